@@ -1,0 +1,37 @@
+// Control side of the simulated whiteboard SDK: tests set up boards and queue the events
+// that the next SBSDKProcessData delivers, and read back what the bridge asked of the SDK.
+#pragma once
+
+#include "WindowServices.h"
+
+#include <vector>
+
+class CSBSDKContact;
+
+namespace SmartBoardSdkControl {
+
+enum class Tool { None, Pen, Eraser };
+enum class GesturePhase { Begin, Continue, End };
+
+void reset();
+void setConnectedBoardCount(int count);
+void setBoardConnected(bool connected);
+void setToolColor(int pointerId, unsigned colour);
+void setGestureRegistrationResult(int result);
+
+void queueContactDown(int x, int y, int pointerId);
+void queueContactMove(int x, int y, int pointerId);
+void queueContactUp(int x, int y, int pointerId);
+void queueToolPickUp(Tool tool, int pointerId);
+void queueBoardButton(int code);
+void queueContacts(const std::vector<CSBSDKContact> &contacts);
+void queueGesture(GesturePhase phase, int kind, int screenX, int screenY, float a, float b);
+int pendingEvents();
+
+WindowHandle attachedWindow();
+bool multiPointerMode();
+int gestureRegistrations();
+bool multiPointContacts();
+int processDataCalls();
+
+} // namespace SmartBoardSdkControl

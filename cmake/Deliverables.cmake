@@ -1,0 +1,68 @@
+# Helpers shared by the two programs, their tests and the bridge.
+
+set(QT_COMPONENTS Core Gui Widgets OpenGL Network Sql Xml Svg Multimedia PrintSupport Test)
+
+# Adds those subsystem directories of a program that exist yet; each lists its own sources
+# into the program's library.
+function(add_existing_subsystems)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# True when at least one of the directories has a CMakeLists.txt.
+function(any_subsystem_exists out)
+  set(found FALSE)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      set(found TRUE)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# add_program_test(<name> DELIVERABLE atlas|globe|bridge [SOURCES ...] [LIBS ...] [LABELS ...])
+# A QtTest executable in build/tests, registered with CTest and labelled by deliverable.
+# SOURCES defaults to <name>.cpp. The test sees SOURCE_DIR, BUILD_DIR and TESTS_DIR as
+# string macros so it can find fixtures and the built programs.
+function(add_program_test name)
+  cmake_parse_arguments(T "" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_SOURCES)
+    set(T_SOURCES ${name}.cpp)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${TEST_OUTPUT_DIR}
+    AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  if(T_DELIVERABLE STREQUAL "atlas" AND TARGET kartovia_lib)
+    target_link_libraries(${name} PRIVATE kartovia_lib)
+  elseif(T_DELIVERABLE STREQUAL "globe" AND TARGET sphaerix_lib)
+    target_link_libraries(${name} PRIVATE sphaerix_lib)
+  endif()
+  if(TARGET ${T_DELIVERABLE}_test_pch)
+    target_precompile_headers(${name} REUSE_FROM ${T_DELIVERABLE}_test_pch)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    BUILD_DIR="${CMAKE_BINARY_DIR}"
+    TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${T_DELIVERABLE};${T_LABELS}"
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf")
+endfunction()
+
+# One precompiled header for a program's tests, reused by every test of that program.
+function(add_test_pch deliverable)
+  add_library(${deliverable}_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+  set_target_properties(${deliverable}_test_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${deliverable}_test_pch PRIVATE Qt5::Test ${ARGN})
+  target_precompile_headers(${deliverable}_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/TestPch.h)
+endfunction()

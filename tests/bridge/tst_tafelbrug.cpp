@@ -1,0 +1,300 @@
+#include "SmartBoardSdk.h"
+#include "SmartBoardSdkControl.h"
+#include "SmartboardMessage.h"
+#include "Tafelbrug.h"
+#include "WindowServices.h"
+
+#include <QtTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <new>
+#include <set>
+
+// Records frees while watching, to see what the bridge releases on a poll.
+namespace {
+bool gWatchFrees = false;
+void *gFreed[256];
+int gFreedCount = 0;
+
+void noteFree(void *p)
+{
+    if (gWatchFrees && p && gFreedCount < 256)
+        gFreed[gFreedCount++] = p;
+}
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void *p) noexcept
+{
+    noteFree(p);
+    std::free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+using namespace SmartBoardSdkControl;
+
+class TestTafelbrug : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void exportsResolveByName();
+    void noBoardFailsCleanly();
+    void boardZeroOfflineStillInitialises();
+    void penStrokeGivesDownMoveUp();
+    void toolsAndButtons();
+    void desktopContactsBecomeClientPositions();
+    void gestures_data();
+    void gestures();
+    void pollWithForeignIdLeavesQueue();
+    void emptyPollReleasesPreviousArray();
+
+private:
+    QList<SSmartboardMessage> poll(unsigned id);
+
+    void *mLib = nullptr;
+    InitSmartboardFn mInit = nullptr;
+    GetSmartboardMessageFn mGet = nullptr;
+    GetMessageNrFn mNr = nullptr;
+    unsigned mBoardMessage = 0;
+    WindowHandle mWindow = reinterpret_cast<WindowHandle>(0x4711);
+};
+
+void TestTafelbrug::initTestCase()
+{
+    // Loaded by file name, the way the globe binds it.
+    mLib = dlopen(TAFELBRUG_PATH, RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(mLib, dlerror());
+    mInit = reinterpret_cast<InitSmartboardFn>(dlsym(mLib, "InitSmartboard"));
+    mGet = reinterpret_cast<GetSmartboardMessageFn>(dlsym(mLib, "GetSmartboardMessage"));
+    mNr = reinterpret_cast<GetMessageNrFn>(dlsym(mLib, "GetMessageNr"));
+    mBoardMessage = WindowServices::registerWindowMessage("SBSDK_NEW_MESSAGE");
+    QVERIFY(mBoardMessage >= 0xC000 && mBoardMessage <= 0xFFFF);
+}
+
+void TestTafelbrug::init()
+{
+    reset();
+    setConnectedBoardCount(1);
+    setBoardConnected(true);
+    WindowServices::setClientOrigin(mWindow, 0, 0);
+}
+
+QList<SSmartboardMessage> TestTafelbrug::poll(unsigned id)
+{
+    QList<SSmartboardMessage> out;
+    SSmartboardMessage **array = mGet(0, id);
+    for (int i = 0; array && array[i]; ++i)
+        out << *array[i];
+    return out;
+}
+
+void TestTafelbrug::exportsResolveByName()
+{
+    QVERIFY(mInit);
+    QVERIFY(mGet);
+    QVERIFY(mNr);
+    QCOMPARE(mNr(), 0);
+    QVERIFY(!dlsym(mLib, "_ZN20CSmartBoardInterface14InitSmartBoardEPv"));
+}
+
+void TestTafelbrug::noBoardFailsCleanly()
+{
+    setConnectedBoardCount(0);
+    queueContactDown(1, 2, 3);
+    QVERIFY(!mInit(mWindow));
+    QVERIFY(!mGet(0, mBoardMessage));
+    QCOMPARE(processDataCalls(), 0);
+    QCOMPARE(pendingEvents(), 1);
+}
+
+void TestTafelbrug::boardZeroOfflineStillInitialises()
+{
+    setBoardConnected(false);
+    QVERIFY(mInit(mWindow));
+    QCOMPARE(attachedWindow(), mWindow);
+    QCOMPARE(gestureRegistrations(), 0);
+    QVERIFY(!multiPointerMode());
+
+    reset();
+    setConnectedBoardCount(2);
+    setBoardConnected(true);
+    setGestureRegistrationResult(-5); // a refusal changes nothing
+    QVERIFY(mInit(mWindow));
+    QCOMPARE(gestureRegistrations(), 2);
+    QVERIFY(multiPointerMode());
+    QVERIFY(multiPointContacts());
+    queueContactDown(3, 4, 1);
+    QCOMPARE(poll(mBoardMessage).size(), 1);
+}
+
+void TestTafelbrug::penStrokeGivesDownMoveUp()
+{
+    QVERIFY(mInit(mWindow));
+    setToolColor(7, 0x0000FFu);
+    queueContactDown(10, 20, 7);
+    queueContactMove(15, 26, 7);
+    queueContactUp(16, 27, 7);
+
+    SSmartboardMessage **array = mGet(0, mBoardMessage);
+    QVERIFY(array);
+    QVERIFY(array[0] && array[1] && array[2]);
+    QVERIFY(!array[3]);
+
+    const SSmartboardMessage expected[3] = {
+        {7, 0, ESMARTBMSG_DOWN, 10, 20, 0xFF, 0},
+        {7, 0, ESMARTBMSG_MOVE, 15, 26, 0xFF, 0},
+        {7, 0, ESMARTBMSG_UP, 16, 27, 0, 0},
+    };
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::memcmp(array[i], &expected[i], 28) == 0, qPrintable(QString::number(i)));
+}
+
+void TestTafelbrug::toolsAndButtons()
+{
+    QVERIFY(mInit(mWindow));
+    setToolColor(2, 0x00FF00u);
+    queueToolPickUp(Tool::Pen, 2);
+    queueToolPickUp(Tool::Eraser, 3);
+    queueToolPickUp(Tool::None, 4);
+    queueBoardButton(16);
+
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    QCOMPARE(got.size(), 4);
+    QCOMPARE(got[0].type, int(ESMARTBMSG_PEN));
+    QCOMPARE(got[0].pointer, 2);
+    QCOMPARE(got[0].color, 0x00FF00);
+    QCOMPARE(got[1].type, int(ESMARTBMSG_ERASER));
+    QCOMPARE(got[1].pointer, 3);
+    QCOMPARE(got[1].color, 0);
+    QCOMPARE(got[2].type, int(ESMARTBMSG_NOTOOL));
+    QCOMPARE(got[2].pointer, 4);
+    QCOMPARE(got[3].type, int(ESMARTBMSG_BOARD_BUTTON));
+    QCOMPARE(got[3].status, 16);
+    QCOMPARE(got[3].pointer, 0);
+}
+
+void TestTafelbrug::desktopContactsBecomeClientPositions()
+{
+    QVERIFY(mInit(mWindow));
+    WindowServices::setClientOrigin(mWindow, 100, 50);
+    setToolColor(9, 0x123456u);
+    WindowHandle other = reinterpret_cast<WindowHandle>(0x99);
+    queueContacts({
+        CSBSDKContact(nullptr, SB_CONTACT_DOWN, 9, 480.0f, 290.0f),
+        CSBSDKContact(nullptr, SB_CONTACT_MOVE, 9, 500.7f, 300.2f),
+        CSBSDKContact(other, SB_CONTACT_MOVE, 9, 500.0f, 300.0f), // another window's contact
+        CSBSDKContact(nullptr, SB_CONTACT_HOVER, 9, 1.0f, 1.0f),
+        CSBSDKContact(nullptr, SB_CONTACT_NONE, 9, 1.0f, 1.0f),
+        CSBSDKContact(nullptr, SB_CONTACT_UP, 9, 510.0f, 310.0f),
+    });
+
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(got[0].type, int(ESMARTBMSG_DOWN));
+    QCOMPARE(got[1].type, int(ESMARTBMSG_MOVE));
+    QCOMPARE(got[1].x, 400);
+    QCOMPARE(got[1].y, 250);
+    QCOMPARE(got[1].color, 0x123456);
+    QCOMPARE(got[2].type, int(ESMARTBMSG_UP));
+    QCOMPARE(got[2].x, 410);
+    QCOMPARE(got[2].y, 260);
+}
+
+void TestTafelbrug::gestures_data()
+{
+    QTest::addColumn<int>("phase");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type"); // 0: no message
+    QTest::addColumn<float>("value");
+
+    QTest::newRow("pan start") << 0 << 0 << 8 << 0.0f;
+    QTest::newRow("scale move takes b") << 1 << 1 << 9 << 7.0f;
+    QTest::newRow("rotate move takes a") << 1 << 2 << 10 << 15.0f;
+    QTest::newRow("kind 3 end") << 2 << 3 << 11 << 0.0f;
+    QTest::newRow("unknown kind") << 1 << 4 << 0 << 0.0f;
+}
+
+void TestTafelbrug::gestures()
+{
+    QFETCH(int, phase);
+    QFETCH(int, kind);
+    QFETCH(int, type);
+    QFETCH(float, value);
+
+    QVERIFY(mInit(mWindow));
+    WindowServices::setClientOrigin(mWindow, 100, 50);
+    queueGesture(static_cast<GesturePhase>(phase), kind, 300, 200, 15.0f, 7.0f);
+
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    if (type == 0) {
+        QVERIFY(got.isEmpty());
+        return;
+    }
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].type, type);
+    QCOMPARE(got[0].status, phase);
+    QCOMPARE(got[0].x, 200);
+    QCOMPARE(got[0].y, 150);
+    float read;
+    std::memcpy(&read, &got[0].value, sizeof read);
+    QCOMPARE(read, value);
+}
+
+void TestTafelbrug::pollWithForeignIdLeavesQueue()
+{
+    QVERIFY(mInit(mWindow));
+    queueContactDown(1, 1, 1);
+    QVERIFY(!mGet(0, mBoardMessage + 1 > 0xFFFF ? 0xC000 : mBoardMessage + 1));
+    QVERIFY(!mGet(0, 0));
+    QCOMPARE(pendingEvents(), 1);
+    QCOMPARE(processDataCalls(), 0);
+    QCOMPARE(poll(mBoardMessage).size(), 1);
+}
+
+void TestTafelbrug::emptyPollReleasesPreviousArray()
+{
+    QVERIFY(mInit(mWindow));
+    queueContactDown(1, 1, 1);
+    queueContactUp(2, 2, 1);
+    SSmartboardMessage **array = mGet(0, mBoardMessage);
+    QVERIFY(array && array[0] && array[1] && !array[2]);
+    const std::set<void *> delivered{array, array[0], array[1]};
+
+    gFreedCount = 0;
+    gWatchFrees = true;
+    SSmartboardMessage **next = mGet(0, mBoardMessage);
+    gWatchFrees = false;
+
+    QVERIFY(!next);
+    std::set<void *> freed(gFreed, gFreed + gFreedCount);
+    for (void *p : delivered)
+        QVERIFY(freed.count(p));
+}
+
+QTEST_GUILESS_MAIN(TestTafelbrug)
+#include "tst_tafelbrug.moc"

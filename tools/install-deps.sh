@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the tests and the sample data need.
+# Quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+  libqt5opengl5-dev libqt5svg5-dev qtmultimedia5-dev libqt5sql5-sqlite
+  libqt5xml5 libqt5network5 libqt5printsupport5
+  libsqlite3-dev zlib1g-dev libpng-dev libjpeg-dev libwebp-dev libtiff-dev
+  libxml2-dev libglu1-mesa-dev libglew-dev libsdl2-dev
+  p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck
+  xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
+  python3 binutils
+  gmt gmt-gshhg-low gmt-dcw ghostscript
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
