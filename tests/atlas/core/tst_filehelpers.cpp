@@ -162,19 +162,16 @@ void TestFileHelpers::movePathMergesAndKeepsSource()
 
 void TestFileHelpers::movePathReportsFailedCopy()
 {
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
-    // A read-only target subfolder makes one copy fail; the caller would delete the source.
+    // A folder in the way of one file makes its removal and copy fail; the caller would
+    // delete the source on success, so the move must not report one.
     const QString source = makeTree("fail-src");
     const QString target = m_dir.filePath("fail-target");
-    QVERIFY(QDir().mkpath(target + "/sub/deeper"));
-    QFile::setPermissions(target + "/sub/deeper", QFile::ReadOwner | QFile::ExeOwner);
-    const bool moved = movePath(source, target);
-    QFile::setPermissions(target + "/sub/deeper",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!moved);
+    writeFile(target + "/sub/c.txt/inside", "in the way");
+    QVERIFY(!movePath(source, target));
     QCOMPARE(readFile(target + "/a.txt"), QByteArray("a"));
-    QVERIFY(!QFile::exists(target + "/sub/deeper/d.txt"));
+    QCOMPARE(readFile(target + "/sub/deeper/d.txt"), QByteArray("d"));
+    QCOMPARE(readFile(target + "/sub/c.txt/inside"), QByteArray("in the way"));
+    QCOMPARE(readFile(source + "/sub/c.txt"), QByteArray("c"));
 }
 
 void TestFileHelpers::movePathWithoutSource()

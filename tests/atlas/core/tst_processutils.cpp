@@ -133,11 +133,9 @@ void TestProcessUtils::pidFileFolderIsCreated()
 
 void TestProcessUtils::unreadablePidFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("root reads every file");
-    const QString path = m_dir.filePath(QStringLiteral("locked.pid"));
-    QVERIFY(writePidFile(path));
-    QFile::setPermissions(path, QFile::WriteOwner);
+    // A folder where the file should be cannot be opened, even by root.
+    const QString path = m_dir.filePath(QStringLiteral("folder.pid"));
+    QVERIFY(QDir().mkpath(path));
     QString error;
     QCOMPARE(readPidFile(path, &error), qint64(-1));
     QVERIFY(!error.isEmpty());
