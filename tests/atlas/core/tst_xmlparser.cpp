@@ -1,0 +1,104 @@
+#include "core/XmlParser.h"
+
+#include <QDomElement>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A reader that records what the base hands it.
+class LayerReader : public XmlParser
+{
+public:
+    QStringList calls;
+    QStringList names;
+
+protected:
+    void clear() override
+    {
+        calls << "clear";
+        names.clear();
+    }
+    void readRoot(const QDomElement &root) override
+    {
+        calls << "readRoot";
+        for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            names << e.attribute("name");
+    }
+};
+
+class TestXmlParser : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString write(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void loadsAndReplacesData();
+    void refusesOtherRootCase();
+    void refusesEmptyFile();
+    void refusesMissingFile();
+    void refusesUnreadableFile();
+};
+
+void TestXmlParser::loadsAndReplacesData()
+{
+    LayerReader reader;
+    QVERIFY(reader.load(write("a.xml", "<rivarur><l name=\"one\"/><l name=\"two\"/></rivarur>"),
+                        "rivarur"));
+    QCOMPARE(reader.calls, QStringList({"clear", "readRoot"}));
+    QCOMPARE(reader.names, QStringList({"one", "two"}));
+    QVERIFY(reader.load(write("b.xml", "<?xml version=\"1.0\"?>\n<rivarur><l name=\"three\"/></rivarur>"),
+                        "rivarur"));
+    QCOMPARE(reader.names, QStringList({"three"}));
+}
+
+void TestXmlParser::refusesOtherRootCase()
+{
+    LayerReader reader;
+    const QString path = write("case.xml", "<RivArur/>");
+    QTest::ignoreMessage(QtDebugMsg,
+                         "'xmlparser' different root element name: \"RivArur\" vs. \"rivarur\"");
+    QVERIFY(!reader.load(path, "rivarur"));
+    QVERIFY(reader.calls.isEmpty());
+}
+
+void TestXmlParser::refusesEmptyFile()
+{
+    LayerReader reader;
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^'xmlparser' setcontent failed: \".+\"$"));
+    QVERIFY(!reader.load(write("empty.xml", ""), "rivarur"));
+    QVERIFY(reader.calls.isEmpty());
+}
+
+void TestXmlParser::refusesMissingFile()
+{
+    LayerReader reader;
+    const QString path = m_dir.filePath("missing.xml");
+    QTest::ignoreMessage(QtDebugMsg, qPrintable("'xmlparser' not exists: \"" + path + "\""));
+    QVERIFY(!reader.load(path, "rivarur"));
+}
+
+void TestXmlParser::refusesUnreadableFile()
+{
+    LayerReader reader;
+    QVERIFY(reader.load(write("ok.xml", "<rivarur><l name=\"kept\"/></rivarur>"), "rivarur"));
+    // A folder stands where the file should be: it exists but cannot be opened as a file.
+    const QString path = m_dir.filePath("folder.xml");
+    QDir().mkpath(path);
+    QTest::ignoreMessage(QtDebugMsg, qPrintable("'xmlparser' open failed: \"" + path + "\""));
+    QVERIFY(!reader.load(path, "rivarur"));
+    QCOMPARE(reader.names, QStringList({"kept"}));
+}
+
+QTEST_GUILESS_MAIN(TestXmlParser)
+#include "tst_xmlparser.moc"
