@@ -100,13 +100,12 @@ bool DirectoryLocks::tryLock(int kind, const QString &title)
     if (lock->isLocked() || lock->tryLock(100))
         return false;
 
-    QString text =
-        tr("%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere \"%3\" "
-           "Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt "
-           "und wiederholen Sie den Vorgang.")
-            .arg(title,
-                 QDir::toNativeSeparators(QFileInfo(lockFilePath(kind)).absolutePath()),
-                 QCoreApplication::applicationName());
+    QString text
+        = tr("%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere \"%3\" "
+             "Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt "
+             "und wiederholen Sie den Vorgang.")
+              .arg(title, QDir::toNativeSeparators(QFileInfo(lockFilePath(kind)).absolutePath()),
+                  QCoreApplication::applicationName());
     const QString details = lockDetails(lock);
     if (!details.isEmpty())
         text += details;

@@ -25,8 +25,8 @@ bool copyWholeFile(const QString &source, const QString &target)
     std::error_code error;
     const std::filesystem::path from(QFile::encodeName(source).toStdString());
     const std::filesystem::path to(QFile::encodeName(target).toStdString());
-    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
-                                      error)
+    return std::filesystem::copy_file(
+               from, to, std::filesystem::copy_options::overwrite_existing, error)
         && !error;
 }
 
@@ -39,15 +39,15 @@ const QDir::SortFlags byNameIgnoringCase = QDir::Name | QDir::IgnoreCase;
 
 } // namespace
 
-QString getdir(int standardLocation, const QString &folderName, const QString &subfolderName,
-               bool create)
+QString getdir(
+    int standardLocation, const QString &folderName, const QString &subfolderName, bool create)
 {
-    QString base =
-        QStandardPaths::writableLocation(static_cast<QStandardPaths::StandardLocation>(standardLocation));
+    QString base = QStandardPaths::writableLocation(
+        static_cast<QStandardPaths::StandardLocation>(standardLocation));
     if (base.isEmpty())
         base = QDir::homePath();
-    QString path = base + QLatin1Char('/')
-        + QString(folderName).replace(QLatin1Char('_'), QLatin1Char(' '));
+    QString path
+        = base + QLatin1Char('/') + QString(folderName).replace(QLatin1Char('_'), QLatin1Char(' '));
     if (!subfolderName.isEmpty())
         path += QLatin1Char('/') + subfolderName;
     path = QDir::toNativeSeparators(path);
@@ -66,8 +66,10 @@ QString writableFolder(int standardLocation)
 
 bool copyDirectory(const QString &sourcePath, const QString &targetPath, bool overwrite)
 {
-    const QString source = sourcePath.isEmpty() ? sourcePath : QFileInfo(sourcePath).absoluteFilePath();
-    const QString target = targetPath.isEmpty() ? targetPath : QFileInfo(targetPath).absoluteFilePath();
+    const QString source
+        = sourcePath.isEmpty() ? sourcePath : QFileInfo(sourcePath).absoluteFilePath();
+    const QString target
+        = targetPath.isEmpty() ? targetPath : QFileInfo(targetPath).absoluteFilePath();
     const QDir sourceDir(source);
     if (source.isEmpty() || !sourceDir.exists())
         return false;
@@ -79,8 +81,8 @@ bool copyDirectory(const QString &sourcePath, const QString &targetPath, bool ov
     }
     QDir().mkpath(target);
 
-    const QStringList folders =
-        sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, byNameIgnoringCase);
+    const QStringList folders
+        = sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, byNameIgnoringCase);
     for (const QString &name : folders)
         copyDirectory(joined(source, name), joined(target, name), overwrite);
 
@@ -93,8 +95,10 @@ bool copyDirectory(const QString &sourcePath, const QString &targetPath, bool ov
 
 bool movePath(const QString &sourcePath, const QString &targetPath)
 {
-    const QString source = sourcePath.isEmpty() ? sourcePath : QFileInfo(sourcePath).absoluteFilePath();
-    const QString target = targetPath.isEmpty() ? targetPath : QFileInfo(targetPath).absoluteFilePath();
+    const QString source
+        = sourcePath.isEmpty() ? sourcePath : QFileInfo(sourcePath).absoluteFilePath();
+    const QString target
+        = targetPath.isEmpty() ? targetPath : QFileInfo(targetPath).absoluteFilePath();
     const QDir sourceDir(source);
     if (source.isEmpty() || !sourceDir.exists()) {
         qDebug() << "'dirprim' scrDir not exists:" << sourceDir;
@@ -105,8 +109,8 @@ bool movePath(const QString &sourcePath, const QString &targetPath)
 
     // The caller deletes the source on success, so every failure must count.
     bool complete = true;
-    const QStringList folders =
-        sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, byNameIgnoringCase);
+    const QStringList folders
+        = sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, byNameIgnoringCase);
     for (const QString &name : folders) {
         if (!movePath(joined(source, name), joined(target, name)))
             complete = false;
@@ -125,19 +129,16 @@ bool movePath(const QString &sourcePath, const QString &targetPath)
             }
         }
         if (!copyWholeFile(from, to)) {
-            qDebug() << "'dirprim' copy failed:" << from << "to"
-                               << to;
+            qDebug() << "'dirprim' copy failed:" << from << "to" << to;
             complete = false;
         }
     }
 
     if (complete && QDir(target).exists()) {
-        qDebug() << "'dirprim' movePath successed:" << source << "to"
-                           << target;
+        qDebug() << "'dirprim' movePath successed:" << source << "to" << target;
         return true;
     }
-    qDebug() << "'dirprim' movePath failed:" << source << "to"
-                       << target;
+    qDebug() << "'dirprim' movePath failed:" << source << "to" << target;
     return false;
 }
 

@@ -13,8 +13,8 @@ class QLayoutItem;
 class QPoint;
 class QSize;
 
-QString getdir(int standardLocation, const QString &folderName, const QString &subfolderName,
-               bool create);
+QString getdir(
+    int standardLocation, const QString &folderName, const QString &subfolderName, bool create);
 QString writableFolder(int standardLocation);
 
 // Copies the source tree into the target over existing files; the source stays. True only

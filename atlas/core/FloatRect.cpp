@@ -21,7 +21,13 @@ float distance(const Vector2 &a, const Vector2 &b)
     return std::sqrt(sum);
 }
 
-FloatRect::FloatRect(float rx, float ry, float w, float h) : x(rx), y(ry), width(w), height(h) {}
+FloatRect::FloatRect(float rx, float ry, float w, float h)
+    : x(rx)
+    , y(ry)
+    , width(w)
+    , height(h)
+{
+}
 
 bool FloatRect::contains(float px, float py) const
 {

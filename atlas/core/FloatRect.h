@@ -8,7 +8,11 @@ struct Vector2
     float y = 0.0f;
 
     Vector2() = default;
-    Vector2(float vx, float vy) : x(vx), y(vy) {}
+    Vector2(float vx, float vy)
+        : x(vx)
+        , y(vy)
+    {
+    }
 
     static Vector2 zero() { return Vector2(); }
     Vector2 &rotate(float angle);

@@ -21,7 +21,7 @@ int logLevelFromName(const QString &name)
 QStringList logLevelNames()
 {
     return {QStringLiteral("debug"), QStringLiteral("info"), QStringLiteral("notice"),
-            QStringLiteral("warn"), QStringLiteral("error")};
+        QStringLiteral("warn"), QStringLiteral("error")};
 }
 
 QString logLevelName(int level)
@@ -37,7 +37,10 @@ QString logLevelName(int level)
     }
 }
 
-LogDevice::LogDevice() : m_level(LogNotice) {}
+LogDevice::LogDevice()
+    : m_level(LogNotice)
+{
+}
 
 LogDevice::~LogDevice()
 {
@@ -67,7 +70,7 @@ void LogDevice::openStream(FILE *stream)
     QMutexLocker lock(&m_mutex);
     closeLocked();
     m_file.open(stream, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
-                QFileDevice::DontCloseHandle);
+        QFileDevice::DontCloseHandle);
 }
 
 void LogDevice::close()
@@ -104,8 +107,8 @@ QString LogDevice::errorString() const
 
 void LogDevice::writeLine(int level, const QString &text)
 {
-    const QString stamp =
-        QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd HH:mm:ss.zzz"));
+    const QString stamp = QLocale::system().toString(
+        QDateTime::currentDateTime(), QStringLiteral("MMM dd HH:mm:ss.zzz"));
     QMutexLocker lock(&m_mutex);
     if (!m_file.isOpen())
         return;
@@ -124,7 +127,7 @@ struct LogLine::Record
 };
 
 LogLine::LogLine(int level, const QString &text, LogDevice *device)
-    : d(new Record{level, nullptr, 1, QString()})
+    : d(new Record {level, nullptr, 1, QString()})
 {
     // Decided once here: a later change of the device's level does not matter.
     if (device && level >= device->level())
@@ -132,7 +135,8 @@ LogLine::LogLine(int level, const QString &text, LogDevice *device)
     d->text.append(text);
 }
 
-LogLine::LogLine(const LogLine &other) : d(other.d)
+LogLine::LogLine(const LogLine &other)
+    : d(other.d)
 {
     d->refs.ref();
 }

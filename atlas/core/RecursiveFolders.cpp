@@ -18,7 +18,7 @@ bool copyRecursively(const QString &source, const QString &destination)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : entries) {
         if (!copyRecursively(QDir::toNativeSeparators(source + QLatin1Char('/') + name),
-                             QDir::toNativeSeparators(destination + QLatin1Char('/') + name)))
+                QDir::toNativeSeparators(destination + QLatin1Char('/') + name)))
             return false;
     }
     return true;

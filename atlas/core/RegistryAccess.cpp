@@ -62,14 +62,14 @@ long RegistryAccess::deleteKey(RegistryRoot root, const char *subKey, const char
     if (!path.isEmpty())
         path += '\\';
     path += bytes(name);
-    const long result = name && *name ? RegistryStore::deleteKey(root, path)
-                                      : long(RegistryStore::AccessDenied);
+    const long result
+        = name && *name ? RegistryStore::deleteKey(root, path) : long(RegistryStore::AccessDenied);
     close();
     return result;
 }
 
-bool RegistryAccess::readInto(RegistryRoot root, const char *subKey, const char *valueName,
-                              char *place, quint32 capacity)
+bool RegistryAccess::readInto(
+    RegistryRoot root, const char *subKey, const char *valueName, char *place, quint32 capacity)
 {
     if (!openForReading(root, subKey))
         return false;
@@ -90,8 +90,7 @@ bool RegistryAccess::readInto(RegistryRoot root, const char *subKey, const char 
     return result == RegistryStore::Success;
 }
 
-const char *RegistryAccess::readString(RegistryRoot root, const char *subKey,
-                                       const char *valueName)
+const char *RegistryAccess::readString(RegistryRoot root, const char *subKey, const char *valueName)
 {
     if (!readInto(root, subKey, valueName, m_buffer, BufferSize))
         return nullptr;
@@ -99,8 +98,8 @@ const char *RegistryAccess::readString(RegistryRoot root, const char *subKey,
     return m_buffer;
 }
 
-bool RegistryAccess::readNumber(RegistryRoot root, const char *subKey, const char *valueName,
-                                quint32 *value)
+bool RegistryAccess::readNumber(
+    RegistryRoot root, const char *subKey, const char *valueName, quint32 *value)
 {
     char place[4];
     if (!readInto(root, subKey, valueName, place, sizeof place))
@@ -110,14 +109,14 @@ bool RegistryAccess::readNumber(RegistryRoot root, const char *subKey, const cha
     return true;
 }
 
-bool RegistryAccess::readBinary(RegistryRoot root, const char *subKey, const char *valueName,
-                                void *buffer, quint32 size)
+bool RegistryAccess::readBinary(
+    RegistryRoot root, const char *subKey, const char *valueName, void *buffer, quint32 size)
 {
     return readInto(root, subKey, valueName, static_cast<char *>(buffer), size);
 }
 
-long RegistryAccess::setValue(RegistryRoot root, const char *subKey, const char *valueName,
-                              const RegistryStore::Value &value)
+long RegistryAccess::setValue(
+    RegistryRoot root, const char *subKey, const char *valueName, const RegistryStore::Value &value)
 {
     const long opened = open(root, subKey, true);
     if (opened != RegistryStore::Success)
@@ -127,8 +126,8 @@ long RegistryAccess::setValue(RegistryRoot root, const char *subKey, const char 
     return close();
 }
 
-long RegistryAccess::writeString(RegistryRoot root, const char *subKey, const char *valueName,
-                                 const char *text)
+long RegistryAccess::writeString(
+    RegistryRoot root, const char *subKey, const char *valueName, const char *text)
 {
     RegistryStore::Value value;
     value.type = RegistryStore::TypeString;
@@ -137,8 +136,8 @@ long RegistryAccess::writeString(RegistryRoot root, const char *subKey, const ch
     return setValue(root, subKey, valueName, value);
 }
 
-long RegistryAccess::writeNumber(RegistryRoot root, const char *subKey, const char *valueName,
-                                 quint32 number)
+long RegistryAccess::writeNumber(
+    RegistryRoot root, const char *subKey, const char *valueName, quint32 number)
 {
     RegistryStore::Value value;
     value.type = RegistryStore::TypeNumber;

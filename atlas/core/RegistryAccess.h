@@ -32,10 +32,11 @@ public:
     // The value's bytes in the object's buffer, always followed by a zero; null on failure.
     const char *readString(RegistryRoot root, const char *subKey, const char *valueName);
     bool readNumber(RegistryRoot root, const char *subKey, const char *valueName, quint32 *value);
-    bool readBinary(RegistryRoot root, const char *subKey, const char *valueName, void *buffer,
-                    quint32 size);
+    bool readBinary(
+        RegistryRoot root, const char *subKey, const char *valueName, void *buffer, quint32 size);
 
-    long writeString(RegistryRoot root, const char *subKey, const char *valueName, const char *text);
+    long writeString(
+        RegistryRoot root, const char *subKey, const char *valueName, const char *text);
     long writeNumber(RegistryRoot root, const char *subKey, const char *valueName, quint32 value);
 
     bool valueNames(RegistryRoot root, const char *subKey, QList<QByteArray> &names);
@@ -48,9 +49,9 @@ public:
 private:
     long open(RegistryRoot root, const char *subKey, bool forWriting);
     bool readInto(RegistryRoot root, const char *subKey, const char *valueName, char *place,
-                  quint32 capacity);
+        quint32 capacity);
     long setValue(RegistryRoot root, const char *subKey, const char *valueName,
-                  const RegistryStore::Value &value);
+        const RegistryStore::Value &value);
 
     struct Key
     {

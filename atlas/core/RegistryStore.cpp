@@ -27,8 +27,8 @@ struct Key
 // Keys by their lower-cased path.
 using KeyMap = QMap<QByteArray, Key>;
 
-const char *const hiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                 "HKEY_USERS"};
+const char *const hiveNames[]
+    = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 
 QByteArray lowered(const QByteArray &text)
 {
@@ -163,7 +163,8 @@ QString folderLocked()
 
 QString hivePathLocked(RegistryStore::Hive hive)
 {
-    return folderLocked() + QLatin1Char('/') + QLatin1String(hiveNames[hive]) + QStringLiteral(".ini");
+    return folderLocked() + QLatin1Char('/') + QLatin1String(hiveNames[hive])
+        + QStringLiteral(".ini");
 }
 
 KeyMap loadHive(RegistryStore::Hive which)
@@ -218,7 +219,8 @@ long saveHive(RegistryStore::Hive which, const KeyMap &hive)
     for (const Key &key : hive) {
         file.write('[' + escaped(key.path, "[]") + "]\n");
         for (const auto &entry : key.values)
-            file.write('"' + escaped(entry.first, "\"=") + "\"=" + formatValue(entry.second) + '\n');
+            file.write(
+                '"' + escaped(entry.first, "\"=") + "\"=" + formatValue(entry.second) + '\n');
         file.write("\n");
     }
     return file.commit() ? RegistryStore::Success : RegistryStore::AccessDenied;
@@ -383,7 +385,7 @@ long subKeyNames(Hive which, const QByteArray &path, QList<QByteArray> *names)
             found << entry.path.mid(entry.path.lastIndexOf('\\') + 1);
     }
     std::sort(found.begin(), found.end(),
-              [](const QByteArray &a, const QByteArray &b) { return lowered(a) < lowered(b); });
+        [](const QByteArray &a, const QByteArray &b) { return lowered(a) < lowered(b); });
     names->append(found);
     return Success;
 }

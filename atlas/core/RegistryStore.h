@@ -21,7 +21,13 @@ enum Result : long {
     NoMoreItems = 259
 };
 
-enum ValueType : quint32 { TypeNone = 0, TypeString = 1, TypeExpandString = 2, TypeBinary = 3, TypeNumber = 4 };
+enum ValueType : quint32 {
+    TypeNone = 0,
+    TypeString = 1,
+    TypeExpandString = 2,
+    TypeBinary = 3,
+    TypeNumber = 4
+};
 
 struct Value
 {

@@ -24,7 +24,8 @@ QString xdgHome(const char *variable, const char *homeRelative)
 
 QString firstDataDir()
 {
-    const QStringList dirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'));
+    const QStringList dirs
+        = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':'));
     for (const QString &dir : dirs) {
         if (!dir.isEmpty() && QDir::isAbsolutePath(dir))
             return QDir::cleanPath(dir);

@@ -10,11 +10,11 @@ namespace ShellFolders {
 
 // Shell folder ids the program asks for.
 enum FolderId {
-    AppData = 26,          // per-user roaming application data: $XDG_CONFIG_HOME
-    LocalAppData = 28,     // per-user local application data: $XDG_DATA_HOME
-    CommonAppData = 35,    // shared application data: first of $XDG_DATA_DIRS
-    ProgramFiles = 38,     // installed programs: /opt
-    CommonDocuments = 46   // shared documents: first of $XDG_DATA_DIRS
+    AppData = 26, // per-user roaming application data: $XDG_CONFIG_HOME
+    LocalAppData = 28, // per-user local application data: $XDG_DATA_HOME
+    CommonAppData = 35, // shared application data: first of $XDG_DATA_DIRS
+    ProgramFiles = 38, // installed programs: /opt
+    CommonDocuments = 46 // shared documents: first of $XDG_DATA_DIRS
 };
 
 // True with the folder's path when the id is known and its location can be determined.

@@ -7,20 +7,20 @@
 
 QString programFilesFolder()
 {
-    return specialFolderPath(ShellFolders::ProgramFiles,
-                             QDir::rootPath() + QStringLiteral("Program Files"));
+    return specialFolderPath(
+        ShellFolders::ProgramFiles, QDir::rootPath() + QStringLiteral("Program Files"));
 }
 
 QString appDataFolder()
 {
-    return specialFolderPath(ShellFolders::AppData,
-                             QDir::homePath() + QStringLiteral("/Application Data"));
+    return specialFolderPath(
+        ShellFolders::AppData, QDir::homePath() + QStringLiteral("/Application Data"));
 }
 
 QString localAppDataFolder()
 {
-    return specialFolderPath(ShellFolders::LocalAppData,
-                             QDir::homePath() + QStringLiteral("/Local Application Data"));
+    return specialFolderPath(
+        ShellFolders::LocalAppData, QDir::homePath() + QStringLiteral("/Local Application Data"));
 }
 
 QString commonAppDataFolder()

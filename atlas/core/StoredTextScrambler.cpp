@@ -23,7 +23,10 @@ int digitValue(char c)
 class KeyCursor
 {
 public:
-    explicit KeyCursor(const QByteArray &key) : m_key(key.left(key.indexOf('\0') < 0 ? key.size() : key.indexOf('\0'))) {}
+    explicit KeyCursor(const QByteArray &key)
+        : m_key(key.left(key.indexOf('\0') < 0 ? key.size() : key.indexOf('\0')))
+    {
+    }
     unsigned char next()
     {
         if (m_key.isEmpty())
@@ -60,7 +63,8 @@ QByteArray scrambleText(const QByteArray &plainText, const QByteArray &key)
     appendHex(out, start);
     KeyCursor cursor(key);
     for (const char c : plain)
-        appendHex(out, static_cast<unsigned char>(start ^ cursor.next() ^ static_cast<unsigned char>(c)));
+        appendHex(
+            out, static_cast<unsigned char>(start ^ cursor.next() ^ static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -85,12 +89,13 @@ QByteArray unscrambleText(const QByteArray &scrambled, const QByteArray &key)
 
 QByteArray defaultScramblerKey()
 {
-    return QByteArrayLiteral("5E0C7A1D-93B4-4F62-8A17-2C6D0F4B9E38-B71F3C58-0D2A-4E96-A5C3-68F1E7240B9D");
+    return QByteArrayLiteral(
+        "5E0C7A1D-93B4-4F62-8A17-2C6D0F4B9E38-B71F3C58-0D2A-4E96-A5C3-68F1E7240B9D");
 }
 
 QByteArray scramblerKey(const QSettings &settings)
 {
-    const QByteArray key =
-        settings.value(QStringLiteral("proxy/ScramblerKey"), defaultScramblerKey()).toByteArray();
+    const QByteArray key
+        = settings.value(QStringLiteral("proxy/ScramblerKey"), defaultScramblerKey()).toByteArray();
     return key.isEmpty() ? defaultScramblerKey() : key;
 }

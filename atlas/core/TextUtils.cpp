@@ -25,8 +25,7 @@ QString obfuscateEmail(const QString &text)
     return result;
 }
 
-QString wordWrap(const QString &text, int width, const QString &separator,
-                 const QString &lineBreak)
+QString wordWrap(const QString &text, int width, const QString &separator, const QString &lineBreak)
 {
     if (text.size() < width)
         return text;
@@ -279,13 +278,12 @@ bool matchCodeTable(const CodeTableEntry *table, const char **position, int *cod
     return false;
 }
 
-const CodeTableEntry soundexCodeTable[] = {
-    {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0}, {"i", 0},
-    {"j", 2}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2}, {"r", 6},
-    {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 0}, {"x", 2}, {"y", 0}, {"z", 2}, {"", -1}};
+const CodeTableEntry soundexCodeTable[]
+    = {{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0}, {"i", 0},
+        {"j", 2}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2}, {"r", 6},
+        {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 0}, {"x", 2}, {"y", 0}, {"z", 2}, {"", -1}};
 
-const CodeTableEntry soundexVariantCodeTable[] = {
-    {"ch", 7}, {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0},
-    {"i", 0},  {"j", 0}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2},
-    {"r", 6},  {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 1}, {"x", 2}, {"y", 0}, {"z", 2},
-    {"", -1}};
+const CodeTableEntry soundexVariantCodeTable[] = {{"ch", 7}, {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3},
+    {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0}, {"i", 0}, {"j", 0}, {"k", 2}, {"l", 4}, {"m", 5},
+    {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2}, {"r", 6}, {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1},
+    {"w", 1}, {"x", 2}, {"y", 0}, {"z", 2}, {"", -1}};

@@ -11,8 +11,8 @@ bool setErrorText(QString *place, const QString &text);
 
 QString filterCharacters(const QString &text, const QString &allowed);
 QString obfuscateEmail(const QString &text);
-QString wordWrap(const QString &text, int width, const QString &separator,
-                 const QString &lineBreak);
+QString wordWrap(
+    const QString &text, int width, const QString &separator, const QString &lineBreak);
 
 QString toHexText(const QByteArray &bytes);
 bool isHexText(const QString &text);

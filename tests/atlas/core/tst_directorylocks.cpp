@@ -66,9 +66,12 @@ private slots:
 void TestDirectoryLocks::lockFilePaths()
 {
     DirectoryLocks locks("/dl", "/data");
-    QCOMPARE(locks.lockFilePath(DirectoryLocks::DownloadFolder), QStringLiteral("/dl/~zrDvow8602.lock"));
-    QCOMPARE(locks.lockFilePath(DirectoryLocks::DataFolder), QStringLiteral("/data/~zrOfpf5312.lock"));
-    QCOMPARE(locks.lockFilePath(DirectoryLocks::MaterialFolder), QStringLiteral("/~zrLaqk1640.lock"));
+    QCOMPARE(
+        locks.lockFilePath(DirectoryLocks::DownloadFolder), QStringLiteral("/dl/~zrDvow8602.lock"));
+    QCOMPARE(
+        locks.lockFilePath(DirectoryLocks::DataFolder), QStringLiteral("/data/~zrOfpf5312.lock"));
+    QCOMPARE(
+        locks.lockFilePath(DirectoryLocks::MaterialFolder), QStringLiteral("/~zrLaqk1640.lock"));
     QCOMPARE(locks.lockFilePath(126), QString());
     QVERIFY(!locks.lockFor(126, true));
     QVERIFY(!locks.lockFor(DirectoryLocks::DataFolder, false));
@@ -91,15 +94,16 @@ void TestDirectoryLocks::blockedFolderNamesItsHolder()
         QVERIFY(locks.tryLockAll("Download"));
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first().title, QStringLiteral("Information"));
-        const QString expected =
-            QStringLiteral("Download: Das Zielverzeichnis (%1) ist höchstwahrscheinlich durch "
-                           "eine andere \"%2\" Anwendung geblockt. Bitte warten Sie bis diese "
-                           "Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang."
-                           "\n\nPID: %3\nHostname: %4\nAnwendung: %5")
-                .arg(download, QCoreApplication::applicationName())
-                .arg(holder.processId())
-                .arg(QHostInfo::localHostName(),
-                     QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        const QString expected
+            = QStringLiteral(
+                "Download: Das Zielverzeichnis (%1) ist höchstwahrscheinlich durch "
+                "eine andere \"%2\" Anwendung geblockt. Bitte warten Sie bis diese "
+                "Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang."
+                "\n\nPID: %3\nHostname: %4\nAnwendung: %5")
+                  .arg(download, QCoreApplication::applicationName())
+                  .arg(holder.processId())
+                  .arg(QHostInfo::localHostName(),
+                      QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QCOMPARE(m_messages.first().text, expected);
         // The later folders were never touched.
         QVERIFY(!QFile::exists(data + "/~zrOfpf5312.lock"));

@@ -192,7 +192,7 @@ void TestFileHelpers::listFilesFindsHiddenAndBaseNames()
 
     QCOMPARE(listFiles("*.idx", folder, false), QStringList({"", "K_1", "k_3"}));
     QCOMPARE(listFiles("*.idx", folder, true),
-             QStringList({folder + "/.K_2.idx", folder + "/K_1.idx", folder + "/k_3.tar.idx"}));
+        QStringList({folder + "/.K_2.idx", folder + "/K_1.idx", folder + "/k_3.tar.idx"}));
     QVERIFY(listFiles("*.idx", QString(), true).isEmpty());
 }
 
@@ -242,7 +242,7 @@ void TestFileHelpers::getdirReplacesUnderscoreInFolderOnly()
     const QString path = getdir(QStandardPaths::DocumentsLocation, "My_Atlas", "sub_folder", false);
     QCOMPARE(path, base + "/My Atlas/sub_folder");
     QCOMPARE(getdir(QStandardPaths::DocumentsLocation, "My_Atlas", QString(), false),
-             base + "/My Atlas");
+        base + "/My Atlas");
     QStandardPaths::setTestModeEnabled(false);
 }
 
@@ -320,7 +320,9 @@ void TestFileHelpers::permissionsStayPrivate()
     const QString path = m_dir.filePath("download.bin");
     writeFile(path, "x");
     QVERIFY(setFilePermissions(path));
-    struct stat info {};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QVERIFY((info.st_mode & S_IRWXU) == S_IRWXU);
     QCOMPARE(info.st_mode & (S_IWGRP | S_IWOTH | S_IXGRP | S_IXOTH), mode_t(0));

@@ -80,8 +80,10 @@ void TestFloatRect::overlap_data()
     QTest::newRow("truncated centre distance")
         << FloatRect(10.6f, 0, 10.4f, 10) << FloatRect(0, 0, 10.4f, 10) << -0.2f << -10.0f;
     QTest::newRow("apart") << FloatRect(20, 0, 10, 10) << FloatRect(0, 0, 10, 10) << 0.0f << 0.0f;
-    QTest::newRow("pushed right") << FloatRect(5, 0, 10, 10) << FloatRect(0, 0, 10, 10) << 5.0f << -10.0f;
-    QTest::newRow("pushed left") << FloatRect(0, 2, 10, 10) << FloatRect(5, 0, 10, 10) << -5.0f << 8.0f;
+    QTest::newRow("pushed right") << FloatRect(5, 0, 10, 10) << FloatRect(0, 0, 10, 10) << 5.0f
+                                  << -10.0f;
+    QTest::newRow("pushed left") << FloatRect(0, 2, 10, 10) << FloatRect(5, 0, 10, 10) << -5.0f
+                                 << 8.0f;
 }
 
 void TestFloatRect::overlap()

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cstdio>
+
 class TestLogDevice : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ private slots:
     void twoHandlesWriteOnce();
     void offClosesTheFile();
     void reopeningAppends();
+    void writesToAStreamItDoesNotOwn();
     void levelFromName_data();
     void levelFromName();
     void linesFromThreadsStayWhole();
@@ -53,7 +56,8 @@ void TestLogDevice::writesOnlyAtOrAboveTheLevel()
     QFETCH(int, deviceLevel);
     QFETCH(int, lineLevel);
     QFETCH(bool, written);
-    const QString path = m_dir.filePath(QStringLiteral("level%1-%2.log").arg(deviceLevel).arg(lineLevel));
+    const QString path
+        = m_dir.filePath(QStringLiteral("level%1-%2.log").arg(deviceLevel).arg(lineLevel));
     {
         LogDevice device;
         device.openFile(path);
@@ -77,8 +81,8 @@ void TestLogDevice::linesCarryTimeStampAndLevelName()
     QCOMPARE(lines.size(), 5);
     const QStringList names = {"debug", "info", "notice", "warn", "error"};
     // Month abbreviation of the system locale, then "dd HH:mm:ss.zzz".
-    const QRegularExpression form(
-        QStringLiteral("^(\\S+) (\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{3}) \\[(\\w+)\\] (.*)$"));
+    const QRegularExpression form(QStringLiteral(
+        "^(\\S+) (\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{3}) \\[(\\w+)\\] (.*)$"));
     const QString month = QLocale::system().toString(QDate::currentDate(), QStringLiteral("MMM"));
     for (int i = 0; i < 5; ++i) {
         const QRegularExpressionMatch m = form.match(lines.at(i));
@@ -176,6 +180,25 @@ void TestLogDevice::reopeningAppends()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).endsWith(QStringLiteral("one")));
     QVERIFY(lines.at(1).endsWith(QStringLiteral("two")));
+}
+
+void TestLogDevice::writesToAStreamItDoesNotOwn()
+{
+    FILE *stream = std::tmpfile();
+    QVERIFY(stream);
+    {
+        LogDevice device;
+        device.openStream(stream);
+        QVERIFY(device.isOpen());
+        QVERIFY(device.isWritable());
+        LogLine(LogWarn, QStringLiteral("to the stream"), &device);
+    }
+    // The device closed its file but left the stream open for its owner.
+    QCOMPARE(std::fseek(stream, 0, SEEK_SET), 0);
+    char buffer[256] = {};
+    QVERIFY(std::fgets(buffer, sizeof buffer, stream));
+    QVERIFY(QByteArray(buffer).endsWith("[warn] to the stream\n"));
+    std::fclose(stream);
 }
 
 void TestLogDevice::levelFromName_data()

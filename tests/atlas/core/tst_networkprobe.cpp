@@ -40,12 +40,20 @@ void TestNetworkProbe::decides_data()
     QTest::addColumn<QList<NetworkProbe::Interface>>("interfaces");
     QTest::addColumn<bool>("connected");
     QTest::newRow("none") << QList<NetworkProbe::Interface>() << false;
-    QTest::newRow("loopback only") << QList<NetworkProbe::Interface>({make(true, true, {"127.0.0.1"})}) << false;
-    QTest::newRow("down") << QList<NetworkProbe::Interface>({make(false, false, {"192.168.1.5"})}) << false;
-    QTest::newRow("ipv6 only") << QList<NetworkProbe::Interface>({make(true, false, {"fe80::1", "2001:db8::5"})}) << false;
-    QTest::newRow("zero and localhost") << QList<NetworkProbe::Interface>({make(true, false, {"0.0.0.0", "127.0.0.1"})}) << false;
-    QTest::newRow("self-assigned") << QList<NetworkProbe::Interface>({make(true, false, {"169.254.3.4"})}) << true;
-    QTest::newRow("second interface") << QList<NetworkProbe::Interface>({make(false, false, {"10.0.0.2"}), make(true, false, {"10.0.0.3"})}) << true;
+    QTest::newRow("loopback only")
+        << QList<NetworkProbe::Interface>({make(true, true, {"127.0.0.1"})}) << false;
+    QTest::newRow("down") << QList<NetworkProbe::Interface>({make(false, false, {"192.168.1.5"})})
+                          << false;
+    QTest::newRow("ipv6 only") << QList<NetworkProbe::Interface>(
+        {make(true, false, {"fe80::1", "2001:db8::5"})})
+                               << false;
+    QTest::newRow("zero and localhost")
+        << QList<NetworkProbe::Interface>({make(true, false, {"0.0.0.0", "127.0.0.1"})}) << false;
+    QTest::newRow("self-assigned")
+        << QList<NetworkProbe::Interface>({make(true, false, {"169.254.3.4"})}) << true;
+    QTest::newRow("second interface") << QList<NetworkProbe::Interface>(
+        {make(false, false, {"10.0.0.2"}), make(true, false, {"10.0.0.3"})})
+                                      << true;
 }
 
 void TestNetworkProbe::decides()
@@ -64,8 +72,8 @@ void TestNetworkProbe::logsEachAddressOnce()
     qInstallMessageHandler(previous);
     QVERIFY(connected);
     QCOMPARE(captured,
-             QStringList({"'connected network' possible address:  \"00:11:22:33:44:55\" -> \"10.1.2.3\"",
-                          "'connected network' possible address:  \"00:11:22:33:44:55\" -> \"10.1.2.4\""}));
+        QStringList({"'connected network' possible address:  \"00:11:22:33:44:55\" -> \"10.1.2.3\"",
+            "'connected network' possible address:  \"00:11:22:33:44:55\" -> \"10.1.2.4\""}));
 }
 
 void TestNetworkProbe::systemProbeRuns()

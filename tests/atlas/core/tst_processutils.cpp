@@ -113,7 +113,8 @@ void TestProcessUtils::pidFileAnswers()
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
     QFETCH(qint64, pid);
-    const QString path = m_dir.filePath(QStringLiteral("answers-%1.pid").arg(QTest::currentDataTag()));
+    const QString path
+        = m_dir.filePath(QStringLiteral("answers-%1.pid").arg(QTest::currentDataTag()));
     if (exists) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -153,8 +154,9 @@ void TestProcessUtils::unreadablePidFile()
 void TestProcessUtils::unreadableProcessFolderGivesEmptyTable()
 {
     ProcessTable::setProcRoot(m_dir.filePath(QStringLiteral("no-such-folder")));
-    QTest::ignoreMessage(QtWarningMsg, "Unable to load tool help functions. Running process "
-                                       "information will be unavailable.");
+    QTest::ignoreMessage(QtWarningMsg,
+        "Unable to load tool help functions. Running process "
+        "information will be unavailable.");
     QVERIFY(runningProcesses().isEmpty());
 }
 
@@ -212,7 +214,8 @@ void TestProcessUtils::specialFoldersFollowXdg()
     const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
-    qputenv("XDG_DATA_DIRS", "relative/ignored:" + QFile::encodeName(m_dir.filePath("shared")) + ":/usr/share");
+    qputenv("XDG_DATA_DIRS",
+        "relative/ignored:" + QFile::encodeName(m_dir.filePath("shared")) + ":/usr/share");
     QCOMPARE(appDataFolder(), m_dir.filePath("config"));
     QCOMPARE(localAppDataFolder(), m_dir.filePath("data"));
     QCOMPARE(commonAppDataFolder(), m_dir.filePath("shared"));
@@ -231,7 +234,7 @@ void TestProcessUtils::specialFoldersFallBack()
     ShellFolders::setOverride(ShellFolders::AppData, m_dir.filePath("roaming"));
     QCOMPARE(commonDocumentsFolder(), m_dir.filePath("roaming"));
     QCOMPARE(specialFolderPath(ShellFolders::CommonDocuments, QStringLiteral("/fallback")),
-             QStringLiteral("/fallback"));
+        QStringLiteral("/fallback"));
     QCOMPARE(specialFolderPath(999, QStringLiteral("/unknown")), QStringLiteral("/unknown"));
 
     ShellFolders::setOverride(ShellFolders::AppData, QString());

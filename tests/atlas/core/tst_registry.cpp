@@ -16,13 +16,13 @@ private:
     {
         QProcess python;
         python.start("python3",
-                     {"-c",
-                      "import configparser,sys\n"
-                      "c=configparser.ConfigParser(interpolation=None)\n"
-                      "c.optionxform=str\n"
-                      "c.read(sys.argv[1])\n"
-                      "for k,v in c[sys.argv[2]].items(): print(k+'='+v)",
-                      file, section});
+            {"-c",
+                "import configparser,sys\n"
+                "c=configparser.ConfigParser(interpolation=None)\n"
+                "c.optionxform=str\n"
+                "c.read(sys.argv[1])\n"
+                "for k,v in c[sys.argv[2]].items(): print(k+'='+v)",
+                file, section});
         python.waitForFinished();
         return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
@@ -53,7 +53,7 @@ void TestRegistry::writeNeedsAnExistingKey()
 {
     RegistryAccess access;
     QCOMPARE(access.writeString(HKEY_CURRENT_USER, "Software\\Missing", "Name", "x"),
-             long(RegistryStore::FileNotFound));
+        long(RegistryStore::FileNotFound));
     QVERIFY(!access.openForReading(HKEY_CURRENT_USER, "Software\\Missing"));
     QVERIFY(!access.openForReading(HKEY_CURRENT_USER, "Software"));
     QCOMPARE(access.close(), long(RegistryStore::InvalidHandle));
@@ -63,13 +63,13 @@ void TestRegistry::numbersRoundTrip()
 {
     RegistryAccess access;
     QVERIFY(RegistryAccess::createKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL"));
-    QCOMPARE(access.writeNumber(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL",
-                                "InstallerLanguage", 1),
-             long(RegistryStore::Success));
+    QCOMPARE(access.writeNumber(
+                 HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL", "InstallerLanguage", 1),
+        long(RegistryStore::Success));
     QCOMPARE(access.lastError(), long(RegistryStore::Success));
     quint32 value = 0;
-    QVERIFY(access.readNumber(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL",
-                              "InstallerLanguage", &value));
+    QVERIFY(access.readNumber(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL", "InstallerLanguage", &value));
     QCOMPARE(value, 1u);
     QCOMPARE(access.valueType(), quint32(RegistryStore::TypeNumber));
     QCOMPARE(access.dataSize(), 4u);
@@ -122,7 +122,9 @@ void TestRegistry::overlongStringFails()
     const QByteArray fits(255, 'a');
     const QByteArray tooLong(256, 'b');
     QCOMPARE(access.writeString(HKEY_CURRENT_USER, "Software\\Long", "Fits", fits.constData()), 0L);
-    QCOMPARE(access.writeString(HKEY_CURRENT_USER, "Software\\Long", "TooLong", tooLong.constData()), 0L);
+    QCOMPARE(
+        access.writeString(HKEY_CURRENT_USER, "Software\\Long", "TooLong", tooLong.constData()),
+        0L);
     const char *text = access.readString(HKEY_CURRENT_USER, "Software\\Long", "Fits");
     QVERIFY(text);
     QCOMPARE(QByteArray(text), fits);
@@ -139,7 +141,8 @@ void TestRegistry::userStringsCreateTheirKey()
     QCOMPARE(writeUserString("Software\\Kartovia\\Paths", "Last", QStringLiteral("Größe €")), 0L);
     // Written in the ANSI code page, read back as Latin-1: the euro sign's byte is 0x80.
     QCOMPARE(readUserString("Software\\Kartovia\\Paths", "Last"),
-             QString::fromLatin1("Gr\xf6\xdf" "e \x80"));
+        QString::fromLatin1("Gr\xf6\xdf"
+                            "e \x80"));
     QCOMPARE(readUserString("Software\\Kartovia\\Paths", "Missing"), QString());
     QCOMPARE(readUserString("Software\\Nowhere", "Last"), QString());
     QCOMPARE(deleteUserValue("Software\\Kartovia\\Paths", "Last"), 0L);
@@ -170,13 +173,13 @@ void TestRegistry::deleteKeyRefusesKeyWithSubkeys()
     RegistryAccess access;
     QVERIFY(RegistryAccess::createKey(HKEY_CURRENT_USER, "Software\\Del\\Parent\\Child"));
     QCOMPARE(access.deleteKey(HKEY_CURRENT_USER, "Software\\Del", "Parent"),
-             long(RegistryStore::AccessDenied));
+        long(RegistryStore::AccessDenied));
     QCOMPARE(access.deleteKey(HKEY_CURRENT_USER, "Software\\Del\\Parent", "Child"), 0L);
     QCOMPARE(access.deleteKey(HKEY_CURRENT_USER, "Software\\Del", "Parent"), 0L);
     QCOMPARE(access.deleteKey(HKEY_CURRENT_USER, "Software\\Del", "Parent"),
-             long(RegistryStore::FileNotFound));
+        long(RegistryStore::FileNotFound));
     QCOMPARE(access.deleteKey(HKEY_CURRENT_USER, "Software\\Gone", "Parent"),
-             long(RegistryStore::FileNotFound));
+        long(RegistryStore::FileNotFound));
 }
 
 void TestRegistry::namesIgnoreCase()
@@ -201,9 +204,9 @@ void TestRegistry::hiveFileIsPlainIni()
     access.writeString(HKEY_CLASSES_ROOT, "Ini\\Check", "Text", "say \"hi\" 100%");
     const QString file = RegistryStore::hiveFilePath(HKEY_CLASSES_ROOT);
     QCOMPARE(pythonIniSection(file, "Ini\\Check"),
-             QStringList({"\"Number\"=dword:1234abcd", "\"Text\"=\"say %22hi%22 100%25\""}));
+        QStringList({"\"Number\"=dword:1234abcd", "\"Text\"=\"say %22hi%22 100%25\""}));
     QCOMPARE(QByteArray(access.readString(HKEY_CLASSES_ROOT, "Ini\\Check", "Text")),
-             QByteArray("say \"hi\" 100%"));
+        QByteArray("say \"hi\" 100%"));
 }
 
 void TestRegistry::locationCanBeMoved()

@@ -76,14 +76,15 @@ void TestScrambler::oneByteKeyXorsEveryByte()
 {
     const QByteArray scrambled = scrambleText("AAAA", "\x01");
     const int start = scrambled.left(2).toInt(nullptr, 16);
-    const QByteArray expected = QByteArray::number((start ^ 1 ^ 'A') & 0xFF, 16).rightJustified(2, '0').toUpper();
+    const QByteArray expected
+        = QByteArray::number((start ^ 1 ^ 'A') & 0xFF, 16).rightJustified(2, '0').toUpper();
     QCOMPARE(scrambled.mid(2), expected.repeated(4));
 }
 
 void TestScrambler::keyStopsAtZero()
 {
     QCOMPARE(unscrambleText(scrambleText("secret", QByteArray("ab\0cd", 5)), "ab"),
-             QByteArray("secret"));
+        QByteArray("secret"));
 }
 
 void TestScrambler::keyComesFromSettings()

@@ -37,8 +37,8 @@ void TestTextUtils::plainTableAgreesWithSqliteSoundex()
     QProcess sqlite;
     sqlite.start("sqlite3", {":memory:", selects.join(' ')});
     QVERIFY(sqlite.waitForFinished());
-    const QStringList digits =
-        QString::fromLatin1(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList digits
+        = QString::fromLatin1(sqlite.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(digits.size(), 26);
 
     for (int i = 0; i < 26; ++i) {
@@ -200,7 +200,8 @@ void TestTextUtils::keyValues_data()
     QTest::newRow("simple") << "a=1 b=two" << QStringList({"a=1", "b=two"});
     QTest::newRow("repeated key keeps last") << "a=1 a=2" << QStringList({"a=2"});
     QTest::newRow("key alone") << "flag other=" << QStringList({"flag=", "other="});
-    QTest::newRow("quoted value") << "path=\"C:\\\\x y\" n=3" << QStringList({"n=3", "path=C:\\x y"});
+    QTest::newRow("quoted value") << "path=\"C:\\\\x y\" n=3"
+                                  << QStringList({"n=3", "path=C:\\x y"});
     QTest::newRow("empty key") << "=v" << QStringList({"=v"});
 }
 
@@ -237,8 +238,10 @@ void TestTextUtils::smallHelpers()
     QVERIFY(!setErrorText(nullptr, "ignored"));
     QCOMPARE(filterCharacters("a1b2c3a", "abc"), QStringLiteral("abca"));
     QCOMPARE(obfuscateEmail("info@atlas.example.org"),
-             QStringLiteral("info at atlas dot example dot org"));
-    const char *strings[] = {"Stra\xdf" "e", nullptr, "x"};
+        QStringLiteral("info at atlas dot example dot org"));
+    const char *strings[] = {"Stra\xdf"
+                             "e",
+        nullptr, "x"};
     QCOMPARE(toStringList(strings, 3), QStringList({QStringLiteral("Straße"), QString(), "x"}));
 }
 

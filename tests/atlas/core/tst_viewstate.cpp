@@ -39,11 +39,11 @@ void TestViewState::resetEmptiesTheRecord()
     state.entryKey = state.coverKey = state.searchText = state.mapId1 = state.mapId2 = "x";
     state.reset();
     QVERIFY(state.empty);
-    for (int value : {state.page, state.row1, state.row2, state.row3, state.spare,
-                      state.viewMode, state.resultFilter})
+    for (int value : {state.page, state.row1, state.row2, state.row3, state.spare, state.viewMode,
+             state.resultFilter})
         QCOMPARE(value, -1);
     for (const QString &text :
-         {state.entryKey, state.coverKey, state.searchText, state.mapId1, state.mapId2})
+        {state.entryKey, state.coverKey, state.searchText, state.mapId1, state.mapId2})
         QVERIFY(text.isEmpty());
 }
 

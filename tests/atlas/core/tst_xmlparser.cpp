@@ -52,12 +52,13 @@ private slots:
 void TestXmlParser::loadsAndReplacesData()
 {
     LayerReader reader;
-    QVERIFY(reader.load(write("a.xml", "<rivarur><l name=\"one\"/><l name=\"two\"/></rivarur>"),
-                        "rivarur"));
+    QVERIFY(reader.load(
+        write("a.xml", "<rivarur><l name=\"one\"/><l name=\"two\"/></rivarur>"), "rivarur"));
     QCOMPARE(reader.calls, QStringList({"clear", "readRoot"}));
     QCOMPARE(reader.names, QStringList({"one", "two"}));
-    QVERIFY(reader.load(write("b.xml", "<?xml version=\"1.0\"?>\n<rivarur><l name=\"three\"/></rivarur>"),
-                        "rivarur"));
+    QVERIFY(reader.load(
+        write("b.xml", "<?xml version=\"1.0\"?>\n<rivarur><l name=\"three\"/></rivarur>"),
+        "rivarur"));
     QCOMPARE(reader.names, QStringList({"three"}));
 }
 
@@ -65,8 +66,8 @@ void TestXmlParser::refusesOtherRootCase()
 {
     LayerReader reader;
     const QString path = write("case.xml", "<RivArur/>");
-    QTest::ignoreMessage(QtDebugMsg,
-                         "'xmlparser' different root element name: \"RivArur\" vs. \"rivarur\"");
+    QTest::ignoreMessage(
+        QtDebugMsg, "'xmlparser' different root element name: \"RivArur\" vs. \"rivarur\"");
     QVERIFY(!reader.load(path, "rivarur"));
     QVERIFY(reader.calls.isEmpty());
 }
@@ -74,8 +75,7 @@ void TestXmlParser::refusesOtherRootCase()
 void TestXmlParser::refusesEmptyFile()
 {
     LayerReader reader;
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression("^'xmlparser' setcontent failed: \".+\"$"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^'xmlparser' setcontent failed: \".+\"$"));
     QVERIFY(!reader.load(write("empty.xml", ""), "rivarur"));
     QVERIFY(reader.calls.isEmpty());
 }
