@@ -139,13 +139,13 @@ void CDataRect::SwapRedBlue()
         std::swap(data[i * bpp], data[i * bpp + 2]);
 }
 
-void CDataRect::CopyRows(CDataRect &destination, const CDataRect &source, int x, int y,
-                         int columns, int rows, int bytesPerPixel)
+void CDataRect::CopyRows(CDataRect &destination, const CDataRect &source, int x, int y, int columns,
+    int rows, int bytesPerPixel)
 {
     for (int i = 0; i < rows; ++i) {
         memcpy(destination.data + (size_t(y + i) * destination.width + x) * bytesPerPixel,
-               source.data + size_t(i) * source.width * bytesPerPixel,
-               size_t(columns) * bytesPerPixel);
+            source.data + size_t(i) * source.width * bytesPerPixel,
+            size_t(columns) * bytesPerPixel);
     }
 }
 
@@ -277,7 +277,8 @@ void CDataRect::HalfSize()
             const unsigned char *r0 = data + size_t(2 * i) * width;
             const unsigned char *r1 = r0 + width;
             for (int j = 0; j < w; ++j)
-                out[size_t(i) * w + j] = (r0[2 * j] + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1]) >> 2;
+                out[size_t(i) * w + j]
+                    = (r0[2 * j] + r0[2 * j + 1] + r1[2 * j] + r1[2 * j + 1]) >> 2;
         }
         delete[] data;
         data = out;

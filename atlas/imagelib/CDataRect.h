@@ -1,7 +1,8 @@
 // The pixel record every image of the library travels in.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CDATARECT_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CDATARECT_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CDATARECT_R3Z))                                          \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CDATARECT_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CDATARECT_R3Z
 #else
@@ -44,10 +45,10 @@ public:
     std::string ToString() const;
     void SwapRedBlue();
     void ResizeCanvas(int newWidth, int newHeight, bool centreX, bool centreY);
-    void ResizeCanvasCentred(int newWidth, int newHeight, int *outWidth = nullptr,
-                             int *outHeight = nullptr);
-    void PadToMultiple(int tileWidth, int tileHeight, int *addedColumns = nullptr,
-                       int *addedRows = nullptr);
+    void ResizeCanvasCentred(
+        int newWidth, int newHeight, int *outWidth = nullptr, int *outHeight = nullptr);
+    void PadToMultiple(
+        int tileWidth, int tileHeight, int *addedColumns = nullptr, int *addedRows = nullptr);
     void ToGrey();
     bool GreyTo32Bit();
     CDataRect &GreyToColourAlpha(unsigned char r, unsigned char g, unsigned char b);
@@ -56,8 +57,8 @@ public:
     bool InterleaveAlpha(const CDataRect &alpha);
     void HalfSize();
     // Copies rows of source into destination at (x, y); the caller keeps the rectangle inside.
-    static void CopyRows(CDataRect &destination, const CDataRect &source, int x, int y,
-                         int columns, int rows, int bytesPerPixel);
+    static void CopyRows(CDataRect &destination, const CDataRect &source, int x, int y, int columns,
+        int rows, int bytesPerPixel);
 #endif
 };
 

@@ -294,8 +294,8 @@ bool IMAGELIB_FILEIO::ReadLineLimited(std::string &line, int max)
     return false;
 }
 
-bool IMAGELIB_FILEIO::ReadStringVectorLimited(std::vector<std::string> *pieces, char separator,
-                                              int max)
+bool IMAGELIB_FILEIO::ReadStringVectorLimited(
+    std::vector<std::string> *pieces, char separator, int max)
 {
     std::string line;
     const bool ok = ReadLineLimited(line, max);
@@ -354,16 +354,17 @@ unsigned char *IMAGELIB_FILEIO::ReadWholeFile(const char *path, int32_t *size)
 
 int IMAGELIB_FILEIO::GetFileType(const char *fileName)
 {
-    struct Entry {
+    struct Entry
+    {
         const char *ext;
         int code;
     };
 #if !IMAGELIB_RARO3Z
-    static const Entry table[] = {{".JPG", 2}, {".TIF", 3}, {".PNG", 4},
-                                  {".TGA", 5}, {".RAW", 6}, {".GIF", 7}};
+    static const Entry table[]
+        = {{".JPG", 2}, {".TIF", 3}, {".PNG", 4}, {".TGA", 5}, {".RAW", 6}, {".GIF", 7}};
 #else
     static const Entry table[] = {{".IDAT", 1}, {".IDX", 2}, {".DAT", 3}, {".JPG", 4}, {".TIF", 5},
-                                  {".PNG", 6},  {".TGA", 7}, {".RAW", 8}, {".GIF", 9}};
+        {".PNG", 6}, {".TGA", 7}, {".RAW", 8}, {".GIF", 9}};
 #endif
     if (!fileName)
         return 0;
@@ -493,8 +494,8 @@ bool IMAGELIB_FILEIO::FileExists(const char *path)
     return path && stat(path, &st) == 0;
 }
 
-bool IMAGELIB_FILEIO::ResolveWildCard(const char *directory, const char *pattern,
-                                      std::vector<std::string> &names)
+bool IMAGELIB_FILEIO::ResolveWildCard(
+    const char *directory, const char *pattern, std::vector<std::string> &names)
 {
 #if IMAGELIB_RARO3Z
     Map3dLogStream() << "CFileIO::ResolveWildCard Dir=" << directory << " Wildcard=" << pattern;
@@ -616,7 +617,7 @@ void IMAGELIB_FILEIO::FreeStringArray(char **names)
     if (!names)
         return;
     for (char **p = names; *p; ++p)
-        delete[] *p;
+        delete[] * p;
     delete[] names;
 }
 
@@ -648,8 +649,8 @@ bool IMAGELIB_FILEIO::DirectoryList(const char *directory, std::vector<std::stri
 
 #else
 
-bool IMAGELIB_FILEIO::ClearDir(const std::string &directory, std::vector<std::string> *names,
-                               int depth, bool remove)
+bool IMAGELIB_FILEIO::ClearDir(
+    const std::string &directory, std::vector<std::string> *names, int depth, bool remove)
 {
     if (names && depth == 0)
         names->clear();

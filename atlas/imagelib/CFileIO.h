@@ -2,7 +2,8 @@
 // positions are 32-bit. Returned texts, blocks and name arrays are freed with delete[].
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CFILEIO_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CFILEIO_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CFILEIO_R3Z))                                            \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CFILEIO_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CFILEIO_R3Z
 #else
@@ -17,12 +18,28 @@
 IMAGELIB_NS_BEGIN
 
 #if !IMAGELIB_RARO3Z
-enum EFileType { EFILETYPE_UNKNOWN = 0, EFILETYPE_JPG = 2, EFILETYPE_TIF = 3, EFILETYPE_PNG = 4,
-                 EFILETYPE_TGA = 5, EFILETYPE_RAW = 6, EFILETYPE_GIF = 7 };
+enum EFileType {
+    EFILETYPE_UNKNOWN = 0,
+    EFILETYPE_JPG = 2,
+    EFILETYPE_TIF = 3,
+    EFILETYPE_PNG = 4,
+    EFILETYPE_TGA = 5,
+    EFILETYPE_RAW = 6,
+    EFILETYPE_GIF = 7
+};
 #else
-enum EFileType { EFILETYPE_UNKNOWN = 0, EFILETYPE_IDAT = 1, EFILETYPE_IDX = 2, EFILETYPE_DAT = 3,
-                 EFILETYPE_JPG = 4, EFILETYPE_TIF = 5, EFILETYPE_PNG = 6, EFILETYPE_TGA = 7,
-                 EFILETYPE_RAW = 8, EFILETYPE_GIF = 9 };
+enum EFileType {
+    EFILETYPE_UNKNOWN = 0,
+    EFILETYPE_IDAT = 1,
+    EFILETYPE_IDX = 2,
+    EFILETYPE_DAT = 3,
+    EFILETYPE_JPG = 4,
+    EFILETYPE_TIF = 5,
+    EFILETYPE_PNG = 6,
+    EFILETYPE_TGA = 7,
+    EFILETYPE_RAW = 8,
+    EFILETYPE_GIF = 9
+};
 #endif
 
 class IMAGELIB_FILEIO
@@ -89,8 +106,8 @@ public:
     static char *IntToZeroPadded(int value, int width);
     static std::string IntToZeroPaddedString(int value, int width);
     static bool FileExists(const char *path);
-    static bool ResolveWildCard(const char *directory, const char *pattern,
-                                std::vector<std::string> &names);
+    static bool ResolveWildCard(
+        const char *directory, const char *pattern, std::vector<std::string> &names);
 #if !IMAGELIB_RARO3Z
     static unsigned char *ReadWholeFile(const std::string &path, int32_t *size);
     static std::string ChangeExtension(const std::string &path, const char *suffix);
@@ -106,8 +123,8 @@ public:
     static char **ResolveWildCard(const char *directory, const char *pattern, int *count);
     static bool DirectoryList(const char *directory, std::vector<std::string> &names);
 #else
-    static bool ClearDir(const std::string &directory, std::vector<std::string> *names, int depth,
-                         bool remove);
+    static bool ClearDir(
+        const std::string &directory, std::vector<std::string> *names, int depth, bool remove);
 #endif
 
 private:

@@ -158,8 +158,8 @@ void CGraflib::SplitChannels(unsigned char **first, unsigned char **second, unsi
     *third = out[2];
 }
 
-void CGraflib::MergeChannels(const unsigned char *first, const unsigned char *second,
-                             const unsigned char *third)
+void CGraflib::MergeChannels(
+    const unsigned char *first, const unsigned char *second, const unsigned char *third)
 {
     if (bits != 24)
         return;
@@ -174,8 +174,8 @@ void CGraflib::MergeChannels(const unsigned char *first, const unsigned char *se
     data = out;
 }
 
-void CGraflib::DownScaleLine2(const unsigned char *source, unsigned char *destination,
-                              int rowDistance)
+void CGraflib::DownScaleLine2(
+    const unsigned char *source, unsigned char *destination, int rowDistance)
 {
     const int half = width / 2;
     if (bits == 16) {

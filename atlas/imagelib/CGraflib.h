@@ -2,7 +2,8 @@
 // pixel record. Destroying an image object never frees the pixel block.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_R3Z))                                           \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CGRAFLIB_R3Z
 #else
@@ -53,10 +54,9 @@ public:
     void PaletteTo24Bit(const unsigned char *palette);
     void PaletteTo32Bit(const unsigned char *palette, const unsigned char *alphaTable);
     void SplitChannels(unsigned char **first, unsigned char **second, unsigned char **third);
-    void MergeChannels(const unsigned char *first, const unsigned char *second,
-                       const unsigned char *third);
-    void DownScaleLine2(const unsigned char *source, unsigned char *destination,
-                        int rowDistance);
+    void MergeChannels(
+        const unsigned char *first, const unsigned char *second, const unsigned char *third);
+    void DownScaleLine2(const unsigned char *source, unsigned char *destination, int rowDistance);
     void CombineWithAlpha(const CDataRect &overlay);
     bool SeparateAlpha(CDataRect *colour, CDataRect *alpha);
     unsigned char *Scale(int newWidth, int newHeight, bool keepOld);

@@ -71,7 +71,8 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
         // Decode only the range: a damaged stream cannot run into its neighbours.
         fseek(s.file, 0, SEEK_END);
         const long size = ftell(s.file);
-        if (offset < 0 || long(offset) + long(length) > size || fseek(s.file, offset, SEEK_SET) != 0) {
+        if (offset < 0 || long(offset) + long(length) > size
+            || fseek(s.file, offset, SEEK_SET) != 0) {
             fclose(s.file);
             s.file = nullptr;
             return false;
@@ -117,8 +118,8 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
         return false;
     }
     s.rowLength = int(d.output_width) * d.output_components;
-    s.row = (*s.decompressor.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.decompressor),
-                                                  JPOOL_IMAGE, JDIMENSION(s.rowLength), 1);
+    s.row = (*s.decompressor.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&s.decompressor), JPOOL_IMAGE, JDIMENSION(s.rowLength), 1);
     *width = int(d.image_width);
     *height = int(d.image_height);
     *components = d.output_components;
@@ -156,8 +157,8 @@ void CGraphicsJpeg::CloseJpegRead()
     }
 }
 
-unsigned char *CGraphicsJpeg::ReadJpegFile(const char *path, int *width, int *height,
-                                           int *components)
+unsigned char *CGraphicsJpeg::ReadJpegFile(
+    const char *path, int *width, int *height, int *components)
 {
     if (!OpenJpegRead(path, width, height, components))
         return nullptr;
@@ -174,8 +175,7 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(const char *path, int *width, int *he
     return block;
 }
 
-bool CGraphicsJpeg::ReadJpegInfo(const char *path, int16_t *width, int16_t *height,
-                                 int *components)
+bool CGraphicsJpeg::ReadJpegInfo(const char *path, int16_t *width, int16_t *height, int *components)
 {
     int w = 0, h = 0, c = 0;
     const bool ok = OpenJpegRead(path, &w, &h, &c);
@@ -195,8 +195,7 @@ void CGraphicsJpeg::SkipJpegFile(const char *path)
     if (!OpenJpegRead(path, &w, &h, &c))
         return;
     std::vector<unsigned char> row(size_t(w) * size_t(c));
-    while (ReadJpegLine(row.data())) {
-    }
+    while (ReadJpegLine(row.data())) { }
     CloseJpegRead();
 }
 
@@ -276,8 +275,8 @@ void CGraphicsJpeg::CloseJpegWrite()
     s.file = nullptr;
 }
 
-bool CGraphicsJpeg::WriteJpegFile(const char *path, int width, int height,
-                                  const unsigned char *block, int bits, int quality)
+bool CGraphicsJpeg::WriteJpegFile(
+    const char *path, int width, int height, const unsigned char *block, int bits, int quality)
 {
     width = int16_t(width);
     height = int16_t(height);
@@ -290,8 +289,8 @@ bool CGraphicsJpeg::WriteJpegFile(const char *path, int width, int height,
     return ok;
 }
 
-int32_t CGraphicsJpeg::WriteJpegToStream(FILE *file, int width, int height,
-                                         const unsigned char *rgb, int quality)
+int32_t CGraphicsJpeg::WriteJpegToStream(
+    FILE *file, int width, int height, const unsigned char *rgb, int quality)
 {
     State &s = *m_state;
     s.writeWidth = width;
@@ -331,8 +330,8 @@ bool CGraphicsJpeg::WriteRgbFile(const char *path, int quality)
         fprintf(stderr, "can't open %s\n", path);
         return false;
     }
-    const int32_t written = WriteJpegToStream(file, s.writeWidth, s.writeHeight, s.writeData,
-                                              quality);
+    const int32_t written
+        = WriteJpegToStream(file, s.writeWidth, s.writeHeight, s.writeData, quality);
     return fclose(file) == 0 && written > 0;
 }
 
@@ -341,7 +340,7 @@ bool CGraphicsJpeg::WriteRgbFile(const char *path, int quality)
 #if !IMAGELIB_RARO3Z
 #define IMAGELIB_JPEG_FAIL(code, function, path) SetError(code, function, path)
 #else
-#define IMAGELIB_JPEG_FAIL(code, function, path)                                                 \
+#define IMAGELIB_JPEG_FAIL(code, function, path)                                                   \
     (lastError = std::string("CGraflibJpeg::" function " failed:") + (path))
 #endif
 

@@ -1,7 +1,8 @@
 // JPEG image files through libjpeg, whole or row by row, also at a range inside a larger file.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBJPEG_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBJPEG_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBJPEG_R3Z))                                       \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBJPEG_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CGRAFLIBJPEG_R3Z
 #else
@@ -35,11 +36,11 @@ public:
     bool OpenJpegWrite(const char *path, int width, int height, int bits, int quality);
     void WriteJpegLine(const unsigned char *row);
     void CloseJpegWrite();
-    bool WriteJpegFile(const char *path, int width, int height, const unsigned char *block,
-                       int bits, int quality);
+    bool WriteJpegFile(
+        const char *path, int width, int height, const unsigned char *block, int bits, int quality);
     // Compresses an RGB image into an open file; the byte count written, -1 on failure.
-    int32_t WriteJpegToStream(FILE *file, int width, int height, const unsigned char *rgb,
-                              int quality);
+    int32_t WriteJpegToStream(
+        FILE *file, int width, int height, const unsigned char *rgb, int quality);
     // Writes the image the last WriteJpegToStream held as a new file; false when it cannot.
     bool WriteRgbFile(const char *path, int quality);
 

@@ -15,13 +15,13 @@ IMAGELIB_NS_BEGIN
 
 namespace {
 
-void pngSilentWarning(png_structp, png_const_charp) {}
+void pngSilentWarning(png_structp, png_const_charp) { }
 
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp.
 bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                             pngSilentWarning);
+    png_structp png
+        = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -60,8 +60,8 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
 
 bool pngEncode(FILE *file, png_bytep *rows, int width, int height, int bitDepth, int colourType)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                              pngSilentWarning);
+    png_structp png
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -75,7 +75,7 @@ bool pngEncode(FILE *file, png_bytep *rows, int width, int height, int bitDepth,
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_SWAP_ENDIAN, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -83,7 +83,7 @@ bool pngEncode(FILE *file, png_bytep *rows, int width, int height, int bitDepth,
 }
 
 bool pngWrite(const char *path, int width, int height, const unsigned char *block,
-              int bytesPerPixel, int bitDepth, int colourType)
+    int bytesPerPixel, int bitDepth, int colourType)
 {
     if (!block || width <= 0 || height <= 0)
         return false;
@@ -100,7 +100,7 @@ bool pngWrite(const char *path, int width, int height, const unsigned char *bloc
 } // namespace
 
 bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
-                 int32_t *bits, int32_t offset)
+    int32_t *bits, int32_t offset)
 {
     FILE *file = fopen(path, "rb");
     if (!file)
@@ -112,20 +112,20 @@ bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_
     return ok;
 }
 
-bool PngWriteGrey(const char *path, int width, int height, const unsigned char *block,
-                  int bytesPerPixel)
+bool PngWriteGrey(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel)
 {
-    return pngWrite(path, width, height, block, bytesPerPixel, 8 * bytesPerPixel,
-                    PNG_COLOR_TYPE_GRAY);
+    return pngWrite(
+        path, width, height, block, bytesPerPixel, 8 * bytesPerPixel, PNG_COLOR_TYPE_GRAY);
 }
 
-bool PngWriteColour(const char *path, int width, int height, const unsigned char *block,
-                    int bytesPerPixel)
+bool PngWriteColour(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel)
 {
     if (bytesPerPixel != 3 && bytesPerPixel != 4)
         return false;
     return pngWrite(path, width, height, block, bytesPerPixel, 8,
-                    bytesPerPixel == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+        bytesPerPixel == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
 }
 
 bool PngWriteFile(const char *path, const unsigned char *block, int width, int height, int bits)

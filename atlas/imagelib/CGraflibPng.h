@@ -1,7 +1,8 @@
 // PNG image files through libpng. Row reading and writing are not offered.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBPNG_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBPNG_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBPNG_R3Z))                                        \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBPNG_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CGRAFLIBPNG_R3Z
 #else
@@ -14,13 +15,13 @@ IMAGELIB_NS_BEGIN
 
 // bits = 8 x (row bytes / width): palette images give their index bytes, 16-bit RGB gives 48.
 bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
-                 int32_t *bits, int32_t offset);
+    int32_t *bits, int32_t offset);
 bool PngWriteFile(const char *path, const unsigned char *block, int width, int height, int bits);
 // 16-bit samples are held little-endian in memory and stored big-endian.
-bool PngWriteGrey(const char *path, int width, int height, const unsigned char *block,
-                  int bytesPerPixel);
-bool PngWriteColour(const char *path, int width, int height, const unsigned char *block,
-                    int bytesPerPixel);
+bool PngWriteGrey(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel);
+bool PngWriteColour(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel);
 
 class CGraflibPng : public CGraflib
 {
@@ -31,12 +32,18 @@ public:
 #else
     int Write(const char *path) override;
 #endif
-    bool OpenReadLine(const char *) override { return false; }
-    void ReadLine(unsigned char *) override {}
-    void CloseReadLine() override {}
-    bool OpenWriteLine(const char *) override { return false; }
-    void WriteLine(const unsigned char *) override {}
-    void CloseWriteLine() override {}
+    bool OpenReadLine(const char *) override
+    {
+        return false;
+    }
+    void ReadLine(unsigned char *) override { }
+    void CloseReadLine() override { }
+    bool OpenWriteLine(const char *) override
+    {
+        return false;
+    }
+    void WriteLine(const unsigned char *) override { }
+    void CloseWriteLine() override { }
 };
 
 IMAGELIB_NS_END

@@ -60,7 +60,9 @@ void CGraflibTga::buildHeader(unsigned char header[18]) const
     memset(header, 0, 18);
     const bool withPalette = bits == 8 && palette;
     header[1] = withPalette ? 1 : 0;
-    header[2] = bits == 8 ? (withPalette ? 9 : 11) : (bits == 16 || bits == 24 || bits == 32) ? 10 : 0;
+    header[2] = bits == 8                          ? (withPalette ? 9 : 11)
+        : (bits == 16 || bits == 24 || bits == 32) ? 10
+                                                   : 0;
     if (withPalette) {
         tgaPut16(header + 5, 256);
         header[7] = 24;
@@ -73,8 +75,8 @@ void CGraflibTga::buildHeader(unsigned char header[18]) const
 
 // Decodes a TGA image held in memory; every length is checked against the bytes given.
 // 0 on success, else the error code (4 damaged, 3 depth, 6 type).
-int CGraflibTga::decode(const unsigned char *bytes, size_t length, unsigned char *target,
-                         bool paletteInPlace)
+int CGraflibTga::decode(
+    const unsigned char *bytes, size_t length, unsigned char *target, bool paletteInPlace)
 {
     if (length < 18)
         return 4;
@@ -304,7 +306,8 @@ int CGraflibTga::Write(const char *path)
 {
     std::unique_ptr<CTgaKompbase> encoder(tgaEncoderFor(bits));
     CFileIO out;
-    if (!encoder || !data || width <= 0 || height <= 0 || !out.OpenFileWrite(path, std::ios::binary))
+    if (!encoder || !data || width <= 0 || height <= 0
+        || !out.OpenFileWrite(path, std::ios::binary))
         return 0;
     unsigned char header[18];
     buildHeader(header);

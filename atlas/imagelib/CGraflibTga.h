@@ -2,7 +2,8 @@
 // run-length form.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBTGA_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBTGA_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBTGA_R3Z))                                        \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIBTGA_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CGRAFLIBTGA_R3Z
 #else
@@ -33,20 +34,26 @@ public:
     void CloseWriteLine() override;
 #else
     int Write(const char *path) override;
-    bool OpenWriteLine(const char *) override { return false; }
-    void WriteLine(const unsigned char *) override {}
-    void CloseWriteLine() override {}
+    bool OpenWriteLine(const char *) override
+    {
+        return false;
+    }
+    void WriteLine(const unsigned char *) override { }
+    void CloseWriteLine() override { }
     // The image lies in memory the caller keeps (a palette points into it).
     bool ReadFromMemory(const unsigned char *memory, size_t length);
     bool ReadFromBuffer(const unsigned char *buffer, size_t length);
 #endif
-    bool OpenReadLine(const char *) override { return false; }
-    void ReadLine(unsigned char *) override {}
-    void CloseReadLine() override {}
+    bool OpenReadLine(const char *) override
+    {
+        return false;
+    }
+    void ReadLine(unsigned char *) override { }
+    void CloseReadLine() override { }
 
 private:
-    int decode(const unsigned char *bytes, size_t length, unsigned char *target,
-                bool paletteInPlace);
+    int decode(
+        const unsigned char *bytes, size_t length, unsigned char *target, bool paletteInPlace);
     // 18 header bytes for the record; image type 0 for an unsupported depth.
     void buildHeader(unsigned char header[18]) const;
 

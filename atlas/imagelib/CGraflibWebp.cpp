@@ -10,7 +10,8 @@ namespace {
 
 int32_t readLe32(const unsigned char *p)
 {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 void putLe32(unsigned char *p, int32_t v)
@@ -68,7 +69,8 @@ bool CGraflibWebp::readContainer(const char *path)
     if (m_length > 0)
         available = std::min(available, m_length);
     unsigned char head[4];
-    if (available < 4 || !m_file.Seek(m_offset) || !m_file.Read(head, 4) || m_file.LastReadCount() != 4)
+    if (available < 4 || !m_file.Seek(m_offset) || !m_file.Read(head, 4)
+        || m_file.LastReadCount() != 4)
         return false;
     if (head[0] != 'W' || head[1] != 'P')
         return false;
@@ -96,8 +98,10 @@ bool CGraflibWebp::readContainer(const char *path)
     const size_t stride = size_t(w) * channels;
     auto *decoded = new unsigned char[stride * size_t(h)];
     const bool decodedOk = channels == 4
-        ? WebPDecodeRGBAInto(stream.data(), stream.size(), decoded, stride * h, int(stride)) != nullptr
-        : WebPDecodeRGBInto(stream.data(), stream.size(), decoded, stride * h, int(stride)) != nullptr;
+        ? WebPDecodeRGBAInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
+            != nullptr
+        : WebPDecodeRGBInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
+            != nullptr;
     if (!decodedOk) {
         delete[] decoded;
         return false;

@@ -1,7 +1,8 @@
 // Run-length encoder of TGA pixel data, one instance per pixel type.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CTGAKOMPRESSOR_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CTGAKOMPRESSOR_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CTGAKOMPRESSOR_R3Z))                                     \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CTGAKOMPRESSOR_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_CTGAKOMPRESSOR_R3Z
 #else
@@ -12,15 +13,13 @@
 
 IMAGELIB_NS_BEGIN
 
-template<typename T>
-struct CPixel24T
+template <typename T> struct CPixel24T
 {
     T c[3];
     bool operator==(const CPixel24T &o) const { return memcmp(c, o.c, sizeof c) == 0; }
 };
 
-template<typename T>
-struct CPixel32T
+template <typename T> struct CPixel32T
 {
     T c[4];
     bool operator==(const CPixel32T &o) const { return memcmp(c, o.c, sizeof c) == 0; }
@@ -33,15 +32,15 @@ public:
     // Packets of one row never cross its end and hold at most 127 pixels. The destination
     // holds at least twice the source bytes. Returns the bytes written.
     virtual int Compress(const unsigned char *source, unsigned char *destination, int pixelsPerRow,
-                         int rows, int gap) = 0;
+        int rows, int gap)
+        = 0;
 };
 
-template<typename Pixel>
-class CTgaKompressor : public CTgaKompbase
+template <typename Pixel> class CTgaKompressor : public CTgaKompbase
 {
 public:
     int Compress(const unsigned char *source, unsigned char *destination, int pixelsPerRow,
-                 int rows, int gap) override
+        int rows, int gap) override
     {
         const size_t size = sizeof(Pixel);
         unsigned char *out = destination;

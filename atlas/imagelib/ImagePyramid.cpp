@@ -11,7 +11,8 @@ namespace {
 
 int32_t le32(const unsigned char *p)
 {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 void putLe32(unsigned char *p, int32_t v)
@@ -124,8 +125,8 @@ int32_t readSizePair(const char *indexPath, int offset, int32_t *width, int32_t 
 } // namespace
 
 void IdxWriteIndex(const char *indexPath, const std::vector<IdxTileRecord> &tiles,
-                   std::vector<IdxLevelRecord> &levels, int type, int32_t width, int32_t height,
-                   int32_t secondWidth, int32_t secondHeight)
+    std::vector<IdxLevelRecord> &levels, int type, int32_t width, int32_t height,
+    int32_t secondWidth, int32_t secondHeight)
 {
     unsigned char header[IDX_HEADER_SIZE] = {};
     const char *tag = type == IDX_TYPE_TGA32 ? "TG32"

@@ -38,8 +38,8 @@ constexpr int IDX_TILE_SIZE = 256;
 
 // Writes a complete index; the level records' first tiles are filled in as running sums.
 void IdxWriteIndex(const char *indexPath, const std::vector<IdxTileRecord> &tiles,
-                   std::vector<IdxLevelRecord> &levels, int type, int32_t width, int32_t height,
-                   int32_t secondWidth, int32_t secondHeight);
+    std::vector<IdxLevelRecord> &levels, int type, int32_t width, int32_t height,
+    int32_t secondWidth, int32_t secondHeight);
 
 int32_t IdxReadLevelCount(const char *indexPath, int32_t *count);
 int32_t IdxReadImageSize(const char *indexPath, int32_t *width, int32_t *height);

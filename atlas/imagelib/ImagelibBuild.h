@@ -17,7 +17,8 @@
 #define IMAGELIB_PICK(plain, r3z) IMAGELIB_PICK_I(IMAGELIB_RARO3Z, plain, r3z)
 
 #define IMAGELIB_NS_BEGIN IMAGELIB_PICK(, namespace RAro3Z {)
-#define IMAGELIB_NS_END IMAGELIB_PICK(, })
+#define IMAGELIB_NS_END IMAGELIB_PICK(,                                                            \
+    })
 
 // The file class carries the old name in the plain build.
 #define IMAGELIB_FILEIO IMAGELIB_PICK(MRB_CFileIO, CFileIO)

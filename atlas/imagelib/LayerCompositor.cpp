@@ -142,8 +142,8 @@ void BlendText(const CDataRect &layer, CDataRect &base, const unsigned char colo
         const unsigned g = l[1];
         unsigned char *b = base.data + i * bpp;
         if (bpp == 3) {
-            const unsigned char pixel[4] = {colour[0], colour[1], colour[2],
-                                            (unsigned char)(255 - g)};
+            const unsigned char pixel[4]
+                = {colour[0], colour[1], colour[2], (unsigned char)(255 - g)};
             BlendPixel(b, pixel);
         } else {
             for (int k = 0; k < 3; ++k)
@@ -185,14 +185,15 @@ void CopyRgbIntoRgba(const CDataRect &rgb, CDataRect &rgba)
     rgba.bits = 32;
 }
 
-void BuildTextMask(CDataRect &mask, const CDataRect *records, const LayerDefinition *table,
-                   int count)
+void BuildTextMask(
+    CDataRect &mask, const CDataRect *records, const LayerDefinition *table, int count)
 {
     const size_t n = size_t(mask.width) * size_t(mask.height);
     for (int e = 1; e < count; ++e) {
         const CDataRect &layer = records[e];
         // Only a 32-bit tile of the base's size has an alpha to contribute.
-        if (table[e].mode != LAYER_TEXT || layer.bits != 32 || !layer.data || !sameSize(layer, mask))
+        if (table[e].mode != LAYER_TEXT || layer.bits != 32 || !layer.data
+            || !sameSize(layer, mask))
             continue;
         for (size_t i = 0; i < n; ++i) {
             if (mask.data[i] == 0)
@@ -201,8 +202,8 @@ void BuildTextMask(CDataRect &mask, const CDataRect *records, const LayerDefinit
     }
 }
 
-void BlendLayer(CDataRect &layer, CDataRect &base, const CDataRect &mask,
-                const LayerDefinition &definition)
+void BlendLayer(
+    CDataRect &layer, CDataRect &base, const CDataRect &mask, const LayerDefinition &definition)
 {
     unsigned char *kept24 = nullptr;
     if (layer.bits == 24 && layer.data)

@@ -22,10 +22,10 @@ CDataRect *ComposeTile(const LayerDefinition *table, int count, int x, int y, in
 // Blends records[1..] onto records[0]; takes over and frees the array (new[]) and the layers'
 // blocks.
 CDataRect *BlendLayers(CDataRect *records, const LayerDefinition *table, int count);
-void BuildTextMask(CDataRect &mask, const CDataRect *records, const LayerDefinition *table,
-                   int count);
-void BlendLayer(CDataRect &layer, CDataRect &base, const CDataRect &mask,
-                const LayerDefinition &definition);
+void BuildTextMask(
+    CDataRect &mask, const CDataRect *records, const LayerDefinition *table, int count);
+void BlendLayer(
+    CDataRect &layer, CDataRect &base, const CDataRect &mask, const LayerDefinition &definition);
 void BlendPixel(unsigned char *base, const unsigned char *layer);
 
 void ShadeMultiply(const CDataRect &layer, CDataRect &base);

@@ -120,8 +120,8 @@ LayerDefinition *LayerScriptReader::ReadLayerScript(const std::string &scriptPat
     return table;
 }
 
-void BuildTextMaskFromFiles(CDataRect &mask, CGraflib **images, const LayerDefinition *table,
-                            int count)
+void BuildTextMaskFromFiles(
+    CDataRect &mask, CGraflib **images, const LayerDefinition *table, int count)
 {
     const size_t n = mask.ByteCount();
     for (int e = 1; e < count; ++e) {

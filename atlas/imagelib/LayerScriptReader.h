@@ -36,9 +36,9 @@ void FreeLayerTable(LayerDefinition *table, int count);
 
 // Composes the base image and its layers; the caller owns the record and its block. With a
 // debug log path the layer list is appended to that file.
-CDataRect *ComposeImages(const LayerDefinition *table, int count,
-                         const char *debugLogPath = nullptr);
-void BuildTextMaskFromFiles(CDataRect &mask, CGraflib **images, const LayerDefinition *table,
-                            int count);
+CDataRect *ComposeImages(
+    const LayerDefinition *table, int count, const char *debugLogPath = nullptr);
+void BuildTextMaskFromFiles(
+    CDataRect &mask, CGraflib **images, const LayerDefinition *table, int count);
 // Writes seg-y<row>-x<column>-m<level>.png into the current directory.
 bool WriteTilePng(const CDataRect &tile, int column, int row, int level);

@@ -15,7 +15,7 @@ std::string canonical(const std::string &path)
 
 // false after a malformed include line.
 bool readOne(std::list<ScriptLine> &lines, const std::string &path, char separator,
-             std::vector<std::string> &openFiles)
+    std::vector<std::string> &openFiles)
 {
     FILE *file = fopen(path.c_str(), "rb");
     if (!file) {
@@ -40,8 +40,7 @@ bool readOne(std::list<ScriptLine> &lines, const std::string &path, char separat
     int c;
     while (ok && (c = fgetc(file)) != EOF) {
         if (c == '#') {
-            while ((c = fgetc(file)) != EOF && c != '\n' && c != '\r' && c != 0) {
-            }
+            while ((c = fgetc(file)) != EOF && c != '\n' && c != '\r' && c != 0) { }
             if (c == EOF)
                 break;
             ++lineNo;
@@ -61,7 +60,7 @@ bool readOne(std::list<ScriptLine> &lines, const std::string &path, char separat
                 } else if (first == "/*") {
                     inBlock = true;
                 } else if (first != "$INCLUDE") {
-                    lines.push_back(ScriptLine{tokens, lineNo, path});
+                    lines.push_back(ScriptLine {tokens, lineNo, path});
                 } else if (tokens.size() != 2) {
                     std::cout << "****** wrong include parameter count " << lineNo << std::endl;
                     ok = false;

@@ -9,7 +9,7 @@
 struct ScriptLine
 {
     std::vector<std::string> tokens;
-    int line = 0;     // line number in its own file
+    int line = 0; // line number in its own file
     std::string file; // the path as it was given
 };
 

@@ -24,7 +24,7 @@ int SplitString(const std::string &text, std::vector<std::string> &pieces, char 
 }
 
 int SplitOutsideBrackets(const std::string &text, std::vector<std::string> &pieces, char separator,
-                         char opening, char closing)
+    char opening, char closing)
 {
     std::string work;
     int depth = 0;
@@ -169,8 +169,11 @@ std::string TruncateChars(const std::string &text, const std::string &suffix, si
     size_t pos = 0, chars = 0;
     while (pos < text.size()) {
         const unsigned char lead = text[pos];
-        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                                              : (lead >> 3) == 30 ? 4 : 1;
+        const size_t len = lead < 0x80 ? 1
+            : (lead >> 5) == 6         ? 2
+            : (lead >> 4) == 14        ? 3
+            : (lead >> 3) == 30        ? 4
+                                       : 1;
         if (chars == maximum)
             return text.substr(0, pos) + suffix;
         pos = std::min(text.size(), pos + len);
@@ -281,8 +284,8 @@ std::string WordWrap(const std::string &text, size_t width)
     return out + line;
 }
 
-int SplitByString(const std::string &text, std::vector<std::string> &pieces,
-                  const std::string &delimiter)
+int SplitByString(
+    const std::string &text, std::vector<std::string> &pieces, const std::string &delimiter)
 {
     if (delimiter.empty()) {
         pieces.push_back(text);
@@ -315,8 +318,8 @@ int ReplaceAll(std::string &text, const std::string &from, const std::string &to
     return int(pieces.size());
 }
 
-int SplitAfterAnyOf(const std::string &text, std::vector<std::string> &pieces,
-                    const std::string &set)
+int SplitAfterAnyOf(
+    const std::string &text, std::vector<std::string> &pieces, const std::string &set)
 {
     size_t offset = 0;
     for (;;) {

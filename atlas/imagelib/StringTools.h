@@ -1,7 +1,8 @@
 // Byte-string helpers shared by the image library and its users.
 #include "imagelib/ImagelibBuild.h"
 
-#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_STRINGTOOLS_R3Z)) || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_STRINGTOOLS_PLAIN))
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_STRINGTOOLS_R3Z))                                        \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_STRINGTOOLS_PLAIN))
 #if IMAGELIB_RARO3Z
 #define IMAGELIB_STRINGTOOLS_R3Z
 #else
@@ -17,7 +18,7 @@ IMAGELIB_NS_BEGIN
 // Splitting functions append to pieces and return its size afterwards.
 int SplitString(const std::string &text, std::vector<std::string> &pieces, char separator);
 int SplitOutsideBrackets(const std::string &text, std::vector<std::string> &pieces, char separator,
-                         char opening, char closing);
+    char opening, char closing);
 bool SplitAtFirst(const std::string &text, std::string &left, std::string &right, char c);
 std::string TrimString(const std::string &text, const std::string &set);
 std::string SpanOfChars(const std::string &text, const std::string &set);
@@ -49,11 +50,11 @@ bool ContainsNoCase(const std::string &text, const std::string &part);
 void StripLeadingChar(std::string &text, char c);
 std::string HardWrap(const std::string &text, size_t width);
 std::string WordWrap(const std::string &text, size_t width);
-int SplitByString(const std::string &text, std::vector<std::string> &pieces,
-                  const std::string &delimiter);
+int SplitByString(
+    const std::string &text, std::vector<std::string> &pieces, const std::string &delimiter);
 int ReplaceAll(std::string &text, const std::string &from, const std::string &to);
-int SplitAfterAnyOf(const std::string &text, std::vector<std::string> &pieces,
-                    const std::string &set);
+int SplitAfterAnyOf(
+    const std::string &text, std::vector<std::string> &pieces, const std::string &set);
 float StringToFloat(const std::string &text);
 int StringToInt(const std::string &text);
 bool StringToBool(const std::string &text);

@@ -23,19 +23,22 @@ constexpr int kLevels = 4;
 class TileCollector : public CGraflib
 {
 public:
-    TileCollector() : rgba(size_t(IDX_TILE_SIZE) * IDX_TILE_SIZE * 4) {}
+    TileCollector()
+        : rgba(size_t(IDX_TILE_SIZE) * IDX_TILE_SIZE * 4)
+    {
+    }
     bool Read(const char *, CFileRange *) override { return false; }
     int Write(const char *, int, MRB_CFileIO *) override { return 0; }
     bool OpenReadLine(const char *) override { return false; }
-    void ReadLine(unsigned char *) override {}
-    void CloseReadLine() override {}
+    void ReadLine(unsigned char *) override { }
+    void CloseReadLine() override { }
     bool OpenWriteLine(const char *) override { return true; }
     void WriteLine(const unsigned char *row) override
     {
         if (next < IDX_TILE_SIZE)
             memcpy(rgba.data() + size_t(next++) * IDX_TILE_SIZE * 4, row, IDX_TILE_SIZE * 4);
     }
-    void CloseWriteLine() override {}
+    void CloseWriteLine() override { }
 
     std::vector<unsigned char> rgba;
     int next = 0;
@@ -89,8 +92,8 @@ CDataRect halve(const CDataRect &level)
     half.data = new unsigned char[half.ByteCount()]();
     const size_t rowBytes = size_t(level.width) * 3;
     for (int y = 0; y < level.height / 2; ++y)
-        scaler.DownScaleLine2(level.data + rowBytes * 2 * y, half.data + size_t(half.width) * 3 * y,
-                              int(rowBytes));
+        scaler.DownScaleLine2(
+            level.data + rowBytes * 2 * y, half.data + size_t(half.width) * 3 * y, int(rowBytes));
     return half;
 }
 
@@ -99,7 +102,8 @@ CDataRect halve(const CDataRect &level)
 int main(int argc, char **argv)
 {
     if (argc < 5) {
-        std::cerr << "usage: make-pyramid <image> <output folder> <map id> <jpeg|tga|webp> [quality]\n";
+        std::cerr
+            << "usage: make-pyramid <image> <output folder> <map id> <jpeg|tga|webp> [quality]\n";
         return 2;
     }
     const std::string type = argv[4];
@@ -149,8 +153,8 @@ int main(int argc, char **argv)
                     for (size_t i = 0; i < rgb.size() / 3; ++i)
                         memcpy(&rgb[i * 3], &tile.rgba[i * 4], 3);
                     CGraphicsJpeg coder;
-                    length = coder.WriteJpegToStream(data, IDX_TILE_SIZE, IDX_TILE_SIZE, rgb.data(),
-                                                     quality);
+                    length = coder.WriteJpegToStream(
+                        data, IDX_TILE_SIZE, IDX_TILE_SIZE, rgb.data(), quality);
                 } else {
                     // TGA and WebP tiles go through the image classes' own file writers.
                     fflush(data);
@@ -167,7 +171,8 @@ int main(int argc, char **argv)
                     writer->data = tile.rgba.data();
                     const std::string tilePath = dataPath + ".tile";
                     if (tileType == IDX_TYPE_TGA32)
-                        static_cast<CGraflibTga *>(writer.get())->SwapRedBlue(); // TGA stores B, G, R
+                        static_cast<CGraflibTga *>(writer.get())
+                            ->SwapRedBlue(); // TGA stores B, G, R
                     ok = writer->Write(tilePath.c_str()) != 0;
                     writer->data = nullptr;
                     int32_t size = 0;
@@ -192,7 +197,7 @@ int main(int argc, char **argv)
         return 1;
     }
     IdxWriteIndex(indexPath.c_str(), tiles, grid, tileType, levels[0].width, levels[0].height,
-                  IDX_TILE_SIZE, IDX_TILE_SIZE);
+        IDX_TILE_SIZE, IDX_TILE_SIZE);
     std::cout << indexPath << ": " << tiles.size() << " tiles\n";
     return 0;
 }

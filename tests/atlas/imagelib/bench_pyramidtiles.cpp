@@ -9,16 +9,17 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <jpeglib.h>
 #include <string>
 #include <vector>
-#include <jpeglib.h>
 #include <webp/decode.h>
 
 namespace {
 
 int32_t le32(const unsigned char *p)
 {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 bool rawJpeg(const unsigned char *bytes, size_t size, std::vector<unsigned char> &out)
@@ -52,10 +53,12 @@ int main(int argc, char **argv)
     const std::string index = argv[1];
     const int level = argc > 2 ? atoi(argv[2]) : 0;
     std::ifstream in(index, std::ios::binary);
-    std::vector<unsigned char> idx((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> idx(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string dataPath = index.substr(0, index.rfind('.')) + ".dat";
     std::ifstream din(dataPath, std::ios::binary);
-    std::vector<unsigned char> dat((std::istreambuf_iterator<char>(din)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> dat(
+        (std::istreambuf_iterator<char>(din)), std::istreambuf_iterator<char>());
     if (idx.size() < 96) {
         std::cerr << "no index\n";
         return 1;
@@ -92,14 +95,16 @@ int main(int argc, char **argv)
             if (bytes[2] & 1)
                 continue; // single-colour containers hold no stream
             int w = 0, h = 0;
-            uint8_t *decoded = bytes[3] == 32 ? WebPDecodeRGBA(bytes + 8, size_t(length - 8), &w, &h)
-                                              : WebPDecodeRGB(bytes + 8, size_t(length - 8), &w, &h);
+            uint8_t *decoded = bytes[3] == 32
+                ? WebPDecodeRGBA(bytes + 8, size_t(length - 8), &w, &h)
+                : WebPDecodeRGB(bytes + 8, size_t(length - 8), &w, &h);
             WebPFree(decoded);
         } else {
             rawJpeg(bytes, size_t(length), out);
         }
     }
     const double raw = std::chrono::duration<double>(Clock::now() - t0).count();
-    printf("IdxReadTile: %.3f s   direct decode: %.3f s   ratio %.2f\n", library, raw, library / raw);
+    printf(
+        "IdxReadTile: %.3f s   direct decode: %.3f s   ratio %.2f\n", library, raw, library / raw);
     return pixels > 0 ? 0 : 1;
 }

@@ -69,10 +69,11 @@ void TestImageCodecs::pngWritePassesPngcheckAndMatches()
     QVERIFY2(check.exitCode == 0, check.out.constData());
 
     // 16-bit samples are held little-endian in memory: ask ImageMagick for the same order.
-    const ToolResult raw = run("convert", {file, "-depth", bits == 16 ? "16" : "8", "-endian",
-                                           "LSB", rawFormat + ":-"});
+    const ToolResult raw = run(
+        "convert", {file, "-depth", bits == 16 ? "16" : "8", "-endian", "LSB", rawFormat + ":-"});
     QCOMPARE(raw.exitCode, 0);
-    QCOMPARE(raw.out, QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())));
+    QCOMPARE(
+        raw.out, QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())));
 
     CGraflibPng back;
     QVERIFY(back.Read(file.toLocal8Bit().constData()));
@@ -90,7 +91,7 @@ void TestImageCodecs::pngReadsImageMagickFile()
     QCOMPARE(run("convert", {"-size", "19x11", "-depth", "8", "rgb:-", "PNG24:" + file},
                  QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())))
                  .exitCode,
-             0);
+        0);
     CGraflibPng png;
     QVERIFY(png.Read(file.toLocal8Bit().constData()));
     QCOMPARE(png.width, 19);
@@ -108,7 +109,7 @@ void TestImageCodecs::jpegAtOffsetMatchesDjpeg()
     QCOMPARE(run("convert", {"-size", "64x48", "-depth", "8", "rgb:-", "-quality", "85", jpg},
                  QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())))
                  .exitCode,
-             0);
+        0);
     const QByteArray stream = readAll(jpg);
     QByteArray container(1000, '\x5a');
     container += stream;
@@ -193,7 +194,8 @@ void TestImageCodecs::tgaReadsImageMagickFiles_data()
     for (bool rle : {false, true}) {
         for (bool top : {false, true}) {
             for (bool alpha : {false, true}) {
-                QTest::addRow("%s-%s-%d", rle ? "rle" : "raw", top ? "top" : "bottom", alpha ? 32 : 24)
+                QTest::addRow(
+                    "%s-%s-%d", rle ? "rle" : "raw", top ? "top" : "bottom", alpha ? 32 : 24)
                     << rle << top << alpha;
             }
         }
@@ -211,25 +213,27 @@ void TestImageCodecs::tgaReadsImageMagickFiles()
     for (int x = 0; x < 20; ++x)
         memcpy(&pixels[size_t(x) * bpp], &pixels[0], size_t(bpp));
     const QString file = path(QString("im_%1_%2_%3.tga").arg(rle).arg(topLeft).arg(bpp));
-    QStringList args = {"-size", QString("%1x%2").arg(w).arg(h), "-depth", "8",
-                        alpha ? "rgba:-" : "rgb:-"};
+    QStringList args
+        = {"-size", QString("%1x%2").arg(w).arg(h), "-depth", "8", alpha ? "rgba:-" : "rgb:-"};
     if (rle)
-        args << "-compress" << "RLE";
+        args << "-compress"
+             << "RLE";
     if (topLeft)
-        args << "-orient" << "TopLeft";
+        args << "-orient"
+             << "TopLeft";
     args << file;
     QCOMPARE(run("convert", args,
                  QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())))
                  .exitCode,
-             0);
+        0);
     const QByteArray header = readAll(file).left(18);
     QCOMPARE(int(header[2]), rle ? 10 : 2);
     QCOMPARE(bool(header[17] & 0x20), topLeft);
 
     // ImageMagick stores the rows as given and only labels the origin; its oriented decode is
     // the image the file describes.
-    const ToolResult oriented = run("convert", {file, "-auto-orient", "-depth", "8",
-                                                alpha ? "rgba:-" : "rgb:-"});
+    const ToolResult oriented
+        = run("convert", {file, "-auto-orient", "-depth", "8", alpha ? "rgba:-" : "rgb:-"});
     QCOMPARE(oriented.exitCode, 0);
     QCOMPARE(oriented.out.size(), int(pixels.size()));
 
@@ -238,7 +242,8 @@ void TestImageCodecs::tgaReadsImageMagickFiles()
     QCOMPARE(tga.width, w);
     QCOMPARE(tga.height, h);
     QCOMPARE(tga.bits, 8 * bpp);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(tga.data), int(pixels.size())), oriented.out);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char *>(tga.data), int(pixels.size())), oriented.out);
     delete[] tga.data;
 }
 
@@ -272,7 +277,8 @@ void TestImageCodecs::tgaRleOutputReadsInImageMagick()
     const QString format = bits == 32 ? "rgba:-" : bits == 24 ? "rgb:-" : "gray:-";
     const ToolResult raw = run("convert", {file, "-depth", "8", format});
     QCOMPARE(raw.exitCode, 0);
-    QCOMPARE(raw.out, QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())));
+    QCOMPARE(
+        raw.out, QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())));
 
     CGraflibTga back;
     QVERIFY(back.Read(file.toLocal8Bit().constData()));
@@ -495,16 +501,24 @@ void TestImageCodecs::damagedFilesFail_data()
     palette[16] = 8;
     QTest::newRow("tga palette cut") << "tga" << palette + QByteArray(200, 'p');
 
-    QTest::newRow("webp size past end") << "webp" << QByteArray("WP\0\x18", 4) + le32(5000) + QByteArray(20, 'x');
-    QTest::newRow("webp negative size") << "webp" << QByteArray("WP\0\x18", 4) + le32(-8) + QByteArray(20, 'x');
-    QTest::newRow("webp garbage stream") << "webp" << QByteArray("WP\0\x18", 4) + le32(20) + QByteArray(20, 'x');
-    QTest::newRow("webp huge single colour") << "webp" << QByteArray("WP\x01\x20", 4) + le32(1 << 30) + le32(1 << 30) + QByteArray(4, 'x');
-    QTest::newRow("webp single colour cut") << "webp" << QByteArray("WP\x01\x18", 4) + le32(16) + le32(16) + QByteArray(1, 'x');
-    QTest::newRow("webp bad magic") << "webp" << QByteArray("XX\0\x18", 4) + le32(4) + QByteArray(4, 'x');
+    QTest::newRow("webp size past end")
+        << "webp" << QByteArray("WP\0\x18", 4) + le32(5000) + QByteArray(20, 'x');
+    QTest::newRow("webp negative size")
+        << "webp" << QByteArray("WP\0\x18", 4) + le32(-8) + QByteArray(20, 'x');
+    QTest::newRow("webp garbage stream")
+        << "webp" << QByteArray("WP\0\x18", 4) + le32(20) + QByteArray(20, 'x');
+    QTest::newRow("webp huge single colour")
+        << "webp"
+        << QByteArray("WP\x01\x20", 4) + le32(1 << 30) + le32(1 << 30) + QByteArray(4, 'x');
+    QTest::newRow("webp single colour cut")
+        << "webp" << QByteArray("WP\x01\x18", 4) + le32(16) + le32(16) + QByteArray(1, 'x');
+    QTest::newRow("webp bad magic")
+        << "webp" << QByteArray("XX\0\x18", 4) + le32(4) + QByteArray(4, 'x');
     QTest::newRow("webp empty file") << "webp" << QByteArray();
 
     QTest::newRow("jpeg garbage") << "jpeg" << QByteArray(400, '\x11');
-    QTest::newRow("png garbage") << "png" << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(50, 'z');
+    QTest::newRow("png garbage") << "png"
+                                 << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(50, 'z');
 }
 
 void TestImageCodecs::damagedFilesFail()

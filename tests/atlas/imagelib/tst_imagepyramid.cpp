@@ -30,11 +30,14 @@ public:
     bool Read(const char *, CFileRange *) override { return false; }
     int Write(const char *, int, MRB_CFileIO *) override { return 0; }
     bool OpenReadLine(const char *) override { return false; }
-    void ReadLine(unsigned char *) override {}
-    void CloseReadLine() override {}
+    void ReadLine(unsigned char *) override { }
+    void CloseReadLine() override { }
     bool OpenWriteLine(const char *) override { return true; }
-    void WriteLine(const unsigned char *row) override { rows.append(QByteArray((const char *)row, 1024)); }
-    void CloseWriteLine() override {}
+    void WriteLine(const unsigned char *row) override
+    {
+        rows.append(QByteArray((const char *)row, 1024));
+    }
+    void CloseWriteLine() override { }
     QList<QByteArray> rows;
 };
 } // namespace
@@ -69,9 +72,10 @@ void TestImagePyramid::initTestCase()
     m_source = pattern(600, 520, 3, 11);
     for (size_t i = 0; i < 600 * 100 * 3; ++i) // a flat band that run-length packs well
         m_source[i] = 90;
-    QVERIFY(PngWriteFile(path("source.png").toLocal8Bit().constData(), m_source.data(), 600, 520, 24));
-    const ToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
-                                {path("source.png"), m_dir.path(), "7", "tga"});
+    QVERIFY(
+        PngWriteFile(path("source.png").toLocal8Bit().constData(), m_source.data(), 600, 520, 24));
+    const ToolResult tool = run(
+        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), m_dir.path(), "7", "tga"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     m_index = readAll(path("K_7.idx"));
     m_data = readAll(path("K_7.dat"));
@@ -144,8 +148,8 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
     QFETCH(QString, type);
     QDir(m_dir.path()).mkpath(type);
     const QString folder = path(type);
-    const ToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
-                                {path("source.png"), folder, "12", type, "90"});
+    const ToolResult tool = run(
+        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), folder, "12", type, "90"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     const QByteArray idx = (folder + "/K_12.idx").toLocal8Bit();
     const QByteArray dat = readAll(folder + "/K_12.dat");
@@ -203,7 +207,8 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
                 QCOMPARE(reference.size(), 256 * 256 * 3);
                 for (int i = 0; i < 256 * 256; ++i) {
                     if (memcmp(tile.data + size_t(i) * bpp, reference.constData() + i * 3, 3) != 0)
-                        QFAIL(qPrintable(QString("tile %1,%2 pixel %3 differs").arg(x).arg(y).arg(i)));
+                        QFAIL(qPrintable(
+                            QString("tile %1,%2 pixel %3 differs").arg(x).arg(y).arg(i)));
                 }
             }
             delete[] tile.data;
@@ -219,7 +224,7 @@ void TestImagePyramid::readerResultCodes()
     QCOMPARE(IdxReadTile(idx.constData(), &tile, -1, 0, 0), int(IDX_OUTSIDE_GRID));
     QCOMPARE(IdxReadTile(idx.constData(), &tile, 0, 0, 4), int(IDX_OUTSIDE_GRID));
     QCOMPARE(IdxReadTile(path("missing.idx").toLocal8Bit().constData(), &tile, 0, 0, 0),
-             int(IDX_CANNOT_OPEN));
+        int(IDX_CANNOT_OPEN));
     QVERIFY(!tile.data);
 
     int32_t w = 17, h = 19;
@@ -231,15 +236,18 @@ void TestImagePyramid::readerResultCodes()
     abcd.replace(0, 4, "ABCD");
     QVERIFY(writeAll(path("abcd.idx"), abcd));
     QVERIFY(writeAll(path("abcd.dat"), m_data));
-    QCOMPARE(IdxReadTile(path("abcd.idx").toLocal8Bit().constData(), &tile, 0, 0, 0), int(IDX_UNKNOWN_TAG));
-    QCOMPARE(IdxReadImageSize(path("abcd.idx").toLocal8Bit().constData(), &w, &h), int(IDX_UNKNOWN_TAG));
+    QCOMPARE(IdxReadTile(path("abcd.idx").toLocal8Bit().constData(), &tile, 0, 0, 0),
+        int(IDX_UNKNOWN_TAG));
+    QCOMPARE(
+        IdxReadImageSize(path("abcd.idx").toLocal8Bit().constData(), &w, &h), int(IDX_UNKNOWN_TAG));
 
     // No decoder exists for IPIC tiles: a failure, nothing decoded.
     QByteArray ipic = m_index;
     ipic.replace(0, 4, "IPIC");
     QVERIFY(writeAll(path("ipic.idx"), ipic));
     QVERIFY(writeAll(path("ipic.dat"), m_data));
-    QCOMPARE(IdxReadTile(path("ipic.idx").toLocal8Bit().constData(), &tile, 0, 0, 0), int(IDX_DAMAGED));
+    QCOMPARE(
+        IdxReadTile(path("ipic.idx").toLocal8Bit().constData(), &tile, 0, 0, 0), int(IDX_DAMAGED));
     QCOMPARE(IdxReadImageSize(path("ipic.idx").toLocal8Bit().constData(), &w, &h), 0);
     QCOMPARE(w, 600);
     QVERIFY(!tile.data);

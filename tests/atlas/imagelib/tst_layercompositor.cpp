@@ -61,23 +61,24 @@ void TestLayerCompositor::blendLayer_data()
                                    << px({200, 200, 200}) << 0 << px({104, 109, 114});
     QTest::newRow("shade 128") << int(LAYER_ADD) << 8 << px({128}) << px({255, 100, 0}) << 0
                                << px({128, 50, 0});
-    QTest::newRow("shade 0") << int(LAYER_MULT) << 8 << px({0}) << px({255, 100, 7}) << 0 << px({0, 0, 0});
+    QTest::newRow("shade 0") << int(LAYER_MULT) << 8 << px({0}) << px({255, 100, 7}) << 0
+                             << px({0, 0, 0});
     QTest::newRow("shade 255") << int(LAYER_ADD) << 8 << px({255}) << px({255, 100, 7}) << 0
                                << px({255, 100, 7});
-    QTest::newRow("schumm under text") << int(LAYER_SCHUMM) << 8 << px({0}) << px({255, 255, 255})
-                                       << 255 << px({255, 255, 255});
-    QTest::newRow("schumm mask 128") << int(LAYER_SCHUMM) << 8 << px({0}) << px({255, 255, 255})
-                                     << 128 << px({128, 128, 128});
-    QTest::newRow("text alpha 254") << int(LAYER_TEXT) << 32 << px({0, 0, 0, 254})
-                                    << px({50, 60, 70}) << 0 << px({50, 60, 70});
+    QTest::newRow("schumm under text")
+        << int(LAYER_SCHUMM) << 8 << px({0}) << px({255, 255, 255}) << 255 << px({255, 255, 255});
+    QTest::newRow("schumm mask 128")
+        << int(LAYER_SCHUMM) << 8 << px({0}) << px({255, 255, 255}) << 128 << px({128, 128, 128});
+    QTest::newRow("text alpha 254")
+        << int(LAYER_TEXT) << 32 << px({0, 0, 0, 254}) << px({50, 60, 70}) << 0 << px({50, 60, 70});
     QTest::newRow("text full") << int(LAYER_TEXT) << 32 << px({9, 0, 9, 255}) << px({50, 60, 70})
                                << 0 << px({200, 0, 0});
     QTest::newRow("mult") << int(LAYER_MULT) << 32 << px({128, 255, 0, 255}) << px({200, 200, 200})
                           << 0 << px({100, 200, 0});
-    QTest::newRow("schumm outside text") << int(LAYER_SCHUMM) << 32 << px({0, 0, 0, 255})
-                                         << px({9, 9, 9}) << 0 << px({0, 0, 0});
-    QTest::newRow("rgb layer as opaque") << int(LAYER_ADD) << 24 << px({1, 2, 3}) << px({9, 9, 9})
-                                         << 0 << px({1, 2, 3});
+    QTest::newRow("schumm outside text")
+        << int(LAYER_SCHUMM) << 32 << px({0, 0, 0, 255}) << px({9, 9, 9}) << 0 << px({0, 0, 0});
+    QTest::newRow("rgb layer as opaque")
+        << int(LAYER_ADD) << 24 << px({1, 2, 3}) << px({9, 9, 9}) << 0 << px({1, 2, 3});
 }
 
 void TestLayerCompositor::blendLayer()
@@ -155,11 +156,11 @@ void TestLayerCompositor::composeTileFromPyramids()
         writer.data = const_cast<unsigned char *>(tile.data());
         writer.Write(dat.constData());
         writer.data = nullptr;
-        std::vector<IdxTileRecord> tiles{{0, int32_t(QFileInfo(QString(dat)).size())}};
+        std::vector<IdxTileRecord> tiles {{0, int32_t(QFileInfo(QString(dat)).size())}};
         std::vector<IdxLevelRecord> levels(1);
         levels[0].columns = levels[0].rows = 1;
         IdxWriteIndex(dir.filePath(name + ".idx").toLocal8Bit().constData(), tiles, levels,
-                      IDX_TYPE_WEBP, 256, 256, 256, 256);
+            IDX_TYPE_WEBP, 256, 256, 256, 256);
         return dir.filePath(name + ".idx").toLocal8Bit();
     };
     std::vector<unsigned char> baseTile(256 * 256 * 4);

@@ -6,8 +6,7 @@
 #include <QtTest>
 
 namespace {
-template<typename Rect>
-Rect makeRect(int w, int h, int bits, std::initializer_list<int> values)
+template <typename Rect> Rect makeRect(int w, int h, int bits, std::initializer_list<int> values)
 {
     Rect r;
     r.width = w;
@@ -131,7 +130,8 @@ void TestPixelBuffer::halfSize()
     QCOMPARE(int(r.data[1]), 8);
     delete[] r.data;
     // 16 bits: -1, -1, -1, 0 gives 0, the division rounding toward zero.
-    RAro3Z::CDataRect s = makeRect<RAro3Z::CDataRect>(2, 2, 16, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0, 0});
+    RAro3Z::CDataRect s
+        = makeRect<RAro3Z::CDataRect>(2, 2, 16, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0, 0});
     s.HalfSize();
     QCOMPARE(bytesOf(s.data, 2), QByteArray(2, '\0'));
     delete[] s.data;
@@ -151,7 +151,8 @@ void TestPixelBuffer::greyAndAlphaConversions()
     QCOMPARE(bytesOf(rgb.data, 4), QByteArray(4, '\x06'));
     QVERIFY(!rgb.GreyTo32Bit());
     delete[] rgb.data;
-    QCOMPARE(QString::fromStdString(RAro3Z::CDataRect().ToString()), QString("B=0 W=0 H=0 D=0 Size=0"));
+    QCOMPARE(
+        QString::fromStdString(RAro3Z::CDataRect().ToString()), QString("B=0 W=0 H=0 D=0 Size=0"));
 }
 
 void TestPixelBuffer::swapRedBlueLeaves16Bit()

@@ -88,7 +88,7 @@ void TestScriptReader::includesInReadingOrder()
     QStringList files;
     for (const ScriptLine &l : lines)
         files << QString::fromStdString(l.file);
-    QCOMPARE(files, (QStringList{"a.txt", "b.txt", "c.txt", "b.txt", "a.txt"}));
+    QCOMPARE(files, (QStringList {"a.txt", "b.txt", "c.txt", "b.txt", "a.txt"}));
 }
 
 void TestScriptReader::malformedIncludeAndCyclesEnd()
@@ -113,8 +113,9 @@ void TestScriptReader::layerScript()
     QVERIFY(QDir::setCurrent(m_dir.path()));
     write("base.png", "x");
     write("label.png", "x");
-    write("layers.txt", "ADD\tbase\tbase.png\nCOLOR\tred\t200\t0\t0\nCOLOR\tbig\t300\t1\t2\n"
-                        "FOO\tbar\nTEXT\tlabel\tlabel.png\tred\n");
+    write("layers.txt",
+        "ADD\tbase\tbase.png\nCOLOR\tred\t200\t0\t0\nCOLOR\tbig\t300\t1\t2\n"
+        "FOO\tbar\nTEXT\tlabel\tlabel.png\tred\n");
     LayerScriptReader reader;
     int count = -1;
     LayerDefinition *table = reader.ReadLayerScript("layers.txt", &count);
@@ -188,7 +189,9 @@ void TestScriptReader::windows1252_data()
     QTest::newRow("U+0081") << QByteArray("\xc2\x81") << QByteArray("\x81") << 0;
     QTest::newRow("four bytes") << QByteArray("a\xf0\x9f\x97\xba") << QByteArray("a") << 1;
     QTest::newRow("empty") << QByteArray() << QByteArray() << 0;
-    QTest::newRow("stray continuation") << QByteArray("a\xbf" "b") << QByteArray("ab") << 1;
+    QTest::newRow("stray continuation") << QByteArray("a\xbf"
+                                                      "b")
+                                        << QByteArray("ab") << 1;
     QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QByteArray("a") << 2;
 }
 
@@ -208,8 +211,14 @@ void TestScriptReader::ansiToUtf8AndUmlauts()
     QCOMPARE(QByteArray::fromStdString(RAro3Z::AnsiToUtf8("\x80")), QByteArray("\xe2\x82\xac"));
     QCOMPARE(QByteArray::fromStdString(RAro3Z::AnsiToUtf8("\xe4")), QByteArray("\xc3\xa4"));
     QCOMPARE(QByteArray::fromStdString(RAro3Z::AnsiToUtf8("\x81")), QByteArray("\xc2\x81"));
-    QCOMPARE(RAro3Z::UmlautsToAscii("Stra\xdf" "e", 6), std::string("StraSSe"));
-    QCOMPARE(RAro3Z::UmlautsToAscii("M\xe4" "dchen", 7), std::string("MAEdchen"));
+    QCOMPARE(RAro3Z::UmlautsToAscii("Stra\xdf"
+                                    "e",
+                 6),
+        std::string("StraSSe"));
+    QCOMPARE(RAro3Z::UmlautsToAscii("M\xe4"
+                                    "dchen",
+                 7),
+        std::string("MAEdchen"));
     QCOMPARE(RAro3Z::Utf8SequenceLength(0xbf), 0);
     QCOMPARE(RAro3Z::Utf8SequenceLength(0xf4), 4);
 }

@@ -1,7 +1,7 @@
 // String tools and the file class of both builds.
 #include "imagelib/CFileIO.h"
-#include "imagelib/StringTools.h"
 #include "imagelib/RAro3Z.h"
+#include "imagelib/StringTools.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,9 +39,9 @@ void TestStringToolsFileIO::splitting_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("pieces");
-    QTest::newRow("empty") << "" << QStringList{""};
-    QTest::newRow("no separator") << "abc" << QStringList{"abc"};
-    QTest::newRow("edges") << ",a,,b," << QStringList{"", "a", "", "b", ""};
+    QTest::newRow("empty") << "" << QStringList {""};
+    QTest::newRow("no separator") << "abc" << QStringList {"abc"};
+    QTest::newRow("edges") << ",a,,b," << QStringList {"", "a", "", "b", ""};
 }
 
 void TestStringToolsFileIO::splitting()
@@ -60,10 +60,10 @@ void TestStringToolsFileIO::trimmingAndTruncation()
 {
     std::vector<std::string> v;
     QCOMPARE(SplitOutsideBrackets("a;(b;c);d", v, ';', '(', ')'), 3);
-    QCOMPARE(q(v), (QStringList{"a", "b;c", "d"}));
+    QCOMPARE(q(v), (QStringList {"a", "b;c", "d"}));
     v.clear();
     SplitOutsideBrackets("a*b;c", v, ';', '(', ')');
-    QCOMPARE(q(v), (QStringList{"a;b", "c"}));
+    QCOMPARE(q(v), (QStringList {"a;b", "c"}));
     QCOMPARE(TrimString("xxhixx", "x"), std::string("hi"));
     QCOMPARE(TrimString("xxx", "x"), std::string());
     QCOMPARE(SpanOfChars("ab\"cd\"ef", "\""), std::string("\"cd\""));
@@ -83,7 +83,10 @@ void TestStringToolsFileIO::trimmingAndTruncation()
     QVERIFY(CompareTexts("ab", "ab"));
     QVERIFY_EXCEPTION_THROWN(SubstrFrom("abc", 4), std::out_of_range);
     QVERIFY_EXCEPTION_THROWN(LastChars("abc", 4), std::out_of_range);
-    QCOMPARE(TruncateChars("a\xc3\xa4" "bc", "~", 2), std::string("a\xc3\xa4~"));
+    QCOMPARE(TruncateChars("a\xc3\xa4"
+                           "bc",
+                 "~", 2),
+        std::string("a\xc3\xa4~"));
 }
 
 void TestStringToolsFileIO::r3zTools()
@@ -101,10 +104,10 @@ void TestStringToolsFileIO::r3zTools()
     QCOMPARE(s, std::string("a+b+c"));
     std::vector<std::string> v;
     QCOMPARE(SplitAfterAnyOf("a,b;c", v, ",;"), 3);
-    QCOMPARE(q(v), (QStringList{"a,", "b;", "c"}));
+    QCOMPARE(q(v), (QStringList {"a,", "b;", "c"}));
     v.clear();
     SplitAfterAnyOf("a,", v, ",");
-    QCOMPARE(q(v), (QStringList{"a,", ""}));
+    QCOMPARE(q(v), (QStringList {"a,", ""}));
     QCOMPARE(StringToFloat("3.5abc"), 3.5f);
     QCOMPARE(StringToFloat("abc"), 0.0f);
     QCOMPARE(StringToInt("12.7"), 12);
@@ -138,8 +141,10 @@ void TestStringToolsFileIO::fileTypes()
 
 void TestStringToolsFileIO::pathParts()
 {
-    QCOMPARE(MRB_CFileIO::ChangeExtension(std::string("K_12.idx"), ".dat"), std::string("K_12.dat"));
-    QCOMPARE(MRB_CFileIO::ChangeExtension(std::string("maps.old/K_12"), ".dat"), std::string("maps.dat"));
+    QCOMPARE(
+        MRB_CFileIO::ChangeExtension(std::string("K_12.idx"), ".dat"), std::string("K_12.dat"));
+    QCOMPARE(MRB_CFileIO::ChangeExtension(std::string("maps.old/K_12"), ".dat"),
+        std::string("maps.dat"));
     char *p = MRB_CFileIO::FileNamePart("a\\b/c\\d");
     QCOMPARE(QString(p), QString("c\\d"));
     delete[] p;
@@ -163,17 +168,17 @@ void TestStringToolsFileIO::lineReading()
     std::vector<std::string> lines;
     MRB_CFileIO plain;
     QVERIFY(plain.ReadLines(file.toStdString(), lines));
-    QCOMPARE(q(lines), (QStringList{"a;b;;c", "", "second", ""}));
+    QCOMPARE(q(lines), (QStringList {"a;b;;c", "", "second", ""}));
     MRB_CFileIO nonEmpty;
     QVERIFY(nonEmpty.OpenFileRead(file.constData()));
     lines.clear();
     nonEmpty.ReadNonEmptyLines(lines, '#');
-    QCOMPARE(q(lines), (QStringList{"a;b;;c", "second", "last"}));
+    QCOMPARE(q(lines), (QStringList {"a;b;;c", "second", "last"}));
     RAro3Z::CFileIO r3z;
     QVERIFY(r3z.OpenFileRead(file.constData()));
     std::vector<std::string> pieces;
     QVERIFY(r3z.ReadStringVector(&pieces, ';'));
-    QCOMPARE(q(pieces), (QStringList{"a", "b", "", "c"}));
+    QCOMPARE(q(pieces), (QStringList {"a", "b", "", "c"}));
 }
 
 void TestStringToolsFileIO::wildcards()
@@ -187,7 +192,7 @@ void TestStringToolsFileIO::wildcards()
     QVERIFY(MRB_CFileIO::ResolveWildCard(dir.path().toLocal8Bit().constData(), "*.png", names));
     QStringList found = q(names);
     found.sort();
-    QCOMPARE(found, (QStringList{"B.PNG", "a.png"}));
+    QCOMPARE(found, (QStringList {"B.PNG", "a.png"}));
     QVERIFY(RAro3Z::CFileIO::ResolveWildCard(dir.path().toLocal8Bit().constData(), "*", names));
     QCOMPARE(int(names.size()), 5);
     std::vector<std::string> removed;
