@@ -142,6 +142,25 @@ bool CGraphicsJpeg::ReadJpegLine(unsigned char *destination)
     return true;
 }
 
+// Decodes rows straight into the block, without the one-row buffer.
+bool CGraphicsJpeg::decodeRows(unsigned char *block, int rows)
+{
+    State &s = *m_state;
+    if (!s.decompressing)
+        return false;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+        return false;
+    }
+    while (s.decompressor.output_scanline < s.decompressor.output_height
+           && int(s.decompressor.output_scanline) < rows) {
+        JSAMPROW row = block + size_t(s.rowLength) * s.decompressor.output_scanline;
+        jpeg_read_scanlines(&s.decompressor, &row, 1);
+    }
+    return true;
+}
+
 void CGraphicsJpeg::CloseJpegRead()
 {
     State &s = *m_state;
@@ -164,12 +183,10 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(
         return nullptr;
     const size_t rowBytes = size_t(*width) * size_t(*components);
     auto *block = new unsigned char[rowBytes * size_t(*height)];
-    for (int y = 0; y < *height; ++y) {
-        if (!ReadJpegLine(block + rowBytes * size_t(y))) {
-            delete[] block;
-            CloseJpegRead();
-            return nullptr;
-        }
+    if (!decodeRows(block, *height)) {
+        delete[] block;
+        CloseJpegRead();
+        return nullptr;
     }
     CloseJpegRead();
     return block;

@@ -51,6 +51,8 @@ public:
     int32_t length = 0;
 
 private:
+    bool decodeRows(unsigned char *block, int rows);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

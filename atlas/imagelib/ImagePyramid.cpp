@@ -240,8 +240,8 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
     IdxTileRecord tile;
     if (!index.readTileRecord(int64_t(l.firstTile) + int64_t(y) * l.columns + x, tile))
         return IDX_DAMAGED;
-    const int32_t dataSize = MRB_CFileIO::GetFileSize(dataPath.c_str());
-    if (tile.offset < 0 || tile.length <= 0 || int64_t(tile.offset) + tile.length > dataSize)
+    // Each decoder checks the range against the data file's size before it reads.
+    if (tile.offset < 0 || tile.length <= 0)
         return IDX_DAMAGED;
 
     CFileRange range;

@@ -5,6 +5,7 @@
 #include "imagelib/ImagePyramid.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
 
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
+    std::clock_t c0 = std::clock();
     long pixels = 0;
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
@@ -84,8 +86,10 @@ int main(int argc, char **argv)
         }
     }
     const double library = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double libraryCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
 
     t0 = Clock::now();
+    c0 = std::clock();
     std::vector<unsigned char> out;
     for (int i = 0; i < cols * rows; ++i) {
         const unsigned char *rec = &idx[96 + 12 * size_t(levels) + 8 * size_t(first + i)];
@@ -104,7 +108,10 @@ int main(int argc, char **argv)
         }
     }
     const double raw = std::chrono::duration<double>(Clock::now() - t0).count();
-    printf(
-        "IdxReadTile: %.3f s   direct decode: %.3f s   ratio %.2f\n", library, raw, library / raw);
+    const double rawCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+    // CPU time is steadier than wall time on a busy machine.
+    printf("IdxReadTile: %.3f s (cpu %.3f s)   direct decode: %.3f s (cpu %.3f s)   "
+           "ratio %.2f (cpu %.2f)\n",
+           library, libraryCpu, raw, rawCpu, library / raw, libraryCpu / rawCpu);
     return pixels > 0 ? 0 : 1;
 }

@@ -26,6 +26,7 @@ private slots:
     void jpegAtOffsetMatchesDjpeg();
     void jpegWriteDecodesAndRejects32Bit();
     void jpegRowWriterAppendsStream();
+    void jpegStreamWriterAndUncreatableFile();
     void tgaReadsImageMagickFiles_data();
     void tgaReadsImageMagickFiles();
     void tgaRleOutputReadsInImageMagick_data();
@@ -184,6 +185,24 @@ void TestImageCodecs::jpegRowWriterAppendsStream()
     QVERIFY(all.startsWith(QByteArray(300, 'x')));
     QVERIFY(writeAll(path("appended.jpg"), all.mid(300)));
     QCOMPARE(run("djpeg", {"-pnm", path("appended.jpg")}).exitCode, 0);
+}
+
+void TestImageCodecs::jpegStreamWriterAndUncreatableFile()
+{
+    // WriteJpegToStream counts its bytes; WriteRgbFile then fails softly for a path it cannot
+    // create, and writes the same image for one it can.
+    std::vector<unsigned char> rgb = gradient(24, 24, 3);
+    const QByteArray dat = path("stream.dat").toLocal8Bit();
+    FILE *file = fopen(dat.constData(), "wb");
+    QVERIFY(file);
+    fputs("prefix", file);
+    CGraphicsJpeg coder;
+    const int32_t written = coder.WriteJpegToStream(file, 24, 24, rgb.data(), 80);
+    fclose(file);
+    QCOMPARE(qint64(written) + 6, QFileInfo(QString(dat)).size());
+    QVERIFY(!coder.WriteRgbFile(path("no/such/folder/x.jpg").toLocal8Bit().constData(), 80));
+    QVERIFY(coder.WriteRgbFile(path("rgb.jpg").toLocal8Bit().constData(), 80));
+    QCOMPARE(run("djpeg", {"-pnm", path("rgb.jpg")}).exitCode, 0);
 }
 
 void TestImageCodecs::tgaReadsImageMagickFiles_data()
