@@ -1,0 +1,80 @@
+// The abstract image file: one object reads or writes one image in one format and is its own
+// pixel record. Destroying an image object never frees the pixel block.
+#include "imagelib/ImagelibBuild.h"
+
+#if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_R3Z))                                           \
+    || (!IMAGELIB_RARO3Z && !defined(IMAGELIB_CGRAFLIB_PLAIN))
+#if IMAGELIB_RARO3Z
+#define IMAGELIB_CGRAFLIB_R3Z
+#else
+#define IMAGELIB_CGRAFLIB_PLAIN
+#endif
+
+#include "imagelib/CDataRect.h"
+#include "imagelib/CFileIO.h"
+
+#include <cstdint>
+#include <string>
+
+IMAGELIB_NS_BEGIN
+
+// Where an image lies when it is not a whole file.
+struct CFileRange
+{
+    IMAGELIB_FILEIO *file = nullptr; // null: the reader opens the path itself
+    int32_t offset = 0;
+    int32_t length = 0;
+    unsigned char *target = nullptr; // TGA: decode compressed pixels into this block
+};
+
+class CGraflib : public CDataRect
+{
+public:
+    CGraflib() = default;
+    virtual ~CGraflib() = default;
+
+    virtual bool Read(const char *path, CFileRange *range = nullptr) = 0;
+#if !IMAGELIB_RARO3Z
+    virtual int Write(const char *path, int option = 0, MRB_CFileIO *file = nullptr) = 0;
+#else
+    virtual int Write(const char *path) = 0;
+#endif
+    virtual bool OpenReadLine(const char *path) = 0;
+    virtual void ReadLine(unsigned char *destination) = 0;
+    virtual void CloseReadLine() = 0;
+    virtual bool OpenWriteLine(const char *path) = 0;
+    virtual void WriteLine(const unsigned char *row) = 0;
+    virtual void CloseWriteLine() = 0;
+#if !IMAGELIB_RARO3Z
+    virtual unsigned char SetAppendMode(unsigned char flag);
+
+    void SwapRedBlue();
+    bool InterleaveAlpha(const CDataRect &alpha);
+#endif
+    void PaletteTo24Bit(const unsigned char *palette);
+    void PaletteTo32Bit(const unsigned char *palette, const unsigned char *alphaTable);
+    void SplitChannels(unsigned char **first, unsigned char **second, unsigned char **third);
+    void MergeChannels(
+        const unsigned char *first, const unsigned char *second, const unsigned char *third);
+    void DownScaleLine2(const unsigned char *source, unsigned char *destination, int rowDistance);
+    void CombineWithAlpha(const CDataRect &overlay);
+    bool SeparateAlpha(CDataRect *colour, CDataRect *alpha);
+    unsigned char *Scale(int newWidth, int newHeight, bool keepOld);
+
+#if !IMAGELIB_RARO3Z
+    // One error record for all image objects; guarded, since layers are read in parallel.
+    static void SetError(int code, const char *function, const char *message);
+    static void ClearError();
+    static void ReportError();
+    static int ErrorCode();
+    static std::string ErrorFunction();
+    static std::string ErrorMessage();
+
+protected:
+    bool append = false;
+#endif
+};
+
+IMAGELIB_NS_END
+
+#endif

@@ -1,0 +1,486 @@
+#include "imagelib/CGraflibJpeg.h"
+
+#include <climits>
+#include <csetjmp>
+#include <cstring>
+#include <iostream>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+IMAGELIB_NS_BEGIN
+
+// libjpeg's standard manager, leaving by longjmp instead of ending the program.
+struct JpegErrorManager
+{
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+
+namespace {
+
+void jumpOnError(j_common_ptr info)
+{
+    (*info->err->output_message)(info);
+    longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+}
+
+} // namespace
+
+struct CGraphicsJpeg::State
+{
+    jpeg_decompress_struct decompressor;
+    jpeg_compress_struct compressor;
+    JpegErrorManager error;
+    FILE *file = nullptr;
+    bool decompressing = false;
+    bool compressing = false;
+    JSAMPARRAY row = nullptr;
+    int rowLength = 0;
+    std::vector<unsigned char> bytes; // the range's bytes when only a range is decoded
+    int writeWidth = 0;
+    int writeHeight = 0;
+    const unsigned char *writeData = nullptr;
+};
+
+CGraphicsJpeg::CGraphicsJpeg()
+    : m_state(new State())
+{
+}
+
+CGraphicsJpeg::~CGraphicsJpeg()
+{
+    CloseJpegRead();
+    if (m_state->compressing)
+        jpeg_destroy_compress(&m_state->compressor);
+    if (m_state->file)
+        fclose(m_state->file);
+}
+
+bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int *components)
+{
+    CloseJpegRead();
+    State &s = *m_state;
+    s.bytes.clear();
+    *width = 0;
+    *height = 0;
+    s.file = fopen(path, "rb");
+    if (!s.file)
+        return false;
+    if (length > 0) {
+        // Decode only the range: a damaged stream cannot run into its neighbours.
+        fseek(s.file, 0, SEEK_END);
+        const long size = ftell(s.file);
+        if (offset < 0 || long(offset) + long(length) > size
+            || fseek(s.file, offset, SEEK_SET) != 0) {
+            fclose(s.file);
+            s.file = nullptr;
+            return false;
+        }
+        s.bytes.resize(size_t(length));
+        const size_t got = fread(s.bytes.data(), 1, s.bytes.size(), s.file);
+        fclose(s.file);
+        s.file = nullptr;
+        if (got != s.bytes.size())
+            return false;
+    } else if (offset != 0 && fseek(s.file, offset, SEEK_SET) != 0) {
+        fclose(s.file);
+        s.file = nullptr;
+        return false;
+    }
+
+    s.decompressor.err = jpeg_std_error(&s.error.pub);
+    s.error.pub.error_exit = jumpOnError;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+        if (s.file)
+            fclose(s.file);
+        s.file = nullptr;
+        return false;
+    }
+    jpeg_create_decompress(&s.decompressor);
+    s.decompressing = true;
+    if (s.file)
+        jpeg_stdio_src(&s.decompressor, s.file);
+    else
+        jpeg_mem_src(&s.decompressor, s.bytes.data(), (unsigned long)s.bytes.size());
+    jpeg_read_header(&s.decompressor, TRUE);
+    jpeg_start_decompress(&s.decompressor);
+    const jpeg_decompress_struct &d = s.decompressor;
+    // The record's block size is a 32-bit value.
+    if (uint64_t(d.output_width) * d.output_height * d.output_components > uint64_t(INT_MAX)) {
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+        if (s.file)
+            fclose(s.file);
+        s.file = nullptr;
+        return false;
+    }
+    s.rowLength = int(d.output_width) * d.output_components;
+    s.row = (*s.decompressor.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&s.decompressor), JPOOL_IMAGE, JDIMENSION(s.rowLength), 1);
+    *width = int(d.image_width);
+    *height = int(d.image_height);
+    *components = d.output_components;
+    bytesPerPixel = d.output_components;
+    return true;
+}
+
+bool CGraphicsJpeg::ReadJpegLine(unsigned char *destination)
+{
+    State &s = *m_state;
+    if (!s.decompressing || s.decompressor.output_scanline >= s.decompressor.output_height)
+        return false;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+        return false;
+    }
+    jpeg_read_scanlines(&s.decompressor, s.row, 1);
+    memcpy(destination, s.row[0], size_t(s.rowLength));
+    return true;
+}
+
+// Decodes rows straight into the block, without the one-row buffer.
+bool CGraphicsJpeg::decodeRows(unsigned char *block, int rows)
+{
+    State &s = *m_state;
+    if (!s.decompressing)
+        return false;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+        return false;
+    }
+    while (s.decompressor.output_scanline < s.decompressor.output_height
+           && int(s.decompressor.output_scanline) < rows) {
+        JSAMPROW row = block + size_t(s.rowLength) * s.decompressor.output_scanline;
+        jpeg_read_scanlines(&s.decompressor, &row, 1);
+    }
+    return true;
+}
+
+void CGraphicsJpeg::CloseJpegRead()
+{
+    State &s = *m_state;
+    if (s.decompressing) {
+        // Finishing a stream that was cut short would report an error; abort instead.
+        jpeg_abort_decompress(&s.decompressor);
+        jpeg_destroy_decompress(&s.decompressor);
+        s.decompressing = false;
+    }
+    if (s.file && !s.compressing) {
+        fclose(s.file);
+        s.file = nullptr;
+    }
+}
+
+unsigned char *CGraphicsJpeg::ReadJpegFile(
+    const char *path, int *width, int *height, int *components)
+{
+    if (!OpenJpegRead(path, width, height, components))
+        return nullptr;
+    const size_t rowBytes = size_t(*width) * size_t(*components);
+    auto *block = new unsigned char[rowBytes * size_t(*height)];
+    if (!decodeRows(block, *height)) {
+        delete[] block;
+        CloseJpegRead();
+        return nullptr;
+    }
+    CloseJpegRead();
+    return block;
+}
+
+bool CGraphicsJpeg::ReadJpegInfo(const char *path, int16_t *width, int16_t *height, int *components)
+{
+    int w = 0, h = 0, c = 0;
+    const bool ok = OpenJpegRead(path, &w, &h, &c);
+    CloseJpegRead();
+    if (!ok)
+        return false;
+    *width = int16_t(w);
+    *height = int16_t(h);
+    if (components)
+        *components = c;
+    return true;
+}
+
+void CGraphicsJpeg::SkipJpegFile(const char *path)
+{
+    int w = 0, h = 0, c = 0;
+    if (!OpenJpegRead(path, &w, &h, &c))
+        return;
+    std::vector<unsigned char> row(size_t(w) * size_t(c));
+    while (ReadJpegLine(row.data())) { }
+    CloseJpegRead();
+}
+
+bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int bits, int quality)
+{
+    State &s = *m_state;
+    bytesPerPixel = bits / 8;
+    s.writeWidth = width;
+    s.writeHeight = height;
+    s.compressor.err = jpeg_std_error(&s.error.pub);
+    s.error.pub.error_exit = jumpOnError;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_compress(&s.compressor);
+        s.compressing = false;
+        if (s.file)
+            fclose(s.file);
+        s.file = nullptr;
+        return false;
+    }
+    jpeg_create_compress(&s.compressor);
+    s.compressing = true;
+    s.file = fopen(path, append ? "ab+" : "wb");
+    if (!s.file) {
+        jpeg_destroy_compress(&s.compressor);
+        s.compressing = false;
+        return false;
+    }
+    jpeg_stdio_dest(&s.compressor, s.file);
+    s.compressor.image_width = JDIMENSION(width);
+    s.compressor.image_height = JDIMENSION(height);
+    if (bytesPerPixel == 1) {
+        s.compressor.input_components = 1;
+        s.compressor.in_color_space = JCS_GRAYSCALE;
+    } else if (bytesPerPixel == 3) {
+        s.compressor.input_components = 3;
+        s.compressor.in_color_space = JCS_RGB;
+    } else {
+        std::cout << "***** CGraphicsJpeg::OpenJpegWrite ByteProPixel not set:" << bytesPerPixel
+                  << std::endl;
+        jpeg_destroy_compress(&s.compressor);
+        s.compressing = false;
+        fclose(s.file);
+        s.file = nullptr;
+        return false;
+    }
+    jpeg_set_defaults(&s.compressor);
+    jpeg_set_quality(&s.compressor, quality, TRUE);
+    jpeg_start_compress(&s.compressor, TRUE);
+    return true;
+}
+
+void CGraphicsJpeg::WriteJpegLine(const unsigned char *row)
+{
+    State &s = *m_state;
+    if (!s.compressing)
+        return;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_compress(&s.compressor);
+        s.compressing = false;
+        return;
+    }
+    JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};
+    jpeg_write_scanlines(&s.compressor, rows, 1);
+}
+
+void CGraphicsJpeg::CloseJpegWrite()
+{
+    State &s = *m_state;
+    if (s.compressing) {
+        if (!setjmp(s.error.jump))
+            jpeg_finish_compress(&s.compressor);
+        jpeg_destroy_compress(&s.compressor);
+        s.compressing = false;
+    }
+    if (s.file)
+        fclose(s.file);
+    s.file = nullptr;
+}
+
+bool CGraphicsJpeg::WriteJpegFile(
+    const char *path, int width, int height, const unsigned char *block, int bits, int quality)
+{
+    width = int16_t(width);
+    height = int16_t(height);
+    if (!OpenJpegWrite(path, width, height, bits, quality))
+        return false;
+    for (int i = 0; i < height; ++i)
+        WriteJpegLine(block + size_t(i) * width * bytesPerPixel);
+    const bool ok = m_state->compressing;
+    CloseJpegWrite();
+    return ok;
+}
+
+int32_t CGraphicsJpeg::WriteJpegToStream(
+    FILE *file, int width, int height, const unsigned char *rgb, int quality)
+{
+    State &s = *m_state;
+    s.writeWidth = width;
+    s.writeHeight = height;
+    s.writeData = rgb;
+    const long before = ftell(file);
+    jpeg_compress_struct &c = s.compressor;
+    c.err = jpeg_std_error(&s.error.pub);
+    s.error.pub.error_exit = jumpOnError;
+    if (setjmp(s.error.jump)) {
+        jpeg_destroy_compress(&c);
+        return -1;
+    }
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    for (int i = 0; i < height; ++i) {
+        JSAMPROW rows[1] = {const_cast<JSAMPROW>(rgb + size_t(i) * width * 3)};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return int32_t(ftell(file) - before);
+}
+
+bool CGraphicsJpeg::WriteRgbFile(const char *path, int quality)
+{
+    State &s = *m_state;
+    FILE *file = fopen(path, "wb");
+    if (!file) {
+        fprintf(stderr, "can't open %s\n", path);
+        return false;
+    }
+    const int32_t written
+        = WriteJpegToStream(file, s.writeWidth, s.writeHeight, s.writeData, quality);
+    return fclose(file) == 0 && written > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+#if !IMAGELIB_RARO3Z
+#define IMAGELIB_JPEG_FAIL(code, function, path) SetError(code, function, path)
+#else
+#define IMAGELIB_JPEG_FAIL(code, function, path)                                                   \
+    (lastError = std::string("CGraflibJpeg::" function " failed:") + (path))
+#endif
+
+CGraflibJpeg::~CGraflibJpeg() = default;
+
+bool CGraflibJpeg::Read(const char *path, CFileRange *range)
+{
+    CGraphicsJpeg coder;
+    if (range) {
+        coder.offset = range->offset;
+        coder.length = range->length;
+    }
+    int w = 0, h = 0, c = 0;
+    unsigned char *block = coder.ReadJpegFile(path, &w, &h, &c);
+    if (!block) {
+        IMAGELIB_JPEG_FAIL(4, "Read", path);
+        return false;
+    }
+    data = block;
+    width = w;
+    height = h;
+    bits = 8 * c;
+    return true;
+}
+
+#if !IMAGELIB_RARO3Z
+int CGraflibJpeg::Write(const char *path, int, MRB_CFileIO *)
+{
+    CGraphicsJpeg coder;
+    if (!coder.WriteJpegFile(path, width, height, data, bits, quality)) {
+        IMAGELIB_JPEG_FAIL(5, "Write", path);
+        return 0;
+    }
+    return 1;
+}
+#else
+int CGraflibJpeg::Write(const char *path)
+{
+    CGraphicsJpeg coder;
+    if (!coder.WriteJpegFile(path, width, height, data, 24, quality)) {
+        IMAGELIB_JPEG_FAIL(5, "Write", path);
+        return 0;
+    }
+    return 1;
+}
+#endif
+
+unsigned char CGraflibJpeg::SetAppendMode(unsigned char flag)
+{
+    if (!m_coder)
+        m_coder.reset(new CGraphicsJpeg);
+    m_coder->append = flag != 0;
+    return flag;
+}
+
+bool CGraflibJpeg::OpenReadLine(const char *path)
+{
+    m_coder.reset(new CGraphicsJpeg);
+    int w = 0, h = 0, c = 0;
+    if (!m_coder->OpenJpegRead(path, &w, &h, &c)) {
+        IMAGELIB_JPEG_FAIL(4, "OpenReadLine", path);
+        return false;
+    }
+    width = w;
+    height = h;
+    bits = 8 * c;
+    return true;
+}
+
+void CGraflibJpeg::ReadLine(unsigned char *destination)
+{
+    if (m_coder)
+        m_coder->ReadJpegLine(destination);
+}
+
+void CGraflibJpeg::CloseReadLine()
+{
+    if (m_coder)
+        m_coder->CloseJpegRead();
+}
+
+bool CGraflibJpeg::OpenWriteLine(const char *path)
+{
+    if (!m_coder)
+        m_coder.reset(new CGraphicsJpeg);
+#if !IMAGELIB_RARO3Z
+    if (!m_coder->OpenJpegWrite(path, width, height, bits, quality)) {
+        SetError(5, "OpenWriteLine", path);
+        return false;
+    }
+    return true;
+#else
+    return m_coder->OpenJpegWrite(path, width, height, 24, quality);
+#endif
+}
+
+void CGraflibJpeg::WriteLine(const unsigned char *row)
+{
+    if (m_coder)
+        m_coder->WriteJpegLine(row);
+}
+
+void CGraflibJpeg::CloseWriteLine()
+{
+    if (m_coder)
+        m_coder->CloseJpegWrite();
+}
+
+bool CGraflibJpeg::ReadInfo(const char *path, int32_t offset, int32_t length)
+{
+    CGraphicsJpeg coder;
+    coder.offset = offset;
+    coder.length = length;
+    int16_t w = 0, h = 0;
+    int c = 0;
+    if (!coder.ReadJpegInfo(path, &w, &h, &c))
+        return false;
+    width = w;
+    height = h;
+    bits = 8 * c;
+    return true;
+}
+
+#undef IMAGELIB_JPEG_FAIL
+
+IMAGELIB_NS_END

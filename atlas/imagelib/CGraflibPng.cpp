@@ -1,0 +1,156 @@
+#include "imagelib/CGraflibPng.h"
+#if IMAGELIB_RARO3Z
+#include "imagelib/Map3dLog.h"
+#endif
+
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <png.h>
+#include <vector>
+
+IMAGELIB_NS_BEGIN
+
+namespace {
+
+void pngSilentWarning(png_structp, png_const_charp) { }
+
+// Kept free of C++ objects with destructors: libpng leaves it by longjmp.
+bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits)
+{
+    png_structp png
+        = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    unsigned char *volatile out = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        delete[] out;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    const size_t bpp = w ? rowBytes / w : 0;
+    // The record's sizes are 32-bit.
+    if (w == 0 || h == 0 || w > INT_MAX || h > INT_MAX || bpp * w * h > size_t(INT_MAX)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    out = new unsigned char[bpp * w * h];
+    for (png_uint_32 y = 0; y < h; ++y)
+        memcpy(out + size_t(y) * bpp * w, rows[y], bpp * w);
+    *block = out;
+    *width = int32_t(w);
+    *height = int32_t(h);
+    *bits = int32_t(8 * bpp);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool pngEncode(FILE *file, png_bytep *rows, int width, int height, int bitDepth, int colourType)
+{
+    png_structp png
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colourType,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_SWAP_ENDIAN, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool pngWrite(const char *path, int width, int height, const unsigned char *block,
+    int bytesPerPixel, int bitDepth, int colourType)
+{
+    if (!block || width <= 0 || height <= 0)
+        return false;
+    FILE *file = fopen(path, "wb");
+    if (!file)
+        return false;
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int i = 0; i < height; ++i)
+        rows[size_t(i)] = const_cast<png_bytep>(block + size_t(i) * width * bytesPerPixel);
+    const bool ok = pngEncode(file, rows.data(), width, height, bitDepth, colourType);
+    return fclose(file) == 0 && ok;
+}
+
+} // namespace
+
+bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
+    int32_t *bits, int32_t offset)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    bool ok = offset >= 0 && fseek(file, offset, SEEK_SET) == 0;
+    if (ok)
+        ok = pngDecode(file, block, width, height, bits);
+    fclose(file);
+    return ok;
+}
+
+bool PngWriteGrey(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel)
+{
+    return pngWrite(
+        path, width, height, block, bytesPerPixel, 8 * bytesPerPixel, PNG_COLOR_TYPE_GRAY);
+}
+
+bool PngWriteColour(
+    const char *path, int width, int height, const unsigned char *block, int bytesPerPixel)
+{
+    if (bytesPerPixel != 3 && bytesPerPixel != 4)
+        return false;
+    return pngWrite(path, width, height, block, bytesPerPixel, 8,
+        bytesPerPixel == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+}
+
+bool PngWriteFile(const char *path, const unsigned char *block, int width, int height, int bits)
+{
+    if (bits == 8 || bits == 16)
+        return PngWriteGrey(path, width, height, block, bits / 8);
+    return PngWriteColour(path, width, height, block, bits / 8);
+}
+
+bool CGraflibPng::Read(const char *path, CFileRange *range)
+{
+#if IMAGELIB_RARO3Z
+    Map3dLogStream() << "CGraflibPng::Read START XXX:" << path;
+    Map3dLogFlush();
+#endif
+    return PngReadFile(path, &data, &width, &height, &bits, range ? range->offset : 0);
+}
+
+#if !IMAGELIB_RARO3Z
+int CGraflibPng::Write(const char *path, int, MRB_CFileIO *)
+#else
+int CGraflibPng::Write(const char *path)
+#endif
+{
+    return PngWriteFile(path, data, width, height, bits) ? 1 : 0;
+}
+
+IMAGELIB_NS_END

@@ -1,0 +1,264 @@
+#include "imagelib/CGraflibWebp.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+namespace {
+
+int32_t readLe32(const unsigned char *p)
+{
+    return int32_t(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+void putLe32(unsigned char *p, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (unsigned char)((uint32_t(v) >> (8 * i)) & 0xff);
+}
+
+// Sizes a container may declare: positive and within the record's 32-bit block size.
+bool plausibleSize(int32_t w, int32_t h, int bytesPerPixel)
+{
+    return w > 0 && h > 0 && int64_t(w) * h * bytesPerPixel <= INT_MAX;
+}
+
+} // namespace
+
+CGraflibWebp::~CGraflibWebp()
+{
+    delete[] m_image;
+}
+
+bool CGraflibWebp::Read(const char *path, CFileRange *range)
+{
+    m_offset = range ? range->offset : 0;
+    m_length = range ? range->length : 0;
+    if (!OpenReadLine(path))
+        return false;
+    data = m_image;
+    m_image = m_cursor = nullptr;
+    return true;
+}
+
+bool CGraflibWebp::OpenReadLine(const char *path)
+{
+    empty = false;
+    delete[] m_image;
+    m_image = m_cursor = nullptr;
+    if (!m_file.OpenFileRead(path, std::ios::binary))
+        return false;
+    const bool ok = readContainer(path);
+    m_file.Close();
+    m_offset = 0;
+    m_length = 0;
+    return ok;
+}
+
+// Every size in the container is checked against the bytes that the file (or range) holds.
+bool CGraflibWebp::readContainer(const char *path)
+{
+    m_file.SeekFrom(0, std::ios::end);
+    const int32_t fileSize = m_file.GetReadPos();
+    if (m_offset < 0 || fileSize < 0 || m_offset > fileSize)
+        return false;
+    int32_t available = fileSize - m_offset;
+    if (m_length > 0)
+        available = std::min(available, m_length);
+    unsigned char head[4];
+    if (available < 4 || !m_file.Seek(m_offset) || !m_file.Read(head, 4)
+        || m_file.LastReadCount() != 4)
+        return false;
+    if (head[0] != 'W' || head[1] != 'P')
+        return false;
+    bits = head[3];
+    available -= 4;
+    if (head[2] & 1)
+        return ReadEmptyData(available);
+    if (bits != 8 && bits != 24 && bits != 32) {
+        SetError(3, "OpenReadLine", path);
+        return false;
+    }
+    unsigned char sizeBytes[4];
+    if (available < 4 || !m_file.Read(sizeBytes, 4) || m_file.LastReadCount() != 4)
+        return false;
+    const int32_t size = readLe32(sizeBytes);
+    if (size <= 0 || size > available - 4)
+        return false;
+    std::vector<unsigned char> stream(static_cast<size_t>(size));
+    if (!m_file.Read(stream.data(), size) || m_file.LastReadCount() != size)
+        return false;
+    int w = 0, h = 0;
+    if (!WebPGetInfo(stream.data(), stream.size(), &w, &h) || !plausibleSize(w, h, 4))
+        return false;
+    const int channels = bits == 32 ? 4 : 3;
+    const size_t stride = size_t(w) * channels;
+    auto *decoded = new unsigned char[stride * size_t(h)];
+    const bool decodedOk = channels == 4
+        ? WebPDecodeRGBAInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
+            != nullptr
+        : WebPDecodeRGBInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
+            != nullptr;
+    if (!decodedOk) {
+        delete[] decoded;
+        return false;
+    }
+    if (bits == 8) {
+        // The grey value travels as the red channel.
+        const size_t n = size_t(w) * h;
+        m_image = new unsigned char[n];
+        for (size_t i = 0; i < n; ++i)
+            m_image[i] = decoded[i * 3];
+        delete[] decoded;
+    } else {
+        m_image = decoded;
+    }
+    width = w;
+    height = h;
+    m_cursor = m_image;
+    return true;
+}
+
+bool CGraflibWebp::ReadEmptyData(int32_t available)
+{
+    const int bpp = bits / 8;
+    if (bits != 8 && bits != 24 && bits != 32) {
+        SetError(3, "ReadEmptyData", nullptr);
+        return false;
+    }
+    unsigned char sizes[8];
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    if (available < 8 + bpp || !m_file.Read(sizes, 8) || m_file.LastReadCount() != 8
+        || !m_file.Read(pixel, bpp) || m_file.LastReadCount() != bpp)
+        return false;
+    const int32_t w = readLe32(sizes), h = readLe32(sizes + 4);
+    if (!plausibleSize(w, h, bpp))
+        return false;
+    const size_t n = size_t(w) * size_t(h);
+    m_image = new unsigned char[n * bpp];
+    if (bpp == 1) {
+        memset(m_image, pixel[0], n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            memcpy(m_image + i * bpp, pixel, bpp);
+    }
+    width = w;
+    height = h;
+    m_cursor = m_image;
+    if ((bits == 32 && pixel[3] == 0) || (bits == 8 && pixel[0] == 255))
+        empty = true;
+    return true;
+}
+
+void CGraflibWebp::ReadLine(unsigned char *destination)
+{
+    if (!m_cursor)
+        return;
+    const size_t rowBytes = size_t(width) * (bits / 8);
+    if (m_cursor + rowBytes > m_image + rowBytes * size_t(height))
+        return;
+    memcpy(destination, m_cursor, rowBytes);
+    m_cursor += rowBytes;
+}
+
+void CGraflibWebp::CloseReadLine()
+{
+    delete[] m_image;
+    m_image = m_cursor = nullptr;
+}
+
+bool CGraflibWebp::OpenWriteLine(const char *path)
+{
+    const bool opened = append ? m_file.OpenFileAppend(path, std::ios::binary)
+                               : m_file.OpenFileWrite(path, std::ios::binary);
+    if (!opened) {
+        SetError(5, "OpenWriteLine", path);
+        return false;
+    }
+    delete[] m_image;
+    m_image = new unsigned char[ByteCount()];
+    m_cursor = m_image;
+    return true;
+}
+
+void CGraflibWebp::WriteLine(const unsigned char *row)
+{
+    const size_t rowBytes = size_t(width) * (bits / 8);
+    if (!m_cursor || m_cursor + rowBytes > m_image + ByteCount())
+        return;
+    memcpy(m_cursor, row, rowBytes);
+    m_cursor += rowBytes;
+}
+
+bool CGraflibWebp::TestDataEqual()
+{
+    if (bits != 8 && bits != 24 && bits != 32) {
+        SetError(3, "TestDataEqual", nullptr);
+        return false;
+    }
+    const int bpp = bits / 8;
+    const size_t n = size_t(width) * size_t(height);
+    for (size_t i = 1; i < n; ++i) {
+        if (memcmp(m_image + i * bpp, m_image, bpp) != 0)
+            return false;
+    }
+    return true;
+}
+
+void CGraflibWebp::CloseWriteLine()
+{
+    if (!m_image)
+        return;
+    unsigned char head[4] = {'W', 'P', 0, (unsigned char)bits};
+    if (TestDataEqual()) {
+        head[2] = 1;
+        unsigned char sizes[8];
+        putLe32(sizes, width);
+        putLe32(sizes + 4, height);
+        m_file.WriteBytes(head, 4);
+        m_file.WriteBytes(sizes, 8);
+        if (bits == 24 || bits == 32 || bits == 8)
+            m_file.WriteBytes(m_image, bits / 8);
+        else
+            SetError(3, "CloseWriteLine", nullptr);
+    } else {
+        uint8_t *encoded = nullptr;
+        size_t size = 0;
+        if (bits == 24) {
+            size = WebPEncodeRGB(m_image, width, height, width * 3, float(quality), &encoded);
+        } else if (bits == 32) {
+            size = WebPEncodeRGBA(m_image, width, height, width * 4, float(quality), &encoded);
+        } else if (bits == 8) {
+            const size_t n = size_t(width) * size_t(height);
+            std::vector<unsigned char> rgb(n * 3, 0);
+            for (size_t i = 0; i < n; ++i)
+                rgb[i * 3] = m_image[i];
+            size = WebPEncodeRGB(rgb.data(), width, height, width * 3, float(quality), &encoded);
+        } else {
+            SetError(3, "CloseWriteLine", nullptr);
+        }
+        unsigned char sizeBytes[4];
+        putLe32(sizeBytes, int32_t(size));
+        m_file.WriteBytes(head, 4);
+        m_file.WriteBytes(sizeBytes, 4);
+        m_file.WriteBytes(encoded, int32_t(size));
+        WebPFree(encoded);
+    }
+    delete[] m_image;
+    m_image = m_cursor = nullptr;
+    m_file.Close();
+}
+
+int CGraflibWebp::Write(const char *path, int, MRB_CFileIO *)
+{
+    if (!OpenWriteLine(path))
+        return 0;
+    const size_t rowBytes = size_t(width) * (bits / 8);
+    for (int y = 0; y < height; ++y)
+        WriteLine(data + rowBytes * y);
+    CloseWriteLine();
+    return 1;
+}

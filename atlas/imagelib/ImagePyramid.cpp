@@ -1,0 +1,280 @@
+#include "imagelib/ImagePyramid.h"
+#include "imagelib/CFileIO.h"
+#include "imagelib/CGraflibJpeg.h"
+#include "imagelib/CGraflibTga.h"
+#include "imagelib/CGraflibWebp.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int32_t le32(const unsigned char *p)
+{
+    return int32_t(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+void putLe32(unsigned char *p, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (unsigned char)((uint32_t(v) >> (8 * i)) & 0xff);
+}
+
+enum class Tag { Jpeg, Tga, Webp, Ipic, Unknown };
+
+Tag tagOf(const unsigned char *header)
+{
+    if (memcmp(header, "JIDX", 4) == 0)
+        return Tag::Jpeg;
+    if (memcmp(header, "TG32", 4) == 0)
+        return Tag::Tga;
+    if (memcmp(header, "WEBP", 4) == 0)
+        return Tag::Webp;
+    if (memcmp(header, "IPIC", 4) == 0)
+        return Tag::Ipic;
+    return Tag::Unknown;
+}
+
+// One opened index: its header and, on request, its level table, checked against its size.
+class IndexFile
+{
+public:
+    // IDX_OK, IDX_CANNOT_OPEN or IDX_DAMAGED (shorter than its header).
+    int open(const char *path)
+    {
+        if (!m_file.OpenFileRead(path, std::ios::binary))
+            return IDX_CANNOT_OPEN;
+        m_file.SeekFrom(0, std::ios::end);
+        m_size = m_file.GetReadPos();
+        m_file.Seek(0);
+        memset(header, 0, sizeof header);
+        memcpy(header, "JIDX", 4);
+        putLe32(header + 12, 1);
+        if (m_size < IDX_HEADER_SIZE)
+            return IDX_DAMAGED;
+        m_file.Read(header, IDX_HEADER_SIZE);
+        return m_file.LastReadCount() == IDX_HEADER_SIZE ? IDX_OK : IDX_DAMAGED;
+    }
+
+    int32_t levelCount() const { return le32(header + 12); }
+
+    int64_t tileCount() const
+    {
+        return (int64_t(m_size) - IDX_HEADER_SIZE - 12 * int64_t(levelCount())) / 8;
+    }
+
+    // Reads the level table; false when the file cannot hold it or a level's tiles.
+    bool readLevels()
+    {
+        const int32_t n = levelCount();
+        if (n < 0 || int64_t(n) * 12 > int64_t(m_size) - IDX_HEADER_SIZE)
+            return false;
+        std::vector<unsigned char> raw(static_cast<size_t>(n) * 12);
+        if (n > 0 && (!m_file.Read(raw.data(), n * 12) || m_file.LastReadCount() != n * 12))
+            return false;
+        levels.resize(size_t(n));
+        const int64_t tiles = tileCount();
+        for (int32_t i = 0; i < n; ++i) {
+            IdxLevelRecord &l = levels[size_t(i)];
+            l.firstTile = le32(&raw[size_t(i) * 12]);
+            l.columns = le32(&raw[size_t(i) * 12 + 4]);
+            l.rows = le32(&raw[size_t(i) * 12 + 8]);
+            if (l.firstTile < 0 || l.columns < 0 || l.rows < 0
+                || int64_t(l.firstTile) + int64_t(l.columns) * l.rows > tiles)
+                return false;
+        }
+        return true;
+    }
+
+    bool readTileRecord(int64_t index, IdxTileRecord &record)
+    {
+        const int64_t pos = IDX_HEADER_SIZE + 12 * int64_t(levelCount()) + 8 * index;
+        unsigned char raw[8];
+        if (index < 0 || pos + 8 > m_size || !m_file.Seek(int32_t(pos)) || !m_file.Read(raw, 8)
+            || m_file.LastReadCount() != 8)
+            return false;
+        record.offset = le32(raw);
+        record.length = le32(raw + 4);
+        return true;
+    }
+
+    unsigned char header[IDX_HEADER_SIZE];
+    std::vector<IdxLevelRecord> levels;
+
+private:
+    MRB_CFileIO m_file;
+    int32_t m_size = 0;
+};
+
+int32_t readSizePair(const char *indexPath, int offset, int32_t *width, int32_t *height)
+{
+    IndexFile index;
+    const int opened = index.open(indexPath);
+    if (opened == IDX_CANNOT_OPEN)
+        return 0;
+    if (opened != IDX_OK)
+        return IDX_DAMAGED;
+    if (tagOf(index.header) == Tag::Unknown)
+        return IDX_UNKNOWN_TAG;
+    *width = le32(index.header + offset);
+    *height = le32(index.header + offset + 4);
+    return 0;
+}
+
+} // namespace
+
+void IdxWriteIndex(const char *indexPath, const std::vector<IdxTileRecord> &tiles,
+    std::vector<IdxLevelRecord> &levels, int type, int32_t width, int32_t height,
+    int32_t secondWidth, int32_t secondHeight)
+{
+    unsigned char header[IDX_HEADER_SIZE] = {};
+    const char *tag = type == IDX_TYPE_TGA32 ? "TG32"
+        : type == IDX_TYPE_IPIC              ? "IPIC"
+        : type == IDX_TYPE_WEBP              ? "WEBP"
+                                             : "JIDX";
+    memcpy(header, tag, 4);
+    putLe32(header + 4, 9);
+    putLe32(header + 12, int32_t(levels.size()));
+    putLe32(header + 16, width);
+    putLe32(header + 20, height);
+    putLe32(header + 24, secondWidth);
+    putLe32(header + 28, secondHeight);
+
+    MRB_CFileIO file;
+    if (!file.OpenFileWrite(indexPath, std::ios::binary))
+        return;
+    file.WriteBytes(header, IDX_HEADER_SIZE);
+    int32_t first = 0;
+    for (IdxLevelRecord &level : levels) {
+        level.firstTile = first;
+        first += level.columns * level.rows;
+        unsigned char raw[12];
+        putLe32(raw, level.firstTile);
+        putLe32(raw + 4, level.columns);
+        putLe32(raw + 8, level.rows);
+        file.WriteBytes(raw, 12);
+    }
+    for (const IdxTileRecord &tile : tiles) {
+        unsigned char raw[8];
+        putLe32(raw, tile.offset);
+        putLe32(raw + 4, tile.length);
+        file.WriteBytes(raw, 8);
+    }
+    file.Close();
+}
+
+int32_t IdxReadLevelCount(const char *indexPath, int32_t *count)
+{
+    IndexFile index;
+    const int opened = index.open(indexPath);
+    if (opened == IDX_CANNOT_OPEN)
+        return 0;
+    // A count the file cannot hold is not handed on.
+    if (opened != IDX_OK || !index.readLevels())
+        return IDX_DAMAGED;
+    *count = index.levelCount();
+    return 0;
+}
+
+int32_t IdxReadImageSize(const char *indexPath, int32_t *width, int32_t *height)
+{
+    return readSizePair(indexPath, 16, width, height);
+}
+
+int32_t IdxReadTileSize(const char *indexPath, int32_t *width, int32_t *height)
+{
+    return readSizePair(indexPath, 24, width, height);
+}
+
+int32_t IdxReadLevelGrid(const char *indexPath, int level, int32_t *columns, int32_t *rows)
+{
+    IndexFile index;
+    const int opened = index.open(indexPath);
+    if (opened == IDX_CANNOT_OPEN)
+        return 0;
+    if (opened != IDX_OK)
+        return IDX_DAMAGED;
+    if (tagOf(index.header) == Tag::Unknown)
+        return IDX_UNKNOWN_TAG;
+    if (!index.readLevels())
+        return IDX_DAMAGED;
+    if (level < 0 || level >= int(index.levels.size()))
+        return IDX_OUTSIDE_GRID;
+    *columns = index.levels[size_t(level)].columns;
+    *rows = index.levels[size_t(level)].rows;
+    return 0;
+}
+
+int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int level)
+{
+    *out = CDataRect();
+    const std::string dataPath = MRB_CFileIO::ChangeExtension(std::string(indexPath), ".dat");
+    IndexFile index;
+    const int opened = index.open(indexPath);
+    if (opened != IDX_OK)
+        return opened;
+
+    std::unique_ptr<CGraflib> decoder;
+    switch (tagOf(index.header)) {
+    case Tag::Jpeg: {
+        auto *jpeg = new CGraflibJpeg;
+        jpeg->quality = 80;
+        decoder.reset(jpeg);
+        break;
+    }
+    case Tag::Tga: decoder.reset(new CGraflibTga); break;
+    case Tag::Webp: decoder.reset(new CGraflibWebp); break;
+    case Tag::Ipic: return IDX_DAMAGED; // no decoder for this tile type
+    case Tag::Unknown: return IDX_UNKNOWN_TAG;
+    }
+
+    if (!index.readLevels())
+        return IDX_DAMAGED;
+    if (level < 0 || level >= int(index.levels.size()))
+        return IDX_OUTSIDE_GRID;
+    const IdxLevelRecord &l = index.levels[size_t(level)];
+    if (x < 0 || x >= l.columns || y < 0 || y >= l.rows)
+        return IDX_OUTSIDE_GRID;
+
+    IdxTileRecord tile;
+    if (!index.readTileRecord(int64_t(l.firstTile) + int64_t(y) * l.columns + x, tile))
+        return IDX_DAMAGED;
+    // Each decoder checks the range against the data file's size before it reads.
+    if (tile.offset < 0 || tile.length <= 0)
+        return IDX_DAMAGED;
+
+    CFileRange range;
+    range.offset = tile.offset;
+    range.length = tile.length;
+    if (!decoder->Read(dataPath.c_str(), &range) || !decoder->data)
+        return IDX_DAMAGED;
+    out->data = decoder->data;
+    out->palette = decoder->palette;
+    out->width = decoder->width;
+    out->height = decoder->height;
+    out->bits = decoder->bits;
+    // A copied record starts with empty false.
+    return IDX_OK;
+}
+
+void WriteTile(CGraflib *writer, const CDataRect &source, int column, int row)
+{
+    const int bpp = source.bits / 8;
+    const int x0 = IDX_TILE_SIZE * column, y0 = IDX_TILE_SIZE * row;
+    const int columns = std::max(0, std::min(IDX_TILE_SIZE, source.width - x0));
+    const int rows = std::max(0, std::min(IDX_TILE_SIZE, source.height - y0));
+    unsigned char line[IDX_TILE_SIZE * 4];
+    for (int r = 0; r < rows; ++r) {
+        memset(line, 0, sizeof line);
+        const unsigned char *src = source.data + (size_t(y0 + r) * source.width + x0) * bpp;
+        for (int c = 0; c < columns; ++c) {
+            memcpy(line + c * 4, src + size_t(c) * bpp, 3);
+            line[c * 4 + 3] = bpp == 4 ? src[size_t(c) * bpp + 3] : 255;
+        }
+        writer->WriteLine(line);
+    }
+    memset(line, 0, sizeof line);
+    for (int r = rows; r < IDX_TILE_SIZE; ++r)
+        writer->WriteLine(line);
+}

@@ -1,0 +1,344 @@
+// The image pyramid: index layout checked by an independent reader, round trips through the
+// make-pyramid tool, reader result codes and damaged indexes that must fail cleanly.
+#include "ImageTestTools.h"
+
+#include "imagelib/CDataRect.h"
+#include "imagelib/CGraflibPng.h"
+#include "imagelib/CGraflibTga.h"
+#include "imagelib/ImagePyramid.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ImageTestTools;
+
+namespace {
+QByteArray le32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// Collects the rows WriteTile hands out.
+class RowSink : public CGraflib
+{
+public:
+    bool Read(const char *, CFileRange *) override { return false; }
+    int Write(const char *, int, MRB_CFileIO *) override { return 0; }
+    bool OpenReadLine(const char *) override { return false; }
+    void ReadLine(unsigned char *) override { }
+    void CloseReadLine() override { }
+    bool OpenWriteLine(const char *) override { return true; }
+    void WriteLine(const unsigned char *row) override
+    {
+        rows.append(QByteArray((const char *)row, 1024));
+    }
+    void CloseWriteLine() override { }
+    QList<QByteArray> rows;
+};
+} // namespace
+
+class TestImagePyramid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void indexLayoutMatchesIndependentReader();
+    void emptyLevelTable();
+    void roundTripReassemblesLevelZero_data();
+    void roundTripReassemblesLevelZero();
+    void readerResultCodes();
+    void writeTilePadsTheEdge();
+    void damagedIndexFails_data();
+    void damagedIndexFails();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QByteArray m_index; // a valid TG32 index (3 x 2 tiles at level 0)
+    QByteArray m_data;
+    QTemporaryDir m_dir;
+    std::vector<unsigned char> m_source;
+};
+
+void TestImagePyramid::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // 600 x 520 pixels: edge tiles at the right and the bottom are partial.
+    m_source = pattern(600, 520, 3, 11);
+    for (size_t i = 0; i < 600 * 100 * 3; ++i) // a flat band that run-length packs well
+        m_source[i] = 90;
+    QVERIFY(
+        PngWriteFile(path("source.png").toLocal8Bit().constData(), m_source.data(), 600, 520, 24));
+    const ToolResult tool = run(
+        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), m_dir.path(), "7", "tga"});
+    QVERIFY2(tool.exitCode == 0, tool.err.constData());
+    m_index = readAll(path("K_7.idx"));
+    m_data = readAll(path("K_7.dat"));
+}
+
+void TestImagePyramid::indexLayoutMatchesIndependentReader()
+{
+    std::vector<IdxTileRecord> tiles(17);
+    for (int i = 0; i < 17; ++i)
+        tiles[size_t(i)] = {1000 * i, 100 + i};
+    std::vector<IdxLevelRecord> levels(3);
+    levels[0].columns = 4;
+    levels[0].rows = 3;
+    levels[1].columns = 2;
+    levels[1].rows = 2;
+    levels[2].columns = levels[2].rows = 1;
+    const QString idx = path("layout.idx");
+    IdxWriteIndex(idx.toLocal8Bit().constData(), tiles, levels, 1, 1000, 700, 256, 256);
+    QCOMPARE(levels[1].firstTile, 12);
+    QCOMPARE(levels[2].firstTile, 16);
+
+    const ToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), idx});
+    QCOMPARE(py.exitCode, 0);
+    const QJsonObject o = QJsonDocument::fromJson(py.out).object();
+    QCOMPARE(o["tag"].toString(), QString("JIDX"));
+    QCOMPARE(o["version"].toInt(), 9);
+    QCOMPARE(o["levels"].toInt(), 3);
+    QCOMPARE(o["width"].toInt(), 1000);
+    QCOMPARE(o["height"].toInt(), 700);
+    QCOMPARE(o["width2"].toInt(), 256);
+    QCOMPARE(o["levelTable"].toArray()[2].toArray()[0].toInt(), 16);
+    QCOMPARE(o["tiles"].toArray().size(), 17);
+    // Tile (3, 2) of level 0 has its record at 96 + 36 + 8 * 11 = 220.
+    const QByteArray raw = readAll(idx);
+    QCOMPARE(raw.mid(220, 4), le32(11000));
+
+    int32_t w = -1, h = -1, cols = -1, rows = -1, count = -1;
+    QCOMPARE(IdxReadImageSize(idx.toLocal8Bit().constData(), &w, &h), 0);
+    QCOMPARE(w, 1000);
+    QCOMPARE(IdxReadTileSize(idx.toLocal8Bit().constData(), &w, &h), 0);
+    QCOMPARE(w, 256);
+    QCOMPARE(IdxReadLevelGrid(idx.toLocal8Bit().constData(), 0, &cols, &rows), 0);
+    QCOMPARE(cols, 4);
+    QCOMPARE(rows, 3);
+    QCOMPARE(IdxReadLevelCount(idx.toLocal8Bit().constData(), &count), 0);
+    QCOMPARE(count, 3);
+}
+
+void TestImagePyramid::emptyLevelTable()
+{
+    std::vector<IdxLevelRecord> none;
+    const QString idx = path("none.idx");
+    IdxWriteIndex(idx.toLocal8Bit().constData(), {}, none, 4, 1, 1, 0, 0);
+    const QByteArray raw = readAll(idx);
+    QCOMPARE(raw.size(), 96);
+    QCOMPARE(raw.left(4), QByteArray("WEBP"));
+    QCOMPARE(raw.mid(12, 4), le32(0));
+}
+
+void TestImagePyramid::roundTripReassemblesLevelZero_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("tga") << "tga";
+    QTest::newRow("jpeg") << "jpeg";
+    QTest::newRow("webp") << "webp";
+}
+
+void TestImagePyramid::roundTripReassemblesLevelZero()
+{
+    QFETCH(QString, type);
+    QDir(m_dir.path()).mkpath(type);
+    const QString folder = path(type);
+    const ToolResult tool = run(
+        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), folder, "12", type, "90"});
+    QVERIFY2(tool.exitCode == 0, tool.err.constData());
+    const QByteArray idx = (folder + "/K_12.idx").toLocal8Bit();
+    const QByteArray dat = readAll(folder + "/K_12.dat");
+
+    int32_t count = 0, cols = 0, rows = 0, w = 0, h = 0;
+    QCOMPARE(IdxReadLevelCount(idx.constData(), &count), 0);
+    QCOMPARE(count, 4);
+    QCOMPARE(IdxReadImageSize(idx.constData(), &w, &h), 0);
+    QCOMPARE(w, 600);
+    QCOMPARE(h, 520);
+    QCOMPARE(IdxReadLevelGrid(idx.constData(), 0, &cols, &rows), 0);
+    QCOMPARE(cols, 3);
+    QCOMPARE(rows, 3);
+    QCOMPARE(IdxReadLevelGrid(idx.constData(), 3, &cols, &rows), 0);
+    QCOMPARE(cols, 1);
+
+    const ToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), QString(idx)});
+    const QJsonArray records = QJsonDocument::fromJson(py.out).object()["tiles"].toArray();
+    QCOMPARE(records.size(), 9 + 4 + 1 + 1);
+
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            CDataRect tile;
+            QCOMPARE(IdxReadTile(idx.constData(), &tile, x, y, 0), 0);
+            QCOMPARE(tile.width, 256);
+            QCOMPARE(tile.height, 256);
+            const int bpp = tile.bits / 8;
+            if (type == "tga") {
+                // Lossless: level 0 reassembles the source exactly, the outside is transparent.
+                QCOMPARE(tile.bits, 32);
+                for (int r = 0; r < 256; ++r) {
+                    for (int c = 0; c < 256; ++c) {
+                        const int sx = x * 256 + c, sy = y * 256 + r;
+                        const unsigned char *p = tile.data + (size_t(r) * 256 + c) * 4;
+                        if (sx < 600 && sy < 520) {
+                            QVERIFY(memcmp(p, &m_source[(size_t(sy) * 600 + sx) * 3], 3) == 0);
+                            QCOMPARE(p[3], (unsigned char)255);
+                        } else {
+                            QCOMPARE(QByteArray((const char *)p, 4), QByteArray(4, '\0'));
+                        }
+                    }
+                }
+            } else {
+                // Lossy: the tile equals what the real decoder makes of the tile's own bytes.
+                const QJsonArray rec = records[y * cols + x].toArray();
+                const QByteArray bytes = dat.mid(rec[0].toInt(), rec[1].toInt());
+                QByteArray reference;
+                if (type == "jpeg") {
+                    QVERIFY(writeAll(path("tile.jpg"), bytes));
+                    reference = pnmPixels(run("djpeg", {"-pnm", path("tile.jpg")}).out);
+                } else {
+                    QVERIFY(writeAll(path("tile.webp"), bytes.mid(8)));
+                    reference = pnmPixels(run("dwebp", {path("tile.webp"), "-ppm", "-o", "-"}).out);
+                }
+                QCOMPARE(reference.size(), 256 * 256 * 3);
+                for (int i = 0; i < 256 * 256; ++i) {
+                    if (memcmp(tile.data + size_t(i) * bpp, reference.constData() + i * 3, 3) != 0)
+                        QFAIL(qPrintable(
+                            QString("tile %1,%2 pixel %3 differs").arg(x).arg(y).arg(i)));
+                }
+            }
+            delete[] tile.data;
+        }
+    }
+}
+
+void TestImagePyramid::readerResultCodes()
+{
+    const QByteArray idx = path("K_7.idx").toLocal8Bit();
+    CDataRect tile;
+    QCOMPARE(IdxReadTile(idx.constData(), &tile, 3, 0, 0), int(IDX_OUTSIDE_GRID));
+    QCOMPARE(IdxReadTile(idx.constData(), &tile, -1, 0, 0), int(IDX_OUTSIDE_GRID));
+    QCOMPARE(IdxReadTile(idx.constData(), &tile, 0, 0, 4), int(IDX_OUTSIDE_GRID));
+    QCOMPARE(IdxReadTile(path("missing.idx").toLocal8Bit().constData(), &tile, 0, 0, 0),
+        int(IDX_CANNOT_OPEN));
+    QVERIFY(!tile.data);
+
+    int32_t w = 17, h = 19;
+    QCOMPARE(IdxReadImageSize(path("missing.idx").toLocal8Bit().constData(), &w, &h), 0);
+    QCOMPARE(w, 17);
+    QCOMPARE(h, 19);
+
+    QByteArray abcd = m_index;
+    abcd.replace(0, 4, "ABCD");
+    QVERIFY(writeAll(path("abcd.idx"), abcd));
+    QVERIFY(writeAll(path("abcd.dat"), m_data));
+    QCOMPARE(IdxReadTile(path("abcd.idx").toLocal8Bit().constData(), &tile, 0, 0, 0),
+        int(IDX_UNKNOWN_TAG));
+    QCOMPARE(
+        IdxReadImageSize(path("abcd.idx").toLocal8Bit().constData(), &w, &h), int(IDX_UNKNOWN_TAG));
+
+    // No decoder exists for IPIC tiles: a failure, nothing decoded.
+    QByteArray ipic = m_index;
+    ipic.replace(0, 4, "IPIC");
+    QVERIFY(writeAll(path("ipic.idx"), ipic));
+    QVERIFY(writeAll(path("ipic.dat"), m_data));
+    QCOMPARE(
+        IdxReadTile(path("ipic.idx").toLocal8Bit().constData(), &tile, 0, 0, 0), int(IDX_DAMAGED));
+    QCOMPARE(IdxReadImageSize(path("ipic.idx").toLocal8Bit().constData(), &w, &h), 0);
+    QCOMPARE(w, 600);
+    QVERIFY(!tile.data);
+}
+
+void TestImagePyramid::writeTilePadsTheEdge()
+{
+    // Tile column 2 of a 600-pixel-wide image: 88 source columns, 168 transparent ones.
+    std::vector<unsigned char> pixels(600 * 300 * 3, 0x33);
+    CDataRect source;
+    source.data = pixels.data();
+    source.width = 600;
+    source.height = 300;
+    source.bits = 24;
+    RowSink sink;
+    WriteTile(&sink, source, 2, 1);
+    QCOMPARE(sink.rows.size(), 256);
+    const QByteArray first = sink.rows[0];
+    QCOMPARE(first.mid(87 * 4, 4), QByteArray("\x33\x33\x33\xff", 4));
+    QCOMPARE(first.mid(88 * 4), QByteArray(168 * 4, '\0'));
+    QCOMPARE(sink.rows[43].left(4), QByteArray("\x33\x33\x33\xff", 4)); // 300 - 256 = 44 rows
+    QCOMPARE(sink.rows[44], QByteArray(1024, '\0'));
+}
+
+void TestImagePyramid::damagedIndexFails_data()
+{
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<QByteArray>("data");
+
+    const int tileTable = 96 + 12 * 4;
+    QTest::newRow("truncated header") << m_index.left(50) << m_data;
+    QTest::newRow("truncated level table") << m_index.left(96 + 20) << m_data;
+    QTest::newRow("truncated tile table") << m_index.left(tileTable + 4) << m_data;
+    QByteArray huge = m_index;
+    huge.replace(12, 4, le32(1000000000));
+    QTest::newRow("huge level count") << huge << m_data;
+    QByteArray negative = m_index;
+    negative.replace(12, 4, le32(-3));
+    QTest::newRow("negative level count") << negative << m_data;
+    QByteArray grid = m_index;
+    grid.replace(96 + 4, 4, le32(100000));
+    QTest::newRow("grid larger than tile table") << grid << m_data;
+    QByteArray overflow = m_index;
+    overflow.replace(96 + 4, 4, le32(65536));
+    overflow.replace(96 + 8, 4, le32(65536));
+    QTest::newRow("grid product overflows") << overflow << m_data;
+    QByteArray first = m_index;
+    first.replace(96, 4, le32(-1));
+    QTest::newRow("negative first tile") << first << m_data;
+    QByteArray past = m_index;
+    past.replace(tileTable, 4, le32(m_data.size() - 10));
+    QTest::newRow("tile past end of data") << past << m_data;
+    QByteArray offset = m_index;
+    offset.replace(tileTable, 4, le32(-100));
+    QTest::newRow("negative tile offset") << offset << m_data;
+    QByteArray length = m_index;
+    length.replace(tileTable + 4, 4, le32(0x7fffffff));
+    QTest::newRow("huge tile length") << length << m_data;
+    QByteArray zero = m_index;
+    zero.replace(tileTable + 4, 4, le32(0));
+    QTest::newRow("zero tile length") << zero << m_data;
+    QTest::newRow("data file truncated") << m_index << m_data.left(200);
+    QByteArray shifted = m_index;
+    shifted.replace(tileTable, 4, le32(7));
+    QTest::newRow("offset inside a tile") << shifted << m_data;
+    QByteArray garbage = m_data;
+    garbage.replace(0, 18, QByteArray(18, '\x7f'));
+    QTest::newRow("tile header garbage") << m_index << garbage;
+}
+
+void TestImagePyramid::damagedIndexFails()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(QByteArray, data);
+    const QString name = QString("bad%1").arg(QTest::currentDataTag()).remove(' ');
+    QVERIFY(writeAll(path(name + ".idx"), index));
+    QVERIFY(writeAll(path(name + ".dat"), data));
+    const QByteArray idx = path(name + ".idx").toLocal8Bit();
+
+    CDataRect tile;
+    const int result = IdxReadTile(idx.constData(), &tile, 0, 0, 0);
+    QVERIFY2(result != 0, "a damaged tile reads as success");
+    QVERIFY(!tile.data);
+    QCOMPARE(tile.width, 0);
+    // The other readers answer without crashing; any values they give lie in the file.
+    int32_t count = -1, cols = -1, rows = -1;
+    if (IdxReadLevelCount(idx.constData(), &count) == 0)
+        QVERIFY(count >= 0 && 96 + 12 * qint64(count) <= index.size());
+    if (IdxReadLevelGrid(idx.constData(), 0, &cols, &rows) == 0)
+        QVERIFY(qint64(cols) * rows <= index.size() / 8);
+}
+
+QTEST_GUILESS_MAIN(TestImagePyramid)
+#include "tst_imagepyramid.moc"
