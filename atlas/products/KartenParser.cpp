@@ -160,7 +160,7 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
         m.key = generatedMapKey(m_context.productId, m.pageNumber, m.pageText, m.figure);
     // Keys become folder and file names: one that could leave the material folder is dropped.
     if (!isSafeMapKey(m.key)) {
-        qDebug().noquote() << "'kartenparser' map id rejected:" << m.key.toHtmlEscaped();
+        qDebug() << "'kartenparser' map id rejected:" << m.key;
         return nullptr;
     }
     if (m.pageNumber < 0)

@@ -36,10 +36,11 @@ void ReplyTimeout::timerEvent(QTimerEvent *event)
 {
     if (!m_timer.isActive() || event->timerId() != m_timer.timerId())
         return;
+    // Stopped first: closing reports the reply's end at once, which must not find it running.
+    m_timer.stop();
     auto *reply = qobject_cast<QNetworkReply *>(parent());
     if (reply && reply->isRunning()) {
         qDebug("'reply timeout' request timeout trigger");
         reply->close();
     }
-    m_timer.stop();
 }

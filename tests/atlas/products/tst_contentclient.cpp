@@ -252,6 +252,127 @@ private slots:
         QCOMPARE(waitForResult(produkte, [&] { produkte.arm(); }), 4);
     }
 
+    void readsStarterList_data()
+    {
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<QString>("programVersion");
+        QTest::addColumn<bool>("programUpdate");
+        QTest::newRow("win, newer") << false << "2.6.1.10048" << true;
+        QTest::newRow("win, same") << false << "2.6.1.10047" << false;
+        QTest::newRow("portable ignores win") << true << "2.6.1.10048" << false;
+    }
+    void readsStarterList()
+    {
+        QFETCH(bool, portable);
+        QFETCH(QString, programVersion);
+        QFETCH(bool, programUpdate);
+        writeRootFile("liste_500005.xml",
+                      QStringLiteral(
+                          "<tpx><extras>"
+                          "<program id=\"win\"><version>%1</version><link>http://h/p/setup.exe</link>"
+                          "<size>12</size></program>"
+                          "<theme id=\"500005\"><link>http://h/t/theme.7z</link><size>x</size>"
+                          "<hash>abc</hash><target>Theme</target></theme>"
+                          "<material id=\"500005\"><link>http://h/registered.7z</link></material>"
+                          "</extras>"
+                          "<karte><gratis>1</gratis><ZRKART_ID>500005_001_01_01</ZRKART_ID>"
+                          "<ZRKART_SIZE>77</ZRKART_SIZE><ZRKART_DL>http://h/m/1.zip</ZRKART_DL></karte>"
+                          "<bild><gratis>0</gratis><ZRKART_ID>500005_002_01_01</ZRKART_ID></bild>"
+                          "<bild><gratis>1</gratis><ZRKART_ID>solo</ZRKART_ID><ZRKART_DL>http://h/s.zip</ZRKART_DL></bild>"
+                          "</tpx>")
+                          .arg(programVersion)
+                          .toUtf8());
+        QTemporaryDir data;
+        UpdateLists lists;
+        QStringList links{"http://h/registered.7z"};
+        InstallationInfo installation;
+        installation.portable = portable;
+        StarterParser parser;
+        parser.setTargets(&lists, &links);
+        parser.setInstallation(installation);
+        parser.produktId = "500005";
+        parser.setListFile(data.filePath("starter.xml"));
+        const int code = waitForResult(parser, [&] {
+            parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::List, "500005", ""));
+            parser.arm();
+        });
+        QCOMPARE(code, 7526);
+        QCOMPARE(parser.programUpdate, programUpdate);
+        if (programUpdate) {
+            // the program ends the reading: nothing else, no list file
+            QCOMPARE(lists.updates.keys(), QStringList{"program#win"});
+            QCOMPARE(lists.updates.value("program#win")->fileName, QStringLiteral("setup.exe"));
+            QVERIFY(!QFile::exists(data.filePath("starter.xml")));
+            return;
+        }
+        QCOMPARE(lists.updates.keys(),
+                 (QStringList{"500005_001_01_01", "solo", "theme#500005"}));
+        const UpdateItemPtr theme = lists.updates.value("theme#500005");
+        QCOMPARE(theme->size, 0);
+        QCOMPARE(theme->target, QStringLiteral("Theme"));
+        QCOMPARE(theme->produktId, QStringLiteral("500005"));
+        QVERIFY(theme->isUpdate);
+        QCOMPARE(lists.updates.value("solo")->produktId, QStringLiteral("solo"));
+        QCOMPARE(lists.updates.value("500005_001_01_01")->size, 77);
+        QCOMPARE(links.size(), 4);
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--noout", data.filePath("starter.xml")});
+        QVERIFY(xmllint.waitForFinished(10000));
+        QCOMPARE(xmllint.exitCode(), 0);
+    }
+
+    void readsUpdateList()
+    {
+        UpdateLists lists;
+        lists.localVersions = {{"database", "0.0.3.0"},
+                               {"theme#100001", "1.0"},
+                               {"program", "2.6.1.10047"}};
+        lists.updates.insert("theme#100001", std::make_shared<UpdateItem>()); // left from before
+        UpdateParser parser;
+        parser.setTargets(&lists);
+        parser.setCatalogueState({{"123456_001_01_01", "1.0"}, {"123456_002_01_01", "1.1"}},
+                                 {"123456_003_01_01"});
+        const QByteArray list
+            = "<tpx><extras update=\"4\">"
+              "<theme id=\"100001\"><version>1.0</version></theme>"
+              "<karte id=\"7\"><version>1</version><link>http://h/k7.zip</link></karte>"
+              "</extras>"
+              "<karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></karte>"
+              "<karte><ZRKART_ID>123456_002_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></karte>"
+              "<karte><ZRKART_ID>123456_003_01_01</ZRKART_ID></karte>"
+              "<bild><ZRKART_ID>123456_004_01_01</ZRKART_ID><titel>Neu</titel><untertitel>Karte</untertitel>"
+              "<hauptthema>Europa</hauptthema></bild>"
+              "</tpx>";
+        QCOMPARE(waitForResult(parser, [&] { parser.addData(list); }), 132);
+        QVERIFY(parser.fromLocal);
+        const UpdateItemPtr database = lists.updates.value("database");
+        QVERIFY(database && database->isUpdate);
+        QCOMPARE(database->version, QStringLiteral("0.0.4.0"));
+        QCOMPARE(database->size, 1058816);
+        QVERIFY(lists.updates.contains("theme#100001"));
+        QVERIFY(!lists.updates.value("theme#100001")); // same version: nothing offered
+        QVERIFY(lists.updates.value("karte#7")->isNew);
+        QCOMPARE(lists.mapUpdates.keys(), (QStringList{"123456_001_01_01", "123456_003_01_01"}));
+        QVERIFY(lists.mapUpdates.value("123456_001_01_01")->isUpdate);
+        const UpdateItemPtr missing = lists.mapUpdates.value("123456_003_01_01");
+        QVERIFY(!missing->isNew && !missing->isUpdate);
+        QCOMPARE(lists.newMaps.keys(), QStringList{"123456_004_01_01"});
+        QCOMPARE(lists.newMaps.value("123456_004_01_01")->title, QStringLiteral("Neu - Karte"));
+        QCOMPARE(lists.topicMaps.value("Europa"), QStringList{"123456_004_01_01"});
+    }
+
+    void stopsIdleWorkerAtOnce()
+    {
+        VersionParser parser;
+        QElapsedTimer timer;
+        timer.start();
+        parser.stopThread();
+        parser.stopThread();
+        QVERIFY(timer.elapsed() < 2000);
+        // with no network access manager left a batch ends at once with the previous code
+        QCOMPARE(waitForResult(parser, [&] {}, 200), -1);
+    }
+
     void serverAnswersRanges()
     {
         QByteArray content;

@@ -289,6 +289,59 @@ private slots:
                  (QStringList{"123456_012_01_01", "123456_012_02_01"}));
     }
 
+    void pairsPagesFromTheLowestMapPage_data()
+    {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("images");
+        QTest::addColumn<QStringList>("doublePages");
+        QTest::newRow("odd start")
+            << QStringList{"013", "016"}
+            << QStringList{"123456_012_013", "123456_013_014", "123456_015_016"}
+            << QStringList{"123456_013_014", "123456_015_016"};
+        QTest::newRow("9 with 10, 99 with 100")
+            << QStringList{"009", "100"}
+            << QStringList{"123456_009_010", "123456_099_100"}
+            << QStringList{"123456_009_010", "123456_099_100"};
+    }
+    void pairsPagesFromTheLowestMapPage()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, images);
+        QFETCH(QStringList, doublePages);
+        QTemporaryDir thumbs;
+        for (const QString &image : images) {
+            QFile f(thumbs.filePath("S_" + image + ".ialpha"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QStringList maps;
+        for (const QString &page : pages)
+            maps << karte({{"ZRKART_ID", "123456_" + page + "_01_01"}});
+        ZRMapManager manager;
+        QVERIFY(load(manager, catalogue(maps).toUtf8(), thumbs.path()));
+        QStringList ids;
+        for (const auto &item : manager.tables().doublePages)
+            ids << item.first;
+        QCOMPARE(ids, doublePages);
+    }
+
+    void tablesChangeOnlyInTheGuiThread()
+    {
+        // The parser works on tables of its own: however long the GUI thread is busy, the
+        // catalogue changes only when the result is delivered to it.
+        const QString path = m_dir.filePath("handover.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(catalogue({karte({{"ZRKART_ID", "123456_001_01_01"}})}).toUtf8());
+        file.close();
+        ZRMapManager manager;
+        QSignalSpy finished(&manager, &ZRMapManager::signalMapManagerFinished);
+        manager.loadCatalogue(path);
+        QThread::msleep(800);
+        QCOMPARE(manager.mapKeys(), QStringList());
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(manager.mapKeys(), QStringList{"123456_001_01_01"});
+    }
+
     void rejectsBadInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
