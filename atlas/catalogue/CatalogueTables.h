@@ -61,7 +61,8 @@ struct CatalogueContext
 {
     QString productId;
     QString materialPath;
-    // Folder of the page images "S_<edition>_<left>_<right>.ialpha" (user folder "ThumbnailsSeiten").
+    // Folder of the page images "S_<edition>_<left>_<right>.ialpha" (user folder
+    // "ThumbnailsSeiten").
     QString pageThumbnailFolder;
     // Names of the index topics by number, as the topic catalogue knows them.
     QStringList indexTopicNames;

@@ -90,10 +90,11 @@ void MapEntry::writeMapElement(QDomElement &parent) const
         return e;
     };
     addFlag(QStringLiteral("register"),
-            hasRegister ? QStringLiteral("REGISTER") : QStringLiteral("NOREGISTER"));
-    addFlag(QStringLiteral("layer"), hasLayers ? QStringLiteral("LAYER") : QStringLiteral("NOLAYER"));
+        hasRegister ? QStringLiteral("REGISTER") : QStringLiteral("NOREGISTER"));
+    addFlag(
+        QStringLiteral("layer"), hasLayers ? QStringLiteral("LAYER") : QStringLiteral("NOLAYER"));
     QDomElement legende = addFlag(QStringLiteral("legende"),
-                                  hasLegend ? QStringLiteral("LEGENDE") : QStringLiteral("NOLEGENDE"));
+        hasLegend ? QStringLiteral("LEGENDE") : QStringLiteral("NOLEGENDE"));
     if (hasLegend && legendPositionSet) {
         legende.setAttribute(QStringLiteral("x"), QString::number(legendX));
         legende.setAttribute(QStringLiteral("y"), QString::number(legendY));
@@ -155,8 +156,8 @@ QString paddedPage(int n)
     return QStringLiteral("%1").arg(n);
 }
 
-QString generatedMapKey(const QString &productId, int n, const QString &pageText,
-                        const QString &figure)
+QString generatedMapKey(
+    const QString &productId, int n, const QString &pageText, const QString &figure)
 {
     // The page text is taken as written where it already has three characters or more;
     // the small numbers get their zeros in front of the text as read.
@@ -169,8 +170,7 @@ QString generatedMapKey(const QString &productId, int n, const QString &pageText
         page = QLatin1String("00") + pageText;
     else
         page = QStringLiteral("-0%1").arg(-n);
-    return productId + QLatin1Char('_') + page + QLatin1Char('_') + figure
-        + QLatin1String("_01");
+    return productId + QLatin1Char('_') + page + QLatin1Char('_') + figure + QLatin1String("_01");
 }
 
 QString blendMemberKey(const QString &headKey, int member)

@@ -116,8 +116,8 @@ QString mapFilePath(const QString &materialFolder, const QString &key, int kind)
 // The lookup key of a map id: everything before the first "#".
 QString mapKeyOf(const QString &id);
 // Key of a map without its own id: product, padded page, figure and "_01".
-QString generatedMapKey(const QString &productId, int pageNumber, const QString &pageText,
-                        const QString &figure);
+QString generatedMapKey(
+    const QString &productId, int pageNumber, const QString &pageText, const QString &figure);
 // Page of a key in the three-character form the ids use ("00%1", "0%1", "%1", "-0%1").
 QString paddedPage(int n);
 // Key of member j of the blend group whose head key is given.

@@ -233,8 +233,7 @@ static bool isPlainCatalogueText(const QString &text)
     QChar previous;
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u == '<' || u == '&' || u == '>' || u < 0x20 || u == 0xa0 || u == 0x2028
-            || u == 0x2029)
+        if (u == '<' || u == '&' || u == '>' || u < 0x20 || u == 0xa0 || u == 0x2028 || u == 0x2029)
             return false;
         if (u == ' ' && previous == QLatin1Char(' '))
             return false;
@@ -258,8 +257,7 @@ QString fixCatalogueText(const QString &text)
 QStringList sortByPagePart(const QStringList &keys)
 {
     QStringList sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-        return pagePartSortKey(a) < pagePartSortKey(b);
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return pagePartSortKey(a) < pagePartSortKey(b); });
     return sorted;
 }

@@ -20,10 +20,8 @@ QNetworkAccessManager *BasisThreading2::networkAccessManager()
         // The proxy login is answered in the GUI thread while the worker waits.
         if (ZRNetworkManager *manager = ZRNetworkManager::instance()) {
             QObject::connect(m_networkAccessManager,
-                             &QNetworkAccessManager::proxyAuthenticationRequired,
-                             manager->proxyAuthentication(),
-                             &ProxyLoginHandler::slotProxyAuthenticationRequired,
-                             Qt::BlockingQueuedConnection);
+                &QNetworkAccessManager::proxyAuthenticationRequired, manager->proxyAuthentication(),
+                &ProxyLoginHandler::slotProxyAuthenticationRequired, Qt::BlockingQueuedConnection);
         }
     }
     return m_networkAccessManager;

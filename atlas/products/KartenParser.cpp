@@ -184,7 +184,7 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
     m.setFlag(MapEntry::Flag3D, childText(element, "erhaelt_3d_blockbild") == QLatin1String("1"));
     m.setFlag(MapEntry::FlagOnline, childText(element, "online_gesperrt") != QLatin1String("1"));
     m.setFlag(MapEntry::FlagGlobe,
-              childText(element, "ist_im_veltmar_zedore_online") != QLatin1String("0"));
+        childText(element, "ist_im_veltmar_zedore_online") != QLatin1String("0"));
     m.setFlag(MapEntry::FlagLessons, childText(element, "ZRKART_AUFGABEN") == QLatin1String("1"));
     m.baseMap = fixCatalogueText(childText(element, "basiskarte"));
     m.coachLink = childText(element, "link_coach");
@@ -214,7 +214,7 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
         if (!groups.contains(g))
             groups << g;
         if (own.value(g).isEmpty())
-            own[g] = QStringList{NoSubgroup};
+            own[g] = QStringList {NoSubgroup};
         if (!tables.sgGroupNames.contains(g)) {
             tables.sgGroupNames.insert(g, fixCatalogueText(e.text()));
             tables.sgSubgroupNames.insert(g, QStringList());
@@ -264,7 +264,8 @@ void KartenParser::addKindGroups()
     CatalogueTables &tables = m_work->tables;
     const int count = m_context.flagLabels.size();
     int number = 100 - count;
-    for (auto it = m_context.flagLabels.cbegin(); it != m_context.flagLabels.cend(); ++it, ++number) {
+    for (auto it = m_context.flagLabels.cbegin(); it != m_context.flagLabels.cend();
+         ++it, ++number) {
         QStringList ids;
         for (const auto &item : tables.entries) {
             if (item.second->hasFlag(it.key()))
@@ -293,7 +294,8 @@ void KartenParser::completeBlendGroup(MapEntry &entry)
         group->memberKeys << memberId;
         group->idxPaths << mapFilePath(m_context.materialPath, memberId, PyramidIndexPath);
         group->layerFilePaths << mapFilePath(m_context.materialPath, memberId, LayerFilePath);
-        group->legendArchivePaths << mapFilePath(m_context.materialPath, memberId, LegendArchivePath);
+        group->legendArchivePaths << mapFilePath(
+            m_context.materialPath, memberId, LegendArchivePath);
         group->sliderLabels << member->mapYear;
         group->memberNumbers << memberId.right(2).toInt();
         member->blendGroup = group;
@@ -341,7 +343,7 @@ QMap<QString, QStringList> KartenParser::scanPageThumbnails(const QString &editi
             if (parts.size() < 4)
                 continue;
             pageKeys.insert(parts.at(1) + QLatin1Char('_') + parts.at(2) + QLatin1Char('_')
-                            + parts.at(3).section(QLatin1Char('.'), 0, 0));
+                + parts.at(3).section(QLatin1Char('.'), 0, 0));
         }
     }
     const QString prefix = editionId + QLatin1Char('_');
@@ -356,8 +358,8 @@ QMap<QString, QStringList> KartenParser::scanPageThumbnails(const QString &editi
     const int last = keys.last().section(QLatin1Char('_'), 1, 1).toInt();
     const int end = last + 1 + (last % 2 == 0 ? 1 : 0);
     for (int i = first; i < end; i += 2) {
-        const QString candidate = editionId + QLatin1Char('_') + paddedPage(i) + QLatin1Char('_')
-            + paddedPage(i + 1);
+        const QString candidate
+            = editionId + QLatin1Char('_') + paddedPage(i) + QLatin1Char('_') + paddedPage(i + 1);
         if (!pageKeys.contains(candidate))
             continue;
         const QStringList parts = candidate.split(QLatin1Char('_'));

@@ -18,30 +18,57 @@ static QString tr(const char *text)
 static QString codeText(int code)
 {
     switch (code) {
-    case 1: return tr("Der Server verweigert die Verbindung (der Server akzeptiert keine Anfragen).");
-    case 2: return tr("Der Server hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.");
+    case 1:
+        return tr("Der Server verweigert die Verbindung (der Server akzeptiert keine Anfragen).");
+    case 2:
+        return tr("Der Server hat die Verbindung beendet, bevor die Antwort vollständig erhalten "
+                  "und bearbeitet werden konnte.");
     case 3: return tr("Der Host-Name wurde nicht gefunden (ungültiger Host-Name).");
-    case 4: return tr("Die Verbindung zum Server konnte nicht hergestellt werden (Zeit abgelaufen).");
+    case 4:
+        return tr("Die Verbindung zum Server konnte nicht hergestellt werden (Zeit abgelaufen).");
     case 5: return tr("Die Aktion wurde abgebrochen.");
-    case 6: return tr("SSL/TLS-Handshake-Verbindungsfehler: Es konnte kein verschlüsselter Kanal eingerichtet werden.");
-    case 7: return tr("Die Verbindung zum Netzwerk wurde unterbrochen. Das System sucht nach einem anderen Zugangspunkt. Die Anfrage wird erneut gesendet und bearbeitet, sobald die Verbindung wiederhergestellt ist.");
+    case 6:
+        return tr("SSL/TLS-Handshake-Verbindungsfehler: Es konnte kein verschlüsselter Kanal "
+                  "eingerichtet werden.");
+    case 7:
+        return tr("Die Verbindung zum Netzwerk wurde unterbrochen. Das System sucht nach einem "
+                  "anderen Zugangspunkt. Die Anfrage wird erneut gesendet und bearbeitet, sobald "
+                  "die Verbindung wiederhergestellt ist.");
     case 99: return tr("Unbekannter Netwerkfehler.");
-    case 101: return tr("Der Proxyserver verweigert die Verbindung (der Proxyserver akzeptiert keine Anfragen).");
-    case 102: return tr("Der Proxyserver hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.");
+    case 101:
+        return tr("Der Proxyserver verweigert die Verbindung (der Proxyserver akzeptiert keine "
+                  "Anfragen).");
+    case 102:
+        return tr("Der Proxyserver hat die Verbindung beendet, bevor die Antwort vollständig "
+                  "erhalten und bearbeitet werden konnte.");
     case 103: return tr("Der Proxy-Host-Name wurde nicht gefunden (ungültiger Proxy-Host-Name).");
-    case 104: return tr("Die Verbindung zum Proxyserver konnte nicht hergestellt werden (Timeout).");
-    case 105: return tr("Der Proxyserver verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.");
+    case 104:
+        return tr("Die Verbindung zum Proxyserver konnte nicht hergestellt werden (Timeout).");
+    case 105:
+        return tr("Der Proxyserver verlangt nach einer Authentifizierung oder hat diese nicht "
+                  "akzeptiert.");
     case 199: return tr("Unbekannter Proxy-Fehler.");
     case 201: return tr("Der Zugang zum Inhalt wurde verweigert (ähnlich HTTP-Fehler 401).");
     case 202: return tr("Unzulässiger Vorgang - kein Zugriff auf den Inhalt.");
-    case 203: return tr("Der Inhalt wurde auf dem Server nicht gefunden (ähnlich HTTP-Fehler 404).");
-    case 204: return tr("Der Server verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.");
-    case 205: return tr("Die Anfrage wurde erfolglos erneut gesendet (z.B. weil die hochgeladenen Daten kein zweites Mal gelesen werden konnten).");
+    case 203:
+        return tr("Der Inhalt wurde auf dem Server nicht gefunden (ähnlich HTTP-Fehler 404).");
+    case 204:
+        return tr(
+            "Der Server verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.");
+    case 205:
+        return tr("Die Anfrage wurde erfolglos erneut gesendet (z.B. weil die hochgeladenen Daten "
+                  "kein zweites Mal gelesen werden konnten).");
     case 299: return tr("Unbekannter Fehler.");
-    case 301: return tr("Die Netzwerkzugangs-API kann die Anfrage nicht bearbeiten, weil das Protokoll unbekannt ist.");
+    case 301:
+        return tr("Die Netzwerkzugangs-API kann die Anfrage nicht bearbeiten, weil das Protokoll "
+                  "unbekannt ist.");
     case 302: return tr("Die verlangte Aktion ist für dieses Protokoll ungültig.");
-    case 399: return tr("Ein Absturz-Protokoll wurde festgestellt (Parsing-Fehler, ungültige oder unerwartete Antwort, etc.)");
-    default: return tr("Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.");
+    case 399:
+        return tr("Ein Absturz-Protokoll wurde festgestellt (Parsing-Fehler, ungültige oder "
+                  "unerwartete Antwort, etc.)");
+    default:
+        return tr("Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre "
+                  "Netzwerkverbindung.");
     }
 }
 

@@ -50,13 +50,11 @@ void Parser2::setNetworkAccessManager(QNetworkAccessManager *manager)
     m_networkAccessManager = manager;
     if (manager) {
         connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-                &Parser2::slotProxyAuthenticationRequired);
+            &Parser2::slotProxyAuthenticationRequired);
     }
 }
 
-void Parser2::parseData(const QByteArray &, const QByteArray &, bool)
-{
-}
+void Parser2::parseData(const QByteArray &, const QByteArray &, bool) { }
 
 void Parser2::addRequestImpl(const QNetworkRequest &req)
 {
@@ -109,9 +107,7 @@ void Parser2::finished()
         reply->deleteLater();
 }
 
-void Parser2::error(QNetworkReply::NetworkError)
-{
-}
+void Parser2::error(QNetworkReply::NetworkError) { }
 
 void Parser2::sslErrors(const QList<QSslError> &errors)
 {

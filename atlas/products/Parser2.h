@@ -2,13 +2,13 @@
 
 #include "products/BasisThreading2.h"
 
+#include <QAuthenticator>
 #include <QByteArray>
 #include <QList>
 #include <QMetaMethod>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QAuthenticator>
-#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
@@ -72,7 +72,7 @@ private:
     QMetaMethod m_addRequestMethod;
     QMetaMethod m_armMethod;
     QMetaMethod m_addDataMethod;
-    std::atomic<int> m_replyTimeoutMs{60000};
+    std::atomic<int> m_replyTimeoutMs {60000};
 };
 
 // True when the expected hash is empty or equals the lower-case hex SHA-1 of the body.

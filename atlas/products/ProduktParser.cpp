@@ -74,9 +74,8 @@ void ProduktParser::fillProdukte(const QDomDocument &document)
 
 ProduktInfo ProduktParser::readProduktInfo(const QDomElement &element)
 {
-    auto text = [&](const char *name) {
-        return element.firstChildElement(QLatin1String(name)).text();
-    };
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
     ProduktInfo info;
     info.productId = text("productid");
     info.atlasId = text("atlasid");

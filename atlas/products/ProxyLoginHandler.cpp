@@ -8,6 +8,4 @@ ProxyLoginHandler::ProxyLoginHandler(QObject *parent)
 {
 }
 
-void ProxyLoginHandler::slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *)
-{
-}
+void ProxyLoginHandler::slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *) { }

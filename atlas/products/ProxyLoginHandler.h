@@ -4,7 +4,6 @@
 #include <QNetworkProxy>
 #include <QObject>
 
-
 // Receiver of proxy logins asked for by any network access manager of the program. The
 // proxy settings object derives from it; this base leaves the login empty.
 class ProxyLoginHandler : public QObject

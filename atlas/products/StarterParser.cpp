@@ -54,7 +54,8 @@ void StarterParser::parseReply(QNetworkReply *reply)
         return;
     }
     QString listEdition;
-    const QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
+    const QDomElement extras
+        = document.documentElement().firstChildElement(QStringLiteral("extras"));
     for (QDomNode node = extras.firstChildElement(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
@@ -88,12 +89,11 @@ bool StarterParser::readItem(const QDomElement &element, const QString &key)
         return false;
     const QString tag = element.tagName();
     const QString id = element.attribute(QStringLiteral("id"));
-    auto text = [&](const char *name) {
-        return element.firstChildElement(QLatin1String(name)).text();
-    };
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
     if (tag == QLatin1String("program")) {
-        const QString wanted = m_installation.portable ? QStringLiteral("winusb")
-                                                       : QStringLiteral("win");
+        const QString wanted
+            = m_installation.portable ? QStringLiteral("winusb") : QStringLiteral("win");
         if (id.isEmpty() || id != wanted)
             return false;
         if (!compareVersions(m_installation.programVersion, text("version")))
@@ -131,9 +131,8 @@ bool StarterParser::readItem(const QDomElement &element, const QString &key)
 
 UpdateItemPtr StarterParser::readFreeMapItem(const QDomElement &element) const
 {
-    auto text = [&](const char *name) {
-        return element.firstChildElement(QLatin1String(name)).text();
-    };
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
     if (text("gratis").toInt() != 1)
         return nullptr;
     auto item = std::make_shared<UpdateItem>();

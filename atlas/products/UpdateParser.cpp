@@ -16,8 +16,8 @@ void UpdateParser::setTargets(UpdateLists *lists)
     m_lists = lists ? lists : &m_ownLists;
 }
 
-void UpdateParser::setCatalogueState(const QMap<QString, QString> &mapVersions,
-                                     const QStringList &missingMaps)
+void UpdateParser::setCatalogueState(
+    const QMap<QString, QString> &mapVersions, const QStringList &missingMaps)
 {
     m_mapVersions = mapVersions;
     m_missingMaps = missingMaps;
@@ -53,9 +53,10 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
         resultCode = 126;
         return;
     }
-    const QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
-    const QString offered = QLatin1String("0.0.") + extras.attribute(QStringLiteral("update"))
-        + QLatin1String(".0");
+    const QDomElement extras
+        = document.documentElement().firstChildElement(QStringLiteral("extras"));
+    const QString offered
+        = QLatin1String("0.0.") + extras.attribute(QStringLiteral("update")) + QLatin1String(".0");
     if (compareVersions(m_lists->localVersions.value(QStringLiteral("database")), offered)) {
         UpdateItemPtr item = m_lists->updates.value(QStringLiteral("database"));
         if (item)
@@ -82,8 +83,8 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
             }
         } else {
             QString id = element.attribute(QStringLiteral("id"));
-            readUpdateItem(element,
-                           itemKey(element.tagName(), id, m_installation.defaultEditionId));
+            readUpdateItem(
+                element, itemKey(element.tagName(), id, m_installation.defaultEditionId));
         }
     }
     resultCode = readMapItems(document) ? 132 : 127;
@@ -93,16 +94,15 @@ bool UpdateParser::readUpdateItem(const QDomElement &element, const QString &key
 {
     if (element.isNull())
         return false;
-    auto text = [&](const char *name) {
-        return element.firstChildElement(QLatin1String(name)).text();
-    };
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
     const QString offered = text("version");
     const bool isNew = !m_lists->localVersions.contains(key);
     if (!isNew) {
         if (element.tagName() == QLatin1String("program")) {
             const QString id = element.attribute(QStringLiteral("id"));
-            const QString wanted = m_installation.portable ? QStringLiteral("winusb")
-                                                           : QStringLiteral("win");
+            const QString wanted
+                = m_installation.portable ? QStringLiteral("winusb") : QStringLiteral("win");
             if (id.isEmpty() || id != wanted)
                 return false;
         }
@@ -157,12 +157,10 @@ bool UpdateParser::readMapItems(const QDomDocument &doc)
 }
 
 UpdateItemPtr UpdateParser::readMapItem(const QDomElement &element,
-                                        const QMap<QString, QString> &versions,
-                                        const QStringList &missing) const
+    const QMap<QString, QString> &versions, const QStringList &missing) const
 {
-    auto text = [&](const char *name) {
-        return element.firstChildElement(QLatin1String(name)).text();
-    };
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
     auto item = std::make_shared<UpdateItem>();
     item->mapId = text("ZRKART_ID");
     item->size = listItemSize(text("ZRKART_SIZE"));
@@ -177,8 +175,7 @@ UpdateItemPtr UpdateParser::readMapItem(const QDomElement &element,
     } else {
         item->isNew = true;
         item->title = joinMapTitle(fixCatalogueText(text("titel")),
-                                   fixCatalogueText(text("untertitel")),
-                                   fixCatalogueText(text("untertitel_variante")));
+            fixCatalogueText(text("untertitel")), fixCatalogueText(text("untertitel_variante")));
         item->kind = fixCatalogueText(text("hauptthema"));
     }
     return item;

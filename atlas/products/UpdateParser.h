@@ -17,7 +17,8 @@ public:
     void setInstallation(const InstallationInfo &info) { m_installation = info; }
     // The running edition's installed map versions and missing maps, taken from the
     // catalogue in the GUI thread before the request.
-    void setCatalogueState(const QMap<QString, QString> &mapVersions, const QStringList &missingMaps);
+    void setCatalogueState(
+        const QMap<QString, QString> &mapVersions, const QStringList &missingMaps);
 
     bool fromLocal = false;
     QDomDocument document;
@@ -25,7 +26,7 @@ public:
     bool readUpdateItem(const QDomElement &element, const QString &key);
     bool readMapItems(const QDomDocument &doc);
     UpdateItemPtr readMapItem(const QDomElement &element, const QMap<QString, QString> &versions,
-                              const QStringList &missing) const;
+        const QStringList &missing) const;
 
 protected:
     void parseReply(QNetworkReply *reply) override;

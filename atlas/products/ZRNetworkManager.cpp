@@ -85,8 +85,8 @@ QString ZRNetworkManager::versionString()
 QNetworkRequest ZRNetworkManager::buildRequest(int kind, const QString &param, const QString &url)
 {
     QNetworkRequest request;
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(
+        QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("X-Application-ID", "zrp_desktop");
     request.setRawHeader("X-Application-Version", versionString().toLocal8Bit());
@@ -111,8 +111,7 @@ QNetworkRequest ZRNetworkManager::buildRequest(int kind, const QString &param, c
         request.setRawHeader("X-License-Request", "liste");
         request.setRawHeader("X-License-Param", "produkte");
         break;
-    default:
-        break;
+    default: break;
     }
     return request;
 }

@@ -13,7 +13,8 @@ Switches (command line, or GET /_control?name=value at run time):
   hash    correct | wrong | missing | upper
   status  0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
   stall   1: accept the request and never answer
-GET /_last answers the headers of the last list request as JSON.
+GET /_last answers the headers of the last list request as JSON. With --tls-cert and --tls-key
+the server speaks HTTPS (a self-signed certificate lets clients see certificate errors).
 The first line on standard output is "PORT <number>".
 """
 
@@ -208,11 +209,18 @@ def main():
     parser.add_argument("--hash", default="correct", choices=["correct", "wrong", "missing", "upper"])
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--stall", action="store_true")
+    parser.add_argument("--tls-cert", default=None, help="serve HTTPS with this certificate (PEM)")
+    parser.add_argument("--tls-key", default=None, help="private key of --tls-cert (PEM)")
     args = parser.parse_args()
 
     state = State(args.root, args.hash, args.status, args.stall)
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state))
     server.daemon_threads = True
+    if args.tls_cert:
+        import ssl
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print("PORT %d" % server.server_address[1], flush=True)
 
     # End with the test: when standard input closes, stop.

@@ -13,18 +13,20 @@
 
 static QByteArray generatedCatalogue()
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><tpx><impressum>Verlag</impressum>");
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tpx><impressum>Verlag</impressum>");
     for (int page = 1; page <= 200; ++page) {
         for (int figure = 1; figure <= 10; ++figure) {
             xml += QStringLiteral(
-                       "<karte><seite>%1</seite><abbildung>%2</abbildung><titel>Karte %1.%2</titel>"
-                       "<untertitel>Untertitel</untertitel><hauptthema>Thema %3</hauptthema>"
-                       "<unterthema>Unterthema %4</unterthema><massstab>5000000</massstab>"
-                       "<kartenjahr>2020</kartenjahr><projektion>Winkeltreu[Zeilenumbruch]Kegel</projektion>"
-                       "<ThemaTKS code=\"%2.0.0\">Gruppe %2</ThemaTKS>"
-                       "<UnterthemaTKS code=\"%2.1.0\">Untergruppe</UnterthemaTKS>"
-                       "<stichwort>Wort %1</stichwort><ZRKART_Kartentyp>physisch</ZRKART_Kartentyp>"
-                       "</karte>")
+                "<karte><seite>%1</seite><abbildung>%2</abbildung><titel>Karte %1.%2</titel>"
+                "<untertitel>Untertitel</untertitel><hauptthema>Thema %3</hauptthema>"
+                "<unterthema>Unterthema %4</unterthema><massstab>5000000</massstab>"
+                "<kartenjahr>2020</kartenjahr><projektion>Winkeltreu[Zeilenumbruch]Kegel</"
+                "projektion>"
+                "<ThemaTKS code=\"%2.0.0\">Gruppe %2</ThemaTKS>"
+                "<UnterthemaTKS code=\"%2.1.0\">Untergruppe</UnterthemaTKS>"
+                "<stichwort>Wort %1</stichwort><ZRKART_Kartentyp>physisch</ZRKART_Kartentyp>"
+                "</karte>")
                        .arg(page)
                        .arg(figure + 10)
                        .arg(page / 10)
@@ -57,7 +59,8 @@ int main(int argc, char **argv)
         ZRMapManager manager;
         manager.setContext(context);
         QEventLoop loop;
-        QObject::connect(&manager, &ZRMapManager::signalMapManagerFinished, &loop, &QEventLoop::quit);
+        QObject::connect(
+            &manager, &ZRMapManager::signalMapManagerFinished, &loop, &QEventLoop::quit);
         QElapsedTimer timer;
         timer.start();
         manager.loadCatalogue(path);

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,8 +42,8 @@ private:
     QNetworkAccessManager m_control;
     ZRNetworkManager m_networkManager;
 
-    QByteArray get(const QString &path, const QByteArray &range = QByteArray(),
-                   QNetworkReply **keep = nullptr)
+    QByteArray get(
+        const QString &path, const QByteArray &range = QByteArray(), QNetworkReply **keep = nullptr)
     {
         QNetworkRequest request(QUrl(m_base + path));
         if (!range.isEmpty())
@@ -71,8 +72,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        m_server.start("python3", {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"),
-                                   "--root", m_root.path()});
+        m_server.start("python3",
+            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--root",
+                m_root.path()});
         QVERIFY(m_server.waitForStarted(10000));
         QElapsedTimer timer;
         timer.start();
@@ -96,7 +98,8 @@ private slots:
     {
         VersionParser parser;
         const int code = waitForResult(parser, [&] {
-            parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "100001", ""));
+            parser.addRequest(
+                ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "100001", ""));
             parser.arm();
         });
         QCOMPARE(code, 10);
@@ -115,7 +118,7 @@ private slots:
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("code");
-        const QList<std::tuple<const char *, int, int>> readers{
+        const QList<std::tuple<const char *, int, int>> readers {
             {"version", 10, 7}, {"produkte", 13, 3}, {"update", 132, 131}, {"starter", 7526, 7527}};
         for (const auto &r : readers) {
             const QString name = QLatin1String(std::get<0>(r));
@@ -194,8 +197,8 @@ private slots:
     {
         StarterParser parser;
         const int code = waitForResult(parser, [&] {
-            parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::List, "1",
-                                                             "http://127.0.0.1:1/vxk/xml/desktop/"));
+            parser.addRequest(ZRNetworkManager::buildRequest(
+                ZRNetworkManager::List, "1", "http://127.0.0.1:1/vxk/xml/desktop/"));
             parser.arm();
         });
         QCOMPARE(code, 7521);
@@ -205,14 +208,14 @@ private slots:
     void savesAndRereadsEditionList()
     {
         writeRootFile("produkte.xml",
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><produkte>"
-                      "<produkt><productid>9</productid><atlasid>100001</atlasid><title>Alt</title></produkt>"
-                      "<info>übersprungen</info>"
-                      "<produkt><atlasid>100001</atlasid><title>Welt &lt;b&gt;atlas&lt;/b&gt;</title>"
-                      "<sprache>en</sprache></produkt>"
-                      "<produkt><atlasid>200002</atlasid><title>Heimat</title></produkt>"
-                      "<produkt><atlasid>../300003</atlasid><title>Fremd</title></produkt>"
-                      "</produkte>");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><produkte>"
+            "<produkt><productid>9</productid><atlasid>100001</atlasid><title>Alt</title></produkt>"
+            "<info>übersprungen</info>"
+            "<produkt><atlasid>100001</atlasid><title>Welt &lt;b&gt;atlas&lt;/b&gt;</title>"
+            "<sprache>en</sprache></produkt>"
+            "<produkt><atlasid>200002</atlasid><title>Heimat</title></produkt>"
+            "<produkt><atlasid>../300003</atlasid><title>Fremd</title></produkt>"
+            "</produkte>");
         QTemporaryDir data;
         const QString listFile = data.filePath("produkte.xml");
         ProduktParser parser;
@@ -224,7 +227,7 @@ private slots:
         QCOMPARE(code, 13);
         QVERIFY(!parser.fromLocal);
         const QMap<QString, ProduktInfo> produkte = *parser.produkte();
-        QCOMPARE(produkte.keys(), (QStringList{"100001", "200002"}));
+        QCOMPARE(produkte.keys(), (QStringList {"100001", "200002"}));
         QCOMPARE(produkte.value("100001").title, QStringLiteral("Welt atlas"));
         QCOMPARE(produkte.value("100001").language, QStringLiteral("en"));
         QCOMPARE(produkte.value("200002").language, QStringLiteral("de"));
@@ -267,24 +270,25 @@ private slots:
         QFETCH(QString, programVersion);
         QFETCH(bool, programUpdate);
         writeRootFile("liste_500005.xml",
-                      QStringLiteral(
-                          "<tpx><extras>"
-                          "<program id=\"win\"><version>%1</version><link>http://h/p/setup.exe</link>"
-                          "<size>12</size></program>"
-                          "<theme id=\"500005\"><link>http://h/t/theme.7z</link><size>x</size>"
-                          "<hash>abc</hash><target>Theme</target></theme>"
-                          "<material id=\"500005\"><link>http://h/registered.7z</link></material>"
-                          "</extras>"
-                          "<karte><gratis>1</gratis><ZRKART_ID>500005_001_01_01</ZRKART_ID>"
-                          "<ZRKART_SIZE>77</ZRKART_SIZE><ZRKART_DL>http://h/m/1.zip</ZRKART_DL></karte>"
-                          "<bild><gratis>0</gratis><ZRKART_ID>500005_002_01_01</ZRKART_ID></bild>"
-                          "<bild><gratis>1</gratis><ZRKART_ID>solo</ZRKART_ID><ZRKART_DL>http://h/s.zip</ZRKART_DL></bild>"
-                          "</tpx>")
-                          .arg(programVersion)
-                          .toUtf8());
+            QStringLiteral(
+                "<tpx><extras>"
+                "<program id=\"win\"><version>%1</version><link>http://h/p/setup.exe</link>"
+                "<size>12</size></program>"
+                "<theme id=\"500005\"><link>http://h/t/theme.7z</link><size>x</size>"
+                "<hash>abc</hash><target>Theme</target></theme>"
+                "<material id=\"500005\"><link>http://h/registered.7z</link></material>"
+                "</extras>"
+                "<karte><gratis>1</gratis><ZRKART_ID>500005_001_01_01</ZRKART_ID>"
+                "<ZRKART_SIZE>77</ZRKART_SIZE><ZRKART_DL>http://h/m/1.zip</ZRKART_DL></karte>"
+                "<bild><gratis>0</gratis><ZRKART_ID>500005_002_01_01</ZRKART_ID></bild>"
+                "<bild><gratis>1</gratis><ZRKART_ID>solo</ZRKART_ID><ZRKART_DL>http://h/s.zip</"
+                "ZRKART_DL></bild>"
+                "</tpx>")
+                .arg(programVersion)
+                .toUtf8());
         QTemporaryDir data;
         UpdateLists lists;
-        QStringList links{"http://h/registered.7z"};
+        QStringList links {"http://h/registered.7z"};
         InstallationInfo installation;
         installation.portable = portable;
         StarterParser parser;
@@ -300,13 +304,12 @@ private slots:
         QCOMPARE(parser.programUpdate, programUpdate);
         if (programUpdate) {
             // the program ends the reading: nothing else, no list file
-            QCOMPARE(lists.updates.keys(), QStringList{"program#win"});
+            QCOMPARE(lists.updates.keys(), QStringList {"program#win"});
             QCOMPARE(lists.updates.value("program#win")->fileName, QStringLiteral("setup.exe"));
             QVERIFY(!QFile::exists(data.filePath("starter.xml")));
             return;
         }
-        QCOMPARE(lists.updates.keys(),
-                 (QStringList{"500005_001_01_01", "solo", "theme#500005"}));
+        QCOMPARE(lists.updates.keys(), (QStringList {"500005_001_01_01", "solo", "theme#500005"}));
         const UpdateItemPtr theme = lists.updates.value("theme#500005");
         QCOMPARE(theme->size, 0);
         QCOMPARE(theme->target, QStringLiteral("Theme"));
@@ -324,23 +327,25 @@ private slots:
     void readsUpdateList()
     {
         UpdateLists lists;
-        lists.localVersions = {{"database", "0.0.3.0"},
-                               {"theme#100001", "1.0"},
-                               {"program", "2.6.1.10047"}};
+        lists.localVersions
+            = {{"database", "0.0.3.0"}, {"theme#100001", "1.0"}, {"program", "2.6.1.10047"}};
         lists.updates.insert("theme#100001", std::make_shared<UpdateItem>()); // left from before
         UpdateParser parser;
         parser.setTargets(&lists);
-        parser.setCatalogueState({{"123456_001_01_01", "1.0"}, {"123456_002_01_01", "1.1"}},
-                                 {"123456_003_01_01"});
+        parser.setCatalogueState(
+            {{"123456_001_01_01", "1.0"}, {"123456_002_01_01", "1.1"}}, {"123456_003_01_01"});
         const QByteArray list
             = "<tpx><extras update=\"4\">"
               "<theme id=\"100001\"><version>1.0</version></theme>"
               "<karte id=\"7\"><version>1</version><link>http://h/k7.zip</link></karte>"
               "</extras>"
-              "<karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></karte>"
-              "<karte><ZRKART_ID>123456_002_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></karte>"
+              "<karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></"
+              "karte>"
+              "<karte><ZRKART_ID>123456_002_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></"
+              "karte>"
               "<karte><ZRKART_ID>123456_003_01_01</ZRKART_ID></karte>"
-              "<bild><ZRKART_ID>123456_004_01_01</ZRKART_ID><titel>Neu</titel><untertitel>Karte</untertitel>"
+              "<bild><ZRKART_ID>123456_004_01_01</ZRKART_ID><titel>Neu</titel><untertitel>Karte</"
+              "untertitel>"
               "<hauptthema>Europa</hauptthema></bild>"
               "</tpx>";
         QCOMPARE(waitForResult(parser, [&] { parser.addData(list); }), 132);
@@ -352,13 +357,13 @@ private slots:
         QVERIFY(lists.updates.contains("theme#100001"));
         QVERIFY(!lists.updates.value("theme#100001")); // same version: nothing offered
         QVERIFY(lists.updates.value("karte#7")->isNew);
-        QCOMPARE(lists.mapUpdates.keys(), (QStringList{"123456_001_01_01", "123456_003_01_01"}));
+        QCOMPARE(lists.mapUpdates.keys(), (QStringList {"123456_001_01_01", "123456_003_01_01"}));
         QVERIFY(lists.mapUpdates.value("123456_001_01_01")->isUpdate);
         const UpdateItemPtr missing = lists.mapUpdates.value("123456_003_01_01");
         QVERIFY(!missing->isNew && !missing->isUpdate);
-        QCOMPARE(lists.newMaps.keys(), QStringList{"123456_004_01_01"});
+        QCOMPARE(lists.newMaps.keys(), QStringList {"123456_004_01_01"});
         QCOMPARE(lists.newMaps.value("123456_004_01_01")->title, QStringLiteral("Neu - Karte"));
-        QCOMPARE(lists.topicMaps.value("Europa"), QStringList{"123456_004_01_01"});
+        QCOMPARE(lists.topicMaps.value("Europa"), QStringList {"123456_004_01_01"});
     }
 
     void stopsIdleWorkerAtOnce()
@@ -370,7 +375,50 @@ private slots:
         parser.stopThread();
         QVERIFY(timer.elapsed() < 2000);
         // with no network access manager left a batch ends at once with the previous code
-        QCOMPARE(waitForResult(parser, [&] {}, 200), -1);
+        QCOMPARE(waitForResult(
+                     parser, [&] {}, 200),
+            -1);
+    }
+
+    void certificateErrorsEndTheBatch()
+    {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS support in this Qt build");
+        // A self-signed certificate: the worker does not ignore the errors and must still report.
+        QTemporaryDir tls;
+        QProcess openssl;
+        openssl.start("openssl",
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                "/CN=127.0.0.1", "-keyout", tls.filePath("key.pem"), "-out",
+                tls.filePath("cert.pem")});
+        QVERIFY(openssl.waitForFinished(30000));
+        QCOMPARE(openssl.exitCode(), 0);
+        QProcess server;
+        server.start("python3",
+            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--tls-cert",
+                tls.filePath("cert.pem"), "--tls-key", tls.filePath("key.pem")});
+        QVERIFY(server.waitForStarted(10000));
+        QElapsedTimer timer;
+        timer.start();
+        while (!server.canReadLine() && timer.elapsed() < 30000)
+            server.waitForReadyRead(1000);
+        const QByteArray line = server.readLine().trimmed();
+        QVERIFY2(line.startsWith("PORT "), line.constData());
+        const QString url
+            = "https://127.0.0.1:" + QString::fromLatin1(line.mid(5)) + "/vxk/xml/desktop/";
+
+        VersionParser parser;
+        const int code = waitForResult(parser, [&] {
+            parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "1", url));
+            parser.arm();
+        });
+        server.closeWriteChannel();
+        if (!server.waitForFinished(5000))
+            server.kill();
+        server.waitForFinished(5000);
+        QCOMPARE(code, 9);
+        QCOMPARE(parser.errorCode, int(QNetworkReply::SslHandshakeFailedError));
+        QVERIFY(!parser.errorText.isEmpty());
     }
 
     void serverAnswersRanges()
@@ -385,7 +433,7 @@ private slots:
         QCOMPARE(reply->rawHeader("Content-Range"), QByteArray("bytes 600-999/1000"));
         QCOMPARE(tail, content.mid(600));
         QCOMPARE(reply->rawHeader("Content-Hash"),
-                 QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+            QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
         reply->deleteLater();
         const QByteArray outside = get("/../etc/passwd", QByteArray(), &reply);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);

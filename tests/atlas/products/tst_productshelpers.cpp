@@ -18,17 +18,28 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("lower");
-        QTest::newRow("numeric parts") << "1.2.3" << "1.10.0" << true;
-        QTest::newRow("numeric parts reversed") << "1.10.0" << "1.2.3" << false;
-        QTest::newRow("equal") << "2.0" << "2.0" << false;
-        QTest::newRow("longer b") << "2.0" << "2.0.1" << false;
-        QTest::newRow("longer a") << "2.0.1" << "2.0" << false;
-        QTest::newRow("empty a") << "" << "1.0" << false;
-        QTest::newRow("empty b") << "1.0" << "" << false;
-        QTest::newRow("letters count 0") << "1.x" << "1.1" << true;
-        QTest::newRow("small") << "0.0.7" << "0.0.12" << true;
-        QTest::newRow("empty part") << "1..2" << "1.0.3" << true;
-        QTest::newRow("widened program") << "2.6.1.10047" << "0.0.5.0" << false;
+        QTest::newRow("numeric parts") << "1.2.3"
+                                       << "1.10.0" << true;
+        QTest::newRow("numeric parts reversed") << "1.10.0"
+                                                << "1.2.3" << false;
+        QTest::newRow("equal") << "2.0"
+                               << "2.0" << false;
+        QTest::newRow("longer b") << "2.0"
+                                  << "2.0.1" << false;
+        QTest::newRow("longer a") << "2.0.1"
+                                  << "2.0" << false;
+        QTest::newRow("empty a") << ""
+                                 << "1.0" << false;
+        QTest::newRow("empty b") << "1.0"
+                                 << "" << false;
+        QTest::newRow("letters count 0") << "1.x"
+                                         << "1.1" << true;
+        QTest::newRow("small") << "0.0.7"
+                               << "0.0.12" << true;
+        QTest::newRow("empty part") << "1..2"
+                                    << "1.0.3" << true;
+        QTest::newRow("widened program") << "2.6.1.10047"
+                                         << "0.0.5.0" << false;
     }
     void comparesVersions()
     {
@@ -48,8 +59,8 @@ private slots:
         item.isNew = item.isUpdate = true;
         item.clear();
         QVERIFY(item.produktId.isEmpty() && item.title.isEmpty() && item.version.isEmpty()
-                && item.mapId.isEmpty() && item.fileName.isEmpty() && item.link.isEmpty()
-                && item.description.isEmpty() && item.kind.isEmpty() && item.target.isEmpty());
+            && item.mapId.isEmpty() && item.fileName.isEmpty() && item.link.isEmpty()
+            && item.description.isEmpty() && item.kind.isEmpty() && item.target.isEmpty());
         QCOMPARE(item.hash, QStringLiteral("abc"));
         QCOMPARE(item.size, 0);
         QVERIFY(!item.isNew && !item.isUpdate);
@@ -59,12 +70,16 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("plain") << "Europa" << "Europa";
-        QTest::newRow("dash and subscript") << "CO<sub>2</sub> &#150; <b>Ausstoß</b>"
-                                            << QString::fromUtf8("CO\u2082 - Ausstoß");
-        QTest::newRow("entity") << "A &amp; B" << "A & B";
-        QTest::newRow("collapsed whitespace") << " A  B\nC" << "A B C";
-        QTest::newRow("umlauts unchanged") << "Süd-Amerika (Relief)" << "Süd-Amerika (Relief)";
+        QTest::newRow("plain") << "Europa"
+                               << "Europa";
+        QTest::newRow("dash and subscript")
+            << "CO<sub>2</sub> &#150; <b>Ausstoß</b>" << QString::fromUtf8("CO\u2082 - Ausstoß");
+        QTest::newRow("entity") << "A &amp; B"
+                                << "A & B";
+        QTest::newRow("collapsed whitespace") << " A  B\nC"
+                                              << "A B C";
+        QTest::newRow("umlauts unchanged") << "Süd-Amerika (Relief)"
+                                           << "Süd-Amerika (Relief)";
     }
     void fixesCatalogueText()
     {
@@ -77,11 +92,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<QString>("title");
-        QTest::newRow("all empty") << QStringList{"", "", ""} << "";
-        QTest::newRow("title and variant") << QStringList{"A", "", "C"} << "A | C";
-        QTest::newRow("subtitle alone") << QStringList{"", "B", ""} << "B";
-        QTest::newRow("all") << QStringList{"A", "B", "C"} << "A - B | C";
-        QTest::newRow("variant alone") << QStringList{"", "", "C"} << "C";
+        QTest::newRow("all empty") << QStringList {"", "", ""} << "";
+        QTest::newRow("title and variant") << QStringList {"A", "", "C"} << "A | C";
+        QTest::newRow("subtitle alone") << QStringList {"", "B", ""} << "B";
+        QTest::newRow("all") << QStringList {"A", "B", "C"} << "A - B | C";
+        QTest::newRow("variant alone") << QStringList {"", "", "C"} << "C";
     }
     void joinsTitles()
     {
@@ -165,17 +180,23 @@ private slots:
         QTest::addColumn<QString>("details");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("message");
-        const QString general = QString::fromUtf8(
-            "Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.");
-        QTest::newRow("none") << 0 << "" << "" << "Keine Fehler";
+        const QString general = QString::fromUtf8("Möglicher Fehler in der Netzwerkverbindung. "
+                                                  "Bitte überprüfen Sie Ihre Netzwerkverbindung.");
+        QTest::newRow("none") << 0 << ""
+                              << ""
+                              << "Keine Fehler";
         QTest::newRow("404 with details")
-            << 203 << "Request:\nnicht da" << ""
+            << 203 << "Request:\nnicht da"
+            << ""
             << QString::fromUtf8("Inhaltsfehler: Der Inhalt wurde auf dem Server nicht gefunden "
                                  "(ähnlich HTTP-Fehler 404).\n\nDetails: nicht da\n\n");
-        QTest::newRow("no prefix") << 500 << "" << "" << general;
-        QTest::newRow("prefix only") << 8 << "" << "" << QStringLiteral("Netzwerkfehler: ") + general;
+        QTest::newRow("no prefix") << 500 << ""
+                                   << "" << general;
+        QTest::newRow("prefix only") << 8 << ""
+                                     << "" << QStringLiteral("Netzwerkfehler: ") + general;
         QTest::newRow("extra after details")
-            << 5 << "Request:\nx request:\n" << "Mehr"
+            << 5 << "Request:\nx request:\n"
+            << "Mehr"
             << QString::fromUtf8("Netzwerkfehler: Die Aktion wurde abgebrochen.\n\nDetails: x "
                                  "request:\n\n\n\n\nMehr");
     }
@@ -199,15 +220,20 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("licenseParam");
         const QString base = ZRNetworkManager::defaultContentServer() + "/vxk/xml/desktop/";
-        QTest::newRow("products ignore param") << 7 << "x" << "" << base << QByteArray("liste")
-                                               << QByteArray("produkte");
-        QTest::newRow("list empty param") << 3 << "" << "" << base << QByteArray("liste")
-                                          << QByteArray("");
-        QTest::newRow("version") << 5 << "100001" << "" << base << QByteArray("version")
-                                 << QByteArray("100001");
-        QTest::newRow("url replaces base") << 5 << "1" << "http://127.0.0.1:1/a" << "http://127.0.0.1:1/a"
-                                           << QByteArray("version") << QByteArray("1");
-        QTest::newRow("other kind") << 4 << "1" << "" << "" << QByteArray() << QByteArray();
+        QTest::newRow("products ignore param")
+            << 7 << "x"
+            << "" << base << QByteArray("liste") << QByteArray("produkte");
+        QTest::newRow("list empty param") << 3 << ""
+                                          << "" << base << QByteArray("liste") << QByteArray("");
+        QTest::newRow("version") << 5 << "100001"
+                                 << "" << base << QByteArray("version") << QByteArray("100001");
+        QTest::newRow("url replaces base")
+            << 5 << "1"
+            << "http://127.0.0.1:1/a"
+            << "http://127.0.0.1:1/a" << QByteArray("version") << QByteArray("1");
+        QTest::newRow("other kind") << 4 << "1"
+                                    << ""
+                                    << "" << QByteArray() << QByteArray();
     }
     void buildsRequests()
     {
@@ -226,7 +252,7 @@ private slots:
         QCOMPARE(r.hasRawHeader("X-License-Param"), !request.isEmpty());
         QCOMPARE(r.rawHeader("X-License-Param"), licenseParam);
         QCOMPARE(r.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(),
-                 int(QNetworkRequest::AlwaysNetwork));
+            int(QNetworkRequest::AlwaysNetwork));
     }
 };
 
