@@ -39,6 +39,9 @@ static QByteArray generatedCatalogue()
 
 int main(int argc, char **argv)
 {
+    // Runs without a display unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     const QByteArray bytes = generatedCatalogue();
