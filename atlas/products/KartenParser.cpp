@@ -97,6 +97,10 @@ void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, boo
 
     m_work->imprint = childText(root, "impressum");
     m_work->basis = childText(root, "basis");
+    // The base edition's id names its files and folders later; one that could leave them is
+    // not taken.
+    if (!isSafeMapKey(m_work->basis))
+        m_work->basis.clear();
 
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.tagName() != QLatin1String("karte") && e.tagName() != QLatin1String("bild"))

@@ -1,5 +1,6 @@
 #include "products/StarterParser.h"
 
+#include "catalogue/MapEntry.h"
 #include "products/ProduktParser.h"
 #include "products/VersionCompare.h"
 
@@ -91,6 +92,10 @@ bool StarterParser::readItem(const QDomElement &element, const QString &key)
     const QString id = element.attribute(QStringLiteral("id"));
     auto text
         = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
+    // Downloads are saved under the link's file name: one that could leave the download
+    // folder makes the item unusable.
+    if (!isSafeMapKey(fileNameOfLink(text("link"))))
+        return false;
     if (tag == QLatin1String("program")) {
         const QString wanted
             = m_installation.portable ? QStringLiteral("winusb") : QStringLiteral("win");
@@ -156,7 +161,8 @@ bool StarterParser::readMapItems(const QDomDocument &document)
         if (e.tagName() != QLatin1String("karte") && e.tagName() != QLatin1String("bild"))
             continue;
         const UpdateItemPtr item = readFreeMapItem(e);
-        if (!item || m_links->contains(item->link))
+        // Map ids become folder names in the material folder.
+        if (!item || !isSafeMapKey(item->mapId) || m_links->contains(item->link))
             continue;
         m_links->append(item->link);
         m_lists->updates.insert(item->mapId, item);

@@ -1,5 +1,6 @@
 #include "products/UpdateParser.h"
 
+#include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "products/StarterParser.h"
 #include "products/VersionCompare.h"
@@ -96,6 +97,10 @@ bool UpdateParser::readUpdateItem(const QDomElement &element, const QString &key
         return false;
     auto text
         = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
+    // Downloads are saved under the link's file name: one that could leave the download
+    // folder makes the item unusable.
+    if (!isSafeMapKey(fileNameOfLink(text("link"))))
+        return false;
     const QString offered = text("version");
     const bool isNew = !m_lists->localVersions.contains(key);
     if (!isNew) {
@@ -144,7 +149,8 @@ bool UpdateParser::readMapItems(const QDomDocument &doc)
         if (e.tagName() != QLatin1String("karte") && e.tagName() != QLatin1String("bild"))
             continue;
         const UpdateItemPtr item = readMapItem(e, m_mapVersions, m_missingMaps);
-        if (!item)
+        // Map ids become folder names in the material folder.
+        if (!item || !isSafeMapKey(item->mapId))
             continue;
         if (item->isNew)
             m_lists->newMaps.insert(item->mapId, item);

@@ -283,6 +283,8 @@ private slots:
                 "<bild><gratis>0</gratis><ZRKART_ID>500005_002_01_01</ZRKART_ID></bild>"
                 "<bild><gratis>1</gratis><ZRKART_ID>solo</ZRKART_ID><ZRKART_DL>http://h/s.zip</"
                 "ZRKART_DL></bild>"
+                "<bild><gratis>1</gratis><ZRKART_ID>..\\x</ZRKART_ID><ZRKART_DL>http://h/x.zip</"
+                "ZRKART_DL></bild>"
                 "</tpx>")
                 .arg(programVersion)
                 .toUtf8());
@@ -338,12 +340,14 @@ private slots:
             = "<tpx><extras update=\"4\">"
               "<theme id=\"100001\"><version>1.0</version></theme>"
               "<karte id=\"7\"><version>1</version><link>http://h/k7.zip</link></karte>"
+              "<karte id=\"8\"><version>1</version><link>http://h/..</link></karte>"
               "</extras>"
               "<karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></"
               "karte>"
               "<karte><ZRKART_ID>123456_002_01_01</ZRKART_ID><ZRKART_VERSION>1.1</ZRKART_VERSION></"
               "karte>"
               "<karte><ZRKART_ID>123456_003_01_01</ZRKART_ID></karte>"
+              "<karte><ZRKART_ID>../../boese</ZRKART_ID></karte>"
               "<bild><ZRKART_ID>123456_004_01_01</ZRKART_ID><titel>Neu</titel><untertitel>Karte</"
               "untertitel>"
               "<hauptthema>Europa</hauptthema></bild>"
@@ -357,6 +361,7 @@ private slots:
         QVERIFY(lists.updates.contains("theme#100001"));
         QVERIFY(!lists.updates.value("theme#100001")); // same version: nothing offered
         QVERIFY(lists.updates.value("karte#7")->isNew);
+        QVERIFY(!lists.updates.contains("karte#8")); // its file name would be ".."
         QCOMPARE(lists.mapUpdates.keys(), (QStringList {"123456_001_01_01", "123456_003_01_01"}));
         QVERIFY(lists.mapUpdates.value("123456_001_01_01")->isUpdate);
         const UpdateItemPtr missing = lists.mapUpdates.value("123456_003_01_01");

@@ -389,6 +389,16 @@ private slots:
         QCOMPARE(manager.mapKeys(), QStringList {"123456_002_01_01"});
     }
 
+    void ignoresUnsafeBaseEdition()
+    {
+        ZRMapManager manager;
+        QVERIFY(load(manager,
+            catalogue({karte({{"ZRKART_ID", "123456_002_01_01"}})}, "<basis>../654321</basis>")
+                .toUtf8()));
+        QVERIFY(!manager.hasBasis());
+        QCOMPARE(manager.mapKeys(), QStringList {"123456_002_01_01"});
+    }
+
     void parsesLargeCatalogue()
     {
         // 2,000 maps on 200 pages, 20 index topics, blend groups of five on every tenth page.
