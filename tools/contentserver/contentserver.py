@@ -13,12 +13,16 @@ Switches (command line, or GET /_control?name=value at run time):
   hash    correct | wrong | missing | upper
   status  0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
   stall   1: accept the request and never answer
+With --proxy-auth user:password the server also acts as an HTTP proxy for itself: requests
+with an absolute URL need that Basic "Proxy-Authorization" (else 407), and are answered after
+--proxy-delay milliseconds.
 GET /_last answers the headers of the last list request as JSON. With --tls-cert and --tls-key
 the server speaks HTTPS (a self-signed certificate lets clients see certificate errors).
 The first line on standard output is "PORT <number>".
 """
 
 import argparse
+import base64
 import hashlib
 import json
 import os
@@ -32,7 +36,9 @@ LIST_PATH = "/vxk/xml/desktop/"
 
 
 class State:
-    def __init__(self, root, hash_mode, status, stall):
+    def __init__(self, root, hash_mode, status, stall, proxy_auth=None, proxy_delay=0):
+        self.proxy_auth = proxy_auth
+        self.proxy_delay = proxy_delay
         self.root = os.path.abspath(root) if root else None
         self.hash_mode = hash_mode
         self.status = status
@@ -119,7 +125,23 @@ def make_handler(state):
                 return True
             return False
 
+        def proxy_allows(self):
+            if not state.proxy_auth or not self.path.startswith("http://"):
+                return True
+            expected = "Basic " + base64.b64encode(state.proxy_auth.encode("utf-8")).decode("ascii")
+            if self.headers.get("Proxy-Authorization") != expected:
+                self.send_response(407)
+                self.send_header("Proxy-Authenticate", 'Basic realm="kartovia"')
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return False
+            if state.proxy_delay:
+                state.stopping.wait(state.proxy_delay / 1000.0)
+            return True
+
         def do_GET(self):
+            if not self.proxy_allows():
+                return
             parsed = urllib.parse.urlsplit(self.path)
             if parsed.path == "/_control":
                 self.control(urllib.parse.parse_qs(parsed.query))
@@ -209,11 +231,13 @@ def main():
     parser.add_argument("--hash", default="correct", choices=["correct", "wrong", "missing", "upper"])
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--stall", action="store_true")
+    parser.add_argument("--proxy-auth", default=None, help="user:password a proxy client must send")
+    parser.add_argument("--proxy-delay", type=int, default=0, help="milliseconds before a proxied answer")
     parser.add_argument("--tls-cert", default=None, help="serve HTTPS with this certificate (PEM)")
     parser.add_argument("--tls-key", default=None, help="private key of --tls-cert (PEM)")
     args = parser.parse_args()
 
-    state = State(args.root, args.hash, args.status, args.stall)
+    state = State(args.root, args.hash, args.status, args.stall, args.proxy_auth, args.proxy_delay)
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state))
     server.daemon_threads = True
     if args.tls_cert:

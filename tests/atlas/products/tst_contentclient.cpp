@@ -1,6 +1,7 @@
 // The list workers against our local content server (tools/contentserver) on 127.0.0.1.
 #include "products/KartenParser.h"
 #include "products/ProduktParser.h"
+#include "products/ProxyLoginHandler.h"
 #include "products/StarterParser.h"
 #include "products/UpdateParser.h"
 #include "products/VersionParser.h"
@@ -30,6 +31,44 @@ int waitForResult(Parser2 &parser, const std::function<void()> &start, int timeo
     loop.exec();
     return code;
 }
+// Starts a content server and returns its base URL, empty when it did not come up.
+QString startServer(QProcess &server, const QStringList &arguments)
+{
+    server.start("python3",
+        QStringList {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py")}
+            + arguments);
+    if (!server.waitForStarted(10000))
+        return QString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!server.canReadLine() && timer.elapsed() < 30000)
+        server.waitForReadyRead(1000);
+    const QByteArray line = server.readLine().trimmed();
+    if (!line.startsWith("PORT "))
+        return QString();
+    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+}
+
+void stopServer(QProcess &server)
+{
+    server.closeWriteChannel();
+    if (!server.waitForFinished(5000))
+        server.kill();
+    server.waitForFinished(5000);
+}
+
+// Answers proxy logins with fixed credentials and counts them.
+class FixedProxyLogin : public ProxyLoginHandler
+{
+public:
+    int asked = 0;
+    void slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *auth) override
+    {
+        ++asked;
+        auth->setUser("lehrer");
+        auth->setPassword("tafel");
+    }
+};
 } // namespace
 
 class tst_ContentClient : public QObject
@@ -424,6 +463,37 @@ private slots:
         QCOMPARE(code, 9);
         QCOMPARE(parser.errorCode, int(QNetworkReply::SslHandshakeFailedError));
         QVERIFY(!parser.errorText.isEmpty());
+    }
+
+    void proxyLoginLiftsTheTimeout()
+    {
+        // The proxy asks for a login, then answers after 1200 ms: longer than the 400 ms
+        // time-out, which the login must have lifted.
+        QProcess proxy;
+        const QString proxyBase
+            = startServer(proxy, {"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"});
+        QVERIFY(!proxyBase.isEmpty());
+        auto *login = new FixedProxyLogin;
+        m_networkManager.setProxyAuthentication(login);
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", QUrl(proxyBase).port()));
+        int code = -1;
+        int asked = 0;
+        {
+            VersionParser parser;
+            parser.setReplyTimeout(400);
+            code = waitForResult(parser, [&] {
+                parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "1",
+                    "http://content.kartovia.invalid/vxk/xml/desktop/"));
+                parser.arm();
+            });
+            asked = login->asked;
+        }
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        m_networkManager.setProxyAuthentication(new ProxyLoginHandler);
+        stopServer(proxy);
+        QCOMPARE(asked, 1);
+        QCOMPARE(code, 10);
     }
 
     void serverAnswersRanges()
