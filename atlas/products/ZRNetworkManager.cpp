@@ -55,7 +55,14 @@ NetworkErrorReport *ZRNetworkManager::errorReport()
 
 void ZRNetworkManager::retranslate()
 {
-    // The notice and settings windows retranslate themselves once they exist.
+    if (m_proxyAuthentication)
+        m_proxyAuthentication->retranslate();
+}
+
+void ZRNetworkManager::saveSettings()
+{
+    if (m_proxyAuthentication)
+        m_proxyAuthentication->save();
 }
 
 QString ZRNetworkManager::defaultContentServer()

@@ -27,6 +27,7 @@ public:
     void setProxyAuthentication(ProxyLoginHandler *handler);
     NetworkErrorReport *errorReport();
     void retranslate();
+    void saveSettings();
 
     // Scheme, host and port of the content server (the "contentserver" setting); the list
     // path is appended to it.
