@@ -1,0 +1,83 @@
+#pragma once
+
+#include "catalogue/MapEntry.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+// One double page of the printed atlas.
+struct Doppelseite
+{
+    QString id;
+    QString title;
+    QStringList mapIds;
+    QStringList mapTitles;
+    int topicNumber = -1;
+};
+
+// The tables the catalogue parser fills. The parser builds a fresh set in its worker
+// thread; the catalogue takes it over whole in the GUI thread.
+struct CatalogueTables
+{
+    std::map<QString, std::unique_ptr<MapEntry>> entries;
+    QMap<int, QString> vzTopicNames;
+    QMap<int, QStringList> vzSubtopicNames;
+    QMap<QString, QStringList> vzMaps;
+    QMap<int, QString> sgGroupNames;
+    QMap<int, QStringList> sgSubgroupNames;
+    QMap<QString, QStringList> sgMaps;
+    std::map<QString, std::unique_ptr<Doppelseite>> doublePages;
+    QMap<int, QList<Doppelseite *>> doublePagesOfTopic;
+    QMap<QString, QStringList> keywords;
+
+    void clear()
+    {
+        vzTopicNames.clear();
+        vzSubtopicNames.clear();
+        vzMaps.clear();
+        sgGroupNames.clear();
+        sgSubgroupNames.clear();
+        sgMaps.clear();
+        doublePagesOfTopic.clear();
+        doublePages.clear();
+        keywords.clear();
+        entries.clear();
+    }
+
+    MapEntry *entry(const QString &key) const
+    {
+        const auto it = entries.find(key);
+        return it == entries.end() ? nullptr : it->second.get();
+    }
+};
+
+// What the parser needs to know of the running edition, copied before a parse so the worker
+// thread touches nothing the GUI thread owns.
+struct CatalogueContext
+{
+    QString productId;
+    QString materialPath;
+    // Folder of the page images "S_<edition>_<left>_<right>.ialpha" (user folder
+    // "ThumbnailsSeiten").
+    QString pageThumbnailFolder;
+    // Names of the index topics by number, as the topic catalogue knows them.
+    QStringList indexTopicNames;
+    QMap<unsigned, QString> flagLabels;
+    QMap<QString, int> blendKinds;
+};
+
+// Result of one catalogue parse besides the tables.
+struct ParsedCatalogue
+{
+    CatalogueTables tables;
+    QString imprint;
+    QString basis;
+    // The index topics after the parse: the given names plus topics first named by a map.
+    QStringList indexTopicNames;
+    QList<int> usedIndexTopics;
+    QList<int> usedSubjectGroups;
+};

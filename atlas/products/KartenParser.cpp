@@ -1,0 +1,472 @@
+#include "products/KartenParser.h"
+
+#include "catalogue/ZRMapManager.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QSet>
+
+namespace {
+const QString NoSubgroup = QStringLiteral("Kein Unterthema vorhanden");
+// Member numbers of a blend group fill a two-character section of the map id.
+const int MaxBlendMembers = 99;
+
+QString childText(const QDomElement &element, const char *name)
+{
+    return element.firstChildElement(QLatin1String(name)).text();
+}
+
+QList<QDomElement> allElements(const QDomElement &element, const QString &name)
+{
+    QList<QDomElement> result;
+    const QDomNodeList nodes = element.elementsByTagName(name);
+    result.reserve(nodes.size());
+    for (int i = 0; i < nodes.size(); ++i)
+        result << nodes.at(i).toElement();
+    return result;
+}
+
+// The map id from its fourth "_"-section on.
+QString memberSuffix(const QString &key)
+{
+    return key.section(QLatin1Char('_'), 3);
+}
+} // namespace
+
+KartenParser::KartenParser(QObject *parent)
+    : Parser2(parent)
+{
+}
+
+void KartenParser::setContext(const CatalogueContext &context)
+{
+    m_context = context;
+}
+
+std::unique_ptr<ParsedCatalogue> KartenParser::takeResult()
+{
+    return std::move(m_result);
+}
+
+int KartenParser::topicCodePart(const QString &code, int index)
+{
+    const QStringList parts = code.split(QLatin1Char('.'));
+    if (parts.size() > 2 && index >= 0 && index < parts.size())
+        return parts.at(index).toInt();
+    return -1;
+}
+
+void KartenParser::parseReply(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    errorCode = reply->error();
+    if (errorCode != 0) {
+        errorText = reply->errorString();
+        resultCode = 3;
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    parseData(body, reply->rawHeader("Content-Hash"), false);
+}
+
+void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, bool)
+{
+    m_result.reset();
+    if (body.isEmpty() || !contentHashMatches(body, hash)) {
+        resultCode = 2;
+        return;
+    }
+    QDomDocument document;
+    if (!document.setContent(body, true)) {
+        resultCode = 2;
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("tpx")) {
+        resultCode = 2;
+        return;
+    }
+
+    m_work = std::make_unique<ParsedCatalogue>();
+    m_work->indexTopicNames = m_context.indexTopicNames;
+    CatalogueTables &tables = m_work->tables;
+    auto defaultEntry = std::make_unique<MapEntry>();
+    defaultEntry->key = QStringLiteral("default");
+    tables.entries[defaultEntry->key] = std::move(defaultEntry);
+
+    m_work->imprint = childText(root, "impressum");
+    m_work->basis = childText(root, "basis");
+    // The base edition's id names its files and folders later; one that could leave them is
+    // not taken.
+    if (!isSafeMapKey(m_work->basis))
+        m_work->basis.clear();
+
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != QLatin1String("karte") && e.tagName() != QLatin1String("bild"))
+            continue;
+        std::unique_ptr<MapEntry> entry = readMapElement(e);
+        if (entry) {
+            const QString key = entry->key;
+            tables.entries[key] = std::move(entry);
+        }
+    }
+
+    addKindGroups();
+    m_work->usedSubjectGroups = tables.sgSubgroupNames.keys();
+    resolveMapPaths(tables, m_context.materialPath);
+    for (auto &item : tables.entries)
+        completeBlendGroup(*item.second);
+    collectDoublePages();
+    buildIndexSubtopics();
+    orderSubjectMaps();
+
+    m_result = std::move(m_work);
+    resultCode = 4;
+}
+
+int KartenParser::topicIndex(const QString &name)
+{
+    const QString topic = name.isEmpty() ? QStringLiteral("Kein Hauptthema") : name;
+    QStringList &names = m_work->indexTopicNames;
+    int number = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!names.at(i).isEmpty() && names.at(i) == topic) {
+            number = i;
+            break;
+        }
+    }
+    if (number < 0) {
+        number = names.size();
+        names << topic;
+    }
+    if (!m_work->usedIndexTopics.contains(number))
+        m_work->usedIndexTopics << number;
+    return number;
+}
+
+std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &element)
+{
+    CatalogueTables &tables = m_work->tables;
+    auto entry = std::make_unique<MapEntry>();
+    MapEntry &m = *entry;
+
+    m.displayTitle = fixCatalogueText(childText(element, "titel"));
+    m.subtitle = fixCatalogueText(childText(element, "untertitel"));
+    m.subtitleVariant = fixCatalogueText(childText(element, "untertitel_variante"));
+    m.mainTopic = fixCatalogueText(childText(element, "hauptthema"));
+    m.pageText = childText(element, "seite");
+    if (!m.pageText.isEmpty())
+        m.pageNumber = m.pageText.toInt();
+    m.figure = childText(element, "abbildung");
+    m.key = childText(element, "ZRKART_ID");
+    if (m.key.isEmpty())
+        m.key = generatedMapKey(m_context.productId, m.pageNumber, m.pageText, m.figure);
+    // Keys become folder and file names: one that could leave the material folder is dropped.
+    if (!isSafeMapKey(m.key)) {
+        qDebug() << "'kartenparser' map id rejected:" << m.key;
+        return nullptr;
+    }
+    if (m.pageNumber < 0)
+        m.pageText = QStringLiteral("U%1").arg(-m.pageNumber);
+
+    m.indexTopicNumber = topicIndex(m.mainTopic);
+    if (!tables.vzTopicNames.contains(m.indexTopicNumber))
+        tables.vzTopicNames.insert(m.indexTopicNumber, m.mainTopic);
+
+    m.subTopic = fixCatalogueText(childText(element, "unterthema"));
+    for (const QDomElement &e : allElements(element, QStringLiteral("ZRKART_Kartentyp")))
+        m.mapTypes << fixCatalogueText(e.text());
+    m.scaleNumber = childText(element, "massstab").toInt();
+    m.mapYear = childText(element, "kartenjahr");
+    QStringList keywords;
+    for (const QDomElement &e : allElements(element, QStringLiteral("stichwort")))
+        keywords << fixCatalogueText(e.text());
+    if (!keywords.isEmpty())
+        tables.keywords.insert(m.key, keywords);
+
+    m.setFlag(MapEntry::Flag3D, childText(element, "erhaelt_3d_blockbild") == QLatin1String("1"));
+    m.setFlag(MapEntry::FlagOnline, childText(element, "online_gesperrt") != QLatin1String("1"));
+    m.setFlag(MapEntry::FlagGlobe,
+        childText(element, "ist_im_veltmar_zedore_online") != QLatin1String("0"));
+    m.setFlag(MapEntry::FlagLessons, childText(element, "ZRKART_AUFGABEN") == QLatin1String("1"));
+    m.baseMap = fixCatalogueText(childText(element, "basiskarte"));
+    m.coachLink = childText(element, "link_coach");
+    m.setFlag(MapEntry::FlagCoach, !m.coachLink.isEmpty());
+    m.link = childText(element, "link");
+    m.projection = fixCatalogueText(childText(element, "projektion"));
+    m.projection.replace(QLatin1String("[Zeilenumbruch]"), QLatin1String("\n"));
+    m.setFlag(MapEntry::FlagCatalogue, true);
+
+    const bool head = memberSuffix(m.key) == QLatin1String("01");
+    for (const QDomElement &group : allElements(element, QStringLiteral("ueberblendgruppe"))) {
+        m.setFlag(MapEntry::FlagBlendGroup, true);
+        if (!head)
+            continue;
+        if (!m.blendGroup)
+            m.blendGroup = std::make_shared<Ueberblendgruppe>();
+        m.blendGroup->anzahl = childText(group, "anzahl").toInt();
+        m.blendGroup->kinds << m_context.blendKinds.value(childText(group, "typ"), 0);
+        m.blendGroup->position = childText(group, "position").toInt();
+    }
+
+    // Subject groups: the map's own subgroup texts per group, then its filing.
+    QList<int> groups;
+    QMap<int, QStringList> own;
+    for (const QDomElement &e : allElements(element, QStringLiteral("ThemaTKS"))) {
+        const int g = topicCodePart(e.attribute(QStringLiteral("code")), 0);
+        if (!groups.contains(g))
+            groups << g;
+        if (own.value(g).isEmpty())
+            own[g] = QStringList {NoSubgroup};
+        if (!tables.sgGroupNames.contains(g)) {
+            tables.sgGroupNames.insert(g, fixCatalogueText(e.text()));
+            tables.sgSubgroupNames.insert(g, QStringList());
+        }
+    }
+    for (const QDomElement &e : allElements(element, QStringLiteral("UnterthemaTKS"))) {
+        const QString code = e.attribute(QStringLiteral("code"));
+        const int g = topicCodePart(code, 0);
+        const int s = topicCodePart(code, 1);
+        // A subgroup number below 1 has no place in the lists.
+        if (s < 1)
+            continue;
+        const QString t = fixCatalogueText(e.text());
+        auto place = [&](QStringList &list) {
+            while (list.size() < s)
+                list << QString();
+            list[s - 1] = t;
+        };
+        QStringList &mine = own[g];
+        if (!mine.contains(t))
+            place(mine);
+        QStringList shared = tables.sgSubgroupNames.value(g);
+        if (!shared.contains(t)) {
+            place(shared);
+            tables.sgSubgroupNames.insert(g, shared);
+        }
+    }
+    for (const int g : qAsConst(groups)) {
+        const QStringList &list = own[g];
+        if (list.size() == 1) {
+            tables.sgMaps[QStringLiteral("%1.1").arg(g)] << m.key;
+            continue;
+        }
+        for (int k = 0; k < list.size(); ++k) {
+            if (!list.at(k).isEmpty() && !list.at(k).contains(NoSubgroup))
+                tables.sgMaps[QStringLiteral("%1.%2").arg(g).arg(k + 1)] << m.key;
+        }
+    }
+
+    m.displayTitle = joinMapTitle(m.displayTitle, m.subtitle, m.subtitleVariant);
+    m.starterScenePath = mapFilePath(m_context.materialPath, m.key, StarterScenePath);
+    return entry;
+}
+
+void KartenParser::addKindGroups()
+{
+    CatalogueTables &tables = m_work->tables;
+    const int count = m_context.flagLabels.size();
+    int number = 100 - count;
+    for (auto it = m_context.flagLabels.cbegin(); it != m_context.flagLabels.cend();
+         ++it, ++number) {
+        QStringList ids;
+        for (const auto &item : tables.entries) {
+            if (item.second->hasFlag(it.key()))
+                ids << item.second->key;
+        }
+        if (ids.isEmpty())
+            continue;
+        tables.sgGroupNames.insert(number, it.value());
+        tables.sgSubgroupNames.insert(number, QStringList());
+        tables.sgMaps.insert(QStringLiteral("%1").arg(number) + QLatin1String(".1"), ids);
+    }
+}
+
+void KartenParser::completeBlendGroup(MapEntry &entry)
+{
+    if (!entry.hasFlag(MapEntry::FlagBlendGroup) || memberSuffix(entry.key) != QLatin1String("01")
+        || !entry.blendGroup)
+        return;
+    const std::shared_ptr<Ueberblendgruppe> group = entry.blendGroup;
+    const int count = qMin(group->anzahl, MaxBlendMembers);
+    for (int k = 1; k <= count; ++k) {
+        const QString memberId = blendMemberKey(entry.key, k);
+        MapEntry *member = k == 1 ? &entry : m_work->tables.entry(memberId);
+        if (!member)
+            continue;
+        group->memberKeys << memberId;
+        group->idxPaths << mapFilePath(m_context.materialPath, memberId, PyramidIndexPath);
+        group->layerFilePaths << mapFilePath(m_context.materialPath, memberId, LayerFilePath);
+        group->legendArchivePaths << mapFilePath(
+            m_context.materialPath, memberId, LegendArchivePath);
+        group->sliderLabels << member->mapYear;
+        group->memberNumbers << memberId.right(2).toInt();
+        member->blendGroup = group;
+    }
+}
+
+QStringList KartenParser::catalogueKeys() const
+{
+    QStringList keys;
+    for (const auto &item : m_work->tables.entries) {
+        if (item.first != QLatin1String("default"))
+            keys << item.first;
+    }
+    return keys;
+}
+
+QString KartenParser::subTopicOf(const QString &key) const
+{
+    const MapEntry *entry = m_work->tables.entry(mapKeyOf(key));
+    return entry ? entry->subTopic : QString();
+}
+
+void KartenParser::collectDoublePages()
+{
+    if (catalogueKeys().isEmpty())
+        return;
+    QMap<QString, QStringList> base;
+    if (!m_work->basis.isEmpty())
+        base = scanPageThumbnails(m_work->basis);
+    QMap<QString, QStringList> pages = scanPageThumbnails(m_context.productId);
+    for (auto it = base.cbegin(); it != base.cend(); ++it)
+        pages[it.key()] = pages.value(it.key()) + it.value();
+    buildDoublePages(pages);
+}
+
+QMap<QString, QStringList> KartenParser::scanPageThumbnails(const QString &editionId) const
+{
+    QMap<QString, QStringList> result;
+    QSet<QString> pageKeys;
+    if (!m_context.pageThumbnailFolder.isEmpty()) {
+        const QStringList files = QDir(m_context.pageThumbnailFolder)
+                                      .entryList({QStringLiteral("*.ialpha")}, QDir::Files);
+        for (const QString &name : files) {
+            const QStringList parts = name.split(QLatin1Char('_'));
+            if (parts.size() < 4)
+                continue;
+            pageKeys.insert(parts.at(1) + QLatin1Char('_') + parts.at(2) + QLatin1Char('_')
+                + parts.at(3).section(QLatin1Char('.'), 0, 0));
+        }
+    }
+    const QString prefix = editionId + QLatin1Char('_');
+    QStringList keys;
+    for (const QString &key : catalogueKeys()) {
+        if (key.contains(prefix))
+            keys << key;
+    }
+    if (keys.isEmpty())
+        return result;
+    const int first = keys.first().section(QLatin1Char('_'), 1, 1).toInt();
+    const int last = keys.last().section(QLatin1Char('_'), 1, 1).toInt();
+    const int end = last + 1 + (last % 2 == 0 ? 1 : 0);
+    for (int i = first; i < end; i += 2) {
+        const QString candidate
+            = editionId + QLatin1Char('_') + paddedPage(i) + QLatin1Char('_') + paddedPage(i + 1);
+        if (!pageKeys.contains(candidate))
+            continue;
+        const QStringList parts = candidate.split(QLatin1Char('_'));
+        const QString left = parts.value(0) + QLatin1Char('_') + parts.value(1);
+        const QString right = parts.value(0) + QLatin1Char('_') + parts.value(2);
+        QStringList maps;
+        for (const QString &key : qAsConst(keys)) {
+            if (key.contains(left))
+                maps << key;
+        }
+        for (const QString &key : qAsConst(keys)) {
+            if (key.contains(right))
+                maps << key;
+        }
+        maps.removeAll(QString());
+        QString id = candidate;
+        if (editionId != m_context.productId)
+            id.replace(editionId, m_context.productId);
+        result[id] = maps + result.value(id);
+    }
+    return result;
+}
+
+void KartenParser::buildDoublePages(const QMap<QString, QStringList> &pages)
+{
+    CatalogueTables &tables = m_work->tables;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        auto page = std::make_unique<Doppelseite>();
+        page->id = it.key();
+        page->mapIds = sortByPagePart(it.value());
+        for (const QString &id : qAsConst(page->mapIds)) {
+            MapEntry *entry = tables.entry(mapKeyOf(id));
+            page->mapTitles << (entry ? entry->displayTitle : QString());
+            if (entry)
+                entry->doublePageId = page->id;
+        }
+        for (const QString &id : qAsConst(page->mapIds)) {
+            const QString t = subTopicOf(id);
+            if (t.isEmpty() || page->title.contains(t))
+                continue;
+            if (!page->title.isEmpty())
+                page->title += QLatin1String(" | ");
+            page->title += t;
+        }
+        page->topicNumber = doublePageTopic(page->id);
+        tables.doublePagesOfTopic[page->topicNumber] << page.get();
+        tables.doublePages[page->id] = std::move(page);
+    }
+}
+
+int KartenParser::doublePageTopic(const QString &id) const
+{
+    QString left = id.left(id.size() - 4);
+    QString right = id;
+    right.remove(6, 4);
+    left.remove(m_context.productId);
+    right.remove(m_context.productId);
+    for (const auto &item : m_work->tables.entries) {
+        if ((item.first.contains(left) || item.first.contains(right))
+            && item.second->indexTopicNumber >= 0)
+            return item.second->indexTopicNumber;
+    }
+    return -1;
+}
+
+void KartenParser::buildIndexSubtopics()
+{
+    CatalogueTables &tables = m_work->tables;
+    QMap<int, QStringList> perTopic;
+    for (const auto &item : tables.doublePages) {
+        if (item.second->topicNumber >= 0)
+            perTopic[item.second->topicNumber] << item.second->mapIds;
+    }
+    for (auto it = perTopic.cbegin(); it != perTopic.cend(); ++it) {
+        int n = 0;
+        bool first = true;
+        QString previous;
+        QString current;
+        for (const QString &id : it.value()) {
+            const QString sub = subTopicOf(id);
+            if (first || sub != previous) {
+                current = QStringLiteral("%1.%2").arg(it.key()).arg(n++);
+                tables.vzSubtopicNames[it.key()] << sub;
+                previous = sub;
+                first = false;
+            }
+            tables.vzMaps[current] << id;
+        }
+    }
+}
+
+void KartenParser::orderSubjectMaps()
+{
+    CatalogueTables &tables = m_work->tables;
+    for (auto it = tables.sgMaps.begin(); it != tables.sgMaps.end(); ++it) {
+        QMap<QString, QStringList> byPage;
+        for (const QString &id : qAsConst(it.value())) {
+            const MapEntry *entry = tables.entry(mapKeyOf(id));
+            byPage[entry ? entry->doublePageId : QString()] << id;
+        }
+        QStringList ordered;
+        for (const QStringList &group : qAsConst(byPage))
+            ordered << sortByPagePart(group);
+        it.value() = ordered;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "catalogue/CatalogueTables.h"
+#include "products/Parser2.h"
+
+#include <memory>
+
+class QDomElement;
+
+// Reads an edition's map catalogue file into a fresh set of catalogue tables in its worker
+// thread; the map catalogue takes them over in the GUI thread after finishedAllRequests(4).
+class KartenParser : public Parser2
+{
+    Q_OBJECT
+public:
+    explicit KartenParser(QObject *parent = nullptr);
+
+    // Set in the GUI thread before the bytes are handed over.
+    void setContext(const CatalogueContext &context);
+    // The tables of the last complete read; null after a failure. GUI thread, after the signal.
+    std::unique_ptr<ParsedCatalogue> takeResult();
+
+    static int topicCodePart(const QString &code, int index);
+
+protected:
+    void parseReply(QNetworkReply *reply) override;
+    void parseData(const QByteArray &body, const QByteArray &hash, bool fromLocal) override;
+    int networkErrorCode() const override { return 3; }
+
+private:
+    std::unique_ptr<MapEntry> readMapElement(const QDomElement &element);
+    int topicIndex(const QString &name);
+    void addKindGroups();
+    void completeBlendGroup(MapEntry &entry);
+    void collectDoublePages();
+    QMap<QString, QStringList> scanPageThumbnails(const QString &editionId) const;
+    void buildDoublePages(const QMap<QString, QStringList> &pages);
+    int doublePageTopic(const QString &id) const;
+    void buildIndexSubtopics();
+    void orderSubjectMaps();
+
+    QString subTopicOf(const QString &key) const;
+    QStringList catalogueKeys() const;
+
+    CatalogueContext m_context;
+    std::unique_ptr<ParsedCatalogue> m_work;
+    std::unique_ptr<ParsedCatalogue> m_result;
+};

@@ -1,0 +1,163 @@
+#include "products/Parser2.h"
+
+#include "products/NetworkErrorReport.h"
+#include "products/ReplyTimeout.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+
+Parser2::Parser2(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<QNetworkRequest>("QNetworkRequest");
+    qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
+    qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+
+    const QMetaObject *meta = &Parser2::staticMetaObject;
+    m_addRequestMethod = meta->method(meta->indexOfMethod("addRequestImpl(QNetworkRequest)"));
+    m_armMethod = meta->method(meta->indexOfMethod("armImpl()"));
+    m_addDataMethod = meta->method(meta->indexOfMethod("addDataImpl(QByteArray)"));
+
+    moveToThread(&m_thread);
+    attach(this);
+    m_thread.start(QThread::InheritPriority);
+}
+
+Parser2::~Parser2()
+{
+    // Stop the thread before the object goes away: nothing may run in it any more.
+    stopThread();
+}
+
+void Parser2::addRequest(const QNetworkRequest &request)
+{
+    m_addRequestMethod.invoke(this, Qt::AutoConnection, Q_ARG(QNetworkRequest, request));
+}
+
+void Parser2::addData(const QByteArray &bytes)
+{
+    m_addDataMethod.invoke(this, Qt::AutoConnection, Q_ARG(QByteArray, bytes));
+}
+
+void Parser2::arm()
+{
+    m_armMethod.invoke(this, Qt::AutoConnection);
+}
+
+void Parser2::setNetworkAccessManager(QNetworkAccessManager *manager)
+{
+    m_networkAccessManager = manager;
+    if (manager) {
+        connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &Parser2::slotProxyAuthenticationRequired);
+    }
+}
+
+void Parser2::parseData(const QByteArray &, const QByteArray &, bool) { }
+
+void Parser2::addRequestImpl(const QNetworkRequest &req)
+{
+    if (!m_networkAccessManager) {
+        emit finishedAllRequests(resultCode);
+        return;
+    }
+    QNetworkReply *reply = m_networkAccessManager->get(req);
+    connect(reply, &QNetworkReply::finished, this, &Parser2::finished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &Parser2::error);
+    connect(reply, &QNetworkReply::sslErrors, this, &Parser2::sslErrors);
+    m_pending.append(reply);
+    m_timeout = ReplyTimeout::create(reply, m_replyTimeoutMs);
+}
+
+void Parser2::armImpl()
+{
+    if (m_pending.isEmpty()) {
+        m_armed = false;
+        emit finishedAllRequests(resultCode);
+    } else {
+        m_armed = true;
+    }
+}
+
+void Parser2::addDataImpl(const QByteArray &ba)
+{
+    data = ba;
+    parseData(data, QByteArray(), true);
+    emit finishedAllRequests(resultCode);
+    m_armed = false;
+}
+
+void Parser2::finished()
+{
+    if (m_timeout) {
+        m_timeout->stopTimer();
+        m_timeout->deleteLater();
+        m_timeout = nullptr;
+    }
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    errorText.clear();
+    parseReply(reply);
+    m_pending.removeAll(reply);
+    if (m_armed && m_pending.isEmpty()) {
+        m_armed = false;
+        emit finishedAllRequests(resultCode);
+    }
+    if (reply)
+        reply->deleteLater();
+}
+
+void Parser2::error(QNetworkReply::NetworkError) { }
+
+void Parser2::sslErrors(const QList<QSslError> &errors)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    m_pending.removeAll(reply);
+    if (m_timeout) {
+        m_timeout->deleteLater();
+        m_timeout = nullptr;
+    }
+    // The errors are not ignored, so the transfer fails; settle the outcome here so the
+    // batch still ends whether or not the reply reports its end.
+    QStringList texts;
+    for (const QSslError &e : errors)
+        texts << e.errorString();
+    errorCode = QNetworkReply::SslHandshakeFailedError;
+    errorText = texts.join(QLatin1Char('\n'));
+    resultCode = networkErrorCode();
+    if (reply) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->deleteLater();
+    }
+    if (m_armed && m_pending.isEmpty()) {
+        m_armed = false;
+        emit finishedAllRequests(resultCode);
+    }
+}
+
+void Parser2::slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *)
+{
+    if (m_timeout) {
+        m_timeout->deleteLater();
+        m_timeout = nullptr;
+    }
+}
+
+bool contentHashMatches(const QByteArray &body, const QByteArray &expected)
+{
+    if (expected.isEmpty())
+        return true;
+    return QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() == expected;
+}
+
+void logParserError(Parser2 *parser, const QString &extra)
+{
+    if (!parser)
+        return;
+    ZRNetworkManager *manager = ZRNetworkManager::instance();
+    if (!manager)
+        return;
+    NetworkErrorReport *report = manager->errorReport();
+    report->set(parser->errorCode, parser->errorText);
+    report->show(extra);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "products/BasisThreading2.h"
+
+#include <QAuthenticator>
+#include <QByteArray>
+#include <QList>
+#include <QMetaMethod>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QString>
+#include <atomic>
+
+class QNetworkAccessManager;
+class ReplyTimeout;
+
+// Base of the workers that fetch a list from the content server and read it. Each worker
+// lives in its own thread with its own network access manager; the GUI thread hands it work
+// by queued calls and learns the outcome from finishedAllRequests(int).
+class Parser2 : public QObject, public BasisThreading2
+{
+    Q_OBJECT
+public:
+    explicit Parser2(QObject *parent = nullptr);
+    ~Parser2() override;
+
+    // GUI side: each call is queued into the worker thread.
+    void addRequest(const QNetworkRequest &request);
+    void addData(const QByteArray &bytes);
+    void arm();
+
+    // Time after which a request still running is closed; 60000 ms unless a test shortens it.
+    void setReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
+    int replyTimeout() const { return m_replyTimeoutMs; }
+
+    void setNetworkAccessManager(QNetworkAccessManager *manager);
+
+    int errorCode = 0;
+    QString errorText;
+    int resultCode = 0;
+
+signals:
+    void finishedAllRequests(int errorCode);
+
+protected:
+    virtual void parseReply(QNetworkReply *reply) = 0;
+    virtual void parseData(const QByteArray &body, const QByteArray &hash, bool fromLocal);
+    // The reader's code for a failed transfer; a batch cut short by SSL errors ends with it.
+    virtual int networkErrorCode() const = 0;
+
+    QByteArray data;
+
+private slots:
+    void finished();
+    void error(QNetworkReply::NetworkError code);
+    void sslErrors(const QList<QSslError> &errors);
+    void slotProxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *auth);
+
+private:
+    Q_INVOKABLE void addRequestImpl(const QNetworkRequest &req);
+    Q_INVOKABLE void armImpl();
+    Q_INVOKABLE void addDataImpl(const QByteArray &ba);
+
+    QPointer<ReplyTimeout> m_timeout;
+    bool m_armed = false;
+    QList<QNetworkReply *> m_pending;
+    QPointer<QNetworkAccessManager> m_networkAccessManager;
+    QMetaMethod m_addRequestMethod;
+    QMetaMethod m_armMethod;
+    QMetaMethod m_addDataMethod;
+    std::atomic<int> m_replyTimeoutMs {60000};
+};
+
+// True when the expected hash is empty or equals the lower-case hex SHA-1 of the body.
+bool contentHashMatches(const QByteArray &body, const QByteArray &expected);
+
+// Hands a worker's last error to the network error report and shows it.
+void logParserError(Parser2 *parser, const QString &extra);

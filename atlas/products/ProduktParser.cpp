@@ -1,0 +1,103 @@
+#include "products/ProduktParser.h"
+
+#include "catalogue/ZRMapManager.h"
+
+#include <QDomDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+ProduktParser::ProduktParser(QObject *parent)
+    : Parser2(parent)
+{
+}
+
+void ProduktParser::setProdukte(QMap<QString, ProduktInfo> *produkte)
+{
+    m_produkte = produkte ? produkte : &m_ownProdukte;
+}
+
+void ProduktParser::parseReply(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    errorCode = reply->error();
+    if (errorCode != 0) {
+        errorText = reply->errorString();
+        resultCode = 11;
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    parseData(body, reply->rawHeader("Content-Hash"), false);
+}
+
+void ProduktParser::parseData(const QByteArray &body, const QByteArray &hash, bool local)
+{
+    if (body.isEmpty()) {
+        resultCode = 4;
+        return;
+    }
+    fromLocal = local;
+    if (!contentHashMatches(body, hash)) {
+        resultCode = 3;
+        return;
+    }
+    QDomDocument document;
+    if (!document.setContent(body, true)) {
+        resultCode = 4;
+        return;
+    }
+    if (document.documentElement().tagName() != QLatin1String("produkte")) {
+        resultCode = 5;
+        return;
+    }
+    fillProdukte(document);
+    resultCode = 13;
+}
+
+void ProduktParser::fillProdukte(const QDomDocument &document)
+{
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("produkte"))
+        return;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() != QLatin1String("produkt"))
+            continue;
+        const ProduktInfo info = readProduktInfo(e);
+        // Edition ids name folders and files later; one that could leave them is not taken.
+        if (!isSafeMapKey(info.productId))
+            continue;
+        m_produkte->insert(info.productId, info);
+    }
+    if (!m_listFile.isEmpty())
+        saveListDocument(document, m_listFile);
+}
+
+ProduktInfo ProduktParser::readProduktInfo(const QDomElement &element)
+{
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
+    ProduktInfo info;
+    info.productId = text("productid");
+    info.atlasId = text("atlasid");
+    info.productId = info.atlasId;
+    info.title = fixCatalogueText(text("title"));
+    info.description = fixCatalogueText(text("description"));
+    info.thumbnailUrl = text("thumbnail");
+    info.regionalPart = text("regionalteil");
+    const QString language = text("sprache");
+    if (!language.isEmpty())
+        info.language = language;
+    return info;
+}
+
+bool saveListDocument(const QDomDocument &document, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    document.save(stream, 2, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return file.commit();
+}

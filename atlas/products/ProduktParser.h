@@ -1,0 +1,57 @@
+#pragma once
+
+#include "products/Parser2.h"
+
+#include <QMap>
+#include <QString>
+
+class QDomDocument;
+class QDomElement;
+
+// One edition of the edition list. Its picture is kept by the edition manager in the GUI
+// thread (placeholder icon until downloaded), never made here: records are read in a worker.
+struct ProduktInfo
+{
+    QString productId;
+    QString title;
+    QString atlasId;
+    QString description;
+    QString thumbnailUrl;
+    QString regionalPart;
+    QString language = QStringLiteral("de");
+    bool selected = false;
+};
+
+// Reads the content server's edition list (or the saved copy) into the edition map and
+// keeps the list as "produkte.xml".
+class ProduktParser : public Parser2
+{
+    Q_OBJECT
+public:
+    explicit ProduktParser(QObject *parent = nullptr);
+
+    // The edition manager's map; the parser writes it only between a request and
+    // finishedAllRequests. Without one the parser fills its own.
+    void setProdukte(QMap<QString, ProduktInfo> *produkte);
+    QMap<QString, ProduktInfo> *produkte() const { return m_produkte; }
+    // Where the list is kept (the platform data folder's "produkte.xml").
+    void setListFile(const QString &path) { m_listFile = path; }
+
+    bool fromLocal = false;
+
+    void fillProdukte(const QDomDocument &document);
+    static ProduktInfo readProduktInfo(const QDomElement &element);
+
+protected:
+    void parseReply(QNetworkReply *reply) override;
+    void parseData(const QByteArray &body, const QByteArray &hash, bool local) override;
+    int networkErrorCode() const override { return 11; }
+
+private:
+    QMap<QString, ProduktInfo> m_ownProdukte;
+    QMap<QString, ProduktInfo> *m_produkte = &m_ownProdukte;
+    QString m_listFile;
+};
+
+// Writes a list document as UTF-8 with indentation 2, replacing the file atomically.
+bool saveListDocument(const QDomDocument &document, const QString &path);

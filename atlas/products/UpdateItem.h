@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// One downloadable entry of the starter and update lists.
+struct UpdateItem
+{
+    QString produktId;
+    QString title;
+    QString version;
+    QString mapId;
+    QString fileName;
+    QString link;
+    QString description;
+    QString kind;
+    QString target;
+    QString hash;
+    int size = 0;
+    bool isNew = false;
+    bool isUpdate = false;
+
+    // Empties every text but the hash and resets size and flags.
+    void clear();
+};
+
+using UpdateItemPtr = std::shared_ptr<UpdateItem>;
+
+// The update manager's collections the list readers fill. A null entry under a key means
+// nothing is offered for it.
+struct UpdateLists
+{
+    QMap<QString, UpdateItemPtr> updates;
+    QMap<QString, UpdateItemPtr> mapUpdates;
+    QMap<QString, UpdateItemPtr> newMaps;
+    QMap<QString, QStringList> topicMaps;
+    // Installed versions by item key, "program" and "database".
+    QMap<QString, QString> localVersions;
+};
+
+// What the readers ask of the installation. The checks run in the worker thread and must
+// only look at files.
+struct InstallationInfo
+{
+    bool portable = false;
+    QString programVersion = QStringLiteral("2.6.1.10047");
+    // Edition id used where a list names none.
+    QString defaultEditionId = QStringLiteral("100001");
+    std::function<bool(const QString &)> isEditionInstalled;
+    std::function<bool(const QString &)> isThemeInstalled;
+};
+
+// Key of a list item: tag, "#" and id; an empty id becomes the default edition id.
+QString itemKey(const QString &tag, QString &id, const QString &defaultEditionId);

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Local content server for Kartovia's tests: the list protocol of the content server on
+127.0.0.1 with an ephemeral port.
+
+List requests (GET /vxk/xml/desktop/) are dispatched on the headers "X-License-Request" and
+"X-License-Param": "liste"/"produkte" gives the edition list, "version"/<id> the version of an
+edition, "liste"/<id> the item list of an edition. Each answer is the file produkte.xml,
+version_<id>.xml or liste_<id>.xml from --root, or a small generated document. Any other path
+serves a file below --root with Range support (206). Every body carries "Content-Hash", the
+lower-case hexadecimal SHA-1 of the whole content, unless switched off.
+
+Switches (command line, or GET /_control?name=value at run time):
+  hash    correct | wrong | missing | upper
+  status  0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
+  stall   1: accept the request and never answer
+With --proxy-auth user:password the server also acts as an HTTP proxy for itself: requests
+with an absolute URL need that Basic "Proxy-Authorization" (else 407), and are answered after
+--proxy-delay milliseconds.
+GET /_last answers the headers of the last list request as JSON. With --tls-cert and --tls-key
+the server speaks HTTPS (a self-signed certificate lets clients see certificate errors).
+The first line on standard output is "PORT <number>".
+"""
+
+import argparse
+import base64
+import hashlib
+import json
+import os
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+LIST_PATH = "/vxk/xml/desktop/"
+
+
+class State:
+    def __init__(self, root, hash_mode, status, stall, proxy_auth=None, proxy_delay=0):
+        self.proxy_auth = proxy_auth
+        self.proxy_delay = proxy_delay
+        self.root = os.path.abspath(root) if root else None
+        self.hash_mode = hash_mode
+        self.status = status
+        self.stall = stall
+        self.last_headers = {}
+        self.lock = threading.Lock()
+        self.stopping = threading.Event()
+
+
+def default_list(kind, param):
+    if kind == "liste" and param == "produkte":
+        return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<produkte>\n"
+                " <produkt><productid>1</productid><atlasid>100001</atlasid>"
+                "<title>Weltatlas</title><description>Gesamtausgabe</description>"
+                "<thumbnail>/bilder/100001.png</thumbnail><regionalteil></regionalteil>"
+                "<sprache>de</sprache></produkt>\n</produkte>\n").encode("utf-8")
+    if kind == "version":
+        return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><karte><version>5</version>"
+                "<update>3</update></karte></tpx>\n").encode("utf-8")
+    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"4\"/></tpx>\n"
+            ).encode("utf-8")
+
+
+def safe_join(root, relative):
+    """A path below root, or None when the request would leave it."""
+    if root is None:
+        return None
+    relative = urllib.parse.unquote(relative).lstrip("/")
+    if "\x00" in relative:
+        return None
+    path = os.path.realpath(os.path.join(root, relative))
+    if path != root and not path.startswith(root + os.sep):
+        return None
+    return path
+
+
+def list_file_name(kind, param):
+    if kind == "liste" and param == "produkte":
+        return "produkte.xml"
+    if kind == "version":
+        return "version_%s.xml" % param
+    return "liste_%s.xml" % param
+
+
+def make_handler(state):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, fmt, *args):
+            pass
+
+        def send_body(self, status, body, content_type="text/xml; charset=utf-8",
+                      extra_headers=None, hash_source=None):
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(body)))
+            if status < 300:
+                digest = hashlib.sha1(hash_source if hash_source is not None else body).hexdigest()
+                with state.lock:
+                    mode = state.hash_mode
+                if mode == "correct":
+                    self.send_header("Content-Hash", digest)
+                elif mode == "upper":
+                    self.send_header("Content-Hash", digest.upper())
+                elif mode == "wrong":
+                    self.send_header("Content-Hash", hashlib.sha1(body + b"x").hexdigest())
+            for name, value in (extra_headers or {}).items():
+                self.send_header(name, value)
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(body)
+
+        def stall_or_fail(self):
+            with state.lock:
+                stall, status = state.stall, state.status
+            if stall:
+                # Hold the connection open without a byte of answer.
+                state.stopping.wait(300)
+                self.close_connection = True
+                return True
+            if status:
+                body = ("<html><body><h1>%d</h1></body></html>" % status).encode("utf-8")
+                self.send_body(status, body, "text/html; charset=utf-8")
+                return True
+            return False
+
+        def proxy_allows(self):
+            if not state.proxy_auth or not self.path.startswith("http://"):
+                return True
+            expected = "Basic " + base64.b64encode(state.proxy_auth.encode("utf-8")).decode("ascii")
+            if self.headers.get("Proxy-Authorization") != expected:
+                self.send_response(407)
+                self.send_header("Proxy-Authenticate", 'Basic realm="kartovia"')
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return False
+            if state.proxy_delay:
+                state.stopping.wait(state.proxy_delay / 1000.0)
+            return True
+
+        def do_GET(self):
+            if not self.proxy_allows():
+                return
+            parsed = urllib.parse.urlsplit(self.path)
+            if parsed.path == "/_control":
+                self.control(urllib.parse.parse_qs(parsed.query))
+                return
+            if parsed.path == "/_last":
+                with state.lock:
+                    body = json.dumps(state.last_headers).encode("utf-8")
+                self.send_body(200, body, "application/json")
+                return
+            if parsed.path == LIST_PATH:
+                self.serve_list()
+            else:
+                self.serve_file(parsed.path)
+
+        def control(self, query):
+            with state.lock:
+                if "hash" in query:
+                    state.hash_mode = query["hash"][0]
+                if "status" in query:
+                    state.status = int(query["status"][0])
+                if "stall" in query:
+                    state.stall = query["stall"][0] == "1"
+            self.send_body(200, b"ok", "text/plain")
+
+        def serve_list(self):
+            with state.lock:
+                state.last_headers = {k: v for k, v in self.headers.items()}
+            if self.stall_or_fail():
+                return
+            kind = self.headers.get("X-License-Request")
+            param = self.headers.get("X-License-Param", "")
+            if kind not in ("liste", "version"):
+                self.send_body(400, b"<html><body>bad request</body></html>", "text/html")
+                return
+            body = None
+            path = safe_join(state.root, list_file_name(kind, param)) if param else None
+            if path and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    body = f.read()
+            if body is None:
+                body = default_list(kind, param)
+            self.send_body(200, body)
+
+        def serve_file(self, request_path):
+            if self.stall_or_fail():
+                return
+            path = safe_join(state.root, request_path)
+            if not path or not os.path.isfile(path):
+                self.send_body(404, b"<html><body>not found</body></html>", "text/html")
+                return
+            with open(path, "rb") as f:
+                content = f.read()
+            size = len(content)
+            range_header = self.headers.get("Range")
+            if range_header and range_header.startswith("bytes="):
+                spec = range_header[len("bytes="):].split(",")[0].strip()
+                start_text, _, end_text = spec.partition("-")
+                try:
+                    if start_text == "":
+                        length = int(end_text)
+                        start, end = max(size - length, 0), size - 1
+                    else:
+                        start = int(start_text)
+                        end = int(end_text) if end_text else size - 1
+                except ValueError:
+                    start, end = size, size
+                end = min(end, size - 1)
+                if start >= size or start > end:
+                    self.send_response(416)
+                    self.send_header("Content-Range", "bytes */%d" % size)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                self.send_body(206, content[start:end + 1], "application/octet-stream",
+                               {"Content-Range": "bytes %d-%d/%d" % (start, end, size),
+                                "Accept-Ranges": "bytes"}, hash_source=content)
+                return
+            self.send_body(200, content, "application/octet-stream",
+                           {"Accept-Ranges": "bytes"})
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=None, help="folder of list files and downloads")
+    parser.add_argument("--hash", default="correct", choices=["correct", "wrong", "missing", "upper"])
+    parser.add_argument("--status", type=int, default=0)
+    parser.add_argument("--stall", action="store_true")
+    parser.add_argument("--proxy-auth", default=None, help="user:password a proxy client must send")
+    parser.add_argument("--proxy-delay", type=int, default=0, help="milliseconds before a proxied answer")
+    parser.add_argument("--tls-cert", default=None, help="serve HTTPS with this certificate (PEM)")
+    parser.add_argument("--tls-key", default=None, help="private key of --tls-cert (PEM)")
+    args = parser.parse_args()
+
+    state = State(args.root, args.hash, args.status, args.stall, args.proxy_auth, args.proxy_delay)
+    server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state))
+    server.daemon_threads = True
+    if args.tls_cert:
+        import ssl
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+
+    # End with the test: when standard input closes, stop.
+    def watch_stdin():
+        try:
+            while sys.stdin.read(1):
+                pass
+        except Exception:
+            pass
+        state.stopping.set()
+        server.shutdown()
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        state.stopping.set()
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
