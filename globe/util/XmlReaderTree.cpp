@@ -116,7 +116,9 @@ SXmlReaderNode *LoadXmlReaderTree(const std::string &path)
                 if (!attr->children)
                     continue;
                 xmlChar *value = xmlNodeListGetString(current->doc, attr->children, 1);
-                node->mAttributes[text(attr->name)] = text(value);
+                // An empty value reads like a missing attribute.
+                if (value && *value)
+                    node->mAttributes[text(attr->name)] = text(value);
                 xmlFree(value);
             }
         }
