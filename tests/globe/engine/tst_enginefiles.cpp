@@ -36,14 +36,11 @@ class TestEngineFiles : public QObject
 private:
     QTemporaryDir mDir;
 
-    QString failsafePath() const
-    {
-        return mDir.filePath("docs/Sphaerix 4/failsafe.txt");
-    }
+    QString failsafePath() const { return mDir.filePath("docs/Sphaerix 4/failsafe.txt"); }
     QString runChild(const char *how, QProcess *child)
     {
         child->start(QCoreApplication::applicationFilePath(),
-                     {"--failsafe-run", mDir.filePath("docs"), how});
+            {"--failsafe-run", mDir.filePath("docs"), how});
         if (!child->waitForStarted(10000) || !child->waitForReadyRead(10000))
             return QString();
         return QString::fromLatin1(child->readLine().trimmed());
@@ -105,7 +102,7 @@ private slots:
     void varsFileLivesInSettingsFolder()
     {
         QCOMPARE(QString::fromStdString(CG3D_Vars::GetFilename()),
-                 mDir.filePath("docs/Sphaerix 4/settings/vars.txt"));
+            mDir.filePath("docs/Sphaerix 4/settings/vars.txt"));
     }
 
     void boolVariableWithDefault()
@@ -169,8 +166,9 @@ private slots:
     {
         QCOMPARE(GetText(5), "?");
         const QString file = mDir.filePath("strings.tabsv");
-        writeBytes(file, "5\tJa\tYes\r\n5\t!\t!\r\n7\tNur deutsch\r\n\r\nzu kurz\r\n"
-                         "1110\tJa\tYes\r\n9\tletzte\tlast");
+        writeBytes(file,
+            "5\tJa\tYes\r\n5\t!\t!\r\n7\tNur deutsch\r\n\r\nzu kurz\r\n"
+            "1110\tJa\tYes\r\n9\tletzte\tlast");
         QVERIFY(LoadTextTable(QFile::encodeName(file).constData()));
         SetTextLanguage(0);
         QCOMPARE(GetText(5), "Ja!");

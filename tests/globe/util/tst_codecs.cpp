@@ -26,9 +26,10 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("key");
         QTest::newRow("abc") << QByteArray("abc") << QByteArray("K");
-        QTest::newRow("longer than key") << QByteArray("user@example.org:secret")
-                                         << QByteArray("AB1");
-        QTest::newRow("latin-1") << QByteArray("Passw\xf6rt") << QByteArray(DefaultSettingsScrambleKey());
+        QTest::newRow("longer than key")
+            << QByteArray("user@example.org:secret") << QByteArray("AB1");
+        QTest::newRow("latin-1") << QByteArray("Passw\xf6rt")
+                                 << QByteArray(DefaultSettingsScrambleKey());
         QTest::newRow("empty") << QByteArray() << QByteArray("K");
     }
     void scramblerRoundTrips()
@@ -48,8 +49,7 @@ private slots:
     void scrambledCodeIsRandomByteThenKeyXor()
     {
         // With r = 0 each code byte is key XOR text byte; the key repeats.
-        const std::string code = "00" + hex('a' ^ 'K') + hex('b' ^ 'Y') +
-                                 hex('c' ^ 'K');
+        const std::string code = "00" + hex('a' ^ 'K') + hex('b' ^ 'Y') + hex('c' ^ 'K');
         QCOMPARE(UnscrambleString(code, "KY"), std::string("abc"));
         // r = 0x5A is folded into every byte.
         const std::string withR = "5A" + hex('a' ^ 'K' ^ 0x5A);
@@ -59,8 +59,7 @@ private slots:
     void unscrambleStopsAtFirstZeroByte()
     {
         // The second pair decodes to 0: the string ends there.
-        const std::string code = "00" + hex('x' ^ 'K') + hex('K') +
-                                 hex('y' ^ 'K');
+        const std::string code = "00" + hex('x' ^ 'K') + hex('K') + hex('y' ^ 'K');
         QCOMPARE(UnscrambleString(code, "K"), std::string("x"));
         std::unique_ptr<char[]> raw(UnscrambleBytes(code.c_str(), "K"));
         QCOMPARE(raw[0], 'x');
@@ -110,8 +109,8 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::newRow("latin-1 and space") << QByteArray("Bad T\xf6lz") << "Bad%20T%F6lz";
         QTest::newRow("plus") << QByteArray("a+b") << "a%2Bb";
-        QTest::newRow("query injection") << QByteArray("x&admin=1?y#z/%")
-                                         << "x%26admin%3D1%3Fy%23z%2F%25";
+        QTest::newRow("query injection")
+            << QByteArray("x&admin=1?y#z/%") << "x%26admin%3D1%3Fy%23z%2F%25";
         QTest::newRow("unreserved") << QByteArray("A-z_0.9~") << "A-z_0.9~";
     }
     void urlEncodingKeepsOnlyUnreserved()
@@ -149,26 +148,26 @@ private slots:
         QTest::addColumn<bool>("ignoreCase");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("single") << QByteArray("{\"loginok\":\"1\"}") << "loginok" << false
-                                << QStringList{"1"};
+                                << QStringList {"1"};
         QTest::newRow("nested group value")
             << QByteArray("{\"user\":{\"name\":\"Eva\"},\"ok\":\"1\"}") << "user" << false
-            << QStringList{"#k1"};
-        QTest::newRow("inner key") << QByteArray("{\"user\":{\"name\":\"Eva\"}}") << "name"
-                                   << false << QStringList{"Eva"};
-        QTest::newRow("ignore case") << QByteArray("{\"LoginOK\":\"1\"}") << "loginok" << true
-                                     << QStringList{"1"};
-        QTest::newRow("exact case") << QByteArray("{\"LoginOK\":\"1\"}") << "loginok" << false
-                                    << QStringList{};
-        QTest::newRow("bracketed list") << QByteArray("{\"l\":[\"x\",\"y\"]}") << "l" << false
-                                        << QStringList{"x\",\"y"};
-        QTest::newRow("colon in value") << QByteArray("{\"t\":\"10:30\"}") << "t" << false
-                                        << QStringList{};
-        QTest::newRow("blank after colon") << QByteArray("{\"k\": \"v\"}") << "k" << false
-                                           << QStringList{" \"v"};
-        QTest::newRow("star reads as comma") << QByteArray("{\"k\":\"a*b\"}") << "k" << false
-                                             << QStringList{"a,b"};
+            << QStringList {"#k1"};
+        QTest::newRow("inner key") << QByteArray("{\"user\":{\"name\":\"Eva\"}}") << "name" << false
+                                   << QStringList {"Eva"};
+        QTest::newRow("ignore case")
+            << QByteArray("{\"LoginOK\":\"1\"}") << "loginok" << true << QStringList {"1"};
+        QTest::newRow("exact case")
+            << QByteArray("{\"LoginOK\":\"1\"}") << "loginok" << false << QStringList {};
+        QTest::newRow("bracketed list")
+            << QByteArray("{\"l\":[\"x\",\"y\"]}") << "l" << false << QStringList {"x\",\"y"};
+        QTest::newRow("colon in value")
+            << QByteArray("{\"t\":\"10:30\"}") << "t" << false << QStringList {};
+        QTest::newRow("blank after colon")
+            << QByteArray("{\"k\": \"v\"}") << "k" << false << QStringList {" \"v"};
+        QTest::newRow("star reads as comma")
+            << QByteArray("{\"k\":\"a*b\"}") << "k" << false << QStringList {"a,b"};
         QTest::newRow("twice") << QByteArray("{\"k\":\"1\",\"k\":\"2\"}") << "k" << false
-                               << QStringList{"1", "2"};
+                               << QStringList {"1", "2"};
     }
     void tokenTreeFindsValues()
     {
@@ -220,18 +219,18 @@ private slots:
 
     void splitting()
     {
-        std::vector<std::string> v{"kept"};
+        std::vector<std::string> v {"kept"};
         QCOMPARE(SplitString("a,,b,", &v, ','), 5);
-        QCOMPARE(v, (std::vector<std::string>{"kept", "a", "", "b", ""}));
+        QCOMPARE(v, (std::vector<std::string> {"kept", "a", "", "b", ""}));
         v.clear();
         SplitOutsideBrackets("k:[1,2],m:3", &v, ',', '[', ']');
-        QCOMPARE(v, (std::vector<std::string>{"k:1,2", "m:3"}));
+        QCOMPARE(v, (std::vector<std::string> {"k:1,2", "m:3"}));
         v.clear();
         QCOMPARE(ExtractTokens("x=12.5;y=-3", &v, "0123456789.-"), 2);
-        QCOMPARE(v, (std::vector<std::string>{"12.5", "-3"}));
+        QCOMPARE(v, (std::vector<std::string> {"12.5", "-3"}));
         v.clear();
         SplitAtAnyOf("a;b,c", &v, ";,");
-        QCOMPARE(v, (std::vector<std::string>{"a", "b", "c"}));
+        QCOMPARE(v, (std::vector<std::string> {"a", "b", "c"}));
         std::string l, r;
         QVERIFY(!SplitAtFirst("abc", &l, &r, '='));
         QVERIFY(SplitAtFirst("a=b=c", &l, &r, '='));
@@ -243,11 +242,11 @@ private slots:
         QCOMPARE(ReplaceUmlauts("\xd6lg\xe4rten"), std::string("Oelgaerten"));
         QCOMPARE(ReplaceUmlauts("\xf6l"), std::string("Oel"));
         QCOMPARE(ReplaceUmlauts("\xdf"), std::string("\xdf"));
-        std::vector<std::string> names{"\xc4pfel", "Apfelsine", "Aal"};
+        std::vector<std::string> names {"\xc4pfel", "Apfelsine", "Aal"};
         std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
             return CompareUmlautLess(a, b, true);
         });
-        QCOMPARE(names, (std::vector<std::string>{"Aal", "Apfelsine", "\xc4pfel"}));
+        QCOMPARE(names, (std::vector<std::string> {"Aal", "Apfelsine", "\xc4pfel"}));
         QVERIFY(CompareUmlautLess("Zebra", "apple", false));
         QVERIFY(CompareUmlautLess("Hamburg", "Ham", true));
         QVERIFY(!CompareUmlautLess("Ham", "Ham", true));

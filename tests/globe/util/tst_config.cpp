@@ -76,13 +76,14 @@ private slots:
         c.SetDouble("Tiny", 0.00001234);
         const QByteArray p = path("settings3.txt");
         QVERIFY(c.WriteConfig(p));
-        QCOMPARE(readAll(p), QByteArray("Altitude\tDBL\t1.23457e+06\r\n"
-                                        "Landscape\tINT\t1\r\n"
-                                        "Latitude\tDBL\t52.52\r\n"
-                                        "LinkMode\tINT\t-3\r\n"
-                                        "Longitude\tDBL\t13.405\r\n"
-                                        "Name\tSTR\tBad T\xf6lz\r\n"
-                                        "Tiny\tDBL\t1.234e-05\r\n"));
+        QCOMPARE(readAll(p),
+            QByteArray("Altitude\tDBL\t1.23457e+06\r\n"
+                       "Landscape\tINT\t1\r\n"
+                       "Latitude\tDBL\t52.52\r\n"
+                       "LinkMode\tINT\t-3\r\n"
+                       "Longitude\tDBL\t13.405\r\n"
+                       "Name\tSTR\tBad T\xf6lz\r\n"
+                       "Tiny\tDBL\t1.234e-05\r\n"));
         const QJsonArray rows = pythonRead(p);
         QCOMPARE(rows.size(), 7);
         QCOMPARE(rows[0].toArray()[2].toDouble(), 1234570.0);
@@ -104,22 +105,42 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("value"); // "-" when absent
-        QTest::newRow("empty string") << QByteArray("N\tSTR\t\r\n") << "N" << "STR" << "";
-        QTest::newRow("tab in value") << QByteArray("N\tSTR\ta\tb\r\n") << "N" << "STR" << "-";
-        QTest::newRow("first wins") << QByteArray("N\tINT\t5\r\nN\tINT\t7\r\n") << "N" << "INT"
+        QTest::newRow("empty string") << QByteArray("N\tSTR\t\r\n") << "N"
+                                      << "STR"
+                                      << "";
+        QTest::newRow("tab in value") << QByteArray("N\tSTR\ta\tb\r\n") << "N"
+                                      << "STR"
+                                      << "-";
+        QTest::newRow("first wins") << QByteArray("N\tINT\t5\r\nN\tINT\t7\r\n") << "N"
+                                    << "INT"
                                     << "5";
-        QTest::newRow("int prefix") << QByteArray("N\tINT\t12abc\r\n") << "N" << "INT" << "12";
-        QTest::newRow("int garbage") << QByteArray("N\tINT\tabc\r\n") << "N" << "INT" << "0";
-        QTest::newRow("int overflow") << QByteArray("N\tINT\t99999999999\r\n") << "N" << "INT"
+        QTest::newRow("int prefix") << QByteArray("N\tINT\t12abc\r\n") << "N"
+                                    << "INT"
+                                    << "12";
+        QTest::newRow("int garbage") << QByteArray("N\tINT\tabc\r\n") << "N"
+                                     << "INT"
+                                     << "0";
+        QTest::newRow("int overflow") << QByteArray("N\tINT\t99999999999\r\n") << "N"
+                                      << "INT"
                                       << "2147483647";
-        QTest::newRow("dbl exponent") << QByteArray("N\tDBL\t1.5e3\r\n") << "N" << "DBL"
+        QTest::newRow("dbl exponent") << QByteArray("N\tDBL\t1.5e3\r\n") << "N"
+                                      << "DBL"
                                       << "1500";
-        QTest::newRow("lower-case type") << QByteArray("N\tint\t5\r\n") << "N" << "INT" << "-";
-        QTest::newRow("two fields") << QByteArray("N\t5\r\n") << "N" << "INT" << "-";
-        QTest::newRow("empty name") << QByteArray("\tINT\t4\r\n") << "" << "INT" << "4";
+        QTest::newRow("lower-case type") << QByteArray("N\tint\t5\r\n") << "N"
+                                         << "INT"
+                                         << "-";
+        QTest::newRow("two fields") << QByteArray("N\t5\r\n") << "N"
+                                    << "INT"
+                                    << "-";
+        QTest::newRow("empty name") << QByteArray("\tINT\t4\r\n") << ""
+                                    << "INT"
+                                    << "4";
         QTest::newRow("last line without break") << QByteArray("A\tINT\t1\r\nN\tINT\t9") << "N"
-                                                 << "INT" << "9";
-        QTest::newRow("lf only") << QByteArray("N\tSTR\tx\n") << "N" << "STR" << "x";
+                                                 << "INT"
+                                                 << "9";
+        QTest::newRow("lf only") << QByteArray("N\tSTR\tx\n") << "N"
+                                 << "STR"
+                                 << "x";
     }
     void readsOnlyThreeFieldLines()
     {
@@ -171,7 +192,7 @@ private slots:
         int i = 9;
         QVERIFY(!c.GetInt("D", &i));
         QCOMPARE(i, 0);
-        QCOMPARE(mBoxes, QStringList{"D is not an INT\n"});
+        QCOMPARE(mBoxes, QStringList {"D is not an INT\n"});
         double d = 7;
         QVERIFY(!c.GetDouble("I", &d));
         QCOMPARE(d, 7.0);

@@ -36,11 +36,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines"); // each "text|1" or "text|0"
-        QTest::newRow("crlf pairs") << QByteArray("a\r\nb\r\n")
-                                    << QStringList{"a|1", "|1", "b|1", "|1", "|0"};
+        QTest::newRow("crlf pairs")
+            << QByteArray("a\r\nb\r\n") << QStringList {"a|1", "|1", "b|1", "|1", "|0"};
         QTest::newRow("last line without break")
-            << QByteArray("a\nb") << QStringList{"a|1", "b|0"};
-        QTest::newRow("empty file") << QByteArray() << QStringList{"|0"};
+            << QByteArray("a\nb") << QStringList {"a|1", "b|0"};
+        QTest::newRow("empty file") << QByteArray() << QStringList {"|0"};
     }
     void readLineEndsAtEitherBreak()
     {
@@ -65,9 +65,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("empty middle") << QByteArray("x\t\ty\n") << QStringList{"x", "", "y"};
-        QTest::newRow("trailing tab") << QByteArray("x\t\n") << QStringList{"x", ""};
-        QTest::newRow("empty line") << QByteArray("\n") << QStringList{""};
+        QTest::newRow("empty middle") << QByteArray("x\t\ty\n") << QStringList {"x", "", "y"};
+        QTest::newRow("trailing tab") << QByteArray("x\t\n") << QStringList {"x", ""};
+        QTest::newRow("empty line") << QByteArray("\n") << QStringList {""};
     }
     void splitsFieldsAtTabs()
     {
@@ -93,7 +93,7 @@ private slots:
         CFileIO f;
         std::vector<std::string> lines;
         QVERIFY(f.ReadLinesFile(p, &lines));
-        QCOMPARE(lines, (std::vector<std::string>{"a", "", "b"}));
+        QCOMPARE(lines, (std::vector<std::string> {"a", "", "b"}));
         QVERIFY(!f.ReadLinesFile(path("missing.txt"), &lines));
     }
 
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(f.OpenFileRead(p, std::ios_base::binary));
         std::vector<std::string> lines;
         f.ReadNonEmptyLines(&lines, '#');
-        QCOMPARE(lines, (std::vector<std::string>{"x", "y"}));
+        QCOMPARE(lines, (std::vector<std::string> {"x", "y"}));
     }
 
     void wholeFileHelpersOnEmptyFile()
@@ -280,7 +280,7 @@ private slots:
         std::vector<std::string> names;
         QVERIFY(ListFilesBySuffix(d, "*.G3DREPLAY", &names));
         std::sort(names.begin(), names.end());
-        QCOMPARE(names, (std::vector<std::string>{"B.G3DREPLAY", "a.g3dreplay"}));
+        QCOMPARE(names, (std::vector<std::string> {"B.G3DREPLAY", "a.g3dreplay"}));
         QVERIFY(ListDirectory(d, &names));
         QCOMPARE(int(names.size()), 4);
         QVERIFY(!ListDirectory(d + "/missing", &names));

@@ -92,8 +92,8 @@ private slots:
         md5.Init();
         md5.Update("a", 1);
         md5.Final();
-        QCOMPARE(QString::fromStdString(md5.HexDigest()),
-                 QString("0cc175b9c0f1b6a831c399e269772661"));
+        QCOMPARE(
+            QString::fromStdString(md5.HexDigest()), QString("0cc175b9c0f1b6a831c399e269772661"));
     }
 
     void updateFromFile()
@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(md5.UpdateFromFile(QFile::encodeName(mDir.filePath("empty")).constData()), 0);
         QCOMPARE(md5.UpdateFromFile(QFile::encodeName(path).constData()), 1);
         md5.Final();
-        QCOMPARE(QString::fromStdString(md5.HexDigest()),
-                 QString("f96b697d7cb7938d525a2f31aaf161d0"));
+        QCOMPARE(
+            QString::fromStdString(md5.HexDigest()), QString("f96b697d7cb7938d525a2f31aaf161d0"));
         int size = 0;
         QVERIFY(!ReadWholeFile(QFile::encodeName(mDir.filePath("missing")).constData(), &size));
         QCOMPARE(size, -1);

@@ -1,7 +1,7 @@
+#include "app/ShellFolders.h"
 #include "app/TraceHooks.h"
 #include "util/CRegistry2.h"
 #include "util/LogValue.h"
-#include "app/ShellFolders.h"
 
 #include <QtTest>
 
@@ -29,7 +29,8 @@ private slots:
     void initTestCase()
     {
         RegistryStore::SetFolder(mDir.path());
-        QVERIFY(RegistryStore::CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Pixmont Gmbh\\Sphaerix 4"));
+        QVERIFY(
+            RegistryStore::CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Pixmont Gmbh\\Sphaerix 4"));
     }
 
     void dwordRoundTrip()
@@ -38,8 +39,8 @@ private slots:
         reg.SetKeyValueDword(HKEY_LOCAL_MACHINE, kKey, "InstallWhiteboard", 1);
         QCOMPARE(reg.LastStatus(), LONG(ERROR_SUCCESS));
         DWORD value = 0;
-        QVERIFY(reg.GetKeyValueDword(HKEY_LOCAL_MACHINE, "software\\pixmont gmbh\\SPHAERIX 4",
-                                     "installwhiteboard", &value));
+        QVERIFY(reg.GetKeyValueDword(
+            HKEY_LOCAL_MACHINE, "software\\pixmont gmbh\\SPHAERIX 4", "installwhiteboard", &value));
         QCOMPARE(value, DWORD(1));
         QVERIFY(QFile::exists(mDir.filePath("registry.ini")));
     }
@@ -60,8 +61,8 @@ private slots:
         reg.SetKeyValueDword(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont Gmbh\\Other", "V", 5);
         QVERIFY(!reg.OpenPathRead(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont Gmbh\\Other"));
         DWORD value = 0;
-        QVERIFY(!reg.GetKeyValueDword(HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont Gmbh\\Other", "V",
-                                      &value));
+        QVERIFY(!reg.GetKeyValueDword(
+            HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont Gmbh\\Other", "V", &value));
     }
 
     void dwordQueryHonoursSize()
@@ -69,9 +70,9 @@ private slots:
         CRegistry2 reg;
         const uint8_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
         HKEY key = nullptr;
-        QCOMPARE(RegistryStore::OpenKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Pixmont Gmbh\\Sphaerix 4",
-                                        true, &key),
-                 LONG(ERROR_SUCCESS));
+        QCOMPARE(RegistryStore::OpenKey(
+                     HKEY_LOCAL_MACHINE, u"SOFTWARE\\Pixmont Gmbh\\Sphaerix 4", true, &key),
+            LONG(ERROR_SUCCESS));
         QCOMPARE(RegistryStore::SetValue(key, u"Long", REG_BINARY, eight, 8), LONG(ERROR_SUCCESS));
         QCOMPARE(RegistryStore::SetValue(key, u"Short", REG_BINARY, eight, 2), LONG(ERROR_SUCCESS));
         RegistryStore::CloseKey(key);
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(data);
         QCOMPARE(reg.Type(), DWORD(REG_SZ));
         QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(data)),
-                 QString::fromUtf8("Köln"));
+            QString::fromUtf8("Köln"));
 
         const std::string fits(127, 'a');
         reg.SetKeyValueString(HKEY_LOCAL_MACHINE, kKey, "Fits", fits.c_str());
@@ -132,7 +133,7 @@ private slots:
         SetPersonalFolderOverride(mDir.path());
         LogDeleteFiles();
         QCOMPARE(QFileInfo(QString::fromStdString(TraceFilePath())).fileName(),
-                 QString("tpx_debug.txt"));
+            QString("tpx_debug.txt"));
         SetLogEnabledMask(0x1);
         enum ESample { SAMPLE_A, SAMPLE_B };
         LogValue<int>("x=", 5, 1);
@@ -147,8 +148,9 @@ private slots:
         LogValuePair<std::string>("p=", "a", "b", 1);
         LogValue<int>("other=", 1, 2); // category off
         SetLogEnabledMask(0);
-        QCOMPARE(readTrace(), QByteArray("x=5\r\nb=1\r\nd=0.1\r\ne=1.23457e+06\r\nu=4000000000\r\n"
-                                         "s=1\r\nt=abc\r\nn=str=s\r\np=a b\r\n"));
+        QCOMPARE(readTrace(),
+            QByteArray("x=5\r\nb=1\r\nd=0.1\r\ne=1.23457e+06\r\nu=4000000000\r\n"
+                       "s=1\r\nt=abc\r\nn=str=s\r\np=a b\r\n"));
         LogDeleteFiles();
         QVERIFY(!QFile::exists(QString::fromStdString(TraceFilePath())));
         ClearPersonalFolderOverride();

@@ -103,17 +103,15 @@ private slots:
         QTest::newRow("brackets removed") << QByteArray("<a>1 [2] 3</a>") << "a=\"1  3\"";
         QTest::newRow("slash inside text") << QByteArray("<a>x/y</a>") << "a=\"x/y\"";
         QTest::newRow("slash before tag lost") << QByteArray("<a>x/</a>") << "a=\"x\"";
-        QTest::newRow("lone greater-than")
-            << QByteArray("<a>1 > 2</a>") << "a=\"\"(=\" 2\")";
+        QTest::newRow("lone greater-than") << QByteArray("<a>1 > 2</a>") << "a=\"\"(=\" 2\")";
         QTest::newRow("never closed") << QByteArray("<a><b>") << "a=\"\"(b=\"\")";
         QTest::newRow("text over two lines") << QByteArray("<a>ab\r\nc</a>") << "a=\"abc\"";
         QTest::newRow("declaration holds document")
             << QByteArray("<?xml version=\"1.0\"?>\n<r><x>1</x></r>")
             << "?xml=\"\"(r=\"\"(x=\"1\"))";
-        QTest::newRow("comment skipped")
-            << QByteArray("<!-- c <d> -->\n<a>1</a>") << "a=\"1\"";
-        QTest::newRow("references kept") << QByteArray("<a>M&#252;n &amp;</a>")
-                                         << "a=\"M&#252;n &amp;\"";
+        QTest::newRow("comment skipped") << QByteArray("<!-- c <d> -->\n<a>1</a>") << "a=\"1\"";
+        QTest::newRow("references kept")
+            << QByteArray("<a>M&#252;n &amp;</a>") << "a=\"M&#252;n &amp;\"";
         QTest::newRow("end tag name not compared") << QByteArray("<a>1</b>") << "a=\"1\"";
         QTest::newRow("quoted text after end tag")
             << QByteArray("<a>1</a>\"q\"<b/>") << "a=\"1\",b=\"\"q\"\"";
@@ -145,7 +143,7 @@ private slots:
         const QByteArray in("<map id=\"3\"><t>x</t></map>");
         QVERIFY(xml.Read(in.constData(), in.size()));
         auto *map = static_cast<CXmlElement *>(xml.Root()->front());
-        QCOMPARE(map->mTokens, (std::vector<std::string>{"map"}));
+        QCOMPARE(map->mTokens, (std::vector<std::string> {"map"}));
         QCOMPARE(map->mParent, xml.Root());
     }
 
@@ -182,10 +180,10 @@ private slots:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<QList<int>>("depths");
-        QTest::newRow("zero") << 0 << QList<int>{1};
-        QTest::newRow("one") << 1 << QList<int>{1};
-        QTest::newRow("two") << 2 << QList<int>{1, 2};
-        QTest::newRow("unlimited") << -1 << QList<int>{1, 2, 3};
+        QTest::newRow("zero") << 0 << QList<int> {1};
+        QTest::newRow("one") << 1 << QList<int> {1};
+        QTest::newRow("two") << 2 << QList<int> {1, 2};
+        QTest::newRow("unlimited") << -1 << QList<int> {1, 2, 3};
     }
     void findElementsHonoursDepthLimit()
     {
@@ -254,9 +252,11 @@ private slots:
         QCOMPARE(root->mName, std::string("r"));
         QStringList kids;
         for (const SXmlReaderNode *k : root->mChildren)
-            kids << QString("%1/%2/%3").arg(QString::fromStdString(k->mName)).arg(k->mType)
+            kids << QString("%1/%2/%3")
+                        .arg(QString::fromStdString(k->mName))
+                        .arg(k->mType)
                         .arg(QString::fromStdString(k->mValue));
-        QCOMPARE(kids, (QStringList{"#text/3/t", "c/1/", "c/15/", "r/15/"}));
+        QCOMPARE(kids, (QStringList {"#text/3/t", "c/1/", "c/15/", "r/15/"}));
         QCOMPARE(root->GetText(), std::string("t"));
         QCOMPARE(root->GetChildText("c"), std::string("u"));
         QCOMPARE(root->GetAttribute("a"), std::string("1 & 2"));
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(found[1]->mType, 1);
         std::vector<std::string> texts;
         root->GetChildTexts("c", &texts);
-        QCOMPARE(texts, std::vector<std::string>{"u"});
+        QCOMPARE(texts, std::vector<std::string> {"u"});
         std::vector<std::map<std::string, std::string> *> maps;
         GetChildTextMaps({root}, {"c"}, &maps);
         QCOMPARE(maps.size(), size_t(1));
@@ -311,7 +311,9 @@ private slots:
         QTest::newRow("greek end") << QByteArray("&#1023;") << QByteArray("\xCF\xBF");
         QTest::newRow("amp") << QByteArray("&amp;") << QByteArray("&");
         QTest::newRow("lt") << QByteArray("a&lt;b") << QByteArray("ab");
-        QTest::newRow("en dash") << QByteArray("a&#x96;b") << QByteArray("a\xE2\x80\x93" "b");
+        QTest::newRow("en dash") << QByteArray("a&#x96;b")
+                                 << QByteArray("a\xE2\x80\x93"
+                                               "b");
         QTest::newRow("empty ref") << QByteArray("&#;x") << QByteArray("x");
         QTest::newRow("letter ref") << QByteArray("&#q") << QByteArray("");
         QTest::newRow("upper X") << QByteArray("&#X41;") << QByteArray("41;");
