@@ -63,7 +63,9 @@ char *ScrambleBytes(const char *text, const char *key)
     out[0] = 0;
     if (len == 0)
         return out;
-    const int r = int(double(std::rand()) / 32767.0 * 256.0 + 0.0) & 0xFF;
+    // A 15-bit draw (0 to 32767), as the settings files have always been written with.
+    const int draw = std::rand() % 32768;
+    const int r = int(double(draw) / 32767.0 * 256.0 + 0.0) & 0xFF;
     char *p = out;
     std::memcpy(p, ByteToHex(static_cast<unsigned char>(r)), 2);
     p += 2;

@@ -4,6 +4,13 @@
 
 #include <QtTest>
 
+// The system interpreter (from the installed packages) starts faster than a version shim.
+static QString pythonProgram()
+{
+    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                             : QStringLiteral("python3");
+}
+
 // Reads a typed configuration file the way an outside tool would: split the bytes at CR LF,
 // keep three-field lines, parse numbers with Python's own conversions.
 static const char *kPythonReader = R"(
@@ -45,7 +52,7 @@ private:
     QJsonArray pythonRead(const QByteArray &p)
     {
         QProcess py;
-        py.start("python3", {"-c", kPythonReader, QFile::decodeName(p)});
+        py.start(pythonProgram(), {"-c", kPythonReader, QFile::decodeName(p)});
         if (!py.waitForFinished(20000) || py.exitCode() != 0) {
             qWarning() << py.readAllStandardError();
             return QJsonArray();

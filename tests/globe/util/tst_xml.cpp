@@ -5,6 +5,13 @@
 
 #include <QtTest>
 
+// The system interpreter (from the installed packages) starts faster than a version shim.
+static QString pythonProgram()
+{
+    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                             : QStringLiteral("python3");
+}
+
 namespace {
 
 // name="text"(children) for one element and everything below it.
@@ -220,7 +227,7 @@ private slots:
     void equalsElementTreeOnGeneratedDocuments()
     {
         QProcess py;
-        py.start("python3", {"-c", kPythonGenerator, mDir.path(), "1234", "60"});
+        py.start(pythonProgram(), {"-c", kPythonGenerator, mDir.path(), "1234", "60"});
         QVERIFY(py.waitForFinished(30000));
         QCOMPARE(py.exitCode(), 0);
         const QJsonArray docs = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
