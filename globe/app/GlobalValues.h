@@ -1,0 +1,32 @@
+#pragma once
+// Process-wide values of the globe program (GUI thread only): init stage, window and panel
+// sizes, device pixel ratio, program title, and the always-written error file.
+
+#include <string>
+
+class QWidget;
+
+void GlobalSetInitStage(int stage);
+int GlobalGetInitStage();
+
+void GlobalSetWindowSize(float width, float height);
+float GlobalWindowWidth();
+float GlobalWindowHeight();
+void GlobalSetPanelHeight(float height);
+float GlobalPanelHeight();
+float GlobalViewHeight();
+float GlobalViewAspect();
+void GlobalSetDevicePixelRatio(float ratio);
+float GlobalDevicePixelRatio();
+
+// Parent of the message boxes that have one; null before the main widget exists.
+void GlobalSetMainWidget(QWidget *widget);
+QWidget *GlobalMainWidget();
+
+const char *GlobalProgramTitle();
+const char *GlobalVersionText();
+
+std::string FormatClockTime(int hours, int minutes, int seconds);
+
+// Appends the text and a line feed to "debug_error.txt" in the error-file folder.
+void AppendDebugError(const char *text);

@@ -1,0 +1,12 @@
+#pragma once
+// The numbered German and English texts of the globe program, read once from
+// "daten/strings.tabsv" and looked up by number in the language chosen last.
+
+#include <string>
+
+bool LoadTextTable(const char *path);
+void SetTextLanguage(int language);
+int GetTextLanguage();
+// "?" when the number is not in the table; the pointer stays valid until the program ends.
+const char *GetText(unsigned int id);
+std::string TextBeforeBracket(const std::string &name);

@@ -1,0 +1,181 @@
+#include "util/CConfig.h"
+
+#include "app/MessageBoxes.h"
+#include "app/TraceHooks.h"
+#include "util/CFileIO.h"
+#include "util/LogValue.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <locale>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const unsigned kConfigTrace = 1;
+
+template <typename T> T readValue(const std::string &field)
+{
+    std::istringstream in(field);
+    in.imbue(std::locale::classic());
+    T value = T();
+    in >> value;
+    return value;
+}
+
+// A line break inside a name or text would start a line of its own at the next read.
+std::string oneLine(const std::string &text)
+{
+    std::string out = text;
+    for (char &c : out) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+bool CConfig::ReadConfig(const char *path)
+{
+    CFileIO file;
+    if (!file.OpenFileRead(path, std::ios_base::binary)) {
+        LogValue<const char *>("***** CConfig::ReadConfig cannot open ", path, kConfigTrace);
+        return false;
+    }
+    std::vector<std::string> fields;
+    for (;;) {
+        const bool more = file.ReadStringVector(&fields, '\t');
+        // The last line is used even when no line break follows it.
+        if (!more && !IsUnterminatedLastLine(fields))
+            break;
+        if (fields.size() == 3) {
+            SConfigParam param;
+            bool known = true;
+            if (fields[1] == "STR") {
+                param.mType = TYPE_STR;
+                param.mString = fields[2];
+            } else if (fields[1] == "INT") {
+                param.mType = TYPE_INT;
+                param.mInt = readValue<int>(fields[2]);
+            } else if (fields[1] == "DBL") {
+                param.mType = TYPE_DBL;
+                param.mDouble = readValue<double>(fields[2]);
+            } else {
+                known = false;
+            }
+            if (known)
+                mParams.insert(std::make_pair(fields[0], param));
+            else
+                LogValue<std::string>("CConfig::ReadConfig unknown type ", fields[1], kConfigTrace);
+        } else {
+            LogValue<int>(
+                "CConfig::ReadConfig skipped line, fields=", int(fields.size()), kConfigTrace);
+        }
+        if (!more)
+            break;
+    }
+    file.CloseFile();
+    return true;
+}
+
+bool CConfig::WriteConfig(const char *path) const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    for (const auto &entry : mParams) {
+        out << oneLine(entry.first);
+        const SConfigParam &p = entry.second;
+        switch (p.mType) {
+        case TYPE_DBL: out << "\tDBL\t" << p.mDouble; break;
+        case TYPE_STR: out << "\tSTR\t" << oneLine(p.mString); break;
+        case TYPE_INT: out << "\tINT\t" << p.mInt; break;
+        default: break;
+        }
+        out << "\r\n";
+    }
+    // The settings file is replaced as a whole, never left half written.
+    QSaveFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string text = out.str();
+    file.write(text.data(), qint64(text.size()));
+    return file.commit();
+}
+
+bool CConfig::GetInt(const std::string &name, int *value) const
+{
+    const auto it = mParams.find(name);
+    if (it == mParams.end()) {
+        *value = 0;
+        return false;
+    }
+    if (it->second.mType != TYPE_INT) {
+        *value = 0;
+        std::ostringstream message;
+        message << name << " is not an INT" << std::endl;
+        ShowMessageBoxStream(message);
+        return false;
+    }
+    *value = it->second.mInt;
+    return true;
+}
+
+bool CConfig::GetString(const std::string &name, std::string *value) const
+{
+    const auto it = mParams.find(name);
+    if (it == mParams.end() || it->second.mType != TYPE_STR)
+        return false;
+    *value = it->second.mString;
+    return true;
+}
+
+bool CConfig::GetDouble(const std::string &name, double *value) const
+{
+    const auto it = mParams.find(name);
+    if (it == mParams.end() || it->second.mType != TYPE_DBL)
+        return false;
+    *value = it->second.mDouble;
+    return true;
+}
+
+void CConfig::SetString(const std::string &name, const std::string &value)
+{
+    auto it = mParams.find(name);
+    if (it == mParams.end()) {
+        SConfigParam p;
+        p.mType = TYPE_STR;
+        p.mString = value;
+        mParams.insert(std::make_pair(name, p));
+        return;
+    }
+    it->second.mString = value;
+}
+
+void CConfig::SetDouble(const std::string &name, double value)
+{
+    auto it = mParams.find(name);
+    if (it == mParams.end()) {
+        SConfigParam p;
+        p.mType = TYPE_DBL;
+        p.mDouble = value;
+        mParams.insert(std::make_pair(name, p));
+        return;
+    }
+    it->second.mDouble = value;
+}
+
+void CConfig::SetInt(const std::string &name, int value)
+{
+    auto it = mParams.find(name);
+    if (it == mParams.end()) {
+        SConfigParam p;
+        p.mType = TYPE_INT;
+        p.mInt = value;
+        mParams.insert(std::make_pair(name, p));
+        return;
+    }
+    it->second.mInt = value;
+}

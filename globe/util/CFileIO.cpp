@@ -1,0 +1,302 @@
+#include "util/CFileIO.h"
+
+#include "util/FileUtil.h"
+#include "util/StringUtil.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <fstream>
+#include <iostream>
+
+CFileIO::CFileIO() = default;
+
+CFileIO::~CFileIO() = default;
+
+bool CFileIO::OpenFileRead(const char *path, std::ios_base::openmode mode)
+{
+    mStream.reset(new std::fstream);
+    mStream->open(path, mode | std::ios_base::in);
+    mReadOpen = mStream->is_open();
+    return mReadOpen;
+}
+
+bool CFileIO::OpenFileRead(const std::string &path, std::ios_base::openmode mode)
+{
+    return OpenFileRead(path.c_str(), mode);
+}
+
+bool CFileIO::OpenFileWrite(const char *path, std::ios_base::openmode mode)
+{
+    mStream.reset(new std::fstream);
+    mStream->open(path, mode | std::ios_base::out);
+    mWriteOpen = mStream->is_open();
+    return mWriteOpen;
+}
+
+bool CFileIO::OpenFileWrite(const std::string &path, std::ios_base::openmode mode)
+{
+    return OpenFileWrite(path.c_str(), mode);
+}
+
+bool CFileIO::OpenFileAppend(const char *path, std::ios_base::openmode mode)
+{
+    mStream.reset(new std::fstream);
+    mStream->open(path, mode | std::ios_base::out | std::ios_base::app);
+    mWriteOpen = mStream->is_open();
+    return mWriteOpen;
+}
+
+bool CFileIO::OpenFileChange(const char *path, unsigned int offset)
+{
+    if (OpenFileWrite(path, std::ios_base::in | std::ios_base::out | std::ios_base::binary)) {
+        mStream->seekg(std::streamoff(offset), std::ios_base::beg);
+        mStream->seekp(std::streamoff(offset), std::ios_base::beg);
+    }
+    return mWriteOpen;
+}
+
+void CFileIO::CloseFile()
+{
+    if (!mWriteOpen && !mReadOpen)
+        return;
+    if (mStream)
+        mStream->close();
+    mWriteOpen = false;
+    mReadOpen = false;
+    mStream.reset();
+}
+
+bool CFileIO::WriteBytes(const void *bytes, int count)
+{
+    if (!mWriteOpen)
+        return false;
+    mStream->write(static_cast<const char *>(bytes), count);
+    return mWriteOpen;
+}
+
+bool CFileIO::WriteString(const char *text)
+{
+    return WriteBytes(text, int(std::strlen(text)));
+}
+
+int CFileIO::WriteFileContents(const char *otherPath)
+{
+    int length = -1;
+    char *data = ReadFileToBuffer(otherPath, &length);
+    if (data && mWriteOpen)
+        mStream->write(data, length);
+    delete[] data;
+    return length;
+}
+
+bool CFileIO::WriteOrAppendFile(const char *path, const void *bytes, int count)
+{
+    if (!bytes)
+        return false;
+    if (!FileExists(path))
+        OpenFileWrite(path, std::ios_base::binary);
+    else
+        OpenFileAppend(path, std::ios_base::binary);
+    if (!mWriteOpen)
+        return false;
+    WriteBytes(bytes, count);
+    CloseFile();
+    return true;
+}
+
+bool CFileIO::ReadBytes(void *buffer, int count)
+{
+    if (!mReadOpen)
+        return false;
+    mStream->read(static_cast<char *>(buffer), count);
+    return mReadOpen;
+}
+
+char *CFileIO::ReadBytesNew(int count)
+{
+    if (!mReadOpen || count < 0)
+        return nullptr;
+    char *buffer = new char[size_t(count)];
+    mStream->read(buffer, count);
+    return buffer;
+}
+
+char CFileIO::ReadChar()
+{
+    char c = 0;
+    mStream->get(c);
+    return c;
+}
+
+bool CFileIO::ReadLine(std::string *line)
+{
+    line->clear();
+    if (!mStream)
+        return false;
+    char c;
+    for (;;) {
+        // A failed read ends the line whether it hit the end of the file or an error.
+        if (!mStream->get(c))
+            return false;
+        if (c == '\n' || c == '\r')
+            return true;
+        line->push_back(c);
+    }
+}
+
+bool CFileIO::ReadStringVector(std::vector<std::string> *fields, char delimiter)
+{
+    if (!fields)
+        return false;
+    std::string line;
+    const bool result = ReadLine(&line);
+    fields->clear();
+    SplitString(line, fields, delimiter);
+    return result;
+}
+
+bool CFileIO::ReadLineChars(std::vector<char> *chars)
+{
+    std::string line;
+    const bool result = ReadLine(&line);
+    chars->assign(line.begin(), line.end());
+    std::cout << std::endl;
+    return !result;
+}
+
+void CFileIO::ReadNonEmptyLines(std::vector<std::string> *lines, char comment)
+{
+    std::string line;
+    bool more = true;
+    while (more) {
+        more = ReadLine(&line);
+        if (!line.empty() && line[0] != comment)
+            lines->push_back(line);
+    }
+}
+
+bool CFileIO::ReadLinesFile(const std::string &path, std::vector<std::string> *lines)
+{
+    if (!OpenFileRead(path, std::ios_base::binary))
+        return false;
+    std::string line;
+    for (;;) {
+        const bool more = ReadLine(&line);
+        // The last line counts even without a line break behind it.
+        if (more || !line.empty())
+            lines->push_back(line);
+        if (!more)
+            break;
+    }
+    CloseFile();
+    return true;
+}
+
+bool CFileIO::SetReadPos(unsigned int offset)
+{
+    mStream->seekg(std::streamoff(offset), std::ios_base::beg);
+    return std::streamoff(mStream->tellg()) == std::streamoff(offset);
+}
+
+bool CFileIO::SeekRead(int offset, ESeekOrigin origin)
+{
+    std::ios_base::seekdir dir = std::ios_base::beg;
+    if (origin == SEEK_FROM_CURRENT)
+        dir = std::ios_base::cur;
+    else if (origin == SEEK_FROM_END)
+        dir = std::ios_base::end;
+    mStream->seekg(std::streamoff(offset), dir);
+    return std::streamoff(mStream->tellg()) == std::streamoff(offset);
+}
+
+void CFileIO::SkipBytes(int count)
+{
+    mStream->seekg(std::streamoff(count), std::ios_base::cur);
+}
+
+int CFileIO::GetReadPos()
+{
+    return int(mStream->tellg());
+}
+
+void CFileIO::SetWritePos(unsigned int offset)
+{
+    mStream->seekp(std::streamoff(offset), std::ios_base::beg);
+}
+
+void CFileIO::SetWritePosEnd()
+{
+    mStream->seekp(0, std::ios_base::end);
+}
+
+int CFileIO::GetWritePos()
+{
+    return int(mStream->tellp());
+}
+
+bool CFileIO::IsEof() const
+{
+    return mStream && mStream->eof();
+}
+
+void CFileIO::ClearState()
+{
+    if (mStream)
+        mStream->clear();
+}
+
+bool IsUnterminatedLastLine(const std::vector<std::string> &fields)
+{
+    return !(fields.empty() || (fields.size() == 1 && fields[0].empty()));
+}
+
+int GetFileSize(const char *path)
+{
+    std::ifstream in(path, std::ios_base::binary | std::ios_base::ate);
+    if (!in.is_open())
+        return -1;
+    return int(in.tellg());
+}
+
+char *ReadFileToBuffer(const char *path, int *length)
+{
+    *length = GetFileSize(path);
+    std::ifstream in(path, std::ios_base::binary);
+    if (!in.is_open() || *length < 0) {
+        *length = -1;
+        return nullptr;
+    }
+    char *data = new char[size_t(*length) + 1];
+    in.read(data, *length);
+    data[*length] = 0;
+    return data;
+}
+
+char *ReadFileToBuffer(const std::string &path, int *length)
+{
+    return ReadFileToBuffer(path.c_str(), length);
+}
+
+bool WriteBufferToFile(const char *path, const void *bytes, int count)
+{
+    if (count <= 0)
+        return false;
+    // Replaced as a whole so that a failed write never leaves half a file.
+    QSaveFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(static_cast<const char *>(bytes), count);
+    return file.commit();
+}
+
+bool CopyFileBinary(const std::string &source, const std::string &target)
+{
+    int length = -1;
+    char *data = ReadFileToBuffer(source, &length);
+    if (!data)
+        return false;
+    const bool ok = WriteBufferToFile(target.c_str(), data, length);
+    delete[] data;
+    return ok;
+}

@@ -1,0 +1,321 @@
+#include "util/CFileIO.h"
+#include "util/FileUtil.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::string)
+
+class TestFileIO : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir mDir;
+
+    std::string path(const char *name) const
+    {
+        return QFile::encodeName(mDir.filePath(QString::fromLatin1(name))).toStdString();
+    }
+    void writeBytes(const std::string &p, const QByteArray &bytes)
+    {
+        QFile f(QString::fromStdString(p));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readAll(const std::string &p)
+    {
+        QFile f(QString::fromStdString(p));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void readLineEndsAtEitherBreak_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines"); // each "text|1" or "text|0"
+        QTest::newRow("crlf pairs")
+            << QByteArray("a\r\nb\r\n") << QStringList {"a|1", "|1", "b|1", "|1", "|0"};
+        QTest::newRow("last line without break")
+            << QByteArray("a\nb") << QStringList {"a|1", "b|0"};
+        QTest::newRow("empty file") << QByteArray() << QStringList {"|0"};
+    }
+    void readLineEndsAtEitherBreak()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        const std::string p = path("lines.txt");
+        writeBytes(p, bytes);
+        CFileIO f;
+        QVERIFY(f.OpenFileRead(p, std::ios_base::binary));
+        QStringList got;
+        std::string line;
+        for (;;) {
+            const bool more = f.ReadLine(&line);
+            got << QString::fromStdString(line) + (more ? "|1" : "|0");
+            if (!more)
+                break;
+        }
+        QCOMPARE(got, lines);
+    }
+
+    void splitsFieldsAtTabs_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("empty middle") << QByteArray("x\t\ty\n") << QStringList {"x", "", "y"};
+        QTest::newRow("trailing tab") << QByteArray("x\t\n") << QStringList {"x", ""};
+        QTest::newRow("empty line") << QByteArray("\n") << QStringList {""};
+    }
+    void splitsFieldsAtTabs()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, fields);
+        const std::string p = path("fields.txt");
+        writeBytes(p, line);
+        CFileIO f;
+        QVERIFY(f.OpenFileRead(p, std::ios_base::binary));
+        std::vector<std::string> v;
+        QVERIFY(f.ReadStringVector(&v, '\t'));
+        QStringList got;
+        for (const auto &s : v)
+            got << QString::fromStdString(s);
+        QCOMPARE(got, fields);
+        QVERIFY(!f.ReadStringVector(nullptr, '\t'));
+    }
+
+    void readLinesFileKeepsUnterminatedLastLine()
+    {
+        const std::string p = path("all.txt");
+        writeBytes(p, "a\r\nb");
+        CFileIO f;
+        std::vector<std::string> lines;
+        QVERIFY(f.ReadLinesFile(p, &lines));
+        QCOMPARE(lines, (std::vector<std::string> {"a", "", "b"}));
+        QVERIFY(!f.ReadLinesFile(path("missing.txt"), &lines));
+    }
+
+    void readNonEmptyLinesSkipsComments()
+    {
+        const std::string p = path("nonempty.txt");
+        writeBytes(p, "#c\r\nx\r\n\r\ny");
+        CFileIO f;
+        QVERIFY(f.OpenFileRead(p, std::ios_base::binary));
+        std::vector<std::string> lines;
+        f.ReadNonEmptyLines(&lines, '#');
+        QCOMPARE(lines, (std::vector<std::string> {"x", "y"}));
+    }
+
+    void wholeFileHelpersOnEmptyFile()
+    {
+        const std::string p = path("empty.bin");
+        writeBytes(p, QByteArray());
+        int length = -5;
+        std::unique_ptr<char[]> data(ReadFileToBuffer(p, &length));
+        QVERIFY(data);
+        QCOMPARE(length, 0);
+        QCOMPARE(data[0], '\0');
+        QVERIFY(!CopyFileBinary(p, path("copy.bin")));
+        QVERIFY(!FileExists(path("copy.bin")));
+        QCOMPARE(GetFileSize(path("nothere").c_str()), -1);
+        QVERIFY(!ReadFileToBuffer(path("nothere"), &length));
+        QCOMPARE(length, -1);
+    }
+
+    void copyAndWriteWholeFiles()
+    {
+        const std::string src = path("src.bin");
+        QByteArray bytes(1000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7);
+        QVERIFY(WriteBufferToFile(src.c_str(), bytes.constData(), bytes.size()));
+        QVERIFY(!WriteBufferToFile(path("zero.bin").c_str(), "x", 0));
+        QVERIFY(!FileExists(path("zero.bin")));
+        QVERIFY(CopyFileBinary(src, path("dst.bin")));
+        QCOMPARE(readAll(path("dst.bin")), bytes);
+        QCOMPARE(GetFileSize(src.c_str()), 1000);
+        QVERIFY(!WriteBufferToFile(path("nodir/x.bin").c_str(), "x", 1));
+    }
+
+    void openFileChangeOverwritesInPlace()
+    {
+        CFileIO f;
+        QVERIFY(!f.OpenFileChange(path("absent.idx").c_str(), 0));
+        QVERIFY(!FileExists(path("absent.idx")));
+
+        const std::string p = path("index.idx");
+        writeBytes(p, "0123456789");
+        QVERIFY(f.OpenFileChange(p.c_str(), 4));
+        QVERIFY(f.WriteBytes("ab", 2));
+        f.CloseFile();
+        QCOMPARE(readAll(p), QByteArray("0123ab6789"));
+    }
+
+    void writeOrAppendCreatesThenAppends()
+    {
+        const std::string p = path("append.bin");
+        CFileIO f;
+        QVERIFY(f.WriteOrAppendFile(p.c_str(), "ab", 2));
+        QVERIFY(f.WriteOrAppendFile(p.c_str(), "cd", 2));
+        QCOMPARE(readAll(p), QByteArray("abcd"));
+        QVERIFY(!f.WriteOrAppendFile(p.c_str(), nullptr, 2));
+        QCOMPARE(f.WriteFileContents(p.c_str()), 4); // no write flag: nothing written
+    }
+
+    void flagsFollowTheirOwnDirection()
+    {
+        const std::string existing = path("flags.txt");
+        writeBytes(existing, "x");
+        CFileIO f;
+        QVERIFY(!f.OpenFileRead(path("nope.txt"), std::ios_base::binary));
+        f.CloseFile(); // after a failed open: nothing happens
+        QVERIFY(f.OpenFileRead(existing, std::ios_base::binary));
+        QVERIFY(f.OpenFileWrite(path("other.txt"), std::ios_base::binary));
+        QVERIFY(f.IsReadOpen());
+        f.CloseFile();
+        QVERIFY(!f.IsReadOpen() && !f.IsWriteOpen());
+        QVERIFY(!f.WriteBytes("x", 1));
+        char buf[2];
+        QVERIFY(!f.ReadBytes(buf, 1));
+        QVERIFY(!f.ReadBytesNew(1));
+    }
+
+    void positionsAndBytes()
+    {
+        const std::string p = path("pos.bin");
+        writeBytes(p, "abcdefgh");
+        CFileIO f;
+        QVERIFY(f.OpenFileRead(p, std::ios_base::binary));
+        QVERIFY(f.SetReadPos(3));
+        QCOMPARE(f.ReadChar(), 'd');
+        f.SkipBytes(2);
+        QCOMPARE(f.GetReadPos(), 6);
+        std::unique_ptr<char[]> two(f.ReadBytesNew(2));
+        QCOMPARE(QByteArray(two.get(), 2), QByteArray("gh"));
+        QVERIFY(f.SeekRead(1, CFileIO::SEEK_FROM_START));
+    }
+
+    void fileTypes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::newRow("mixed case png") << "a.PnG" << 4;
+        QTest::newRow("no extension") << "abcd" << 0;
+        QTest::newRow("gif") << "a.gif" << 7;
+        QTest::newRow("bmp") << "a.bmp" << 0;
+        QTest::newRow("jpg") << "x.jpg" << 2;
+        QTest::newRow("only extension") << ".jpg" << 0;
+        QTest::newRow("jpeg") << "photo.jpeg" << 0;
+        QTest::newRow("tiff") << "map.tiff" << 0;
+        QTest::newRow("tif") << "map.TIF" << 3;
+    }
+    void fileTypes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QCOMPARE(int(GetFileType(name.toLatin1().constData())), type);
+    }
+
+    void pathTexts()
+    {
+        std::unique_ptr<char[]> a(ReplaceExtension("noext", ".dat"));
+        QCOMPARE(a.get(), "noext.dat");
+        std::unique_ptr<char[]> b(ReplaceExtension("x.tar.gz", ".dat"));
+        QCOMPARE(b.get(), "x.tar.dat");
+        std::unique_ptr<char[]> dir(GetDirectoryPart("c:\\a/b.txt"));
+        QCOMPARE(dir.get(), "c:\\");
+        std::unique_ptr<char[]> name(GetFileNamePart("c:\\a/b.txt"));
+        QCOMPARE(name.get(), "b.txt");
+        QCOMPARE(ChangeExtension("a.b/c", "x"), std::string("a.x"));
+        QCOMPARE(RemoveExtension("plain"), std::string("plain"));
+        QVERIFY(StrEqualNoCase("AbC", "aBc"));
+        QVERIFY(!StrEqualNoCaseSafe(nullptr, "a"));
+        QCOMPARE(IntFromText(nullptr), 0);
+        QCOMPARE(IntFromText("17x"), 17);
+    }
+
+    void zeroPadding_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("padded") << 42 << 6 << "000042";
+        QTest::newRow("too long") << 1234567 << 6 << "1234567";
+        QTest::newRow("negative") << -5 << 4 << "00-5";
+    }
+    void zeroPadding()
+    {
+        QFETCH(int, number);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromLatin1(IntToZeroPadded(number, width)), text);
+        QCOMPARE(QString::fromStdString(IntToZeroPaddedString(number, width)), text);
+        char buffer[32];
+        IntToZeroPadded(number, width, buffer);
+        QCOMPARE(QString::fromLatin1(buffer), text);
+    }
+
+    void makePathDirectoriesSkipsFirstAndLast()
+    {
+        const std::string base = path("root");
+        QVERIFY(MakeDirectoryString(base));
+        QVERIFY(!MakeDirectoryString(base)); // exists already
+        MakePathDirectories(base + "/u/s/f.txt", '/');
+        QVERIFY(QFileInfo(QString::fromStdString(base + "/u/s")).isDir());
+        QVERIFY(!FileExists(base + "/u/s/f.txt"));
+        MakePathDirectories("onlytwo/f.txt", '/');
+        QVERIFY(!FileExists("onlytwo"));
+    }
+
+    void listingsMatchSuffixWithoutCase()
+    {
+        const std::string d = path("replays");
+        QVERIFY(MakeDirectoryString(d));
+        writeBytes(d + "/a.g3dreplay", "x");
+        writeBytes(d + "/B.G3DREPLAY", "x");
+        writeBytes(d + "/g3dreplay", "x"); // shorter than the suffix with its dot
+        writeBytes(d + "/c.txt", "x");
+        std::vector<std::string> names;
+        QVERIFY(ListFilesBySuffix(d, "*.G3DREPLAY", &names));
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (std::vector<std::string> {"B.G3DREPLAY", "a.g3dreplay"}));
+        QVERIFY(ListDirectory(d, &names));
+        QCOMPARE(int(names.size()), 4);
+        QVERIFY(!ListDirectory(d + "/missing", &names));
+
+        int count = -1;
+        char **found = CFileIO::ResolveWildCard(d.c_str(), ".g3dreplay", &count);
+        QCOMPARE(count, 2);
+        QVERIFY(found && found[0] && found[1] && !found[2]);
+        FreeStringArray(found);
+        QVERIFY(!CFileIO::ResolveWildCard(d.c_str(), "*.none", &count));
+        QCOMPARE(count, 0);
+
+        char **none = FindFiles((d + "/*.none").c_str(), &count);
+        QVERIFY(none && !none[0]);
+        QCOMPARE(count, 0);
+        FreeStringArray(none);
+        char **txt = FindFiles((d + "/*.txt").c_str(), &count);
+        QCOMPARE(count, 1);
+        QCOMPARE(txt[0], "c.txt");
+        FreeStringArray(txt);
+    }
+
+    void clearDirKeepsSubfolders()
+    {
+        QVERIFY(!ClearDir(path("nothing-here")));
+        const std::string d = path("cache");
+        QVERIFY(MakeDirectoryString(d));
+        QVERIFY(MakeDirectoryString(d + "/sub"));
+        writeBytes(d + "/a.dat", "x");
+        writeBytes(d + "/sub/b.dat", "x");
+        QVERIFY(ClearDir(d));
+        QVERIFY(!FileExists(d + "/a.dat"));
+        QVERIFY(FileExists(d + "/sub/b.dat"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileIO)
+#include "tst_fileio.moc"
