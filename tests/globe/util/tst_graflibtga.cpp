@@ -53,6 +53,7 @@ private slots:
     void writtenFilesReadIdenticallyInImageMagick_data();
     void writtenFilesReadIdenticallyInImageMagick();
     void lineWritingMatchesWholeImage();
+    void sixteenBitsRoundTrip();
     void readsFromRangeOfLargerFile();
     void decodesIntoCallersBuffer();
     void refusesUndecodableTypes_data();
@@ -201,6 +202,37 @@ void TestGraflibTga::lineWritingMatchesWholeImage()
         swapped[3 * i + 2] = t;
     }
     QCOMPARE(magickPixels(file, "rgb").toHex(), swapped.toHex());
+}
+
+void TestGraflibTga::sixteenBitsRoundTrip()
+{
+    // 16-bit pixels are 5-5-5 words; ImageMagick expands each field to 8 bits.
+    const int w = 9, h = 3;
+    std::vector<uint16_t> words(size_t(w * h));
+    for (int i = 0; i < w * h; ++i)
+        words[size_t(i)] = uint16_t(i < 4 ? 0x1234 : (i * 2731) & 0x7FFF);
+    CGraflibTga tga;
+    tga.mWidth = w;
+    tga.mHeight = h;
+    tga.mBits = 16;
+    tga.mData = reinterpret_cast<unsigned char *>(words.data());
+    const QString file = mDir.filePath("sixteen.tga");
+    QVERIFY(tga.Write(file.toLocal8Bit().constData()) > 18);
+    tga.mData = nullptr;
+    const QByteArray magick = magickPixels(file, "rgb");
+    QCOMPARE(magick.size(), w * h * 3);
+    for (int i = 0; i < w * h; ++i) {
+        const int v = words[size_t(i)];
+        const int expected[3] = {(v >> 10) & 31, (v >> 5) & 31, v & 31};
+        for (int c = 0; c < 3; ++c)
+            QVERIFY(qAbs(uchar(magick[3 * i + c]) - expected[c] * 255 / 31) <= 1);
+    }
+    CGraflibTga back;
+    QVERIFY(back.Read(file.toLocal8Bit().constData()));
+    QCOMPARE(back.mBits, 16);
+    QCOMPARE(bytesOf(back.mData, back.ByteCount()),
+             bytesOf(reinterpret_cast<const unsigned char *>(words.data()), words.size() * 2));
+    freeImage(back);
 }
 
 void TestGraflibTga::readsFromRangeOfLargerFile()
