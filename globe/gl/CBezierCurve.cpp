@@ -36,7 +36,8 @@ void CBezierCurve::Evaluate(double t, double out[2]) const
         double powT = 1;
         const double fn = Factorial(deg);
         for (int i = 0; i < n; ++i) {
-            const double b = fn / (Factorial(i) * Factorial(deg - i)) * powT * powOneMinusT[deg - i];
+            const double b
+                = fn / (Factorial(i) * Factorial(deg - i)) * powT * powOneMinusT[deg - i];
             out[0] += b * mPoints[i].x;
             out[1] += b * mPoints[i].y;
             powT *= t;
@@ -53,8 +54,8 @@ void CBezierCurve::Evaluate(double t, double out[2]) const
         else if (t >= 1)
             b = (i == deg) ? 1 : 0;
         else
-            b = std::exp(lgn - std::lgamma(i + 1.0) - std::lgamma(deg - i + 1.0) + i * lt
-                         + (deg - i) * l1t);
+            b = std::exp(
+                lgn - std::lgamma(i + 1.0) - std::lgamma(deg - i + 1.0) + i * lt + (deg - i) * l1t);
         out[0] += b * mPoints[i].x;
         out[1] += b * mPoints[i].y;
     }

@@ -70,8 +70,8 @@ void CGL_Camera::PitchCentre(double rad)
 
 bool CGL_Camera::Write(QIODevice &file) const
 {
-    const double v[9] = {mEye.x, mEye.y, mEye.z, mCentre.x, mCentre.y, mCentre.z,
-                         mUp.x,  mUp.y,  mUp.z};
+    const double v[9]
+        = {mEye.x, mEye.y, mEye.z, mCentre.x, mCentre.y, mCentre.z, mUp.x, mUp.y, mUp.z};
     return file.write(reinterpret_cast<const char *>(v), sizeof v) == qint64(sizeof v);
 }
 

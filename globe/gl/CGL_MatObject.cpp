@@ -7,8 +7,7 @@
 // a current context; the two operations that promise the product in the model-view matrix
 // load it there as well.
 
-template <typename T>
-void CGL_MatObject<T>::LoadIdentity()
+template <typename T> void CGL_MatObject<T>::LoadIdentity()
 {
     for (int i = 0; i < 16; ++i)
         m[i] = (i % 5 == 0) ? 1 : 0;
@@ -28,8 +27,7 @@ CGL_MatObject<T> CGL_MatObject<T>::Product(const CGL_MatObject &a, const CGL_Mat
     return r;
 }
 
-template <typename T>
-CGL_MatObject<T> CGL_MatObject<T>::Rotation(T deg, T x, T y, T z)
+template <typename T> CGL_MatObject<T> CGL_MatObject<T>::Rotation(T deg, T x, T y, T z)
 {
     CGL_MatObject r;
     const T len = std::sqrt(x * x + y * y + z * z);
@@ -52,38 +50,34 @@ CGL_MatObject<T> CGL_MatObject<T>::Rotation(T deg, T x, T y, T z)
     return r;
 }
 
-template <typename T>
-void CGL_MatObject<T>::MultMatrix(const CGL_MatObject &other)
+template <typename T> void CGL_MatObject<T>::MultMatrix(const CGL_MatObject &other)
 {
     const CGL_MatObject r = Product(other, *this);
     std::copy(r.m, r.m + 16, m);
     glLoadMatrixd(m);
 }
 
-template <typename T>
-void CGL_MatObject<T>::PreRotateX(T deg)
+template <typename T> void CGL_MatObject<T>::PreRotateX(T deg)
 {
     const CGL_MatObject r = Product(Rotation(deg, 1, 0, 0), *this);
     std::copy(r.m, r.m + 16, m);
 }
 
-template <typename T>
-void CGL_MatObject<T>::PreRotateY(T deg)
+template <typename T> void CGL_MatObject<T>::PreRotateY(T deg)
 {
     const CGL_MatObject r = Product(Rotation(deg, 0, 1, 0), *this);
     std::copy(r.m, r.m + 16, m);
 }
 
-template <typename T>
-void CGL_MatObject<T>::PreRotateZ(T deg)
+template <typename T> void CGL_MatObject<T>::PreRotateZ(T deg)
 {
     const CGL_MatObject r = Product(Rotation(deg, 0, 0, 1), *this);
     std::copy(r.m, r.m + 16, m);
 }
 
 template <typename T>
-void CGL_MatObject<T>::RotatePoints(CVector3<T> *points, const CVector3<T> &axis, T angle,
-                                    int count)
+void CGL_MatObject<T>::RotatePoints(
+    CVector3<T> *points, const CVector3<T> &axis, T angle, int count)
 {
     const T c = static_cast<float>(std::cos(angle));
     const T s = static_cast<float>(std::sin(angle));

@@ -3,8 +3,7 @@
 
 #include "gl/CVector3.h"
 
-template <typename T>
-class CGL_MatObject
+template <typename T> class CGL_MatObject
 {
 public:
     T m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

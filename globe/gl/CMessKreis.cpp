@@ -7,8 +7,8 @@ CVector3<double> CMessKreis::ArcVertex(int i) const
 {
     const double step = mSegments > 0 ? (mEndAngle - mStartAngle) / mSegments : 0.0;
     const double a = (mStartAngle + i * step) * M_PI / 180.0;
-    return CVector3<double>(std::cos(a) * mRadiusX + mCentreX, std::sin(a) * mRadiusY + mCentreY,
-                            mZ);
+    return CVector3<double>(
+        std::cos(a) * mRadiusX + mCentreX, std::sin(a) * mRadiusY + mCentreY, mZ);
 }
 
 void CMessKreis::DrawArc() const
@@ -25,5 +25,5 @@ void CMessKreis::GetCirclePoint(double deg, CVector3<double> &out, double radius
 {
     const double a = deg * M_PI / 180.0;
     out.Set(std::cos(a) * (radiusOffset + mRadiusX) + mCentreX,
-            std::sin(a) * (radiusOffset + mRadiusY) + mCentreY, mZ);
+        std::sin(a) * (radiusOffset + mRadiusY) + mCentreY, mZ);
 }

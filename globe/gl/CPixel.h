@@ -9,7 +9,12 @@ public:
     unsigned char b0 = 0, b1 = 0, b2 = 0;
 
     CPixel24() = default;
-    CPixel24(unsigned char a, unsigned char b, unsigned char c) : b0(a), b1(b), b2(c) {}
+    CPixel24(unsigned char a, unsigned char b, unsigned char c)
+        : b0(a)
+        , b1(b)
+        , b2(c)
+    {
+    }
 
     bool operator==(const CPixel24 &o) const { return b0 == o.b0 && b1 == o.b1 && b2 == o.b2; }
     bool operator!=(const CPixel24 &o) const { return !(*this == o); }
@@ -42,7 +47,10 @@ public:
 
     CPixel32() = default;
     CPixel32(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
-        : b0(a), b1(b), b2(c), b3(d)
+        : b0(a)
+        , b1(b)
+        , b2(c)
+        , b3(d)
     {
     }
 

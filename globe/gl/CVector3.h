@@ -3,14 +3,18 @@
 
 #include <cmath>
 
-template <typename T>
-class CVector3
+template <typename T> class CVector3
 {
 public:
     T x = 0, y = 0, z = 0;
 
     CVector3() = default;
-    CVector3(T ax, T ay, T az) : x(ax), y(ay), z(az) {}
+    CVector3(T ax, T ay, T az)
+        : x(ax)
+        , y(ay)
+        , z(az)
+    {
+    }
 
     CVector3 operator-(const CVector3 &o) const { return CVector3(x - o.x, y - o.y, z - o.z); }
     CVector3 operator+(const CVector3 &o) const { return CVector3(x + o.x, y + o.y, z + o.z); }

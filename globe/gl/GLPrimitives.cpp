@@ -103,7 +103,7 @@ void GLDrawTexQuadI(const SRectI &r, const STexRect &t)
 
 void GLDrawTexQuadFull(const SRectF &r)
 {
-    GLDrawTexQuad(r, STexRect{0, 0, 1, 1});
+    GLDrawTexQuad(r, STexRect {0, 0, 1, 1});
 }
 
 void GLDrawTexQuadD(const SRectD &r, const STexRect &t, int flipT)
@@ -129,11 +129,11 @@ void GLDrawTexQuadAtOrigin(const SRectF &r, const STexRect &t)
 
 void GLDrawTexQuadAt(float x, float y, const SRectF &r, const STexRect &t)
 {
-    GLDrawTexQuad(SRectF{x, y, x + (r.x1 - r.x0), y + (r.y1 - r.y0)}, t);
+    GLDrawTexQuad(SRectF {x, y, x + (r.x1 - r.x0), y + (r.y1 - r.y0)}, t);
 }
 
-void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to,
-                      CVector3<double> &normal)
+void GLNormalVertex3d(
+    const CVector3<double> &from, const CVector3<double> &to, CVector3<double> &normal)
 {
     normal = to - from;
     normal.Normalize();
@@ -147,8 +147,8 @@ void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to)
     GLNormalVertex3d(from, to, n);
 }
 
-void GLNormalVertex3f(const CVector3<float> &from, const CVector3<float> &to,
-                      CVector3<float> &normal)
+void GLNormalVertex3f(
+    const CVector3<float> &from, const CVector3<float> &to, CVector3<float> &normal)
 {
     normal = to - from;
     normal.Normalize();
@@ -177,9 +177,7 @@ void CALLBACK TessVertexCallback(void *data)
     glVertex3dv(static_cast<const GLdouble *>(data));
 }
 
-void CALLBACK TessErrorCallback(GLenum)
-{
-}
+void CALLBACK TessErrorCallback(GLenum) { }
 
 // The tessellator keeps the pointer until the polygon is done; the polygons are few and small,
 // so the combined vertices are not reclaimed.
@@ -225,11 +223,11 @@ bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float r = static_cast<float>(pixelRatio);
     glColor4f(0, 0.3f, 0, alpha);
-    GLDrawQuad(SRectF{bar.x * r, bar.y * r, (bar.x + bar.width) * r, (bar.y + bar.height) * r});
+    GLDrawQuad(SRectF {bar.x * r, bar.y * r, (bar.x + bar.width) * r, (bar.y + bar.height) * r});
     const float done = 1.0f - static_cast<float>(bar.remaining) / totalBefore;
     glColor4f(0, 0.8f, 0, alpha);
     GLDrawQuad(
-        SRectF{bar.x * r, bar.y * r, (bar.x + bar.width * done) * r, (bar.y + bar.height) * r});
+        SRectF {bar.x * r, bar.y * r, (bar.x + bar.width * done) * r, (bar.y + bar.height) * r});
     glPopMatrix();
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
@@ -241,19 +239,19 @@ namespace {
 bool inside(const CDataRect &d, int x, int y, int w, int h)
 {
     return d.mData && x >= 0 && y >= 0 && w >= 0 && h >= 0 && qint64(x) + w <= d.mWidth
-           && qint64(y) + h <= d.mHeight;
+        && qint64(y) + h <= d.mHeight;
 }
 
 } // namespace
 
-bool CopyDataRectInto(CDataRect &target, const CDataRect &source, int x, int y, int width,
-                      int rows, int b)
+bool CopyDataRectInto(
+    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b)
 {
     if (b <= 0 || !inside(target, x, y, width, rows) || !inside(source, 0, 0, width, rows))
         return false;
     for (int row = 0; row < rows; ++row)
         std::memcpy(target.mData + (size_t(y + row) * target.mWidth + x) * b,
-                    source.mData + size_t(row) * source.mWidth * b, size_t(width) * b);
+            source.mData + size_t(row) * source.mWidth * b, size_t(width) * b);
     return true;
 }
 
@@ -263,13 +261,12 @@ bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y,
         return false;
     for (int row = 0; row < target.mHeight; ++row)
         std::memcpy(target.mData + size_t(row) * target.mWidth * b,
-                    source.mData + (size_t(y + row) * source.mWidth + x) * b,
-                    size_t(target.mWidth) * b);
+            source.mData + (size_t(y + row) * source.mWidth + x) * b, size_t(target.mWidth) * b);
     return true;
 }
 
-bool WriteDataRectRows(QIODevice &file, const CDataRect &target, const CDataRect &source, int x,
-                       int y, int b)
+bool WriteDataRectRows(
+    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b)
 {
     if (b <= 0 || !source.mData || source.mHeight < target.mHeight || x < 0 || y < 0
         || qint64(x) + source.mWidth > target.mWidth)

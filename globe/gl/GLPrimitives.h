@@ -56,11 +56,11 @@ void GLDrawTexQuadAtOrigin(const SRectF &r, const STexRect &t);
 void GLDrawTexQuadAt(float x, float y, const SRectF &r, const STexRect &t);
 
 void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to);
-void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to,
-                      CVector3<double> &normal);
+void GLNormalVertex3d(
+    const CVector3<double> &from, const CVector3<double> &to, CVector3<double> &normal);
 void GLNormalVertex3f(const CVector3<float> &from, const CVector3<float> &to);
-void GLNormalVertex3f(const CVector3<float> &from, const CVector3<float> &to,
-                      CVector3<float> &normal);
+void GLNormalVertex3f(
+    const CVector3<float> &from, const CVector3<float> &to, CVector3<float> &normal);
 
 #ifndef CALLBACK
 #define CALLBACK
@@ -69,8 +69,8 @@ void CALLBACK TessBeginCallback(GLenum type);
 void CALLBACK TessEndCallback();
 void CALLBACK TessVertexCallback(void *data);
 void CALLBACK TessErrorCallback(GLenum code);
-void CALLBACK TessCombineCallback(GLdouble coords[3], void *vertexData[4], GLfloat weights[4],
-                                  void **out);
+void CALLBACK TessCombineCallback(
+    GLdouble coords[3], void *vertexData[4], GLfloat weights[4], void **out);
 
 // Alpha of the bar for this frame, advancing its fade; a negative result means nothing to draw.
 float LoadProgressAlpha(SLoadProgress &bar);
@@ -78,9 +78,9 @@ float LoadProgressAlpha(SLoadProgress &bar);
 bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio = 1.0);
 
 // Block copies; each refuses (false) a region that does not lie inside both buffers.
-bool CopyDataRectInto(CDataRect &target, const CDataRect &source, int x, int y, int width,
-                      int rows, int b);
+bool CopyDataRectInto(
+    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b);
 bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y, int b);
 // The stream stands in for the globe's file layer until the two are merged.
-bool WriteDataRectRows(QIODevice &file, const CDataRect &target, const CDataRect &source, int x,
-                       int y, int b);
+bool WriteDataRectRows(
+    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b);

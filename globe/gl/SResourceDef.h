@@ -11,7 +11,10 @@ struct SResourceDef
     void *mPointer = nullptr;
 
     SResourceDef(int number, const char *name, const char *text, void *pointer)
-        : mNumber(number), mName(name ? name : ""), mText(text ? text : ""), mPointer(pointer)
+        : mNumber(number)
+        , mName(name ? name : "")
+        , mText(text ? text : "")
+        , mPointer(pointer)
     {
     }
 };

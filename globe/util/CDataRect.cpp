@@ -44,8 +44,8 @@ void CDataRect::DeepCopy(const CDataRect &other)
 std::string CDataRect::ToString() const
 {
     std::ostringstream s;
-    s << "w=" << mWidth << " h=" << mHeight << " b=" << mBits << " d="
-      << reinterpret_cast<uintptr_t>(mData);
+    s << "w=" << mWidth << " h=" << mHeight << " b=" << mBits
+      << " d=" << reinterpret_cast<uintptr_t>(mData);
     return s.str();
 }
 

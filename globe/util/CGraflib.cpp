@@ -10,8 +10,8 @@
 void PrintGraflibError(EGraflibError kind, const char *file)
 {
     const char *text = kind == OPENREAD ? "OPENREAD ERROR"
-                       : kind == OPENWRITE ? "OPENWRITE ERROR"
-                                           : "UNKNOWN ERROR";
+        : kind == OPENWRITE             ? "OPENWRITE ERROR"
+                                        : "UNKNOWN ERROR";
     std::cout << text << " File=" << (file ? file : "") << "\n" << std::flush;
 }
 
@@ -110,7 +110,7 @@ void CGraflib::RotateLeft90()
     for (int yo = 0; yo < w; ++yo)
         for (int xo = 0; xo < h; ++xo)
             std::memcpy(out + (size_t(yo) * h + xo) * bpp,
-                        mData + (size_t(xo) * w + (w - 1 - yo)) * bpp, bpp);
+                mData + (size_t(xo) * w + (w - 1 - yo)) * bpp, bpp);
     delete[] mData;
     mData = out;
     mWidth = h;
@@ -133,8 +133,8 @@ bool CGraflib::SplitChannels(unsigned char *&p0, unsigned char *&p1, unsigned ch
     return true;
 }
 
-bool CGraflib::MergeChannels(const unsigned char *p0, const unsigned char *p1,
-                             const unsigned char *p2)
+bool CGraflib::MergeChannels(
+    const unsigned char *p0, const unsigned char *p1, const unsigned char *p2)
 {
     if (mBits != 24)
         return false;

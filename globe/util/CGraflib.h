@@ -15,7 +15,11 @@ enum EGraflibError { UNKNOWN = 0, OPENREAD = 1, OPENWRITE = 2 };
 class CGraflibException
 {
 public:
-    CGraflibException(EGraflibError kind, const std::string &file) : mKind(kind), mFile(file) {}
+    CGraflibException(EGraflibError kind, const std::string &file)
+        : mKind(kind)
+        , mFile(file)
+    {
+    }
     EGraflibError mKind;
     std::string mFile;
 };
@@ -45,10 +49,10 @@ public:
     virtual int Write(const char *path, QIODevice *file = nullptr) = 0;
     virtual bool OpenReadLine(const char *path) { return false; }
     virtual bool ReadLine(unsigned char *line) { return false; }
-    virtual void CloseReadLine() {}
+    virtual void CloseReadLine() { }
     virtual bool OpenWriteLine(const char *path) { return false; }
     virtual bool WriteLine(const unsigned char *line) { return false; }
-    virtual void CloseWriteLine() {}
+    virtual void CloseWriteLine() { }
 
     // Bytes of one scan line as the line interface passes it, rounded up to whole bytes.
     size_t LineBytes() const;
@@ -72,14 +76,14 @@ public:
     unsigned char *Scale(int newWidth, int newHeight);
     void FitSquare(int minSize, int size);
     void DownScaleLine2(const unsigned char *source, unsigned char *destination, int width,
-                        int rowBytes, int channel) const;
-    void DownScaleLines2(const unsigned char *source, unsigned char *destination,
-                         int rowBytes) const;
+        int rowBytes, int channel) const;
+    void DownScaleLines2(
+        const unsigned char *source, unsigned char *destination, int rowBytes) const;
     bool ScaleHalfTo(CGraflib &target, const char *sourcePath, const char *targetPath);
     void DownScaleLine4(const unsigned char *source, unsigned char *destination, int width,
-                        int rowBytes, int channel) const;
-    void DownScaleLines4(const unsigned char *source, unsigned char *destination,
-                         int rowBytes) const;
+        int rowBytes, int channel) const;
+    void DownScaleLines4(
+        const unsigned char *source, unsigned char *destination, int rowBytes) const;
 
     // Largest pixel buffer a reader accepts from a file header; headers come from server
     // caches and must not make us allocate without bound.

@@ -31,9 +31,7 @@ struct SPngRead
     }
 };
 
-void pngSilentWarning(png_structp, png_const_charp)
-{
-}
+void pngSilentWarning(png_structp, png_const_charp) { }
 
 void pngError(png_structp png, png_const_charp)
 {
@@ -86,18 +84,16 @@ void writeToBytes(png_structp png, png_bytep data, png_size_t length)
         ->append(reinterpret_cast<const char *>(data), int(length));
 }
 
-void flushNothing(png_structp)
-{
-}
+void flushNothing(png_structp) { }
 
-bool encode(SPngWrite &w, QByteArray *out, int width, int height, int depth, int colorType,
-            png_bytep *rows)
+bool encode(
+    SPngWrite &w, QByteArray *out, int width, int height, int depth, int colorType, png_bytep *rows)
 {
     if (setjmp(png_jmpbuf(w.png)))
         return false;
     png_set_write_fn(w.png, out, writeToBytes, flushNothing);
     png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), depth, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(w.png, w.info, rows);
     png_write_png(w.png, w.info, PNG_TRANSFORM_BGR, nullptr);
     return true;
@@ -162,8 +158,7 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
         }
         png_bytep trans = nullptr;
         int transCount = 0;
-        if (png_get_tRNS(r.png, r.info, &trans, &transCount, nullptr) && trans
-            && transCount > 1) {
+        if (png_get_tRNS(r.png, r.info, &trans, &transCount, nullptr) && trans && transCount > 1) {
             for (int i = 0; i < transCount && i < 256; ++i)
                 alpha[i] = trans[i];
             hasAlpha = true;
@@ -192,8 +187,8 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
         out = new unsigned char[n];
         for (int y = 0; y < mHeight; ++y)
             for (int x = 0; x < mWidth; ++x)
-                out[size_t(y) * mWidth + x] =
-                    static_cast<unsigned char>(sampleAt(r.rows[y], x, depth) * 255 / maxValue);
+                out[size_t(y) * mWidth + x]
+                    = static_cast<unsigned char>(sampleAt(r.rows[y], x, depth) * 255 / maxValue);
         mBits = 8;
     } else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8) {
         out = new unsigned char[n * 4];
@@ -233,8 +228,7 @@ int CGraflibPng::Write(const char *path, QIODevice *)
     QByteArray bytes;
     {
         SPngWrite w;
-        w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError,
-                                        pngSilentWarning);
+        w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
         if (!w.png)
             return 0;
         w.info = png_create_info_struct(w.png);

@@ -17,8 +17,7 @@ struct SSampler
 };
 
 // Weight of source index c inside the footprint [p0, p1) in units of 1/S.
-template <int K>
-inline int64_t footprintWeight(int64_t p0, int64_t p1, int64_t c)
+template <int K> inline int64_t footprintWeight(int64_t p0, int64_t p1, int64_t c)
 {
     const int64_t S = int64_t(1) << K;
     const int64_t mask = S - 1;
@@ -47,8 +46,8 @@ void boxPixel(const SSampler &s, const unsigned char *src, unsigned char *out, i
         const int64_t rw = footprintWeight<K>(y0, y1, r);
         if (rw == 0)
             continue;
-        const Sample *row = reinterpret_cast<const Sample *>(src)
-                            + size_t(r) * size_t(s.srcWidth) * Channels;
+        const Sample *row
+            = reinterpret_cast<const Sample *>(src) + size_t(r) * size_t(s.srcWidth) * Channels;
         for (int64_t c = cFirst; c <= cLast; ++c) {
             const int64_t cw = footprintWeight<K>(x0, x1, c);
             if (cw == 0)
@@ -81,8 +80,8 @@ void scaleAll(const SSampler &s, const unsigned char *src, unsigned char *out, i
 }
 
 template <typename Sample, int Channels>
-void scaleDepth(int k, const SSampler &s, const unsigned char *src, unsigned char *out, int w,
-                int h)
+void scaleDepth(
+    int k, const SSampler &s, const unsigned char *src, unsigned char *out, int w, int h)
 {
     switch (k) {
     case 16: scaleAll<Sample, Channels, 16>(s, src, out, w, h); break;
@@ -145,7 +144,7 @@ void CGraflib::FitSquare(int minSize, int size)
 }
 
 void CGraflib::DownScaleLine2(const unsigned char *source, unsigned char *destination, int width,
-                              int rowBytes, int channel) const
+    int rowBytes, int channel) const
 {
     const unsigned char *a = source;
     const unsigned char *b = source + rowBytes;
@@ -179,8 +178,8 @@ void CGraflib::DownScaleLine2(const unsigned char *source, unsigned char *destin
     }
 }
 
-void CGraflib::DownScaleLines2(const unsigned char *source, unsigned char *destination,
-                               int rowBytes) const
+void CGraflib::DownScaleLines2(
+    const unsigned char *source, unsigned char *destination, int rowBytes) const
 {
     const int channels = mBits >= 24 ? mBits / 8 : 1;
     for (int c = 0; c < channels; ++c)
@@ -214,7 +213,7 @@ bool CGraflib::ScaleHalfTo(CGraflib &target, const char *sourcePath, const char 
 }
 
 void CGraflib::DownScaleLine4(const unsigned char *source, unsigned char *destination, int width,
-                              int rowBytes, int channel) const
+    int rowBytes, int channel) const
 {
     if (mBits != 24)
         return;
@@ -227,8 +226,8 @@ void CGraflib::DownScaleLine4(const unsigned char *source, unsigned char *destin
     }
 }
 
-void CGraflib::DownScaleLines4(const unsigned char *source, unsigned char *destination,
-                               int rowBytes) const
+void CGraflib::DownScaleLines4(
+    const unsigned char *source, unsigned char *destination, int rowBytes) const
 {
     if (mBits != 24)
         return;

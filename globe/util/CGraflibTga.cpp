@@ -58,8 +58,8 @@ CGraflibTga::CGraflibTga() = default;
 
 CGraflibTga::~CGraflibTga() = default;
 
-bool CGraflibTga::DecodeRle(const unsigned char *in, size_t inSize, unsigned char *out,
-                            size_t pixels, int bpp)
+bool CGraflibTga::DecodeRle(
+    const unsigned char *in, size_t inSize, unsigned char *out, size_t pixels, int bpp)
 {
     size_t pos = 0, done = 0;
     while (done < pixels) {
@@ -111,8 +111,8 @@ bool CGraflibTga::Read(const char *path, SFileRange *range)
             bytes = file.readAll();
         }
     }
-    return Decode(reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
-                  range);
+    return Decode(
+        reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), range);
 }
 
 bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *range)
@@ -159,7 +159,7 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
                 if (index >= 256)
                     break;
                 if (!paletteEntry(bytes + pos + size_t(i) * entryBytes, mapEntryBits,
-                                  palette.get() + 3 * index))
+                        palette.get() + 3 * index))
                     return false;
             }
         }
@@ -225,8 +225,7 @@ void CGraflibTga::MakeHeader(unsigned char header[18]) const
 int CGraflibTga::Write(const char *path, QIODevice *file)
 {
     std::unique_ptr<CTgaKompbase> kompressor = compressorFor(mBits);
-    if (!kompressor || !mData || mWidth <= 0 || mHeight <= 0 || mWidth > 32767
-        || mHeight > 32767)
+    if (!kompressor || !mData || mWidth <= 0 || mHeight <= 0 || mWidth > 32767 || mHeight > 32767)
         return 0;
     const size_t bpp = size_t(mBits / 8);
     std::vector<unsigned char> packed(2 * size_t(mWidth) * mHeight * bpp);

@@ -22,8 +22,8 @@ public:
 
     // Decodes run-length packets of bpp-byte pixels until `pixels` are produced. False when
     // the input ends early or a packet passes the end of the image.
-    static bool DecodeRle(const unsigned char *in, size_t inSize, unsigned char *out,
-                          size_t pixels, int bpp);
+    static bool DecodeRle(
+        const unsigned char *in, size_t inSize, unsigned char *out, size_t pixels, int bpp);
 
 private:
     bool Decode(const unsigned char *bytes, size_t size, SFileRange *range);

@@ -8,8 +8,7 @@ namespace {
 
 tmsize_t memReadProc(thandle_t h, void *buf, tmsize_t count)
 {
-    return tmsize_t(
-        CGraflibTiff::MemRead(*static_cast<CGraflibTiff::SMemSource *>(h), buf, count));
+    return tmsize_t(CGraflibTiff::MemRead(*static_cast<CGraflibTiff::SMemSource *>(h), buf, count));
 }
 
 tmsize_t memWriteProc(thandle_t, void *, tmsize_t)
@@ -19,8 +18,8 @@ tmsize_t memWriteProc(thandle_t, void *, tmsize_t)
 
 toff_t memSeekProc(thandle_t h, toff_t off, int whence)
 {
-    return toff_t(CGraflibTiff::MemSeek(*static_cast<CGraflibTiff::SMemSource *>(h),
-                                        int64_t(off), whence));
+    return toff_t(
+        CGraflibTiff::MemSeek(*static_cast<CGraflibTiff::SMemSource *>(h), int64_t(off), whence));
 }
 
 int memCloseProc(thandle_t)
@@ -102,7 +101,7 @@ tiff *CGraflibTiff::GetTiffFromCache(const char *path, int offset, int size)
         return nullptr;
     }
     tiff *t = TIFFClientOpen(path, "rm", mMemSource, memReadProc, memWriteProc, memSeekProc,
-                             memCloseProc, memSizeProc, nullptr, nullptr);
+        memCloseProc, memSizeProc, nullptr, nullptr);
     if (!t)
         FreeMemSource();
     return t;
@@ -132,8 +131,8 @@ bool CGraflibTiff::OpenReadLine(const char *path)
     mBits = int(bits) * int(samples);
     mScanlineSize = int(TIFFScanlineSize(mTiff));
     // A scan line must be exactly one row of the buffer, or the row copies would leave it.
-    if (!SizeAcceptable(width, height, mBits) || planar != PLANARCONFIG_CONTIG
-        || mScanlineSize <= 0 || size_t(mScanlineSize) != LineBytes()) {
+    if (!SizeAcceptable(width, height, mBits) || planar != PLANARCONFIG_CONTIG || mScanlineSize <= 0
+        || size_t(mScanlineSize) != LineBytes()) {
         CloseReadLine();
         return false;
     }
@@ -252,8 +251,7 @@ bool CGraflibTiff::OpenWriteLine(const char *path)
 bool CGraflibTiff::WriteLine(const unsigned char *line)
 {
     return mTiff && line
-           && TIFFWriteScanline(mTiff, const_cast<unsigned char *>(line), uint32_t(mLine++), 0)
-                  == 1;
+        && TIFFWriteScanline(mTiff, const_cast<unsigned char *>(line), uint32_t(mLine++), 0) == 1;
 }
 
 void CGraflibTiff::CloseWriteLine()

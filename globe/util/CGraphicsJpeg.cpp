@@ -47,7 +47,8 @@ struct SJpegState
     char outPath[4096];
 };
 
-CGraphicsJpeg::CGraphicsJpeg() : mState(static_cast<SJpegState *>(std::calloc(1, sizeof(SJpegState))))
+CGraphicsJpeg::CGraphicsJpeg()
+    : mState(static_cast<SJpegState *>(std::calloc(1, sizeof(SJpegState))))
 {
 }
 
@@ -119,8 +120,7 @@ bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
         return false;
     }
     jpeg_calc_output_dimensions(&s.d);
-    if (!CGraflib::SizeAcceptable(s.d.output_width, s.d.output_height,
-                                  8 * s.d.output_components)) {
+    if (!CGraflib::SizeAcceptable(s.d.output_width, s.d.output_height, 8 * s.d.output_components)) {
         AbortRead();
         return false;
     }
@@ -248,8 +248,8 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int q
     SJpegState &s = *mState;
     if (s.writing)
         AbortWrite();
-    if (!path || std::strlen(path) >= sizeof s.outPath || width <= 0 || height <= 0
-        || width > 32767 || height > 32767)
+    if (!path || std::strlen(path) >= sizeof s.outPath || width <= 0 || height <= 0 || width > 32767
+        || height > 32767)
         return false;
     s.c.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = jpegErrorExit;
@@ -315,8 +315,8 @@ bool CGraphicsJpeg::CloseJpegWrite()
     return true;
 }
 
-bool CGraphicsJpeg::WriteJpegFile(const char *path, int width, int height,
-                                  const unsigned char *rgb, int quality)
+bool CGraphicsJpeg::WriteJpegFile(
+    const char *path, int width, int height, const unsigned char *rgb, int quality)
 {
     if (!rgb || !OpenJpegWrite(path, width, height, quality))
         return false;
@@ -327,8 +327,8 @@ bool CGraphicsJpeg::WriteJpegFile(const char *path, int width, int height,
     return CloseJpegWrite();
 }
 
-long CGraphicsJpeg::WriteJpegToFile(FILE *file, int width, int height, const unsigned char *rgb,
-                                    int quality)
+long CGraphicsJpeg::WriteJpegToFile(
+    FILE *file, int width, int height, const unsigned char *rgb, int quality)
 {
     SJpegState &s = *mState;
     if (!file || !rgb || width <= 0 || height <= 0 || width > 32767 || height > 32767)

@@ -26,11 +26,10 @@ public:
     bool OpenJpegWrite(const char *path, int width, int height, int quality);
     bool WriteJpegLine(const unsigned char *row);
     bool CloseJpegWrite();
-    bool WriteJpegFile(const char *path, int width, int height, const unsigned char *rgb,
-                       int quality);
+    bool WriteJpegFile(
+        const char *path, int width, int height, const unsigned char *rgb, int quality);
     // Compresses into an open file at its position; returns the bytes written, 0 on failure.
-    long WriteJpegToFile(FILE *file, int width, int height, const unsigned char *rgb,
-                         int quality);
+    long WriteJpegToFile(FILE *file, int width, int height, const unsigned char *rgb, int quality);
     void SetStoredImage(const unsigned char *rgb, int width, int height);
     bool WriteStoredImage(const char *path, int quality);
     void FreeSpare();

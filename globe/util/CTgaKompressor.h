@@ -8,13 +8,13 @@
 class CTgaKompbase
 {
 public:
-    virtual int Compress(const void *source, unsigned char *destination, int width, int rows,
-                         int skip) = 0;
+    virtual int Compress(
+        const void *source, unsigned char *destination, int width, int rows, int skip)
+        = 0;
     virtual ~CTgaKompbase() = default;
 };
 
-template <typename T>
-class CTgaKompressor : public CTgaKompbase
+template <typename T> class CTgaKompressor : public CTgaKompbase
 {
 public:
     // The destination must hold the worst case, 2 x width x rows x sizeof(T) bytes.
@@ -36,7 +36,7 @@ public:
                 } else {
                     int n = 0;
                     while (n < 127 && x + n < width
-                           && (x + n + 1 >= width || row[x + n] != row[x + n + 1]))
+                        && (x + n + 1 >= width || row[x + n] != row[x + n + 1]))
                         ++n;
                     *out++ = static_cast<unsigned char>(n - 1);
                     std::memcpy(out, &row[x], sizeof(T) * size_t(n));
@@ -48,8 +48,8 @@ public:
         return static_cast<int>(out - destination);
     }
 
-    int Compress(const void *source, unsigned char *destination, int width, int rows,
-                 int skip) override
+    int Compress(
+        const void *source, unsigned char *destination, int width, int rows, int skip) override
     {
         return Compress(static_cast<const T *>(source), destination, width, rows, skip);
     }

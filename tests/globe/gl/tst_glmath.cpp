@@ -42,11 +42,11 @@ void TestGlMath::preRotationsFollowGlRotate_data()
     QTest::addColumn<QVector<double>>("from");
     QTest::addColumn<QVector<double>>("to");
     // Right-handed: +90 about z takes x to y, about x takes y to z, about y takes z to x.
-    QTest::newRow("z") << 2 << 90.0 << QVector<double>{1, 0, 0} << QVector<double>{0, 1, 0};
-    QTest::newRow("x") << 0 << 90.0 << QVector<double>{0, 1, 0} << QVector<double>{0, 0, 1};
-    QTest::newRow("y") << 1 << 90.0 << QVector<double>{0, 0, 1} << QVector<double>{1, 0, 0};
-    QTest::newRow("z -45") << 2 << -45.0 << QVector<double>{1, 0, 0}
-                           << QVector<double>{M_SQRT1_2, -M_SQRT1_2, 0};
+    QTest::newRow("z") << 2 << 90.0 << QVector<double> {1, 0, 0} << QVector<double> {0, 1, 0};
+    QTest::newRow("x") << 0 << 90.0 << QVector<double> {0, 1, 0} << QVector<double> {0, 0, 1};
+    QTest::newRow("y") << 1 << 90.0 << QVector<double> {0, 0, 1} << QVector<double> {1, 0, 0};
+    QTest::newRow("z -45") << 2 << -45.0 << QVector<double> {1, 0, 0}
+                           << QVector<double> {M_SQRT1_2, -M_SQRT1_2, 0};
 }
 
 void TestGlMath::preRotationsFollowGlRotate()
@@ -279,11 +279,11 @@ void TestGlMath::profileRows_data()
     QTest::addColumn<QVector<qint16>>("b");
     QTest::addColumn<int>("rowLength");
     QTest::addColumn<bool>("equal");
-    QTest::newRow("inner equal") << QVector<qint16>{1, 5, 6, 2} << QVector<qint16>{9, 5, 6, 7} << 4
-                                 << true;
-    QTest::newRow("inner differs") << QVector<qint16>{1, 5, 6, 2} << QVector<qint16>{1, 5, 7, 2}
-                                   << 4 << false;
-    QTest::newRow("row length 2") << QVector<qint16>{1, 2} << QVector<qint16>{3, 4} << 2 << true;
+    QTest::newRow("inner equal") << QVector<qint16> {1, 5, 6, 2} << QVector<qint16> {9, 5, 6, 7}
+                                 << 4 << true;
+    QTest::newRow("inner differs")
+        << QVector<qint16> {1, 5, 6, 2} << QVector<qint16> {1, 5, 7, 2} << 4 << false;
+    QTest::newRow("row length 2") << QVector<qint16> {1, 2} << QVector<qint16> {3, 4} << 2 << true;
 }
 
 void TestGlMath::profileRows()
@@ -292,7 +292,7 @@ void TestGlMath::profileRows()
     QFETCH(QVector<qint16>, b);
     QFETCH(int, rowLength);
     QFETCH(bool, equal);
-    SProfileGrid ga{a.constData(), 1, rowLength}, gb{b.constData(), 1, rowLength};
+    SProfileGrid ga {a.constData(), 1, rowLength}, gb {b.constData(), 1, rowLength};
     QCOMPARE(ProfileRowsEqual(ga, gb, 0, 0), equal);
     if (rowLength > 2)
         QVERIFY(!ProfileRowsEqual(ga, gb, 0, 1)); // no such row

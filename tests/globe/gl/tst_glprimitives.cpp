@@ -120,7 +120,7 @@ void TestGlPrimitives::texQuadFlagFlipsTexture()
     for (int flag : {0, 1}) {
         setupOrtho(64, 64);
         glEnable(GL_TEXTURE_2D);
-        GLDrawTexQuadD(SRectD{0, 0, 64, 64}, STexRect{0, 0, 1, 1}, flag);
+        GLDrawTexQuadD(SRectD {0, 0, 64, 64}, STexRect {0, 0, 1, 1}, flag);
         glDisable(GL_TEXTURE_2D);
         unsigned char bottom[4], top[4];
         glReadPixels(10, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);

@@ -17,8 +17,8 @@ void fill(CGraflib &img, int w, int h, int bits, const QByteArray &bytes)
 
 QByteArray data(const CGraflib &img)
 {
-    return QByteArray(reinterpret_cast<const char *>(img.mData),
-                      img.mWidth * img.mHeight * img.mBits / 8);
+    return QByteArray(
+        reinterpret_cast<const char *>(img.mData), img.mWidth * img.mHeight * img.mBits / 8);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ void TestGraflibCorrupt::initTestCase()
     int n = 0;
     for (const auto &k : kinds) {
         const QString file = mDir.filePath(QString("valid%1.%2").arg(n).arg(k.first));
-        QCOMPARE(runTool("convert", QStringList{src} << k.second << file).exitCode, 0);
+        QCOMPARE(runTool("convert", QStringList {src} << k.second << file).exitCode, 0);
         mValid.insert(QString("%1 %2").arg(k.first).arg(n++), readFile(file));
     }
 }
@@ -81,7 +81,8 @@ void TestGraflibCorrupt::damagedFilesFailCleanly_data()
             s = s * 1103515245u + 12345u;
             const int pos = i < 12 ? int(s % 40) : int(s % uint(valid.size()));
             bad[pos] = char(bad[pos] ^ (1 << (s >> 16) % 8) ^ 0x80);
-            QTest::newRow(qPrintable(QString("%1 flip %2").arg(it.key()).arg(pos))) << format << bad;
+            QTest::newRow(qPrintable(QString("%1 flip %2").arg(it.key()).arg(pos)))
+                << format << bad;
         }
     }
 }

@@ -60,9 +60,9 @@ void TestGraflibJpeg::decodesLikeDjpeg_data()
 {
     QTest::addColumn<bool>("grey");
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("colour") << false << QStringList{};
-    QTest::newRow("colour progressive") << false << QStringList{"-progressive"};
-    QTest::newRow("grey") << true << QStringList{};
+    QTest::newRow("colour") << false << QStringList {};
+    QTest::newRow("colour progressive") << false << QStringList {"-progressive"};
+    QTest::newRow("grey") << true << QStringList {};
 }
 
 void TestGraflibJpeg::decodesLikeDjpeg()
@@ -96,7 +96,7 @@ void TestGraflibJpeg::acceptsJfifAndExifRefusesOthers_data()
     QTest::newRow("JFIF") << QByteArray() << true;
     // An Exif APP1 segment in place of the JFIF APP0 one, as cameras write it.
     QByteArray exif = QByteArray::fromHex("ffe1") + QByteArray::fromHex("0010")
-                      + QByteArray("Exif\0\0", 6) + QByteArray::fromHex("49492a0008000000");
+        + QByteArray("Exif\0\0", 6) + QByteArray::fromHex("49492a0008000000");
     QTest::newRow("Exif") << exif << true;
     QTest::newRow("no marker after SOI") << QByteArray("garbage") << false;
 }
@@ -133,8 +133,8 @@ void TestGraflibJpeg::readsAtOffsetInPackage()
     range.mFileSize = jpg.size();
     CGraflibJpeg jpeg;
     QVERIFY(jpeg.Read(package.toLocal8Bit().constData(), &range));
-    QCOMPARE(bytesOf(jpeg.mData, jpeg.ByteCount()),
-             netpbmBody(runTool("djpeg", {"-pnm", single}).out));
+    QCOMPARE(
+        bytesOf(jpeg.mData, jpeg.ByteCount()), netpbmBody(runTool("djpeg", {"-pnm", single}).out));
     delete[] jpeg.mData;
     range.mFilePosition = 4999;
     CGraflibJpeg wrong;
@@ -177,8 +177,8 @@ void TestGraflibJpeg::writtenFileDecodesInDjpeg()
     jpeg.mData = nullptr;
     const SToolResult ref = runTool("djpeg", {"-pnm", file});
     QCOMPARE(ref.exitCode, 0);
-    QVERIFY(ref.out.startsWith(QByteArray("P6\n") + QByteArray::number(mW) + " "
-                               + QByteArray::number(mH)));
+    QVERIFY(ref.out.startsWith(
+        QByteArray("P6\n") + QByteArray::number(mW) + " " + QByteArray::number(mH)));
     // The flat left third survives compression closely.
     const QByteArray decoded = netpbmBody(ref.out);
     QVERIFY(qAbs(int(uchar(decoded[3 * mW * 2 + 3])) - 200) < 8);
@@ -207,7 +207,8 @@ void TestGraflibJpeg::encoderErrorReportsFailure()
     QVERIFY(direct.WriteJpegLine(row));
     QVERIFY(!direct.CloseJpegWrite());
     QVERIFY(!QFile::exists(file));
-    QVERIFY(!direct.WriteStoredImage(mDir.filePath("no/such/dir/x.jpg").toLocal8Bit().constData(), 80));
+    QVERIFY(
+        !direct.WriteStoredImage(mDir.filePath("no/such/dir/x.jpg").toLocal8Bit().constData(), 80));
 }
 
 void TestGraflibJpeg::appendsSecondStream()
@@ -223,7 +224,8 @@ void TestGraflibJpeg::appendsSecondStream()
             jpeg.SetAppend(true);
         QVERIFY(jpeg.OpenWriteLine(file.toLocal8Bit().constData()));
         for (int y = 0; y < 8; ++y)
-            QVERIFY(jpeg.WriteLine(reinterpret_cast<const unsigned char *>(rgb.constData()) + 48 * y));
+            QVERIFY(
+                jpeg.WriteLine(reinterpret_cast<const unsigned char *>(rgb.constData()) + 48 * y));
         jpeg.CloseWriteLine();
     }
     const QByteArray bytes = readFile(file);
@@ -253,7 +255,8 @@ void TestGraflibJpeg::writesIntoOpenFileAtPosition()
     fwrite(lead.constData(), 1, 100, f);
     const QByteArray rgb = patternRgb(10, 10, 1);
     CGraphicsJpeg jpeg;
-    const long n = jpeg.WriteJpegToFile(f, 10, 10, reinterpret_cast<const unsigned char *>(rgb.constData()), 80);
+    const long n = jpeg.WriteJpegToFile(
+        f, 10, 10, reinterpret_cast<const unsigned char *>(rgb.constData()), 80);
     QVERIFY(n > 0);
     QCOMPARE(ftell(f), 100 + n);
     fclose(f);

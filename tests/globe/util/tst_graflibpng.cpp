@@ -22,13 +22,14 @@ QByteArray be32(quint32 v)
 QByteArray chunk(const char *type, const QByteArray &data)
 {
     const QByteArray td = QByteArray(type) + data;
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(td.constData()), uInt(td.size())));
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(td.constData()), uInt(td.size())));
     return be32(quint32(data.size())) + td + be32(crc);
 }
 
 // A PNG put together byte by byte from the format's layout, independent of libpng.
 QByteArray makePng(int w, int h, int depth, int colorType, const QByteArray &packedRows,
-                   const QByteArray &plte = {}, const QByteArray &trns = {})
+    const QByteArray &plte = {}, const QByteArray &trns = {})
 {
     QByteArray ihdr = be32(quint32(w)) + be32(quint32(h));
     ihdr += char(depth);
@@ -57,8 +58,8 @@ QByteArray packRows(int w, int h, int depth, const std::function<int(int, int)> 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int bit = x * depth;
-            out[y * rowBytes + bit / 8] =
-                char(uchar(out[y * rowBytes + bit / 8]) | (sample(x, y) << (8 - depth - bit % 8)));
+            out[y * rowBytes + bit / 8] = char(
+                uchar(out[y * rowBytes + bit / 8]) | (sample(x, y) << (8 - depth - bit % 8)));
         }
     return out;
 }
@@ -107,28 +108,26 @@ void TestGraflibPng::readsLikeImageMagick_data()
     QTest::addColumn<QString>("format");
     // Odd widths, so that rows of 1, 2 and 4 bits end in a partial byte.
     const int w = 13, h = 5;
-    auto idx = [](int x, int y) { return (x * 3 + y) ; };
+    auto idx = [](int x, int y) { return (x * 3 + y); };
     const QByteArray pal = palette16();
     for (int depth : {1, 2, 4, 8}) {
         const int n = 1 << std::min(depth, 4);
         auto s = [&](int x, int y) { return idx(x, y) % n; };
         QTest::newRow(qPrintable(QString("palette %1 bits").arg(depth)))
             << makePng(w, h, depth, 3, packRows(w, h, depth, s), pal.left(3 * n)) << 24 << "rgb";
-        QTest::newRow(qPrintable(QString("grey %1 bits").arg(depth)))
-            << makePng(w, h, depth, 0, packRows(w, h, depth, [&](int x, int y) { return s(x, y) % (1 << depth); }))
-            << 8 << "gray";
+        QTest::newRow(qPrintable(QString("grey %1 bits").arg(depth))) << makePng(w, h, depth, 0,
+            packRows(w, h, depth, [&](int x, int y) { return s(x, y) % (1 << depth); }))
+                                                                      << 8 << "gray";
     }
     QByteArray trns;
     for (int i = 0; i < 16; ++i)
         trns += char(i * 17);
-    QTest::newRow("palette with transparency")
-        << makePng(w, h, 8, 3, packRows(w, h, 8, [&](int x, int y) { return idx(x, y) % 16; }), pal,
-                   trns)
-        << 32 << "rgba";
-    QTest::newRow("palette with one-entry transparency")
-        << makePng(w, h, 8, 3, packRows(w, h, 8, [&](int x, int y) { return idx(x, y) % 16; }), pal,
-                   QByteArray(1, '\0'))
-        << 24 << "rgb";
+    QTest::newRow("palette with transparency") << makePng(
+        w, h, 8, 3, packRows(w, h, 8, [&](int x, int y) { return idx(x, y) % 16; }), pal, trns)
+                                               << 32 << "rgba";
+    QTest::newRow("palette with one-entry transparency") << makePng(w, h, 8, 3,
+        packRows(w, h, 8, [&](int x, int y) { return idx(x, y) % 16; }), pal, QByteArray(1, '\0'))
+                                                         << 24 << "rgb";
     QTest::newRow("rgb") << makePng(w, h, 8, 2, patternRgb(w, h)) << 24 << "rgb";
     QByteArray rgba;
     const QByteArray rgb = patternRgb(w, h, 3);

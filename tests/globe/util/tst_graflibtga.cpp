@@ -83,21 +83,21 @@ void TestGraflibTga::readsImageMagickFiles_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("grey");
     // Every accepted type (1, 2, 3, 9, 10, 11), all four origins, an identification field.
-    QTest::newRow("raw true colour") << QStringList{"-compress", "None"} << false;
-    QTest::newRow("rle true colour") << QStringList{"-compress", "RLE"} << false;
-    QTest::newRow("raw grey") << QStringList{"-type", "Grayscale", "-compress", "None"} << true;
-    QTest::newRow("rle grey") << QStringList{"-type", "Grayscale", "-compress", "RLE"} << true;
-    QTest::newRow("raw palette") << QStringList{"-type", "Palette", "-compress", "None"} << false;
-    QTest::newRow("rle palette") << QStringList{"-type", "Palette", "-compress", "RLE"} << false;
-    QTest::newRow("id field") << QStringList{"-set", "comment", "tile 7/12", "-compress", "RLE"}
+    QTest::newRow("raw true colour") << QStringList {"-compress", "None"} << false;
+    QTest::newRow("rle true colour") << QStringList {"-compress", "RLE"} << false;
+    QTest::newRow("raw grey") << QStringList {"-type", "Grayscale", "-compress", "None"} << true;
+    QTest::newRow("rle grey") << QStringList {"-type", "Grayscale", "-compress", "RLE"} << true;
+    QTest::newRow("raw palette") << QStringList {"-type", "Palette", "-compress", "None"} << false;
+    QTest::newRow("rle palette") << QStringList {"-type", "Palette", "-compress", "RLE"} << false;
+    QTest::newRow("id field") << QStringList {"-set", "comment", "tile 7/12", "-compress", "RLE"}
                               << false;
     QTest::newRow("id field palette")
-        << QStringList{"-set", "comment", "abc", "-type", "Palette", "-compress", "None"} << false;
-    QTest::newRow("top left") << QStringList{"-orient", "TopLeft", "-compress", "None"} << false;
-    QTest::newRow("top right") << QStringList{"-orient", "TopRight", "-compress", "RLE"} << false;
-    QTest::newRow("bottom right") << QStringList{"-orient", "BottomRight", "-compress", "None"}
+        << QStringList {"-set", "comment", "abc", "-type", "Palette", "-compress", "None"} << false;
+    QTest::newRow("top left") << QStringList {"-orient", "TopLeft", "-compress", "None"} << false;
+    QTest::newRow("top right") << QStringList {"-orient", "TopRight", "-compress", "RLE"} << false;
+    QTest::newRow("bottom right") << QStringList {"-orient", "BottomRight", "-compress", "None"}
                                   << false;
-    QTest::newRow("bottom left") << QStringList{"-orient", "BottomLeft", "-compress", "RLE"}
+    QTest::newRow("bottom left") << QStringList {"-orient", "BottomLeft", "-compress", "RLE"}
                                  << false;
 }
 
@@ -106,7 +106,7 @@ void TestGraflibTga::readsImageMagickFiles()
     QFETCH(QStringList, options);
     QFETCH(bool, grey);
     const QString file = mDir.filePath(QString("im_%1.tga").arg(QTest::currentDataTag()));
-    QCOMPARE(runTool("convert", QStringList{mSource} << options << file).exitCode, 0);
+    QCOMPARE(runTool("convert", QStringList {mSource} << options << file).exitCode, 0);
 
     const QByteArray expected = magickPixels(file, "rgb");
     QVERIFY(!expected.isEmpty());
@@ -158,12 +158,10 @@ void TestGraflibTga::writtenFilesReadIdenticallyInImageMagick()
         for (int i = 0; i < mW * mH; ++i) {
             data[i] = uchar(rgb[3 * i]);
             const uchar v = data[i];
-            if (palette)
-                {
+            if (palette) {
                 const char e[3] = {char(pal[3 * v + 2]), char(pal[3 * v + 1]), char(pal[3 * v])};
                 expected += QByteArray(e, 3);
-            }
-            else
+            } else
                 expected += QByteArray(3, char(v));
         }
         if (palette)
@@ -191,12 +189,12 @@ void TestGraflibTga::lineWritingMatchesWholeImage()
     const QString file = mDir.filePath("lines.tga");
     QVERIFY(tga.OpenWriteLine(file.toLocal8Bit().constData()));
     for (int y = 0; y < mH; ++y)
-        QVERIFY(tga.WriteLine(reinterpret_cast<const unsigned char *>(rgb.constData()) + y * mW * 3));
+        QVERIFY(
+            tga.WriteLine(reinterpret_cast<const unsigned char *>(rgb.constData()) + y * mW * 3));
     tga.CloseWriteLine();
     // Bytes went out as they lie (R first here), so the file holds them as B, G, R.
     QByteArray swapped = rgb;
-    for (int i = 0; i < mW * mH; ++i)
-    {
+    for (int i = 0; i < mW * mH; ++i) {
         const char t = swapped[3 * i];
         swapped[3 * i] = swapped[3 * i + 2];
         swapped[3 * i + 2] = t;
@@ -231,7 +229,7 @@ void TestGraflibTga::sixteenBitsRoundTrip()
     QVERIFY(back.Read(file.toLocal8Bit().constData()));
     QCOMPARE(back.mBits, 16);
     QCOMPARE(bytesOf(back.mData, back.ByteCount()),
-             bytesOf(reinterpret_cast<const unsigned char *>(words.data()), words.size() * 2));
+        bytesOf(reinterpret_cast<const unsigned char *>(words.data()), words.size() * 2));
     freeImage(back);
 }
 
@@ -274,8 +272,8 @@ void TestGraflibTga::readsFromRangeOfLargerFile()
 void TestGraflibTga::decodesIntoCallersBuffer()
 {
     const QString file = mDir.filePath("buffer.tga");
-    QCOMPARE(runTool("convert", {mSource, "-orient", "TopLeft", "-compress", "RLE", file}).exitCode,
-             0);
+    QCOMPARE(
+        runTool("convert", {mSource, "-orient", "TopLeft", "-compress", "RLE", file}).exitCode, 0);
     std::vector<unsigned char> mine(size_t(mW * mH * 3));
     SFileRange range;
     range.mFileSize = int(QFileInfo(file).size());
@@ -323,7 +321,7 @@ void TestGraflibTga::decodesRunLengthPackets()
     QVERIFY(CGraflibTga::DecodeRle(in, sizeof in, out, 9, 1));
     const unsigned char expected[] = {9, 9, 9, 9, 9, 9, 1, 2, 3};
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), 9),
-             QByteArray(reinterpret_cast<const char *>(expected), 9));
+        QByteArray(reinterpret_cast<const char *>(expected), 9));
     // A packet passing the image end, or input ending early, fails without writing beyond.
     unsigned char small[4] = {};
     QVERIFY(!CGraflibTga::DecodeRle(in, sizeof in, small, 4, 1));
@@ -341,7 +339,7 @@ void TestGraflibTga::compressorPackets_data()
         distinct += char(i);
     QTest::newRow("130 distinct") << distinct
                                   << (QByteArray(1, '\x7e') + distinct.left(127)
-                                      + QByteArray(1, '\x02') + distinct.mid(127));
+                                         + QByteArray(1, '\x02') + distinct.mid(127));
     QTest::newRow("one pixel") << QByteArray("Z") << QByteArray::fromHex("005a");
 }
 
@@ -351,8 +349,8 @@ void TestGraflibTga::compressorPackets()
     QFETCH(QByteArray, packets);
     CTgaKompressor<unsigned char> k;
     std::vector<unsigned char> out(size_t(2 * row.size()));
-    const int n = k.Compress(reinterpret_cast<const unsigned char *>(row.constData()), out.data(),
-                             row.size(), 1, 0);
+    const int n = k.Compress(
+        reinterpret_cast<const unsigned char *>(row.constData()), out.data(), row.size(), 1, 0);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out.data()), n).toHex(), packets.toHex());
 }
 
@@ -364,13 +362,13 @@ void TestGraflibTga::compressorKeepsRowsApart()
     unsigned char out[16];
     const int n = k.Compress(rows, out, 2, 2, 0);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), n).toHex(),
-             QByteArray::fromHex("016162016263").toHex());
+        QByteArray::fromHex("016162016263").toHex());
     // 24-bit pixels that differ only in their third byte form no run.
     const CPixel24 px[] = {CPixel24(1, 2, 3), CPixel24(1, 2, 4)};
     CTgaKompressor<CPixel24> k24;
     const int n24 = k24.Compress(px, out, 2, 1, 0);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(out), n24).toHex(),
-             QByteArray::fromHex("01010203010204").toHex());
+        QByteArray::fromHex("01010203010204").toHex());
 }
 
 QTEST_GUILESS_MAIN(TestGraflibTga)

@@ -67,9 +67,10 @@ void TestGraflibTiff::readsImageMagickFileFromRange_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("bits");
-    QTest::newRow("rgb lzw") << QStringList{"-compress", "LZW"} << "rgb" << 24;
-    QTest::newRow("grey zip") << QStringList{"-colorspace", "Gray", "-compress", "Zip"} << "gray" << 8;
-    QTest::newRow("rgb raw") << QStringList{"-compress", "None"} << "rgb" << 24;
+    QTest::newRow("rgb lzw") << QStringList {"-compress", "LZW"} << "rgb" << 24;
+    QTest::newRow("grey zip") << QStringList {"-colorspace", "Gray", "-compress", "Zip"} << "gray"
+                              << 8;
+    QTest::newRow("rgb raw") << QStringList {"-compress", "None"} << "rgb" << 24;
 }
 
 void TestGraflibTiff::readsImageMagickFileFromRange()
@@ -80,7 +81,13 @@ void TestGraflibTiff::readsImageMagickFileFromRange()
     const QString src = mDir.filePath("src.ppm");
     QVERIFY(writeFile(src, ppm(11, 6, patternRgb(11, 6, 8))));
     const QString single = mDir.filePath("tile.tif");
-    QCOMPARE(runTool("convert", QStringList{src} << options << "-depth" << "8" << "-endian" << "LSB" << single).exitCode, 0);
+    QCOMPARE(runTool("convert",
+                 QStringList {src} << options << "-depth"
+                                   << "8"
+                                   << "-endian"
+                                   << "LSB" << single)
+                 .exitCode,
+        0);
     const QByteArray tif = readFile(single);
     const QString cache = mDir.filePath("cache.bin");
     QVERIFY(writeFile(cache, QByteArray(321, 'c') + tif + QByteArray(64, 'd')));
@@ -162,14 +169,16 @@ void TestGraflibTiff::halvesFileThroughLines()
     QVERIFY(src.Write(in.toLocal8Bit().constData()));
     src.mData = nullptr;
     CGraflibTiff reader, target;
-    QVERIFY(reader.ScaleHalfTo(target, in.toLocal8Bit().constData(), out.toLocal8Bit().constData()));
+    QVERIFY(
+        reader.ScaleHalfTo(target, in.toLocal8Bit().constData(), out.toLocal8Bit().constData()));
     QByteArray expected;
     for (int y = 0; y < h / 2; ++y)
         for (int x = 0; x < w / 2; ++x)
             for (int c = 0; c < 3; ++c) {
                 auto at = [&](int xx, int yy) { return int(uchar(rgb[(yy * w + xx) * 3 + c])); };
                 expected += char((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1)
-                                  + at(2 * x + 1, 2 * y + 1)) >> 2);
+                                     + at(2 * x + 1, 2 * y + 1))
+                    >> 2);
             }
     QCOMPARE(magickPixels(out, "rgb").toHex(), expected.toHex());
 }

@@ -25,8 +25,8 @@ inline QString toolPath(const QString &name)
     return QStandardPaths::findExecutable(name);
 }
 
-inline SToolResult runTool(const QString &name, const QStringList &args,
-                           const QByteArray &input = QByteArray())
+inline SToolResult runTool(
+    const QString &name, const QStringList &args, const QByteArray &input = QByteArray())
 {
     SToolResult r;
     const QString exe = toolPath(name);
@@ -48,11 +48,12 @@ inline SToolResult runTool(const QString &name, const QStringList &args,
 
 // Decoded pixels of an image file as ImageMagick sees them ("rgb", "rgba" or "gray"). Its TGA
 // reader keeps the stored order and records the origin as orientation; -auto-orient applies it.
-inline QByteArray magickPixels(const QString &file, const QString &format,
-                               const QStringList &extra = {})
+inline QByteArray magickPixels(
+    const QString &file, const QString &format, const QStringList &extra = {})
 {
-    QStringList args{file};
-    args << "-auto-orient" << extra << "-depth" << "8" << (format + ":-");
+    QStringList args {file};
+    args << "-auto-orient" << extra << "-depth"
+         << "8" << (format + ":-");
     const SToolResult r = runTool("convert", args);
     return r.exitCode == 0 ? r.out : QByteArray();
 }
@@ -94,13 +95,13 @@ inline QByteArray patternRgb(int w, int h, unsigned seed = 7)
 inline QByteArray ppm(int w, int h, const QByteArray &rgb)
 {
     return QByteArray("P6\n") + QByteArray::number(w) + " " + QByteArray::number(h) + "\n255\n"
-           + rgb;
+        + rgb;
 }
 
 inline QByteArray pgm(int w, int h, const QByteArray &grey)
 {
     return QByteArray("P5\n") + QByteArray::number(w) + " " + QByteArray::number(h) + "\n255\n"
-           + grey;
+        + grey;
 }
 
 // Body of a binary PPM/PGM (the header has exactly three whitespace-terminated fields after

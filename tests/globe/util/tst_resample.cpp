@@ -8,8 +8,8 @@ namespace {
 
 // Double-precision box filter: each output pixel is the area-weighted mean of the source
 // pixels its footprint covers.
-std::vector<double> boxReference(const std::vector<double> &src, int sw, int sh, int ch, int dw,
-                                 int dh)
+std::vector<double> boxReference(
+    const std::vector<double> &src, int sw, int sh, int ch, int dw, int dh)
 {
     std::vector<double> out(size_t(dw * dh * ch));
     const double fx = double(sw) / dw, fy = double(sh) / dh;
@@ -121,9 +121,8 @@ void TestResample::exactCases_data()
     QTest::addColumn<int>("dh");
     QTest::addColumn<QByteArray>("expected");
     // 2 x 2 blocks: mean of 1, 2, 3, 4 = 2.5 rounds up; the bottom row counts.
-    QTest::newRow("4x4 to 2x2")
-        << 4 << 4 << QByteArray::fromHex("01020a0a030414141e1e05051e1e0709") << 2 << 2
-        << QByteArray::fromHex("030f1e07");
+    QTest::newRow("4x4 to 2x2") << 4 << 4 << QByteArray::fromHex("01020a0a030414141e1e05051e1e0709")
+                                << 2 << 2 << QByteArray::fromHex("030f1e07");
     QTest::newRow("same size") << 3 << 1 << QByteArray::fromHex("0a0b0c") << 3 << 1
                                << QByteArray::fromHex("0a0b0c");
     QTest::newRow("1x1 to 3x3") << 1 << 1 << QByteArray::fromHex("2a") << 3 << 3
@@ -201,7 +200,7 @@ void TestResample::downScaleLines()
     const uint16_t lines[4] = {10, 20, 30, 40};
     uint16_t out = 0;
     img.DownScaleLine2(reinterpret_cast<const unsigned char *>(lines),
-                       reinterpret_cast<unsigned char *>(&out), 2, 4, 0);
+        reinterpret_cast<unsigned char *>(&out), 2, 4, 0);
     QCOMPARE(int(out), 25);
 
     img.mBits = 24;
