@@ -5,6 +5,7 @@
 #include "gl/GLPrimitives.h"
 #include "util/CDataRect.h"
 
+#include <QBuffer>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -202,6 +203,16 @@ void TestGlPrimitives::blockCopies()
     QVERIFY(CopyDataRectBlock(block, target, 1, 1, 1));
     QCOMPARE(QByteArray(reinterpret_cast<char *>(back), 4), QByteArray("\x01\x02\x03\x04", 4));
     QVERIFY(!CopyDataRectBlock(block, target, 3, 2, 1));
+
+    // Rows of the source into a raw file laid out with the target's width.
+    QBuffer raw;
+    QVERIFY(raw.open(QIODevice::ReadWrite));
+    QVERIFY(raw.write(QByteArray(12, '\0')) == 12);
+    CDataRect layout;
+    layout.mWidth = 4;
+    layout.mHeight = 2;
+    QVERIFY(WriteDataRectRows(raw, layout, source, 1, 1, 1));
+    QCOMPARE(raw.data().toHex(), QByteArray("000000000001020000030400"));
     target.mData = source.mData = block.mData = nullptr;
 }
 

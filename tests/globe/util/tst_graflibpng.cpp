@@ -86,6 +86,7 @@ private slots:
     void readsLikeImageMagick_data();
     void readsLikeImageMagick();
     void readsFromOffset();
+    void readsInterlacedImage();
     void writtenFilesPassPngcheck_data();
     void writtenFilesPassPngcheck();
     void refusesUnwritableDepth();
@@ -169,6 +170,17 @@ void TestGraflibPng::readsFromOffset()
     CGraflibPng img;
     QVERIFY(img.Read(file.toLocal8Bit().constData(), &range));
     QCOMPARE(bytesOf(img.mData, img.ByteCount()), patternRgb(4, 3));
+    delete[] img.mData;
+}
+
+void TestGraflibPng::readsInterlacedImage()
+{
+    const QString src = mDir.filePath("src.ppm"), file = mDir.filePath("adam7.png");
+    QVERIFY(writeFile(src, ppm(19, 11, patternRgb(19, 11))));
+    QCOMPARE(runTool("convert", {src, "-interlace", "PNG", file}).exitCode, 0);
+    CGraflibPng img;
+    QVERIFY(img.Read(file.toLocal8Bit().constData()));
+    QCOMPARE(bytesOf(img.mData, img.ByteCount()), patternRgb(19, 11));
     delete[] img.mData;
 }
 
