@@ -10,7 +10,7 @@ packages=(
   libqt5xml5 libqt5network5 libqt5printsupport5
   libsqlite3-dev zlib1g-dev libpng-dev libjpeg-dev libwebp-dev libtiff-dev
   libxml2-dev libglu1-mesa-dev libglew-dev libsdl2-dev
-  p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck
+  p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck libtiff-tools
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
   python3 binutils openssl
   gmt gmt-gshhg-low gmt-dcw ghostscript

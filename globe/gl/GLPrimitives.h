@@ -1,0 +1,86 @@
+// Immediate-mode quads, frames and lines, tessellator callbacks, the tile-loading bar and the
+// block copies between pixel buffers.
+#pragma once
+
+#include "gl/CVector3.h"
+
+#include <GL/gl.h>
+
+class CDataRect;
+class QIODevice;
+
+struct SRectF
+{
+    float x0, y0, x1, y1;
+};
+
+struct SRectD
+{
+    double x0, y0, x1, y1;
+};
+
+struct SRectI
+{
+    int x0, y0, x1, y1;
+};
+
+struct STexRect
+{
+    float s0, t0, s1, t1;
+};
+
+struct SLoadProgress
+{
+    float x = 0;
+    float y = 50;
+    int total = 0;
+    int remaining = 0;
+    float width = 320;
+    float height = 16;
+    bool fading = false;
+    int fadeCounter = 0;
+};
+
+void GLDrawQuad(const SRectF &r);
+void GLDrawQuadZ(const SRectF &r, float z);
+void GLDrawQuadI(const SRectI &r);
+void GLDrawFrame(const SRectF &r);
+void GLDrawFrameD(const SRectD &r);
+void GLDrawFrameI(const SRectI &r);
+void GLDrawLine(float x0, float y0, float x1, float y1);
+void GLDrawTexQuad(const SRectF &r, const STexRect &t);
+void GLDrawTexQuadI(const SRectI &r, const STexRect &t);
+void GLDrawTexQuadFull(const SRectF &r);
+void GLDrawTexQuadD(const SRectD &r, const STexRect &t, int flipT);
+void GLDrawTexQuadAtOrigin(const SRectF &r, const STexRect &t);
+void GLDrawTexQuadAt(float x, float y, const SRectF &r, const STexRect &t);
+
+void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to);
+void GLNormalVertex3d(
+    const CVector3<double> &from, const CVector3<double> &to, CVector3<double> &normal);
+void GLNormalVertex3f(const CVector3<float> &from, const CVector3<float> &to);
+void GLNormalVertex3f(
+    const CVector3<float> &from, const CVector3<float> &to, CVector3<float> &normal);
+
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+void CALLBACK TessBeginCallback(GLenum type);
+void CALLBACK TessEndCallback();
+void CALLBACK TessVertexCallback(void *data);
+void CALLBACK TessErrorCallback(GLenum code);
+void CALLBACK TessCombineCallback(
+    GLdouble coords[3], void *vertexData[4], GLfloat weights[4], void **out);
+
+// Alpha of the bar for this frame, advancing its fade; a negative result means nothing to draw.
+float LoadProgressAlpha(SLoadProgress &bar);
+// pixelRatio is the window's device pixel ratio, handed in by the main widget.
+bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio = 1.0);
+
+// Block copies; each refuses (false) a region that does not lie inside both buffers.
+bool CopyDataRectInto(
+    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b);
+bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y, int b);
+// The stream stands in for the globe's file layer until the two are merged.
+bool WriteDataRectRows(
+    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b);

@@ -1,0 +1,95 @@
+// Image-file classes: one interface, four formats (PNG, TGA, JPEG, TIFF). An image object fills
+// its CDataRect from a file or writes it to one; the holder takes the buffers over and frees
+// them, the image classes never do.
+#pragma once
+
+#include "util/CDataRect.h"
+
+#include <cstddef>
+#include <string>
+
+class QIODevice;
+
+enum EGraflibError { UNKNOWN = 0, OPENREAD = 1, OPENWRITE = 2 };
+
+class CGraflibException
+{
+public:
+    CGraflibException(EGraflibError kind, const std::string &file)
+        : mKind(kind)
+        , mFile(file)
+    {
+    }
+    EGraflibError mKind;
+    std::string mFile;
+};
+
+void PrintGraflibError(EGraflibError kind, const char *file);
+
+// Byte range of an image inside a larger file. mFile is an open stream to read from (the
+// globe's file layer will take its place); null means the reader opens the path itself.
+struct SFileRange
+{
+    QIODevice *mFile = nullptr;
+    int mFilePosition = 0;
+    int mFileSize = 0;
+    unsigned char *mBuffer = nullptr; // caller's output for run-length TGA pixels
+};
+
+class CGraflib : public CDataRect
+{
+public:
+    CGraflib() = default;
+    CGraflib(const CGraflib &) = delete;
+    CGraflib &operator=(const CGraflib &) = delete;
+    virtual ~CGraflib() = default;
+
+    virtual bool Read(const char *path, SFileRange *range = nullptr) = 0;
+    // Non-zero on success: TGA returns the bytes it wrote, the other formats 1.
+    virtual int Write(const char *path, QIODevice *file = nullptr) = 0;
+    virtual bool OpenReadLine(const char *path) { return false; }
+    virtual bool ReadLine(unsigned char *line) { return false; }
+    virtual void CloseReadLine() { }
+    virtual bool OpenWriteLine(const char *path) { return false; }
+    virtual bool WriteLine(const unsigned char *line) { return false; }
+    virtual void CloseWriteLine() { }
+
+    // Bytes of one scan line as the line interface passes it, rounded up to whole bytes.
+    size_t LineBytes() const;
+
+    // Buffer operations.
+    void MirrorHorizontal();
+    void SwapWords();
+    void Dump() const;
+    void FillWords();
+    void OffsetWords();
+    void RotateLeft90();
+    bool SplitChannels(unsigned char *&p0, unsigned char *&p1, unsigned char *&p2) const;
+    bool MergeChannels(const unsigned char *p0, const unsigned char *p1, const unsigned char *p2);
+    void Unpack4To8();
+    void PadCentered(int w, int h);
+    void PadToMultiple(int a, int b);
+    void RotateAlphaFirstInPlace() { RotateAlphaFirst(); }
+    static void SwapWordBytes(unsigned char *buffer, size_t words);
+
+    // Resampling.
+    unsigned char *Scale(int newWidth, int newHeight);
+    void FitSquare(int minSize, int size);
+    void DownScaleLine2(const unsigned char *source, unsigned char *destination, int width,
+        int rowBytes, int channel) const;
+    void DownScaleLines2(
+        const unsigned char *source, unsigned char *destination, int rowBytes) const;
+    bool ScaleHalfTo(CGraflib &target, const char *sourcePath, const char *targetPath);
+    void DownScaleLine4(const unsigned char *source, unsigned char *destination, int width,
+        int rowBytes, int channel) const;
+    void DownScaleLines4(
+        const unsigned char *source, unsigned char *destination, int rowBytes) const;
+
+    // Largest pixel buffer a reader accepts from a file header; headers come from server
+    // caches and must not make us allocate without bound.
+    static const size_t kMaxImageBytes = size_t(1) << 30;
+    static bool SizeAcceptable(long long width, long long height, int bits);
+
+    int mFilePos = 0;
+    int mTraceLevel = 0;
+};

@@ -1,0 +1,34 @@
+// JPEG files through libjpeg, whole or line by line, also from an offset inside a package.
+#pragma once
+
+#include "util/CGraflib.h"
+
+#include <memory>
+
+class CGraphicsJpeg;
+
+class CGraflibJpeg : public CGraflib
+{
+public:
+    CGraflibJpeg();
+    ~CGraflibJpeg() override;
+
+    bool Read(const char *path, SFileRange *range = nullptr) override;
+    int Write(const char *path, QIODevice *file = nullptr) override;
+    bool OpenReadLine(const char *path) override;
+    bool ReadLine(unsigned char *line) override;
+    void CloseReadLine() override;
+    bool OpenWriteLine(const char *path) override;
+    bool WriteLine(const unsigned char *line) override;
+    void CloseWriteLine() override;
+
+    void SetAppend(bool append);
+    bool ReadInfo(const char *path);
+    // Grey 8-bit buffer to 24-bit with three equal channels.
+    void ExpandGrey();
+
+    int mQuality = 80;
+
+private:
+    std::unique_ptr<CGraphicsJpeg> mJpeg;
+};

@@ -1,0 +1,243 @@
+#include "util/CGraflibPng.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace {
+
+// Everything the long-jump may cross is plain data owned by this record, freed by its owner
+// after the jump returns.
+struct SPngRead
+{
+    FILE *file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    unsigned char *packed = nullptr; // rows as libpng delivers them
+    png_bytep *rows = nullptr;
+
+    ~SPngRead()
+    {
+        if (png)
+            png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        delete[] rows;
+        delete[] packed;
+        if (file)
+            fclose(file);
+    }
+};
+
+void pngSilentWarning(png_structp, png_const_charp) { }
+
+void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+// Rows of libpng's own size into memory; false after a codec error.
+bool decodeRows(SPngRead &r)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    png_read_image(r.png, r.rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+bool readHeader(SPngRead &r)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    png_init_io(r.png, r.file);
+    png_read_info(r.png, r.info);
+    return true;
+}
+
+// One sample of `depth` bits (1, 2, 4 or 8) at index x of a packed row, leftmost bits first.
+inline unsigned sampleAt(const unsigned char *row, int x, int depth)
+{
+    if (depth == 8)
+        return row[x];
+    const int perByte = 8 / depth;
+    const int shift = 8 - depth * (x % perByte + 1);
+    return (row[x / perByte] >> shift) & ((1u << depth) - 1);
+}
+
+struct SPngWrite
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~SPngWrite()
+    {
+        if (png)
+            png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+void writeToBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char *>(data), int(length));
+}
+
+void flushNothing(png_structp) { }
+
+bool encode(
+    SPngWrite &w, QByteArray *out, int width, int height, int depth, int colorType, png_bytep *rows)
+{
+    if (setjmp(png_jmpbuf(w.png)))
+        return false;
+    png_set_write_fn(w.png, out, writeToBytes, flushNothing);
+    png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), depth, colorType,
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(w.png, w.info, rows);
+    png_write_png(w.png, w.info, PNG_TRANSFORM_BGR, nullptr);
+    return true;
+}
+
+} // namespace
+
+bool CGraflibPng::Read(const char *path, SFileRange *range)
+{
+    SPngRead r;
+    r.file = path ? fopen(path, "rb") : nullptr;
+    if (!r.file)
+        return false;
+    if (range && (range->mFilePosition < 0 || fseek(r.file, range->mFilePosition, SEEK_SET) != 0))
+        return false;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
+    if (!r.png)
+        return false;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info)
+        return false;
+    if (!readHeader(r))
+        return false;
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    const int channels = png_get_channels(r.png, r.info);
+    if (!SizeAcceptable(width, height, channels * depth))
+        return false;
+    // Interlaced images need the passes handled by libpng.
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    const size_t rowBytes = png_get_rowbytes(r.png, r.info);
+    if (rowBytes == 0 || rowBytes * height > kMaxImageBytes)
+        return false;
+    r.packed = new unsigned char[rowBytes * height];
+    r.rows = new png_bytep[height];
+    for (png_uint_32 y = 0; y < height; ++y)
+        r.rows[y] = r.packed + y * rowBytes;
+    if (!decodeRows(r))
+        return false;
+
+    mWidth = int(width);
+    mHeight = int(height);
+    mBits = channels * depth;
+
+    // Palette and transparency, padded to 256 entries so that any index stays inside.
+    unsigned char palette[256 * 3] = {};
+    unsigned char alpha[256];
+    std::memset(alpha, 255, sizeof alpha);
+    bool hasAlpha = false;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp pal = nullptr;
+        int count = 0;
+        if (png_get_PLTE(r.png, r.info, &pal, &count) && pal) {
+            for (int i = 0; i < count && i < 256; ++i) {
+                palette[3 * i] = pal[i].red;
+                palette[3 * i + 1] = pal[i].green;
+                palette[3 * i + 2] = pal[i].blue;
+            }
+        }
+        png_bytep trans = nullptr;
+        int transCount = 0;
+        if (png_get_tRNS(r.png, r.info, &trans, &transCount, nullptr) && trans && transCount > 1) {
+            for (int i = 0; i < transCount && i < 256; ++i)
+                alpha[i] = trans[i];
+            hasAlpha = true;
+        }
+    }
+
+    const size_t n = size_t(mWidth) * mHeight;
+    unsigned char *out = nullptr;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        const int bpp = hasAlpha ? 4 : 3;
+        out = new unsigned char[n * bpp];
+        for (int y = 0; y < mHeight; ++y) {
+            const unsigned char *row = r.rows[y];
+            for (int x = 0; x < mWidth; ++x) {
+                const unsigned idx = sampleAt(row, x, depth);
+                unsigned char *p = out + (size_t(y) * mWidth + x) * bpp;
+                std::memcpy(p, palette + 3 * idx, 3);
+                if (hasAlpha)
+                    p[3] = alpha[idx];
+            }
+        }
+        mBits = bpp * 8;
+    } else if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) {
+        // Sub-byte grey becomes 8-bit grey scaled to the full range.
+        const unsigned maxValue = (1u << depth) - 1;
+        out = new unsigned char[n];
+        for (int y = 0; y < mHeight; ++y)
+            for (int x = 0; x < mWidth; ++x)
+                out[size_t(y) * mWidth + x]
+                    = static_cast<unsigned char>(sampleAt(r.rows[y], x, depth) * 255 / maxValue);
+        mBits = 8;
+    } else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8) {
+        out = new unsigned char[n * 4];
+        for (int y = 0; y < mHeight; ++y)
+            for (int x = 0; x < mWidth; ++x) {
+                const unsigned char *s = r.rows[y] + 2 * x;
+                unsigned char *p = out + (size_t(y) * mWidth + x) * 4;
+                p[0] = p[1] = p[2] = s[0];
+                p[3] = s[1];
+            }
+        mBits = 32;
+    } else {
+        const size_t rb = size_t(mWidth) * mBits / 8;
+        out = new unsigned char[rb * mHeight];
+        for (int y = 0; y < mHeight; ++y)
+            std::memcpy(out + y * rb, r.rows[y], rb);
+    }
+    mData = out;
+    return true;
+}
+
+int CGraflibPng::Write(const char *path, QIODevice *)
+{
+    int depth = 8, colorType = 0, bpp = 0;
+    switch (mBits) {
+    case 24: colorType = PNG_COLOR_TYPE_RGB, bpp = 3; break;
+    case 32: colorType = PNG_COLOR_TYPE_RGB_ALPHA, bpp = 4; break;
+    case 8: colorType = PNG_COLOR_TYPE_GRAY, bpp = 1; break;
+    case 16: colorType = PNG_COLOR_TYPE_GRAY, bpp = 2, depth = 16; break;
+    default: return 0;
+    }
+    if (!path || !mData || mWidth <= 0 || mHeight <= 0)
+        return 0;
+    std::vector<png_bytep> rows(static_cast<size_t>(mHeight));
+    for (int y = 0; y < mHeight; ++y)
+        rows[y] = mData + size_t(y) * mWidth * bpp;
+    QByteArray bytes;
+    {
+        SPngWrite w;
+        w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
+        if (!w.png)
+            return 0;
+        w.info = png_create_info_struct(w.png);
+        if (!w.info || !encode(w, &bytes, mWidth, mHeight, depth, colorType, rows.data()))
+            return 0;
+    }
+    // Written whole or not at all.
+    QSaveFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return 0;
+    return file.commit() ? 1 : 0;
+}

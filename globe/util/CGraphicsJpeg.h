@@ -1,0 +1,48 @@
+// Thin wrapper around libjpeg: whole-image and line-by-line reading and writing, with
+// libjpeg's fatal errors turned into failures in both directions.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+struct SJpegState;
+
+class CGraphicsJpeg
+{
+public:
+    CGraphicsJpeg();
+    ~CGraphicsJpeg();
+    CGraphicsJpeg(const CGraphicsJpeg &) = delete;
+    CGraphicsJpeg &operator=(const CGraphicsJpeg &) = delete;
+
+    FILE *OpenJpegFile(const char *path);
+    bool OpenJpegRead(const char *path, int &width, int &height, int &components);
+    bool ReadJpegLine(unsigned char *line);
+    void CloseJpeg();
+    unsigned char *ReadJpegFile(const char *path, int &width, int &height, int &components);
+    bool ReadJpegHeader(const char *path, int &width, int &height, int &components);
+    bool DecodeAll(const char *path);
+
+    bool OpenJpegWrite(const char *path, int width, int height, int quality);
+    bool WriteJpegLine(const unsigned char *row);
+    bool CloseJpegWrite();
+    bool WriteJpegFile(
+        const char *path, int width, int height, const unsigned char *rgb, int quality);
+    // Compresses into an open file at its position; returns the bytes written, 0 on failure.
+    long WriteJpegToFile(FILE *file, int width, int height, const unsigned char *rgb, int quality);
+    void SetStoredImage(const unsigned char *rgb, int width, int height);
+    bool WriteStoredImage(const char *path, int quality);
+    void FreeSpare();
+
+    int components = 0;
+    bool append = false;
+    int offset = 0;
+    int size = 0;
+
+private:
+    bool StartDecompress(int &width, int &height, int &components);
+    void AbortRead();
+    void AbortWrite();
+
+    SJpegState *mState;
+};
