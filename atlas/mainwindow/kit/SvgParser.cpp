@@ -304,7 +304,8 @@ QColor SvgParser::parseColor(const QString &text)
             QString p = parts.at(k).trimmed();
             bool ok = false;
             if (p.endsWith(QLatin1Char('%'))) {
-                c[k] = int(p.chopped(1).toDouble(&ok) * 2.55);
+                // Single precision, as percentages are usually computed: 100% gives 255.
+                c[k] = int(p.chopped(1).toFloat(&ok) * 2.55f);
             } else {
                 c[k] = int(p.toDouble(&ok));
             }
