@@ -5,9 +5,10 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-ApplicationWindow::ApplicationWindow(const QString &group, QWidget *parent,
-                                     Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), group(group), settings(new Settings(group))
+ApplicationWindow::ApplicationWindow(const QString &group, QWidget *parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+    , group(group)
+    , settings(new Settings(group))
 {
 }
 
@@ -65,8 +66,8 @@ void ApplicationWindow::saveWindowGeometry()
 
 void ApplicationWindow::restoreWindowGeometry()
 {
-    const QByteArray bytes =
-        settings->value(QStringLiteral("Geometry"), QByteArray("")).toByteArray();
+    const QByteArray bytes
+        = settings->value(QStringLiteral("Geometry"), QByteArray("")).toByteArray();
     if (!bytes.isEmpty()) {
         restoreGeometry(bytes);
         geometryRestored();

@@ -10,8 +10,8 @@ class ApplicationWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit ApplicationWindow(const QString &group, QWidget *parent = nullptr,
-                               Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit ApplicationWindow(
+        const QString &group, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ApplicationWindow() override;
 
     void addShortcut(const QString &keyText, const char *slot);
@@ -26,8 +26,8 @@ public slots:
     virtual void showWindow();
 
 protected:
-    virtual void geometryMissing() {}
-    virtual void geometryRestored() {}
+    virtual void geometryMissing() { }
+    virtual void geometryRestored() { }
 
     void saveWindowGeometry();
     void restoreWindowGeometry();

@@ -33,8 +33,8 @@ Settings::Settings(const QString &group, QObject *parent)
         beginGroup(group);
 }
 
-Settings::Settings(const QString &filePath, QSettings::Format, const QString &group,
-                   QObject *parent)
+Settings::Settings(
+    const QString &filePath, QSettings::Format, const QString &group, QObject *parent)
     : QSettings(filePath, QSettings::IniFormat, parent)
 {
     setIniCodec("UTF-8");

@@ -13,7 +13,7 @@ class Settings : public QSettings
 public:
     explicit Settings(const QString &group = QString(), QObject *parent = nullptr);
     Settings(const QString &filePath, QSettings::Format format, const QString &group,
-             QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~Settings() override;
 
     void setDefault(const QString &key, const QVariant &value);

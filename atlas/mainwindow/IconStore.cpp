@@ -12,32 +12,15 @@
 #include <QImage>
 #include <QPainter>
 
-IconStore::IconStore() : psd(std::make_unique<PsdFile>())
+IconStore::IconStore()
+    : psd(std::make_unique<PsdFile>())
 {
-    const char *names[] = {"logo_brakenholm",
-                           "zoom-slider",
-                           "3D-oeffnen2",
-                           "bookmark",
-                           "bookmark_disabled",
-                           "klapppfeil_zu_klein",
-                           "minimieren",
-                           "klapppfeil_auf_klein",
-                           "maximieren",
-                           "checkbox_auge",
-                           "checkbox_text",
-                           "checkbox_checked",
-                           "checkbox_unchecked",
-                           "chkbox_transparent",
-                           "radiobutton_unchecked",
-                           "radiobutton_checked",
-                           "herunterladen_rechteck",
-                           "aufgaben",
-                           "coach",
-                           "defaultcover",
-                           "anzeige_item",
-                           "suchelupe",
-                           "sizegrip",
-                           "logo_leiste"};
+    const char *names[] = {"logo_brakenholm", "zoom-slider", "3D-oeffnen2", "bookmark",
+        "bookmark_disabled", "klapppfeil_zu_klein", "minimieren", "klapppfeil_auf_klein",
+        "maximieren", "checkbox_auge", "checkbox_text", "checkbox_checked", "checkbox_unchecked",
+        "chkbox_transparent", "radiobutton_unchecked", "radiobutton_checked",
+        "herunterladen_rechteck", "aufgaben", "coach", "defaultcover", "anzeige_item", "suchelupe",
+        "sizegrip", "logo_leiste"};
     for (int i = 0; i < 24; ++i)
         iconNames.insert(i, QString::fromLatin1(names[i]));
 }
@@ -50,8 +33,8 @@ QPixmap IconStore::icon(const QString &name)
     if (pm.isNull())
         return pm;
     const double h = MyUI::halfScale();
-    return pm.scaled(int(pm.width() * h), int(pm.height() * h), Qt::KeepAspectRatio,
-                     Qt::SmoothTransformation);
+    return pm.scaled(
+        int(pm.width() * h), int(pm.height() * h), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QPixmap IconStore::introScreen() const
@@ -95,21 +78,20 @@ QPixmap IconStore::buildDerived(int id)
     }
     case 21: {
         const QPixmap p = icon(QStringLiteral("suchelupe"));
-        return p.isNull() ? p
-                          : p.scaled(int(16 * s), int(16 * s), Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
+        return p.isNull()
+            ? p
+            : p.scaled(int(16 * s), int(16 * s), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     case 23: {
         QPixmap p(editionLogoFile);
         if (!editionLogoFile.isEmpty() && !p.isNull()) {
             const double h = MyUI::halfScale();
             return p.scaled(int(p.width() * h), int(p.height() * h), Qt::KeepAspectRatio,
-                            Qt::SmoothTransformation);
+                Qt::SmoothTransformation);
         }
         return icon(QStringLiteral("logo_leiste_") + editionId);
     }
-    default:
-        return QPixmap();
+    default: return QPixmap();
     }
 }
 
@@ -149,8 +131,8 @@ void IconStore::loadSkinFile(int mode, const QString &path)
     if (mode == -1 && !path.isEmpty())
         file = path;
     else if (mode == 0)
-        file = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
-                                        + QDir::separator() + QStringLiteral("res.dat"));
+        file = QDir::toNativeSeparators(
+            QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("res.dat"));
     if (file.isEmpty())
         return;
     psd->load(file.toLocal8Bit());
@@ -162,7 +144,7 @@ void IconStore::loadSkinFile(int mode, const QString &path)
     }
     corners.clear();
     for (const char *name :
-         {"CornerTopLeft", "CornerTopRight", "CornerBottomLeft", "CornerBottomRight"})
+        {"CornerTopLeft", "CornerTopRight", "CornerBottomLeft", "CornerBottomRight"})
         corners.append(skinPixmap(QString::fromLatin1(name)));
 }
 
@@ -192,8 +174,8 @@ QPixmap createTextPixmap(const QString &text, QColor colour, bool framed)
     const double s = MyUI::scale();
     const int m = int(5 * s);
     QFont font(QStringLiteral("Verdana"), 8, 75, false);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::PreferAntialias
-                                               | QFont::NoFontMerging));
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferQuality | QFont::PreferAntialias | QFont::NoFontMerging));
     const QFontMetrics fm(font);
     const int tw = fm.horizontalAdvance(text);
     const int th = fm.height();

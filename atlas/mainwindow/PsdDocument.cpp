@@ -11,7 +11,11 @@ constexpr qint64 maxLayerPixels = qint64(1) << 26;
 class Cursor
 {
 public:
-    Cursor(const uchar *data, qint64 size) : data(data), size(size) {}
+    Cursor(const uchar *data, qint64 size)
+        : data(data)
+        , size(size)
+    {
+    }
 
     bool has(qint64 n) const { return n >= 0 && pos <= size && n <= size - pos; }
     bool skip(qint64 n)
@@ -148,8 +152,7 @@ bool decodeChannel(const uchar *data, qint64 length, int w, int h, QByteArray &p
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -179,8 +182,8 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
     if (!c.u16(version) || !c.skip(6) || !c.u16(channels) || !c.u32(height) || !c.u32(width)
         || !c.u16(depth) || !c.u16(mode))
         return Truncated;
-    if (version != 1 || depth != 8 || mode != 3 || channels < 3 || channels > 56
-        || width == 0 || height == 0 || width > 30000 || height > 30000)
+    if (version != 1 || depth != 8 || mode != 3 || channels < 3 || channels > 56 || width == 0
+        || height == 0 || width > 30000 || height > 30000)
         return Unsupported;
 
     // Colour mode data and image resources are not needed; only their lengths are checked.

@@ -37,8 +37,8 @@ void PsdFile::load(const QByteArray &path)
     bounds.clear();
     for (const PsdLayer &layer : context->layers()) {
         if (!bounds.contains(layer.name))
-            bounds.insert(layer.name, PsdLayerBounds{layer.top, layer.bottom, layer.left,
-                                                     layer.right});
+            bounds.insert(
+                layer.name, PsdLayerBounds {layer.top, layer.bottom, layer.left, layer.right});
     }
     loaded = true;
 }
@@ -93,8 +93,8 @@ QString PsdFile::plainFileName(const QString &layerName)
 {
     QString name;
     for (const QChar ch : layerName) {
-        const bool bad = ch == QLatin1Char('/') || ch == QLatin1Char('\\')
-            || ch == QLatin1Char(':') || ch.unicode() < 0x20;
+        const bool bad = ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':')
+            || ch.unicode() < 0x20;
         name += bad ? QLatin1Char('_') : ch;
     }
     // Leading dots would make hidden files or "..".
@@ -136,10 +136,9 @@ void PsdFile::exportLayers(const QString &folder) const
 {
     if (!context)
         return;
-    const QString dir = QDir::toNativeSeparators(
-        folder.isEmpty() ? QCoreApplication::applicationDirPath() + QDir::separator()
-                + QStringLiteral("icons")
-                         : folder);
+    const QString dir = QDir::toNativeSeparators(folder.isEmpty()
+            ? QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("icons")
+            : folder);
     const QString namesPath = QDir::toNativeSeparators(dir + QStringLiteral("/layernames.txt"));
     QFile namesFile(namesPath);
     if (!namesFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -152,7 +151,7 @@ void PsdFile::exportLayers(const QString &folder) const
             const QString path = QDir::toNativeSeparators(
                 dir + QLatin1Char('/') + QStringLiteral("%1.png").arg(plainFileName(name)));
             const QImage image(reinterpret_cast<const uchar *>(layer.pixels.constData()),
-                               layer.width, layer.height, QImage::Format_ARGB32);
+                layer.width, layer.height, QImage::Format_ARGB32);
             if (!image.save(path))
                 qDebug() << "layer image save failed:" << path;
             else

@@ -45,8 +45,7 @@ Draw checkBox(bool checked, bool disabled)
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(3, 3, w - 6, h - 6), 5, 5);
         if (checked) {
-            p.setPen(QPen(disabled ? grey : accent, 5, Qt::SolidLine, Qt::RoundCap,
-                          Qt::RoundJoin));
+            p.setPen(QPen(disabled ? grey : accent, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             const QPointF tick[] = {{w * 0.25, h * 0.5}, {w * 0.43, h * 0.7}, {w * 0.75, h * 0.3}};
             p.drawPolyline(tick, 3);
         }
@@ -91,37 +90,37 @@ Draw sliderHandle(bool enabled)
 QMap<QString, Icon> icons()
 {
     QMap<QString, Icon> m;
-    m["klapppfeil_zu_klein"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                                    triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7},
-                                             {w * 0.5, h * 0.3}, Qt::white);
-                                }};
-    m["klapppfeil_auf_klein"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                                     triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3},
-                                              {w * 0.5, h * 0.7}, Qt::white);
-                                 }};
-    m["klapppfeil_zu_v_klein"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                                      triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8},
-                                               {w * 0.3, h * 0.5}, Qt::white);
-                                  }};
-    m["klapppfeil_auf_v_klein"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                                       triangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8},
-                                                {w * 0.7, h * 0.5}, Qt::white);
-                                   }};
-    m["arrow_left"] = {{24, 24}, [](QPainter &p, int w, int h) {
-                           triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8},
-                                    {w * 0.25, h * 0.5}, ink);
-                       }};
+    m["klapppfeil_zu_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, Qt::white);
+           }};
+    m["klapppfeil_auf_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, Qt::white);
+           }};
+    m["klapppfeil_zu_v_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5}, Qt::white);
+           }};
+    m["klapppfeil_auf_v_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5}, Qt::white);
+           }};
+    m["arrow_left"]
+        = {{24, 24}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.25, h * 0.5}, ink);
+           }};
     m["arrow_down"] = {{12, 8}, [](QPainter &p, int w, int h) {
                            triangle(p, {0, 0}, {qreal(w), 0}, {w * 0.5, qreal(h)}, ink);
                        }};
-    m["menu_indicator"] = {{16, 24}, [](QPainter &p, int w, int h) {
-                               triangle(p, {w * 0.2, h * 0.2}, {w * 0.2, h * 0.8},
-                                        {w * 0.8, h * 0.5}, ink);
-                           }};
-    m["menu_indicator2"] = {{24, 16}, [](QPainter &p, int w, int h) {
-                                triangle(p, {w * 0.2, h * 0.2}, {w * 0.8, h * 0.2},
-                                         {w * 0.5, h * 0.8}, ink);
-                            }};
+    m["menu_indicator"]
+        = {{16, 24}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.2}, {w * 0.2, h * 0.8}, {w * 0.8, h * 0.5}, ink);
+           }};
+    m["menu_indicator2"]
+        = {{24, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.2}, {w * 0.8, h * 0.2}, {w * 0.5, h * 0.8}, ink);
+           }};
     m["minimieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
                            p.fillRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12), Qt::white);
                        }};
@@ -155,8 +154,7 @@ QMap<QString, Icon> icons()
                          p.setPen(Qt::NoPen);
                          p.setBrush(accent);
                          const QPointF pts[] = {{w * 0.2, h * 0.1}, {w * 0.8, h * 0.1},
-                                                {w * 0.8, h * 0.9}, {w * 0.5, h * 0.65},
-                                                {w * 0.2, h * 0.9}};
+                             {w * 0.8, h * 0.9}, {w * 0.5, h * 0.65}, {w * 0.2, h * 0.9}};
                          p.drawPolygon(pts, 5);
                      }};
     m["zoom-slider"] = {{16, 200}, [](QPainter &p, int w, int h) {
@@ -169,7 +167,7 @@ QMap<QString, Icon> icons()
     m["3D-oeffnen2"] = {{48, 48}, [](QPainter &p, int w, int h) {
                             p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                             const QPointF top[] = {{w * 0.5, h * 0.1}, {w * 0.9, h * 0.3},
-                                                   {w * 0.5, h * 0.5}, {w * 0.1, h * 0.3}};
+                                {w * 0.5, h * 0.5}, {w * 0.1, h * 0.3}};
                             p.drawPolygon(top, 4);
                             p.drawLine(QPointF(w * 0.1, h * 0.3), QPointF(w * 0.1, h * 0.7));
                             p.drawLine(QPointF(w * 0.9, h * 0.3), QPointF(w * 0.9, h * 0.7));
@@ -177,14 +175,13 @@ QMap<QString, Icon> icons()
                             p.drawLine(QPointF(w * 0.1, h * 0.7), QPointF(w * 0.5, h * 0.9));
                             p.drawLine(QPointF(w * 0.9, h * 0.7), QPointF(w * 0.5, h * 0.9));
                         }};
-    m["herunterladen_rechteck"] = {{48, 48}, [](QPainter &p, int w, int h) {
-                                       p.setPen(QPen(accent, 3));
-                                       p.drawRect(QRectF(3, 3, w - 6, h - 6));
-                                       triangle(p, {w * 0.3, h * 0.45}, {w * 0.7, h * 0.45},
-                                                {w * 0.5, h * 0.75}, accent);
-                                       p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.3),
-                                                  accent);
-                                   }};
+    m["herunterladen_rechteck"]
+        = {{48, 48}, [](QPainter &p, int w, int h) {
+               p.setPen(QPen(accent, 3));
+               p.drawRect(QRectF(3, 3, w - 6, h - 6));
+               triangle(p, {w * 0.3, h * 0.45}, {w * 0.7, h * 0.45}, {w * 0.5, h * 0.75}, accent);
+               p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.3), accent);
+           }};
     m["aufgaben"] = {{48, 48}, [](QPainter &p, int w, int h) {
                          p.setPen(QPen(ink, 3));
                          for (int i = 0; i < 3; ++i) {
@@ -214,14 +211,14 @@ QMap<QString, Icon> icons()
                          }};
     m["suchelupe"] = {{32, 32}, magnifier(ink)};
     m["suchelupe2"] = {{26, 26}, magnifier(Qt::white)};
-    m["sizegrip"] = {{28, 28}, [](QPainter &p, int w, int h) {
-                         p.setPen(Qt::NoPen);
-                         p.setBrush(grey);
-                         for (int i = 0; i < 3; ++i)
-                             for (int j = 0; j <= i; ++j)
-                                 p.drawEllipse(QPointF(w - 5 - 8 * j, h - 5 - 8 * (i - j)), 2.5,
-                                               2.5);
-                     }};
+    m["sizegrip"]
+        = {{28, 28}, [](QPainter &p, int w, int h) {
+               p.setPen(Qt::NoPen);
+               p.setBrush(grey);
+               for (int i = 0; i < 3; ++i)
+                   for (int j = 0; j <= i; ++j)
+                       p.drawEllipse(QPointF(w - 5 - 8 * j, h - 5 - 8 * (i - j)), 2.5, 2.5);
+           }};
     m["logo_brakenholm"] = {{120, 48}, [](QPainter &p, int w, int h) {
                                 p.setPen(Qt::NoPen);
                                 p.setBrush(accent);

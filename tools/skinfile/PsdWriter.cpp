@@ -33,8 +33,7 @@ QByteArray packRow(const uchar *row, int n)
             continue;
         }
         int lit = 1;
-        while (i + lit < n && lit < 128
-               && !(i + lit + 1 < n && row[i + lit] == row[i + lit + 1]))
+        while (i + lit < n && lit < 128 && !(i + lit + 1 < n && row[i + lit] == row[i + lit + 1]))
             ++lit;
         u8(out, lit - 1);
         out.append(reinterpret_cast<const char *>(row + i), lit);
@@ -74,8 +73,8 @@ QByteArray plane(const QImage &img, int shift)
 }
 } // namespace
 
-QByteArray PsdWriter::write(int width, int height, const QList<WriterLayer> &layers,
-                            Compression compression) const
+QByteArray PsdWriter::write(
+    int width, int height, const QList<WriterLayer> &layers, Compression compression) const
 {
     QByteArray out;
     out.append("8BPS");
@@ -111,9 +110,9 @@ QByteArray PsdWriter::write(int width, int height, const QList<WriterLayer> &lay
         }
         records.append("8BIMnorm");
         u8(records, 255); // opacity
-        u8(records, 0);   // clipping
-        u8(records, 0);   // flags
-        u8(records, 0);   // filler
+        u8(records, 0); // clipping
+        u8(records, 0); // flags
+        u8(records, 0); // filler
         QByteArray extra;
         u32(extra, 0); // layer mask
         u32(extra, 0); // blending ranges

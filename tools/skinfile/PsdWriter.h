@@ -19,6 +19,6 @@ class PsdWriter
 public:
     enum Compression { Raw = 0, PackBits = 1 };
 
-    QByteArray write(int width, int height, const QList<WriterLayer> &layers,
-                     Compression compression) const;
+    QByteArray write(
+        int width, int height, const QList<WriterLayer> &layers, Compression compression) const;
 };

@@ -32,8 +32,8 @@ QImage corner(int quadrant)
 QList<WriterLayer> sampleLayers()
 {
     QList<WriterLayer> layers;
-    const char *names[] = {"CornerTopLeft", "CornerTopRight", "CornerBottomLeft",
-                           "CornerBottomRight"};
+    const char *names[]
+        = {"CornerTopLeft", "CornerTopRight", "CornerBottomLeft", "CornerBottomRight"};
     for (int q = 0; q < 4; ++q) {
         WriterLayer l;
         l.name = names[q];

@@ -1,6 +1,7 @@
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 
-AlphanumSortProxyModel::AlphanumSortProxyModel(QObject *parent) : QSortFilterProxyModel(parent)
+AlphanumSortProxyModel::AlphanumSortProxyModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
 {
 }
 
@@ -75,8 +76,8 @@ bool AlphanumSortProxyModel::lessThan(const QModelIndex &left, const QModelIndex
     return QString::localeAwareCompare(a, b) < 0;
 }
 
-QVariant AlphanumSortProxyModel::headerData(int section, Qt::Orientation orientation,
-                                            int role) const
+QVariant AlphanumSortProxyModel::headerData(
+    int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical)
         return section + 1;
@@ -92,8 +93,7 @@ QVariant AlphanumSortProxyModel::headerData(int section, Qt::Orientation orienta
     if (role == Qt::DecorationRole) {
         if (!sortingOrders.contains(section))
             return QIcon();
-        return sortingOrders.value(section) == Qt::DescendingOrder ? descendingIcon
-                                                                   : ascendingIcon;
+        return sortingOrders.value(section) == Qt::DescendingOrder ? descendingIcon : ascendingIcon;
     }
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }

@@ -24,8 +24,8 @@ public:
     QList<int> sortColumns() const { return sortedColumns; }
     Qt::SortOrder sortOrderOf(int column) const { return sortingOrders.value(column); }
 
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;

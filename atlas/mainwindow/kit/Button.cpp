@@ -23,7 +23,8 @@ QRect edges(int left, int top, int right, int bottom)
 } // namespace
 
 Button::Button(QWidget *parent)
-    : QToolButton(parent), font(QStringLiteral("Verdana"), 8, 75, false)
+    : QToolButton(parent)
+    , font(QStringLiteral("Verdana"), 8, 75, false)
 {
     disabledColor = QColor(0, 0, 0);
     disabledColor.setAlphaF(0.3);
@@ -59,7 +60,7 @@ void Button::paintArrow(QPainter &p)
         if (arrowPixmap.isNull())
             arrowPixmap = MyUI::iconStore()->pixmap(7);
         p.drawPixmap(int(width() - arrowPixmap.width() - 2 * s),
-                     int(height() - arrowPixmap.height() - 10 * s), arrowPixmap);
+            int(height() - arrowPixmap.height() - 10 * s), arrowPixmap);
     }
 }
 
@@ -106,7 +107,7 @@ void Button::paintEvent(QPaintEvent *event)
         p.setPen(pen);
         if (textAlignment == Qt::AlignLeft)
             p.drawText(edges(int(9 * s), 0, W - 1 + int(9 * s), H - 1),
-                       Qt::AlignLeft | Qt::AlignVCenter, text());
+                Qt::AlignLeft | Qt::AlignVCenter, text());
         else
             p.drawText(edges(0, 0, W - 1, H - 1), textAlignment, text());
         if (showFocus && hasFocus()) {
@@ -124,18 +125,18 @@ void Button::paintEvent(QPaintEvent *event)
         p.setOpacity(disabledColor.alphaF());
     if (!activePixmap.isNull() && isChecked()) {
         p.drawPixmap(int((W - activePixmap.width()) * 0.5 + dx),
-                     int((H - activePixmap.height()) * 0.5), activePixmap);
+            int((H - activePixmap.height()) * 0.5), activePixmap);
     } else if (activePixmap.isNull() || !isDown()) {
         if (isChecked()) {
             p.setPen(Qt::NoPen);
             p.setBrush(checkedPixmapBackgroundColor);
             p.drawRect(edges(0, 0, W - 1, H - 1));
         }
-        p.drawPixmap(dx + int((W - pixmap.width()) * 0.5), int((H - pixmap.height()) * 0.5),
-                     pixmap);
+        p.drawPixmap(
+            dx + int((W - pixmap.width()) * 0.5), int((H - pixmap.height()) * 0.5), pixmap);
     } else {
         p.drawPixmap(int((W - activePixmap.width()) * 0.5 + dx),
-                     int((H - activePixmap.height()) * 0.5), activePixmap);
+            int((H - activePixmap.height()) * 0.5), activePixmap);
     }
     if (indicatorVisible) {
         p.setPen(Qt::NoPen);
@@ -151,7 +152,10 @@ void Button::paintEvent(QPaintEvent *event)
     paintArrow(p);
 }
 
-MenuButton::MenuButton(QWidget *parent) : QToolButton(parent) {}
+MenuButton::MenuButton(QWidget *parent)
+    : QToolButton(parent)
+{
+}
 
 void MenuButton::paintEvent(QPaintEvent *event)
 {

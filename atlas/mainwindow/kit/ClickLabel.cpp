@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ClickLabel::ClickLabel(QWidget *parent) : QWidget(parent) {}
+ClickLabel::ClickLabel(QWidget *parent)
+    : QWidget(parent)
+{
+}
 
 void ClickLabel::setText(const QString &t)
 {
@@ -85,8 +88,7 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     }
     if (!text.isEmpty()) {
         const int tw = fontMetrics().horizontalAdvance(text);
-        p.drawText(qMax(W - 1 - pixmap.width() - tw - 2, 0), (H + font().pixelSize()) / 2,
-                   text);
+        p.drawText(qMax(W - 1 - pixmap.width() - tw - 2, 0), (H + font().pixelSize()) / 2, text);
     }
     p.end();
     event->accept();

@@ -18,7 +18,8 @@ public:
 };
 
 DragMoveCharm::DragMoveCharm(QObject *parent)
-    : QObject(parent), d(std::make_unique<DragMoveCharmPrivate>())
+    : QObject(parent)
+    , d(std::make_unique<DragMoveCharmPrivate>())
 {
 }
 

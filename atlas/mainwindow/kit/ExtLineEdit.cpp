@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-ClearButton::ClearButton(QWidget *parent) : QToolButton(parent)
+ClearButton::ClearButton(QWidget *parent)
+    : QToolButton(parent)
 {
     setCursor(Qt::ArrowCursor);
     setToolTip(tr("Löschen"));
@@ -20,7 +21,7 @@ ClearButton::ClearButton(QWidget *parent) : QToolButton(parent)
     setIcon(QIcon(pm));
     setIconSize(pm.size());
     setStyleSheet(QStringLiteral("border: none; padding-right: ")
-                  + QStringLiteral("%1px").arg(3 * MyUI::scale()) + QStringLiteral(";"));
+        + QStringLiteral("%1px").arg(3 * MyUI::scale()) + QStringLiteral(";"));
 }
 
 void ClearButton::textChanged(const QString &text)
@@ -28,7 +29,9 @@ void ClearButton::textChanged(const QString &text)
     setVisible(!text.isEmpty());
 }
 
-ExtLineEdit::ExtLineEdit(QWidget *parent) : QWidget(parent), edit(new QLineEdit(this))
+ExtLineEdit::ExtLineEdit(QWidget *parent)
+    : QWidget(parent)
+    , edit(new QLineEdit(this))
 {
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(edit->focusPolicy());
@@ -74,10 +77,10 @@ void ExtLineEdit::updateGeometries()
     const int W = width();
     const int H = height();
     leftWidget->setGeometry(r.x() + 2, r.y() + (r.height() - leftWidget->height()) / 2,
-                            leftWidget->width(), leftWidget->height());
+        leftWidget->width(), leftWidget->height());
     const int cw = H;
-    edit->setGeometry(leftWidget->x() + leftWidget->width(), 0,
-                      r.width() - cw - leftWidget->width(), H);
+    edit->setGeometry(
+        leftWidget->x() + leftWidget->width(), 0, r.width() - cw - leftWidget->width(), H);
     clear->setGeometry(W - cw, 0, cw, H);
 }
 

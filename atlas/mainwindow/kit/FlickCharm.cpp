@@ -44,7 +44,8 @@ public:
 };
 
 FlickCharm2::FlickCharm2(QObject *parent)
-    : QObject(parent), d(std::make_unique<FlickCharmPrivate>())
+    : QObject(parent)
+    , d(std::make_unique<FlickCharmPrivate>())
 {
 }
 
@@ -119,8 +120,8 @@ bool FlickCharm2::eventFilter(QObject *object, QEvent *event)
         if (type == QEvent::MouseButtonRelease) {
             consumed = true;
             data->state = FlickData::Idle;
-            auto *press = new QMouseEvent(QEvent::MouseButtonPress, data->pressPos,
-                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            auto *press = new QMouseEvent(QEvent::MouseButtonPress, data->pressPos, Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
             auto *release = new QMouseEvent(*mouse);
             data->ignored << press << release;
             QApplication::postEvent(object, press);
@@ -203,7 +204,8 @@ void FlickCharm2::timerEvent(QTimerEvent *event)
     QObject::timerEvent(event);
 }
 
-FlickCharm::FlickCharm(QObject *parent) : FlickCharm2(parent)
+FlickCharm::FlickCharm(QObject *parent)
+    : FlickCharm2(parent)
 {
     setObjectName(QStringLiteral("FlickCharm"));
 }

@@ -3,13 +3,16 @@
 #include <QWidget>
 
 FlowLayout::FlowLayout(QWidget *parent, int margin, int hSpacing, int vSpacing)
-    : QLayout(parent), hSpace(hSpacing), vSpace(vSpacing)
+    : QLayout(parent)
+    , hSpace(hSpacing)
+    , vSpace(vSpacing)
 {
     setContentsMargins(margin, margin, margin, margin);
 }
 
 FlowLayout::FlowLayout(int margin, int hSpacing, int vSpacing)
-    : hSpace(hSpacing), vSpace(vSpacing)
+    : hSpace(hSpacing)
+    , vSpace(vSpacing)
 {
     setContentsMargins(margin, margin, margin, margin);
 }
@@ -98,12 +101,12 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
         const QWidget *w = item->widget();
         int spaceX = horizontalSpacing();
         if (spaceX == -1 && w)
-            spaceX = w->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                               Qt::Horizontal);
+            spaceX = w->style()->layoutSpacing(
+                QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
         int spaceY = verticalSpacing();
         if (spaceY == -1 && w)
-            spaceY = w->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                               Qt::Vertical);
+            spaceY = w->style()->layoutSpacing(
+                QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
         const QSize hint = item->sizeHint();
         int nextX = x + hint.width() + spaceX;
         if (nextX - spaceX > effective.right() && lineHeight > 0) {

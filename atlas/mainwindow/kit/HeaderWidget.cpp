@@ -3,11 +3,13 @@
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidget.h"
 
-HeaderWidget::HeaderWidget(QWidget *parent) : QWidget(parent), ui(new Ui::HeaderWidget)
+HeaderWidget::HeaderWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::HeaderWidget)
 {
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->horizontalLayout,
-                                    ui->horizontalLayout_2});
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout, ui->horizontalLayout, ui->horizontalLayout_2});
     ui->lblClose->hide();
     ui->label->hide();
     ui->lblMinimize->id = 4;

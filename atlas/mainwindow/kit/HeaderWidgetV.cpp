@@ -4,7 +4,9 @@
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidgetV.h"
 
-HeaderWidgetV::HeaderWidgetV(QWidget *parent) : QWidget(parent), ui(new Ui::HeaderWidgetV)
+HeaderWidgetV::HeaderWidgetV(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::HeaderWidgetV)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->horizontalLayout, ui->verticalLayout});
@@ -28,8 +30,8 @@ void HeaderWidgetV::connectClicked(QObject *receiver)
 
 void HeaderWidgetV::setFolded(bool folded)
 {
-    MyUI::instance()->setLabelIcon(ui->lblMinimize, folded
-                                       ? QStringLiteral("klapppfeil_zu_v_klein")
-                                       : QStringLiteral("klapppfeil_auf_v_klein"));
+    MyUI::instance()->setLabelIcon(ui->lblMinimize,
+        folded ? QStringLiteral("klapppfeil_zu_v_klein")
+               : QStringLiteral("klapppfeil_auf_v_klein"));
     ui->lblMinimize->setToolTip(folded ? tr("Maximieren") : tr("Minimieren"));
 }

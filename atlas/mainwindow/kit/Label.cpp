@@ -1,6 +1,9 @@
 #include "mainwindow/kit/Label.h"
 
-Label::Label(QWidget *parent) : QLabel(parent) {}
+Label::Label(QWidget *parent)
+    : QLabel(parent)
+{
+}
 
 void Label::mousePressEvent(QMouseEvent *event)
 {

@@ -14,17 +14,20 @@ bool clearsPlaceholder(const QWidget *edit, const char *ownName)
 }
 } // namespace
 
-LineEdit2::LineEdit2(QWidget *parent) : QLineEdit(parent)
+LineEdit2::LineEdit2(QWidget *parent)
+    : QLineEdit(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-LineEdit::LineEdit(QWidget *parent) : QLineEdit(parent)
+LineEdit::LineEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-LineEdit::LineEdit(const QString &text, QWidget *parent) : QLineEdit(text, parent)
+LineEdit::LineEdit(const QString &text, QWidget *parent)
+    : QLineEdit(text, parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -42,7 +45,8 @@ void LineEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
 }
 
-LineEdit3::LineEdit3(QWidget *parent) : QLineEdit(parent)
+LineEdit3::LineEdit3(QWidget *parent)
+    : QLineEdit(parent)
 {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -56,7 +60,10 @@ void LineEdit3::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
 }
 
-PlainTextEdit::PlainTextEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+PlainTextEdit::PlainTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}
 
 QString PlainTextEdit::textPlaceholder()
 {

@@ -21,13 +21,14 @@ DragMoveCharm *sharedCharm()
 }
 } // namespace
 
-LocationDialog::LocationDialog(QWidget *parent) : QDialog(parent), ui(new Ui::LocationDialog)
+LocationDialog::LocationDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::LocationDialog)
 {
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout_4, ui->verticalLayout_3,
-                                    ui->verticalLayout_2, ui->verticalLayout_5,
-                                    ui->verticalLayout, ui->horizontalLayout_2,
-                                    ui->horizontalLayout});
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_4, ui->verticalLayout_3, ui->verticalLayout_2, ui->verticalLayout_5,
+            ui->verticalLayout, ui->horizontalLayout_2, ui->horizontalLayout});
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     ui->header->ui->lblMinimize->hide();
     ui->header->ui->label->show();
@@ -38,7 +39,7 @@ LocationDialog::LocationDialog(QWidget *parent) : QDialog(parent), ui(new Ui::Lo
     }
     connect(ui->buttonBox, SIGNAL(accepted()), this, SLOT(slotClose()));
     connect(ui->locationSelection->comboBox(), SIGNAL(currentIndexChanged(QString)), this,
-            SLOT(slotLocationChanged(QString)));
+        SLOT(slotLocationChanged(QString)));
     MyUI::instance()->styleLocationDialog(ui);
     ui->header->setTitle(tr("Einstellungen"));
     adjustSize();
@@ -57,14 +58,14 @@ void LocationDialog::retranslate()
 void LocationDialog::warnMissingState()
 {
     LocationServices::information(parentWidget(), tr("Achtung"),
-                                  tr("Bitte geben Sie das Bundesland für diese Installation an."));
+        tr("Bitte geben Sie das Bundesland für diese Installation an."));
 }
 
 void LocationDialog::slotClose()
 {
     QComboBox *combo = ui->locationSelection->comboBox();
-    QMetaObject::invokeMethod(combo, "currentIndexChanged", Qt::DirectConnection,
-                              Q_ARG(QString, combo->currentText()));
+    QMetaObject::invokeMethod(
+        combo, "currentIndexChanged", Qt::DirectConnection, Q_ARG(QString, combo->currentText()));
     if (!LocationServices::bundesland().isEmpty())
         close();
     else

@@ -14,35 +14,27 @@ std::function<void(const QString &)> LocationServices::setBundesland = [](const 
 };
 std::function<QObject *()> LocationServices::mainWindow = [] { return nullptr; };
 std::function<void()> LocationServices::reloadOptionsPage = [] {};
-std::function<void(QWidget *, const QString &, const QString &)> LocationServices::information =
-    [](QWidget *parent, const QString &title, const QString &text) {
-        QMessageBox::information(parent, title, text);
-    };
+std::function<void(QWidget *, const QString &, const QString &)> LocationServices::information
+    = [](QWidget *parent, const QString &title, const QString &text) {
+          QMessageBox::information(parent, title, text);
+      };
 
 QStringList LocationSelection::states()
 {
-    QStringList list{QStringLiteral("Baden-Württemberg"),
-                     QStringLiteral("Bayern"),
-                     QStringLiteral("Berlin"),
-                     QStringLiteral("Brandenburg"),
-                     QStringLiteral("Bremen"),
-                     QStringLiteral("Hamburg"),
-                     QStringLiteral("Hessen"),
-                     QStringLiteral("Mecklenburg-Vorpommern"),
-                     QStringLiteral("Niedersachsen"),
-                     QStringLiteral("Nordrhein-Westfalen"),
-                     QStringLiteral("Rheinland-Pfalz"),
-                     QStringLiteral("Saarland"),
-                     QStringLiteral("Sachsen"),
-                     QStringLiteral("Sachsen-Anhalt"),
-                     QStringLiteral("Schleswig-Holstein"),
-                     QStringLiteral("Thüringen")};
+    QStringList list {QStringLiteral("Baden-Württemberg"), QStringLiteral("Bayern"),
+        QStringLiteral("Berlin"), QStringLiteral("Brandenburg"), QStringLiteral("Bremen"),
+        QStringLiteral("Hamburg"), QStringLiteral("Hessen"),
+        QStringLiteral("Mecklenburg-Vorpommern"), QStringLiteral("Niedersachsen"),
+        QStringLiteral("Nordrhein-Westfalen"), QStringLiteral("Rheinland-Pfalz"),
+        QStringLiteral("Saarland"), QStringLiteral("Sachsen"), QStringLiteral("Sachsen-Anhalt"),
+        QStringLiteral("Schleswig-Holstein"), QStringLiteral("Thüringen")};
     list.sort(Qt::CaseSensitive);
     return list;
 }
 
 LocationSelection::LocationSelection(QWidget *parent)
-    : QWidget(parent), ui(new Ui::LocationSelection)
+    : QWidget(parent)
+    , ui(new Ui::LocationSelection)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->horizontalLayout});
@@ -52,7 +44,7 @@ LocationSelection::LocationSelection(QWidget *parent)
     if (!stored.isEmpty())
         ui->comboBox->setCurrentText(stored);
     connect(ui->comboBox, SIGNAL(currentIndexChanged(QString)), this,
-            SLOT(slotLocationChanged(QString)));
+        SLOT(slotLocationChanged(QString)));
     MyUI::instance()->styleLocationSelection(ui);
 }
 
@@ -89,7 +81,7 @@ void LocationSelection::slotLocationChanged(QString txt)
     if (main && connectToMainWindow) {
         connectToMainWindow = false;
         connect(this, SIGNAL(signalBundeslandChanged(QString)), main,
-                SLOT(slotBundeslandChanged(QString)));
+            SLOT(slotBundeslandChanged(QString)));
     }
     emit signalBundeslandChanged(txt);
 }

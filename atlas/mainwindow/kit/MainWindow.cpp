@@ -3,8 +3,7 @@
 #include <QCloseEvent>
 
 MainWindow::MainWindow(const QString &name, QWidget *parent, Qt::WindowFlags flags)
-    : ApplicationWindow(name.isEmpty() ? QStringLiteral("ApplicationWindow") : name, parent,
-                        flags)
+    : ApplicationWindow(name.isEmpty() ? QStringLiteral("ApplicationWindow") : name, parent, flags)
 {
     setObjectName(name);
     addShortcut(QStringLiteral("Esc"), SLOT(close()));

@@ -8,8 +8,8 @@ class MainWindow : public ApplicationWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(const QString &name, QWidget *parent = nullptr,
-                        Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit MainWindow(
+        const QString &name, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     void showWindow() override;
 

@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-MinMaxButton::MinMaxButton(QWidget *parent) : Button(parent)
+MinMaxButton::MinMaxButton(QWidget *parent)
+    : Button(parent)
 {
     connect(this, SIGNAL(clicked()), this, SLOT(slotClicked()));
 }

@@ -8,10 +8,11 @@
 #include <QStyle>
 
 MultisortTableView::MultisortTableView(QWidget *parent)
-    : QTableView(parent), proxyModel(new AlphanumSortProxyModel(this))
+    : QTableView(parent)
+    , proxyModel(new AlphanumSortProxyModel(this))
 {
-    setSortIcons(style()->standardIcon(QStyle::SP_ArrowUp),
-                 style()->standardIcon(QStyle::SP_ArrowDown));
+    setSortIcons(
+        style()->standardIcon(QStyle::SP_ArrowUp), style()->standardIcon(QStyle::SP_ArrowDown));
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
     connect(horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(headerClicked(int)));
     viewport()->installEventFilter(new QToolTipper(this));

@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-QProgressIndicator::QProgressIndicator(QWidget *parent) : QWidget(parent)
+QProgressIndicator::QProgressIndicator(QWidget *parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);

@@ -4,7 +4,10 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-QToolTipper::QToolTipper(QObject *parent) : QObject(parent) {}
+QToolTipper::QToolTipper(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool QToolTipper::eventFilter(QObject *object, QEvent *event)
 {

@@ -2,7 +2,10 @@
 
 #include "mainwindow/skin/MyUI.h"
 
-ScrollArea::ScrollArea(QWidget *parent) : QScrollArea(parent) {}
+ScrollArea::ScrollArea(QWidget *parent)
+    : QScrollArea(parent)
+{
+}
 
 void ScrollArea::slotRangeChanged(int, int max)
 {

@@ -5,7 +5,8 @@
 
 #include <QPainter>
 
-SearchButton::SearchButton(QWidget *parent) : QAbstractButton(parent)
+SearchButton::SearchButton(QWidget *parent)
+    : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("SearchButton"));
     setCursor(Qt::ArrowCursor);
@@ -16,7 +17,7 @@ SearchButton::SearchButton(QWidget *parent) : QAbstractButton(parent)
         pm = pm.scaledToWidth(13, Qt::SmoothTransformation);
         const double s = MyUI::scale();
         pm = pm.scaled(int(s * pm.width()), int(s * pm.height()), Qt::KeepAspectRatio,
-                       Qt::SmoothTransformation);
+            Qt::SmoothTransformation);
     }
     pixmap = pm;
 }
@@ -29,7 +30,8 @@ void SearchButton::paintEvent(QPaintEvent *)
 }
 
 SearchLineExtEdit::SearchLineExtEdit(QWidget *parent)
-    : ExtLineEdit(parent), button(new SearchButton(this))
+    : ExtLineEdit(parent)
+    , button(new SearchButton(this))
 {
     connect(edit, SIGNAL(textChanged(QString)), this, SIGNAL(textChanged(QString)));
     connect(button, SIGNAL(pressed()), edit, SIGNAL(returnPressed()));
@@ -61,4 +63,7 @@ void SearchLineExtEdit::paintEvent(QPaintEvent *event)
     ExtLineEdit::paintEvent(event);
 }
 
-SearchLineEdit::SearchLineEdit(QWidget *parent) : SearchLineExtEdit(parent) {}
+SearchLineEdit::SearchLineEdit(QWidget *parent)
+    : SearchLineExtEdit(parent)
+{
+}

@@ -11,7 +11,10 @@ namespace {
 class NumberReader
 {
 public:
-    explicit NumberReader(const QString &s) : s(s) {}
+    explicit NumberReader(const QString &s)
+        : s(s)
+    {
+    }
 
     void skipSeparators()
     {
@@ -93,8 +96,8 @@ private:
 };
 
 // Elliptical arc from the current point, as cubic curves (SVG 1.1 implementation notes).
-void arcTo(QPainterPath &path, qreal rx, qreal ry, qreal angle, bool largeArc, bool sweep,
-           qreal x2, qreal y2)
+void arcTo(QPainterPath &path, qreal rx, qreal ry, qreal angle, bool largeArc, bool sweep, qreal x2,
+    qreal y2)
 {
     const QPointF p1 = path.currentPosition();
     const qreal x1 = p1.x(), y1 = p1.y();
@@ -129,8 +132,7 @@ void arcTo(QPainterPath &path, qreal rx, qreal ry, qreal angle, bool largeArc, b
         return qAtan2(ux * vy - uy * vx, ux * vx + uy * vy);
     };
     const qreal theta1 = angleOf(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry);
-    qreal delta = angleOf((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx,
-                          (-y1p - cyp) / ry);
+    qreal delta = angleOf((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
     if (!sweep && delta > 0)
         delta -= 2 * M_PI;
     else if (sweep && delta < 0)
@@ -140,8 +142,8 @@ void arcTo(QPainterPath &path, qreal rx, qreal ry, qreal angle, bool largeArc, b
     const qreal t = 4.0 / 3.0 * qTan(step / 4);
     qreal a = theta1;
     const auto point = [&](qreal ex, qreal ey) {
-        return QPointF(cosPhi * rx * ex - sinPhi * ry * ey + cx,
-                       sinPhi * rx * ex + cosPhi * ry * ey + cy);
+        return QPointF(
+            cosPhi * rx * ex - sinPhi * ry * ey + cx, sinPhi * rx * ex + cosPhi * ry * ey + cy);
     };
     for (int k = 0; k < segments; ++k) {
         const qreal b = a + step;
@@ -276,8 +278,7 @@ bool SvgParser::parsePathData(const QString &data, QPainterPath &path)
             if (!in.atEnd() && !in.peek().isLetter())
                 return false;
             continue;
-        default:
-            return false;
+        default: return false;
         }
         lastCommand = command;
     }
@@ -384,9 +385,9 @@ bool SvgParser::readPath(const QDomElement &element)
 
 void SvgParser::readPolyline(const QDomElement &element)
 {
-    const QStringList tokens = element.attribute(QStringLiteral("points"))
-                                   .split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                          Qt::SkipEmptyParts);
+    const QStringList tokens
+        = element.attribute(QStringLiteral("points"))
+              .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     QPolygonF polygon;
     for (int k = 0; k + 1 < tokens.size(); k += 2)
         polygon << QPointF(tokens.at(k).toDouble(), tokens.at(k + 1).toDouble());

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-ToolButton::ToolButton(QWidget *parent) : QToolButton(parent)
+ToolButton::ToolButton(QWidget *parent)
+    : QToolButton(parent)
 {
     setAutoRepeat(false);
 }

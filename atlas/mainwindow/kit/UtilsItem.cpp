@@ -5,7 +5,9 @@
 #include "mainwindow/skin/SkinColors.h"
 #include "ui_UtilsItem.h"
 
-UtilsItem::UtilsItem(QWidget *parent) : QWidget(parent), ui(new Ui::UtilsItem)
+UtilsItem::UtilsItem(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::UtilsItem)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->verticalLayout});

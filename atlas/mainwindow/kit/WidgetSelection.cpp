@@ -10,19 +10,19 @@
 #include <QButtonGroup>
 
 namespace {
-const char *const panelKeys[] = {"toolbar", "werkzeugewidget", "zoomwidget", "ebenenwidget",
-                                 "navigatorwidget"};
+const char *const panelKeys[]
+    = {"toolbar", "werkzeugewidget", "zoomwidget", "ebenenwidget", "navigatorwidget"};
 }
 
 WidgetSelection::WidgetSelection(QWidget *parent)
-    : ZRWidget(QStringLiteral("fensterauswahlwidget"), parent), ui(new Ui::WidgetSelection),
-      group(new QButtonGroup)
+    : ZRWidget(QStringLiteral("fensterauswahlwidget"), parent)
+    , ui(new Ui::WidgetSelection)
+    , group(new QButtonGroup)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->verticalLayout_4, ui->verticalLayout_5,
-                                    ui->verticalLayout_2, ui->verticalLayout,
-                                    ui->verticalLayout_8, ui->verticalLayout_7,
-                                    ui->verticalLayout_3, ui->verticalLayout_6});
+        ui->verticalLayout_2, ui->verticalLayout, ui->verticalLayout_8, ui->verticalLayout_7,
+        ui->verticalLayout_3, ui->verticalLayout_6});
     ui->header->ui->lblMinimize->hide();
     ui->header->ui->lblClose->show();
     ui->header->connectClicked(this);

@@ -31,7 +31,8 @@ QWidget *ZRWidget::mainWindow()
 }
 
 ZRWidget::ZRWidget(const QString &name, QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), name(name)
+    : QWidget(parent, flags)
+    , name(name)
 {
     setObjectName(name);
     settings = new Settings(name);
@@ -89,8 +90,8 @@ void ZRWidget::restoreStoredGeometry()
 {
     moved = settings->value(QStringLiteral("moved"), false).toBool();
     if (storesFullGeometry) {
-        const QByteArray blob =
-            settings->value(QStringLiteral("Geometry"), QByteArray()).toByteArray();
+        const QByteArray blob
+            = settings->value(QStringLiteral("Geometry"), QByteArray()).toByteArray();
         const QRect rect = settings->value(QStringLiteral("rect"), QRect()).toRect();
         if (!blob.isEmpty()) {
             if (rect.isNull())
@@ -194,8 +195,8 @@ void ZRWidget::updatePosition()
         keepInsideMainWindow();
 }
 
-void ZRWidget::toggleFolded(HeaderWidget *header, QWidget *content, int headerHeight,
-                            bool keepWidth)
+void ZRWidget::toggleFolded(
+    HeaderWidget *header, QWidget *content, int headerHeight, bool keepWidth)
 {
     if (!folded) {
         folded = true;
@@ -246,7 +247,7 @@ bool ZRWidget::eventFilter(QObject *object, QEvent *event)
             leftButtonDown = true;
             const QPoint p = mouse->localPos().toPoint();
             const QRect inner(QPoint(pressMargin, pressMargin),
-                              QPoint(width() - 1 - pressMargin, height() - 1 - pressMargin));
+                QPoint(width() - 1 - pressMargin, height() - 1 - pressMargin));
             if (inner.contains(p)) {
                 pressInside = true;
                 pressPosition = p;
@@ -266,8 +267,7 @@ bool ZRWidget::eventFilter(QObject *object, QEvent *event)
             pressInside = false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(object, event);
 }
@@ -283,8 +283,7 @@ void ZRWidget::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (sizeGrip) {
         const QSize g = sizeGrip->sizeHint();
-        sizeGrip->setGeometry(width() - g.width(), height() - g.height(), g.width(),
-                              g.height());
+        sizeGrip->setGeometry(width() - g.width(), height() - g.height(), g.width(), g.height());
     }
 }
 

@@ -15,8 +15,8 @@ class ZRWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ZRWidget(const QString &name, QWidget *parent = nullptr,
-                      Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit ZRWidget(
+        const QString &name, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZRWidget() override;
 
     // The main window the panels belong to; the product context sets it.

@@ -31,7 +31,10 @@ IconStore *ownIconStore()
 }
 } // namespace
 
-MyUI::MyUI(QObject *parent) : QObject(parent) {}
+MyUI::MyUI(QObject *parent)
+    : QObject(parent)
+{
+}
 
 MyUI *MyUI::instance()
 {
@@ -76,8 +79,8 @@ void MyUI::scaleLayouts(const QList<QLayout *> &layouts)
             continue;
         layout->setSpacing(int(layout->spacing() * s));
         const QMargins m = layout->contentsMargins();
-        layout->setContentsMargins(int(m.left() * s), int(m.top() * s), int(m.right() * s),
-                                   int(m.bottom() * s));
+        layout->setContentsMargins(
+            int(m.left() * s), int(m.top() * s), int(m.right() * s), int(m.bottom() * s));
     }
 }
 
@@ -85,7 +88,7 @@ void MyUI::styleHeaderWidget(Ui::HeaderWidget *form)
 {
     form->widget->setStyleSheet(backgroundColorStyle(103));
     form->label->setStyleSheet(backgroundColorStyle(103) + ";" + colorStyle(100) + ";"
-                               + fontStyle(false) + ";" + "border: none");
+        + fontStyle(false) + ";" + "border: none");
     form->header->setStyleSheet(gradientStyle(140, 141, 0, 0, 1, 0));
     setLabelIcon(form->lblMinimize, QStringLiteral("klapppfeil_zu_klein"));
     setLabelIcon(form->lblClose, QStringLiteral("close"));
@@ -104,8 +107,8 @@ void MyUI::styleWidgetSelection(Ui::WidgetSelection *form)
     form->widget1->setStyleSheet(backgroundColorStyle(110));
     form->widget->setStyleSheet(backgroundColorStyle(100));
     form->widget_2->setStyleSheet(backgroundColorStyle(150));
-    form->selection->setStyleSheet("QLabel { " + backgroundColorStyle(103) + "; "
-                                   + colorStyle(110) + "; " + fontStyle(false) + "; }");
+    form->selection->setStyleSheet("QLabel { " + backgroundColorStyle(103) + "; " + colorStyle(110)
+        + "; " + fontStyle(false) + "; }");
     for (Button *b : {form->btnAll, form->btnReset}) {
         b->backgroundColor = skinColor(103);
         b->textColor = skinColor(110);
@@ -123,8 +126,7 @@ void MyUI::styleLocationDialog(Ui::LocationDialog *form)
     form->widget1->setStyleSheet(backgroundColorStyle(110));
     form->widget->setStyleSheet(backgroundColorStyle(100));
     form->locationSelection->label()->setStyleSheet(backgroundColorStyle(103) + "; "
-                                                    + colorStyle(120) + "; " + fontStyle(false)
-                                                    + "; border: none;");
+        + colorStyle(120) + "; " + fontStyle(false) + "; border: none;");
     form->buttonBox->setStyleSheet(dialogButtonBoxStyle());
     for (QAbstractButton *b : form->buttonBox->buttons())
         b->setStyleSheet(pushButtonStyle());
@@ -185,7 +187,7 @@ QPixmap MyUI::centeredPixmap(int width, int height, const QPixmap &pixmap)
     QPixmap result(width, height);
     result.fill(Qt::transparent);
     QPainter p(&result);
-    p.drawPixmap(int((width - pixmap.width()) * 0.5), int((height - pixmap.height()) * 0.5),
-                 pixmap);
+    p.drawPixmap(
+        int((width - pixmap.width()) * 0.5), int((height - pixmap.height()) * 0.5), pixmap);
     return result;
 }

@@ -102,12 +102,11 @@ QString progressBarStyle()
 QString menuStyle()
 {
     return "QMenu { border: " + px(1) + " solid transparent; " + bg(80) + "; }"
-        + "QMenu::item { width: " + px(18) + "; height: " + px(22) + "; text-align: left; "
-        + bg(80) + "; " + fg(100) + "; font: " + pt8() + " \"Verdana\"; padding-left: " + px(2)
-        + "; border: " + px(1) + " solid transparent; } "
-        + "QMenu::item:selected { font: bold " + pt8() + " \"Verdana\"; border: " + px(1)
-        + " solid transparent; } " + "QMenu::item:pressed { border: " + px(1)
-        + " solid transparent; } ";
+        + "QMenu::item { width: " + px(18) + "; height: " + px(22) + "; text-align: left; " + bg(80)
+        + "; " + fg(100) + "; font: " + pt8() + " \"Verdana\"; padding-left: " + px(2)
+        + "; border: " + px(1) + " solid transparent; } " + "QMenu::item:selected { font: bold "
+        + pt8() + " \"Verdana\"; border: " + px(1) + " solid transparent; } "
+        + "QMenu::item:pressed { border: " + px(1) + " solid transparent; } ";
 }
 
 QString lineEditStyle()
@@ -123,37 +122,34 @@ QString lineEditStyleWith(int t, int b)
 
 QString searchLineEditStyle()
 {
-    return "QLineEdit { " + bg(150) + "; " + fg(120) + "; selection-color: white; border: "
-        + px(2) + " " + rgb(140) + "; border-radius: " + ptInt8() + "; padding: " + px(3)
-        + "; font: bold " + pt8() + "\"Verdana\"; }"
-        + "QLineEdit:disabled { background-color: transparent; color: " + rgb(171)
-        + "; selection-color: white; border: " + px(2) + " " + rgb(142) + "; border-radius: "
-        + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; font: bold " + pt8()
-        + " \"Verdana\"; }" + "QLineEdit:focus { " + fg(120)
-        + "; selection-color: white; border: " + px(2) + " " + rgb(140) + "; border-radius: "
-        + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; }" + "QLineEdit:edit-focus { "
-        + fg(120) + "; selection-color: white; border: " + px(2) + " " + rgb(140)
-        + "; border-radius: " + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; }";
+    return "QLineEdit { " + bg(150) + "; " + fg(120) + "; selection-color: white; border: " + px(2)
+        + " " + rgb(140) + "; border-radius: " + ptInt8() + "; padding: " + px(3) + "; font: bold "
+        + pt8() + "\"Verdana\"; }" + "QLineEdit:disabled { background-color: transparent; color: "
+        + rgb(171) + "; selection-color: white; border: " + px(2) + " " + rgb(142)
+        + "; border-radius: " + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; font: bold "
+        + pt8() + " \"Verdana\"; }" + "QLineEdit:focus { " + fg(120)
+        + "; selection-color: white; border: " + px(2) + " " + rgb(140)
+        + "; border-radius: " + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; }"
+        + "QLineEdit:edit-focus { " + fg(120) + "; selection-color: white; border: " + px(2) + " "
+        + rgb(140) + "; border-radius: " + ptInt8() + "; padding: " + px(2) + " " + px(4) + "; }";
 }
 
 namespace {
-QString scrollBarStyle(const QString &o, const QString &extent, const QString &minExtent,
-                       const QString &handleGap)
+QString scrollBarStyle(
+    const QString &o, const QString &extent, const QString &minExtent, const QString &handleGap)
 {
-    return "QScrollBar:" + o + " { border: " + px(0) + " solid; border-" + fg(141) + "; "
-        + bg(141) + "; " + extent + ": " + px(10) + "; margin: " + px(0) + "; }"
-        + "QScrollBar::handle:" + o + " { border: " + px(0) + " solid; border-" + fg(141) + ";"
-        + handleGap + bg(80) + "; " + minExtent + ": " + px(20) + "; margin: " + px(0) + "; }"
-        + "QScrollBar::add-line:" + o + " { border: " + px(0) + " solid; border-" + fg(141)
-        + "; " + bg(141) + "; height: " + px(0)
-        + "; subcontrol-position: bottom; subcontrol-origin: margin; } "
-        + "QScrollBar::sub-line:" + o + " { border: " + px(0) + " solid; border-" + fg(141)
-        + "; " + bg(141) + "; height: " + px(0)
-        + "; subcontrol-position: top; subcontrol-origin: margin; }" + "QScrollBar::up-arrow:"
-        + o + ", QScrollBar::down-arrow:" + o + " { border: " + px(0) + " solid; border-"
-        + fg(141) + "; width: " + px(3) + "; height: " + px(3) + "; " + bg(141) + "; } "
-        + "QScrollBar::add-page:" + o + ", QScrollBar::sub-page:" + o + " { " + bg(141)
-        + "; }";
+    return "QScrollBar:" + o + " { border: " + px(0) + " solid; border-" + fg(141) + "; " + bg(141)
+        + "; " + extent + ": " + px(10) + "; margin: " + px(0) + "; }" + "QScrollBar::handle:" + o
+        + " { border: " + px(0) + " solid; border-" + fg(141) + ";" + handleGap + bg(80) + "; "
+        + minExtent + ": " + px(20) + "; margin: " + px(0) + "; }" + "QScrollBar::add-line:" + o
+        + " { border: " + px(0) + " solid; border-" + fg(141) + "; " + bg(141)
+        + "; height: " + px(0) + "; subcontrol-position: bottom; subcontrol-origin: margin; } "
+        + "QScrollBar::sub-line:" + o + " { border: " + px(0) + " solid; border-" + fg(141) + "; "
+        + bg(141) + "; height: " + px(0)
+        + "; subcontrol-position: top; subcontrol-origin: margin; }" + "QScrollBar::up-arrow:" + o
+        + ", QScrollBar::down-arrow:" + o + " { border: " + px(0) + " solid; border-" + fg(141)
+        + "; width: " + px(3) + "; height: " + px(3) + "; " + bg(141) + "; } "
+        + "QScrollBar::add-page:" + o + ", QScrollBar::sub-page:" + o + " { " + bg(141) + "; }";
 }
 } // namespace
 
@@ -169,20 +165,20 @@ QString verticalScrollBarStyle()
 
 QString iconButtonStyle()
 {
-    return "Iconbutton { font: bold " + pt8() + "\"Verdana\"; border: none; padding-top: "
-        + px(2) + "; padding-right: " + px(2) + "; padding-bottom: " + px(2)
-        + "; padding-left: " + px(2) + "; " + fg(100) + "; } " + "Iconbutton:unchecked { "
-        + bg(103) + " } " + "Iconbutton:checked { " + bg(70) + "; " + fg(120) + " } "
-        + "Iconbutton:disabled { " + bg(103) + " } ";
+    return "Iconbutton { font: bold " + pt8() + "\"Verdana\"; border: none; padding-top: " + px(2)
+        + "; padding-right: " + px(2) + "; padding-bottom: " + px(2) + "; padding-left: " + px(2)
+        + "; " + fg(100) + "; } " + "Iconbutton:unchecked { " + bg(103) + " } "
+        + "Iconbutton:checked { " + bg(70) + "; " + fg(120) + " } " + "Iconbutton:disabled { "
+        + bg(103) + " } ";
 }
 
 QString menuButtonStyle()
 {
-    return "MenuButton { font: bold " + pt8() + "\"Verdana\"; border: none; padding-top: "
-        + px(2) + "; padding-right: " + px(15) + "; padding-bottom: " + px(2)
-        + "; padding-left: " + px(23) + "; " + fg(100) + "; } " + "MenuButton:unchecked { "
-        + bg(103) + " } " + "MenuButton:checked { " + bg(102) + "; " + fg(120) + " } "
-        + "MenuButton:disabled { " + fg(130) + "} ";
+    return "MenuButton { font: bold " + pt8() + "\"Verdana\"; border: none; padding-top: " + px(2)
+        + "; padding-right: " + px(15) + "; padding-bottom: " + px(2) + "; padding-left: " + px(23)
+        + "; " + fg(100) + "; } " + "MenuButton:unchecked { " + bg(103) + " } "
+        + "MenuButton:checked { " + bg(102) + "; " + fg(120) + " } " + "MenuButton:disabled { "
+        + fg(130) + "} ";
 }
 
 QString radioButtonStyle()
@@ -195,8 +191,8 @@ QString radioButtonStyle()
 
 QString checkBoxStyle()
 {
-    return "QCheckBox { background-color: transparent; color: black; " + fontStyle(false)
-        + "; } " + "QCheckBox:disabled{ color: rgb(151, 151, 151); } "
+    return "QCheckBox { background-color: transparent; color: black; " + fontStyle(false) + "; } "
+        + "QCheckBox:disabled{ color: rgb(151, 151, 151); } "
         + "QCheckBox::indicator::unchecked { width: " + px(19) + "; height: " + px(19)
         + "; image: url(" + icon("checkbox_unchecked") + "); } "
         + "QCheckBox::indicator::checked { width: " + px(19) + "; height: " + px(19)
@@ -221,8 +217,8 @@ QString arialLabelStyle(double factor)
 
 QString comboBoxStyle(const QString &)
 {
-    return "QComboBox { border: " + px(1) + " solid white; padding: " + px(1) + " " + px(18)
-        + " " + px(1) + " " + px(3) + "; background: white; font: " + pt8() + " \"Verdana\"; }"
+    return "QComboBox { border: " + px(1) + " solid white; padding: " + px(1) + " " + px(18) + " "
+        + px(1) + " " + px(3) + "; background: white; font: " + pt8() + " \"Verdana\"; }"
         + "QComboBox:on { padding-top: " + px(3) + ";  padding-left: " + px(4) + "; }"
         + "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: top right; "
           "width: "
@@ -238,8 +234,8 @@ QString comboBoxStyle(const QString &)
 
 QString pushButtonStyle()
 {
-    return "QPushButton { " + bg(70) + "; " + fg(100) + ";" + fontStyle(true) + "; border: "
-        + px(1) + " solid " + rgb(70) + "; padding-top: " + px(2) + "; padding-right: " + px(25)
+    return "QPushButton { " + bg(70) + "; " + fg(100) + ";" + fontStyle(true) + "; border: " + px(1)
+        + " solid " + rgb(70) + "; padding-top: " + px(2) + "; padding-right: " + px(25)
         + "; padding-bottom: " + px(2) + "; padding-left: " + px(25) + "}"
         + "QPushButton:disabled { " + fg(102) + "; }";
 }
@@ -273,8 +269,8 @@ QString applicationStyleSheet()
         + "; border: none; text-align: center; } ";
     s += lineEditStyle();
     s += radioButtonStyle();
-    s += "QSizeGrip { width: " + px(14) + "; height: " + px(14) + "; image: url("
-        + icon("sizegrip") + "); } ";
+    s += "QSizeGrip { width: " + px(14) + "; height: " + px(14) + "; image: url(" + icon("sizegrip")
+        + "); } ";
     s += verticalScrollBarStyle();
     s += horizontalScrollBarStyle();
     for (const char *tree : {"tvAllMaps", "tvCurrentMap"}) {
@@ -295,8 +291,8 @@ QString applicationStyleSheet()
     s += "#zoomwidget QSlider::handle:vertical { height: " + px(23) + "; width: " + px(23)
         + "; margin-left: " + px(-23) + "; margin-right: " + px(-23) + "; image: url("
         + icon("sliderhandle") + "); } ";
-    s += "#zoomwidget QSlider::handle:vertical:disabled { height: " + px(23) + "; width: "
-        + px(23) + "; image: url(" + icon("sliderhandle_disabled") + "); } ";
+    s += "#zoomwidget QSlider::handle:vertical:disabled { height: " + px(23) + "; width: " + px(23)
+        + "; image: url(" + icon("sliderhandle_disabled") + "); } ";
     s += "QHeaderView { " + bg(270) + "; border: none; } ";
     s += "QHeaderView::section { padding-left: " + px(3) + "; padding-top: " + px(3)
         + "; padding-bottom: " + px(3) + "; " + bg(270) + "; " + fg(120)
@@ -304,8 +300,7 @@ QString applicationStyleSheet()
     s += "QTreeWidget { background-color: transparent; color: black; font: " + pt8()
         + " \"Verdana\"; } ";
     s += "#treeWidget::item { background: transparent; border-bottom-width: " + px(1)
-        + "; border-bottom-style: solid;  border-bottom-color: white; padding: " + px(2)
-        + "; } ";
+        + "; border-bottom-style: solid;  border-bottom-color: white; padding: " + px(2) + "; } ";
     s += "#tree::branch:has-children:!has-siblings:closed, "
          "#tree::branch:closed:has-children:has-siblings { border-image: none; width: "
         + px(8) + "; height: " + px(12) + "; image: url(" + icon("menu_indicator") + "); } ";
@@ -314,16 +309,14 @@ QString applicationStyleSheet()
         + px(12) + "; height: " + px(8) + "; image: url(" + icon("menu_indicator2") + "); } ";
     s += "#tree::item { background: transparent; border: none; padding-top: " + px(8)
         + "; padding-bottom: " + px(8) + "; } ";
-    s += "QTreeWidget::item { background: transparent; border: none; padding: " + px(2)
-        + "; } ";
+    s += "QTreeWidget::item { background: transparent; border: none; padding: " + px(2) + "; } ";
     s += "QTreeWidget::item::disabled { color: rgb(0, 0, 0, 128); } ";
     s += "QTreeWidget::item:hover { background: transparent; } ";
     s += "QTreeWidget::item:selected { background: transparent; } ";
     s += "QTreeView::item:selected:active { background: transparent; } ";
     s += "QTreeView::item:selected:!active { background: transparent; } ";
     s += "QTreeWidget::indicator { width: " + px(19) + "; height: " + px(19) + "; } ";
-    s += "QTreeWidget::indicator::unchecked { image: url(" + icon("checkbox_unchecked")
-        + "); } ";
+    s += "QTreeWidget::indicator::unchecked { image: url(" + icon("checkbox_unchecked") + "); } ";
     s += "QTreeWidget::indicator::checked { image: url(" + icon("checkbox_checked") + "); } ";
     s += "QTreeWidget::indicator::checked:disabled { image: url("
         + icon("checkbox_checked_disabled") + "); } ";
@@ -349,13 +342,12 @@ QString applicationStyleSheet()
     s += "#homewidget #topBar { " + bg(170) + "; }";
     s += "#homewidget #widgetD { " + bg(170) + "; }";
     s += "#homewidget #wWelcome { " + bg(170) + "; }";
-    for (const char *o :
-         {"ebenenwidget", "suchergebniswidget", "legendewidget", "palettewidget",
-          "textwerkzeugwidget"})
+    for (const char *o : {"ebenenwidget", "suchergebniswidget", "legendewidget", "palettewidget",
+             "textwerkzeugwidget"})
         s += "#" + QString::fromLatin1(o) + " #widget_2 { " + bg(150) + "; }";
-    const char *framed[] = {"ebenenwidget",     "suchergebniswidget", "legendewidget",
-                            "kartenbrowserwidget2", "homewidget",     "palettewidget",
-                            "textwerkzeugwidget",   "produktauswahlwidget", "ResultLegende"};
+    const char *framed[] = {"ebenenwidget", "suchergebniswidget", "legendewidget",
+        "kartenbrowserwidget2", "homewidget", "palettewidget", "textwerkzeugwidget",
+        "produktauswahlwidget", "ResultLegende"};
     for (const char *o : framed)
         s += "#" + QString::fromLatin1(o) + " #widget1 { " + bg(110) + "; }";
     for (const char *o : framed)

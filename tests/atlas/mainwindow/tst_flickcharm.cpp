@@ -12,7 +12,7 @@ class TestFlickCharm : public QObject
 
 private:
     static void send(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                     Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
+        Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);
         QApplication::sendEvent(w, &e);
@@ -105,8 +105,8 @@ private slots:
     {
         QWidget plain;
         FlickCharm charm;
-        QTest::ignoreMessage(QtWarningMsg,
-                             "FlickCharm only works on QAbstractScrollArea (and derived classes)");
+        QTest::ignoreMessage(
+            QtWarningMsg, "FlickCharm only works on QAbstractScrollArea (and derived classes)");
         QTest::ignoreMessage(QtWarningMsg, "or QWebView (and derived classes)");
         charm.activateOn(&plain);
     }

@@ -43,10 +43,10 @@ private:
                 for (int x = 0; x < img.width(); ++x) {
                     const quint32 noise = rng.generate();
                     const bool flat = (x / 7) % 2 == 0;
-                    img.setPixel(x, y, flat ? qRgba(10 * l.id, 200, y * 3 % 256, 255)
-                                            : qRgba(noise & 0xff, (noise >> 8) & 0xff,
-                                                    (noise >> 16) & 0xff,
-                                                    1 + ((noise >> 24) % 255)));
+                    img.setPixel(x, y,
+                        flat ? qRgba(10 * l.id, 200, y * 3 % 256, 255)
+                             : qRgba(noise & 0xff, (noise >> 8) & 0xff, (noise >> 16) & 0xff,
+                                 1 + ((noise >> 24) % 255)));
                 }
             const QString png = dir.filePath(QStringLiteral("%1_%2.png").arg(fileName).arg(n++));
             img.save(png);
@@ -86,10 +86,9 @@ private slots:
     void layersMatchImageMagick()
     {
         QFETCH(bool, rle);
-        const QList<LayerSpec> specs = {{"CornerTopLeft", {20, 20}, {0, 0}, 3},
-                                        {"Leiste breit", {137, 9}, {5, 40}, 12},
-                                        {"CornerBottomRight", {20, 20}, {130, 60}, 7},
-                                        {"hoch", {3, 70}, {60, 2}, 99}};
+        const QList<LayerSpec> specs
+            = {{"CornerTopLeft", {20, 20}, {0, 0}, 3}, {"Leiste breit", {137, 9}, {5, 40}, 12},
+                {"CornerBottomRight", {20, 20}, {130, 60}, 7}, {"hoch", {3, 70}, {60, 2}, 99}};
         const QString file = writeSkin(rle ? "rle.dat" : "raw.dat", specs, rle);
         QVERIFY(!file.isEmpty());
 
@@ -101,9 +100,9 @@ private slots:
         // ImageMagick lists the composite first, then one image per layer.
         QByteArray listing;
         const QString err = run(QStringLiteral("identify"),
-                                {QStringLiteral("-format"), QStringLiteral("%l|%X|%Y|%w|%h\n"),
-                                 QStringLiteral("psd:") + file},
-                                &listing);
+            {QStringLiteral("-format"), QStringLiteral("%l|%X|%Y|%w|%h\n"),
+                QStringLiteral("psd:") + file},
+            &listing);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         const QList<QByteArray> lines = listing.trimmed().split('\n');
         QCOMPARE(lines.size(), specs.size() + 1);
@@ -127,18 +126,17 @@ private slots:
 
             QByteArray rgba;
             const QString err2 = run(QStringLiteral("convert"),
-                                     {QStringLiteral("psd:") + file + QStringLiteral("[%1]").arg(i + 1),
-                                      QStringLiteral("-depth"), QStringLiteral("8"),
-                                      QStringLiteral("rgba:-")},
-                                     &rgba);
+                {QStringLiteral("psd:") + file + QStringLiteral("[%1]").arg(i + 1),
+                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")},
+                &rgba);
             QVERIFY2(err2.isEmpty(), qPrintable(err2));
             QCOMPARE(rgba.size(), w * h * 4);
             const auto *px = reinterpret_cast<const quint32 *>(data);
             for (int k = 0; k < w * h; ++k) {
                 const quint32 v = px[k];
                 const auto *m = reinterpret_cast<const uchar *>(rgba.constData()) + 4 * k;
-                const quint32 expected =
-                    quint32(m[3]) << 24 | quint32(m[0]) << 16 | quint32(m[1]) << 8 | m[2];
+                const quint32 expected
+                    = quint32(m[3]) << 24 | quint32(m[0]) << 16 | quint32(m[1]) << 8 | m[2];
                 if (v != expected)
                     QFAIL(qPrintable(QStringLiteral("layer %1 pixel %2: %3 vs ImageMagick %4")
                                          .arg(QString::fromLatin1(name))
@@ -151,9 +149,8 @@ private slots:
 
     void duplicateAndUnknownNames()
     {
-        const QString file = writeSkin("dup.dat",
-                                       {{"A", {4, 4}, {1, 2}, 5}, {"A", {6, 3}, {9, 9}, 6}},
-                                       false);
+        const QString file
+            = writeSkin("dup.dat", {{"A", {4, 4}, {1, 2}, 5}, {"A", {6, 3}, {9, 9}, 6}}, false);
         PsdFile psd;
         psd.load(QFile::encodeName(file));
         QVERIFY(psd.isLoaded());
@@ -175,8 +172,8 @@ private slots:
     // Every cut of a valid file must be refused cleanly; none may crash or read past the end.
     void truncatedFilesAreRefused()
     {
-        const QString file = writeSkin("cut.dat", {{"x", {5, 5}, {0, 0}, 1}, {"y", {9, 2}, {1, 1}, 2}},
-                                       true);
+        const QString file
+            = writeSkin("cut.dat", {{"x", {5, 5}, {0, 0}, 1}, {"y", {9, 2}, {1, 1}, 2}}, true);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray all = f.readAll();
@@ -185,7 +182,8 @@ private slots:
         {
             const auto *d = reinterpret_cast<const uchar *>(all.constData());
             const int lm = 26 + 4 + 4;
-            layerSectionEnd = lm + 4 + int(d[lm] << 24 | d[lm + 1] << 16 | d[lm + 2] << 8 | d[lm + 3]);
+            layerSectionEnd
+                = lm + 4 + int(d[lm] << 24 | d[lm + 1] << 16 | d[lm + 2] << 8 | d[lm + 3]);
         }
         for (int cut = 0; cut < layerSectionEnd; ++cut) {
             PsdDocument doc;
@@ -240,8 +238,8 @@ private slots:
         QFETCH(int, side);
         const QString file = dir.filePath(QStringLiteral("sample.dat"));
         QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL),
-                                   {QStringLiteral("--rle"), QStringLiteral("--sample"), file}),
-                 0);
+                     {QStringLiteral("--rle"), QStringLiteral("--sample"), file}),
+            0);
         MyUI::setScale(scale);
         IconStore store;
         store.loadSkinFile(-1, file);
@@ -256,7 +254,9 @@ private slots:
     void failedLoadKeepsFileAndCorners()
     {
         const QString good = dir.filePath(QStringLiteral("sample2.dat"));
-        QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL), {QStringLiteral("--sample"), good}), 0);
+        QCOMPARE(
+            QProcess::execute(QStringLiteral(SKINFILE_TOOL), {QStringLiteral("--sample"), good}),
+            0);
         IconStore store;
         store.loadSkinFile(-1, good);
         QCOMPARE(store.cornerPixmaps().size(), 4);
@@ -294,10 +294,9 @@ private slots:
     void exportKeepsFilesInsideFolder()
     {
         const QString file = writeSkin("hostile.dat",
-                                       {{"../../escaped", {2, 2}, {0, 0}, 1},
-                                        {"Plain", {2, 2}, {0, 0}, 2},
-                                        {"/abs", {2, 2}, {0, 0}, 3}},
-                                       false);
+            {{"../../escaped", {2, 2}, {0, 0}, 1}, {"Plain", {2, 2}, {0, 0}, 2},
+                {"/abs", {2, 2}, {0, 0}, 3}},
+            false);
         PsdFile psd;
         psd.load(QFile::encodeName(file));
         QVERIFY(psd.isLoaded());
@@ -312,9 +311,9 @@ private slots:
         QVERIFY(!QFile::exists(outer.filePath(QStringLiteral("a/escaped.png"))));
         QVERIFY(QFile::exists(target + QStringLiteral("/Plain.png")));
         QCOMPARE(QDir(target).entryList({QStringLiteral("*escaped.png")}),
-                 QStringList{QStringLiteral("_._.._escaped.png")});
+            QStringList {QStringLiteral("_._.._escaped.png")});
         QCOMPARE(QDir(target).entryList({QStringLiteral("*abs.png")}),
-                 QStringList{QStringLiteral("_abs.png")});
+            QStringList {QStringLiteral("_abs.png")});
         QFile ignore(target + QStringLiteral("/IgnorePsdLayers.txt"));
         QVERIFY(ignore.open(QIODevice::ReadOnly));
         QCOMPARE(ignore.readAll(), QByteArray("MissingLayer\n"));

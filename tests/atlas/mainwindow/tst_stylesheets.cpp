@@ -68,8 +68,8 @@ private slots:
 
     void platformFirstWinsEditionLastWins()
     {
-        loadSkinColors(writeColors("p.txt", "2000\t1,1,1\n2000\t2,2,2\n2001\t5,5,5\n2002\t7,7,7\n"),
-                       false);
+        loadSkinColors(
+            writeColors("p.txt", "2000\t1,1,1\n2000\t2,2,2\n2001\t5,5,5\n2002\t7,7,7\n"), false);
         QCOMPARE(skinColor(2000), QColor(1, 1, 1));
         loadSkinColors(writeColors("e.txt", "2000\t3,3,3\n2000\t4,4,4\n2002\t1,2\n"), true);
         QCOMPARE(skinColor(2000), QColor(4, 4, 4));
@@ -98,10 +98,18 @@ private slots:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("radius");
         QTest::addColumn<QString>("handle");
-        QTest::newRow("1") << 1.0 << "width: 18px" << "border-radius: 8pt" << "margin-left: -23px";
-        QTest::newRow("1.1") << 1.1 << "width: 19.8px" << "border-radius: 8pt" << "margin-left: -25.3px";
-        QTest::newRow("1.25") << 1.25 << "width: 22.5px" << "border-radius: 10pt" << "margin-left: -28.75px";
-        QTest::newRow("1.5") << 1.5 << "width: 27px" << "border-radius: 12pt" << "margin-left: -34.5px";
+        QTest::newRow("1") << 1.0 << "width: 18px"
+                           << "border-radius: 8pt"
+                           << "margin-left: -23px";
+        QTest::newRow("1.1") << 1.1 << "width: 19.8px"
+                             << "border-radius: 8pt"
+                             << "margin-left: -25.3px";
+        QTest::newRow("1.25") << 1.25 << "width: 22.5px"
+                              << "border-radius: 10pt"
+                              << "margin-left: -28.75px";
+        QTest::newRow("1.5") << 1.5 << "width: 27px"
+                             << "border-radius: 12pt"
+                             << "margin-left: -34.5px";
     }
 
     void scaledSizes()
@@ -120,12 +128,13 @@ private slots:
     void ruleSpacingIsExact()
     {
         QVERIFY(radioButtonStyle().contains(QLatin1String("::checked   {")));
-        QVERIFY(verticalScrollBarStyle().contains(QLatin1String("rgb(0, 0, 0);  background")) ||
-                verticalScrollBarStyle().contains(QLatin1String(";  background")));
+        QVERIFY(verticalScrollBarStyle().contains(QLatin1String("rgb(0, 0, 0);  background"))
+            || verticalScrollBarStyle().contains(QLatin1String(";  background")));
         const QString sheet = applicationStyleSheet();
         QVERIFY(sheet.contains(QLatin1String("#centralwidget #lblLogoBar { background-color: ")));
         QVERIFY(sheet.contains(QLatin1String("; }#centralwidget #topBar {")));
-        QVERIFY(sheet.endsWith(QLatin1String("#ResultLegende #widget { background-color: rgb(0, 0, 0); }")));
+        QVERIFY(sheet.endsWith(
+            QLatin1String("#ResultLegende #widget { background-color: rgb(0, 0, 0); }")));
     }
 
     // Qt must take the whole program sheet without a single parse complaint.
@@ -149,10 +158,9 @@ private slots:
         layout->addWidget(new QLabel(QStringLiteral("x")));
         w.show();
         QCoreApplication::processEvents();
-        for (const QString &builder :
-             {progressBarStyle(), menuStyle(), lineEditStyleWith(1, 2), searchLineEditStyle(),
-              comboBoxStyle(), pushButtonStyle(), dialogButtonBoxStyle(), labelStyle(120),
-              spinBoxStyle(), arialLabelStyle(1.5), arialBoldLabelStyle(1.2)}) {
+        for (const QString &builder : {progressBarStyle(), menuStyle(), lineEditStyleWith(1, 2),
+                 searchLineEditStyle(), comboBoxStyle(), pushButtonStyle(), dialogButtonBoxStyle(),
+                 labelStyle(120), spinBoxStyle(), arialLabelStyle(1.5), arialBoldLabelStyle(1.2)}) {
             QWidget probe;
             probe.setStyleSheet(builder);
             probe.ensurePolished();

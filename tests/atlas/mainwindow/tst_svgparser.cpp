@@ -29,7 +29,9 @@ private slots:
     {
         SvgParser parser;
         bool ok = false;
-        ok = readText(parser, "<svg><g stroke=\"#ff0000\" stroke-width=\"3\"> <path d=\"M 0 0 L 10 0\"/><path d=\"M0,5 l10,0\"/> <polyline points=\"0 10, 5 10 10 10\"/></g></svg>");
+        ok = readText(parser,
+            "<svg><g stroke=\"#ff0000\" stroke-width=\"3\"> <path d=\"M 0 0 L 10 0\"/><path "
+            "d=\"M0,5 l10,0\"/> <polyline points=\"0 10, 5 10 10 10\"/></g></svg>");
         QVERIFY(ok);
         const QPainterPath p = parser.path();
         QCOMPARE(parser.color(), QColor(255, 0, 0));
@@ -46,7 +48,8 @@ private slots:
     {
         SvgParser parser;
         bool ok = false;
-        ok = readText(parser, "<svg><g stroke=\"blue\" stroke-width=\"2\"><path d=\"M0 0L1 1\"/></g></svg>");
+        ok = readText(
+            parser, "<svg><g stroke=\"blue\" stroke-width=\"2\"><path d=\"M0 0L1 1\"/></g></svg>");
         QVERIFY(ok);
         QCOMPARE(parser.color(), QColor(Qt::blue));
         ok = readText(parser, "<svg><path d=\"M0 0L5 5\"/></svg>");
@@ -60,7 +63,9 @@ private slots:
     {
         SvgParser parser;
         bool ok = false;
-        ok = readText(parser, "<svg><g stroke=\"red\" stroke-width=\"4\"> <g stroke=\"rgb(50%, 0%, 100%)\" stroke-width=\"1.5\"><path d=\"M0 0H4\"/></g> </g></svg>");
+        ok = readText(parser,
+            "<svg><g stroke=\"red\" stroke-width=\"4\"> <g stroke=\"rgb(50%, 0%, 100%)\" "
+            "stroke-width=\"1.5\"><path d=\"M0 0H4\"/></g> </g></svg>");
         QVERIFY(ok);
         QCOMPARE(parser.color(), QColor(127, 0, 255));
         QCOMPARE(parser.width(), 0); // "1.5" is no integer
@@ -72,10 +77,12 @@ private slots:
         QTest::addColumn<QRectF>("bounds");
         QTest::addColumn<int>("elements");
         QTest::newRow("square closed") << "M10 10 h20 v20 h-20 z" << QRectF(10, 10, 20, 20) << 5;
-        QTest::newRow("implicit lines after move") << "M0,0 10,0 10,10" << QRectF(0, 0, 10, 10) << 3;
-        QTest::newRow("cubic + smooth") << "M0 0 C 0 10 10 10 10 0 S 20 -10 20 0"
-                                        << QRectF(0, -7.5, 20, 15) << 7;
-        QTest::newRow("quadratic + smooth") << "M0 0 Q5 10 10 0 T20 0" << QRectF(0, -5, 20, 10) << 0;
+        QTest::newRow("implicit lines after move")
+            << "M0,0 10,0 10,10" << QRectF(0, 0, 10, 10) << 3;
+        QTest::newRow("cubic + smooth")
+            << "M0 0 C 0 10 10 10 10 0 S 20 -10 20 0" << QRectF(0, -7.5, 20, 15) << 7;
+        QTest::newRow("quadratic + smooth")
+            << "M0 0 Q5 10 10 0 T20 0" << QRectF(0, -5, 20, 10) << 0;
         QTest::newRow("half circle arc") << "M0 0 A10 10 0 0 1 20 0" << QRectF(0, -10, 20, 10) << 0;
         QTest::newRow("exponent") << "M0 0 L1e1 2e0" << QRectF(0, 0, 10, 2) << 2;
         QTest::newRow("packed numbers") << "M.5.5L-1-1" << QRectF(-1, -1, 1.5, 1.5) << 2;
@@ -90,10 +97,13 @@ private slots:
         QVERIFY(SvgParser::parsePathData(d, path));
         const QRectF got = path.boundingRect();
         QVERIFY2(qAbs(got.left() - bounds.left()) < 0.01 && qAbs(got.top() - bounds.top()) < 0.01
-                     && qAbs(got.width() - bounds.width()) < 0.01
-                     && qAbs(got.height() - bounds.height()) < 0.01,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(got.left()).arg(got.top())
-                                .arg(got.width()).arg(got.height())));
+                && qAbs(got.width() - bounds.width()) < 0.01
+                && qAbs(got.height() - bounds.height()) < 0.01,
+            qPrintable(QStringLiteral("%1 %2 %3 %4")
+                           .arg(got.left())
+                           .arg(got.top())
+                           .arg(got.width())
+                           .arg(got.height())));
         if (elements)
             QCOMPARE(path.elementCount(), elements);
     }
@@ -115,7 +125,8 @@ private slots:
         SvgParser parser;
         bool ok = false;
         QTest::ignoreMessage(QtDebugMsg, "'svgparser' fehler!");
-        ok = readText(parser, "<svg><g stroke=\"green\" stroke-width=\"9\"><path d=\"M0 0 L5 5 X 3 3\"/></g></svg>");
+        ok = readText(parser,
+            "<svg><g stroke=\"green\" stroke-width=\"9\"><path d=\"M0 0 L5 5 X 3 3\"/></g></svg>");
         QVERIFY(ok);
         QCOMPARE(parser.path().elementCount(), 2);
         QVERIFY(!parser.color().isValid()); // no style taken from the failed shape
@@ -129,23 +140,27 @@ private slots:
         ok = readText(parser, "<svg><g><polyline points=\"1,2 3,4 5\"/></g></svg>");
         QVERIFY(ok);
         QCOMPARE(parser.path().elementCount(), 2);
-        QCOMPARE(types(parser.path()), (QList<QPainterPath::ElementType>{
-                                           QPainterPath::MoveToElement, QPainterPath::LineToElement}));
+        QCOMPARE(types(parser.path()),
+            (QList<QPainterPath::ElementType> {
+                QPainterPath::MoveToElement, QPainterPath::LineToElement}));
     }
 
     void wrongRootAndBrokenXml()
     {
         SvgParser parser;
         bool ok = false;
-        QTest::ignoreMessage(QtDebugMsg, "'svgparser' Error: Load Xml Contents Fehler: Keine SVG-Datei");
+        QTest::ignoreMessage(
+            QtDebugMsg, "'svgparser' Error: Load Xml Contents Fehler: Keine SVG-Datei");
         QVERIFY(!readText(parser, "<html/>"));
         QDomDocument doc;
         doc.setContent(QStringLiteral("<html/>"));
         QString error;
-        QTest::ignoreMessage(QtDebugMsg, "'svgparser' Error: Load Xml Contents Fehler: Keine SVG-Datei");
+        QTest::ignoreMessage(
+            QtDebugMsg, "'svgparser' Error: Load Xml Contents Fehler: Keine SVG-Datei");
         QVERIFY(!parser.readDocument(doc, error));
         QCOMPARE(error, QStringLiteral("Fehler: Keine SVG-Datei"));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^'svgparser' Error: Parse error at line 1, column"));
+        QTest::ignoreMessage(
+            QtDebugMsg, QRegularExpression("^'svgparser' Error: Parse error at line 1, column"));
         QVERIFY(!readText(parser, "<svg><g>"));
         QVERIFY(parser.path().isEmpty());
     }

@@ -13,7 +13,8 @@
 class Panel : public ZRWidget
 {
 public:
-    explicit Panel(const QString &name, QWidget *parent = nullptr) : ZRWidget(name, parent)
+    explicit Panel(const QString &name, QWidget *parent = nullptr)
+        : ZRWidget(name, parent)
     {
         resize(120, 80);
     }
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY2(screen.contains(p.geometry().center()),
-                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+            qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     }
 
     void unplacedPanelIsCentred()
@@ -196,7 +197,7 @@ private slots:
         const QPoint start = p.pos();
         QTest::mousePress(&p, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
         QMouseEvent move(QEvent::MouseMove, QPointF(50, 45), p.mapToGlobal(QPoint(50, 45)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&p, &move);
         QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(50, 45));
         QCOMPARE(p.pos(), start + QPoint(20, 15));
@@ -204,7 +205,7 @@ private slots:
         // A press inside the border strip does not count as a drag of the panel.
         QTest::mousePress(&p, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
         QMouseEvent move2(QEvent::MouseMove, QPointF(5, 5), p.mapToGlobal(QPoint(5, 5)),
-                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&p, &move2);
         QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(!p.wasMoved());
@@ -222,7 +223,7 @@ private slots:
         const QPoint start = w.pos();
         QTest::mousePress(&w, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
         QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), w.mapToGlobal(QPoint(40, 40)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&w, &move);
         QCOMPARE(w.pos(), start);
         QTest::mousePress(&w, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
