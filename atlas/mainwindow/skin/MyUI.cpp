@@ -15,6 +15,7 @@
 #include "ui_WidgetSelection.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QPainter>
 #include <memory>
@@ -26,7 +27,12 @@ IconStore *editionIconStore = nullptr;
 
 IconStore *ownIconStore()
 {
-    static std::unique_ptr<IconStore> store(new IconStore);
+    static std::unique_ptr<IconStore> store;
+    if (!store) {
+        store.reset(new IconStore);
+        // Pixmaps must go before the application object does.
+        qAddPostRoutine([] { store.reset(); });
+    }
     return store.get();
 }
 } // namespace

@@ -148,7 +148,6 @@ private slots:
     void wrongRootAndBrokenXml()
     {
         SvgParser parser;
-        bool ok = false;
         QTest::ignoreMessage(
             QtDebugMsg, "'svgparser' Error: Load Xml Contents Fehler: Keine SVG-Datei");
         QVERIFY(!readText(parser, "<html/>"));

@@ -15,6 +15,7 @@
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "mainwindow/kit/ScrollArea.h"
 #include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/kit/ToolButton.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/MyUI.h"
@@ -313,6 +314,50 @@ private slots:
         QVERIFY(mm.maximized);
         UtilsItem item;
         QCOMPARE(item.button()->maximumSize(), QSize(52, 52));
+    }
+
+    // What the buttons paint, read back from the screen.
+    void buttonFaces()
+    {
+        MyUI::setScale(1.0);
+        QPixmap face(10, 10);
+        face.fill(Qt::blue);
+        Button pixmapButton;
+        pixmapButton.pixmap = face;
+        pixmapButton.setCheckable(true);
+        pixmapButton.checkedPixmapBackgroundColor = Qt::green;
+        pixmapButton.resize(20, 20);
+        pixmapButton.setChecked(true);
+        QImage shot = pixmapButton.grab().toImage();
+        QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(shot.pixelColor(10, 10), QColor(Qt::blue));
+        QPixmap active(10, 10);
+        active.fill(Qt::red);
+        pixmapButton.activePixmap = active;
+        shot = pixmapButton.grab().toImage();
+        QCOMPARE(shot.pixelColor(10, 10), QColor(Qt::red));
+        QVERIFY(shot.pixelColor(1, 1) != QColor(Qt::green));
+
+        Button textButton;
+        textButton.setText(QStringLiteral("x"));
+        textButton.backgroundColor = Qt::white;
+        textButton.indicatorVisible = true;
+        textButton.indicatorColor = Qt::black;
+        textButton.indicatorAlignment = Qt::AlignRight;
+        textButton.resize(30, 30);
+        shot = textButton.grab().toImage();
+        QCOMPARE(shot.pixelColor(29, 3), QColor(Qt::black)); // short bar from 3 px
+        QCOMPARE(shot.pixelColor(29, 16), QColor(Qt::black)); // 14 px high
+        QCOMPARE(shot.pixelColor(29, 17), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(29, 2), QColor(Qt::white));
+
+        ToolButton tool;
+        tool.setPixmap(face);
+        tool.setCheckable(true);
+        tool.setChecked(true);
+        QCOMPARE(tool.sizeHint(), QSize(10, 10));
+        tool.resize(10, 10);
+        QCOMPARE(tool.grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
     }
 
     void smallWidgets()
