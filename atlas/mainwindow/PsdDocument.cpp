@@ -5,7 +5,8 @@
 
 namespace {
 
-// Largest layer we accept; keeps a forged header from asking for gigabytes.
+// Most pixels we decode from one file, all layers together; keeps a forged header from
+// asking for gigabytes.
 constexpr qint64 maxLayerPixels = qint64(1) << 26;
 
 class Cursor
@@ -209,6 +210,7 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
             return Truncated;
         const int count = qAbs(qint16(rawCount));
         QVector<QVector<ChannelInfo>> channelLists;
+        qint64 totalPixels = 0;
         for (int i = 0; i < count; ++i) {
             PsdLayer layer;
             quint16 channelCount;
@@ -218,6 +220,9 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
             const qint64 w = qint64(layer.right) - layer.left;
             const qint64 h = qint64(layer.bottom) - layer.top;
             if (w < 0 || h < 0 || w * h > maxLayerPixels || channelCount > 56)
+                return BadLayerData;
+            totalPixels += w * h;
+            if (totalPixels > maxLayerPixels)
                 return BadLayerData;
             layer.width = int(w);
             layer.height = int(h);
@@ -307,6 +312,29 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
                     px[k] = (px[k] & keep) | (uint32_t(p[k]) << shift);
             }
         }
+    }
+
+    // The merged image is not used, but it must be all there.
+    c.pos = layerMaskEnd;
+    quint16 compression;
+    if (!c.u16(compression))
+        return Truncated;
+    const qint64 planes = qint64(channels) * height;
+    if (compression == 0) {
+        if (!c.has(planes * width))
+            return Truncated;
+    } else if (compression == 1) {
+        qint64 total = 0;
+        for (qint64 row = 0; row < planes; ++row) {
+            quint16 rowLength;
+            if (!c.u16(rowLength))
+                return Truncated;
+            total += rowLength;
+        }
+        if (!c.has(total))
+            return Truncated;
+    } else if (compression > 3) {
+        return BadLayerData;
     }
 
     documentWidth = int(width);

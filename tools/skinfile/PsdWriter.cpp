@@ -50,6 +50,11 @@ QByteArray channelData(const QByteArray &plane, int w, int h, PsdWriter::Compres
         out.append(plane);
         return out;
     }
+    if (c == PsdWriter::Zip) {
+        // qCompress puts a 4-byte length before the zlib stream; the file wants the stream.
+        out.append(qCompress(plane).mid(4));
+        return out;
+    }
     QList<QByteArray> rows;
     for (int y = 0; y < h; ++y)
         rows << packRow(reinterpret_cast<const uchar *>(plane.constData()) + qint64(y) * w, w);

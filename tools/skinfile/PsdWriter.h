@@ -17,7 +17,7 @@ struct WriterLayer
 class PsdWriter
 {
 public:
-    enum Compression { Raw = 0, PackBits = 1 };
+    enum Compression { Raw = 0, PackBits = 1, Zip = 2 };
 
     QByteArray write(
         int width, int height, const QList<WriterLayer> &layers, Compression compression) const;

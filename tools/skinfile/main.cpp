@@ -1,6 +1,6 @@
 // skinfile: writes a layered skin file.
 //
-//   skinfile [--rle] [--size WxH] OUTPUT LAYER...
+//   skinfile [--rle|--zip] [--size WxH] OUTPUT LAYER...
 //   skinfile [--rle] --sample OUTPUT
 //
 // LAYER is NAME=IMAGE[@X,Y][#ID]: a picture file placed at X,Y with the layer id ID.
@@ -72,6 +72,8 @@ int main(int argc, char **argv)
         const QString opt = args.takeFirst();
         if (opt == QLatin1String("--rle")) {
             compression = PsdWriter::PackBits;
+        } else if (opt == QLatin1String("--zip")) {
+            compression = PsdWriter::Zip;
         } else if (opt == QLatin1String("--sample")) {
             sample = true;
         } else if (opt == QLatin1String("--size") && !args.isEmpty()) {

@@ -27,11 +27,14 @@ private:
         int id;
     };
 
-    QString writeSkin(const QString &fileName, const QList<LayerSpec> &layers, bool rle)
+    QString writeSkin(const QString &fileName, const QList<LayerSpec> &layers, bool rle,
+        const QString &option = QString())
     {
         QStringList args;
         if (rle)
             args << QStringLiteral("--rle");
+        if (!option.isEmpty())
+            args << option;
         const QString out = dir.filePath(fileName);
         args << out;
         int n = 0;
@@ -78,18 +81,20 @@ private slots:
 
     void layersMatchImageMagick_data()
     {
-        QTest::addColumn<bool>("rle");
-        QTest::newRow("raw") << false;
-        QTest::newRow("packbits") << true;
+        QTest::addColumn<QString>("option");
+        QTest::newRow("raw") << QString();
+        QTest::newRow("packbits") << QStringLiteral("--rle");
+        QTest::newRow("zip") << QStringLiteral("--zip");
     }
 
     void layersMatchImageMagick()
     {
-        QFETCH(bool, rle);
+        QFETCH(QString, option);
         const QList<LayerSpec> specs
             = {{"CornerTopLeft", {20, 20}, {0, 0}, 3}, {"Leiste breit", {137, 9}, {5, 40}, 12},
                 {"CornerBottomRight", {20, 20}, {130, 60}, 7}, {"hoch", {3, 70}, {60, 2}, 99}};
-        const QString file = writeSkin(rle ? "rle.dat" : "raw.dat", specs, rle);
+        const QString file
+            = writeSkin(QStringLiteral("layers%1.dat").arg(option), specs, false, option);
         QVERIFY(!file.isEmpty());
 
         PsdFile psd;
@@ -177,15 +182,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray all = f.readAll();
-        // The merged image at the end is not needed; cuts inside the layer section must fail.
-        int layerSectionEnd = 0;
-        {
-            const auto *d = reinterpret_cast<const uchar *>(all.constData());
-            const int lm = 26 + 4 + 4;
-            layerSectionEnd
-                = lm + 4 + int(d[lm] << 24 | d[lm + 1] << 16 | d[lm + 2] << 8 | d[lm + 3]);
-        }
-        for (int cut = 0; cut < layerSectionEnd; ++cut) {
+        for (int cut = 0; cut < all.size(); ++cut) {
             PsdDocument doc;
             const int code = doc.loadFromData(all.left(cut));
             if (code == PsdDocument::Ok)
