@@ -1,3 +1,4 @@
+#include "core/ApplicationWindow.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"
@@ -209,6 +210,23 @@ private slots:
         QApplication::sendEvent(&p, &move2);
         QTest::mouseRelease(&p, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(!p.wasMoved());
+    }
+
+    void applicationWindowKeepsGeometry()
+    {
+        const QRect place(main->x() + 30, main->y() + 40, 320, 200);
+        {
+            ApplicationWindow window(QStringLiteral("appwindow"));
+            window.setGeometry(place);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.hide();
+        }
+        QVERIFY(settingsText().contains(QLatin1String("[appwindow]")));
+        ApplicationWindow again(QStringLiteral("appwindow"));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.size(), place.size());
     }
 
     void charmIgnoresModifiersAndOtherButtons()
