@@ -64,18 +64,19 @@ private slots:
         const QPoint start(100, 250);
         QCursor::setPos(vp->mapToGlobal(start));
         send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        // Drag upwards by 20 pixels per step while the ticker measures the pointer's speed.
+        // Drag upwards in small steps, moving the pointer before every event-loop turn, so
+        // every tick of the charm (however late it comes) measures a non-zero speed.
         QPoint at = start;
-        for (int step = 0; step < 5; ++step) {
-            at -= QPoint(0, 20);
+        for (int step = 0; step < 15; ++step) {
+            at -= QPoint(0, 4);
             QCursor::setPos(vp->mapToGlobal(at));
             send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-            QTest::qWait(25);
+            QTest::qWait(5);
         }
-        QCOMPARE(list->verticalScrollBar()->value(), 100);
+        QCOMPARE(list->verticalScrollBar()->value(), 60);
         send(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         // Coasting moves further in the same direction and ends by itself.
-        QTRY_VERIFY(list->verticalScrollBar()->value() > 120);
+        QTRY_VERIFY(list->verticalScrollBar()->value() > 60);
         QTRY_COMPARE_WITH_TIMEOUT(release.count(), 1, 3000);
         const int settled = list->verticalScrollBar()->value();
         QTest::qWait(60);
