@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+#include <QSettings>
+#include <QVariant>
+
+// The one settings file of the program: a UTF-8 INI file in the user folder. A value equal
+// to its registered default is removed instead of written, so the file only holds changes.
+class Settings : public QSettings
+{
+    Q_OBJECT
+public:
+    explicit Settings(const QString &group = QString(), QObject *parent = nullptr);
+    Settings(const QString &filePath, QSettings::Format format, const QString &group,
+        QObject *parent = nullptr);
+    ~Settings() override;
+
+    void setDefault(const QString &key, const QVariant &value);
+    QVariant defaultValue(const QString &key) const;
+
+    virtual QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    virtual void setValue(const QString &key, const QVariant &value);
+
+    QMap<QString, QVariant> allValues() const;
+
+    // Where the application's file lives; the application object sets it at start-up and
+    // tests point it into a temporary folder.
+    static void setSettingsFilePath(const QString &path);
+    static QString settingsFilePath();
+
+    static void clearAll();
+    static void clearFile(const QString &filePath);
+
+private:
+    QHash<QString, QVariant> defaults;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QMap>
+#include <QSortFilterProxyModel>
+
+// Proxy that sorts by several columns and shows the sort state in the header.
+class AlphanumSortProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    // Source role whose value is looked up in the order-number map.
+    static constexpr int RankRole = Qt::UserRole + 100;
+
+    explicit AlphanumSortProxyModel(QObject *parent = nullptr);
+
+    void setSortIcons(const QIcon &ascending, const QIcon &descending);
+    void setSortRanks(const QMap<int, int> &ranks);
+    void setApplySorting(bool apply);
+    void sortByColumn(int column, bool add);
+
+    QList<int> sortColumns() const { return sortedColumns; }
+    Qt::SortOrder sortOrderOf(int column) const { return sortingOrders.value(column); }
+
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    int orderNumber(int value) const;
+
+    QHash<int, Qt::SortOrder> sortingOrders;
+    QList<int> sortedColumns;
+    QIcon ascendingIcon;
+    QIcon descendingIcon;
+    QMap<int, int> sortRanks;
+    bool applySorting = true;
+};

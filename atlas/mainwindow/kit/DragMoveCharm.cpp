@@ -1,0 +1,75 @@
+#include "mainwindow/kit/DragMoveCharm.h"
+
+#include <QHash>
+#include <QMouseEvent>
+#include <QWidget>
+
+struct DragMoveData
+{
+    bool isMoving = false;
+    QPoint startDrag;
+};
+
+class DragMoveCharmPrivate
+{
+public:
+    QHash<QWidget *, DragMoveData *> table;
+    ~DragMoveCharmPrivate() { qDeleteAll(table); }
+};
+
+DragMoveCharm::DragMoveCharm(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<DragMoveCharmPrivate>())
+{
+}
+
+DragMoveCharm::~DragMoveCharm() = default;
+
+void DragMoveCharm::activateOn(QWidget *widget)
+{
+    if (d->table.contains(widget))
+        return;
+    d->table.insert(widget, new DragMoveData);
+    widget->installEventFilter(this);
+}
+
+void DragMoveCharm::deactivateFrom(QWidget *widget)
+{
+    delete d->table.take(widget);
+    widget->removeEventFilter(this);
+}
+
+bool DragMoveCharm::eventFilter(QObject *object, QEvent *event)
+{
+    if (!object->isWidgetType())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseMove)
+        return false;
+    auto *mouse = dynamic_cast<QMouseEvent *>(event);
+    if (!mouse || mouse->modifiers() != Qt::NoModifier)
+        return false;
+    auto *widget = static_cast<QWidget *>(object);
+    DragMoveData *data = d->table.value(widget);
+    if (!data)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() == Qt::LeftButton) {
+            data->startDrag = mouse->screenPos().toPoint();
+            data->isMoving = true;
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        data->startDrag = QPoint(0, 0);
+        data->isMoving = false;
+        return false;
+    }
+    if (!data->isMoving)
+        return false;
+    const QPoint p = mouse->screenPos().toPoint();
+    widget->move(widget->pos() + p - data->startDrag);
+    data->startDrag = p;
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QWidget;
+class DragMoveCharmPrivate;
+
+// Lets a frameless window be moved by dragging it with the left mouse button.
+class DragMoveCharm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DragMoveCharm(QObject *parent = nullptr);
+    ~DragMoveCharm() override;
+
+    void activateOn(QWidget *widget);
+    void deactivateFrom(QWidget *widget);
+
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    std::unique_ptr<DragMoveCharmPrivate> d;
+};

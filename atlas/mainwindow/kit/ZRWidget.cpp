@@ -1,0 +1,294 @@
+#include "mainwindow/kit/ZRWidget.h"
+
+#include "core/Settings.h"
+#include "mainwindow/kit/DragMoveCharm.h"
+#include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/skin/MyUI.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStyle>
+
+namespace {
+QPointer<QWidget> &mainWindowPointer()
+{
+    static QPointer<QWidget> pointer;
+    return pointer;
+}
+} // namespace
+
+void ZRWidget::setMainWindow(QWidget *mainWindow)
+{
+    mainWindowPointer() = mainWindow;
+}
+
+QWidget *ZRWidget::mainWindow()
+{
+    return mainWindowPointer();
+}
+
+ZRWidget::ZRWidget(const QString &name, QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , name(name)
+{
+    setObjectName(name);
+    settings = new Settings(name);
+    setWindowFlags(Qt::Window | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
+    dragMoveCharm = new DragMoveCharm;
+    dragMoveCharm->activateOn(this);
+    installEventFilter(this);
+}
+
+ZRWidget::~ZRWidget()
+{
+    delete sizeGrip;
+    sizeGrip = nullptr;
+    delete settings;
+    delete dragMoveCharm;
+}
+
+void ZRWidget::setVisible(bool visible)
+{
+    if (plainVisibility) {
+        QWidget::setVisible(visible);
+        if (visible)
+            bringToFront();
+        return;
+    }
+    const bool wasVisible = testAttribute(Qt::WA_WState_Visible);
+    if (!visible && storesGeometry)
+        storeGeometry();
+    QWidget::setVisible(visible);
+    if (storesGeometry && visible) {
+        if (wasVisible)
+            bringToFront();
+        else
+            restoreStoredGeometry();
+    }
+}
+
+void ZRWidget::showWindow()
+{
+    show();
+}
+
+void ZRWidget::storeGeometry()
+{
+    if (storesFullGeometry) {
+        settings->setValue(QStringLiteral("Geometry"), saveGeometry());
+        settings->setValue(QStringLiteral("rect"), geometry());
+    } else {
+        settings->setValue(QStringLiteral("pos"), pos());
+    }
+    settings->setValue(QStringLiteral("moved"), moved);
+}
+
+void ZRWidget::restoreStoredGeometry()
+{
+    moved = settings->value(QStringLiteral("moved"), false).toBool();
+    if (storesFullGeometry) {
+        const QByteArray blob
+            = settings->value(QStringLiteral("Geometry"), QByteArray()).toByteArray();
+        const QRect rect = settings->value(QStringLiteral("rect"), QRect()).toRect();
+        if (!blob.isEmpty()) {
+            if (rect.isNull())
+                restoreGeometry(blob);
+            else
+                setGeometry(rect);
+            if (pos() == QPoint(0, 0))
+                centerInMainWindow();
+        } else if (centerWhenUnplaced) {
+            centerInMainWindow();
+        }
+    } else {
+        const QPoint p = settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+        if (p != QPoint(0, 0))
+            move(p);
+        else if (centerWhenUnplaced && !mainWindowRect().isNull())
+            centerInMainWindow();
+    }
+    checkRestoredPosition();
+}
+
+void ZRWidget::checkRestoredPosition()
+{
+    if (visibleRegion().isEmpty()) {
+        centerInMainWindow();
+        return;
+    }
+    const QPoint p = settings->value(QStringLiteral("pos"), QPoint(0, 0)).toPoint();
+    const QRect r = settings->value(QStringLiteral("rect"), QRect()).toRect();
+    QPoint corner = r.isNull() ? QPoint(0, 0) : r.topLeft();
+    if (p != QPoint(0, 0))
+        corner += p;
+    if (!isOnAnyScreen(corner))
+        move(mainWindowRect().topLeft());
+}
+
+QRect ZRWidget::mainWindowRect() const
+{
+    QWidget *main = mainWindow();
+    if (!main)
+        return QRect();
+    const QRect g = main->geometry();
+    if (main->isWindow())
+        return g;
+    return QRect(main->mapToGlobal(QPoint(0, 0)), g.size());
+}
+
+int ZRWidget::topBarHeight() const
+{
+    QWidget *main = mainWindow();
+    if (!main)
+        return 0;
+    auto *bar = main->findChild<QWidget *>(QStringLiteral("topBarWidget"));
+    return bar ? bar->geometry().bottom() - bar->geometry().top() + 1 : 0;
+}
+
+void ZRWidget::centerInMainWindow()
+{
+    const QRect m = mainWindowRect();
+    if (m.isNull())
+        return;
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, sizeHint(), m));
+}
+
+bool ZRWidget::isOnAnyScreen(const QPoint &point, int *index)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        if (screens.at(i)->geometry().contains(point)) {
+            if (index)
+                *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZRWidget::keepInsideMainWindow()
+{
+    const QRect m = mainWindowRect();
+    const QRect g = geometry();
+    const double margin = 5 * MyUI::scale();
+    if (isOnAnyScreen(g.center()))
+        return;
+    int x = g.left();
+    if (m.left() + margin > g.left())
+        x = int(m.left() + margin);
+    if (g.right() >= m.right() - 3)
+        x = int(m.right() + 1 - margin - g.width());
+    int y = g.top();
+    if (m.top() + margin > g.top())
+        y = int(m.top() + margin + topBarHeight());
+    if (g.bottom() > m.bottom() + 1 - margin)
+        y = int(m.bottom() + 1 - margin - g.height());
+    move(x, y);
+}
+
+void ZRWidget::updatePosition()
+{
+    if (!freePosition && parentWidget())
+        keepInsideMainWindow();
+}
+
+void ZRWidget::toggleFolded(
+    HeaderWidget *header, QWidget *content, int headerHeight, bool keepWidth)
+{
+    if (!folded) {
+        folded = true;
+        if (header)
+            header->setFolded(true);
+        unfoldedWidth = width();
+        unfoldedHeight = height();
+        if (content)
+            content->hide();
+        if (sizeGrip)
+            sizeGrip->hide();
+        unfoldedMinimumHeight = minimumHeight();
+        setMinimumHeight(int(headerHeight + 4.0 * MyUI::scale()));
+        resize(keepWidth ? width() : 0, 0);
+    } else {
+        folded = false;
+        if (header)
+            header->setFolded(false);
+        if (content)
+            content->show();
+        if (sizeGrip)
+            sizeGrip->show();
+        resize(unfoldedWidth, unfoldedHeight);
+        setMinimumHeight(unfoldedMinimumHeight);
+        updateGeometry();
+    }
+}
+
+void ZRWidget::bringToFront()
+{
+    activateWindow();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+}
+
+QVariant ZRWidget::value(const QString &key, const QVariant &defaultValue) const
+{
+    return settings->value(key, defaultValue);
+}
+
+bool ZRWidget::eventFilter(QObject *object, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            moved = false;
+            leftButtonDown = true;
+            const QPoint p = mouse->localPos().toPoint();
+            const QRect inner(QPoint(pressMargin, pressMargin),
+                QPoint(width() - 1 - pressMargin, height() - 1 - pressMargin));
+            if (inner.contains(p)) {
+                pressInside = true;
+                pressPosition = p;
+            }
+            if (raiseOnPress)
+                bringToFront();
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (leftButtonDown && pressInside)
+            moved = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            leftButtonDown = false;
+            pressInside = false;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(object, event);
+}
+
+void ZRWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    updatePosition();
+}
+
+void ZRWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (sizeGrip) {
+        const QSize g = sizeGrip->sizeHint();
+        sizeGrip->setGeometry(width() - g.width(), height() - g.height(), g.width(), g.height());
+    }
+}
+
+void ZRWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updatePosition();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPoint>
+#include <QVariant>
+#include <QWidget>
+
+class DragMoveCharm;
+class HeaderWidget;
+class QSizeGrip;
+class Settings;
+
+// Base of every floating panel: a frameless window above the main window that keeps its
+// place in the settings file, stays reachable on screen and folds to its header.
+class ZRWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ZRWidget(
+        const QString &name, QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZRWidget() override;
+
+    // The main window the panels belong to; the product context sets it.
+    static void setMainWindow(QWidget *mainWindow);
+    static QWidget *mainWindow();
+
+    void storeGeometry();
+    void restoreStoredGeometry();
+    void checkRestoredPosition();
+    void keepInsideMainWindow();
+    void updatePosition();
+    void toggleFolded(HeaderWidget *header, QWidget *content, int headerHeight, bool keepWidth);
+    void bringToFront();
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+
+    static bool isOnAnyScreen(const QPoint &point, int *index = nullptr);
+
+    bool storesGeometryFlag() const { return storesGeometry; }
+    bool isFolded() const { return folded; }
+    bool wasMoved() const { return moved; }
+
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+public slots:
+    void setVisible(bool visible) override;
+    virtual void showWindow();
+
+public:
+    virtual QRect mainWindowRect() const;
+    virtual int topBarHeight() const;
+    virtual void centerInMainWindow();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    Settings *settings = nullptr;
+    DragMoveCharm *dragMoveCharm = nullptr;
+    QSizeGrip *sizeGrip = nullptr;
+    QString name;
+    bool plainVisibility = true;
+    bool freePosition = false;
+    bool storesGeometry = true;
+    bool storesFullGeometry = false;
+    bool centerWhenUnplaced = false;
+    bool raiseOnPress = true;
+    bool folded = false;
+    int unfoldedMinimumHeight = 0;
+    int unfoldedHeight = 0;
+    int unfoldedWidth = 0;
+    bool moved = false;
+    bool leftButtonDown = false;
+    bool pressInside = false;
+    QPoint pressPosition;
+    int pressMargin = 2;
+};

@@ -1,0 +1,271 @@
+// Draws Kartovia's interface icons as PNG files: simple, flat shapes of our own.
+//   kartovia_icongen OUTPUT_FOLDER NAME...
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QMap>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace {
+const QColor ink(60, 60, 60);
+const QColor accent(40, 110, 180);
+const QColor grey(150, 150, 150);
+
+using Draw = std::function<void(QPainter &, int, int)>;
+
+struct Icon
+{
+    QSize size;
+    Draw draw;
+};
+
+void triangle(QPainter &p, QPointF a, QPointF b, QPointF c, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QPointF pts[] = {a, b, c};
+    p.drawPolygon(pts, 3);
+}
+
+void cross(QPainter &p, int w, int h, const QColor &colour)
+{
+    p.setPen(QPen(colour, w / 8.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.25, h * 0.25), QPointF(w * 0.75, h * 0.75));
+    p.drawLine(QPointF(w * 0.75, h * 0.25), QPointF(w * 0.25, h * 0.75));
+}
+
+Draw checkBox(bool checked, bool disabled)
+{
+    return [=](QPainter &p, int w, int h) {
+        const QColor frame = disabled ? grey : ink;
+        p.setPen(QPen(frame, 3));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(3, 3, w - 6, h - 6), 5, 5);
+        if (checked) {
+            p.setPen(QPen(disabled ? grey : accent, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {{w * 0.25, h * 0.5}, {w * 0.43, h * 0.7}, {w * 0.75, h * 0.3}};
+            p.drawPolyline(tick, 3);
+        }
+    };
+}
+
+Draw radio(bool checked)
+{
+    return [=](QPainter &p, int w, int h) {
+        p.setPen(QPen(ink, 3));
+        p.setBrush(Qt::white);
+        const qreal d = qMin(w, h) - 6;
+        const QRectF r((w - d) / 2, (h - d) / 2, d, d);
+        p.drawEllipse(r);
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawEllipse(r.adjusted(d * 0.25, d * 0.25, -d * 0.25, -d * 0.25));
+        }
+    };
+}
+
+Draw magnifier(const QColor &colour)
+{
+    return [=](QPainter &p, int w, int h) {
+        p.setPen(QPen(colour, w / 9.0, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(w * 0.1, h * 0.1, w * 0.55, h * 0.55));
+        p.drawLine(QPointF(w * 0.58, h * 0.58), QPointF(w * 0.9, h * 0.9));
+    };
+}
+
+Draw sliderHandle(bool enabled)
+{
+    return [=](QPainter &p, int w, int h) {
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(enabled ? accent : grey);
+        p.drawEllipse(QRectF(3, 3, w - 6, h - 6));
+    };
+}
+
+QMap<QString, Icon> icons()
+{
+    QMap<QString, Icon> m;
+    m["klapppfeil_zu_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, Qt::white);
+           }};
+    m["klapppfeil_auf_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, Qt::white);
+           }};
+    m["klapppfeil_zu_v_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5}, Qt::white);
+           }};
+    m["klapppfeil_auf_v_klein"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5}, Qt::white);
+           }};
+    m["arrow_left"]
+        = {{24, 24}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.25, h * 0.5}, ink);
+           }};
+    m["arrow_down"] = {{12, 8}, [](QPainter &p, int w, int h) {
+                           triangle(p, {0, 0}, {qreal(w), 0}, {w * 0.5, qreal(h)}, ink);
+                       }};
+    m["menu_indicator"]
+        = {{16, 24}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.2}, {w * 0.2, h * 0.8}, {w * 0.8, h * 0.5}, ink);
+           }};
+    m["menu_indicator2"]
+        = {{24, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.2}, {w * 0.8, h * 0.2}, {w * 0.5, h * 0.8}, ink);
+           }};
+    m["minimieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                           p.fillRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12), Qt::white);
+                       }};
+    m["maximieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                           p.setPen(QPen(Qt::white, 3));
+                           p.drawRect(QRectF(w * 0.22, h * 0.22, w * 0.56, h * 0.56));
+                       }};
+    m["close"] = {{32, 32}, [](QPainter &p, int w, int h) { cross(p, w, h, Qt::white); }};
+    m["x-close"] = {{28, 28}, [](QPainter &p, int w, int h) { cross(p, w, h, ink); }};
+    m["checkbox_checked"] = {{38, 38}, checkBox(true, false)};
+    m["checkbox_unchecked"] = {{38, 38}, checkBox(false, false)};
+    m["checkbox_checked_disabled"] = {{38, 38}, checkBox(true, true)};
+    m["checkbox_unchecked_disabled"] = {{38, 38}, checkBox(false, true)};
+    m["radiobutton_checked"] = {{38, 35}, radio(true)};
+    m["radiobutton_unchecked"] = {{38, 35}, radio(false)};
+    m["checkbox_auge"] = {{38, 38}, [](QPainter &p, int w, int h) {
+                              QPainterPath eye;
+                              eye.moveTo(w * 0.1, h * 0.5);
+                              eye.quadTo(w * 0.5, h * 0.1, w * 0.9, h * 0.5);
+                              eye.quadTo(w * 0.5, h * 0.9, w * 0.1, h * 0.5);
+                              p.setPen(QPen(ink, 3));
+                              p.drawPath(eye);
+                              p.setBrush(ink);
+                              p.drawEllipse(QPointF(w * 0.5, h * 0.5), w * 0.12, h * 0.12);
+                          }};
+    m["checkbox_text"] = {{38, 38}, [](QPainter &p, int w, int h) {
+                              p.fillRect(QRectF(w * 0.2, h * 0.2, w * 0.6, h * 0.12), ink);
+                              p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.6), ink);
+                          }};
+    m["bookmark"] = {{32, 40}, [](QPainter &p, int w, int h) {
+                         p.setPen(Qt::NoPen);
+                         p.setBrush(accent);
+                         const QPointF pts[] = {{w * 0.2, h * 0.1}, {w * 0.8, h * 0.1},
+                             {w * 0.8, h * 0.9}, {w * 0.5, h * 0.65}, {w * 0.2, h * 0.9}};
+                         p.drawPolygon(pts, 5);
+                     }};
+    m["zoom-slider"] = {{16, 200}, [](QPainter &p, int w, int h) {
+                            p.fillRect(QRectF(w * 0.4, 0, w * 0.2, h), ink);
+                            for (int y = 10; y < h; y += 20)
+                                p.fillRect(QRectF(w * 0.1, y, w * 0.8, 2), ink);
+                        }};
+    m["sliderhandle"] = {{46, 46}, sliderHandle(true)};
+    m["sliderhandle_disabled"] = {{46, 46}, sliderHandle(false)};
+    m["3D-oeffnen2"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                            p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                            const QPointF top[] = {{w * 0.5, h * 0.1}, {w * 0.9, h * 0.3},
+                                {w * 0.5, h * 0.5}, {w * 0.1, h * 0.3}};
+                            p.drawPolygon(top, 4);
+                            p.drawLine(QPointF(w * 0.1, h * 0.3), QPointF(w * 0.1, h * 0.7));
+                            p.drawLine(QPointF(w * 0.9, h * 0.3), QPointF(w * 0.9, h * 0.7));
+                            p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.5, h * 0.9));
+                            p.drawLine(QPointF(w * 0.1, h * 0.7), QPointF(w * 0.5, h * 0.9));
+                            p.drawLine(QPointF(w * 0.9, h * 0.7), QPointF(w * 0.5, h * 0.9));
+                        }};
+    m["herunterladen_rechteck"]
+        = {{48, 48}, [](QPainter &p, int w, int h) {
+               p.setPen(QPen(accent, 3));
+               p.drawRect(QRectF(3, 3, w - 6, h - 6));
+               triangle(p, {w * 0.3, h * 0.45}, {w * 0.7, h * 0.45}, {w * 0.5, h * 0.75}, accent);
+               p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.3), accent);
+           }};
+    m["aufgaben"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                         p.setPen(QPen(ink, 3));
+                         for (int i = 0; i < 3; ++i) {
+                             const qreal y = h * (0.25 + 0.25 * i);
+                             p.drawRect(QRectF(w * 0.1, y - 4, 8, 8));
+                             p.drawLine(QPointF(w * 0.4, y), QPointF(w * 0.9, y));
+                         }
+                     }};
+    m["coach"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                      p.setPen(Qt::NoPen);
+                      p.setBrush(accent);
+                      p.drawEllipse(QPointF(w * 0.5, h * 0.3), w * 0.16, h * 0.16);
+                      p.drawPie(QRectF(w * 0.2, h * 0.5, w * 0.6, h * 0.7), 0, 180 * 16);
+                  }};
+    m["defaultcover"] = {{128, 180}, [](QPainter &p, int w, int h) {
+                             QLinearGradient g(0, 0, 0, h);
+                             g.setColorAt(0, QColor(210, 220, 230));
+                             g.setColorAt(1, QColor(160, 175, 190));
+                             p.fillRect(0, 0, w, h, g);
+                             p.setPen(QPen(ink, 2));
+                             p.drawRect(1, 1, w - 2, h - 2);
+                         }};
+    m["anzeige_item"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                             p.setPen(QPen(ink, 3));
+                             p.drawRect(QRectF(w * 0.1, h * 0.15, w * 0.8, h * 0.55));
+                             p.drawLine(QPointF(w * 0.35, h * 0.85), QPointF(w * 0.65, h * 0.85));
+                         }};
+    m["suchelupe"] = {{32, 32}, magnifier(ink)};
+    m["suchelupe2"] = {{26, 26}, magnifier(Qt::white)};
+    m["sizegrip"]
+        = {{28, 28}, [](QPainter &p, int w, int h) {
+               p.setPen(Qt::NoPen);
+               p.setBrush(grey);
+               for (int i = 0; i < 3; ++i)
+                   for (int j = 0; j <= i; ++j)
+                       p.drawEllipse(QPointF(w - 5 - 8 * j, h - 5 - 8 * (i - j)), 2.5, 2.5);
+           }};
+    m["logo_brakenholm"] = {{120, 48}, [](QPainter &p, int w, int h) {
+                                p.setPen(Qt::NoPen);
+                                p.setBrush(accent);
+                                p.drawEllipse(QRectF(4, 4, h - 8, h - 8));
+                                p.fillRect(QRectF(h + 4, h * 0.4, w - h - 8, h * 0.2), ink);
+                            }};
+    m["introscreen"] = {{800, 400}, [](QPainter &p, int w, int h) {
+                            QLinearGradient g(0, 0, w, h);
+                            g.setColorAt(0, QColor(30, 70, 120));
+                            g.setColorAt(1, QColor(90, 150, 200));
+                            p.fillRect(0, 0, w, h, g);
+                            p.setPen(QPen(QColor(255, 255, 255, 120), 4));
+                            p.setBrush(Qt::NoBrush);
+                            p.drawEllipse(QPointF(w * 0.75, h * 0.5), h * 0.35, h * 0.35);
+                        }};
+    return m;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return 1;
+    const QDir out(args.at(1));
+    out.mkpath(QStringLiteral("icons"));
+
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(QColor(250, 250, 235));
+    if (!pixel.save(out.filePath(QStringLiteral("tt_pixel.png"))))
+        return 1;
+
+    const QMap<QString, Icon> table = icons();
+    for (int i = 2; i < args.size(); ++i) {
+        const auto it = table.constFind(args.at(i));
+        if (it == table.constEnd())
+            return 2;
+        QImage img(it->size, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            it->draw(p, img.width(), img.height());
+        }
+        if (!img.save(out.filePath(QStringLiteral("icons/%1.png").arg(args.at(i)))))
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,324 @@
+#include "mainwindow/IconStore.h"
+#include "mainwindow/PsdDocument.h"
+#include "mainwindow/PsdFile.h"
+#include "mainwindow/skin/MyUI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Skin files are written by our tool and read back both by our reader and by ImageMagick.
+class TestSkinFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    struct LayerSpec
+    {
+        QByteArray name;
+        QSize size;
+        QPoint pos;
+        int id;
+    };
+
+    QString writeSkin(const QString &fileName, const QList<LayerSpec> &layers, bool rle,
+        const QString &option = QString())
+    {
+        QStringList args;
+        if (rle)
+            args << QStringLiteral("--rle");
+        if (!option.isEmpty())
+            args << option;
+        const QString out = dir.filePath(fileName);
+        args << out;
+        int n = 0;
+        for (const LayerSpec &l : layers) {
+            // Stripes and flat runs, so PackBits writes both literal and repeat packets.
+            QImage img(l.size, QImage::Format_ARGB32);
+            QRandomGenerator rng(quint32(l.id * 7919));
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const quint32 noise = rng.generate();
+                    const bool flat = (x / 7) % 2 == 0;
+                    img.setPixel(x, y,
+                        flat ? qRgba(10 * l.id, 200, y * 3 % 256, 255)
+                             : qRgba(noise & 0xff, (noise >> 8) & 0xff, (noise >> 16) & 0xff,
+                                 1 + ((noise >> 24) % 255)));
+                }
+            const QString png = dir.filePath(QStringLiteral("%1_%2.png").arg(fileName).arg(n++));
+            img.save(png);
+            args << QStringLiteral("%1=%2@%3,%4#%5")
+                        .arg(QString::fromLatin1(l.name), png)
+                        .arg(l.pos.x())
+                        .arg(l.pos.y())
+                        .arg(l.id);
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(SKINFILE_TOOL), args);
+        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+            return QString();
+        return out;
+    }
+
+    static QString run(const QString &program, const QStringList &args, QByteArray *stdOut)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(60000))
+            return QStringLiteral("timeout");
+        *stdOut = p.readAllStandardOutput();
+        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void layersMatchImageMagick_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("raw") << QString();
+        QTest::newRow("packbits") << QStringLiteral("--rle");
+        QTest::newRow("zip") << QStringLiteral("--zip");
+    }
+
+    void layersMatchImageMagick()
+    {
+        QFETCH(QString, option);
+        const QList<LayerSpec> specs
+            = {{"CornerTopLeft", {20, 20}, {0, 0}, 3}, {"Leiste breit", {137, 9}, {5, 40}, 12},
+                {"CornerBottomRight", {20, 20}, {130, 60}, 7}, {"hoch", {3, 70}, {60, 2}, 99}};
+        const QString file
+            = writeSkin(QStringLiteral("layers%1.dat").arg(option), specs, false, option);
+        QVERIFY(!file.isEmpty());
+
+        PsdFile psd;
+        psd.load(QFile::encodeName(file));
+        QVERIFY(psd.isLoaded());
+        QCOMPARE(psd.status(), 0);
+
+        // ImageMagick lists the composite first, then one image per layer.
+        QByteArray listing;
+        const QString err = run(QStringLiteral("identify"),
+            {QStringLiteral("-format"), QStringLiteral("%l|%X|%Y|%w|%h\n"),
+                QStringLiteral("psd:") + file},
+            &listing);
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+        const QList<QByteArray> lines = listing.trimmed().split('\n');
+        QCOMPARE(lines.size(), specs.size() + 1);
+        for (int i = 0; i < specs.size(); ++i) {
+            const QList<QByteArray> f = lines.at(i + 1).split('|');
+            QCOMPARE(f.size(), 5);
+            const QByteArray name = f[0];
+            QCOMPARE(name, specs[i].name);
+            const PsdLayerBounds b = psd.layerBounds(name);
+            QCOMPARE(b.left, f[1].toInt());
+            QCOMPARE(b.top, f[2].toInt());
+            QCOMPARE(b.right - b.left, f[3].toInt());
+            QCOMPARE(b.bottom - b.top, f[4].toInt());
+            QCOMPARE(psd.layerId(name), specs[i].id);
+
+            int w = 0, h = 0;
+            const uchar *data = psd.layerImage(name, w, h);
+            QVERIFY(data);
+            QCOMPARE(w, f[3].toInt());
+            QCOMPARE(h, f[4].toInt());
+
+            QByteArray rgba;
+            const QString err2 = run(QStringLiteral("convert"),
+                {QStringLiteral("psd:") + file + QStringLiteral("[%1]").arg(i + 1),
+                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")},
+                &rgba);
+            QVERIFY2(err2.isEmpty(), qPrintable(err2));
+            QCOMPARE(rgba.size(), w * h * 4);
+            const auto *px = reinterpret_cast<const quint32 *>(data);
+            for (int k = 0; k < w * h; ++k) {
+                const quint32 v = px[k];
+                const auto *m = reinterpret_cast<const uchar *>(rgba.constData()) + 4 * k;
+                const quint32 expected
+                    = quint32(m[3]) << 24 | quint32(m[0]) << 16 | quint32(m[1]) << 8 | m[2];
+                if (v != expected)
+                    QFAIL(qPrintable(QStringLiteral("layer %1 pixel %2: %3 vs ImageMagick %4")
+                                         .arg(QString::fromLatin1(name))
+                                         .arg(k)
+                                         .arg(v, 8, 16)
+                                         .arg(expected, 8, 16)));
+            }
+        }
+    }
+
+    void duplicateAndUnknownNames()
+    {
+        const QString file
+            = writeSkin("dup.dat", {{"A", {4, 4}, {1, 2}, 5}, {"A", {6, 3}, {9, 9}, 6}}, false);
+        PsdFile psd;
+        psd.load(QFile::encodeName(file));
+        QVERIFY(psd.isLoaded());
+        QCOMPARE(psd.layerId("A"), 5);
+        const PsdLayerBounds b = psd.layerBounds("A");
+        QCOMPARE(b.left, 1);
+        QCOMPARE(b.top, 2);
+        int w = 0, h = 0;
+        QVERIFY(psd.layerImage("A", w, h));
+        QCOMPARE(QSize(w, h), QSize(4, 4));
+        QCOMPARE(psd.layerId("nope"), -1);
+        const PsdLayerBounds none = psd.layerBounds("nope");
+        QCOMPARE(none.top + none.bottom + none.left + none.right, 0);
+        w = h = 77;
+        QVERIFY(!psd.layerImage("nope", w, h));
+        QCOMPARE(w, 77);
+    }
+
+    // Every cut of a valid file must be refused cleanly; none may crash or read past the end.
+    void truncatedFilesAreRefused()
+    {
+        const QString file
+            = writeSkin("cut.dat", {{"x", {5, 5}, {0, 0}, 1}, {"y", {9, 2}, {1, 1}, 2}}, true);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray all = f.readAll();
+        for (int cut = 0; cut < all.size(); ++cut) {
+            PsdDocument doc;
+            const int code = doc.loadFromData(all.left(cut));
+            if (code == PsdDocument::Ok)
+                QFAIL(qPrintable(QStringLiteral("cut at %1 was accepted").arg(cut)));
+        }
+        PsdDocument whole;
+        QCOMPARE(whole.loadFromData(all), int(PsdDocument::Ok));
+        QCOMPARE(whole.layers().size(), 2);
+    }
+
+    void forgedLengthsAreRefused_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("colour mode length huge") << 26 << QByteArray("\x7f\xff\xff\xff", 4);
+        QTest::newRow("layer section length huge") << 34 << QByteArray("\xff\xff\xff\xf0", 4);
+        QTest::newRow("depth 16") << 22 << QByteArray("\x00\x10", 2);
+        QTest::newRow("CMYK") << 24 << QByteArray("\x00\x04", 2);
+        QTest::newRow("signature") << 0 << QByteArray("8BPX", 4);
+        // First layer record: top/left/bottom/right at 44; make it enormous.
+        QTest::newRow("layer bottom huge") << 52 << QByteArray("\x7f\xff\xff\xff", 4);
+        // First channel length (after 16 bytes of bounds and the channel count).
+        QTest::newRow("channel length huge") << 64 << QByteArray("\x7f\xff\xff\xff", 4);
+    }
+
+    void forgedLengthsAreRefused()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        const QString file = writeSkin("forged.dat", {{"x", {5, 5}, {0, 0}, 1}}, false);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray all = f.readAll();
+        all.replace(offset, bytes.size(), bytes);
+        PsdDocument doc;
+        QVERIFY(doc.loadFromData(all) != PsdDocument::Ok);
+    }
+
+    void storeCutsScaledLayersAndCorners_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("side");
+        QTest::newRow("96 dpi") << 1.0 << 10;
+        QTest::newRow("192 dpi") << 2.0 << 20;
+    }
+
+    void storeCutsScaledLayersAndCorners()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, side);
+        const QString file = dir.filePath(QStringLiteral("sample.dat"));
+        QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL),
+                     {QStringLiteral("--rle"), QStringLiteral("--sample"), file}),
+            0);
+        MyUI::setScale(scale);
+        IconStore store;
+        store.loadSkinFile(-1, file);
+        QVERIFY(store.skinLoaded());
+        QCOMPARE(store.cornerPixmaps().size(), 4);
+        for (const QPixmap &c : store.cornerPixmaps())
+            QCOMPARE(c.size(), QSize(side, side));
+        QVERIFY(store.skinPixmap(QStringLiteral("missing")).isNull());
+        MyUI::setScale(1.0);
+    }
+
+    void failedLoadKeepsFileAndCorners()
+    {
+        const QString good = dir.filePath(QStringLiteral("sample2.dat"));
+        QCOMPARE(
+            QProcess::execute(QStringLiteral(SKINFILE_TOOL), {QStringLiteral("--sample"), good}),
+            0);
+        IconStore store;
+        store.loadSkinFile(-1, good);
+        QCOMPARE(store.cornerPixmaps().size(), 4);
+
+        const QString bad = dir.filePath(QStringLiteral("bad.dat"));
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("8BPS garbage");
+        f.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'iconstore' skin file not loaded"));
+        store.loadSkinFile(-1, bad);
+        QVERIFY(!store.skinLoaded());
+        QVERIFY(QFile::exists(bad));
+        QCOMPARE(store.cornerPixmaps().size(), 4);
+        QVERIFY(store.skinPixmap(QStringLiteral("CornerTopLeft")).isNull());
+
+        store.loadSkinFile(-1, QString());
+        QVERIFY(!store.skinLoaded());
+        store.loadSkinFile(7, good);
+        QVERIFY(!store.skinLoaded());
+    }
+
+    void skinWithoutCornersLoads()
+    {
+        const QString file = writeSkin("nocorner.dat", {{"Other", {3, 3}, {0, 0}, 1}}, false);
+        IconStore store;
+        store.loadSkinFile(-1, file);
+        QVERIFY(store.skinLoaded());
+        QCOMPARE(store.cornerPixmaps().size(), 4);
+        for (const QPixmap &c : store.cornerPixmaps())
+            QVERIFY(c.isNull());
+    }
+
+    // Layer names become file names only after everything that could leave the folder is gone.
+    void exportKeepsFilesInsideFolder()
+    {
+        const QString file = writeSkin("hostile.dat",
+            {{"../../escaped", {2, 2}, {0, 0}, 1}, {"Plain", {2, 2}, {0, 0}, 2},
+                {"/abs", {2, 2}, {0, 0}, 3}},
+            false);
+        PsdFile psd;
+        psd.load(QFile::encodeName(file));
+        QVERIFY(psd.isLoaded());
+        QTemporaryDir outer;
+        const QString target = outer.filePath(QStringLiteral("a/b/icons"));
+        QVERIFY(QDir().mkpath(target));
+        QFile list(target + QStringLiteral("/psdlayers.txt"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Plain\nMissingLayer\n");
+        list.close();
+        psd.exportLayers(target);
+        QVERIFY(!QFile::exists(outer.filePath(QStringLiteral("a/escaped.png"))));
+        QVERIFY(QFile::exists(target + QStringLiteral("/Plain.png")));
+        QCOMPARE(QDir(target).entryList({QStringLiteral("*escaped.png")}),
+            QStringList {QStringLiteral("_._.._escaped.png")});
+        QCOMPARE(QDir(target).entryList({QStringLiteral("*abs.png")}),
+            QStringList {QStringLiteral("_abs.png")});
+        QFile ignore(target + QStringLiteral("/IgnorePsdLayers.txt"));
+        QVERIFY(ignore.open(QIODevice::ReadOnly));
+        QCOMPARE(ignore.readAll(), QByteArray("MissingLayer\n"));
+        QFile extra(target + QStringLiteral("/ignoreLayers.txt"));
+        QVERIFY(extra.open(QIODevice::ReadOnly));
+        QCOMPARE(extra.readAll(), QByteArray("../../escaped\n/abs\n"));
+    }
+};
+
+QTEST_MAIN(TestSkinFile)
+#include "tst_skinfile.moc"
