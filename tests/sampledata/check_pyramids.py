@@ -84,6 +84,8 @@ def decode_jpeg(blob):
     r = run(["djpeg", "-pnm"], blob)
     if r.returncode != 0 or pnm_size(r.stdout) != (256, 256):
         raise Failure("djpeg: %s" % r.stderr.decode(errors="replace").strip())
+    if not r.stdout.startswith(b"P6"):
+        raise Failure("a greyscale JPEG; the map view reads 24-bit tiles")
 
 
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"

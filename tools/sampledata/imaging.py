@@ -6,7 +6,6 @@ Everything written here carries no time stamps, so the same input gives the same
 import os
 import struct
 import subprocess
-import tempfile
 import zlib
 
 CONVERT = os.environ.get("SAMPLEDATA_CONVERT", "/usr/bin/convert")
@@ -102,15 +101,34 @@ def read_rgba(path, width=None, height=None, extra=()):
     return data
 
 
-def read_rgba_levels(path, sizes, scratch):
-    """Raw RGBA bytes of an image at each of the given sizes, from one decode of the file."""
+def read_rgba_levels(path, sizes, scratch, tile=None, encode=None):
+    """Raw RGBA bytes of an image at each of the given sizes, from one decode of the file.
+
+    With `encode` ("jpeg", "webp24" or "webp32") the same run also cuts every level into
+    tile x tile pieces (edge pieces padded with transparent black) and encodes each one into
+    scratch/l<level>_<n>.jpg|.webp, n counting row by row from the top left."""
     args = [CONVERT, path, "-depth", "8"]
     outs = []
     for i, (w, h) in enumerate(sizes):
         out = os.path.join(scratch, "level%d.rgba" % i)
         outs.append(out)
-        args += ["(", "+clone", "-filter", "Triangle", "-resize", "%dx%d!" % (w, h),
-                 "-write", "rgba:" + out, "+delete", ")"]
+        if i > 0:
+            # Each level is the box-filtered half of the one before.
+            args += ["-scale", "%dx%d!" % (w, h)]
+        args += ["(", "-clone", "0", "-write", "rgba:" + out]
+        if encode:
+            args += ["-crop", "%dx%d" % (tile, tile), "+repage", "-background", "none",
+                     "-extent", "%dx%d" % (tile, tile)]
+            if encode == "jpeg":
+                args += ["-background", "black", "-alpha", "remove", "-type", "TrueColor",
+                         "-quality", "85", "-sampling-factor", "2x2",
+                         "+adjoin", "-write", os.path.join(scratch, "l%d_%%05d.jpg" % i)]
+            else:
+                alpha = ["-type", "TrueColorAlpha"] if encode == "webp32" else [
+                    "-background", "black", "-alpha", "remove", "-alpha", "off", "-type", "TrueColor"]
+                args += alpha + ["-quality", "75", "-define", "webp:method=2",
+                                 "+adjoin", "-write", os.path.join(scratch, "l%d_%%05d.webp" % i)]
+        args += ["-delete", "0--1", ")"]
     subprocess.run(args + ["null:"], check=True)
     levels = []
     for out, (w, h) in zip(outs, sizes):
@@ -135,22 +153,3 @@ def jpeg_from_rgb(width, height, rgb, quality=85):
     ppm = b"P6\n%d %d\n255\n" % (width, height) + rgb
     return subprocess.run(["cjpeg", "-quality", str(quality), "-optimize"], input=ppm, check=True,
                           stdout=subprocess.PIPE).stdout
-
-
-def webp_from_pixels(width, height, pixels, channels, quality=75):
-    """A bare WebP stream (RIFF) from RGB or RGBA pixels, lossy at the given quality."""
-    if channels == 4:
-        head = (b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
-                % (width, height))
-        suffix = ".pam"
-    else:
-        head = b"P6\n%d %d\n255\n" % (width, height)
-        suffix = ".ppm"
-    with tempfile.TemporaryDirectory(prefix="webp") as tmp:
-        src = os.path.join(tmp, "in" + suffix)
-        dst = os.path.join(tmp, "out.webp")
-        with open(src, "wb") as f:
-            f.write(head + pixels)
-        subprocess.run(["cwebp", "-quiet", "-q", str(quality), "-m", "2", src, "-o", dst], check=True)
-        with open(dst, "rb") as f:
-            return f.read()

@@ -86,23 +86,26 @@ def encode_tga32(rgba):
     return bytes(out)
 
 
-def encode_webp(rgba, bits):
+def webp_container(rgba, bits, stream):
+    """The library's WebP container; a single-coloured tile is stored as its one pixel."""
     pixel = 4 if bits == 32 else 3
     data = rgba if bits == 32 else imaging.rgba_to_rgb(rgba)
     first = data[:pixel]
     if data == first * (TILE * TILE):
         return b"WP" + bytes([1, bits]) + struct.pack("<ii", TILE, TILE) + first
-    stream = imaging.webp_from_pixels(TILE, TILE, data, pixel)
     return b"WP" + bytes([0, bits]) + struct.pack("<i", len(stream)) + stream
 
 
 def encode_tile(job):
-    kind, bits, rgba = job
-    if kind == "jpeg":
-        return imaging.jpeg_from_rgb(TILE, TILE, imaging.rgba_to_rgb(rgba))
+    """Finishes one tile: TGA is encoded here, JPEG and WebP come encoded from ImageMagick."""
+    kind, bits, rgba, encoded_path = job
     if kind == "tga32":
         return encode_tga32(rgba)
-    return encode_webp(rgba, bits)
+    with open(encoded_path, "rb") as f:
+        encoded = f.read()
+    if kind == "jpeg":
+        return encoded
+    return webp_container(rgba, bits, encoded)
 
 
 def write_index(idx_path, tag, width, height, grids, tiles):
@@ -121,22 +124,28 @@ def write_index(idx_path, tag, width, height, grids, tiles):
 def write_pyramid_own(src_png, idx_path, kind, bits, pool):
     width, height = imaging.png_size(src_png)
     sizes = level_sizes(width, height)
-    with tempfile.TemporaryDirectory(prefix="levels") as scratch:
-        levels = imaging.read_rgba_levels(src_png, sizes, scratch)
-    grids, jobs = [], []
-    for rgba, (lw, lh) in zip(levels, sizes):
-        cols, rows = (lw + TILE - 1) // TILE, (lh + TILE - 1) // TILE
-        grids.append((cols, rows))
-        for row in range(rows):
-            for col in range(cols):
-                jobs.append((kind, bits, cut_tile(rgba, lw, lh, col, row)))
+    encode = {"jpeg": "jpeg", "webp": "webp%d" % bits}.get(kind)
+    suffix = {"jpeg": ".jpg", "webp": ".webp"}.get(kind)
     dat_path = os.path.splitext(idx_path)[0] + ".dat"
-    tiles, offset = [], 0
-    with open(dat_path, "wb") as dat:
-        for blob in pool.map(encode_tile, jobs, chunksize=4):
-            dat.write(blob)
-            tiles.append((offset, len(blob)))
-            offset += len(blob)
+    grids, tiles, offset = [], [], 0
+    with tempfile.TemporaryDirectory(prefix="levels") as scratch:
+        levels = imaging.read_rgba_levels(src_png, sizes, scratch, TILE, encode)
+        jobs = []
+        for level, (rgba, (lw, lh)) in enumerate(zip(levels, sizes)):
+            cols, rows = (lw + TILE - 1) // TILE, (lh + TILE - 1) // TILE
+            grids.append((cols, rows))
+            for row in range(rows):
+                for col in range(cols):
+                    encoded = os.path.join(scratch, "l%d_%05d%s" % (level, row * cols + col, suffix)) \
+                        if suffix else None
+                    pixels = None if kind == "jpeg" else cut_tile(rgba, lw, lh, col, row)
+                    jobs.append((kind, bits, pixels, encoded))
+        del levels
+        with open(dat_path, "wb") as dat:
+            for blob in pool.map(encode_tile, jobs, chunksize=8):
+                dat.write(blob)
+                tiles.append((offset, len(blob)))
+                offset += len(blob)
     write_index(idx_path, TAGS[kind], width, height, grids, tiles)
 
 
