@@ -101,6 +101,37 @@ def check_legend(path, map_id):
             pngcheck(data, "%s:%s" % (path, name))
 
 
+def check_text_layer(path):
+    """A lettering layer of WebP tiles: the compositor letters only pixels of alpha 255, so
+    every decoded tile of every level holds alpha 0 or 255 and nothing between."""
+    with open(path, "rb") as f:
+        index = f.read()
+    with open(os.path.splitext(path)[0] + ".dat", "rb") as f:
+        data = f.read()
+    if index[:4] != b"WEBP":
+        return
+    levels, = struct.unpack_from("<i", index, 12)
+    count = (len(index) - 96 - 12 * levels) // 8
+    opaque = 0
+    for i in range(count):
+        offset, length = struct.unpack_from("<ii", index, 96 + 12 * levels + 8 * i)
+        blob = data[offset:offset + length]
+        if blob[2] & 1:
+            continue
+        with tempfile.NamedTemporaryFile(suffix=".webp") as f:
+            f.write(blob[8:])
+            f.flush()
+            out = subprocess.run(["dwebp", "-quiet", "-pam", f.name, "-o", "-"], stdout=subprocess.PIPE).stdout
+        pixels = out[out.index(b"ENDHDR\n") + 7:]
+        alpha = set(pixels[3::4])
+        if not alpha <= {0, 255}:
+            fail("%s: tile %d has partial alpha %s" % (path, i, sorted(alpha - {0, 255})[:5]))
+            return
+        opaque += 255 in alpha
+    if not opaque:
+        fail("%s: no lettering" % path)
+
+
 def check_ialpha(path):
     with open(path, "rb") as f:
         data = f.read()
@@ -188,6 +219,9 @@ def check_maps(data_dir, product_id):
             if layers is None:
                 continue
             titles = {layer.get("title") for layer in layers.iter("layer")}
+            for layer in layers.iter("layer"):
+                if layer.get("mode") == "TEXT":
+                    check_text_layer(os.path.join(folder, "Ebenen", layer.get("title") + ".idx"))
             for title in titles:
                 path = os.path.join(folder, "Ebenen", title + ".idx")
                 if not os.path.exists(path) or index_size(path) != size:

@@ -97,7 +97,7 @@ def build(data_dir, work, build_dir):
                     raise RuntimeError("layer %s of %s does not match the map size" % (variant, map_id))
                 title = mapfiles.layer_title(map_id, code)
                 pyramids.build_pyramid(source, os.path.join(layer_dir, title + ".idx"), lkind, lbits,
-                                       pool, pyramid_tool)
+                                       pool, pyramid_tool, text=(mode == "TEXT"))
 
             with ThreadPoolExecutor(max_workers=len(m["layers"])) as layer_threads:
                 for done in [layer_threads.submit(write_layer, layer) for layer in m["layers"]]:

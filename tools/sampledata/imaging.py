@@ -101,12 +101,13 @@ def read_rgba(path, width=None, height=None, extra=()):
     return data
 
 
-def read_rgba_levels(path, sizes, scratch, tile=None, encode=None):
+def read_rgba_levels(path, sizes, scratch, tile=None, encode=None, solid_alpha=False):
     """Raw RGBA bytes of an image at each of the given sizes, from one decode of the file.
 
     With `encode` ("jpeg", "webp24" or "webp32") the same run also cuts every level into
     tile x tile pieces (edge pieces padded with transparent black) and encodes each one into
-    scratch/l<level>_<n>.jpg|.webp, n counting row by row from the top left."""
+    scratch/l<level>_<n>.jpg|.webp, n counting row by row from the top left. `solid_alpha`
+    keeps the alpha of the coarser levels at 0 or 255 (lettering stays opaque where it lies)."""
     args = [CONVERT, path, "-depth", "8"]
     outs = []
     for i, (w, h) in enumerate(sizes):
@@ -115,6 +116,8 @@ def read_rgba_levels(path, sizes, scratch, tile=None, encode=None):
         if i > 0:
             # Each level is the box-filtered half of the one before.
             args += ["-scale", "%dx%d!" % (w, h)]
+            if solid_alpha:
+                args += ["-channel", "A", "-threshold", "0", "+channel"]
         args += ["(", "-clone", "0", "-write", "rgba:" + out]
         if encode:
             args += ["-crop", "%dx%d" % (tile, tile), "+repage", "-background", "none",

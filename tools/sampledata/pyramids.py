@@ -121,7 +121,7 @@ def write_index(idx_path, tag, width, height, grids, tiles):
         f.write(body)
 
 
-def write_pyramid_own(src_png, idx_path, kind, bits, pool):
+def write_pyramid_own(src_png, idx_path, kind, bits, pool, solid_alpha=False):
     width, height = imaging.png_size(src_png)
     sizes = level_sizes(width, height)
     encode = {"jpeg": "jpeg", "webp": "webp%d" % bits}.get(kind)
@@ -129,7 +129,7 @@ def write_pyramid_own(src_png, idx_path, kind, bits, pool):
     dat_path = os.path.splitext(idx_path)[0] + ".dat"
     grids, tiles, offset = [], [], 0
     with tempfile.TemporaryDirectory(prefix="levels") as scratch:
-        levels = imaging.read_rgba_levels(src_png, sizes, scratch, TILE, encode)
+        levels = imaging.read_rgba_levels(src_png, sizes, scratch, TILE, encode, solid_alpha)
         jobs = []
         for level, (rgba, (lw, lh)) in enumerate(zip(levels, sizes)):
             cols, rows = (lw + TILE - 1) // TILE, (lh + TILE - 1) // TILE
@@ -158,9 +158,10 @@ def find_tool(build_dir):
     return candidate if os.access(candidate, os.X_OK) else None
 
 
-def build_pyramid(src_png, idx_path, kind, bits, pool, tool=None):
+def build_pyramid(src_png, idx_path, kind, bits, pool, tool=None, text=False):
     """Writes idx_path and its .dat from src_png with 4 levels of `kind` tiles
-    ("jpeg", "tga32" or "webp"; bits 24 or 32 for WebP)."""
+    ("jpeg", "tga32" or "webp"; bits 24 or 32 for WebP). A `text` layer keeps its alpha at
+    0 or 255 on every level, since the compositor letters only fully opaque pixels."""
     os.makedirs(os.path.dirname(idx_path), exist_ok=True)
     if tool:
         # The one place that knows the tool's command line.
@@ -169,7 +170,7 @@ def build_pyramid(src_png, idx_path, kind, bits, pool, tool=None):
             return "tool"
         print("sampledata: %s failed for %s; writing the pyramid with the generator's own writer"
               % (" ".join(args[:1]), idx_path), file=sys.stderr)
-    write_pyramid_own(src_png, idx_path, kind, bits, pool)
+    write_pyramid_own(src_png, idx_path, kind, bits, pool, text)
     return "own"
 
 
