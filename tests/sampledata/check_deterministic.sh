@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Generates the sample edition a second time into a temporary folder and compares every file
+# with the edition in the build tree: the same input must give the same bytes.
+# Usage: check_deterministic.sh <generate.py> <data folder> <build folder>
+set -euo pipefail
+generator=$1
+data=$2
+build=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+python3 "$generator" --data "$tmp/data" --work "$tmp/work" --build "$build" >/dev/null 2>&1
+list() { (cd "$1" && find . -type f | LC_ALL=C sort | xargs md5sum); }
+if ! diff <(list "$data") <(list "$tmp/data"); then
+  echo "the second run wrote different files"
+  exit 1
+fi
+echo "$(list "$data" | wc -l) files identical"

@@ -1,0 +1,149 @@
+# -*- coding: utf-8 -*-
+"""Writes the sample edition: the platform data folder with the edition list and themes, and
+the material folder with every map of the edition.
+
+    python3 generate.py --data <data folder> --work <scratch folder> [--build <build folder>]
+
+The data folder is laid out as the path tables expect it:
+    produkte.xml, Theme/Plattform/..., Theme/<product id>/...,
+    Material/Ressourcen/zr1_<product id>.xml, Material/Thumbnails/T_<map id>.ialpha,
+    Material/<map id>/K_<map id>.idx|.dat|.ini, L_<map id>.vxmaps, Ebenen/E_<map id>.xml ..."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import catalogue  # noqa: E402
+import edition  # noqa: E402
+import imaging  # noqa: E402
+import mapfiles  # noqa: E402
+import pyramids  # noqa: E402
+import render  # noqa: E402
+import theme  # noqa: E402
+
+
+def text_layer_source(labels_png, out_png):
+    """A lettering layer as the compositor's TEXT mode reads it: alpha 255 wherever lettering
+    lies, the green channel (and red and blue) the inverse coverage."""
+    subprocess.run([imaging.CONVERT, labels_png,
+                    "(", "+clone", "-alpha", "extract", "-negate", ")",
+                    "(", "-clone", "0", "-alpha", "extract", "-threshold", "0", ")",
+                    "-delete", "0", "-alpha", "off", "-compose", "copy_opacity", "-composite",
+                    "-define", "png:exclude-chunks=date,time", "PNG32:" + out_png], check=True)
+    return out_png
+
+
+def thumbnail(src_png, width, height):
+    scale = 256.0 / max(width, height)
+    tw, th = max(1, int(width * scale)), max(1, int(height * scale))
+    canvas = imaging.Canvas(tw, th)
+    canvas.data = bytearray(imaging.read_rgba(src_png, tw, th))
+    return theme.ialpha(canvas)
+
+
+def build(data_dir, work, build_dir):
+    started = time.time()
+    for folder in (data_dir, work):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    material = os.path.join(data_dir, "Material")
+    resources = os.path.join(material, "Ressourcen")
+    thumbs = os.path.join(material, "Thumbnails")
+    for folder in (resources, thumbs):
+        os.makedirs(folder)
+
+    pyramid_tool = pyramids.find_tool(build_dir) if build_dir else None
+    skin_tool = theme.find_skin_tool(build_dir) if build_dir else None
+
+    jobs = [(m, v) for m in edition.MAPS for v in m["variants"]]
+    with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as threads:
+        futures = {(m["id"], v["name"]): threads.submit(render.render_variant, m, v, work) for m, v in jobs}
+        scales = {m["id"]: threads.submit(render.scale_bar, m, work, m["scale_km"]) for m in edition.MAPS}
+        pictures = {key: f.result() for key, f in futures.items()}
+        scales = {key: f.result() for key, f in scales.items()}
+    print("sampledata: maps rendered in %.1f s" % (time.time() - started))
+
+    scale_numbers = {m["id"]: render.round_scale(scales[m["id"]][1]) for m in edition.MAPS}
+
+    def write_map(m):
+        map_id = m["id"]
+        folder = mapfiles.map_folder(material, map_id)
+        full = pictures[(map_id, "full")]
+        width, height = imaging.png_size(full)
+        kind, bits = m["tiles"]
+        pyramids.build_pyramid(full, os.path.join(folder, "K_%s.idx" % map_id), kind, bits, pool,
+                               pyramid_tool)
+        mapfiles.write_map_info(os.path.join(folder, "K_%s.ini" % map_id), width, height,
+                                m["scale_km"], scales[map_id][0], edition.VERSION)
+        mapfiles.write_legend(os.path.join(folder, "L_%s.vxmaps" % map_id), map_id, m["legend"])
+        with open(os.path.join(thumbs, "T_%s.ialpha" % map_id), "wb") as f:
+            f.write(thumbnail(full, width, height))
+        if "layers" in m:
+            layer_dir = os.path.join(folder, "Ebenen")
+            mapfiles.write_layer_file(os.path.join(layer_dir, "E_%s.xml" % map_id), m)
+
+            def write_layer(layer):
+                variant, _, code, mode, _, (lkind, lbits) = layer
+                source = pictures[(map_id, variant)]
+                if mode == "TEXT":
+                    source = text_layer_source(source, os.path.join(work, "%s-text.png" % map_id))
+                if imaging.png_size(source) != (width, height):
+                    raise RuntimeError("layer %s of %s does not match the map size" % (variant, map_id))
+                title = mapfiles.layer_title(map_id, code)
+                pyramids.build_pyramid(source, os.path.join(layer_dir, title + ".idx"), lkind, lbits,
+                                       pool, pyramid_tool, text=(mode == "TEXT"))
+
+            with ThreadPoolExecutor(max_workers=len(m["layers"])) as layer_threads:
+                for done in [layer_threads.submit(write_layer, layer) for layer in m["layers"]]:
+                    done.result()
+        print("sampledata: %s written (%.1f s)" % (map_id, time.time() - started))
+
+    with pyramids.make_pool() as pool:
+        with ThreadPoolExecutor(max_workers=4) as threads:
+            # Maps with layers take longest; they start first.
+            ordered = sorted(edition.MAPS, key=lambda m: "layers" not in m)
+            for done in [threads.submit(write_map, m) for m in ordered]:
+                done.result()
+        catalogue.write_catalogue(os.path.join(resources, "zr1_%s.xml" % edition.PRODUCT_ID),
+                                  edition.MAPS, scale_numbers)
+        catalogue.write_edition_list(os.path.join(data_dir, "produkte.xml"))
+        theme.write_platform_theme(data_dir, work, skin_tool)
+        theme.write_edition_theme(data_dir, work, skin_tool, pool, pyramid_tool)
+    print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
+
+
+def link_into(program_dir, data_dir):
+    """Lets a program started from its own folder in standalone mode (data folder ".") find the
+    edition: the data folder's entries appear beside the program as links."""
+    os.makedirs(program_dir, exist_ok=True)
+    for name in ("produkte.xml", "Theme", "Material"):
+        link = os.path.join(program_dir, name)
+        if os.path.islink(link):
+            os.remove(link)
+        elif os.path.exists(link):
+            print("sampledata: %s exists and is not a link; left alone" % link, file=sys.stderr)
+            continue
+        os.symlink(os.path.relpath(os.path.join(data_dir, name), program_dir), link)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", required=True, help="platform data folder to (re)create")
+    parser.add_argument("--work", required=True, help="scratch folder for renders")
+    parser.add_argument("--build", help="build folder, to find the project's own tools")
+    parser.add_argument("--link-into", help="program folder that gets links to the data folder")
+    args = parser.parse_args()
+    data_dir = os.path.abspath(args.data)
+    build(data_dir, os.path.abspath(args.work), os.path.abspath(args.build) if args.build else None)
+    if args.link_into:
+        link_into(os.path.abspath(args.link_into), data_dir)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,176 @@
+# -*- coding: utf-8 -*-
+"""Theme folders: "Theme/Plattform" for the program and "Theme/<product id>" for the edition,
+with colour files, style sheet, logo, topic lists and icons, placeholders and the skin file."""
+
+import os
+import struct
+import subprocess
+import sys
+
+import edition
+import imaging
+import pyramids
+
+# Skin colour table (index -> r, g, b[, a]); the edition file overrides a few entries.
+PLATFORM_COLOURS = {
+    10: (86, 160, 90), 20: (190, 80, 70), 30: (220, 160, 40), 40: (90, 110, 170), 50: (160, 100, 170),
+    60: (250, 200, 60), 70: (70, 110, 150), 80: (235, 238, 242), 90: (225, 230, 236), 100: (40, 44, 52),
+    101: (70, 110, 150), 102: (200, 215, 230), 103: (238, 241, 245), 110: (30, 34, 40),
+    120: (255, 255, 255), 130: (150, 150, 150), 140: (70, 110, 150), 141: (45, 80, 115),
+    142: (190, 190, 190), 150: (248, 249, 251), 151: (240, 243, 247), 160: (210, 220, 232),
+    170: (245, 247, 250), 171: (160, 160, 160), 180: (30, 34, 40), 190: (200, 205, 212),
+    200: (250, 180, 40), 210: (40, 44, 52), 220: (255, 250, 220), 230: (90, 160, 90),
+    240: (220, 40, 40), 250: (100, 120, 140), 260: (230, 235, 241), 270: (220, 226, 233),
+    280: (255, 255, 255), 290: (70, 110, 150), 291: (45, 80, 115),
+}
+EDITION_COLOURS = {60: (120, 190, 110), 200: (60, 150, 90), 250: (60, 150, 90), 290: (50, 120, 80),
+                   291: (30, 90, 60), 170: (240, 247, 240, 255)}
+
+SKIN_QSS = """/* Sample edition style sheet */
+QWidget#zrwidget { background-color: rgb(248, 249, 251); }
+QPushButton { border-radius: 3px; padding: 3px 8px; }
+QToolTip { border: 1px solid rgb(60, 150, 90); }
+"""
+
+
+def write_colours(path, colours):
+    lines = ["%d\t%s" % (index, ",".join(str(v) for v in colours[index])) for index in sorted(colours)]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def icon(rgb, size=32):
+    c = imaging.Canvas(size, size)
+    c.disc(size / 2, size / 2, size / 2 - 1, tuple(rgb) + (255,), ring=(2, (255, 255, 255, 255)))
+    return c.png()
+
+
+def globe_picture(width, height, background, radius_frac=0.36):
+    """A small globe drawn with a graticule: logo, placeholders."""
+    c = imaging.Canvas(width, height, background)
+    cx, cy = width / 2, height / 2
+    r = min(width, height) * radius_frac
+    c.disc(cx, cy, r, (70, 130, 180, 255), ring=(max(1.5, r / 20), (30, 60, 90, 255)))
+    for y in range(height):
+        for x in range(width):
+            dx, dy = (x + 0.5 - cx) / r, (y + 0.5 - cy) / r
+            if dx * dx + dy * dy < 0.9:
+                # Graticule lines every 30 degrees seen from the equator.
+                lat = dy
+                if abs(lat * 3 - round(lat * 3)) < 0.04:
+                    c.put(x, y, (220, 235, 245, 255))
+                rest = max(1e-6, (1 - lat * lat) ** 0.5)
+                lon = dx / rest
+                if abs(lon * 2 - round(lon * 2)) < 0.05:
+                    c.put(x, y, (220, 235, 245, 255))
+    return c
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def ialpha(canvas):
+    """Alpha thumbnail container: "IALP", width, height, 32, JPEG and PNG lengths, two zeros,
+    then the colour as JPEG (quality 80) and the alpha as 8-bit grey PNG."""
+    jpeg = imaging.jpeg_from_rgb(canvas.width, canvas.height, canvas.rgb(), quality=80)
+    png = imaging.png_bytes(canvas.width, canvas.height, canvas.alpha(), 1)
+    return (b"IALP" + struct.pack("<iiiiiii", canvas.width, canvas.height, 32, len(jpeg), len(png), 0, 0)
+            + jpeg + png)
+
+
+def find_skin_tool(build_dir):
+    named = os.environ.get("SAMPLEDATA_MAKE_SKINFILE")
+    if named:
+        return named
+    for name in ("make-skinfile", "skinfile"):
+        candidate = os.path.join(build_dir, "tools", "skinfile", name)
+        if os.access(candidate, os.X_OK):
+            return candidate
+    return None
+
+
+def skin_layers(folder, accent):
+    """The corner layers of the window frame, as PNG files for the skin-file tool."""
+    os.makedirs(folder, exist_ok=True)
+    layers = []
+    for name, (ox, oy) in (("CornerTopLeft", (0, 0)), ("CornerTopRight", (1, 0)),
+                           ("CornerBottomLeft", (0, 1)), ("CornerBottomRight", (1, 1))):
+        c = imaging.Canvas(24, 24)
+        c.disc(24 * ox, 24 * oy, 23, tuple(accent) + (255,))
+        path = os.path.join(folder, name + ".png")
+        write_bytes(path, c.png())
+        layers.append((name, path))
+    logo = os.path.join(folder, "logo.png")
+    write_bytes(logo, globe_picture(64, 64, (0, 0, 0, 0), 0.45).png())
+    layers.append(("logo", logo))
+    return layers
+
+
+def write_skin_file(path, layers, tool):
+    if not tool:
+        print("sampledata: skin-file tool not built yet (tools/skinfile); %s not written" % path,
+              file=sys.stderr)
+        return False
+    # The one place that knows the tool's command line.
+    args = [tool, path] + ["%s=%s" % layer for layer in layers]
+    if subprocess.run(args).returncode != 0:
+        print("sampledata: %s failed; %s not written" % (tool, path), file=sys.stderr)
+        return False
+    return True
+
+
+def write_topics(folder):
+    vz = ["# icon\tcolour\tname\trow"]
+    for row, (name, rgb, title) in enumerate(edition.INDEX_TOPICS):
+        vz.append("%s\t%s\t%s\t%d" % (name, ",".join(map(str, rgb)), title, row))
+        write_bytes(os.path.join(folder, name + ".png"), icon(rgb))
+    for suffix, column in (("", 2), ("_en", 3)):
+        sg = ["# icon\tcolour\tname\tgroup"]
+        for entry in edition.SUBJECT_GROUPS:
+            sg.append("%s\t%s\t%s\t%d" % (entry[0], ",".join(map(str, entry[1])), entry[column], entry[4]))
+        with open(os.path.join(folder, "sg_titel%s.txt" % suffix), "w", encoding="utf-8") as f:
+            f.write("\n".join(sg) + "\n")
+    for entry in edition.SUBJECT_GROUPS:
+        write_bytes(os.path.join(folder, entry[0] + ".png"), icon(entry[1]))
+    with open(os.path.join(folder, "vz_titel.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(vz) + "\n")
+
+
+def write_platform_theme(data_dir, work, skin_tool):
+    folder = os.path.join(data_dir, "Theme", "Plattform")
+    os.makedirs(folder, exist_ok=True)
+    write_colours(os.path.join(folder, "colors.txt"), PLATFORM_COLOURS)
+    write_bytes(os.path.join(folder, "vz_neutral.png"), icon((150, 150, 150)))
+    write_skin_file(os.path.join(folder, "res.dat"),
+                    skin_layers(os.path.join(work, "skin-platform"), PLATFORM_COLOURS[140]), skin_tool)
+
+
+def write_edition_theme(data_dir, work, skin_tool, pool, pyramid_tool):
+    folder = os.path.join(data_dir, "Theme", edition.PRODUCT_ID)
+    os.makedirs(folder, exist_ok=True)
+    colours = dict(PLATFORM_COLOURS)
+    colours.update(EDITION_COLOURS)
+    write_colours(os.path.join(folder, "colors.txt"), EDITION_COLOURS)
+    with open(os.path.join(folder, "skin.qss"), "w", encoding="utf-8") as f:
+        f.write(SKIN_QSS)
+    write_topics(folder)
+
+    logo = globe_picture(180, 40, (0, 0, 0, 0), 0.45)
+    logo.rect(44, 14, 176, 18, (50, 120, 80, 255))
+    logo.rect(44, 22, 150, 26, (50, 120, 80, 255))
+    write_bytes(os.path.join(folder, "logo_leiste.png"), logo.png())
+
+    placeholder = globe_picture(256, 256, (235, 238, 242, 255))
+    write_bytes(os.path.join(folder, "platzhalter_thumbnail.jpg"),
+                imaging.jpeg_from_rgb(256, 256, placeholder.rgb(), quality=85))
+    write_bytes(os.path.join(folder, "T_platzhalter.ialpha"), ialpha(globe_picture(256, 181, (0, 0, 0, 0))))
+
+    # The placeholder map "default": a plain 4-level pyramid.
+    source = os.path.join(work, "default.png")
+    write_bytes(source, globe_picture(512, 384, (235, 238, 242, 255)).png())
+    pyramids.build_pyramid(source, os.path.join(folder, "default.idx"), "jpeg", 24, pool, pyramid_tool)
+
+    write_skin_file(os.path.join(folder, "res.dat"),
+                    skin_layers(os.path.join(work, "skin-edition"), colours[140]), skin_tool)
