@@ -8,7 +8,7 @@ data=$2
 build=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-python3 "$generator" --data "$tmp/data" --work "$tmp/work" --build "$build" >/dev/null 2>&1
+python3 "$generator" --data "$tmp/data" --work "$tmp/work" --build "$build" >/dev/null
 list() { (cd "$1" && find . -type f | LC_ALL=C sort | xargs md5sum); }
 if ! diff <(list "$data") <(list "$tmp/data"); then
   echo "the second run wrote different files"

@@ -242,6 +242,28 @@ def check_editions(data_dir, product_id):
         fail("%s: edition %s not listed" % (path, product_id))
 
 
+SKIN_CORNERS = ("CornerTopLeft", "CornerTopRight", "CornerBottomLeft", "CornerBottomRight")
+
+
+def check_skin_file(path):
+    """The layered skin file read by ImageMagick: every frame corner is a layer of its own."""
+    if not os.path.exists(path):
+        fail("%s missing" % path)
+        return
+    with open(path, "rb") as f:
+        if f.read(4) != b"8BPS":
+            fail("%s: not a layered document" % path)
+            return
+    r = subprocess.run(["identify", "-format", "%l\n", "psd:" + path], stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE)
+    labels = r.stdout.decode(errors="replace").split()
+    if r.returncode != 0:
+        fail("%s: identify: %s" % (path, r.stderr.decode(errors="replace").strip()))
+    for name in SKIN_CORNERS:
+        if name not in labels:
+            fail("%s: no layer %s (layers: %s)" % (path, name, " ".join(labels)))
+
+
 def check_themes(data_dir, product_id):
     platform = os.path.join(data_dir, "Theme", "Plattform")
     own = os.path.join(data_dir, "Theme", product_id)
@@ -261,6 +283,8 @@ def check_themes(data_dir, product_id):
     for name in ("skin.qss", "logo_leiste.png", "platzhalter_thumbnail.jpg", "default.idx", "default.dat"):
         if not os.path.exists(os.path.join(own, name)):
             fail("%s missing" % name)
+    for folder in (platform, own):
+        check_skin_file(os.path.join(folder, "res.dat"))
     r = subprocess.run(["djpeg", os.path.join(own, "platzhalter_thumbnail.jpg")], stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE)
     if r.returncode != 0:

@@ -136,7 +136,8 @@ def decode_tga_all(blobs):
             raise Failure("tile %d: ImageMagick read %sx%s, alpha %s" % (i, w, h, alpha))
 
 
-def decode_webp(blob):
+def decode_webp(blob, solid_alpha=False):
+    """A WebP container; with solid_alpha (lettering layers) every alpha must be 0 or 255."""
     if blob[:2] != b"WP" or blob[3] not in (8, 24, 32):
         raise Failure("WebP container starts with %r" % blob[:4])
     bits = blob[3]
@@ -144,6 +145,8 @@ def decode_webp(blob):
         w, h = struct.unpack_from("<ii", blob, 4)
         if (w, h) != (256, 256) or len(blob) != 12 + bits // 8:
             raise Failure("single-colour container %dx%d of %d bytes" % (w, h, len(blob)))
+        if solid_alpha and bits == 32 and blob[15] not in (0, 255):
+            raise Failure("lettering tile of alpha %d" % blob[15])
         return
     size, = struct.unpack_from("<i", blob, 4)
     stream = blob[8:]
@@ -162,6 +165,12 @@ def decode_webp(blob):
         raise Failure("dwebp gave %s" % head)
     if bits == 32 and fields.get("DEPTH") != "4":
         raise Failure("a 32-bit tile decoded without alpha")
+    if solid_alpha:
+        if fields.get("DEPTH") != "4":
+            raise Failure("a lettering tile without alpha")
+        pixels = r.stdout[r.stdout.index(b"ENDHDR\n") + 7:]
+        if pixels[3::4].translate(None, b"\x00\xff"):
+            raise Failure("a lettering tile with partial alpha")
 
 
 DECODERS = {b"JIDX": decode_jpeg, b"WEBP": decode_webp}
@@ -180,6 +189,9 @@ def check_pyramid(path, pool):
             raise Failure("%s: %s" % (path, e))
         return index
     decode = DECODERS[index["tag"]]
+    if index["tag"] == b"WEBP" and "_T_" in os.path.basename(path):
+        # Lettering layers: the compositor letters only fully opaque pixels.
+        decode = lambda blob: decode_webp(blob, solid_alpha=True)  # noqa: E731
     errors = []
 
     def one(i):

@@ -1,6 +1,11 @@
-// make-pyramid <image.png|jpg|tga> <output folder> <map id> <jpeg|tga|webp> [quality]
+// make-pyramid [--alpha|--solid-alpha] <image.png|jpg|tga> <output folder> <map id>
+//              <jpeg|tga|webp> [quality]
 // Writes <folder>/K_<map id>.idx and .dat ("default.idx" for the map id "default") with four
 // levels of 256 x 256 tiles, level 0 at full size, through the image library's own writers.
+// Each coarser level is half the previous one rounded up, so no edge pixel is lost.
+// --alpha keeps the image's transparency in TGA and WebP tiles (JPEG has none); without it
+// every pixel inside the image is opaque. --solid-alpha does the same but rounds alpha to 0 or
+// 255 on every level: lettering layers are drawn only where a pixel is fully opaque.
 #include "imagelib/CFileIO.h"
 #include "imagelib/CGraflibJpeg.h"
 #include "imagelib/CGraflibPng.h"
@@ -44,8 +49,8 @@ public:
     int next = 0;
 };
 
-// Loads the image as a 24-bit record.
-bool loadImage(const char *path, CDataRect &image)
+// Loads the image as a 24-bit record, or 32-bit when keepAlpha (opaque when it has none).
+bool loadImage(const char *path, CDataRect &image, bool keepAlpha)
 {
     std::unique_ptr<CGraflib> reader;
     switch (MRB_CFileIO::GetFileType(path)) {
@@ -67,33 +72,75 @@ bool loadImage(const char *path, CDataRect &image)
         reader->data = rgb;
         reader->bits = 24;
     }
-    reader->To24Bit();
-    if (reader->bits != 24) {
+    if (keepAlpha && reader->bits == 24) {
+        const size_t n = size_t(reader->width) * reader->height;
+        auto *rgba = new unsigned char[n * 4];
+        for (size_t i = 0; i < n; ++i) {
+            memcpy(rgba + i * 4, reader->data + i * 3, 3);
+            rgba[i * 4 + 3] = 255;
+        }
+        delete[] reader->data;
+        reader->data = rgba;
+        reader->bits = 32;
+    }
+    if (!keepAlpha)
+        reader->To24Bit();
+    const int wanted = keepAlpha ? 32 : 24;
+    if (reader->bits != wanted) {
         delete[] reader->data;
         return false;
     }
     image.data = reader->data;
     image.width = reader->width;
     image.height = reader->height;
-    image.bits = 24;
+    image.bits = wanted;
     return true;
 }
 
-// The next coarser level: 2 x 2 pixels averaged into one.
+void solidifyAlpha(CDataRect &image)
+{
+    const size_t n = size_t(image.width) * image.height;
+    for (size_t i = 0; i < n; ++i)
+        image.data[i * 4 + 3] = image.data[i * 4 + 3] >= 128 ? 255 : 0;
+}
+
+// The next coarser level, half the size rounded up: each pixel averages its 2 x 2 block
+// (clipped at an odd edge). With alpha the colour is weighted by it, so transparent black
+// around a line does not darken the line.
 CDataRect halve(const CDataRect &level)
 {
-    CGraflibPng scaler; // only its row halving is used
-    scaler.width = level.width;
-    scaler.bits = 24;
+    const int bpp = level.bits / 8;
     CDataRect half;
-    half.width = std::max(1, level.width / 2);
-    half.height = std::max(1, level.height / 2);
-    half.bits = 24;
+    half.width = (level.width + 1) / 2;
+    half.height = (level.height + 1) / 2;
+    half.bits = level.bits;
     half.data = new unsigned char[half.ByteCount()]();
-    const size_t rowBytes = size_t(level.width) * 3;
-    for (int y = 0; y < level.height / 2; ++y)
-        scaler.DownScaleLine2(
-            level.data + rowBytes * 2 * y, half.data + size_t(half.width) * 3 * y, int(rowBytes));
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            unsigned weight = 0, count = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = 2 * x + dx, sy = 2 * y + dy;
+                    if (sx >= level.width || sy >= level.height)
+                        continue;
+                    const unsigned char *p = level.data + (size_t(sy) * level.width + sx) * bpp;
+                    const unsigned w = bpp == 4 ? p[3] : 1;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * w;
+                    if (bpp == 4)
+                        sum[3] += p[3];
+                    weight += w;
+                    ++count;
+                }
+            }
+            unsigned char *d = half.data + (size_t(y) * half.width + x) * bpp;
+            for (int c = 0; c < 3; ++c)
+                d[c] = weight ? (unsigned char)((sum[c] + weight / 2) / weight) : 0;
+            if (bpp == 4)
+                d[3] = (unsigned char)((sum[3] + count / 2) / count);
+        }
+    }
     return half;
 }
 
@@ -101,9 +148,22 @@ CDataRect halve(const CDataRect &level)
 
 int main(int argc, char **argv)
 {
+    bool keepAlpha = false, solidAlpha = false;
+    while (argc > 1 && strncmp(argv[1], "--", 2) == 0) {
+        if (strcmp(argv[1], "--alpha") == 0) {
+            keepAlpha = true;
+        } else if (strcmp(argv[1], "--solid-alpha") == 0) {
+            keepAlpha = solidAlpha = true;
+        } else {
+            std::cerr << "unknown option " << argv[1] << "\n";
+            return 2;
+        }
+        ++argv;
+        --argc;
+    }
     if (argc < 5) {
-        std::cerr
-            << "usage: make-pyramid <image> <output folder> <map id> <jpeg|tga|webp> [quality]\n";
+        std::cerr << "usage: make-pyramid [--alpha|--solid-alpha] <image> <output folder> <map id> "
+                     "<jpeg|tga|webp> [quality]\n";
         return 2;
     }
     const std::string type = argv[4];
@@ -120,13 +180,22 @@ int main(int argc, char **argv)
     const std::string base = std::string(argv[2]) + "/" + (id == "default" ? "default" : "K_" + id);
     const std::string indexPath = base + ".idx", dataPath = base + ".dat";
 
+    if (keepAlpha && tileType == IDX_TYPE_JPEG) {
+        std::cerr << "JPEG tiles have no alpha\n";
+        return 2;
+    }
+
     CDataRect levels[kLevels];
-    if (!loadImage(argv[1], levels[0])) {
+    if (!loadImage(argv[1], levels[0], keepAlpha)) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 1;
     }
     for (int l = 1; l < kLevels; ++l)
         levels[l] = halve(levels[l - 1]);
+    if (solidAlpha) {
+        for (CDataRect &level : levels)
+            solidifyAlpha(level);
+    }
 
     FILE *data = fopen(dataPath.c_str(), "wb");
     if (!data) {

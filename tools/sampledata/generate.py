@@ -58,8 +58,9 @@ def build(data_dir, work, build_dir):
     for folder in (resources, thumbs):
         os.makedirs(folder)
 
-    pyramid_tool = pyramids.find_tool(build_dir) if build_dir else None
-    skin_tool = theme.find_skin_tool(build_dir) if build_dir else None
+    # The project's own writers; the edition is not written without them.
+    pyramid_tool = pyramids.find_tool(build_dir)
+    skin_tool = theme.find_skin_tool(build_dir)
 
     jobs = [(m, v) for m in edition.MAPS for v in m["variants"]]
     with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as threads:
@@ -77,7 +78,7 @@ def build(data_dir, work, build_dir):
         full = pictures[(map_id, "full")]
         width, height = imaging.png_size(full)
         kind, bits = m["tiles"]
-        pyramids.build_pyramid(full, os.path.join(folder, "K_%s.idx" % map_id), kind, bits, pool,
+        pyramids.build_pyramid(full, os.path.join(folder, "K_%s.idx" % map_id), kind, bits,
                                pyramid_tool)
         mapfiles.write_map_info(os.path.join(folder, "K_%s.ini" % map_id), width, height,
                                 m["scale_km"], scales[map_id][0], edition.VERSION)
@@ -97,24 +98,23 @@ def build(data_dir, work, build_dir):
                     raise RuntimeError("layer %s of %s does not match the map size" % (variant, map_id))
                 title = mapfiles.layer_title(map_id, code)
                 pyramids.build_pyramid(source, os.path.join(layer_dir, title + ".idx"), lkind, lbits,
-                                       pool, pyramid_tool, text=(mode == "TEXT"))
+                                       pyramid_tool, text=(mode == "TEXT"))
 
             with ThreadPoolExecutor(max_workers=len(m["layers"])) as layer_threads:
                 for done in [layer_threads.submit(write_layer, layer) for layer in m["layers"]]:
                     done.result()
         print("sampledata: %s written (%.1f s)" % (map_id, time.time() - started))
 
-    with pyramids.make_pool() as pool:
-        with ThreadPoolExecutor(max_workers=4) as threads:
-            # Maps with layers take longest; they start first.
-            ordered = sorted(edition.MAPS, key=lambda m: "layers" not in m)
-            for done in [threads.submit(write_map, m) for m in ordered]:
-                done.result()
-        catalogue.write_catalogue(os.path.join(resources, "zr1_%s.xml" % edition.PRODUCT_ID),
-                                  edition.MAPS, scale_numbers)
-        catalogue.write_edition_list(os.path.join(data_dir, "produkte.xml"))
-        theme.write_platform_theme(data_dir, work, skin_tool)
-        theme.write_edition_theme(data_dir, work, skin_tool, pool, pyramid_tool)
+    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as threads:
+        # Maps with layers take longest; they start first.
+        ordered = sorted(edition.MAPS, key=lambda m: "layers" not in m)
+        for done in [threads.submit(write_map, m) for m in ordered]:
+            done.result()
+    catalogue.write_catalogue(os.path.join(resources, "zr1_%s.xml" % edition.PRODUCT_ID),
+                              edition.MAPS, scale_numbers)
+    catalogue.write_edition_list(os.path.join(data_dir, "produkte.xml"))
+    theme.write_platform_theme(data_dir, work, skin_tool)
+    theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
 
 

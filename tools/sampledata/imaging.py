@@ -101,48 +101,6 @@ def read_rgba(path, width=None, height=None, extra=()):
     return data
 
 
-def read_rgba_levels(path, sizes, scratch, tile=None, encode=None, solid_alpha=False):
-    """Raw RGBA bytes of an image at each of the given sizes, from one decode of the file.
-
-    With `encode` ("jpeg", "webp24" or "webp32") the same run also cuts every level into
-    tile x tile pieces (edge pieces padded with transparent black) and encodes each one into
-    scratch/l<level>_<n>.jpg|.webp, n counting row by row from the top left. `solid_alpha`
-    keeps the alpha of the coarser levels at 0 or 255 (lettering stays opaque where it lies)."""
-    args = [CONVERT, path, "-depth", "8"]
-    outs = []
-    for i, (w, h) in enumerate(sizes):
-        out = os.path.join(scratch, "level%d.rgba" % i)
-        outs.append(out)
-        if i > 0:
-            # Each level is the box-filtered half of the one before.
-            args += ["-scale", "%dx%d!" % (w, h)]
-            if solid_alpha:
-                args += ["-channel", "A", "-threshold", "0", "+channel"]
-        args += ["(", "-clone", "0", "-write", "rgba:" + out]
-        if encode:
-            args += ["-crop", "%dx%d" % (tile, tile), "+repage", "-background", "none",
-                     "-extent", "%dx%d" % (tile, tile)]
-            if encode == "jpeg":
-                args += ["-background", "black", "-alpha", "remove", "-type", "TrueColor",
-                         "-quality", "85", "-sampling-factor", "2x2",
-                         "+adjoin", "-write", os.path.join(scratch, "l%d_%%05d.jpg" % i)]
-            else:
-                alpha = ["-type", "TrueColorAlpha"] if encode == "webp32" else [
-                    "-background", "black", "-alpha", "remove", "-alpha", "off", "-type", "TrueColor"]
-                args += alpha + ["-quality", "75", "-define", "webp:method=2",
-                                 "+adjoin", "-write", os.path.join(scratch, "l%d_%%05d.webp" % i)]
-        args += ["-delete", "0--1", ")"]
-    subprocess.run(args + ["null:"], check=True)
-    levels = []
-    for out, (w, h) in zip(outs, sizes):
-        with open(out, "rb") as f:
-            data = f.read()
-        if len(data) != w * h * 4:
-            raise RuntimeError("unexpected pixel count from %s" % path)
-        levels.append(data)
-    return levels
-
-
 def rgba_to_rgb(rgba):
     n = len(rgba) // 4
     out = bytearray(n * 3)

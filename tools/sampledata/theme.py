@@ -5,7 +5,6 @@ with colour files, style sheet, logo, topic lists and icons, placeholders and th
 import os
 import struct
 import subprocess
-import sys
 
 import edition
 import imaging
@@ -81,18 +80,18 @@ def ialpha(canvas):
 
 
 def find_skin_tool(build_dir):
-    named = os.environ.get("SAMPLEDATA_MAKE_SKINFILE")
-    if named:
-        return named
-    for name in ("make-skinfile", "skinfile"):
-        candidate = os.path.join(build_dir, "tools", "skinfile", name)
-        if os.access(candidate, os.X_OK):
-            return candidate
-    return None
+    """The project's skin-file tool in the build tree (or the one named in SAMPLEDATA_SKINFILE)."""
+    named = os.environ.get("SAMPLEDATA_SKINFILE")
+    candidate = named or (os.path.join(build_dir, "tools", "skinfile", "skinfile") if build_dir else "")
+    if not candidate or not os.access(candidate, os.X_OK):
+        raise RuntimeError("skinfile not found (build it first: cmake --build <build> --target "
+                           "skinfile, or name it in SAMPLEDATA_SKINFILE)")
+    return candidate
 
 
 def skin_layers(folder, accent):
-    """The corner layers of the window frame, as PNG files for the skin-file tool."""
+    """The corner layers of the window frame (the names the icon store looks up) and a logo,
+    as PNG files with their places in a 96 x 96 document: (name, file, x, y)."""
     os.makedirs(folder, exist_ok=True)
     layers = []
     for name, (ox, oy) in (("CornerTopLeft", (0, 0)), ("CornerTopRight", (1, 0)),
@@ -101,24 +100,21 @@ def skin_layers(folder, accent):
         c.disc(24 * ox, 24 * oy, 23, tuple(accent) + (255,))
         path = os.path.join(folder, name + ".png")
         write_bytes(path, c.png())
-        layers.append((name, path))
+        layers.append((name, path, 72 * ox, 72 * oy))
     logo = os.path.join(folder, "logo.png")
     write_bytes(logo, globe_picture(64, 64, (0, 0, 0, 0), 0.45).png())
-    layers.append(("logo", logo))
+    layers.append(("logo", logo, 16, 16))
     return layers
 
 
 def write_skin_file(path, layers, tool):
-    if not tool:
-        print("sampledata: skin-file tool not built yet (tools/skinfile); %s not written" % path,
-              file=sys.stderr)
-        return False
-    # The one place that knows the tool's command line.
-    args = [tool, path] + ["%s=%s" % layer for layer in layers]
-    if subprocess.run(args).returncode != 0:
-        print("sampledata: %s failed; %s not written" % (tool, path), file=sys.stderr)
-        return False
-    return True
+    """res.dat through the skin-file tool, run-length packed; the layer ids count from 1 in
+    the order given. The one place that knows the tool's command line:
+    skinfile [--rle] OUTPUT NAME=IMAGE[@X,Y][#ID]..."""
+    args = [tool, "--rle", path] + ["%s=%s@%d,%d" % layer for layer in layers]
+    r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("%s failed: %s" % (" ".join(args), r.stderr.decode(errors="replace").strip()))
 
 
 def write_topics(folder):
@@ -147,7 +143,7 @@ def write_platform_theme(data_dir, work, skin_tool):
                     skin_layers(os.path.join(work, "skin-platform"), PLATFORM_COLOURS[140]), skin_tool)
 
 
-def write_edition_theme(data_dir, work, skin_tool, pool, pyramid_tool):
+def write_edition_theme(data_dir, work, skin_tool, pyramid_tool):
     folder = os.path.join(data_dir, "Theme", edition.PRODUCT_ID)
     os.makedirs(folder, exist_ok=True)
     colours = dict(PLATFORM_COLOURS)
@@ -170,7 +166,7 @@ def write_edition_theme(data_dir, work, skin_tool, pool, pyramid_tool):
     # The placeholder map "default": a plain 4-level pyramid.
     source = os.path.join(work, "default.png")
     write_bytes(source, globe_picture(512, 384, (235, 238, 242, 255)).png())
-    pyramids.build_pyramid(source, os.path.join(folder, "default.idx"), "jpeg", 24, pool, pyramid_tool)
+    pyramids.build_pyramid(source, os.path.join(folder, "default.idx"), "jpeg", 24, pyramid_tool)
 
     write_skin_file(os.path.join(folder, "res.dat"),
                     skin_layers(os.path.join(work, "skin-edition"), colours[140]), skin_tool)

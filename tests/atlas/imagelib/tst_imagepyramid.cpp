@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
 
 using namespace ImageTestTools;
 
@@ -52,6 +54,9 @@ private slots:
     void emptyLevelTable();
     void roundTripReassemblesLevelZero_data();
     void roundTripReassemblesLevelZero();
+    void alphaOptions_data();
+    void alphaOptions();
+    void jpegRefusesAlpha();
     void readerResultCodes();
     void writeTilePadsTheEdge();
     void damagedIndexFails_data();
@@ -214,6 +219,84 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
             delete[] tile.data;
         }
     }
+}
+
+void TestImagePyramid::alphaOptions_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("alpha tga") << "--alpha"
+                               << "tga";
+    QTest::newRow("solid tga") << "--solid-alpha"
+                               << "tga";
+    QTest::newRow("solid webp") << "--solid-alpha"
+                                << "webp";
+}
+
+// A 1025 x 515 RGBA source whose alpha runs through every value: --alpha keeps it (TGA is
+// lossless), --solid-alpha leaves only 0 and 255 on every level. Odd sizes round up, so
+// level 3 still holds the last column (1025 -> 513 -> 257 -> 129).
+void TestImagePyramid::alphaOptions()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, type);
+    const int w = 1025, h = 515;
+    std::vector<unsigned char> rgba = pattern(w, h, 4, 5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rgba[(size_t(y) * w + x) * 4 + 3] = x == w - 1 ? 255 : (unsigned char)((x + y) & 0xff);
+    const QString source = path("alpha.png");
+    QVERIFY(PngWriteFile(source.toLocal8Bit().constData(), rgba.data(), w, h, 32));
+    const QString folder = path(QString(option + type).remove('-'));
+    QDir(m_dir.path()).mkpath(folder);
+    const ToolResult tool
+        = run(BUILD_DIR "/tools/pyramid/make-pyramid", {option, source, folder, "3", type});
+    QVERIFY2(tool.exitCode == 0, tool.err.constData());
+    const QByteArray idx = (folder + "/K_3.idx").toLocal8Bit();
+
+    const int expectedColumns[] = {5, 3, 2, 1}, expectedRows[] = {3, 2, 1, 1};
+    for (int level = 0; level < 4; ++level) {
+        int32_t cols = 0, rows = 0;
+        QCOMPARE(IdxReadLevelGrid(idx.constData(), level, &cols, &rows), 0);
+        QCOMPARE(cols, expectedColumns[level]);
+        QCOMPARE(rows, expectedRows[level]);
+        const int lw = (w + (1 << level) - 1) >> level, lh = (h + (1 << level) - 1) >> level;
+        CDataRect tile;
+        QCOMPARE(IdxReadTile(idx.constData(), &tile, 0, 0, level), 0);
+        std::unique_ptr<unsigned char[]> pixels(tile.data);
+        QVERIFY(pixels);
+        QCOMPARE(tile.bits, 32);
+        const int inside = std::min(256, lw) * std::min(256, lh);
+        int opaque = 0, clear = 0;
+        for (int y = 0; y < std::min(256, lh); ++y) {
+            for (int x = 0; x < std::min(256, lw); ++x) {
+                const unsigned char a = pixels[(size_t(y) * 256 + x) * 4 + 3];
+                if (option == "--solid-alpha") {
+                    QVERIFY2(a == 0 || a == 255,
+                        qPrintable(QString("level %1 alpha %2").arg(level).arg(a)));
+                    opaque += a == 255;
+                    clear += a == 0;
+                } else if (level == 0) {
+                    QCOMPARE(int(a), (x + y) & 0xff);
+                }
+            }
+        }
+        if (option == "--solid-alpha") {
+            QVERIFY(opaque > inside / 4);
+            QVERIFY(clear > inside / 4);
+        }
+        // The opaque last column survives into the coarsest level as its column 128.
+        if (level == 3)
+            QCOMPARE(int(pixels[128 * 4 + 3]), 255);
+    }
+}
+
+void TestImagePyramid::jpegRefusesAlpha()
+{
+    const ToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
+        {"--alpha", path("source.png"), m_dir.path(), "4", "jpeg"});
+    QCOMPARE(tool.exitCode, 2);
+    QVERIFY(!QFile::exists(path("K_4.idx")));
 }
 
 void TestImagePyramid::readerResultCodes()
