@@ -1,0 +1,88 @@
+// The engine's label manager: the label fonts, the layout labels of the user's language and
+// a list of the user's own labels, with font switching and editing of the selected label.
+#pragma once
+
+#include "gl/CGL_StringList.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+class CGL_FontTableau;
+class CGL_LabelEngine;
+
+// Font tableaux ordered by font id, at most one per id; owns them.
+class CGL_TableauList
+{
+public:
+    // False (and the tableau dropped) when its id is already present.
+    bool AddTableau(std::unique_ptr<CGL_FontTableau> tableau);
+    CGL_FontTableau *Find(unsigned fontId) const;
+    size_t Size() const { return mTableaux.size(); }
+    void DebugList() const;
+
+private:
+    struct SById
+    {
+        bool operator()(const std::unique_ptr<CGL_FontTableau> &a,
+            const std::unique_ptr<CGL_FontTableau> &b) const;
+    };
+    std::set<std::unique_ptr<CGL_FontTableau>, SById> mTableaux;
+};
+
+class CGL_StringListInterface
+{
+public:
+    CGL_StringListInterface();
+    ~CGL_StringListInterface();
+
+    // Data folder holding "Resource1x"; the engine sets it before Init.
+    void SetDataFolder(const std::string &folder) { mDataFolder = folder; }
+
+    int Init(CGL_LabelEngine &engine, unsigned language);
+    CGL_FontTableau *LoadFont(
+        const char *folder, const char *texture, const char *rects, unsigned fontId);
+    CGL_FontTableau *AddFont(const char *folder, const char *texture, const char *alpha,
+        const char *rects, unsigned fontId);
+    void LoadLayout(CGL_LabelEngine &engine, unsigned language);
+    int CheckVisible(const std::set<CSegment> &segments, const CGL_LabelEngine &engine);
+    void DrawLayout();
+    void DrawUser();
+    void SwitchFonts(int textureMode);
+    void ReplaceFont(unsigned a, unsigned b);
+    void SetCategoryFont(int category, unsigned fontId);
+    int SetScale(double factor);
+    void SetCategoryVisible(int category, bool on);
+    bool GetFlipped() const;
+    void SetFlipped(bool on);
+    void AddUserString(
+        CGL_LabelEngine &engine, const char *text, double lon, double lat, float heightMetres);
+    void AddSceneString(const SUserString &s);
+    void GetUserStrings(std::vector<SUserString> &out) const;
+    void ClearUserStrings();
+    bool RemoveLastUserString();
+    bool UserStringClicked(const CGL_LabelEngine &engine, int x, int y);
+    CGL_TextString *DeselectUserString();
+    bool HideSelected();
+    void MoveSelected(float dlon, float dlat);
+    void ModifySelected(int kind);
+    bool GetSelectedRect(const CGL_LabelEngine &engine, int rect[4]);
+    void DrawTestRect2D() const;
+    void Destroy();
+
+    CGL_StringList *Layout() const { return mLayout.get(); }
+    CGL_StringList *User() const { return mUser.get(); }
+    CGL_TextString *Selected() const { return mSelected; }
+
+    bool mInitialized = false;
+    CGL_TableauList mTableaux;
+    unsigned mLanguage = 4;
+
+private:
+    std::string mDataFolder;
+    std::string mLayoutPath;
+    std::unique_ptr<CGL_StringList> mLayout;
+    std::unique_ptr<CGL_StringList> mUser;
+    CGL_TextString *mSelected = nullptr;
+    float mTestRect[4] = {0, 0, 0, 0};
+};

@@ -1,0 +1,504 @@
+#include <GL/glew.h>
+
+#include "gl/CGL_Texture.h"
+
+#include "app/MessageBoxes.h"
+#include "util/CGraflibJpeg.h"
+#include "util/CGraflibPng.h"
+#include "util/CGraflibTga.h"
+#include "util/FileUtil.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Image objects never free their pixels; this holder does.
+struct SImageHolder
+{
+    std::unique_ptr<CGraflib> image;
+    ~SImageHolder()
+    {
+        if (image) {
+            delete[] image->mData;
+            delete[] image->mPalette;
+            image->mData = nullptr;
+            image->mPalette = nullptr;
+        }
+    }
+};
+
+const STextureParams *orDefault(const STextureParams *p)
+{
+    return p ? p : DefaultTextureParams();
+}
+
+CGraflib *newImageForType(int type)
+{
+    switch (type) {
+    case EFILETYPE_PNG: return new CGraflibPng;
+    case EFILETYPE_TGA: return new CGraflibTga;
+    case EFILETYPE_JPG: {
+        auto *jpeg = new CGraflibJpeg;
+        jpeg->mQuality = 80;
+        return jpeg;
+    }
+    default: return nullptr;
+    }
+}
+
+int formatForBits(int bits)
+{
+    switch (bits) {
+    case 8: return GL_ALPHA;
+    case 24: return GL_RGB;
+    case 32: return GL_RGBA;
+    default: return 0;
+    }
+}
+
+void showText(const std::string &text)
+{
+    ShowMessageBox(text.c_str());
+}
+
+} // namespace
+
+const STextureParams *DefaultTextureParams()
+{
+    static const STextureParams params {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, 0, 0};
+    return &params;
+}
+
+CGL_Texture::~CGL_Texture()
+{
+    if (!mKeep && mHandle != 0)
+        DeleteTexture();
+}
+
+void CGL_Texture::DeleteTexture()
+{
+    if (mHandle != 0) {
+        glDeleteTextures(1, &mHandle);
+        mHandle = 0;
+    }
+}
+
+void CGL_Texture::Bind() const
+{
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+}
+
+void CGL_Texture::SetTextureParams(const STextureParams *p)
+{
+    p = orDefault(p);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, p->mWrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, p->mWrap);
+    if (GLEW_EXT_texture_filter_anisotropic) {
+        float anisotropy = 1.0f;
+        if (p->mFlags & 8)
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    }
+    if (p->mFlags & 4) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, p->mMagFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, p->mMinFilter);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, (p->mFlags & 4) ? GL_TRUE : GL_FALSE);
+}
+
+CGraflib *CreateGraflibObject(const char *file, int *type)
+{
+    const int t = GetFileType(file);
+    CGraflib *image = newImageForType(t);
+    if (!image) {
+        std::ostringstream s;
+        s << "CreateGraflibObject"
+          << "CGL_TextureU: unbekanntes Texturformat Dateiname: " << (file ? file : "");
+        ShowMessageBoxStream(s);
+        if (type)
+            *type = 0;
+        return nullptr;
+    }
+    if (type)
+        *type = t;
+    return image;
+}
+
+int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
+{
+    p = orDefault(p);
+    SImageHolder h;
+    h.image.reset(newImageForType(GetFileType(file)));
+    if (!h.image) {
+        std::ostringstream s;
+        s << "LoadTexture"
+          << ": Unbekanntes Grafikformat: " << (file ? file : "");
+        ShowMessageBoxStream(s);
+        return 0;
+    }
+    if (!h.image->Read(file, nullptr) || !h.image->mData) {
+        std::ostringstream s;
+        s << "LoadTexture"
+          << ": Texture nicht gefunden: " << (file ? file : "");
+        ShowMessageBoxStream(s);
+        return 0;
+    }
+    CGraflib &img = *h.image;
+    const int format = formatForBits(img.mBits);
+    if (format == 0) {
+        std::ostringstream s;
+        s << "LoadTexture"
+          << ": Unsupported Bitformat in: " << file << " " << img.mBits;
+        ShowMessageBoxStream(s);
+        return 0;
+    }
+    if (p->mFlags & 2)
+        img.FlipVertical();
+    if (p->mFlags & 1)
+        img.MirrorHorizontal();
+    if (mHandle == 0)
+        glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    if (p->mFlags & 4)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, img.mBits / 8, img.mWidth, img.mHeight, format,
+            GL_UNSIGNED_BYTE, img.mData);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
+            img.mData);
+    mWidth = img.mWidth;
+    mHeight = img.mHeight;
+    mBits = img.mBits;
+    return 1;
+}
+
+int CGL_Texture::LoadTextureAlpha(const char *file, const char *alphaFile, const STextureParams *p)
+{
+    p = orDefault(p);
+    SImageHolder colour, alpha;
+    int code = -1;
+    const char *errorName = nullptr;
+    colour.image.reset(CreateGraflibObject(file, nullptr));
+    if (alphaFile)
+        alpha.image.reset(CreateGraflibObject(alphaFile, nullptr));
+    const int format = alphaFile ? GL_RGBA : GL_RGB;
+    if (!colour.image || !colour.image->Read(file, nullptr) || !colour.image->mData) {
+        code = 0;
+        errorName = file;
+    } else if (alphaFile) {
+        if (!alpha.image || !alpha.image->Read(alphaFile, nullptr) || !alpha.image->mData) {
+            code = 0;
+            errorName = alphaFile;
+        } else {
+            const CGraflib &a = *alpha.image;
+            bool visible = false;
+            if (a.mBits == 8 && a.mHeight > 0)
+                visible = HasVisiblePixel(&a);
+            if (!visible && a.mBits == 8) {
+                code = 1;
+            } else if (!colour.image->InterleaveAlpha(a)) {
+                // Merging needs 24-bit colour and 8-bit alpha of one size; anything else
+                // would upload four bytes per pixel from a three-byte buffer.
+                code = 0;
+                errorName = alphaFile;
+            }
+        }
+    } else if (colour.image->mBits != 24) {
+        code = 0;
+        errorName = file;
+    }
+    if (code >= 0) {
+        std::ostringstream s;
+        if (errorName)
+            s << "***** Textur ladefehler:" << errorName << " Num=" << code;
+        else
+            s << "***** Textur ladefehler Num=" << code;
+        ShowMessageBoxStream(s);
+        return code == 1 ? 2 : 0;
+    }
+    CGraflib &img = *colour.image;
+    DeleteTexture();
+    if (p->mFlags & 1)
+        img.MirrorHorizontal();
+    if (p->mFlags & 2)
+        img.FlipVertical();
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    glTexImage2D(
+        GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE, img.mData);
+    mWidth = img.mWidth;
+    mHeight = img.mHeight;
+    mBits = alphaFile ? 32 : 24;
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    return 1;
+}
+
+bool CGL_Texture::LoadTextureData(const CDataRect *image, const STextureParams *p)
+{
+    p = orDefault(p);
+    if (!image || !image->mData || (image->mBits != 24 && image->mBits != 32))
+        return true;
+    const int format = image->mBits == 24 ? GL_RGB : GL_RGBA;
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    if (p->mFlags & 4)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, image->mBits / 8, image->mWidth, image->mHeight, format,
+            GL_UNSIGNED_BYTE, image->mData);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, format, image->mWidth, image->mHeight, 0, format,
+            GL_UNSIGNED_BYTE, image->mData);
+    mWidth = image->mWidth;
+    mHeight = image->mHeight;
+    mBits = image->mBits;
+    return true;
+}
+
+int CGL_Texture::LoadTextureRGB(
+    const unsigned char *pixels, int width, int height, const STextureParams *p)
+{
+    p = orDefault(p);
+    if (!pixels)
+        return 0;
+    if (mHandle == 0)
+        glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    if (p->mFlags & 4)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    mWidth = width;
+    mHeight = height;
+    mBits = 24;
+    return 1;
+}
+
+bool CGL_Texture::LoadTextureStrict(const char *file, const STextureParams *p)
+{
+    p = orDefault(p);
+    SImageHolder h;
+    h.image.reset(newImageForType(GetFileType(file)));
+    std::ostringstream notKnown;
+    notKnown << "LoadTransparentTexture"
+             << "Texture not known: " << (file ? file : "");
+    if (!h.image) {
+        ShowMessageBoxStream(notKnown);
+        return false;
+    }
+    if (!h.image->Read(file, nullptr) || !h.image->mData) {
+        ShowMessageBoxStream(notKnown);
+        return false;
+    }
+    CGraflib &img = *h.image;
+    int format = 0, internal = 0;
+    switch (img.mBits) {
+    case 24: format = internal = GL_RGB; break;
+    case 32: format = internal = GL_RGBA; break;
+    case 8:
+        format = GL_ALPHA;
+        internal = GL_ALPHA8;
+        break;
+    default: {
+        char text[600];
+        std::snprintf(text, sizeof text, "Unsupported Bitformat in: %s %d", file, img.mBits);
+        ShowMessageBox(text);
+        return false;
+    }
+    }
+    if (p->mFlags & 1)
+        img.MirrorHorizontal();
+    if (p->mFlags & 2)
+        img.FlipVertical();
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
+        img.mData);
+    mWidth = img.mWidth;
+    mHeight = img.mHeight;
+    mBits = img.mBits;
+    return true;
+}
+
+int CGL_Texture::LoadTransparentTexture(const char *file, int colourType, int alphaKind,
+    SFileRange *colourRange, SFileRange *alphaRange, const STextureParams *p)
+{
+    p = orDefault(p);
+    SImageHolder colour, alpha;
+    colour.image.reset(newImageForType(colourType));
+    if (!colour.image) {
+        ShowMessageBox("CGL_Texture::LoadTransparentTexture Texture not known");
+        return 0;
+    }
+    int bits = 32, format = GL_RGBA;
+    const bool withAlpha = alphaKind == 4 || alphaKind == 5 || alphaKind == 2;
+    if (alphaKind == 1) {
+        bits = 24;
+        format = GL_RGB;
+    }
+    int code = -1;
+    const char *text = nullptr;
+    if (!colour.image->Read(file, colourRange) || !colour.image->mData) {
+        code = 0;
+        text = "CGL_Texture::LoadTransparentTexture Texture nicht gefunden";
+    } else if (withAlpha) {
+        alpha.image.reset(newImageForType(alphaKind));
+        if (!alpha.image->Read(file, alphaRange) || !alpha.image->mData) {
+            code = 0;
+            text = "Alpha-Texture not Found";
+        } else if (!HasVisiblePixel(alpha.image.get())) {
+            code = 1;
+        } else if (alpha.image->mWidth != colour.image->mWidth
+            || alpha.image->mHeight != colour.image->mHeight) {
+            code = 0;
+            text = "Alpha-Textur und Grafik verschieden gro?";
+        } else if (!colour.image->InterleaveAlpha(*alpha.image)) {
+            code = 0;
+            text = "Alpha-Texture not Found";
+        }
+    }
+    CGraflib &img = *colour.image;
+    if (code < 0 && formatForBits(img.mBits) != format) {
+        // A colour image without the depth the kind promises cannot be uploaded as such.
+        code = 0;
+        text = "CGL_Texture::LoadTransparentTexture Texture not known";
+    }
+    if (code == 0) {
+        ShowMessageBox(text);
+        return 0;
+    }
+    if (code == 1)
+        return 2;
+    if (p->mMaxWidth >= 1 && img.mWidth >= p->mMaxWidth && img.mWidth >= 2 && img.mHeight >= 2) {
+        const int bpp = bits / 8;
+        const int w = img.mWidth / 2, hgt = img.mHeight / 2;
+        unsigned char *half = new unsigned char[size_t(w) * hgt * bpp];
+        const int rowBytes = img.mWidth * bpp;
+        for (int y = 0; y < hgt; ++y)
+            img.DownScaleLines2(
+                img.mData + size_t(2 * y) * rowBytes, half + size_t(y) * w * bpp, rowBytes);
+        delete[] img.mData;
+        img.mData = half;
+        img.mWidth = w;
+        img.mHeight = hgt;
+    }
+    DeleteTexture();
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    if (p->mFlags & 4)
+        gluBuild2DMipmaps(
+            GL_TEXTURE_2D, bits / 8, img.mWidth, img.mHeight, format, GL_UNSIGNED_BYTE, img.mData);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
+            img.mData);
+    mWidth = img.mWidth;
+    mHeight = img.mHeight;
+    mBits = bits;
+    return 1;
+}
+
+int CGL_Texture::LoadAlphaTexture(const char *file, const STextureParams *p)
+{
+    SImageHolder h;
+    h.image.reset(CreateGraflibObject(file, nullptr));
+    if (!h.image || !h.image->Read(file, nullptr) || !h.image->mData || h.image->mBits != 8)
+        return 0;
+    CGraflib &img = *h.image;
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, img.mWidth, img.mHeight, 0, GL_ALPHA,
+        GL_UNSIGNED_BYTE, img.mData);
+    mWidth = img.mWidth;
+    mHeight = img.mHeight;
+    mBits = 8;
+    return 1;
+}
+
+void CGL_Texture::CreateEmptyTexture(int width, int height, int channels, const STextureParams *p)
+{
+    glGenTextures(1, &mHandle);
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    SetTextureParams(p);
+    const int format = channels == 3 ? GL_RGB : channels == 4 ? GL_RGBA : GL_ALPHA;
+    const int bpp = channels == 3 ? 3 : channels == 4 ? 4 : 1;
+    std::vector<unsigned char> zero(
+        size_t(width > 0 ? width : 0) * (height > 0 ? height : 0) * bpp);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE,
+        zero.empty() ? nullptr : zero.data());
+    mWidth = width;
+    mHeight = height;
+    mBits = 24;
+}
+
+void CGL_Texture::UpdateImage(const unsigned char *pixels, int bits)
+{
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    if (bits != 24 && bits != 32)
+        return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, bits == 24 ? GL_RGB : GL_RGBA,
+        GL_UNSIGNED_BYTE, pixels);
+}
+
+void CGL_Texture::FillRect(const int rect[4], const unsigned *rgba)
+{
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    const int w = rect[2] - rect[0], h = rect[3] - rect[1];
+    if (w <= 0 || h <= 0)
+        return;
+    std::vector<unsigned> block(size_t(w) * h, *rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect[0], mHeight - rect[3], w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+        block.data());
+}
+
+bool CGL_Texture::HasVisiblePixel(const CGraflib *image)
+{
+    if (!image || !image->mData)
+        return false;
+    const size_t n = size_t(image->mWidth) * (image->mHeight > 0 ? image->mHeight : 0);
+    for (size_t i = 0; i < n; ++i)
+        if (image->mData[i] != 0)
+            return true;
+    return false;
+}
+
+unsigned char *MergeAlpha(unsigned char *pixels, int bits, unsigned char *alpha, int count)
+{
+    if (bits == 24) {
+        unsigned char *out = new unsigned char[size_t(count) * 4];
+        for (int i = 0; i < count; ++i) {
+            out[4 * i] = pixels[3 * i + 2];
+            out[4 * i + 1] = pixels[3 * i + 1];
+            out[4 * i + 2] = pixels[3 * i];
+            out[4 * i + 3] = alpha[i];
+        }
+        delete[] pixels;
+        delete[] alpha;
+        return out;
+    }
+    for (int i = 0; i < count; ++i)
+        pixels[4 * i + 3] = alpha[i];
+    delete[] alpha;
+    return pixels;
+}
