@@ -48,6 +48,31 @@ struct CatalogueTables
         entries.clear();
     }
 
+    // Subject-group answers shared by the catalogue and its search.
+    QStringList sgSubgroups(int group) const
+    {
+        if (!sgGroupNames.contains(group))
+            return QStringList();
+        const QStringList names = sgSubgroupNames.value(group);
+        if (!names.isEmpty())
+            return names;
+        if (!sgMapsOf(group, 1).isEmpty())
+            return QStringList(noSubtopicText());
+        return QStringList();
+    }
+    QString sgSubgroupName(int group, int n) const
+    {
+        const QStringList names = sgSubgroupNames.value(group);
+        if (names.isEmpty())
+            return noSubtopicText();
+        return names.value(n - 1);
+    }
+    QStringList sgMapsOf(int a, int b) const
+    {
+        return sgMaps.value(QStringLiteral("%1.%2").arg(a).arg(b));
+    }
+    static QString noSubtopicText() { return QStringLiteral("Kein Unterthema vorhanden"); }
+
     MapEntry *entry(const QString &key) const
     {
         const auto it = entries.find(key);
@@ -64,6 +89,8 @@ struct CatalogueContext
     // Folder of the page images "S_<edition>_<left>_<right>.ialpha" (user folder
     // "ThumbnailsSeiten").
     QString pageThumbnailFolder;
+    // The user folder "Thumbnails" of the edition (map thumbnails "T_<id>.ialpha").
+    QString thumbnailFolder;
     // Names of the index topics by number, as the topic catalogue knows them.
     QStringList indexTopicNames;
     QMap<unsigned, QString> flagLabels;

@@ -121,6 +121,9 @@ void MapEntry::writeMapElement(QDomElement &parent) const
 
 QString mapFilePath(const QString &materialFolder, const QString &key, int kind)
 {
+    // A key that could leave the material folder names no file.
+    if (!isSafeMapKey(key))
+        return QString();
     const QString sep = QDir::separator();
     const QString folder = materialFolder + sep + key;
     QString path;

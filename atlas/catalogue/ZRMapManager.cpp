@@ -1,5 +1,7 @@
 #include "catalogue/ZRMapManager.h"
 
+#include "core/Settings.h"
+#include "imagelib/ImagePyramid.h"
 #include "products/KartenParser.h"
 
 #include <QDir>
@@ -7,8 +9,24 @@
 #include <QFileInfo>
 #include <QTextDocument>
 
+namespace {
+ZRMapManager *g_current = nullptr;
+}
+
+ZRMapManager *ZRMapManager::current()
+{
+    return g_current;
+}
+
+void ZRMapManager::setCurrent(ZRMapManager *catalogue)
+{
+    g_current = catalogue;
+}
+
 ZRMapManager::ZRMapManager(QObject *parent)
     : QObject(parent)
+    , ZRMapSuche(&m_tables)
+    , m_settings(std::make_unique<Settings>(QStringLiteral("maps")))
 {
     m_blendKinds.insert(QStringLiteral("ueberblendbar"), 0);
     m_blendKinds.insert(QStringLiteral("vertikal"), 1);
@@ -20,6 +38,8 @@ ZRMapManager::ZRMapManager(QObject *parent)
 
 ZRMapManager::~ZRMapManager()
 {
+    if (g_current == this)
+        g_current = nullptr;
     delete m_parser;
 }
 
@@ -31,11 +51,16 @@ void ZRMapManager::setContext(const CatalogueContext &context)
 void ZRMapManager::loadCatalogue(const QString &catalogueFile)
 {
     m_tables.clear();
+    m_favorites.clear();
+    m_history.clear();
+    m_frameCacheId.clear();
+    m_frameCache.clear();
     auto defaultEntry = std::make_unique<MapEntry>();
     defaultEntry->key = QStringLiteral("default");
     m_tables.entries[defaultEntry->key] = std::move(defaultEntry);
     resolveMapPaths(m_tables, m_context.materialPath);
     readCatalogueFile(catalogueFile);
+    loadLists();
 }
 
 void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
@@ -260,4 +285,202 @@ QStringList sortByPagePart(const QStringList &keys)
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const QString &a, const QString &b) { return pagePartSortKey(a) < pagePartSortKey(b); });
     return sorted;
+}
+
+QMap<QString, QString> ZRMapManager::mapVersions() const
+{
+    QMap<QString, QString> versions;
+    for (const auto &item : m_tables.entries) {
+        const MapEntry &entry = *item.second;
+        if (entry.key == QLatin1String("default") || entry.iniPath.isEmpty()
+            || !QFileInfo(entry.iniPath).isFile())
+            continue;
+        QString line = readVersionLine(entry.iniPath);
+        line.remove(QLatin1String("VERSION\t"));
+        versions.insert(entry.key, line);
+    }
+    return versions;
+}
+
+QString ZRMapManager::pagePath(const QString &id, int kind) const
+{
+    switch (kind) {
+    case 28: return mapFilePath(m_context.materialPath, id, PyramidIndexPath);
+    case 29: return mapFilePath(m_context.materialPath, id, MapInfoPath);
+    case 30: return mapFilePath(m_context.materialPath, id, PackedMapPath);
+    default: return QString();
+    }
+}
+
+QMap<QString, MapFrame> ZRMapManager::readFrames(const QString &doublePageId)
+{
+    if (doublePageId == m_frameCacheId)
+        return m_frameCache;
+    m_frameCacheId = doublePageId;
+    m_frameCache.clear();
+    QStringList lines;
+    if (!readMapInfoLines(pagePath(doublePageId, 29), lines))
+        return m_frameCache;
+    const QString indexPath = pagePath(doublePageId, 28);
+    float svgWidth = 0;
+    float svgHeight = 0;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1String("SVG")) && fields.size() >= 3) {
+            svgWidth = fields[1].toFloat();
+            svgHeight = fields[2].toFloat();
+            continue;
+        }
+        if (!line.startsWith(QLatin1String("FRAME")) || fields.size() < 2 || fields[1].isEmpty())
+            continue;
+        if (!QFileInfo(indexPath).isFile())
+            continue;
+        // Without a reference size there is nothing to scale the points by: no frame.
+        if (svgWidth <= 0 || svgHeight <= 0)
+            continue;
+        int32_t width = 0;
+        int32_t height = 0;
+        IdxReadImageSize(QFile::encodeName(indexPath).constData(), &width, &height);
+        const double fx = width / double(svgWidth);
+        const double fy = height / double(svgHeight);
+        MapFrame frame;
+        frame.mapKey = fields[1];
+        frame.doublePageId = doublePageId;
+        frame.title = mapTitle(frame.mapKey);
+        frame.svgWidth = svgWidth;
+        frame.svgHeight = svgHeight;
+        for (int i = 2; i < fields.size(); ++i) {
+            if (fields[i].isEmpty())
+                continue;
+            const QStringList xy = fields[i].split(QLatin1Char(','));
+            if (xy.size() < 2)
+                continue;
+            frame.points << QPointF(float(xy[0].toFloat() * fx), float(xy[1].toFloat() * fy));
+        }
+        if (!frame.points.isEmpty()) {
+            QRectF bounds(frame.points.first(), QSizeF(0, 0));
+            for (const QPointF &p : frame.points) {
+                bounds.setLeft(qMin(bounds.left(), p.x()));
+                bounds.setRight(qMax(bounds.right(), p.x()));
+                bounds.setTop(qMin(bounds.top(), p.y()));
+                bounds.setBottom(qMax(bounds.bottom(), p.y()));
+            }
+            frame.bounds = bounds;
+        }
+        frame.present = !isMapMissing(frame.mapKey);
+        m_frameCache.insert(frame.mapKey, frame);
+    }
+    return m_frameCache;
+}
+
+QStringList ZRMapManager::vzSubtopics(int topic) const
+{
+    if (!m_tables.vzTopicNames.contains(topic))
+        return QStringList();
+    const QStringList names = m_tables.vzSubtopicNames.value(topic);
+    return names.isEmpty() ? QStringList(CatalogueTables::noSubtopicText()) : names;
+}
+
+QString ZRMapManager::vzSubtopicName(int topic, int n) const
+{
+    const QStringList names = m_tables.vzSubtopicNames.value(topic);
+    if (names.isEmpty())
+        return CatalogueTables::noSubtopicText();
+    return names.value(n);
+}
+
+QStringList ZRMapManager::vzMaps(int a, int b) const
+{
+    return m_tables.vzMaps.value(QStringLiteral("%1.%2").arg(a).arg(b));
+}
+
+Doppelseite *ZRMapManager::doublePage(const QString &id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    const auto it = m_tables.doublePages.find(id);
+    return it == m_tables.doublePages.end() ? nullptr : it->second.get();
+}
+
+QString ZRMapManager::doublePageTitle(const QString &id) const
+{
+    const Doppelseite *page = doublePage(id);
+    return page ? page->title : QString();
+}
+
+QStringList ZRMapManager::doublePageIds() const
+{
+    QStringList ids;
+    for (const auto &item : m_tables.doublePages)
+        ids << item.first;
+    return ids;
+}
+
+QList<Doppelseite *> ZRMapManager::doublePagesOfTopic(int topic) const
+{
+    if (!m_tables.vzTopicNames.contains(topic))
+        return QList<Doppelseite *>();
+    return m_tables.doublePagesOfTopic.value(topic);
+}
+
+void ZRMapManager::addFavorite(const QString &id)
+{
+    const QString key = mapKeyOf(id);
+    if (m_favorites.contains(key))
+        return;
+    m_favorites << key;
+    QMap<QString, QStringList> groups;
+    for (const QString &favorite : qAsConst(m_favorites))
+        groups[groupText(favorite)] << favorite;
+    m_favorites.clear();
+    for (const QStringList &group : qAsConst(groups))
+        m_favorites << sortByPagePart(group);
+    emit favoritesChanged();
+}
+
+void ZRMapManager::removeFavorite(const QString &id)
+{
+    m_favorites.removeAll(mapKeyOf(id));
+    emit favoritesChanged();
+}
+
+void ZRMapManager::addToHistory(const QString &id)
+{
+    const QString key = mapKeyOf(id);
+    if (key == QLatin1String("default"))
+        return;
+    if (m_history.size() > 9)
+        m_history.removeLast();
+    m_history.prepend(key);
+    emit historyChanged();
+}
+
+void ZRMapManager::removeHistoryEntry(const QString &id)
+{
+    m_history.removeAll(mapKeyOf(id));
+    emit historyChanged();
+}
+
+void ZRMapManager::saveLists()
+{
+    if (!m_settings)
+        return;
+    m_settings->beginGroup(m_context.productId);
+    m_settings->setValue(QStringLiteral("favoriten"), m_favorites);
+    m_settings->setValue(QStringLiteral("verlauf"), m_history);
+    m_settings->endGroup();
+    m_settings->sync();
+}
+
+void ZRMapManager::loadLists()
+{
+    if (!m_settings)
+        return;
+    m_settings->beginGroup(m_context.productId);
+    m_favorites = m_settings->value(QStringLiteral("favoriten")).toStringList();
+    m_history = m_settings->value(QStringLiteral("verlauf")).toStringList();
+    m_history.removeAll(QStringLiteral("default"));
+    m_settings->endGroup();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueTables.h"
+#include "catalogue/MapInfoFile.h"
+#include "catalogue/ZRMapSuche.h"
 
 #include <QMap>
 #include <QObject>
@@ -9,11 +11,12 @@
 #include <memory>
 
 class KartenParser;
+class Settings;
 
 // The map catalogue of the running edition: one entry per map key and the topic tables.
 // The catalogue parser fills a fresh set of tables in its thread; they are taken over here,
 // in the GUI thread, when the parser reports.
-class ZRMapManager : public QObject
+class ZRMapManager : public QObject, public ZRMapSuche
 {
     Q_OBJECT
 public:
@@ -57,12 +60,52 @@ public:
     bool isMapMissing(const QString &id) const;
     QStringList missingMaps() const;
 
+    QMap<QString, QString> mapVersions() const;
+    // Frames of the maps on a double page, read from its information file; cached per page.
+    QMap<QString, MapFrame> readFrames(const QString &doublePageId);
+    // Path of a double page's file: 28 pyramid index, 29 information file, 30 packed archive.
+    QString pagePath(const QString &id, int kind) const;
+
+    // Topic tables.
+    QString vzTopicName(int topic) const { return m_tables.vzTopicNames.value(topic); }
+    QStringList vzSubtopics(int topic) const;
+    QString vzSubtopicName(int topic, int n) const;
+    QStringList vzMaps(int a, int b) const;
+    QString sgGroupName(int group) const { return m_tables.sgGroupNames.value(group); }
+    QStringList sgSubgroups(int group) const { return m_tables.sgSubgroups(group); }
+    QString sgSubgroupName(int group, int n) const { return m_tables.sgSubgroupName(group, n); }
+    QStringList sgMaps(int a, int b) const { return m_tables.sgMapsOf(a, b); }
+    Doppelseite *doublePage(const QString &id) const;
+    QString doublePageTitle(const QString &id) const;
+    QStringList doublePageIds() const;
+    QList<Doppelseite *> doublePagesOfTopic(int topic) const;
+    QStringList keywords(const QString &key) const { return m_tables.keywords.value(key); }
+
+    // Favourites and history of the edition, kept in the settings group "maps/<product id>".
+    QStringList favorites() const { return m_favorites; }
+    QStringList history() const { return m_history; }
+    bool isFavorite(const QString &id) const { return m_favorites.contains(mapKeyOf(id)); }
+    void addFavorite(const QString &id);
+    void removeFavorite(const QString &id);
+    void addToHistory(const QString &id);
+    void removeHistoryEntry(const QString &id);
+    void saveLists();
+    void loadLists();
+
     const CatalogueTables &tables() const { return m_tables; }
+    // Until the product context exists: the catalogue of the running edition, for the loaded
+    // map records. The product context sets it when it creates the catalogue.
+    static ZRMapManager *current();
+    static void setCurrent(ZRMapManager *catalogue);
+    QString language() const { return m_language; }
     const QMap<QString, int> &blendKinds() const { return m_blendKinds; }
     const QMap<unsigned, QString> &flagLabels() const { return m_flagLabels; }
 
 signals:
     void signalMapManagerFinished();
+    // The favourites page and the overview's selections refresh on these.
+    void favoritesChanged();
+    void historyChanged();
 
 public slots:
     void slotWorkerFinished(int code);
@@ -79,6 +122,11 @@ private:
     QList<int> m_usedIndexTopics;
     QList<int> m_usedSubjectGroups;
     KartenParser *m_parser = nullptr;
+    std::unique_ptr<Settings> m_settings;
+    QStringList m_favorites;
+    QStringList m_history;
+    QString m_frameCacheId;
+    QMap<QString, MapFrame> m_frameCache;
 };
 
 // Completes every entry with its id and the paths of its files (not "default").
