@@ -410,14 +410,16 @@ int ZRApplication::exec()
     }
     if (checkArguments() == 1)
         return 1;
-    if (checkDuplicateProcess())
-        return 1;
-
-    processEvents();
+    // From the moment the process-id file can exist, a request to end must take the exit path
+    // that removes it.
     m_terminationSignals = new TerminationSignals([this] {
         exitWithoutQuestion = true;
         plattform()->slotExitApplication();
     });
+    if (checkDuplicateProcess())
+        return 1;
+
+    processEvents();
     QTimer::singleShot(0, this, &Application::slotOnEventLoopStarted);
     const int rc = Application::exec();
 
