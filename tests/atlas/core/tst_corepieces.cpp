@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/ClientConfig.h"
 #include "core/Language.h"
+#include "core/LanguageSelection.h"
 #include "core/LogDevice.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/skin/MyUI.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDesktopWidget>
 #include <QGridLayout>
 #include <QLabel>
@@ -252,6 +254,22 @@ private slots:
         QTranslator qt;
         QVERIFY(qt.load(":/lang/qt_de.qm"));
         QCOMPARE(qt.translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+    }
+
+    void languageSelectionSwitchesTheLanguage()
+    {
+        QVERIFY(setLanguage("de"));
+        LanguageSelection selection;
+        auto *combo = selection.findChild<QComboBox *>("comboBox");
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentData().toString(), QString("de"));
+        combo->setCurrentIndex(1);
+        QCOMPARE(currentLanguage(), QString("en"));
+        QCOMPARE(QCoreApplication::translate("LanguageSelection", "Sprachauswahl:"),
+            QString("Language:"));
+        combo->setCurrentIndex(0);
+        QCOMPARE(currentLanguage(), QString("de"));
     }
 
     void migrationMergesOnlyAfterAFullCopy()
