@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libqt5opengl5-dev libqt5svg5-dev qtmultimedia5-dev libqt5sql5-sqlite
   libqt5xml5 libqt5network5 libqt5printsupport5
   libsqlite3-dev zlib1g-dev libpng-dev libjpeg-dev libwebp-dev libtiff-dev

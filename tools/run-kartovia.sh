@@ -8,7 +8,12 @@ if [ -x build/tools/sampledata/make-sample-data ] || [ -f tools/sampledata/make-
   bash tools/sampledata/make-sample-data.sh build
 fi
 if [ -x build/Kartovia/kartovia ]; then
+  # A settings file named after the program beside it makes a portable set-up: the program
+  # folder is the user folder. Its option "standalone" makes it the data folder too, where the
+  # sample edition's links lie. An existing file (the user's settings) is kept.
+  if [ ! -f build/Kartovia/Kartovia.conf ]; then
+    printf '[optionen]\nstandalone=1\n' > build/Kartovia/Kartovia.conf
+  fi
   exec build/Kartovia/kartovia "$@"
 fi
-echo "Built everything into build/. Kartovia has no entry point yet;"
-echo "once it has, this command starts build/Kartovia/kartovia on the sample edition."
+echo "Built everything into build/, but the program build/Kartovia/kartovia is missing."

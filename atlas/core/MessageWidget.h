@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMessageBox>
+
+class HeaderWidget;
+class QDialogButtonBox;
+class QLabel;
+
+// The one message box of the program: frameless, in the skin colours, with the program's
+// own title bar, movable by dragging.
+class MessageWidget : public QMessageBox
+{
+    Q_OBJECT
+public:
+    MessageWidget();
+
+    int information(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+    int question(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+    int critical(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+    int warning(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+    int plain(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+
+    int showMessage(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons buttons);
+    void arrangeLayout(const QString &title);
+
+    static QString styleSheetText();
+
+    void setVisible(bool visible) override;
+
+    HeaderWidget *header = nullptr;
+    QLabel *textLabel = nullptr;
+    QLabel *iconLabel = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+private:
+    int showWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+        const QString &text, QMessageBox::StandardButtons buttons);
+};

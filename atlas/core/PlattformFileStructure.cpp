@@ -1,0 +1,164 @@
+#include "core/PlattformFileStructure.h"
+
+#include "core/FileHelpers.h"
+#include "core/Settings.h"
+#include "core/SpecialFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace {
+
+QString sep()
+{
+    return QString(QDir::separator());
+}
+
+QString appName()
+{
+    return QCoreApplication::applicationName();
+}
+
+QString &standaloneCache()
+{
+    static QString cache;
+    return cache;
+}
+
+// Where the fallback box finds its parent; the start-up controller supplies it once it runs.
+QWidget *boxParent()
+{
+    return nullptr;
+}
+
+} // namespace
+
+bool isStandalone()
+{
+    QString &cache = standaloneCache();
+    if (cache.isEmpty()) {
+        Settings settings(QStringLiteral("optionen"));
+        cache = settings.value(QStringLiteral("standalone")).toString();
+    }
+    return cache == QLatin1String("1");
+}
+
+void resetStandaloneCache()
+{
+    standaloneCache().clear();
+}
+
+bool isPortableInstallation()
+{
+    const QString path = QDir::toNativeSeparators(
+        QCoreApplication::applicationDirPath() + sep() + appName() + QStringLiteral(".conf"));
+    return QFileInfo(path).isFile();
+}
+
+int PlattformFileStructure::fillTable()
+{
+    userPathOverride = userFolder(true);
+    table.clear();
+    table.insert(UninstallConf, {QStringLiteral("uninstall.conf"), DataBase});
+    table.insert(SettingsFile, {appName() + QStringLiteral(".conf"), UserBase});
+    table.insert(PidFile, {appName() + QStringLiteral(".pid"), UserBase});
+    table.insert(NeutralTopicIcon, {QStringLiteral("vz_neutral.png"), ThemeBase});
+    table.insert(SkinFile, {QStringLiteral("res.dat"), ThemeBase});
+    table.insert(ColourFile, {QStringLiteral("colors.txt"), ThemeBase});
+    table.insert(ProductList, {QStringLiteral("produkte.xml"), DataBase});
+    table.insert(ClientConfigFile, {QStringLiteral("index.dat"), DataBase});
+    return 1;
+}
+
+QString PlattformFileStructure::path(int id) const
+{
+    const PathEntry entry = table.value(id);
+    return resolve(entry.name, entry.base);
+}
+
+QString PlattformFileStructure::resolve(const QString &name, int base) const
+{
+    QString result;
+    switch (base) {
+    case DataBase: result = dataFolder() + sep() + name; break;
+    case ThemeBase: result = themeFolder(7) + sep() + name; break;
+    case UserBase: result = userFolder(true) + sep() + name; break;
+    default: return QString();
+    }
+    return QDir::toNativeSeparators(result);
+}
+
+QString PlattformFileStructure::dataFolder()
+{
+    if (isStandalone())
+        return QDir::toNativeSeparators(QStringLiteral(".") + sep());
+    return QDir::toNativeSeparators(commonDocumentsFolder() + sep() + appName());
+}
+
+QString PlattformFileStructure::userFolder(bool create) const
+{
+    QString folder = userPathOverride.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        : userPathOverride;
+    folder = QDir::toNativeSeparators(folder);
+    if (create && !folder.isEmpty() && !QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString PlattformFileStructure::themeFolder(int kind)
+{
+    QString folder = dataFolder() + sep() + QStringLiteral("Theme");
+    if (kind == 7)
+        folder += sep() + QStringLiteral("Plattform");
+    return QDir::toNativeSeparators(folder);
+}
+
+QString PlattformFileStructure::applicationRessourcenFolder()
+{
+    return QDir::toNativeSeparators(
+        QCoreApplication::applicationDirPath() + sep() + QStringLiteral("Ressourcen") + sep());
+}
+
+QString PlattformFileStructure::downloadFolder(const QString &name)
+{
+    if (name != QLatin1String("Download"))
+        return QString();
+    if (isStandalone()) {
+        const QString folder = QDir::toNativeSeparators(
+            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + sep() + appName()
+            + sep() + name);
+        if (!QFileInfo::exists(folder))
+            QDir().mkpath(folder);
+        return folder;
+    }
+    return getdir(QStandardPaths::DocumentsLocation, appName(), name, true);
+}
+
+QString PlattformFileStructure::userSubfolder(const QString &name)
+{
+    QString folder = isStandalone()
+        ? QDir::currentPath() + sep() + QStringLiteral("Benutzer") + sep() + name
+        : getdir(QStandardPaths::DocumentsLocation, appName(), name, true);
+    folder = QDir::toNativeSeparators(folder);
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder;
+}
+
+QString PlattformFileStructure::fallbackUserFolder() const
+{
+    const QString candidate = getdir(QStandardPaths::DocumentsLocation, appName(), QString(), true);
+    if (candidate.isEmpty())
+        return QString();
+    if (isFolderWritable(candidate))
+        return candidate;
+    QMessageBox::information(boxParent(), appName(),
+        tr("Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: \"%1\".Es wird "
+           "Vollzugriff benötigt.")
+            .arg(candidate),
+        QMessageBox::Ok);
+    return QString();
+}

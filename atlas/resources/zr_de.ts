@@ -1,0 +1,317 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="de" sourcelanguage="de">
+<context>
+    <name>Application</name>
+    <message>
+        <source>Kartovia</source>
+        <translation>Kartovia</translation>
+    </message>
+    <message>
+        <source>Ungültiger Sprachcode spezifiziert: </source>
+        <translation>Ungültiger Sprachcode spezifiziert: </translation>
+    </message>
+    <message>
+        <source>Ungültiges Logging level spezifiziert: </source>
+        <translation>Ungültiges Logging level spezifiziert: </translation>
+    </message>
+    <message>
+        <source>Die Logdatei '%1' kann nicht geöffnet werden: %2</source>
+        <translation>Die Logdatei '%1' kann nicht geöffnet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ClearButton</name>
+    <message>
+        <source>Löschen</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryLocks</name>
+    <message>
+        <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
+        <translation>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>
+
+PID: %1
+</source>
+        <translation>
+
+PID: %1
+</translation>
+    </message>
+    <message>
+        <source>Hostname: %1
+</source>
+        <translation>Hostname: %1
+</translation>
+    </message>
+    <message>
+        <source>Anwendung: %1</source>
+        <translation>Anwendung: %1</translation>
+    </message>
+    <message>
+        <source>
+
+Fehler: %1</source>
+        <translation>
+
+Fehler: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExtLineEdit</name>
+    <message>
+        <source>Löschen</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidget</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Vergrößern</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetV</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSelection</name>
+    <message>
+        <source>Sprachauswahl:</source>
+        <translation>Sprachauswahl:</translation>
+    </message>
+</context>
+<context>
+    <name>LocationDialog</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie das Bundesland für diese Installation an.</source>
+        <translation>Bitte geben Sie das Bundesland für diese Installation an.</translation>
+    </message>
+</context>
+<context>
+    <name>LocationSelection</name>
+    <message>
+        <source>Bitte wählen Sie das Bundesland für diese Installation:</source>
+        <translation>Bitte wählen Sie das Bundesland für diese Installation:</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkErrorReport</name>
+    <message>
+        <source>Keine Fehler</source>
+        <translation>Keine Fehler</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler: </source>
+        <translation>Netzwerkfehler: </translation>
+    </message>
+    <message>
+        <source>Proxyfehler: </source>
+        <translation>Proxyfehler: </translation>
+    </message>
+    <message>
+        <source>Inhaltsfehler: </source>
+        <translation>Inhaltsfehler: </translation>
+    </message>
+    <message>
+        <source>Protokollfehler: </source>
+        <translation>Protokollfehler: </translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+</context>
+<context>
+    <name>PlattformFileStructure</name>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
+        <translation>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</source>
+        <translation>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <source>Die Initialisierung des Themen Design ist fehlgeschlagen: "%1"</source>
+        <translation>Die Initialisierung des Themen Design ist fehlgeschlagen: "%1"</translation>
+    </message>
+    <message>
+        <source>Fehler: Keine SVG-Datei</source>
+        <translation>Fehler: Keine SVG-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>SearchLineExtEdit</name>
+    <message>
+        <source>Suche</source>
+        <translation>Suche</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateParser</name>
+    <message>
+        <source>Datenbasis</source>
+        <translation>Datenbasis</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSelection</name>
+    <message>
+        <source>Palettenauswahl</source>
+        <translation>Palettenauswahl</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Zusatzfunktionen</translation>
+    </message>
+    <message>
+        <source>Kartenwerkzeuge</source>
+        <translation>Kartenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Ebenen/Legende/Grafiken</source>
+        <translation>Ebenen/Legende/Grafiken</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Alle ausblenden</source>
+        <translation>Alle ausblenden</translation>
+    </message>
+    <message>
+        <source>Alle zurücksetzen</source>
+        <translation>Alle zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Alle einblenden</source>
+        <translation>Alle einblenden</translation>
+    </message>
+</context>
+<context>
+    <name>ZRApplication</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Diese Software läuft ab Windows 7 und höher!</source>
+        <translation>Diese Software läuft ab Windows 7 und höher!</translation>
+    </message>
+    <message>
+        <source>Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!</source>
+        <translation>Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!</translation>
+    </message>
+    <message>
+        <source>Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der OpenGL Version %1 nicht ausreichend!</source>
+        <translation>Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der OpenGL Version %1 nicht ausreichend!</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie auf der Internetseite Ihres Grafikkartenherstellers (z.B. Nvidia, AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL Unterstützung ab Version 2.1 zur Verfügung steht.</source>
+        <translation>Bitte überprüfen Sie auf der Internetseite Ihres Grafikkartenherstellers (z.B. Nvidia, AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL Unterstützung ab Version 2.1 zur Verfügung steht.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Starten der Software!</source>
+        <translation>Fehler beim Starten der Software!</translation>
+    </message>
+    <message>
+        <source>%1 : Ungültiges Argument</source>
+        <translation>%1 : Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>%1 wird bereits ausgeführt</source>
+        <translation>%1 wird bereits ausgeführt</translation>
+    </message>
+    <message>
+        <source>Diese Anwendung läuft möglicherweise bereits. Möchten Sie dennoch fortfahren?</source>
+        <translation>Diese Anwendung läuft möglicherweise bereits. Möchten Sie dennoch fortfahren?</translation>
+    </message>
+    <message>
+        <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
+        <translation>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRMapManager</name>
+    <message>
+        <source>3D Karten</source>
+        <translation>3D Karten</translation>
+    </message>
+    <message>
+        <source>Veltmar Coach</source>
+        <translation>Veltmar Coach</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Aufgaben</translation>
+    </message>
+</context>
+<context>
+    <name>ZRPlattform2</name>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Bitte warten ... Das Programm wird für den Start vorbereitet.</source>
+        <translation>Bitte warten ... Das Programm wird für den Start vorbereitet.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Programm beenden?</source>
+        <translation>Programm beenden?</translation>
+    </message>
+</context>
+</TS>

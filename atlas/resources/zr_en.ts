@@ -1,0 +1,317 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>Application</name>
+    <message>
+        <source>Kartovia</source>
+        <translation>Kartovia</translation>
+    </message>
+    <message>
+        <source>Ungültiger Sprachcode spezifiziert: </source>
+        <translation>Invalid language code specified: </translation>
+    </message>
+    <message>
+        <source>Ungültiges Logging level spezifiziert: </source>
+        <translation>Invalid logging level specified: </translation>
+    </message>
+    <message>
+        <source>Die Logdatei '%1' kann nicht geöffnet werden: %2</source>
+        <translation>The log file '%1' cannot be opened: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ClearButton</name>
+    <message>
+        <source>Löschen</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>DirectoryLocks</name>
+    <message>
+        <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
+        <translation>%1: The target folder (%2) is most likely blocked by another "%3" application. Please wait until that application releases it and try again.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>
+
+PID: %1
+</source>
+        <translation>
+
+PID: %1
+</translation>
+    </message>
+    <message>
+        <source>Hostname: %1
+</source>
+        <translation>Host name: %1
+</translation>
+    </message>
+    <message>
+        <source>Anwendung: %1</source>
+        <translation>Application: %1</translation>
+    </message>
+    <message>
+        <source>
+
+Fehler: %1</source>
+        <translation>
+
+Error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExtLineEdit</name>
+    <message>
+        <source>Löschen</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidget</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Enlarge</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderWidgetV</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSelection</name>
+    <message>
+        <source>Sprachauswahl:</source>
+        <translation>Language:</translation>
+    </message>
+</context>
+<context>
+    <name>LocationDialog</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie das Bundesland für diese Installation an.</source>
+        <translation>Please state the federal state of this installation.</translation>
+    </message>
+</context>
+<context>
+    <name>LocationSelection</name>
+    <message>
+        <source>Bitte wählen Sie das Bundesland für diese Installation:</source>
+        <translation>Please choose the federal state of this installation:</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkErrorReport</name>
+    <message>
+        <source>Keine Fehler</source>
+        <translation>No errors</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler: </source>
+        <translation>Network error: </translation>
+    </message>
+    <message>
+        <source>Proxyfehler: </source>
+        <translation>Proxy error: </translation>
+    </message>
+    <message>
+        <source>Inhaltsfehler: </source>
+        <translation>Content error: </translation>
+    </message>
+    <message>
+        <source>Protokollfehler: </source>
+        <translation>Protocol error: </translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+</context>
+<context>
+    <name>PlattformFileStructure</name>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
+        <translation>Please check the security settings of the folder: "%1". Full access is required.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</source>
+        <translation>No valid data folder was given. Please restart the program.</translation>
+    </message>
+    <message>
+        <source>Die Initialisierung des Themen Design ist fehlgeschlagen: "%1"</source>
+        <translation>The theme design could not be initialised: "%1"</translation>
+    </message>
+    <message>
+        <source>Fehler: Keine SVG-Datei</source>
+        <translation>Error: not an SVG file</translation>
+    </message>
+</context>
+<context>
+    <name>SearchLineExtEdit</name>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateParser</name>
+    <message>
+        <source>Datenbasis</source>
+        <translation>Database</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSelection</name>
+    <message>
+        <source>Palettenauswahl</source>
+        <translation>Panel selection</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Extra functions</translation>
+    </message>
+    <message>
+        <source>Kartenwerkzeuge</source>
+        <translation>Map tools</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Ebenen/Legende/Grafiken</source>
+        <translation>Layers/legend/graphics</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Alle ausblenden</source>
+        <translation>Hide all</translation>
+    </message>
+    <message>
+        <source>Alle zurücksetzen</source>
+        <translation>Reset all</translation>
+    </message>
+    <message>
+        <source>Alle einblenden</source>
+        <translation>Show all</translation>
+    </message>
+</context>
+<context>
+    <name>ZRApplication</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Diese Software läuft ab Windows 7 und höher!</source>
+        <translation>This software requires Windows 7 or later!</translation>
+    </message>
+    <message>
+        <source>Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!</source>
+        <translation>Your graphics configuration is not sufficient for this application!</translation>
+    </message>
+    <message>
+        <source>Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der OpenGL Version %1 nicht ausreichend!</source>
+        <translation>Your graphics configuration with OpenGL version %1 is not sufficient for this application!</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie auf der Internetseite Ihres Grafikkartenherstellers (z.B. Nvidia, AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL Unterstützung ab Version 2.1 zur Verfügung steht.</source>
+        <translation>Please check on the website of your graphics card's maker (e.g. Nvidia, AMD or ATI, or Intel) whether a newer driver with support for OpenGL 2.1 or later is available.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Starten der Software!</source>
+        <translation>Error while starting the software!</translation>
+    </message>
+    <message>
+        <source>%1 : Ungültiges Argument</source>
+        <translation>%1 : Invalid argument</translation>
+    </message>
+    <message>
+        <source>%1 wird bereits ausgeführt</source>
+        <translation>%1 is already running</translation>
+    </message>
+    <message>
+        <source>Diese Anwendung läuft möglicherweise bereits. Möchten Sie dennoch fortfahren?</source>
+        <translation>This application may already be running. Do you want to continue anyway?</translation>
+    </message>
+    <message>
+        <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
+        <translation>The program may not have been closed properly. The default settings will now be loaded.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRMapManager</name>
+    <message>
+        <source>3D Karten</source>
+        <translation>3D maps</translation>
+    </message>
+    <message>
+        <source>Veltmar Coach</source>
+        <translation>Veltmar Coach</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Tasks</translation>
+    </message>
+</context>
+<context>
+    <name>ZRPlattform2</name>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Bitte warten ... Das Programm wird für den Start vorbereitet.</source>
+        <translation>Please wait ... The program is being prepared for start.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Programm beenden?</source>
+        <translation>Quit the program?</translation>
+    </message>
+</context>
+</TS>

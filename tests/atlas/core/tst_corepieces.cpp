@@ -1,0 +1,404 @@
+// The pieces of the application core that work without an application object of their own:
+// settings store, client configuration, options, path table, language, migration, message
+// box and splash screen.
+#include "core/AppOptions.h"
+#include "core/Application.h"
+#include "core/ClientConfig.h"
+#include "core/Language.h"
+#include "core/LanguageSelection.h"
+#include "core/LogDevice.h"
+#include "core/MessageWidget.h"
+#include "core/PlattformFileStructure.h"
+#include "core/Settings.h"
+#include "core/SingleApplication.h"
+#include "core/ZRApplication.h"
+#include "core/ZRSplashScreen.h"
+#include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/skin/MyUI.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDesktopWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+class tst_CorePieces : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    static QString iniValue(const QString &file, const QString &section, const QString &key)
+    {
+        // An independent reader: Python's configparser.
+        QProcess py;
+        py.start("python3",
+            {"-c",
+                "import configparser,sys\n"
+                "c=configparser.ConfigParser(interpolation=None)\n"
+                "c.optionxform=str\n"
+                "c.read(sys.argv[1],encoding='utf-8')\n"
+                "print(c.get(sys.argv[2],sys.argv[3],fallback='<missing>'))",
+                file, section, key});
+        py.waitForFinished(20000);
+        return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QCoreApplication::setApplicationName("Kartovia");
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
+    void settingsRemoveDefaultsAndKeepUnchangedFile()
+    {
+        const QString file = dir.filePath("Kartovia.conf");
+        {
+            Settings s("optionen");
+            s.setDefault("zoom", 3);
+            s.setValue("zoom", 5);
+            s.setValue("name", QString::fromUtf8("Grüße"));
+            s.sync();
+        }
+        QCOMPARE(iniValue(file, "optionen", "zoom"), QString("5"));
+        QCOMPARE(iniValue(file, "optionen", "name"), QString::fromUtf8("Grüße"));
+        {
+            Settings s("optionen");
+            s.setDefault("zoom", 3);
+            // The text "3" equals the default 3: the key goes.
+            s.setValue("zoom", QString("3"));
+            s.sync();
+            QCOMPARE(s.value("zoom").toInt(), 3);
+        }
+        QCOMPARE(iniValue(file, "optionen", "zoom"), QString("<missing>"));
+
+        const QDateTime before = QFileInfo(file).lastModified();
+        QTest::qWait(1100);
+        {
+            Settings s("optionen");
+            s.setValue("name", QString::fromUtf8("Grüße"));
+        }
+        QCOMPARE(QFileInfo(file).lastModified(), before);
+    }
+
+    void optionsSurviveARestart()
+    {
+        const QString file = dir.filePath("options.conf");
+        Settings::setSettingsFilePath(file);
+        {
+            AppOptions first;
+            first.load(false);
+            QVERIFY(first.openLastScene());
+            first.lastScene = false;
+            first.m_bundesland = "Bayern";
+            first.save();
+        }
+        QCOMPARE(iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
+        QCOMPARE(iniValue(file, "optionen", "plattform\\browserstartup"), QString("true"));
+        QCOMPARE(iniValue(file, "optionen", "plattform\\bundesland"), QString("Bayern"));
+        {
+            AppOptions second;
+            second.load(true);
+            QVERIFY(!second.openLastScene());
+            QVERIFY(second.browserStartup());
+            QVERIFY(second.autoUpdate());
+            QCOMPARE(second.bundesland(), QString("Bayern"));
+            QVERIFY(second.isBavaria());
+            QVERIFY(second.isChecked(3));
+            second.saveOnExit = false;
+            second.lastScene = true;
+            second.save();
+        }
+        QCOMPARE(iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
+    void clientConfigReadsKeysAndValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("clientMode");
+        QTest::addColumn<QString>("materialPath");
+        QTest::newRow("client mode on") << QByteArray("CLIENTMODE\t1\n") << true << "";
+        QTest::newRow("client mode 0") << QByteArray("CLIENTMODE\t0\n") << false << "";
+        QTest::newRow("client mode text") << QByteArray("CLIENTMODE\tyes\n") << false << "";
+        QTest::newRow("key inside a field") << QByteArray("#CLIENTMODE2\t7\n") << true << "";
+        QTest::newRow("quoted path")
+            << QByteArray("MATERIALPATH\t\"/srv/at\"las\"\textra\n") << false << "/srv/atlas";
+        QTest::newRow("no tab") << QByteArray("CLIENTMODE 1\n") << false << "";
+        QTest::newRow("last line wins")
+            << QByteArray("MATERIALPATH\t/a\nMATERIALPATH\t/b\n") << false << "/b";
+        QTest::newRow("empty file") << QByteArray() << false << "";
+    }
+
+    void clientConfigReadsKeysAndValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, clientMode);
+        QFETCH(QString, materialPath);
+        const QString file = dir.filePath("index.dat");
+        writeFile(file, content);
+        ClientConfig::setFilePath(file);
+        ClientConfig config;
+        QVERIFY(!config.clientMode());
+        QVERIFY(ClientConfig::exists());
+        QVERIFY(config.load());
+        QCOMPARE(config.clientMode(), clientMode);
+        QCOMPARE(config.materialPath(), materialPath);
+        QFile::remove(file);
+        QVERIFY(!config.load());
+    }
+
+    void pathTableNamesItsEntries()
+    {
+        PlattformFileStructure table;
+        table.userPathOverride = dir.filePath("user");
+        table.fillTable();
+        QVERIFY(table.path(0).isEmpty());
+        QVERIFY(table.path(31).isEmpty());
+        QCOMPARE(table.path(16), dir.filePath("user/Kartovia.conf"));
+        QCOMPARE(table.path(17), dir.filePath("user/Kartovia.pid"));
+        QVERIFY(table.path(23).endsWith("/Theme/Plattform/res.dat"));
+        QVERIFY(table.path(30).endsWith("/Kartovia/index.dat"));
+        QVERIFY(PlattformFileStructure::themeFolder(7).endsWith("Plattform"));
+        QVERIFY(PlattformFileStructure::themeFolder(-1).endsWith("Theme"));
+        QVERIFY(PlattformFileStructure::downloadFolder("download").isEmpty());
+        QVERIFY(PlattformFileStructure::applicationRessourcenFolder().endsWith("/"));
+    }
+
+    void validateOptionsReportsTheFirstBadOption_data()
+    {
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QStringList() << true << "";
+        QTest::newRow("info level") << QStringList {"loglevel", "info"} << true << "";
+        QTest::newRow("upper-case level") << QStringList {"loglevel", "DEBUG"} << false
+                                          << "Ungültiges Logging level spezifiziert: DEBUG";
+        QTest::newRow("off") << QStringList {"loglevel", "off"} << false
+                             << "Ungültiges Logging level spezifiziert: off";
+        QTest::newRow("language DE")
+            << QStringList {"lang", "DE"} << false << "Ungültiger Sprachcode spezifiziert: DE";
+        QTest::newRow("language en") << QStringList {"lang", "en"} << true << "";
+        QTest::newRow("log file not open") << QStringList {"logfile", "x.txt"} << false
+                                           << "Die Logdatei 'x.txt' kann nicht geöffnet werden: ";
+    }
+
+    void validateOptionsReportsTheFirstBadOption()
+    {
+        QFETCH(QStringList, pairs);
+        QFETCH(bool, valid);
+        QFETCH(QString, message);
+        commandLineOptions.clear();
+        for (int i = 0; i + 1 < pairs.size(); i += 2)
+            commandLineOptions.insert(pairs.at(i), pairs.at(i + 1));
+        logDevice.close();
+        QString text;
+        QCOMPARE(Application::validateOptions(text), valid);
+        if (!valid)
+            QVERIFY2(text.startsWith(message), qPrintable(text));
+        commandLineOptions.clear();
+    }
+
+    void argumentValueTakesPairs_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("mixed case names")
+            << QStringList {"-Tutor", "on", "--LoadFile", "/A/B.zr"} << "/A/B.zr";
+        QTest::newRow("last entry") << QStringList {"loadfile"} << "";
+        QTest::newRow("shifted pairs") << QStringList {"-tutor", "loadfile", "/a.zr"} << "";
+    }
+
+    void argumentValueTakesPairs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, value);
+        QCOMPARE(SingleApplication::argumentValue(arguments, "loadfile"), value);
+    }
+
+    void languageTableAndTranslators()
+    {
+        QCOMPARE(languageCodeForName("Deutsch"), QString("de"));
+        QCOMPARE(languageName("zh_CN"), QString::fromUtf8("简体字"));
+        QVERIFY(!isSupportedLanguage("DE"));
+        QCOMPARE(languageCodes().size(), 17);
+
+        QVERIFY(installTranslators("en"));
+        QCOMPARE(QCoreApplication::translate("ZRPlattform2", "Programm beenden?"),
+            QString("Quit the program?"));
+        QVERIFY(!installTranslators("xx"));
+        QCOMPARE(QCoreApplication::translate("ZRPlattform2", "Programm beenden?"),
+            QString("Quit the program?"));
+        QVERIFY(!installTranslators("fr"));
+        QCOMPARE(QCoreApplication::translate("ZRPlattform2", "Programm beenden?"),
+            QString("Programm beenden?"));
+        QVERIFY(installTranslators("de"));
+
+        // Qt's own German texts are embedded too.
+        QTranslator qt;
+        QVERIFY(qt.load(":/lang/qt_de.qm"));
+        QCOMPARE(qt.translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+    }
+
+    void languageSelectionSwitchesTheLanguage()
+    {
+        QVERIFY(setLanguage("de"));
+        LanguageSelection selection;
+        auto *combo = selection.findChild<QComboBox *>("comboBox");
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentData().toString(), QString("de"));
+        combo->setCurrentIndex(1);
+        QCOMPARE(currentLanguage(), QString("en"));
+        QCOMPARE(QCoreApplication::translate("LanguageSelection", "Sprachauswahl:"),
+            QString("Language:"));
+        combo->setCurrentIndex(0);
+        QCOMPARE(currentLanguage(), QString("de"));
+    }
+
+    void migrationMergesOnlyAfterAFullCopy()
+    {
+        const QString base = dir.filePath("migration");
+        const QString current = base + "/Kartovia";
+        const QString legacy = base + "/Veltmar Weltatlas digital";
+        writeFile(current + "/produkte.xml", "new");
+        writeFile(current + "/Material/Ressourcen/zr1_900100.xml", "");
+        QFile::remove(current + "/Material/Ressourcen/zr1_900100.xml");
+        writeFile(legacy + "/produkte.xml", "old");
+        writeFile(legacy + "/kept.txt", "kept");
+        writeFile(legacy + "/Material/Ressourcen/zr1_900100.xml", "old catalogue");
+        writeFile(legacy + "/Material/K_1/a.zip", "zip");
+        writeFile(legacy + "/Material/__MACOSX/b.zip", "mac");
+
+        ZRApplication::migrateDataFolder(current);
+        QVERIFY(!QFileInfo::exists(legacy));
+        QFile merged(current + "/produkte.xml");
+        QVERIFY(merged.open(QIODevice::ReadOnly));
+        QCOMPARE(merged.readAll(), QByteArray("new"));
+        QVERIFY(QFileInfo::exists(current + "/kept.txt"));
+        QVERIFY(!QFileInfo::exists(current + "/Material/Ressourcen/zr1_900100.xml"));
+        QVERIFY(!QFileInfo::exists(current + "/Material/K_1/a.zip"));
+        QVERIFY(QFileInfo::exists(current + "/Material/__MACOSX/b.zip"));
+    }
+
+    void failedMigrationCopyDeletesNothing()
+    {
+        const QString base = dir.filePath("failed");
+        const QString current = base + "/Kartovia";
+        const QString legacy = base + "/Veltmar Weltatlas digital";
+        writeFile(current + "/Material/x.txt", "current");
+        // A file where the current folder has a folder: the copy cannot complete.
+        writeFile(legacy + "/Material", "in the way");
+        writeFile(legacy + "/old.zip", "zip");
+        ZRApplication::migrateDataFolder(current);
+        QVERIFY(QFileInfo::exists(current + "/Material/x.txt"));
+        QVERIFY(QFileInfo(legacy + "/Material").isFile());
+        QVERIFY(QFileInfo::exists(legacy + "/old.zip"));
+    }
+
+    void pathWithoutTheNameHasNoLegacyTwin()
+    {
+        const QString folder = dir.filePath("plain-user-folder");
+        writeFile(folder + "/settings.conf", "x");
+        QCOMPARE(ZRApplication::legacyPath(folder), folder);
+        ZRApplication::removeLegacyFolder(folder);
+        ZRApplication::migrateDataFolder(folder);
+        QVERIFY(QFileInfo::exists(folder + "/settings.conf"));
+    }
+
+    void messageBoxReturnsThePressedButton_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::newRow("ok") << int(QMessageBox::Ok) << int(QMessageBox::Ok);
+        QTest::newRow("yes") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No);
+    }
+
+    void messageBoxReturnsThePressedButton()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QWidget parent;
+        parent.show();
+        MessageWidget box;
+        QString shownTitle;
+        QTimer::singleShot(100, [&] {
+            shownTitle = box.header->findChild<QLabel *>("label")->text();
+            box.button(QMessageBox::StandardButton(press))->click();
+        });
+        const int answer
+            = box.question(&parent, "Achtung", "Weiter?", QMessageBox::StandardButtons(buttons));
+        QCOMPARE(answer, press);
+        QCOMPARE(shownTitle, QString("Achtung"));
+        QCOMPARE(box.parentWidget(), &parent);
+    }
+
+    void messageBoxFollowsTheScale()
+    {
+        MyUI::setScale(1.5);
+        MessageWidget box;
+        QVERIFY(MessageWidget::styleSheetText().contains("border-width: 1.5px"));
+        box.arrangeLayout("T");
+        QCOMPARE(box.textLabel->indent(), 13);
+        auto *grid = qobject_cast<QGridLayout *>(box.layout());
+        QVERIFY(grid);
+        QCOMPARE(grid->verticalSpacing(), 12);
+        QCOMPARE(box.contentsMargins().bottom(), 15);
+        MyUI::setScale(1.0);
+    }
+
+    void splashSizesItsPicture()
+    {
+        const QRect screen = QApplication::desktop()->screenGeometry();
+        ZRSplashScreen empty;
+        empty.setPixmap(QPixmap());
+        QCOMPARE(empty.size(), QSize(800, 600));
+        QCOMPARE(empty.geometry().center(), screen.center());
+        QVERIFY(empty.productView() == nullptr);
+
+        QPixmap big(screen.width() * 2, screen.height());
+        big.fill(Qt::red);
+        SplashScreen splash(big);
+        QCOMPARE(splash.width(), int(screen.width() / 100.0 * 70));
+        QCOMPARE(splash.height(), qRound(splash.width() * double(big.height()) / big.width()));
+
+        QSignalSpy changed(&splash, &SplashScreen::messageChanged);
+        splash.show();
+        splash.showMessage("<b>Version</b>", Qt::AlignCenter);
+        QCOMPARE(changed.count(), 1);
+        QTest::mouseClick(&splash, Qt::LeftButton);
+        QVERIFY(splash.isVisible());
+        QSignalSpy closed(&splash, &SplashScreen::signalClose);
+        splash.finish(nullptr);
+        QCOMPARE(closed.count(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Every folder the pieces might touch lies in a temporary home.
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QFile::encodeName(home.path() + "/" + name));
+    QApplication app(argc, argv);
+    tst_CorePieces test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_corepieces.moc"
