@@ -141,41 +141,28 @@ bool CConfig::GetDouble(const std::string &name, double *value) const
     return true;
 }
 
+SConfigParam &CConfig::Entry(const std::string &name, int type)
+{
+    // An existing entry keeps its type; only a new one takes the setter's.
+    auto it = mParams.find(name);
+    if (it != mParams.end())
+        return it->second;
+    SConfigParam p;
+    p.mType = type;
+    return mParams.emplace(name, p).first->second;
+}
+
 void CConfig::SetString(const std::string &name, const std::string &value)
 {
-    auto it = mParams.find(name);
-    if (it == mParams.end()) {
-        SConfigParam p;
-        p.mType = TYPE_STR;
-        p.mString = value;
-        mParams.insert(std::make_pair(name, p));
-        return;
-    }
-    it->second.mString = value;
+    Entry(name, TYPE_STR).mString = value;
 }
 
 void CConfig::SetDouble(const std::string &name, double value)
 {
-    auto it = mParams.find(name);
-    if (it == mParams.end()) {
-        SConfigParam p;
-        p.mType = TYPE_DBL;
-        p.mDouble = value;
-        mParams.insert(std::make_pair(name, p));
-        return;
-    }
-    it->second.mDouble = value;
+    Entry(name, TYPE_DBL).mDouble = value;
 }
 
 void CConfig::SetInt(const std::string &name, int value)
 {
-    auto it = mParams.find(name);
-    if (it == mParams.end()) {
-        SConfigParam p;
-        p.mType = TYPE_INT;
-        p.mInt = value;
-        mParams.insert(std::make_pair(name, p));
-        return;
-    }
-    it->second.mInt = value;
+    Entry(name, TYPE_INT).mInt = value;
 }

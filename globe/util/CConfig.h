@@ -32,5 +32,7 @@ public:
     const std::map<std::string, SConfigParam> &Entries() const { return mParams; }
 
 private:
+    SConfigParam &Entry(const std::string &name, int type);
+
     std::map<std::string, SConfigParam> mParams;
 };
