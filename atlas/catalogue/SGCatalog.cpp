@@ -2,9 +2,6 @@
 
 #include "catalogue/VZCatalog.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTextStream>
 
 SGCatalog::SGCatalog() = default;
 SGCatalog::~SGCatalog() = default;
@@ -30,28 +27,18 @@ void SGCatalog::load(const QString &givenPath)
     QString path = givenPath;
     if (m_language == QLatin1String("en"))
         path.replace(QLatin1String(".txt"), QLatin1String("_en.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString folder = QFileInfo(path).absolutePath();
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
     int p = 0;
-    while (!in.atEnd()) {
-        QString iconPath;
-        QString name;
-        int rgb[3];
-        int number = 0;
-        if (!readTopicLine(in.readLine(), folder, iconPath, rgb, name, number))
-            continue;
+    const bool opened = readTopicFile(path, [&](const TopicLine &line) {
         ++p;
         auto entry = std::make_unique<TopicEntry>();
-        entry->index = number;
-        entry->name = name;
-        entry->label = name;
-        entry->icon = scaledTopicIcon(iconPath, m_scale);
-        m_entries[number] = std::move(entry);
-        m_groups[p] = number;
-    }
+        entry->index = line.number;
+        entry->name = line.name;
+        entry->label = line.name;
+        entry->icon = scaledTopicIcon(line.iconPath, m_scale);
+        m_entries[line.number] = std::move(entry);
+        m_groups[p] = line.number;
+    });
+    if (!opened)
+        return;
     loaded = !m_entries.empty();
 }

@@ -25,6 +25,22 @@ bool readTopicLine(const QString &line, const QString &folder, QString &iconPath
     return true;
 }
 
+bool readTopicFile(const QString &path, const std::function<void(const TopicLine &)> &take)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        TopicLine line;
+        if (readTopicLine(in.readLine(), folder, line.iconPath, line.rgb, line.name, line.number))
+            take(line);
+    }
+    return true;
+}
+
 QPixmap scaledTopicIcon(const QString &path, double scale)
 {
     QPixmap icon(path);
@@ -50,30 +66,21 @@ void VZCatalog::load(const QString &path)
     clear();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QString folder = QFileInfo(path).absolutePath();
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
     int p = 0;
-    while (!in.atEnd()) {
-        QString iconPath;
-        QString name;
-        int rgb[3];
-        int number = 0;
-        if (!readTopicLine(in.readLine(), folder, iconPath, rgb, name, number))
-            continue;
+    const bool opened = readTopicFile(path, [&](const TopicLine &line) {
         auto entry = std::make_unique<VZTopicEntry>();
         entry->index = p;
-        entry->name = name;
-        entry->label = name;
-        entry->icon = scaledTopicIcon(iconPath, m_scale);
-        entry->colour = QColor(int(rgb[0] * 0.8), int(rgb[1] * 0.8), int(rgb[2] * 0.8), 255);
+        entry->name = line.name;
+        entry->label = line.name;
+        entry->icon = scaledTopicIcon(line.iconPath, m_scale);
+        entry->colour = QColor(int(line.rgb[0] * 0.8), int(line.rgb[1] * 0.8),
+            int(line.rgb[2] * 0.8), 255);
         m_entries[p] = std::move(entry);
         ++p;
-        m_list[p] = number;
-    }
+        m_list[p] = line.number;
+    });
+    if (!opened)
+        return;
     loaded = !m_entries.empty();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "catalogue/TopicEntry.h"
 
 #include <QMap>
@@ -41,3 +43,15 @@ private:
 bool readTopicLine(const QString &line, const QString &folder, QString &iconPath, int rgb[3],
     QString &name, int &number);
 QPixmap scaledTopicIcon(const QString &path, double scale);
+
+struct TopicLine
+{
+    QString iconPath;
+    QString name;
+    int rgb[3] = {0, 0, 0};
+    int number = 0;
+};
+
+// Hands every accepted line of a topic file to take, in file order; false when the file
+// cannot be opened.
+bool readTopicFile(const QString &path, const std::function<void(const TopicLine &)> &take);

@@ -1,4 +1,5 @@
 #include "mainwindow/kit/DragMoveCharm.h"
+#include "mainwindow/kit/PlainMouseEvent.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -41,15 +42,10 @@ void DragMoveCharm::deactivateFrom(QWidget *widget)
 
 bool DragMoveCharm::eventFilter(QObject *object, QEvent *event)
 {
-    if (!object->isWidgetType())
+    QMouseEvent *mouse = plainMouseEvent(object, event);
+    if (!mouse)
         return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseMove)
-        return false;
-    auto *mouse = dynamic_cast<QMouseEvent *>(event);
-    if (!mouse || mouse->modifiers() != Qt::NoModifier)
-        return false;
     auto *widget = static_cast<QWidget *>(object);
     DragMoveData *data = d->table.value(widget);
     if (!data)

@@ -1,4 +1,5 @@
 #include "mainwindow/kit/FlickCharm.h"
+#include "mainwindow/kit/PlainMouseEvent.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -88,15 +89,10 @@ bool FlickCharm2::acceptDrag(int, int)
 
 bool FlickCharm2::eventFilter(QObject *object, QEvent *event)
 {
-    if (!object->isWidgetType())
+    QMouseEvent *mouse = plainMouseEvent(object, event);
+    if (!mouse)
         return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseMove)
-        return false;
-    auto *mouse = dynamic_cast<QMouseEvent *>(event);
-    if (!mouse || mouse->modifiers() != Qt::NoModifier)
-        return false;
     auto *viewport = static_cast<QWidget *>(object);
     FlickData *data = d->flickData.value(viewport);
     if (!data)
