@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -511,6 +512,18 @@ private slots:
         QVERIFY2(near(mid, tileColour(0, 0, true)), qPrintable(describe(mid)));
     }
 
+    void startWithoutPicturesEndsWithFailure()
+    {
+        QTemporaryDir empty;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            {"--start-without-pictures", empty.path()});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY(child.readAllStandardError().contains("Datei nicht gefunden"));
+    }
+
     void failSafeStartClearsTheCaches_data()
     {
         QTest::addColumn<bool>("failSafe");
@@ -656,5 +669,27 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEngineDraw)
+// Child mode: a start without base pictures, as the program would make it; the process must
+// end with a failure code instead of running on.
+static int runStartWithoutPictures(const char *folder)
+{
+    GlTestContext gl;
+    if (!gl.Create(64, 64))
+        return 3;
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    CG3D_Engine engine;
+    engine.SetDataFolder(std::string(folder) + "/");
+    engine.InitObjects(0);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--start-without-pictures") == 0)
+        return runStartWithoutPictures(argv[2]);
+    TestEngineDraw test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_enginedraw.moc"
