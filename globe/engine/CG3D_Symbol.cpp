@@ -9,12 +9,12 @@ CDataRect *CG3D_Symbol::GetSymbolData() const
     if (!mTexture || !mTexture->mTextureData)
         return nullptr;
     const CDataRect &sheet = *mTexture->mTextureData;
-    if (!sheet.mData || (sheet.mBits != 8 && sheet.mBits != 16 && sheet.mBits != 24 && sheet.mBits != 32))
+    if (!sheet.mData
+        || (sheet.mBits != 8 && sheet.mBits != 16 && sheet.mBits != 24 && sheet.mBits != 32))
         return nullptr;
     // The rectangle comes from a symbol set file; a copy from outside the sheet would read
     // past its pixels.
-    if (mX0 < 0 || mY0 < 0 || mX1 <= mX0 || mY1 <= mY0 || mX1 > sheet.mWidth
-        || mY1 > sheet.mHeight)
+    if (mX0 < 0 || mY0 < 0 || mX1 <= mX0 || mY1 <= mY0 || mX1 > sheet.mWidth || mY1 > sheet.mHeight)
         return nullptr;
     const size_t bytes = size_t(sheet.mBits / 8);
     const int width = mX1 - mX0, height = mY1 - mY0;

@@ -195,7 +195,8 @@ bool CG3D_SymbolTable::ReadSymbolSet(const char *path)
     return true;
 }
 
-void CG3D_SymbolTable::InitTrafficSigns(const char *sheet1, const char *sheet2, const char *textFile)
+void CG3D_SymbolTable::InitTrafficSigns(
+    const char *sheet1, const char *sheet2, const char *textFile)
 {
     std::unique_ptr<STrafficSheets> set(new STrafficSheets);
     for (auto &sheet : set->mSheet)

@@ -31,8 +31,7 @@ void CG3D_SymbolTable::DrawSymbols3D(bool showSelection)
     glDisable(GL_TEXTURE_2D);
 }
 
-void CG3D_SymbolTable::DrawSymbols2D(
-    CG3D_Engine *engine, CGL_FontTableau *font, bool showSelection)
+void CG3D_SymbolTable::DrawSymbols2D(CG3D_Engine *engine, CGL_FontTableau *font, bool showSelection)
 {
     if (engine)
         DrawSymbols2D(MakeViewState(*engine), font, showSelection);

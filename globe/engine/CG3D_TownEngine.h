@@ -98,8 +98,8 @@ public:
 
     static bool ShowTown(const SViewState &view, const CG3D_Town *town);
     // False when the town's point does not project (the town then gets no label).
-    static bool CalcLabelRect(const CG3D_Town *town, const SViewState &view, float rect[4],
-        double *depth, bool withName);
+    static bool CalcLabelRect(
+        const CG3D_Town *town, const SViewState &view, float rect[4], double *depth, bool withName);
     void DeclutterLabels();
     void DrawLabel(const STownLabel &label, bool withName);
     void DrawUnderline(const CG3D_Town *town, const float start[2], float length);

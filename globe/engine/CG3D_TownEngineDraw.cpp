@@ -49,8 +49,8 @@ bool CG3D_TownEngine::ShowTown(const SViewState &view, const CG3D_Town *town)
     return true;
 }
 
-void CG3D_TownEngine::TownPointToGlobe(const CG3D_Town *town, float out[3], float exaggeration,
-    float dLong, float dLat, float dHeight)
+void CG3D_TownEngine::TownPointToGlobe(
+    const CG3D_Town *town, float out[3], float exaggeration, float dLong, float dLat, float dHeight)
 {
     const float theta = (180.0f - town->mLatitude + dLat) * kDegToRad;
     const float phi = (360.0f - town->mLongitude + dLong) * kDegToRad;
@@ -71,8 +71,8 @@ bool CG3D_TownEngine::CalcLabelRect(
     double wx, wy, wz;
     // A point in the eye plane does not project. It only costs this town its label; ending
     // the program over it would lose the user's unsaved work.
-    if (gluProject(p[0], p[1], p[2], view.mModelViewMatrix, view.mProjectionMatrix, viewport,
-            &wx, &wy, &wz)
+    if (gluProject(p[0], p[1], p[2], view.mModelViewMatrix, view.mProjectionMatrix, viewport, &wx,
+            &wy, &wz)
         != GL_TRUE)
         return false;
     const float s = LabelScale();
@@ -108,8 +108,8 @@ void CG3D_TownEngine::DrawTowns(const SViewState &view)
         for (CG3D_Town *town : found->second) {
             if (!ShowTown(view, town) || labelled.count(town->mId))
                 continue;
-            if (GreatCircleDistanceKm(view.mFrontLong, view.mFrontLati, town->mLongitude,
-                    town->mLatitude)
+            if (GreatCircleDistanceKm(
+                    view.mFrontLong, view.mFrontLati, town->mLongitude, town->mLatitude)
                 >= 6000.0)
                 continue;
             STownLabel label;
@@ -211,8 +211,8 @@ void CG3D_TownEngine::DrawLabel(const STownLabel &label, bool withName)
         const float *t = font->mTexRects[c];
         const float w = s * float(g[2] - g[0]);
         const float h = s * float(g[3] - g[1]);
-        GLDrawTexQuad(SRectF {x, y, float(int(x + w)), float(int(y + h))},
-            STexRect {t[0], t[1], t[2], t[3]});
+        GLDrawTexQuad(
+            SRectF {x, y, float(int(x + w)), float(int(y + h))}, STexRect {t[0], t[1], t[2], t[3]});
         x = float(int(x + w - 4.0f * s + 2.0f));
         if (i == 0) {
             if (town->mClass >= 1 && town->mClass <= 6)
@@ -284,8 +284,8 @@ void CG3D_TownEngine::TestTownVisibility(const SViewState &view)
         float corners[8][3];
         for (int k = 0; k < 8; ++k) {
             const float *o = kOffsets[k % 4];
-            TownPointToGlobe(town, corners[k], view.mProfileScale, o[0] * h, o[1] * h,
-                k < 4 ? 0.0f : H);
+            TownPointToGlobe(
+                town, corners[k], view.mProfileScale, o[0] * h, o[1] * h, k < 4 ? 0.0f : H);
         }
         glBegin(GL_QUADS);
         for (const auto &face : kFaces) {

@@ -41,8 +41,8 @@ bool LongitudeDifference(double lon1, double lon2, double *difference)
     return westward;
 }
 
-double GreatCircleCourse(double lon1, double lat1, double lon2, double lat2,
-    double *longitudeDifference, double *course)
+double GreatCircleCourse(
+    double lon1, double lat1, double lon2, double lat2, double *longitudeDifference, double *course)
 {
     double degrees = 0.0;
     const bool westward = LongitudeDifference(lon1, lon2, &degrees);
@@ -75,7 +75,8 @@ double GreatCircleCourse(double lon1, double lat1, double lon2, double lat2,
         if (s == 0.0) {
             heading = kPi / 2.0;
         } else {
-            const double k = (std::cos(p1) * std::sin(p2) - std::cos(dl) * std::cos(p2) * std::sin(p1)) / s;
+            const double k
+                = (std::cos(p1) * std::sin(p2) - std::cos(dl) * std::cos(p2) * std::sin(p1)) / s;
             heading = k >= 1.0 ? 0.0 : (k <= -1.0 ? kPi : std::acos(k));
         }
     }

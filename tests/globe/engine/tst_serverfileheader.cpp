@@ -58,8 +58,8 @@ void TestServerFileHeader::commandDoesNotChangeChecksum()
     QCOMPARE(save.mChecksum, remove.mChecksum);
     QCOMPARE(remove.mCommand, 3);
     // Bytes count unsigned: 0xE4 adds 228.
-    QCOMPARE(save.mChecksum, 'u' + 's' + 'e' + 'r' + 228 + 753 + 't' + 'o' + 'u' + 'r' + '.' + 'f'
-            + 'l' + 'y');
+    QCOMPARE(save.mChecksum,
+        'u' + 's' + 'e' + 'r' + 228 + 753 + 't' + 'o' + 'u' + 'r' + '.' + 'f' + 'l' + 'y');
 }
 
 void TestServerFileHeader::nameLengths_data()

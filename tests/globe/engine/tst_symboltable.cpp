@@ -89,8 +89,8 @@ void TestSymbolTable::initTestCase()
         fields({"SYMBOL", "2", "3", "0,0,20,10", "Burg", "castle", "extra"}),
         fields({"STARTID", "2500"}), fields({"symbol", "2", "3", "0,0,1,1", "lower", "case"}),
         fields({"SYMBOL", "9", "1", "0,0,5,5", "NoSheet", ""}),
-        fields({"SYMBOL", "2", "1", "150,50,250,100", "Outside", ""}),
-        fields({"STARTID", "-1"}), fields({"SYMBOL", "2", "0", "0,0,2,2", "Minus", ""})};
+        fields({"SYMBOL", "2", "1", "150,50,250,100", "Outside", ""}), fields({"STARTID", "-1"}),
+        fields({"SYMBOL", "2", "0", "0,0,2,2", "Minus", ""})};
     QJsonArray set2 {fields({"SYMBOL", "1", "0", "0,0,4,4", "Again", ""}),
         fields({"SYMBOL", "1", "0", "0,0,4,4", "New", ""})};
     QJsonArray set2Lines = set2;
@@ -103,7 +103,8 @@ void TestSymbolTable::initTestCase()
         crlf += QString("Z%1\r\n").arg(i);
     QJsonObject raw {{"signs.txt", names}, {"crlf.txt", crlf},
         // The last line has no line break: the file layer drops it.
-        {"tail.tabsv", "TEXTURE\t1\ta.png\nSYMBOL\t1\t0\t0,0,1,1\tFirst\t\nSYMBOL\t1\t0\t0,0,1,1\tLast\t"}};
+        {"tail.tabsv",
+            "TEXTURE\t1\ta.png\nSYMBOL\t1\t0\t0,0,1,1\tFirst\t\nSYMBOL\t1\t0\t0,0,1,1\tLast\t"}};
     QVERIFY(write(QJsonObject {{"sheets", sheets}, {"files", files}, {"raw", raw}}));
 }
 

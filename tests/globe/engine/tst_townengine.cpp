@@ -19,8 +19,8 @@ namespace {
 const int kSize = 400;
 
 // A town at a position with a label of the class symbol and the name.
-CG3D_Town *makeTown(CGL_FontTableau *font, int id, const char *name, int population,
-    float lon = 90, float lat = 0, unsigned char flags = 0)
+CG3D_Town *makeTown(CGL_FontTableau *font, int id, const char *name, int population, float lon = 90,
+    float lat = 0, unsigned char flags = 0)
 {
     CG3D_Town *t = new CG3D_Town;
     t->mId = id;
@@ -166,8 +166,8 @@ void TestTownEngine::requestQueue()
 {
     CG3D_TownEngine engine;
     engine.AddSegment(CSegment(2, 2, 3, 8));
-    std::set<CSegment> visible {CSegment(1, 2, 3, 8), CSegment(2, 2, 3, 8), CSegment(3, 2, 3, 8),
-        CSegment(0, 0, 2, 8)};
+    std::set<CSegment> visible {
+        CSegment(1, 2, 3, 8), CSegment(2, 2, 3, 8), CSegment(3, 2, 3, 8), CSegment(0, 0, 2, 8)};
     engine.NewVisibleSegments(visible, 3);
     CSegment s;
     QVERIFY(engine.PopRequest(s));
@@ -495,7 +495,9 @@ void TestTownEngine::dumpTowns()
     engine.DumpTowns(qPrintable(path));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("Towns:2\n3 \xa8" "Aach\n9 \xa8Zell\n"));
+    QCOMPARE(f.readAll(),
+        QByteArray("Towns:2\n3 \xa8"
+                   "Aach\n9 \xa8Zell\n"));
 }
 
 QTEST_MAIN(TestTownEngine)

@@ -45,8 +45,8 @@ void TestTownSearchResult::sortedByRanking_data()
     QTest::addColumn<QStringList>("order");
     QTest::newRow("three") << QList<uint> {5, 300000, 12} << QStringList {"1", "2", "0"};
     QTest::newRow("populations") << QList<uint> {5000, 80000, 1200} << QStringList {"1", "0", "2"};
-    QTest::newRow("top bit set is large") << QList<uint> {1, 0x80000000u, 2}
-                                         << QStringList {"1", "2", "0"};
+    QTest::newRow("top bit set is large")
+        << QList<uint> {1, 0x80000000u, 2} << QStringList {"1", "2", "0"};
     QTest::newRow("one") << QList<uint> {7} << QStringList {"0"};
 }
 

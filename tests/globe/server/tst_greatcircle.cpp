@@ -92,7 +92,8 @@ void TestGreatCircle::distanceAgreesWithPeer()
         const double peer = mPeer[i].toArray()[0].toDouble();
         // The cosine form loses digits for points a few metres apart: allow a metre there.
         QVERIFY2(std::fabs(ours - peer) < std::max(1e-3, peer * 1e-9),
-            qPrintable(QString("pair %1: %2 vs %3").arg(i).arg(ours, 0, 'f', 9).arg(peer, 0, 'f', 9)));
+            qPrintable(
+                QString("pair %1: %2 vs %3").arg(i).arg(ours, 0, 'f', 9).arg(peer, 0, 'f', 9)));
         // Symmetric.
         QVERIFY(std::fabs(GreatCircleDistanceKm(p.lon2, p.lat2, p.lon1, p.lat1) - ours) < 1e-6);
     }
