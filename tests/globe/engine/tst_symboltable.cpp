@@ -47,6 +47,7 @@ private slots:
     void cutOutMatchesSheet();
     void rectangleOutsideSheetGivesNoPicture();
     void missingFileFails();
+    void truncatedSheetAddsNoSheet();
     void trafficSigns();
     void trafficSignsWithoutSheets();
     void trafficSignNamesFromCrLfFile();
@@ -238,6 +239,28 @@ void TestSymbolTable::missingFileFails()
     CG3D_SymbolTable table;
     QVERIFY(!table.ReadSymbolSet(qPrintable(mDir.filePath("none.tabsv"))));
     QVERIFY(table.mSymbols.empty());
+}
+
+void TestSymbolTable::truncatedSheetAddsNoSheet()
+{
+    // The sheet cut inside its pixel data, and a set file naming it.
+    QFile whole(mDir.filePath("b.png"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(mDir.filePath("cut.png"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    QFile set(mDir.filePath("cut.tabsv"));
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.write("TEXTURE\t1\tcut.png\nSYMBOL\t1\t0\t0,0,8,8\tKaputt\t\n");
+    set.close();
+    CG3D_SymbolTable table;
+    QVERIFY(table.ReadSymbolSet(qPrintable(mDir.filePath("cut.tabsv"))));
+    QVERIFY(!table.FindTexture(1));
+    QVERIFY(table.FindSymbol(2000));
+    QVERIFY(!table.FindSymbol(2000)->mTexture);
+    QVERIFY(!table.FindSymbol(2000)->GetSymbolData());
 }
 
 void TestSymbolTable::trafficSigns()

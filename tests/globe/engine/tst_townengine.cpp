@@ -124,7 +124,8 @@ void TestTownEngine::init()
 void TestTownEngine::townsPerSegment()
 {
     CG3D_TownEngine engine;
-    QVERIFY(!engine.AddTown(makeTown(&mFont, 1, "Ohne", 10))); // no segment yet: not taken
+    std::unique_ptr<CG3D_Town> early(makeTown(&mFont, 1, "Ohne", 10));
+    QVERIFY(!engine.AddTown(early.get())); // no segment yet: not taken
     const CSegment a(3, 4, 2, 8), b(5, 4, 2, 8);
     QVERIFY(engine.AddSegment(a));
     CG3D_Town *bonn = makeTown(&mFont, 7, "Bonn", 300000);
@@ -159,7 +160,8 @@ void TestTownEngine::clearTownsDropsLabelsAndHover()
     QVERIFY(!engine.FindTownAt(5, 5));
     QVERIFY(engine.mTowns.empty());
     QVERIFY(!engine.IsSegmentLoaded(CSegment(0, 0, 0, 8)));
-    QVERIFY(!engine.AddTown(makeTown(&mFont, 2, "x", 1)) || true);
+    std::unique_ptr<CG3D_Town> late(makeTown(&mFont, 2, "x", 1));
+    QVERIFY(!engine.AddTown(late.get())); // no current segment after clearing
 }
 
 void TestTownEngine::requestQueue()
