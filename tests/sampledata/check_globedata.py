@@ -205,7 +205,8 @@ FONTS = [
 
 
 def read_rects(path, layout, w, h):
-    """Pixel rectangles (x0, y0, x1, y1) per code, from either rect layout."""
+    """Pixel rectangles (x0, y0, x1, y1) per code, from either rect layout; the newer one holds
+    x0/W, y0/H, x1/W, y1/H and the globe derives the pixels by multiplying back."""
     data = read(path)
     if len(data) != 4096:
         raise ValueError("%d bytes, not 4096" % len(data))
@@ -216,7 +217,7 @@ def read_rects(path, layout, w, h):
         t0, t1, t2, t3 = struct.unpack_from("<4f", data, 16 * c)
         if not all(0.0 <= t <= 1.0 for t in (t0, t1, t2, t3)):
             raise ValueError("code %d: texture rectangle outside 0..1" % c)
-        out.append((int(w * t0), int(h * t3), int(w * t2), int(h * t1)))
+        out.append((int(w * t0), int(h * t1), int(w * t2), int(h * t3)))
     return out
 
 
@@ -325,7 +326,7 @@ def check_labels(data_dir):
         fail("label lists: %d German and %d English labels" % (len(german), len(english)))
     categories = set()
     for g, e in zip(german, english):
-        for key in ("font", "category", "flags", "lower", "upper"):
+        for key in ("font", "category", "lower"):  # the upper bound ends where a name fits
             if g[key] != e[key]:
                 fail("label %r / %r: %s differs between the languages" % (g["text"], e["text"], key))
     for label in german + english:

@@ -1,16 +1,14 @@
 # -*- coding: utf-8 -*-
-"""The globe's font tableaux, rendered from DejaVu by our font atlas tool (tools/fontatlas),
-then coloured, given a halo or shadow and, for the town fonts, the class symbols of the towns
-drawn at the fixed places where the town engine looks for them.
+"""The globe's font tableaux, rendered from DejaVu by our font atlas tool (tools/fontatlas):
+coloured, with a halo or shadow and, for the town fonts, the class symbols of the towns drawn
+at the fixed places where the town engine cuts them out.
 
-Fonts that share a rect file share one rendering: the label fonts of the physical and the
-satellite look differ in colour only."""
+Fonts that share a rect file differ in colour only: the tool lays the glyphs out the same way
+for the same font, size and options, and the rect file of the first rendering is kept."""
 
 import os
 import struct
 import subprocess
-
-import imaging
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 SANS = DEJAVU + "DejaVuSans.ttf"
@@ -34,13 +32,13 @@ TOWN_SHAPES = {163: ("square-dot", 1.0), 164: ("square", 0.9), 165: ("ring-dot",
                166: ("disc", 0.9), 167: ("ring", 0.8), 168: ("disc", 0.6), 169: ("square", 0.6)}
 
 # Text colour, halo colour (RGBA) and halo radius, shadow offset.
-DARK_ON_LIGHT = ((35, 35, 35), (255, 255, 255, 190), 1.5, 0)
-WHITE_SHADOW = ((255, 255, 255), (0, 0, 0, 200), 1.5, 1)
-SEA_PHYSICAL = ((20, 60, 140), (255, 255, 255, 150), 1.5, 0)
-SEA_SATELLITE = ((170, 210, 255), (0, 0, 0, 200), 1.5, 1)
-LAND_ITALIC = ((95, 62, 30), (255, 255, 255, 170), 1.5, 0)
-RIVER_PHYSICAL = ((30, 90, 200), (255, 255, 255, 150), 1.5, 0)
-RIVER_SATELLITE = ((150, 220, 255), (0, 0, 0, 200), 1.5, 1)
+DARK_ON_LIGHT = ((35, 35, 35), (255, 255, 255, 190), 2, 0)
+WHITE_SHADOW = ((255, 255, 255), (0, 0, 0, 200), 1, 1)
+SEA_PHYSICAL = ((20, 60, 140), (255, 255, 255, 150), 2, 0)
+SEA_SATELLITE = ((170, 210, 255), (0, 0, 0, 200), 1, 1)
+LAND_ITALIC = ((95, 62, 30), (255, 255, 255, 170), 2, 0)
+RIVER_PHYSICAL = ((30, 90, 200), (255, 255, 255, 150), 2, 0)
+RIVER_SATELLITE = ((150, 220, 255), (0, 0, 0, 200), 1, 1)
 TOWN = ((255, 255, 255), (0, 0, 0, 210), 2, 0)
 
 # (folder, picture, rect file, font file, pixel size, fontatlas options, looks)
@@ -84,64 +82,34 @@ def find_fontatlas(build_dir):
     return candidate
 
 
-def shape_mvg(code, rect, kind, share):
-    x0, y0, x1, y1 = rect
-    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-    r = (min(x1 - x0, y1 - y0) * share - 2) / 2.0
-    edge = max(1.0, r / 4.0)
-    black, white = "fill black stroke white stroke-width %g" % edge, "fill white stroke none"
-    if kind.startswith("square"):
-        out = ["%s rectangle %g,%g %g,%g" % (black, cx - r, cy - r, cx + r, cy + r)]
-    elif kind.startswith("ring"):
-        out = ["fill white stroke black stroke-width %g circle %g,%g %g,%g"
-               % (edge * 1.5, cx, cy, cx, cy - r + edge)]
-    else:
-        out = ["%s circle %g,%g %g,%g" % (black, cx, cy, cx, cy - r)]
-    if kind.endswith("-dot"):
-        d = r / 2.5
-        out.append("%s circle %g,%g %g,%g" % (white if kind.startswith("square") else "fill black stroke none",
-                                              cx, cy, cx, cy - d))
-    return out
-
-
-def style(src, dst, look, glyphs):
-    """Colours the white glyphs, lays the halo (or the shadow, moved by its offset) under them
-    and draws the town class symbols."""
-    args = [imaging.CONVERT, src]
-    if look is not None:
-        text, halo, radius, offset = look
-        args += ["(", "-clone", "0", "-alpha", "extract", "-morphology", "Dilate", "Disk:%g" % radius,
-                 "-blur", "0x0.6", "-background", "rgb(%d,%d,%d)" % halo[:3], "-alpha", "shape",
-                 "-channel", "A", "-evaluate", "multiply", "%g" % (halo[3] / 255.0), "+channel"]
-        if offset:
-            args += ["-roll", "+%d+%d" % (offset, offset)]
-        args += [")", "(", "-clone", "0", "-fill", "rgb(%d,%d,%d)" % text, "-colorize", "100", ")",
-                 "-delete", "0", "-compose", "over", "-composite"]
-    if glyphs:
-        commands = []
-        for code in sorted(glyphs):
-            commands += shape_mvg(code, glyphs[code], *TOWN_SHAPES[code])
-        args += ["-draw", "\n".join(commands)]
-    args += ["-define", "png:exclude-chunks=date,time", "PNG32:" + dst]
-    subprocess.run(args, check=True)
+def look_options(look):
+    if look is None:
+        return []
+    text, halo, radius, offset = look
+    return ["--colour", "%d,%d,%d" % text, "--halo", "%d,%d,%d,%d,%d,%d" % (halo + (radius, offset))]
 
 
 def render(tool, out_dir, work, entry):
     folder, rect_name, font_file, pixels, options, glyphs, looks = entry
     target = os.path.join(out_dir, folder)
     os.makedirs(target, exist_ok=True)
-    raw = os.path.join(work, "font-" + rect_name + ".png")
     rects = os.path.join(target, rect_name)
-    reserve = []
-    for x0, y0, x1, y1 in (glyphs or {}).values():
-        reserve += ["--reserve", "%d,%d,%d,%d" % (max(0, x0 - MARGIN), max(0, y0 - MARGIN),
+    symbols = []
+    for code in sorted(glyphs or {}):
+        shape, share = TOWN_SHAPES[code]
+        symbols += ["--symbol", "%d,%d,%d,%d,%s:%g" % (glyphs[code] + (shape, share))]
+        x0, y0, x1, y1 = glyphs[code]
+        symbols += ["--reserve", "%d,%d,%d,%d" % (max(0, x0 - MARGIN), max(0, y0 - MARGIN),
                                                    x1 + MARGIN, y1 + MARGIN)]
-    r = subprocess.run([tool, font_file, str(pixels), raw, rects] + options + reserve,
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        raise RuntimeError("fontatlas for %s failed: %s" % (rect_name, r.stderr.decode(errors="replace")))
-    for picture, look in looks:
-        style(raw, os.path.join(target, picture), look, glyphs)
+    for i, (picture, look) in enumerate(looks):
+        rect_file = rects if i == 0 else os.path.join(work, "%s-%d.bin" % (rect_name, i))
+        args = [tool, font_file, str(pixels), os.path.join(target, picture), rect_file]
+        args += options + symbols + look_options(look)
+        r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if r.returncode != 0:
+            raise RuntimeError("fontatlas for %s failed: %s" % (picture, r.stderr.decode(errors="replace")))
+        if i and read_int_rects(rect_file) != read_int_rects(rects):
+            raise RuntimeError("%s is laid out unlike %s" % (picture, looks[0][0]))
 
 
 def read_int_rects(path):

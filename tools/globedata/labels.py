@@ -4,7 +4,8 @@ the places of places.py as SLST labels, written by the label list tool (tools/la
 
 Labels other than the river names are laid out by the globe itself (text flag 0x800, from the
 first character on); the positions stored for their characters are that layout as seen from
-the whole-globe view (or the label's upper bound when lower), kept clear of the date line.
+the whole-globe view (or the label's upper bound when lower), kept clear of the date line, and
+the upper bound ends where the growing label would cross it.
 River names follow a path (text flag 0x400). Towns start with the map dot (glyph 158) on the
 town; a town too close to the date line to write its name eastwards ends with the dot instead
 (right-aligned layout, flags 0x1800)."""
@@ -20,6 +21,10 @@ ROOT = "Resource1x/Layout"
 FONT_NORMAL, FONT_SEA, FONT_RIVER, FONT_ITALIC = 0, 1, 2, 12
 RECTS = {FONT_NORMAL: "Rect-Arial.bin", FONT_SEA: "Rect-Arial-0-italic.bin",
          FONT_RIVER: "Rect-Font-Rivers.bin", FONT_ITALIC: "Rect-Arial-0-italic.bin"}
+
+# Pixels the label manager widens the glyphs of each font by when it loads them, the wider of
+# the physical and the satellite font of a pair (0/5, 1/7, 2/8, 12/13).
+GROW = {FONT_NORMAL: 8, FONT_SEA: 8, FONT_RIVER: 8, FONT_ITALIC: 10}
 
 FLAG_RELAYOUT = 0x800
 FLAG_RIGHT = 0x1800
@@ -47,42 +52,42 @@ def real_size(size, distance):
     return distance / 90.0 * size / 50.0 * 1.2
 
 
-def glyph_width(rects, code):
-    x0, _, x1, _ = rects[code]
-    return x1 - x0
-
-
-def lon_width(rects, code, scale, lat):
+def lon_width(widths, code, scale, lat):
+    """A glyph's width in degrees of longitude at a latitude, as the globe's layout takes it."""
     a = abs(math.cos(math.radians(lat)))
-    return glyph_width(rects, code) * scale / (a if a > 0 else 1.0)
+    return widths[code] * scale / (a if a > 0 else 1.0)
 
 
-def forward_positions(text, rects, scale, lon, lat):
+def forward_positions(text, widths, scale, lon, lat):
     """Character longitudes as the globe lays them out from the first one eastwards."""
+    codes = text.encode("latin-1")
     lons = [lon]
-    for prev, code in zip(text.encode("latin-1"), text.encode("latin-1")[1:]):
-        lons.append(lons[-1] + lon_width(rects, code, scale, lat) / 2 + lon_width(rects, prev, scale, lat) / 2)
+    for prev, code in zip(codes, codes[1:]):
+        lons.append(lons[-1] + lon_width(widths, code, scale, lat) / 2
+                    + lon_width(widths, prev, scale, lat) / 2)
     return lons
 
 
-def point_label(text, kind, lon, lat, rects, centre):
-    """A label laid out along its latitude: centred on the point, or starting at it."""
+def point_label(text, kind, lon, lat, widths, centre):
+    """A label laid out along its latitude: centred on the point, or starting at it. The
+    upper bound is lowered where the label, which grows with the distance from its fixed end,
+    would cross the date line."""
     font, category, size, lower, upper = KINDS[kind]
-    rects = rects[font]
-    scale = real_size(size, min(upper, REF_DISTANCE))
-    codes = text.encode("latin-1")
+    widths = widths[font]
+    reference = min(upper, REF_DISTANCE)
+    scale = real_size(size, reference)
     flags = FLAG_RELAYOUT | FLAG_CENTRED
     if centre:
-        total = sum(lon_width(rects, c, scale, lat) for c in codes)
-        first = lon - total / 2 + lon_width(rects, codes[0], scale, lat) / 2
-        lons = forward_positions(text, rects, scale, first, lat)
+        codes = text.encode("latin-1")
+        total = sum(lon_width(widths, c, scale, lat) for c in codes)
+        first = lon - total / 2 + lon_width(widths, codes[0], scale, lat) / 2
+        lons = forward_positions(text, widths, scale, first, lat)
         # Keep the whole label on one side of the date line.
-        shift = max(0.0, -180.0 - (lons[0] - lon_width(rects, codes[0], scale, lat) / 2)) \
-            - max(0.0, lons[-1] + lon_width(rects, codes[-1], scale, lat) / 2 - 180.0)
+        shift = max(0.0, -180.0 - lons[0]) - max(0.0, lons[-1] - 180.0)
         lons = [v + shift for v in lons]
     else:
-        lons = forward_positions(DOT + text, rects, scale, lon, lat)
         text = DOT + text
+        lons = forward_positions(text, widths, scale, lon, lat)
         if lons[-1] > 180.0:
             text = text[1:] + DOT
             flags = FLAG_RIGHT | FLAG_CENTRED
@@ -90,10 +95,18 @@ def point_label(text, kind, lon, lat, rects, centre):
             codes = text.encode("latin-1")
             lons = [lon]
             for code, nxt in zip(reversed(codes[:-1]), reversed(codes[1:])):
-                lons.insert(0, lons[0] - lon_width(rects, nxt, scale, lat) / 2
-                            - lon_width(rects, code, scale, lat) / 2)
+                lons.insert(0, lons[0] - lon_width(widths, nxt, scale, lat) / 2
+                            - lon_width(widths, code, scale, lat) / 2)
     if lons[0] < -180.0 or lons[-1] > 180.0:
         raise ValueError("label %r does not fit between the date lines" % text)
+    if len(lons) > 1:
+        if flags == FLAG_RIGHT | FLAG_CENTRED:
+            fits = reference * (lons[-1] + 180.0) / (lons[-1] - lons[0])
+        else:
+            fits = reference * (180.0 - lons[0]) / (lons[-1] - lons[0])
+        upper = min(upper, int(fits))
+        if upper <= max(lower, 400):
+            raise ValueError("label %r fits only below %d km" % (text, upper))
     return {"text": text, "flags": flags, "font": font, "size": size, "size2": 0.0,
             "lower": lower, "upper": upper, "ref": REF_DISTANCE, "spacing": 0,
             "category": category, "chars": [[v, lat, 0.0] for v in lons], "path": []}
@@ -112,28 +125,31 @@ def river_label(text, points):
             "category": category, "chars": chars, "path": [list(p) for p in points]}
 
 
-def layout_labels(language, rects):
+def layout_labels(language, widths):
     """Every label of one language (0 German, 1 English) in drawing order: large areas first."""
     name = 2 + language
     out = []
-    out += [point_label(p[name], "continent", p[0], p[1], rects, True) for p in places.CONTINENTS]
-    out += [point_label(p[name], "ocean", p[0], p[1], rects, True) for p in places.OCEANS]
-    out += [point_label(p[name], "sea", p[0], p[1], rects, True) for p in places.SEAS]
-    out += [point_label(p[name], "large state" if p[4] else "state", p[0], p[1], rects, True)
+    out += [point_label(p[name], "continent", p[0], p[1], widths, True) for p in places.CONTINENTS]
+    out += [point_label(p[name], "ocean", p[0], p[1], widths, True) for p in places.OCEANS]
+    out += [point_label(p[name], "sea", p[0], p[1], widths, True) for p in places.SEAS]
+    out += [point_label(p[name], "large state" if p[4] else "state", p[0], p[1], widths, True)
             for p in places.STATES]
-    out += [point_label(p[name], "landscape", p[0], p[1], rects, True) for p in places.LANDSCAPES]
+    out += [point_label(p[name], "landscape", p[0], p[1], widths, True) for p in places.LANDSCAPES]
     out += [river_label(r[1 + language], r[0]) for r in places.RIVERS]
-    out += [point_label(p[name], "capital", p[0], p[1], rects, False) for p in places.CAPITALS]
-    out += [point_label(p[name], "city", p[0], p[1], rects, False) for p in places.CITIES]
+    out += [point_label(p[name], "capital", p[0], p[1], widths, False) for p in places.CAPITALS]
+    out += [point_label(p[name], "city", p[0], p[1], widths, False) for p in places.CITIES]
     return out
 
 
 def write_labels(out_dir):
     """Needs the label fonts' rect files (fonts.py) in out_dir."""
-    rects = {font: fonts.read_int_rects(os.path.join(out_dir, fonts.LAYOUT, name))
-             for font, name in RECTS.items()}
+    widths = {}
+    for font, name in RECTS.items():
+        grow = GROW[font]
+        widths[font] = [x1 - x0 + grow for x0, _, x1, _ in
+                       fonts.read_int_rects(os.path.join(out_dir, fonts.LAYOUT, name))]
     folder = os.path.join(out_dir, ROOT)
     os.makedirs(folder, exist_ok=True)
     for language, file_name in ((0, "Layout_german.lst"), (1, "Layout.lst")):
         with open(os.path.join(folder, file_name), "wb") as f:
-            f.write(labellist.write(layout_labels(language, rects), 259))
+            f.write(labellist.write(layout_labels(language, widths), 259))
