@@ -21,13 +21,11 @@ written from the byte layout (nothing here imports the generator or the label li
     check_globedata.py <data folder> [<program folder>]"""
 
 import hashlib
-import math
 import os
 import re
 import struct
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 errors = []

@@ -10,6 +10,7 @@
   ids from 3000) with their sheets. Field 5 of a SYMBOL line is the German name, field 6 the
   English one."""
 
+import math
 import os
 import subprocess
 
@@ -86,7 +87,6 @@ def diamond(cx, cy, r, end=False):
 
 
 def octagon(cx, cy, r, content):
-    import math
     p = " ".join("%g,%g" % (cx + r * math.cos(math.radians(22.5 + 45 * k)), cy + r * math.sin(math.radians(22.5 + 45 * k)))
                  for k in range(8))
     return ["fill '%s' stroke white stroke-width 2 polygon %s" % (RED, p),
