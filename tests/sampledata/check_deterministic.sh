@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Generates the sample edition a second time into a temporary folder and compares every file
-# with the edition in the build tree: the same input must give the same bytes.
+# Generates sample data (the edition or the globe's data) a second time into a temporary folder
+# and compares every file with the data in the build tree: the same input must give the same
+# bytes.
 # Usage: check_deterministic.sh <generate.py> <data folder> <build folder>
 set -euo pipefail
 generator=$1

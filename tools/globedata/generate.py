@@ -1,0 +1,123 @@
+# -*- coding: utf-8 -*-
+"""Writes the globe's data folders: what Sphaerix loads at start, relative to its program
+folder.
+
+    python3 generate.py --data <data folder> --work <scratch folder> [--build <build folder>]
+                        [--install-into <program folder>]
+
+The data folder is laid out as the program folder expects it:
+    daten/Level1phy.jpg, Level1sat.jpg, levelk.png, printlogo.png, herelogo.png, heremaps.xml,
+          maplist.xml, singlemap.xml, strings.tabsv, symbols/...
+    Resource1x/halo5.png, Fonts/..., Fonts-neu/..., Fonts-Layout/..., Layout/*.lst
+    Resource2x/Fonts/..., Fonts-neu/...
+--install-into copies it into the program folder; the files an earlier install put there are
+removed first, nothing else is touched."""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+# The modules live in the source tree, which gets no byte-code caches.
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(TOOLS, "labellist"))
+sys.path.insert(0, os.path.join(TOOLS, "sampledata"))
+sys.path.insert(0, HERE)
+
+import basemaps  # noqa: E402
+import fonts  # noqa: E402
+import labels  # noqa: E402
+import mapcatalogue  # noqa: E402
+import pictures  # noqa: E402
+import strings  # noqa: E402
+import symbols  # noqa: E402
+
+MANIFEST = "globedata-installed.txt"
+
+
+def find_basemap_tool(build_dir):
+    """Our picture compositor in the build tree (or the one named in GLOBEDATA_BASEMAP)."""
+    named = os.environ.get("GLOBEDATA_BASEMAP")
+    candidate = named or (os.path.join(build_dir, "bin", "globe-basemap") if build_dir else "")
+    if not candidate or not os.access(candidate, os.X_OK):
+        raise RuntimeError("globe-basemap not found (build it first: cmake --build <build> --target "
+                           "globe-basemap, or name it in GLOBEDATA_BASEMAP)")
+    return candidate
+
+
+def build(data_dir, work, build_dir):
+    started = time.time()
+    for folder in (data_dir, work):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    daten = os.path.join(data_dir, "daten")
+    resource1x = os.path.join(data_dir, "Resource1x")
+    for folder in (daten, resource1x, os.path.join(data_dir, "Resource2x")):
+        os.makedirs(folder)
+    fontatlas = fonts.find_fontatlas(build_dir)
+    basemap = find_basemap_tool(build_dir)
+
+    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as threads:
+        # GMT's drawings take longest; they start first.
+        layers = basemaps.render_layers(work, threads)
+        font_jobs = fonts.write_fonts(fontatlas, data_dir, work, threads)
+        small = [threads.submit(pictures.write_pictures, daten, resource1x),
+                 threads.submit(symbols.write_symbols, daten),
+                 threads.submit(mapcatalogue.write_catalogues, daten),
+                 threads.submit(strings.write_text_table, daten)]
+        for job in font_jobs:
+            job.result()
+        labels.write_labels(data_dir)
+        for job in small:
+            job.result()
+        print("globedata: fonts, labels, symbols and pictures in %.1f s" % (time.time() - started))
+        basemaps.write_base_pictures(daten, work, layers, basemap)
+    print("globedata: written to %s in %.1f s" % (data_dir, time.time() - started))
+
+
+def data_files(data_dir):
+    out = []
+    for root, _, files in os.walk(data_dir):
+        out += [os.path.relpath(os.path.join(root, f), data_dir) for f in files]
+    return sorted(out)
+
+
+def install(data_dir, program_dir):
+    """Copies the data folder into the program folder, replacing what the last install put
+    there (listed in a manifest beside the data folder)."""
+    manifest = os.path.join(os.path.dirname(data_dir), MANIFEST)
+    if os.path.exists(manifest):
+        with open(manifest, encoding="utf-8") as f:
+            for name in f.read().splitlines():
+                path = os.path.join(program_dir, name)
+                if name and os.path.isfile(path):
+                    os.remove(path)
+    files = data_files(data_dir)
+    for name in files:
+        target = os.path.join(program_dir, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(data_dir, name), target)
+    with open(manifest, "w", encoding="utf-8") as f:
+        f.write("".join(name + "\n" for name in files))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", required=True, help="data folder to (re)create")
+    parser.add_argument("--work", required=True, help="scratch folder")
+    parser.add_argument("--build", help="build folder, to find the project's own tools")
+    parser.add_argument("--install-into", help="program folder that gets a copy of the data")
+    args = parser.parse_args()
+    data_dir = os.path.abspath(args.data)
+    work = os.path.abspath(args.work)
+    build(data_dir, work, os.path.abspath(args.build) if args.build else None)
+    if args.install_into:
+        install(data_dir, os.path.abspath(args.install_into))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,103 @@
+# -*- coding: utf-8 -*-
+"""The small pictures the globe loads at start besides its base pictures: the halo texture,
+the logo stamped into saved and printed views, the attribution logo and its area file."""
+
+import math
+import os
+import subprocess
+
+import imaging
+
+FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# The halo ring runs from radius 22.8 (inside the globe) to 26.8; the globe's edge (25) lies
+# at 55 % of the way. The ring samples its texture along the diagonal only.
+HALO_SIZE = 256
+HALO_EDGE = (25.0 - 22.8) / (26.8 - 22.8)
+
+
+def halo_png():
+    """RGBA: a faint haze over the limb, brightest at the globe's edge, fading outwards."""
+    pixels = bytearray()
+    for y in range(HALO_SIZE):
+        for x in range(HALO_SIZE):
+            t = (x + y + 1) / (2.0 * HALO_SIZE)
+            if t < HALO_EDGE:
+                a = max(0.0, (t - 0.3) / (HALO_EDGE - 0.3)) ** 2 * 0.55
+            else:
+                a = (1.0 - (t - HALO_EDGE) / (1.0 - HALO_EDGE)) ** 2 * 0.85
+            glow = max(0.0, 1.0 - abs(t - HALO_EDGE) * 4)
+            r, g, b = 96 + 80 * glow, 150 + 60 * glow, 255
+            pixels += bytes((int(r), int(g), int(b), int(round(255 * a))))
+    return imaging.png_bytes(HALO_SIZE, HALO_SIZE, pixels, 4)
+
+
+def globe_mvg(cx, cy, r, fill, line, width):
+    """A small globe with its graticule as ImageMagick drawing commands."""
+    out = ["fill '%s' stroke '%s' stroke-width %g circle %g,%g %g,%g" % (fill, line, width, cx, cy, cx, cy - r)]
+    out.append("fill none stroke '%s' stroke-width %g" % (line, width * 0.6))
+    for k in (-2, -1, 1, 2):  # parallels at ±30° and ±60°
+        py = cy - r * math.sin(math.radians(30 * k))
+        half = r * math.cos(math.radians(30 * k))
+        out.append("line %g,%g %g,%g" % (cx - half, py, cx + half, py))
+    out.append("line %g,%g %g,%g" % (cx - r, cy, cx + r, cy))
+    for k in (1, 2):  # meridians seen from the side
+        rx = r * math.sin(math.radians(30 * k))
+        out.append("ellipse %g,%g %g,%g 0,360" % (cx, cy, rx, r))
+    out.append("line %g,%g %g,%g" % (cx, cy - r, cx, cy + r))
+    return out
+
+
+def draw(path, width, height, background, commands, kind):
+    """Runs the drawing commands on a canvas and writes a PNG of the given kind (PNG24 for
+    opaque RGB, PNG32 for RGBA) without time chunks."""
+    subprocess.run([imaging.CONVERT, "-size", "%dx%d" % (width, height), "xc:" + background,
+                    "-draw", "\n".join(commands), "-define", "png:exclude-chunks=date,time",
+                    "%s:%s" % (kind, path)], check=True)
+
+
+def write_printlogo(path):
+    """The product logo for saved and printed views: opaque 24-bit RGB, since it is copied into
+    the RGB picture byte for byte."""
+    commands = ["fill white stroke '#5a7890' stroke-width 2 roundrectangle 1,1 218,54 8,8"]
+    commands += globe_mvg(28, 28, 19, "#4682b4", "#dcebf5", 1.5)
+    commands.append("font '%s' font-size 26 fill '#1e3c5a' stroke none text 56,38 'Sphaerix'" % FONT_BOLD)
+    draw(path, 220, 56, "white", commands, "PNG24")
+
+
+def write_attribution_logo(path):
+    """The attribution box shows the logo at a quarter of its size, 36 pixels high at most."""
+    commands = globe_mvg(56, 64, 48, "#4682b4", "#ffffff", 5)
+    commands.append("font '%s' font-size 54 fill white stroke none text 114,84 'GMT'" % FONT_BOLD)
+    draw(path, 256, 128, "none", commands, "PNG32")
+
+
+ATTRIBUTION_XML = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- Attribution of the globe's map data by area and zoom level. -->
+<attribution>
+  <areas>
+    <area name="world">
+      <geoRect left="-180" right="180" top="-90" bottom="90"/>
+    </area>
+    <area name="europe">
+      <geoRect left="-25" right="45" top="34" bottom="72"/>
+    </area>
+  </areas>
+  <schemes>
+    <scheme name="normal">
+      <copyright zoomMin="0" zoomMax="20" area="world">Coastlines, rivers and borders: GSHHG, drawn with GMT</copyright>
+      <copyright zoomMin="0" zoomMax="20" area="europe">States: Digital Chart of the World</copyright>
+    </scheme>
+  </schemes>
+</attribution>
+"""
+
+
+def write_pictures(daten, resource1x):
+    with open(os.path.join(resource1x, "halo5.png"), "wb") as f:
+        f.write(halo_png())
+    write_printlogo(os.path.join(daten, "printlogo.png"))
+    write_attribution_logo(os.path.join(daten, "herelogo.png"))
+    with open(os.path.join(daten, "heremaps.xml"), "w", encoding="utf-8") as f:
+        f.write(ATTRIBUTION_XML)
