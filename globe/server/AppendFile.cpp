@@ -51,5 +51,5 @@ long long FileLength(const std::string &path)
     const QFileInfo info(localName(path));
     if (!info.exists())
         return 0;
-    return info.isFile() ? info.size() : -1;
+    return info.isDir() ? -1 : info.size();
 }

@@ -15,5 +15,5 @@ SFileMark MarkFile(const std::string &path);
 void RestoreFile(const SFileMark &mark);
 // Appends the bytes, creating the file when missing; on any failure the file is restored.
 bool AppendToFile(const std::string &path, const void *bytes, long long count);
-// Current length of the file; 0 when it does not exist, -1 when it cannot be examined.
+// Current length of the file; 0 when it does not exist, -1 for a folder.
 long long FileLength(const std::string &path);

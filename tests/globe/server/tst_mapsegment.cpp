@@ -89,7 +89,8 @@ static QVariantMap fullSpec()
     return {{"north", 54.0}, {"south", 47.0}, {"east", 15.0}, {"west", 6.0}, {"minalt", -12.5},
         {"maxalt", 2962.0}, {"rotation", 90.0},
         {"profile",
-            QVariantMap {{"width", 3}, {"height", 2}, {"samples", QVariantList {1, 2, 3, -4, 500, -32768}}}}};
+            QVariantMap {{"width", 3}, {"height", 2},
+                {"samples", QVariantList {1, 2, 3, -4, 500, -32768}}}}};
 }
 
 void TestMapSegment::readsIndependentSegment()
@@ -202,7 +203,8 @@ void TestMapSegment::rejectsDamagedSegments()
     QVERIFY(!segment.ReadMapSegment(c(bad), 0, &im.graphics, &im.alpha, &im.profile));
     QVERIFY(!im.graphics.mData);
     if (p[0] == "ident")
-        QCOMPARE(QByteArray(segment.mError), QByteArray("CMapSegment::CheckIdent: wrong Ident-String"));
+        QCOMPARE(
+            QByteArray(segment.mError), QByteArray("CMapSegment::CheckIdent: wrong Ident-String"));
 }
 
 void TestMapSegment::segmentWithoutGraphicsFillsTheOtherParts()
