@@ -189,7 +189,7 @@ void CGL_EllipsoidPatched::DrawWithoutTexture(int renderMode, const std::vector<
             code.Set(uint32_t(1000 + index));
             glColor3ubv(&code.b0);
         }
-        const int patch[2] = {s.mX, s.mY};
+        const int patch[2] = {s.xs, s.ys};
         DrawPatch(patch, 1);
         ++index;
     }
@@ -302,7 +302,7 @@ void CGL_EllipsoidPatched::CheckVisible(const PatchOnScreenTest &onScreen,
 {
     if (segments) {
         for (const CSegment &s : *segments)
-            if (IsPatchVisible(onScreen, s.mX, s.mY))
+            if (IsPatchVisible(onScreen, s.xs, s.ys))
                 visible.push_back(s);
         return;
     }

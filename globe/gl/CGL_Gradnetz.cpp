@@ -157,13 +157,13 @@ void CGL_Gradnetz::DrawGrid(const std::set<CSegment> &visible,
     }
     int budget = 180;
     auto drawTile = [&](const CSegment &seg) {
-        if (seg.mLevel != index || !ellipsoids || !ellipsoids[index])
+        if (seg.level != index || !ellipsoids || !ellipsoids[index])
             return;
         const CGL_EllipsoidPatched &E = *ellipsoids[index];
         if (E.mPatchesX <= 0 || E.mPatchesY <= 0)
             return;
         const double w = 360.0 / E.mPatchesX, h = 180.0 / E.mPatchesY;
-        const double top = 90 - h * seg.mY, west = w * seg.mX - 180, bottom = top - h;
+        const double top = 90 - h * seg.ys, west = w * seg.xs - 180, bottom = top - h;
         double from = 0, to = 0;
         bool meridians = true;
         if (top > 80 && bottom > 80)

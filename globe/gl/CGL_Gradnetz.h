@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gl/CGL_FontTableau.h"
-#include "gl/CSegment.h"
+#include "server/CSegment.h"
 
 #include <set>
 #include <string>

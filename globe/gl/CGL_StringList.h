@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gl/CGL_TextString.h"
-#include "gl/CSegment.h"
+#include "server/CSegment.h"
 
 #include <memory>
 #include <set>

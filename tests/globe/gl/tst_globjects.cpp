@@ -187,7 +187,7 @@ void TestGlObjects::selectPassColoursPatches()
     e.DrawWithoutTexture(GL_SELECT, &segments);
     glDisableClientState(GL_VERTEX_ARRAY);
     for (int i = 0; i < 2; ++i) {
-        const CVector3<double> c = e.PatchCentre(segments[i].mX, segments[i].mY);
+        const CVector3<double> c = e.PatchCentre(segments[i].xs, segments[i].ys);
         double wx, wy;
         QVERIFY(mGl.Project(c.x, c.y, c.z, &wx, &wy));
         const auto got = mGl.Pixel(int(wx), int(wy));
@@ -244,17 +244,17 @@ void TestGlObjects::colourCodeMap()
     e.DrawColorCode(codes);
     QCOMPARE(int(codes.size()), 50);
     QCOMPARE(codes.begin()->first, 0x808080);
-    QCOMPARE(codes.begin()->second.mX, 0);
-    QCOMPARE(codes.begin()->second.mLevel, -1);
+    QCOMPARE(codes.begin()->second.xs, 0);
+    QCOMPARE(codes.begin()->second.level, -1);
     const CSegment s = facingPatches(e, 1).at(0);
-    const CVector3<double> c = e.PatchCentre(s.mX, s.mY);
+    const CVector3<double> c = e.PatchCentre(s.xs, s.ys);
     double wx, wy;
     QVERIFY(mGl.Project(c.x, c.y, c.z, &wx, &wy));
     const auto got = mGl.Pixel(int(wx), int(wy));
     const int code = got[0] | (got[1] << 8) | (got[2] << 16);
     QVERIFY(codes.count(code));
-    QCOMPARE(codes[code].mX, s.mX);
-    QCOMPARE(codes[code].mY, s.mY);
+    QCOMPARE(codes[code].xs, s.xs);
+    QCOMPARE(codes[code].ys, s.ys);
     glDeleteTextures(50, handles.data());
 }
 

@@ -1,0 +1,365 @@
+// The one engine object of the globe: camera and view, engine flags, user folders, what the
+// server announced, the base globe and its level meshes, overlays, replay and picking. The
+// main widget creates it with the OpenGL context current and calls it for every frame and
+// every user action; everything runs on the GUI thread.
+#pragma once
+
+#include "app/CPaths.h"
+#include "engine/CReplayTrack.h"
+#include "gl/CGL_Camera.h"
+#include "gl/CGL_Gradnetz.h"
+#include "gl/CGL_LabelEngine.h"
+#include "gl/CGL_StringListInterface.h"
+#include "gl/CGL_Texture.h"
+#include "server/CSegment.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CDataRect;
+class CGL_Cross;
+class CGL_EllipsoidPatched;
+class CGL_Halo;
+class CGL_StarField;
+class CGL_ToolDraw;
+class COsmApi;
+
+// Globe landscape: the look of the base globe and of its tiles.
+enum ELandscape { ELANDSCAPE_PHYSICAL = 0, ELANDSCAPE_SATELLITE = 1, ELANDSCAPE_PHYSICAL2 = 2 };
+
+// Engine flag numbers that several parts of the program share.
+enum EG3D_Flag {
+    EG3D_FLAG_VIEWMOVED = 1,
+    EG3D_FLAG_REDRAW = 2,
+    EG3D_FLAG_REDRAW_UI = 3,
+    EG3D_FLAG_VIEWCHANGED = 4,
+    EG3D_FLAG_LABELRESCALE = 6,
+    EG3D_FLAG_FAILSAFE = 7,
+    EG3D_FLAG_TILEUPDATE = 8,
+    EG3D_FLAG_GRADNETZ = 9,
+    EG3D_FLAG_PROFILESHOW = 40,
+    EG3D_FLAG_INTERACTIONS = 41,
+    EG3D_FLAG_HALO = 42,
+    EG3D_FLAG_CROSS = 43,
+    EG3D_FLAG_STARS = 44,
+    EG3D_FLAG_START = 45,
+    EG3D_FLAG_NIGHTGLOBE = 47,
+    EG3D_FLAG_STREETMAP = 49,
+    EG3D_FLAG_MAPOVERLAY = 50,
+    EG3D_FLAG_RELIEFCHANGED = 51
+};
+
+// One atlas of the server's atlas set, ordered by its code (unsigned).
+struct SAtlasInfo
+{
+    int mAtlasCode = 0;
+    int mSortNumber = 0;
+    int mNumber = 0;
+    std::string mHost;
+    std::string mArticle;
+    std::string mText;
+    std::string mName;
+
+    bool operator<(const SAtlasInfo &o) const
+    {
+        return unsigned(mAtlasCode) < unsigned(o.mAtlasCode);
+    }
+};
+
+// A textured quad at a window position; the rectangles in the order GLDrawTexQuad takes them.
+struct STexturedQuad
+{
+    const unsigned int *mTexture = nullptr;
+    float mQuad[4] = {0, 0, 0, 0};
+    float mTexRect[4] = {0, 0, 0, 0};
+};
+
+// One patch found by the feedback pick: its nearest window depth and its pick number.
+struct SPickHit
+{
+    float mDepth = 0;
+    int mPickNumber = 0;
+};
+
+// A segment in the segment index map: the segment and nine values the engine copies whole.
+struct SSegIndexRecord
+{
+    CSegment mSegment;
+    int mValues[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+
+static_assert(sizeof(SSegIndexRecord) == 13 * sizeof(int), "13 ints");
+
+// Fills the stencil buffer with 1 on every second pixel row, starting with row 1.
+void MakeRowStencilMask();
+// Window coordinates (top-left origin, logical pixels) to GL viewport coordinates; always true.
+bool WindowToViewport(int x, int y, int *vx, int *vy);
+// Direction of a pointer movement from (x1, y1) to (x0, y0); false for 10 pixels or less.
+bool GetDragAngle(int x0, int y0, int x1, int y1, float *angle);
+int ReturnZero();
+// Called when a replay recording ends, before it is saved; nothing to do.
+void EndReplayRecording();
+
+class CG3D_Engine
+{
+public:
+    CG3D_Engine();
+    ~CG3D_Engine();
+    CG3D_Engine(const CG3D_Engine &) = delete;
+    CG3D_Engine &operator=(const CG3D_Engine &) = delete;
+
+    void InitObjects(int language);
+
+    // Folder holding "daten", "Resource1x" and "Resource2x"; empty for the working folder.
+    void SetDataFolder(const std::string &folder) { mDataFolder = folder; }
+    // Data file names pass through here; they are taken relative to the data folder.
+    std::string GetDataFilePath(const char *name) const;
+
+    // The view values the place labels and the graticule read, refreshed at each call.
+    CGL_LabelEngine &GetLabelEngine();
+    SGradnetzView GetGradnetzView() const;
+
+    // Engine flags.
+    void SetEngineFlag(int n, bool on);
+    void ClearEngineFlag(int n);
+    void ToggleEngineFlag(int n);
+    bool GetEngineFlag(int n) const;
+    void InitFlagMap();
+    const char *GetMapName(int n) const;
+    int GetFlagId(const char *name) const;
+    void GetSetFlags(std::vector<int> *out) const;
+
+    // User folders.
+    void InitUserPath();
+    const std::string &GetSettingsDir() const { return mPaths.mSettingsDir; }
+    std::string &GetMapsDir() { return mPaths.mVeltmarMapsDir; }
+    void ClearOsmCacheFolder();
+    void OsmClearCache();
+
+    // Server version info and atlas set.
+    bool ParseVersionInfo(const char *data, int size);
+    bool GetAtlasInfo(unsigned int code, SAtlasInfo *out) const;
+    void SortAtlasCodes(
+        const std::vector<unsigned int> &codes, std::vector<unsigned int> &out) const;
+    void GetServerAtlasCodes(std::vector<unsigned int> &out) const;
+    void SortD2Codes();
+
+    // Camera and view set-up (GL context current).
+    void InitLighting();
+    void SetupModelView();
+    void ReadGlMatrices();
+    void SetupPerspective();
+    static void SetupOrtho2D();
+    void PushPerspective(float nearPlane, float farPlane);
+    void PopPerspective();
+    void EnableClipPlane(bool enable, bool shift);
+    void SetNearFar(float nearPlane, float farPlane);
+    void RotateBySegmentWidth(const CSegment &segment);
+    void SetFogByHeight();
+
+    // View movement.
+    void MoveView(double dx, double dy, double dHeading, bool keepLatitude);
+    void MoveLongitude(double dx);
+    void ClampTilt();
+    int SpinStep(bool towardsNegative, bool towardsPositive);
+    void TurnByMouse(int dx, int dy);
+    void NormalizeHeading();
+    void PushViewState();
+    void PopViewState();
+    void MoveEye(double dx, double dy, double dz);
+    void MoveTarget(double dx, double dy, double dz);
+
+    // Heights and bookkeeping.
+    double GetMinHeight();
+    double GetGroundHeightKm() const;
+    void SetGroundHeightKm(double km);
+    void UpdateViewOffset();
+    void ApplyPendingViewOffset();
+    void FillTiltRamp(std::map<float, float> *ramp) const;
+    void ProcessPendingUpdates();
+    void SetHeightKm(double km);
+    void SetRedrawCount(int n) { mRedrawCount = n; }
+    bool UpdateLevel();
+    int GetFlyMode() const { return mFlyMode; }
+    void SetBaseTileKind(int kind);
+
+    // Base globe textures and level meshes.
+    void InitErde();
+    void InitErde2();
+    unsigned int *CreateSplitTextures(const char *file, int columns, int rows, const int params[2]);
+    const char *GetLevel1TextureName();
+    void SetZedoreTexture(ELandscape type);
+    void ApplyZedoreTexture(ELandscape type);
+    void ReplaceSplitTextures(const char *file);
+
+    // Halo, star field, crosses and view frame.
+    void InitColorCodeTexture();
+    void DrawHalo();
+    void DrawStarField();
+    void DrawCross(float x, float y);
+    void DrawCenterCross();
+    void DrawViewFrame();
+    void DrawTexturedQuadAt(float x, float y, const STexturedQuad &quad);
+    bool DrawTileLoadBar();
+    void StartTileLoadBar(float count);
+    bool UpdateTileLoadBar(float count);
+    void DrawGreenCross(float x, float y);
+    void SetColorWhite();
+    bool IsBackgroundPixel(int x, int y, unsigned char rgb[3]);
+    void SetUpTemporarySphere();
+    void DrawGraticule();
+    void DrawGraticuleLabels();
+
+    // Replay.
+    int RecordReplayStep();
+    bool PlayReplayStep(unsigned int *index);
+    bool StartReplay();
+    void RewindReplay();
+    void ClearReplay();
+    void SaveReplay(const char *path);
+    int LoadReplay(const char *path);
+    void InitReplayFiles(const char *folder);
+    bool NextReplayFile(std::string *path);
+    bool PreviousReplayFile(std::string *path);
+    int LoadReplayFileByIndex(int index);
+
+    // Segment index map.
+    bool FindSegmentAtPixel(int x, int y, CSegment *out);
+    void ShowSegIndexMap(bool found);
+
+    // Picking by feedback.
+    void CheckFeedback(std::vector<SPickHit> &out);
+    void PreparePickPass();
+    void StartFeedbackView();
+    void DrawGlobeForPicking(int renderMode);
+    int SetRenderMode(int mode);
+
+    // Screen projection and hit tests.
+    void CalcCenterPosition(int *segment);
+    bool ProjectToScreen(const CVector3<double> &point, double out[2]) const;
+    void ProjectBoxToScreen(const double box[6], int rect[4]) const;
+    bool IsPointListVisible(const std::vector<CVector3<double>> &points) const;
+    bool IsPatchOnScreen(const std::vector<CVector3<double>> &points) const;
+    bool HitTestQuad(const CVector3<double> *p0, const CVector3<double> *p1,
+        const CVector3<double> *p2, const CVector3<double> *p3, int x, int y) const;
+    bool HitTestQuadArray(const CVector3<double> points[4], int x, int y) const;
+    bool IsAboveCameraHeight(double metres) const;
+    void SetClipPlanesForLevel(int level);
+    void SetClipPlanes(float nearPlane, float farPlane);
+
+    // Visible segment set.
+    void BuildVisibleSegmentSet();
+    void GetChildSegments(const CSegment &segment, std::vector<CSegment> &out) const;
+    void AddChildSegments(const CSegment &segment, std::set<CSegment> &out) const;
+    void AddNeighbours(std::set<CSegment> &segments) const;
+    int AddSegmentWithNeighbours(const CSegment &segment, float value, bool withNeighbours);
+
+    // Members, in the order of the engine's data model.
+    int mLandscape = ELANDSCAPE_SATELLITE;
+    double mLatAngle = 0;
+    double mLonAngle = 0;
+    double mHeading = 0;
+    double mLastLatStep = 0;
+    double mLastLonStep = 0;
+    double mTilt = 0;
+    double mHeightKm = 12800;
+    // Until the zoom slider takes its own, labels scale against the start height.
+    double mLabelRefHeightKm = 12800;
+    double mFrontLong = 0;
+    double mFrontLati = 0;
+    float mMinHeightKm = 0.5f;
+    unsigned int mServerVersion = 0;
+    int mOnlineMode = 1;
+    std::string mOnlineText;
+    std::string mLink;
+    std::string mLink2;
+    float mProfileScale = 1.0f;
+    unsigned int *mFlags = nullptr;
+    int mLevel = 0;
+    int mRedrawCount = 0;
+    int mForceRedrawTicks = 0;
+    bool mLabelsFrozen = false;
+    double mModelViewMatrix[16];
+    double mTiltMatrix[16];
+    double mProjectionMatrix[16];
+    double mCameraViewMatrix[16];
+    double mViewMatrix[16];
+    unsigned int mCacheVersionTextures = 0;
+    unsigned int mCacheVersionMaps = 0;
+    unsigned int mCacheVersionLines = 0;
+    int mViewport[4] = {0, 0, 0, 0};
+    float mLabelSizeFactor = 1.0f;
+    double mDetailRegion[4] = {2.437195, 46.526382, 18.955444, 56.61356};
+    bool mInDetailRegion = false;
+
+    // Flypath editor and player.
+    int mFlypathPoint = -1;
+    int mPathsStep = 0;
+    int mPathsSteps = 0;
+    int mFlySpeedIndex = 1;
+    CGL_ToolDraw *mFlypathEdit = nullptr;
+    std::vector<CVector3<double>> mFlypathPoints;
+    int mPathsRounds = 0;
+    int mFlyCounter = 0;
+    float mFlySpeedFactor = 0.5f;
+    int mFlyMode = 0;
+    bool mShowFlypathLine = false;
+
+    CReplayTrack mReplayTrack;
+    std::vector<std::string> mReplayFiles;
+    int mReplayIndex = 0;
+    std::string mReplayFolder;
+
+    std::set<SAtlasInfo> mServerAtlasSet;
+    std::map<int, std::vector<int>> mD2Codes;
+    unsigned int mServerTime = 0;
+    std::string mXmlServer;
+
+    CGL_Gradnetz mGradnetz;
+    bool mShowCross = true;
+    CPaths mPaths;
+    double mViewOffset[3] = {0, 0, 0};
+    double mTiltPivot = 0;
+    float mLightPosition[3] = {0, 0, 0};
+    CGL_EllipsoidPatched *mZedore = nullptr;
+    CGL_EllipsoidPatched *mLevelZedore[14] = {};
+    CGL_EllipsoidPatched *mSegmentZedore[15] = {};
+    CGL_Camera mCamera;
+    int mMaxLevel = 15;
+    CGL_ToolDraw *mToolDraw = nullptr;
+    CGL_ToolDraw *mCurrentTool = nullptr;
+
+    std::map<int, const SSegIndexRecord *> mSegIndexMap;
+    std::map<int, CSegment> mSegIndexMap0;
+    int mPickedSegment[13] = {};
+    bool mPickedValid = false;
+    int mPixelHit = 0;
+    CGL_Texture mColorCodeTexture;
+
+    std::set<CSegment> mVisibleSegmentSet;
+    std::map<CSegment, float> mSegmentValues;
+    std::set<CSegment> mSkipSegments;
+    int mRenderMode = 0x1C00; // GL_RENDER
+    int mPickLevel = 0;
+    std::vector<CSegment> mPickSegments;
+
+    float mNearPlane = 0.05f;
+    float mFarPlane = 100.0f;
+    std::vector<double> mSegmentDegrees;
+    unsigned int *mSplitTextures = nullptr;
+    int mReadOcclusion = 0;
+    CGL_StringListInterface mStringList;
+    COsmApi *mOsmApi = nullptr;
+    int mBaseTileKind = 0;
+    std::map<std::string, int> mFlagNumberMap;
+    std::map<int, std::string> mFlagIdMap;
+    CGL_Halo *mHalo = nullptr;
+    CGL_StarField *mStarField = nullptr;
+    CGL_Cross *mCross = nullptr;
+
+private:
+    std::string mDataFolder;
+    CGL_LabelEngine mLabelEngine;
+};

@@ -1,0 +1,1154 @@
+// The engine object without its start-up data: flags, version info and atlas set, camera
+// arithmetic, replay files, the visible segment set, the segment index map and the hand-off
+// file. The engine needs a GL context from its constructor on.
+#include "GlTestContext.h"
+
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/SGlobalVars.h"
+#include "engine/TpxFile.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+Q_DECLARE_METATYPE(CSegment)
+
+namespace {
+
+// The system interpreter starts fastest; any python3 will do.
+QString python()
+{
+    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
+const QString kTpxTool = QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py");
+const QString kReplayTool = QStringLiteral(SOURCE_DIR "/tools/g3dreplay/g3dreplay.py");
+
+QByteArray runTool(const QString &tool, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(python(), QStringList {tool} + args);
+    if (!p.waitForFinished(30000))
+        return QByteArray("<timeout>");
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return p.readAllStandardOutput();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Angle in degrees of a rotation about x (or z) kept in a camera matrix.
+double angleAboutX(const CGL_MatObject<double> &m)
+{
+    return std::atan2(m.At(2, 1), m.At(1, 1)) * 180 / M_PI;
+}
+double angleAboutZ(const CGL_MatObject<double> &m)
+{
+    return std::atan2(m.At(1, 0), m.At(0, 0)) * 180 / M_PI;
+}
+
+// Points the view centre at a longitude and latitude.
+void lookAt(CG3D_Engine &e, double lon, double lat)
+{
+    e.mLonAngle = -lon - 90;
+    e.mLatAngle = -lat;
+    e.CalcCenterPosition(nullptr);
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    GlTestContext mGl;
+    QTemporaryDir mDir;
+    int mBoxes = 0;
+    int mFatalCode = 0;
+    QString mFatalText;
+
+    std::unique_ptr<CG3D_Engine> engine()
+    {
+        mGl.MakeCurrent();
+        auto e = std::make_unique<CG3D_Engine>();
+        e->SetGroundHeightKm(0);
+        return e;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(mGl.Create(64, 64), qPrintable(mGl.Error()));
+        SetMessageBoxHandler([this](const SMessageBoxRequest &) {
+            ++mBoxes;
+            return 0;
+        });
+        SetFatalExitHandler([this](int code, const QString &text) {
+            mFatalCode = code;
+            mFatalText = text;
+        });
+        GlobalSetDevicePixelRatio(1);
+        GlobalSetWindowSize(64, 64);
+        GlobalSetPanelHeight(0);
+    }
+
+    void init()
+    {
+        mBoxes = 0;
+        mFatalCode = 0;
+        mFatalText.clear();
+    }
+
+    // Flags -----------------------------------------------------------------------------
+
+    void freshEngine()
+    {
+        const auto e = engine();
+        std::vector<int> set;
+        e->GetSetFlags(&set);
+        QCOMPARE(set, std::vector<int> {45});
+        for (int n = 0; n < 1024; ++n)
+            QCOMPARE(e->GetEngineFlag(n), n == 45);
+        QCOMPARE(e->mHeightKm, 12800.0);
+        QCOMPARE(e->mProfileScale, 1.0f);
+        QCOMPARE(e->mFrontLong, -90.0);
+        QCOMPARE(e->mFrontLati, 0.0);
+        QCOMPARE(e->mLandscape, int(ELANDSCAPE_SATELLITE));
+        QCOMPARE(e->mOnlineMode, 1);
+        QVERIFY(!e->mXmlServer.empty());
+        QCOMPARE(e->mCamera.mEye.z, -60.0);
+        QVERIFY(e->mColorCodeTexture.mHandle != 0);
+    }
+
+    void flagTouchesOneWord_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("word");
+        QTest::newRow("31") << 31 << 0;
+        QTest::newRow("32") << 32 << 1;
+        QTest::newRow("63") << 63 << 1;
+        QTest::newRow("1023") << 1023 << 31;
+    }
+    void flagTouchesOneWord()
+    {
+        QFETCH(int, flag);
+        QFETCH(int, word);
+        const auto e = engine();
+        std::vector<unsigned> before(e->mFlags, e->mFlags + 32);
+        e->SetEngineFlag(flag, true);
+        for (int w = 0; w < 32; ++w)
+            QCOMPARE(e->mFlags[w] ^ before[size_t(w)], w == word ? 1u << (flag % 32) : 0u);
+        QVERIFY(e->GetEngineFlag(flag));
+        e->ToggleEngineFlag(flag);
+        QVERIFY(!e->GetEngineFlag(flag));
+        e->ToggleEngineFlag(flag);
+        e->ClearEngineFlag(flag);
+        QCOMPARE(std::vector<unsigned>(e->mFlags, e->mFlags + 32), before);
+    }
+
+    void setFlagsStopAt51()
+    {
+        const auto e = engine();
+        e->SetEngineFlag(2, true);
+        e->SetEngineFlag(60, true);
+        std::vector<int> set;
+        e->GetSetFlags(&set);
+        QCOMPARE(set, (std::vector<int> {2, 45}));
+    }
+
+    void flagNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("graticule") << "LegGradnetzBt" << 9;
+        QTest::newRow("kilometres") << "KilometerBt" << 38;
+        QTest::newRow("sea floor") << "LegMeerBodNaBt" << 22;
+        QTest::newRow("orthodrome named twice") << "OrthodromBt" << 35;
+        QTest::newRow("information layer") << "InfoLayer" << 46;
+        QTest::newRow("unknown name") << "NoSuchButton" << 0;
+    }
+    void flagNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, flag);
+        const auto e = engine();
+        e->InitFlagMap();
+        QCOMPARE(e->GetFlagId(name.toLatin1().constData()), flag);
+        if (flag)
+            QCOMPARE(QString(e->GetMapName(flag)), name);
+    }
+
+    void flagWithoutName()
+    {
+        const auto e = engine();
+        e->InitFlagMap();
+        QVERIFY(e->GetMapName(45) == nullptr);
+        QVERIFY(e->GetMapName(0) == nullptr);
+        QCOMPARE(int(e->mFlagIdMap.size()), 37);
+        QCOMPARE(int(e->mFlagNumberMap.size()), 37);
+        QCOMPARE(e->mFlagNumberMap.at("OrthodromBt"), 36);
+    }
+
+    // Version info ----------------------------------------------------------------------
+
+    void versionInfo()
+    {
+        const auto e = engine();
+        e->mPaths.mTemp = mDir.path().toStdString();
+        const QByteArray reply = "VERSION\t4400\n"
+                                 "LINK\thttps://a.example\thttps://b.example\n"
+                                 "TIME\t1700000000\n"
+                                 "ONLINE\t7\n"
+                                 "ONLINE\t2\tx\n"
+                                 "ATINF\t1\t30\t5\thost5\tart5\ttext5\tname5\n"
+                                 "ATINF\t2\t10\t9\thost9\tart9\ttext9\tname9\n"
+                                 "ATINF\t3\t20\t7\thost7\tart7\ttext7\tname7\n"
+                                 "ATINF\t4\t99\t5\tother\tother\tother\tsecond record\n"
+                                 "ATINF\t5\t1\t11\thost\tart\ttext\n"
+                                 "ATINF\t6\t20\t12\thost12\tart12\ttext12\tname12\n"
+                                 "D2CODES\t100\t5\t12\t9\t3\t7\n"
+                                 "D2CODES\t101\n"
+                                 "CACHE\tTEXTURES\t3\n"
+                                 "CACHE\tMAPS\t4\n"
+                                 "CACHE\tLINES\t5\n"
+                                 "CACHE\tOTHER\t6\n"
+                                 "OSM_SERVER\ttiles.example\n"
+                                 "OSM_PATH\t/osm\n"
+                                 "OSM_PARAM_PHYS\tp\n"
+                                 "OSM_PARAM_SAT\ts\n"
+                                 "HEREMAP\t1\n"
+                                 "\n"
+                                 "UNKNOWN\tvalue\n";
+        QVERIFY(e->ParseVersionInfo(reply.constData(), reply.size()));
+        QCOMPARE(readFile(mDir.filePath("version41.pl")), reply);
+        QCOMPARE(e->mServerVersion, 4400u);
+        QCOMPARE(QString::fromStdString(e->mLink), QString("https://a.example"));
+        QCOMPARE(QString::fromStdString(e->mLink2), QString("https://b.example"));
+        QCOMPARE(e->mServerTime, 1700000000u);
+        QCOMPARE(e->mOnlineMode, 2);
+        QCOMPARE(QString::fromStdString(e->mOnlineText), QString("x"));
+        QCOMPARE(int(e->mServerAtlasSet.size()), 4); // the six-field line is ignored
+        SAtlasInfo info;
+        QVERIFY(e->GetAtlasInfo(5, &info));
+        QCOMPARE(QString::fromStdString(info.mName), QString("name5")); // the first record stays
+        QCOMPARE(info.mSortNumber, 30);
+        QCOMPARE(info.mNumber, 1);
+        QCOMPARE(QString::fromStdString(info.mHost), QString("host5"));
+        QCOMPARE(QString::fromStdString(info.mArticle), QString("art5"));
+        QVERIFY(!e->GetAtlasInfo(11, &info));
+        QCOMPARE(e->mD2Codes.at(100), (std::vector<int> {9, 7, 5})); // 12 shares 7's sort number
+        QVERIFY(!e->mD2Codes.count(101));
+        QCOMPARE(e->mCacheVersionTextures, 3u);
+        QCOMPARE(e->mCacheVersionMaps, 4u);
+        QCOMPARE(e->mCacheVersionLines, 5u);
+        QCOMPARE(QString::fromStdString(SGlobalVars::mOsmServer), QString("tiles.example"));
+        QCOMPARE(QString::fromStdString(SGlobalVars::mOsmPath), QString("/osm"));
+        QCOMPARE(QString::fromStdString(SGlobalVars::mOsmParamPhys), QString("p"));
+        QCOMPARE(QString::fromStdString(SGlobalVars::mOsmParamSat), QString("s"));
+        QCOMPARE(SGlobalVars::mHereMap, 1u);
+
+        std::vector<unsigned> codes {5, 9, 7, 4};
+        e->SortAtlasCodes(codes, codes);
+        QCOMPARE(codes, (std::vector<unsigned> {9, 7, 5}));
+        e->GetServerAtlasCodes(codes);
+        QCOMPARE(codes, (std::vector<unsigned> {9, 7, 5})); // 12 loses to 7 on sort number 20
+        QCOMPARE(mBoxes, 0);
+    }
+
+    void versionInfoWithoutVersionLine()
+    {
+        const auto e = engine();
+        e->mPaths.mTemp = mDir.path().toStdString();
+        const QByteArray reply = "TIME\t5\nATINF\t1\t1\t3\th\ta\tt\tn\n";
+        QVERIFY(!e->ParseVersionInfo(reply.constData(), reply.size()));
+        QCOMPARE(e->mServerTime, 5u);
+        QVERIFY(e->GetAtlasInfo(3, nullptr));
+    }
+
+    void versionInfoThatCannotBeKept()
+    {
+        const auto e = engine();
+        e->mPaths.mTemp = mDir.filePath("no/such/folder").toStdString();
+        const QByteArray reply = "VERSION\t1\n";
+        QVERIFY(!e->ParseVersionInfo(reply.constData(), reply.size()));
+        QCOMPARE(e->mServerVersion, 0u);
+    }
+
+    void emptyAtlasSetIsNoReasonToEnd()
+    {
+        const auto e = engine();
+        SAtlasInfo info;
+        QVERIFY(!e->GetAtlasInfo(5, &info));
+        std::vector<unsigned> codes {5, 9};
+        e->SortAtlasCodes(codes, codes);
+        QVERIFY(codes.empty());
+        QCOMPARE(mFatalCode, 0);
+        QCOMPARE(mBoxes, 0);
+    }
+
+    // Camera and view --------------------------------------------------------------------
+
+    void moveView_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("wantLat");
+        QTest::addColumn<double>("wantLon");
+        QTest::newRow("up to the limit") << 84.0 << 0.0 << 0.0 << 6.0 << 85.0 << 0.0;
+        QTest::newRow("over the pole, folded and clamped")
+            << 84.0 << 0.0 << 0.0 << 20.0 << -85.0 << 0.0;
+        QTest::newRow("across the date line") << 0.0 << 179.0 << 6.0 << 0.0 << 0.0 << -178.0;
+        QTest::newRow("across the date line westwards")
+            << 0.0 << -179.0 << -6.0 << 0.0 << 0.0 << 178.0;
+    }
+    void moveView()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(double, wantLat);
+        QFETCH(double, wantLon);
+        const auto e = engine();
+        e->mLatAngle = lat;
+        e->mLonAngle = lon;
+        e->MoveView(dx, dy, 2, false);
+        QVERIFY(std::abs(e->mLatAngle - wantLat) < 1e-9);
+        QVERIFY(std::abs(e->mLonAngle - wantLon) < 1e-9);
+        QCOMPARE(e->mHeading, 2.0);
+        QCOMPARE(e->mFrontLati, -e->mLatAngle);
+        QVERIFY(std::abs(e->mLastLatStep - dy / 2) < 1e-9);
+    }
+
+    void normalizeHeading_data()
+    {
+        QTest::addColumn<double>("heading");
+        QTest::addColumn<double>("want");
+        QTest::newRow("negative") << -30.0 << 330.0;
+        QTest::newRow("two turns and five") << 725.0 << 5.0;
+        QTest::newRow("two turns stay 360") << 720.0 << 360.0;
+        QTest::newRow("zero") << 0.0 << 0.0;
+    }
+    void normalizeHeading()
+    {
+        QFETCH(double, heading);
+        QFETCH(double, want);
+        const auto e = engine();
+        e->mHeading = heading;
+        e->NormalizeHeading();
+        QCOMPARE(e->mHeading, want);
+    }
+
+    void minHeight_data()
+    {
+        QTest::addColumn<int>("landscape");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<double>("ground");
+        QTest::addColumn<double>("want");
+        QTest::addColumn<bool>("inRegion");
+        QTest::newRow("satellite over the detail region") << 1 << 10.0 << 0 << 0.0 << 0.5 << true;
+        QTest::newRow("satellite elsewhere") << 1 << 30.0 << 0 << 0.0 << 0.5 << false;
+        QTest::newRow("satellite with street map") << 1 << 30.0 << 49 << 0.0 << 0.5 << true;
+        QTest::newRow("satellite with overlay") << 1 << 30.0 << 50 << 0.0 << 0.5 << true;
+        QTest::newRow("physical") << 0 << 10.0 << 0 << 0.0 << 5.0 << false;
+        QTest::newRow("physical variant") << 2 << 10.0 << 0 << 0.0 << 5.0 << false;
+        QTest::newRow("with ground height") << 0 << 10.0 << 0 << 1.25 << 6.25 << false;
+    }
+    void minHeight()
+    {
+        QFETCH(int, landscape);
+        QFETCH(double, lon);
+        QFETCH(int, flag);
+        QFETCH(double, ground);
+        QFETCH(double, want);
+        QFETCH(bool, inRegion);
+        const auto e = engine();
+        e->mLandscape = landscape;
+        e->mInDetailRegion = !inRegion;
+        lookAt(*e, lon, 50);
+        if (flag)
+            e->SetEngineFlag(flag, true);
+        e->SetGroundHeightKm(ground);
+        QCOMPARE(e->GetMinHeight(), want);
+        QCOMPARE(e->mInDetailRegion, inRegion);
+        e->SetGroundHeightKm(0);
+    }
+
+    void minHeightOfTheNightGlobe()
+    {
+        const auto e = engine();
+        e->mInDetailRegion = true;
+        e->SetEngineFlag(47, true);
+        QCOMPARE(e->GetMinHeight(), 5000.0);
+        QCOMPARE(e->mMinHeightKm, 5000.0f);
+        QVERIFY(e->mInDetailRegion);
+    }
+
+    void windowToViewport_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("vx");
+        QTest::addColumn<int>("vy");
+        QTest::newRow("top edge") << 1.0f << 10 << 0 << 10 << 1000;
+        QTest::newRow("scaled") << 2.0f << 10 << 5 << 20 << 990;
+        QTest::newRow("truncated") << 1.5f << 3 << 3 << 4 << 995;
+    }
+    void windowToViewport()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, vx);
+        QFETCH(int, vy);
+        GlobalSetWindowSize(1000, 1000);
+        GlobalSetDevicePixelRatio(scale);
+        int ox = -1, oy = -1;
+        QVERIFY(WindowToViewport(x, y, &ox, &oy));
+        GlobalSetDevicePixelRatio(1);
+        GlobalSetWindowSize(64, 64);
+        QCOMPARE(ox, vx);
+        QCOMPARE(oy, vy);
+    }
+
+    // The spin speed is program-wide, so one function walks the whole sequence from rest.
+    void spinSteps()
+    {
+        const auto e = engine();
+        e->mLevel = 0;
+        QCOMPARE(e->SpinStep(true, false), 0);
+        QCOMPARE(e->mRedrawCount, 100);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.005) < 1e-6);
+        QCOMPARE(e->SpinStep(true, false), 100);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.015) < 1e-6); // speed -0.01
+        // Braking: -0.01 + 0.02 would pass 0, so the speed stops at 0 and pauses 30 steps.
+        e->SpinStep(false, true);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.015) < 1e-6);
+        for (int i = 0; i < 30; ++i)
+            e->SpinStep(false, true);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.015) < 1e-6);
+        e->SpinStep(false, true);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.010) < 1e-6); // speed 0.005
+        e->SpinStep(false, false); // keeps turning at the same speed
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.005) < 1e-6);
+        // Back to rest for whoever comes next.
+        e->SpinStep(true, false);
+        QVERIFY(std::abs(angleAboutX(e->mCamera.mMatrix) - -0.005) < 1e-6);
+    }
+
+    void turnByMouse()
+    {
+        const auto e = engine();
+        e->TurnByMouse(0, 0);
+        QCOMPARE(angleAboutZ(e->mCamera.mMatrix), 0.0);
+        QCOMPARE(e->mTilt, 0.0);
+        e->TurnByMouse(15, 0);
+        QVERIFY(std::abs(angleAboutZ(e->mCamera.mMatrix) - -2.0) < 1e-9);
+        QCOMPARE(e->mTilt, 0.0);
+        e->TurnByMouse(0, 20);
+        QVERIFY(std::abs(e->mTilt - -2.0) < 1e-5); // not clamped here
+        e->ClampTilt();
+        QCOMPARE(e->mTilt, 0.0);
+        e->mTilt = 95;
+        e->ClampTilt();
+        QCOMPARE(e->mTilt, 80.0);
+    }
+
+    void fogByHeight_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<float>("start");
+        QTest::addColumn<float>("end");
+        QTest::addColumn<float>("density");
+        QTest::newRow("low") << 100.0 << 35.0 << true << 0.0004f << 0.004f << 0.25f;
+        QTest::newRow("fading") << 350.0 << 35.0 << true << 0.0049f << 0.049f << 0.125f;
+        QTest::newRow("high") << 500.0 << 35.0 << false << 7.0f << 8.0f << 0.5f;
+        QTest::newRow("no tilt keeps the state") << 100.0 << 0.0 << true << 7.0f << 8.0f << 0.5f;
+    }
+    void fogByHeight()
+    {
+        QFETCH(double, height);
+        QFETCH(double, tilt);
+        QFETCH(bool, on);
+        QFETCH(float, start);
+        QFETCH(float, end);
+        QFETCH(float, density);
+        const auto e = engine();
+        glEnable(GL_FOG);
+        glFogf(GL_FOG_START, 7);
+        glFogf(GL_FOG_END, 8);
+        glFogf(GL_FOG_DENSITY, 0.5f);
+        e->mHeightKm = height;
+        e->mTilt = tilt;
+        e->SetFogByHeight();
+        float s = 0, en = 0, d = 0;
+        glGetFloatv(GL_FOG_START, &s);
+        glGetFloatv(GL_FOG_END, &en);
+        glGetFloatv(GL_FOG_DENSITY, &d);
+        QCOMPARE(bool(glIsEnabled(GL_FOG)), on);
+        QVERIFY2(std::abs(s - start) < 1e-6f, qPrintable(QString::number(s)));
+        QVERIFY(std::abs(en - end) < 1e-5f);
+        QVERIFY(std::abs(d - density) < 1e-6f);
+        glDisable(GL_FOG);
+    }
+
+    void clipPlanesForLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("nearPlane");
+        QTest::addColumn<double>("farPlane");
+        QTest::newRow("0") << 0 << 0.05 << 100.0;
+        QTest::newRow("negative") << -2 << 0.05 << 100.0;
+        QTest::newRow("1") << 1 << 0.0277778 << 55.5556;
+        QTest::newRow("2") << 2 << 0.0154321 << 30.8642;
+    }
+    void clipPlanesForLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(double, nearPlane);
+        QFETCH(double, farPlane);
+        const auto e = engine();
+        e->SetClipPlanesForLevel(level);
+        QVERIFY(std::abs(e->mNearPlane - nearPlane) < 1e-6);
+        QVERIFY(std::abs(e->mFarPlane - farPlane) < 1e-3);
+    }
+
+    void dragAngle_data()
+    {
+        QTest::addColumn<int>("x1");
+        QTest::addColumn<int>("y1");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<float>("angle");
+        QTest::newRow("exactly 10") << 10 << 0 << false << 123.0f;
+        QTest::newRow("straight") << 0 << 11 << true << 0.0f;
+        QTest::newRow("sideways") << 11 << 0 << true << 90.0f;
+        QTest::newRow("other side") << -11 << 0 << true << -90.0f;
+    }
+    void dragAngle()
+    {
+        QFETCH(int, x1);
+        QFETCH(int, y1);
+        QFETCH(bool, moved);
+        QFETCH(float, angle);
+        float got = 123;
+        QCOMPARE(GetDragAngle(0, 0, x1, y1, &got), moved);
+        QVERIFY(std::abs(got - angle) < 1e-4f);
+    }
+
+    void centrePosition_data()
+    {
+        QTest::addColumn<double>("lonAngle");
+        QTest::addColumn<double>("latAngle");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("lat");
+        QTest::newRow("start") << 0.0 << 0.0 << -90.0 << 0.0;
+        QTest::newRow("wrapped longitude") << 300.0 << 0.0 << -30.0 << 0.0;
+        QTest::newRow("shifted latitude") << 0.0 << -100.0 << -90.0 << -80.0;
+    }
+    void centrePosition()
+    {
+        QFETCH(double, lonAngle);
+        QFETCH(double, latAngle);
+        QFETCH(double, lon);
+        QFETCH(double, lat);
+        const auto e = engine();
+        e->mLonAngle = lonAngle;
+        e->mLatAngle = latAngle;
+        e->mLevel = 0;
+        int segment[2] = {-1, -1};
+        e->CalcCenterPosition(segment);
+        QCOMPARE(e->mFrontLong, lon);
+        QCOMPARE(e->mFrontLati, lat);
+        int xs = 0, ys = 0;
+        LonLatToSegment(0, float(lon), float(lat), &xs, &ys);
+        QCOMPARE(segment[0], xs);
+        QCOMPARE(segment[1], ys);
+    }
+
+    void tiltRamp()
+    {
+        const auto e = engine();
+        std::map<float, float> ramp {{1600, 9}};
+        e->mTilt = 30;
+        e->FillTiltRamp(&ramp);
+        QCOMPARE(int(ramp.size()), 5);
+        QCOMPARE(ramp.at(1600), 9.0f); // a key already there keeps its value
+        QCOMPARE(ramp.at(0), -1.03f);
+        ramp.clear();
+        e->mTilt = 50;
+        e->FillTiltRamp(&ramp);
+        QCOMPARE(ramp.at(3200), -0.0400001f);
+        e->mTilt = 80;
+        ramp.clear();
+        e->FillTiltRamp(&ramp);
+        QCOMPARE(ramp.at(6400), 0.5f);
+    }
+
+    void detailLevel_data()
+    {
+        QTest::addColumn<int>("landscape");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("level");
+        QTest::newRow("full height") << 1 << 12800.0 << 0;
+        QTest::newRow("5000 km") << 1 << 5000.0 << 1;
+        QTest::newRow("100 km, above the 92 km step") << 1 << 100.0 << 6;
+        QTest::newRow("50 km") << 1 << 50.0 << 7;
+        QTest::newRow("600 m, finest") << 1 << 0.6 << 14;
+        QTest::newRow("physical stops at 7") << 0 << 10.0 << 7;
+    }
+    void detailLevel()
+    {
+        QFETCH(int, landscape);
+        QFETCH(double, height);
+        QFETCH(int, level);
+        const auto e = engine();
+        e->mLandscape = landscape;
+        e->mMaxLevel = landscape == 1 ? 15 : 8;
+        e->mMinHeightKm = 0.5f;
+        e->SetHeightKm(height);
+        QCOMPARE(e->mLevel, level);
+        QCOMPARE(e->UpdateLevel(), false);
+        float n = 0.05f, f = 100.0f;
+        for (int i = 0; i < level; ++i) {
+            n = float(double(n) / 1.8);
+            f = float(double(f) / 1.8);
+        }
+        QCOMPARE(e->mNearPlane, n);
+        QCOMPARE(e->mFarPlane, f);
+    }
+
+    void heightLimits()
+    {
+        const auto e = engine();
+        e->mMinHeightKm = 0.5f;
+        e->SetHeightKm(20000);
+        QCOMPARE(e->mHeightKm, 12800.0);
+        QVERIFY(std::abs(e->mViewOffset[2] - (12800 / 255.12 - 35)) < 1e-9);
+        e->SetHeightKm(0.1);
+        QCOMPARE(e->mHeightKm, 0.5);
+        e->UpdateViewOffset();
+        QVERIFY(std::abs(e->mViewOffset[2] - (0.5 / 255.12 - 35)) < 1e-9);
+    }
+
+    void pendingViewOffset()
+    {
+        const auto e = engine();
+        e->mHeightKm = 1000;
+        e->ApplyPendingViewOffset();
+        QCOMPARE(e->mViewOffset[2], 0.0); // nothing pending
+        e->SetEngineFlag(1, true);
+        e->ApplyPendingViewOffset();
+        QVERIFY(std::abs(e->mViewOffset[2] - (1000 / 255.12 - 60 + 25)) < 1e-9);
+        QCOMPARE(e->mLevel, 3);
+        QVERIFY(!e->GetEngineFlag(1));
+    }
+
+    void viewStateSlot()
+    {
+        const auto e = engine();
+        e->PushViewState();
+        e->MoveEye(1, 0, 0);
+        e->MoveTarget(0, 2, 0);
+        QCOMPARE(e->mCamera.mEye.x, 1.0);
+        QCOMPARE(e->mCamera.mCentre.y, 2.0);
+        e->PopViewState();
+        QCOMPARE(e->mCamera.mEye.x, 0.0);
+        QCOMPARE(e->mCamera.mEye.z, -60.0);
+        QCOMPARE(e->mCamera.mCentre.y, 0.0);
+    }
+
+    void landscapeSwitch()
+    {
+        const auto e = engine();
+        e->mHeightKm = 1;
+        e->SetGroundHeightKm(0.25);
+        e->SetZedoreTexture(ELANDSCAPE_SATELLITE); // already satellite: nothing
+        QCOMPARE(e->mHeightKm, 1.0);
+        QVERIFY(!e->GetEngineFlag(1));
+        e->SetZedoreTexture(ELANDSCAPE_PHYSICAL);
+        e->SetGroundHeightKm(0);
+        QCOMPARE(e->mLandscape, 0);
+        QCOMPARE(e->mMaxLevel, 8);
+        QCOMPARE(e->mBaseTileKind, 1);
+        QCOMPARE(e->mHeightKm, 5.25);
+        for (int flag : {1, 2, 4, 8})
+            QVERIFY(e->GetEngineFlag(flag));
+        QCOMPARE(e->mRedrawCount, 10);
+        e->SetZedoreTexture(ELANDSCAPE_SATELLITE);
+        QCOMPARE(e->mMaxLevel, 15);
+        QCOMPARE(e->mBaseTileKind, 0);
+        QCOMPARE(e->mHeightKm, 5.25); // above the minimum already
+    }
+
+    void pendingUpdates()
+    {
+        const auto e = engine();
+        e->SetEngineFlag(6, true);
+        e->SetEngineFlag(8, true);
+        e->ProcessPendingUpdates();
+        QVERIFY(!e->GetEngineFlag(6));
+        QVERIFY(!e->GetEngineFlag(8));
+    }
+
+    // Replay --------------------------------------------------------------------------------
+
+    void replayRoundTripsByteExactly()
+    {
+        const auto e = engine();
+        const double states[3][5] = {{10.5, -20.25, 30, 5, 12800},
+            {-45.125, 179.5, 359.75, 80, 0.5}, {0.1, 0.2, 0.3, 0.4, 1234.5678}};
+        for (const auto &s : states) {
+            e->mLatAngle = s[0];
+            e->mLonAngle = s[1];
+            e->mHeading = s[2];
+            e->mTilt = s[3];
+            e->mHeightKm = s[4];
+            e->RecordReplayStep();
+        }
+        QCOMPARE(e->mReplayTrack.Size(), 3);
+        const QString path = mDir.filePath("three.g3dreplay");
+        e->SaveReplay(path.toLocal8Bit().constData());
+
+        QByteArray want(4, '\0');
+        const int32_t count = 3;
+        std::memcpy(want.data(), &count, 4);
+        for (const auto &s : states)
+            want.append(reinterpret_cast<const char *>(s), 40);
+        QCOMPARE(readFile(path), want);
+
+        // An independent reader sees the same values.
+        int exitCode = -1;
+        const QByteArray dump = runTool(kReplayTool, {"dump", path}, &exitCode);
+        QCOMPARE(exitCode, 0);
+        const QList<QByteArray> lines = dump.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].trimmed(), QByteArray("-45.125 179.5 359.75 80.0 0.5"));
+
+        // Loaded and saved again, the file is the same to the byte.
+        const auto other = engine();
+        QCOMPARE(other->LoadReplay(path.toLocal8Bit().constData()), 0);
+        QCOMPARE(other->mReplayTrack.Size(), 3);
+        const QString again = mDir.filePath("again.g3dreplay");
+        other->SaveReplay(again.toLocal8Bit().constData());
+        QCOMPARE(readFile(again), want);
+    }
+
+    void replayWrittenByAnotherTool()
+    {
+        const QString path = mDir.filePath("tool.g3dreplay");
+        int exitCode = -1;
+        runTool(kReplayTool, {"write", path, "1", "2", "3", "4", "5", "-6", "7", "8", "9", "20000"},
+            &exitCode);
+        QCOMPARE(exitCode, 0);
+        const auto e = engine();
+        e->mMinHeightKm = 0.5f;
+        e->LoadReplay(path.toLocal8Bit().constData());
+        QCOMPARE(e->mReplayTrack.Size(), 2);
+        QVERIFY(e->StartReplay());
+        unsigned index = 99;
+        QVERIFY(e->PlayReplayStep(&index));
+        QCOMPARE(index, 0u);
+        QCOMPARE(e->mLatAngle, 1.0);
+        QCOMPARE(e->mLonAngle, 2.0);
+        QCOMPARE(e->mHeading, 3.0);
+        QCOMPARE(e->mTilt, 4.0);
+        QCOMPARE(e->mHeightKm, 5.0);
+        QVERIFY(e->PlayReplayStep(&index));
+        QCOMPARE(index, 1u);
+        QCOMPARE(e->mLatAngle, -6.0);
+        QCOMPARE(e->mHeightKm, 12800.0); // 20000 km is above the limit
+    }
+
+    // The frame timer's loop: play, and rewind at the end.
+    void replayPlaysAndRewinds()
+    {
+        const auto e = engine();
+        for (int i = 0; i < 3; ++i) {
+            e->mLatAngle = i;
+            e->RecordReplayStep();
+        }
+        e->RewindReplay();
+        QList<int> applied;
+        for (int tick = 0; tick < 5; ++tick) {
+            e->mLatAngle = -1;
+            unsigned index = 0;
+            if (e->PlayReplayStep(&index))
+                applied << int(e->mLatAngle);
+            else {
+                QCOMPARE(e->mLatAngle, -1.0); // the end applies nothing
+                e->RewindReplay();
+                applied << -1;
+            }
+        }
+        QCOMPARE(applied, (QList<int> {0, 1, 2, -1, 0}));
+    }
+
+    void emptyReplay()
+    {
+        const auto e = engine();
+        const QString path = mDir.filePath("empty.g3dreplay");
+        e->SaveReplay(path.toLocal8Bit().constData());
+        QCOMPARE(readFile(path), QByteArray(4, '\0'));
+        e->RecordReplayStep();
+        e->LoadReplay(path.toLocal8Bit().constData());
+        QCOMPARE(e->mReplayTrack.Size(), 0);
+        QVERIFY(!e->StartReplay());
+    }
+
+    void missingReplayKeepsTrack()
+    {
+        const auto e = engine();
+        e->RecordReplayStep();
+        QCOMPARE(e->LoadReplay(mDir.filePath("absent.g3dreplay").toLocal8Bit().constData()), 0);
+        QCOMPARE(e->mReplayTrack.Size(), 1);
+        e->ClearReplay();
+        QCOMPARE(e->mReplayTrack.Size(), 0);
+    }
+
+    void damagedReplayCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("records");
+        QTest::newRow("count beyond the file") << 1000000000 << 80 << 2;
+        QTest::newRow("half a record") << 1 << 20 << 0;
+        QTest::newRow("negative count") << -5 << 40 << 0;
+        QTest::newRow("more records than counted") << 1 << 80 << 1;
+    }
+    void damagedReplayCount()
+    {
+        QFETCH(int, count);
+        QFETCH(int, bytes);
+        QFETCH(int, records);
+        QByteArray data(4 + bytes, '\x11');
+        const int32_t c = count;
+        std::memcpy(data.data(), &c, 4);
+        const QString path = mDir.filePath("damaged.g3dreplay");
+        QVERIFY(writeFile(path, data));
+        const auto e = engine();
+        e->RecordReplayStep();
+        e->LoadReplay(path.toLocal8Bit().constData());
+        QCOMPARE(e->mReplayTrack.Size(), records);
+    }
+
+    void shortReplayFile()
+    {
+        const QString path = mDir.filePath("short.g3dreplay");
+        QVERIFY(writeFile(path, QByteArray("\x02\x00", 2)));
+        const auto e = engine();
+        e->RecordReplayStep();
+        e->LoadReplay(path.toLocal8Bit().constData());
+        QCOMPARE(e->mReplayTrack.Size(), 0);
+    }
+
+    void replayFileList()
+    {
+        QTemporaryDir folder;
+        const auto e = engine();
+        std::string path;
+        e->InitReplayFiles(folder.path().toLocal8Bit().constData());
+        QVERIFY(!e->NextReplayFile(&path));
+        QCOMPARE(QString::fromStdString(path), QString("No Replayfile found"));
+        QCOMPARE(e->LoadReplayFileByIndex(0), 0);
+
+        e->mLatAngle = 1;
+        e->RecordReplayStep();
+        e->SaveReplay(folder.filePath("one.g3dreplay").toLocal8Bit().constData());
+        e->RecordReplayStep();
+        e->SaveReplay(folder.filePath("two.g3dreplay").toLocal8Bit().constData());
+        QVERIFY(writeFile(folder.filePath("notes.txt"), "x"));
+        e->ClearReplay();
+
+        e->InitReplayFiles(folder.path().toLocal8Bit().constData());
+        QCOMPARE(int(e->mReplayFiles.size()), 2);
+        QVERIFY(e->NextReplayFile(&path)); // index 1
+        QVERIFY(QString::fromStdString(path).startsWith(folder.path() + "/"));
+        const int sizeAtOne = e->mReplayTrack.Size();
+        QVERIFY(e->NextReplayFile(&path)); // wraps to 0
+        QCOMPARE(e->mReplayIndex, 0);
+        QVERIFY(e->PreviousReplayFile(&path)); // wraps to the last
+        QCOMPARE(e->mReplayIndex, 1);
+        QCOMPARE(e->mReplayTrack.Size(), sizeAtOne);
+        QCOMPARE(e->LoadReplayFileByIndex(2), 0);
+        QCOMPARE(e->LoadReplayFileByIndex(-1), 0);
+        QCOMPARE(e->LoadReplayFileByIndex(0), 1);
+        QCOMPARE(e->mReplayIndex, 0);
+    }
+
+    // Visible segment set --------------------------------------------------------------------
+
+    void visibleSegmentWindow_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QList<int>>("rows");
+        QList<int> wrapped;
+        for (int c = 191; c < 200; ++c)
+            wrapped << c;
+        for (int c = 0; c <= 9; ++c)
+            wrapped << c;
+        QList<int> middle;
+        for (int r = 45; r <= 55; ++r)
+            middle << r;
+        // Front segment (0, 50) in the grid of 200 columns.
+        QTest::newRow("across the date line") << 4 << -179.5 << -0.9 << 5000.0 << wrapped << middle;
+        QList<int> all10, all5;
+        for (int c = 0; c < 10; ++c)
+            all10 << c;
+        for (int r = 0; r < 5; ++r)
+            all5 << r;
+        // Front segment (9, 4): the window is larger than the grid and wraps over both ends.
+        QTest::newRow("coarsest grid") << 0 << 170.0 << -80.0 << 12800.0 << all10 << all5;
+        QList<int> wide;
+        for (int c = 100 - 18; c < 100 + 20; ++c)
+            wide << c;
+        QList<int> polar;
+        for (int r = 3; r <= 13; ++r)
+            polar << r;
+        // Low over the far north the window doubles its width.
+        QTest::newRow("low over 75 north") << 4 << 0.5 << 75.0 << 3000.0 << wide << polar;
+        QList<int> narrow;
+        for (int c = 100 - 9; c <= 100 + 9; ++c)
+            narrow << c;
+        QList<int> seventy;
+        for (int r = 6; r <= 16; ++r)
+            seventy << r;
+        QTest::newRow("low over 70 north") << 4 << 0.5 << 70.0 << 3000.0 << narrow << seventy;
+        QTest::newRow("high over 75 north") << 4 << 0.5 << 75.0 << 5000.0 << narrow << polar;
+    }
+    void visibleSegmentWindow()
+    {
+        QFETCH(int, level);
+        QFETCH(double, lon);
+        QFETCH(double, lat);
+        QFETCH(double, height);
+        QFETCH(QList<int>, columns);
+        QFETCH(QList<int>, rows);
+        const auto e = engine();
+        e->mLevel = level;
+        e->mHeightKm = height;
+        lookAt(*e, lon, lat);
+        e->BuildVisibleSegmentSet();
+        std::set<CSegment> want;
+        for (int r : rows)
+            for (int c : columns)
+                want.insert(CSegment(c, r, level, 8));
+        QCOMPARE(int(e->mVisibleSegmentSet.size()), int(want.size()));
+        for (const CSegment &s : e->mVisibleSegmentSet) {
+            QVERIFY2(want.count(s), qPrintable(QString::fromStdString(SegmentToString(s))));
+            QVERIFY(s.IsValid());
+            QCOMPARE(s.type, 8);
+        }
+    }
+
+    void childSegments_data()
+    {
+        QTest::addColumn<CSegment>("parent");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<CSegment>("first");
+        QTest::addColumn<CSegment>("last");
+        QTest::newRow("doubling level")
+            << CSegment(4, 2, 0, 8) << 4 << CSegment(8, 4, 1, 8) << CSegment(9, 5, 1, 8);
+        QTest::newRow("tripling level")
+            << CSegment(2, 3, 7, 8) << 9 << CSegment(6, 9, 8, 8) << CSegment(8, 11, 8, 8);
+        QTest::newRow("level 9 blocks")
+            << CSegment(10, 10, 9, 8) << 36 << CSegment(15, 15, 10, 8) << CSegment(18, 18, 10, 8);
+        QTest::newRow("level 1 blocks at the corner")
+            << CSegment(0, 0, 1, 8) << 25 << CSegment(0, 0, 2, 8) << CSegment(2, 2, 2, 8);
+        QTest::newRow("east edge")
+            << CSegment(9, 0, 0, 8) << 4 << CSegment(18, 0, 1, 8) << CSegment(19, 1, 1, 8);
+    }
+    void childSegments()
+    {
+        QFETCH(CSegment, parent);
+        QFETCH(int, count);
+        QFETCH(CSegment, first);
+        QFETCH(CSegment, last);
+        const auto e = engine();
+        std::vector<CSegment> children;
+        e->GetChildSegments(parent, children);
+        QCOMPARE(int(children.size()), count);
+        QCOMPARE(children.front().xs, first.xs);
+        QCOMPARE(children.front().ys, first.ys);
+        QCOMPARE(children.front().level, first.level);
+        QCOMPARE(children.back().xs, last.xs);
+        QCOMPARE(children.back().ys, last.ys);
+        for (const CSegment &c : children)
+            QVERIFY(c.IsValid());
+        std::set<CSegment> set;
+        e->AddChildSegments(parent, set);
+        QVERIFY(int(set.size()) <= count);
+    }
+
+    void segmentsWithNeighbours()
+    {
+        const auto e = engine();
+        const CSegment corner(0, 0, 0, 8);
+        QCOMPARE(e->AddSegmentWithNeighbours(corner, 2.5f, true), 4); // three neighbours inside
+        QCOMPARE(e->mSegmentValues.at(CSegment(1, 1, 0, 8)), 2.5f);
+        QCOMPARE(e->AddSegmentWithNeighbours(corner, 1.0f, false), 0);
+        QCOMPARE(e->mSegmentValues.at(corner), 2.5f);
+        e->mSkipSegments.insert(CSegment(5, 2, 0, 8));
+        QCOMPARE(e->AddSegmentWithNeighbours(CSegment(5, 2, 0, 8), 1.0f, true), 0);
+        e->mSkipSegments.insert(CSegment(4, 1, 0, 8));
+        QCOMPARE(e->AddSegmentWithNeighbours(CSegment(5, 1, 0, 8), 1.0f, true), 7); // two skipped
+        std::set<CSegment> ring {CSegment(5, 5, 3, 8)};
+        e->AddNeighbours(ring);
+        QCOMPARE(int(ring.size()), 9);
+    }
+
+    // Segment index map ------------------------------------------------------------------------
+
+    void segmentIndexMap()
+    {
+        const auto e = engine();
+        GlobalSetWindowSize(64, 64);
+        mGl.Ortho(0, 1, 0); // every pixel (0, 255, 0)
+        CSegment out(7, 7, 7, 3);
+
+        e->mLevel = 3;
+        QVERIFY(!e->FindSegmentAtPixel(10, 10, &out));
+        QVERIFY(!e->mPickedValid);
+        QCOMPARE(out.xs, 0);
+        QCOMPARE(out.ys, 0);
+        QCOMPARE(out.level, -9999);
+        QCOMPARE(out.type, 3);
+
+        e->mLevel = 0;
+        e->mPickedValid = true;
+        out = CSegment(7, 7, 7, 3);
+        QVERIFY(!e->FindSegmentAtPixel(10, 10, &out));
+        QVERIFY(e->mPickedValid);
+        QCOMPARE(out.xs, 7);
+
+        e->mSegIndexMap0[65280] = CSegment(4, 2, 7, 1);
+        QVERIFY(e->FindSegmentAtPixel(10, 10, &out));
+        QCOMPARE(out.xs, 4);
+        QCOMPARE(out.ys, 2);
+        QCOMPARE(out.level, 7);
+        QCOMPARE(out.type, 1);
+        QCOMPARE(e->mPickedSegment[0], 4);
+        QCOMPARE(e->mPickedSegment[1], 2);
+        QCOMPARE(e->mPickedSegment[2], 0);
+        QCOMPARE(e->mPickedSegment[3], 1);
+        QVERIFY(e->mPickedValid);
+
+        SSegIndexRecord record;
+        record.mSegment = CSegment(11, 12, 3, 2);
+        for (int i = 0; i < 9; ++i)
+            record.mValues[i] = 100 + i;
+        e->mSegIndexMap[65280] = &record;
+        e->mLevel = 3;
+        QVERIFY(e->FindSegmentAtPixel(10, 10, nullptr));
+        QCOMPARE(e->mPickedSegment[0], 11);
+        QCOMPARE(e->mPickedSegment[12], 108);
+        float colour[4] = {0, 0, 0, 0};
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        QCOMPARE(colour[0], 1.0f);
+    }
+
+    // Hand-off file ---------------------------------------------------------------------------
+
+    void handOffFileFromAnotherTool_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("plain") << QStringList {"100", "2", "15", "3", "0", "7"};
+        QTest::newRow("time slice") << QStringList {"17", "1", "204", "12", "3", "0"};
+        QTest::newRow("negative words") << QStringList {"-1", "-2", "0", "0", "-3", "0"};
+    }
+    void handOffFileFromAnotherTool()
+    {
+        QFETCH(QStringList, values);
+        const QString path = mDir.filePath("handoff.tpxfile");
+        int exitCode = -1;
+        runTool(kTpxTool, QStringList {"write", path} + values, &exitCode);
+        QCOMPARE(exitCode, 0);
+        int payload[8] = {32, 1, 0, 1, 0, 0, 0, 0};
+        QVERIFY(ReadTpxFile(path.toLocal8Bit().constData(), payload));
+        QCOMPARE(payload[0], 32);
+        QCOMPARE(payload[1], 1);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(payload[2 + i], values[i].toInt());
+    }
+
+    void damagedHandOffFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray whole("mTPX");
+        for (int v : {1, 1, 32, 1, 100, 2, 15, 3, 0, 0})
+            whole.append(reinterpret_cast<const char *>(&v), 4);
+        QTest::newRow("28 bytes") << whole.left(28);
+        QTest::newRow("12 bytes") << whole.left(12);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("43 bytes") << whole.left(43);
+        QTest::newRow("wrong magic") << QByteArray("mTPY").append(whole.mid(4));
+    }
+    void damagedHandOffFile()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = mDir.filePath("damaged.tpxfile");
+        QVERIFY(writeFile(path, bytes));
+        int payload[8] = {32, 1, 0, 1, 0, 0, 0, 0};
+        QVERIFY(!ReadTpxFile(path.toLocal8Bit().constData(), payload));
+        const int defaults[8] = {32, 1, 0, 1, 0, 0, 0, 0};
+        QVERIFY(std::memcmp(payload, defaults, sizeof defaults) == 0);
+    }
+
+    void missingHandOffFile()
+    {
+        int payload[8] = {32, 1, 0, 1, 0, 0, 0, 0};
+        QVERIFY(!ReadTpxFile(mDir.filePath("absent.tpxfile").toLocal8Bit().constData(), payload));
+        QCOMPARE(payload[3], 1);
+    }
+
+    void handOffFileWriter()
+    {
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        WriteTpxFile(100, 2, 15, 3, 0, 0);
+        const int payload[8] = {32, 1, -1, 2, 3, 4, 5, 6};
+        WriteTpxRecord(payload);
+        QDir::setCurrent(previous);
+
+        const QString path = folder.filePath("tpx_100_2_15_3.tpxfile");
+        QCOMPARE(QFileInfo(path).size(), 44);
+        int exitCode = -1;
+        QCOMPARE(
+            runTool(kTpxTool, {"read", path}, &exitCode).trimmed(), QByteArray("100 2 15 3 0 0"));
+        QCOMPARE(exitCode, 0);
+        QVERIFY(QFile::exists(folder.filePath("tpx_4294967295_2_3_4.tpxfile")));
+        int back[8] = {};
+        QVERIFY(ReadTpxFile(path.toLocal8Bit().constData(), back));
+        QCOMPARE(back[2], 100);
+        QCOMPARE(back[4], 15);
+    }
+};
+
+QTEST_MAIN(TestEngine)
+#include "tst_engine.moc"

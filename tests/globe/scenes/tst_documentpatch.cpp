@@ -1,0 +1,404 @@
+// Document patches: a patch from a small generated image draws its colours where its
+// georeference puts them on the globe; grids by kind, level and profile; the list's alpha and
+// extent; the document map header against the independent writer (tools/globefiles).
+#include "GlTestContext.h"
+
+#include "scenes/CGL_DocumentPatchList.h"
+#include "util/CDataRect.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const double kDeg = M_PI / 180;
+
+SGeoReference geo(double north, double south, double east, double west, double rotation = 0)
+{
+    SGeoReference g;
+    g.mNorth = north * kDeg;
+    g.mSouth = south * kDeg;
+    g.mEast = east * kDeg;
+    g.mWest = west * kDeg;
+    g.mRotation = rotation;
+    return g;
+}
+
+// 16 x 16 RGB, rows from the top: north-west red, north-east green, south-west blue,
+// south-east yellow.
+void quadrants(CDataRect &image)
+{
+    image.mWidth = image.mHeight = 16;
+    image.mBits = 24;
+    image.mData = new unsigned char[16 * 16 * 3];
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            unsigned char *p = image.mData + 3 * (16 * y + x);
+            const bool east = x >= 8, south = y >= 8;
+            p[0] = (!south && !east) || (south && east) ? 255 : 0;
+            p[1] = east ? 255 : 0;
+            p[2] = south && !east ? 255 : 0;
+        }
+}
+
+void profileGrid(CDataRect &profile, int width, int height, short value)
+{
+    profile.mWidth = width;
+    profile.mHeight = height;
+    profile.mBits = 16;
+    profile.mData = new unsigned char[size_t(width) * height * 2];
+    for (int i = 0; i < width * height; ++i)
+        std::memcpy(profile.mData + 2 * i, &value, 2);
+}
+
+} // namespace
+
+class TestDocumentPatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawsColoursWhereGeoreferenceSays_data();
+    void drawsColoursWhereGeoreferenceSays();
+    void alphaMaskHidesPixels();
+    void listAlphaIsClamped();
+    void gridSizes_data();
+    void gridSizes();
+    void initFreesTheImages();
+    void extentAndDepthTest();
+    void deletedPatchDrawsNothing();
+    void documentHeaderFromIndependentWriter();
+    void documentHeaderSizes_data();
+    void documentHeaderSizes();
+
+private:
+    void view();
+    std::array<int, 4> colourAt(double lon, double lat);
+
+    GlTestContext mGl;
+};
+
+void TestDocumentPatch::initTestCase()
+{
+    if (!mGl.Create(256, 256))
+        QSKIP(qPrintable(mGl.Error()));
+}
+
+// Eye on the axis through longitude 90 E, latitude 0, the globe's light from the eye.
+void TestDocumentPatch::view()
+{
+    mGl.Perspective(45, 60);
+    glPushMatrix();
+    glLoadIdentity();
+    const float position[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glPopMatrix();
+    glEnable(GL_LIGHT0);
+}
+
+// Colour under a globe position: x = -r cos lat cos lon, y = r sin lat, z = r cos lat sin lon.
+std::array<int, 4> TestDocumentPatch::colourAt(double lon, double lat)
+{
+    const double r = 25.0;
+    const double x = -r * std::cos(lat * kDeg) * std::cos(lon * kDeg);
+    const double y = r * std::sin(lat * kDeg);
+    const double z = r * std::cos(lat * kDeg) * std::sin(lon * kDeg);
+    double wx = 0, wy = 0;
+    if (!mGl.Project(x, y, z, &wx, &wy))
+        return {-1, -1, -1, -1};
+    return mGl.Pixel(int(wx), int(wy));
+}
+
+static bool near(const std::array<int, 4> &p, int r, int g, int b)
+{
+    return std::abs(p[0] - r) < 60 && std::abs(p[1] - g) < 60 && std::abs(p[2] - b) < 60;
+}
+
+void TestDocumentPatch::drawsColoursWhereGeoreferenceSays_data()
+{
+    QTest::addColumn<double>("rotation");
+    QTest::newRow("north up") << 0.0;
+    QTest::newRow("turned half round") << M_PI;
+}
+
+void TestDocumentPatch::drawsColoursWhereGeoreferenceSays()
+{
+    QFETCH(double, rotation);
+    view();
+    CGL_DocumentPatchList list;
+    auto *patch = new CGL_DocumentPatch;
+    CDataRect image;
+    quadrants(image);
+    patch->InitWithAlpha(geo(10, -10, 100, 80, rotation), image, nullptr, nullptr, 0);
+    list.Add(patch);
+    list.DrawAll();
+
+    const bool turned = rotation != 0;
+    const int nw = turned ? 3 : 0, ne = turned ? 2 : 1, sw = turned ? 1 : 2, se = turned ? 0 : 3;
+    const int colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    const auto expect = [&](double lon, double lat, int which) {
+        const std::array<int, 4> p = colourAt(lon, lat);
+        const int *c = colours[which];
+        QVERIFY2(near(p, c[0], c[1], c[2]),
+            qPrintable(QString("lon %1 lat %2: %3 %4 %5")
+                           .arg(lon)
+                           .arg(lat)
+                           .arg(p[0])
+                           .arg(p[1])
+                           .arg(p[2])));
+    };
+    expect(85, 5, nw);
+    expect(95, 5, ne);
+    expect(85, -5, sw);
+    expect(95, -5, se);
+    // Outside the patch the globe stays empty.
+    QVERIFY(near(colourAt(75, 0), 0, 0, 0));
+    QVERIFY(near(colourAt(90, 15), 0, 0, 0));
+}
+
+void TestDocumentPatch::alphaMaskHidesPixels()
+{
+    view();
+    CDataRect image, alpha;
+    quadrants(image);
+    alpha.mWidth = alpha.mHeight = 16;
+    alpha.mBits = 8;
+    alpha.mData = new unsigned char[256];
+    for (int i = 0; i < 256; ++i)
+        alpha.mData[i] = (i % 16) < 8 ? 0 : 255; // western half transparent
+    CGL_DocumentPatchList list;
+    auto *patch = new CGL_DocumentPatch;
+    patch->InitWithAlpha(geo(10, -10, 100, 80), image, &alpha, nullptr, 0);
+    list.Add(patch);
+    list.DrawAll();
+    QVERIFY(near(colourAt(85, 5), 0, 0, 0));
+    QVERIFY(near(colourAt(95, 5), 0, 255, 0));
+}
+
+void TestDocumentPatch::listAlphaIsClamped()
+{
+    CGL_DocumentPatchList list;
+    list.SetAlpha(1.7f);
+    QCOMPARE(list.GetAlpha(), 1.0f);
+    list.SetAlpha(-0.2f);
+    QCOMPARE(list.GetAlpha(), 0.0f);
+
+    view();
+    CDataRect image;
+    quadrants(image);
+    auto *patch = new CGL_DocumentPatch;
+    patch->InitWithAlpha(geo(10, -10, 100, 80), image, nullptr, nullptr, 0);
+    list.Add(patch);
+    list.DrawAll();
+    QCOMPARE(mGl.CountLitPixels(8), 0);
+    QVERIFY(list.IsChanged());
+    QCOMPARE(list.Clear(), 1);
+    QCOMPARE(list.GetCount(), 0);
+}
+
+void TestDocumentPatch::gridSizes_data()
+{
+    QTest::addColumn<QString>("kind"); // document, segment, tile
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("profileWidth");
+    QTest::addColumn<int>("profileHeight");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("document") << "document" << 0 << 0 << 0 << 8 << 8;
+    QTest::newRow("document 65 x 65 profile") << "document" << 0 << 65 << 65 << 64 << 64;
+    QTest::newRow("segment") << "segment" << 0 << 0 << 0 << 32 << 32;
+    QTest::newRow("segment 5 x 3 profile") << "segment" << 0 << 5 << 3 << 4 << 2;
+    QTest::newRow("segment profile one wide") << "segment" << 0 << 1 << 9 << 32 << 32;
+    QTest::newRow("tile 0") << "tile" << 0 << 0 << 0 << 8 << 16;
+    QTest::newRow("tile 4") << "tile" << 4 << 0 << 0 << 4 << 16;
+    QTest::newRow("tile 6") << "tile" << 6 << 0 << 0 << 32 << 32;
+    QTest::newRow("tile 7") << "tile" << 7 << 0 << 0 << 4 << 8;
+    QTest::newRow("tile 10") << "tile" << 10 << 0 << 0 << 32 << 32;
+    QTest::newRow("tile 12") << "tile" << 12 << 0 << 0 << 2 << 2;
+    QTest::newRow("tile below 0") << "tile" << -1 << 0 << 0 << 32 << 32;
+    QTest::newRow("tile with profile") << "tile" << 12 << 3 << 3 << 2 << 2;
+}
+
+void TestDocumentPatch::gridSizes()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, level);
+    QFETCH(int, profileWidth);
+    QFETCH(int, profileHeight);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    CDataRect image, alpha, profile;
+    quadrants(image);
+    if (profileWidth)
+        profileGrid(profile, profileWidth, profileHeight, 100);
+    const CDataRect *p = profileWidth ? &profile : nullptr;
+    CGL_DocumentPatch patch;
+    QVERIFY(!patch.IsValid());
+    if (kind == "document") {
+        SDocumentMapHeader header;
+        header.mGeo = geo(50, 40, 20, 10);
+        patch.Init(header, image, alpha, p, 1.0f);
+    } else if (kind == "segment") {
+        patch.InitWithAlpha(geo(50, 40, 20, 10), image, nullptr, p, 1.0f);
+    } else {
+        patch.InitFromImage(geo(50, 40, 20, 10), image, p, 1.0f, level);
+        delete[] image.mData;
+    }
+    QVERIFY(patch.IsValid());
+    QVERIFY(patch.HasMesh());
+    QCOMPARE(patch.mPsegS, columns);
+    QCOMPARE(patch.mPsegT, rows);
+    QCOMPARE(patch.mRadiusA, 25.0);
+    QCOMPARE(patch.mRadiusB, 25.0);
+    QCOMPARE(int(patch.mCornerPoints.size()), kind == "tile" ? 4 : 0);
+    delete[] profile.mData;
+}
+
+void TestDocumentPatch::initFreesTheImages()
+{
+    CDataRect image, alpha;
+    quadrants(image);
+    alpha.mWidth = alpha.mHeight = 16;
+    alpha.mBits = 8;
+    alpha.mData = new unsigned char[256]();
+    SDocumentMapHeader header;
+    header.mGeo = geo(1, 0, 1, 0);
+    CGL_DocumentPatch patch;
+    patch.Init(header, image, alpha, nullptr, 0);
+    QCOMPARE(image.mData, nullptr);
+    QCOMPARE(alpha.mData, nullptr);
+    QCOMPARE(patch.mBits, 32); // alpha merged into the texture
+    QVERIFY(patch.mHandle != 0);
+
+    // A tile patch reused for the next tile keeps only the new outline.
+    CGL_DocumentPatch tile;
+    for (int i = 0; i < 3; ++i) {
+        CDataRect t;
+        quadrants(t);
+        tile.DeleteData();
+        tile.InitFromImage(geo(1, 0, 1, 0), t, nullptr, 0, 3);
+        delete[] t.mData;
+    }
+    QCOMPARE(int(tile.mCornerPoints.size()), 4);
+}
+
+void TestDocumentPatch::extentAndDepthTest()
+{
+    view();
+    CGL_DocumentPatchList list;
+    const auto add = [&list](const SGeoReference &g) {
+        CDataRect image;
+        quadrants(image);
+        auto *patch = new CGL_DocumentPatch;
+        patch->InitWithAlpha(g, image, nullptr, nullptr, 0);
+        list.Add(patch);
+    };
+    add(geo(10, -10, 100, 80));
+    add(geo(20, 5, 110, 95));
+    list.DrawAll();
+    QVERIFY(list.LastDrawDepthTested());
+    // From the first patch's edges on, widened by both edges of every further patch.
+    QCOMPARE(list.GetExtent().mNorth, 5 * kDeg);
+    QCOMPARE(list.GetExtent().mSouth, 20 * kDeg);
+    QCOMPARE(list.GetExtent().mEast, 110 * kDeg);
+    QCOMPARE(list.GetExtent().mWest, 80 * kDeg);
+
+    // A document on the far side widens the extent beyond a hemisphere.
+    add(geo(-60, -80, -80, -100));
+    list.DrawAll();
+    QVERIFY(!list.LastDrawDepthTested());
+    QCOMPARE(list.Clear(), 3);
+}
+
+void TestDocumentPatch::deletedPatchDrawsNothing()
+{
+    view();
+    CDataRect image;
+    quadrants(image);
+    CGL_DocumentPatchList list;
+    auto *patch = new CGL_DocumentPatch;
+    patch->InitWithAlpha(geo(10, -10, 100, 80), image, nullptr, nullptr, 0);
+    patch->DeleteData();
+    list.Add(patch);
+    list.DrawAll();
+    QCOMPARE(mGl.CountLitPixels(8), 0);
+}
+
+void TestDocumentPatch::documentHeaderFromIndependentWriter()
+{
+    QTemporaryDir dir;
+    QFile spec(dir.filePath("spec.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write("{\"geo\": [0.9, 0.8, 0.3, 0.1, -5, 120.5, 0.25],"
+               " \"profile\": {\"width\": 2, \"height\": 2, \"samples\": [1, 2, 3, 4]}}");
+    spec.close();
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("python3"),
+        {SOURCE_DIR "/tools/globefiles/globefiles.py", "vmap-write", dir.filePath("doc.vmap"),
+            spec.fileName()});
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    QFile f(dir.filePath("doc.vmap"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    QCOMPARE(DocumentHeaderSize(), 76);
+    SDocumentMapHeader h;
+    QVERIFY(h.Parse(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size()));
+    QVERIFY(h.HasTag());
+    QCOMPARE(h.mHeaderSize, 76);
+    QCOMPARE(h.mGeo.mNorth, 0.9);
+    QCOMPARE(h.mGeo.mWest, 0.1);
+    QCOMPARE(h.mGeo.mMaxAlt, 120.5);
+    QCOMPARE(h.mGeo.mRotation, 0.25);
+    QCOMPARE(h.mJpegSize, 0);
+    QCOMPARE(h.mProfileSize, 12 + 8);
+    QVERIFY(h.FitsRecord(bytes.size()));
+    QVERIFY(!h.FitsRecord(bytes.size() - 1));
+    unsigned char again[76];
+    h.Write(again);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(again), 76), bytes.left(76));
+    QVERIFY(!h.Parse(reinterpret_cast<const unsigned char *>(bytes.constData()), 75));
+}
+
+void TestDocumentPatch::documentHeaderSizes_data()
+{
+    QTest::addColumn<int>("headerSize");
+    QTest::addColumn<int>("jpeg");
+    QTest::addColumn<int>("tga");
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("exact") << 76 << 100 << 50 << 20 << 246 << true;
+    QTest::newRow("record longer") << 76 << 100 << 50 << 0 << 300 << true;
+    QTest::newRow("one byte short") << 76 << 100 << 50 << 20 << 245 << false;
+    QTest::newRow("header size 80") << 80 << 100 << 50 << 20 << 1000 << false;
+    QTest::newRow("negative picture") << 76 << -10 << 50 << 20 << 1000 << false;
+    QTest::newRow("sizes overflow together")
+        << 76 << 2147483647 << 2147483647 << 10 << 1000 << false;
+}
+
+void TestDocumentPatch::documentHeaderSizes()
+{
+    QFETCH(int, headerSize);
+    QFETCH(int, jpeg);
+    QFETCH(int, tga);
+    QFETCH(int, profile);
+    QFETCH(int, record);
+    QFETCH(bool, fits);
+    SDocumentMapHeader h;
+    h.mHeaderSize = headerSize;
+    h.mJpegSize = jpeg;
+    h.mTgaSize = tga;
+    h.mProfileSize = profile;
+    QCOMPARE(h.FitsRecord(record), fits);
+}
+
+QTEST_MAIN(TestDocumentPatch)
+#include "tst_documentpatch.moc"

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Independent reader and writer of the globe's map data files, for tests and sample data.
+
+Written from the byte layouts alone (Python standard library only):
+
+  g3vizi   map segment: "MSEG", int32 size 112, int32 version, int32 reserved, seven doubles
+           (north, south, east, west in degrees, min/max altitude, rotation in degrees),
+           uint32 offset/size of the graphics, alpha and profile parts (offsets from the
+           segment's first byte), int32 type codes of the three parts, int32 reserved.
+           Profile part: int32 reserved, width, height, bits, then width*height int16.
+  cache    received-file cache: index of 264-byte records (int32 offset, int32 size,
+           char[256] zero-terminated name) and a data file of the files' bytes.
+  package  overlay package: text index "name TAB offset TAB size CR LF" and a data file.
+  scont    segment container: "sCON", byte 32, 3 reserved, int32 version 0x00010001, level,
+           type, bits, block column, block row; 4**bits entries (uint32 offset from the file
+           start, uint32 size; offset 0 = empty), row by row; then the segments' bytes.
+  vmap     document map record: "VMAP", int32 76, seven doubles (radians), int32 sizes of
+           the JPEG, the TGA and the profile (int32 width, height, unused, then int16).
+
+Commands (JSON on standard output, JSON input from a file):
+  g3vizi-write OUT SPEC.json        SPEC: header fields and "graphics"/"alpha" file paths,
+                                    "profile": {"width", "height", "bits", "samples"}, "prefix"
+                                    (bytes of padding before the segment, default 0)
+  g3vizi-dump FILE [OFFSET]         header (degrees as stored) and part sizes
+  g3vizi-part FILE OFFSET PART OUT  copies the part ("graphics", "alpha", "profile") to OUT
+  cache-write INDEX SPEC.json       SPEC: [{"name", "file"}] appended in order
+  cache-dump INDEX                  records in order
+  package-write INDEX SPEC.json     SPEC: [{"name", "file"}] appended in order
+  package-dump INDEX                the entries in force (first line of a name wins)
+  scont-write OUT SPEC.json         SPEC: {"bits", "type", "level", "xshift", "yshift",
+                                    "segments": [{"xs", "ys", "file"}]}
+  scont-dump FILE                   header and the non-empty entries
+  vmap-write OUT SPEC.json          SPEC: geo (seven numbers, radians), "jpeg", "tga" paths,
+                                    "profile": {"width", "height", "samples"}
+  tga-write OUT W H VALUE|GRADIENT  uncompressed 8-bit grey TGA, top-left origin
+"""
+import json
+import os
+import struct
+import sys
+
+SEG_HEADER = struct.Struct("<4siii7d6I3ii")
+assert SEG_HEADER.size == 112
+SEG_FIELDS = ["ident", "size", "version", "reserved", "north", "south", "east", "west",
+              "minalt", "maxalt", "rotation", "graf_fo", "graf_size", "alpha_fo",
+              "alpha_size", "prof_fo", "prof_size", "graf_type", "alpha_type", "prof_type",
+              "reserved2"]
+CACHE_RECORD = struct.Struct("<ii256s")
+SCONT_HEADER = struct.Struct("<4sB3xiiiiii")
+VMAP_HEADER = struct.Struct("<4si7diii")
+assert SCONT_HEADER.size == 32 and VMAP_HEADER.size == 76
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data, mode="wb"):
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def file_type_code(name):
+    ext = os.path.splitext(name)[1].upper()
+    if len(name) <= 4:
+        return 0
+    return {".JPG": 2, ".TIF": 3, ".PNG": 4, ".TGA": 5, ".RAW": 6, ".GIF": 7}.get(ext, 0)
+
+
+def profile_bytes(profile):
+    w, h = profile["width"], profile["height"]
+    samples = profile["samples"]
+    return struct.pack("<iiii", 0, w, h, profile.get("bits", 16)) + \
+        struct.pack("<%dh" % len(samples), *samples)
+
+
+def g3vizi_write(out, spec):
+    graphics = read(spec["graphics"]) if spec.get("graphics") else b""
+    alpha = read(spec["alpha"]) if spec.get("alpha") else b""
+    profile = profile_bytes(spec["profile"]) if spec.get("profile") else b""
+    pos = 112
+    parts = []
+    for data, key in ((graphics, "graphics"), (alpha, "alpha"), (profile, "profile")):
+        parts.append((pos if data else 0, len(data)))
+        pos += len(data)
+    header = SEG_HEADER.pack(
+        b"MSEG", spec.get("size", 112), spec.get("version", 1), 0,
+        *[float(spec.get(k, 0.0)) for k in ("north", "south", "east", "west", "minalt",
+                                             "maxalt", "rotation")],
+        parts[0][0], parts[0][1], parts[1][0], parts[1][1], parts[2][0], parts[2][1],
+        file_type_code(spec.get("graphics", "")) if graphics else 1,
+        file_type_code(spec.get("alpha", "")) if alpha else 1,
+        1, 0)
+    write(out, b"\0" * spec.get("prefix", 0) + header + graphics + alpha + profile)
+
+
+def g3vizi_header(data, offset=0):
+    if len(data) < offset + 112:
+        raise ValueError("segment header cut short")
+    values = SEG_HEADER.unpack_from(data, offset)
+    header = dict(zip(SEG_FIELDS, values))
+    header["ident"] = header["ident"].decode("latin-1")
+    return header
+
+
+def g3vizi_dump(path, offset=0):
+    data = read(path)
+    h = g3vizi_header(data, offset)
+    if h["prof_size"]:
+        _, w, hh, bits = struct.unpack_from("<iiii", data, offset + h["prof_fo"])
+        n = w * hh
+        h["profile"] = {"width": w, "height": hh, "bits": bits,
+                        "samples": list(struct.unpack_from("<%dh" % n, data,
+                                                           offset + h["prof_fo"] + 16))}
+    return h
+
+
+def g3vizi_part(path, offset, part, out):
+    data = read(path)
+    h = g3vizi_header(data, offset)
+    key = {"graphics": "graf", "alpha": "alpha", "profile": "prof"}[part]
+    start = offset + h[key + "_fo"]
+    size = h[key + "_size"]
+    if start + size > len(data):
+        raise ValueError("part outside the file")
+    write(out, data[start:start + size])
+
+
+def cache_write(index, spec):
+    data_path = os.path.splitext(index)[0] + ".dat"
+    offset = os.path.getsize(data_path) if os.path.exists(data_path) else 0
+    for item in spec:
+        body = read(item["file"])
+        name = item["name"].encode("latin-1")
+        write(index, CACHE_RECORD.pack(offset, len(body), name), "ab")
+        write(data_path, body, "ab")
+        offset += len(body)
+
+
+def cache_dump(index):
+    data = read(index) if os.path.exists(index) else b""
+    out = []
+    for i in range(len(data) // 264):
+        off, size, name = CACHE_RECORD.unpack_from(data, 264 * i)
+        out.append({"offset": off, "size": size,
+                    "name": name.split(b"\0", 1)[0].decode("latin-1")})
+    return out
+
+
+def package_write(index, spec):
+    data_path = os.path.splitext(index)[0] + ".dat"
+    offset = os.path.getsize(data_path) if os.path.exists(data_path) else 0
+    for item in spec:
+        body = read(item["file"])
+        write(index, ("%s\t%d\t%d\r\n" % (item["name"], offset, len(body))).encode("latin-1"),
+              "ab")
+        write(data_path, body, "ab")
+        offset += len(body)
+
+
+def package_dump(index):
+    text = read(index).decode("latin-1")
+    entries = {}
+    order = []
+    pos = 0
+    while True:
+        ends = [i for i in (text.find("\r", pos), text.find("\n", pos)) if i >= 0]
+        if not ends:
+            break  # a last line without its line end does not count
+        end = min(ends)
+        fields = text[pos:end].split("\t")
+        pos = end + 1
+        if len(fields) < 3:
+            continue
+        if fields[0] not in entries:
+            entries[fields[0]] = {"name": fields[0], "offset": int(fields[1]),
+                                  "size": int(fields[2])}
+            order.append(fields[0])
+    return [entries[n] for n in order]
+
+
+def scont_write(out, spec):
+    bits = spec["bits"]
+    n = 1 << (2 * bits)
+    index = [(0, 0)] * n
+    body = b""
+    base = 32 + 8 * n
+    mask = (1 << bits) - 1
+    for seg in spec.get("segments", []):
+        data = read(seg["file"])
+        entry = (seg["xs"] & mask) | ((seg["ys"] & mask) << bits)
+        index[entry] = (base + len(body), len(data))
+        body += data
+    header = SCONT_HEADER.pack(b"sCON", 32, 0x00010001, spec["level"], spec["type"], bits,
+                               spec["xshift"], spec["yshift"])
+    write(out, header + b"".join(struct.pack("<II", o, s) for o, s in index) + body)
+
+
+def scont_dump(path):
+    data = read(path)
+    ident, mark, version, level, seg_type, bits, xshift, yshift = \
+        SCONT_HEADER.unpack_from(data, 0)
+    out = {"ident": ident.decode("latin-1"), "mark": mark, "version": version,
+           "level": level, "type": seg_type, "bits": bits, "xshift": xshift,
+           "yshift": yshift, "length": len(data), "entries": []}
+    side = 1 << bits
+    for y in range(side):
+        for x in range(side):
+            entry = x | (y << bits)
+            off, size = struct.unpack_from("<II", data, 32 + 8 * entry)
+            if off:
+                out["entries"].append({"x": x, "y": y, "entry": entry, "offset": off,
+                                       "size": size})
+    return out
+
+
+def vmap_write(out, spec):
+    jpeg = read(spec["jpeg"]) if spec.get("jpeg") else b""
+    tga = read(spec["tga"]) if spec.get("tga") else b""
+    profile = b""
+    if spec.get("profile"):
+        p = spec["profile"]
+        profile = struct.pack("<iii", p["width"], p["height"], 0) + \
+            struct.pack("<%dh" % len(p["samples"]), *p["samples"])
+    header = VMAP_HEADER.pack(spec.get("tag", "VMAP").encode("latin-1"),
+                              spec.get("header_size", 76), *[float(v) for v in spec["geo"]],
+                              len(jpeg), len(tga), len(profile))
+    write(out, header + jpeg + tga + profile)
+
+
+def tga_write(out, width, height, value):
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 3, 0, 0, 0, 0, 0, width, height, 8, 0x20)
+    if value == "GRADIENT":
+        pixels = bytes((x * 255 // max(1, width - 1)) for _ in range(height)
+                       for x in range(width))
+    else:
+        pixels = bytes([int(value)]) * (width * height)
+    write(out, header + pixels)
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__)
+        return 2
+    cmd, args = argv[1], argv[2:]
+    spec = lambda i: json.loads(read(args[i]).decode("utf-8"))
+    if cmd == "g3vizi-write":
+        g3vizi_write(args[0], spec(1))
+    elif cmd == "g3vizi-dump":
+        print(json.dumps(g3vizi_dump(args[0], int(args[1]) if len(args) > 1 else 0)))
+    elif cmd == "g3vizi-part":
+        g3vizi_part(args[0], int(args[1]), args[2], args[3])
+    elif cmd == "cache-write":
+        cache_write(args[0], spec(1))
+    elif cmd == "cache-dump":
+        print(json.dumps(cache_dump(args[0])))
+    elif cmd == "package-write":
+        package_write(args[0], spec(1))
+    elif cmd == "package-dump":
+        print(json.dumps(package_dump(args[0])))
+    elif cmd == "scont-write":
+        scont_write(args[0], spec(1))
+    elif cmd == "scont-dump":
+        print(json.dumps(scont_dump(args[0])))
+    elif cmd == "vmap-write":
+        vmap_write(args[0], spec(1))
+    elif cmd == "tga-write":
+        tga_write(args[0], int(args[1]), int(args[2]), args[3])
+    else:
+        print("unknown command: " + cmd, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
