@@ -75,7 +75,7 @@ void setIdentity(double m[16])
 void RemoveMapCacheFiles(const std::string &indexPath)
 {
     std::remove(indexPath.c_str());
-    std::remove(ChangeExtension(indexPath, ".dat").c_str());
+    std::remove(ChangeExtension(indexPath, "dat").c_str());
 }
 
 } // namespace

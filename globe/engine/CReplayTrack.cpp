@@ -56,11 +56,11 @@ int CReplayTrack::Load(const char *path)
     if (!path || !file.OpenFileRead(path, std::ios_base::binary))
         return 0;
     mRecords.clear();
+    const long long size = GetFileSize(path);
     int32_t count = 0;
-    if (file.ReadBytes(&count, 4) && count > 0) {
+    if (size >= 4 && file.ReadBytes(&count, 4) && count > 0) {
         // A damaged count must not make us read or allocate beyond what the file holds.
-        const long long available = (static_cast<long long>(GetFileSize(path)) - 4)
-            / static_cast<long long>(sizeof(SReplayRecord));
+        const long long available = (size - 4) / static_cast<long long>(sizeof(SReplayRecord));
         const long long n = count < available ? count : available;
         for (long long i = 0; i < n; ++i) {
             SReplayRecord record;

@@ -35,14 +35,11 @@ void PasteLogo(CDataRect *image, const char *pngPath)
     }
     const float s = GlobalDevicePixelRatio();
     if (s > 1) {
-        const int w = int(float(logo.mWidth) * s), h = int(float(logo.mHeight) * s);
-        unsigned char *scaled = logo.Scale(w, h);
-        delete[] logo.mData;
-        logo.mData = scaled;
-        logo.mWidth = w;
-        logo.mHeight = h;
-        if (!scaled)
+        // Scale replaces the logo's pixels itself; on failure they are left as they were.
+        if (!logo.Scale(int(float(logo.mWidth) * s), int(float(logo.mHeight) * s))) {
+            delete[] logo.mData;
             return;
+        }
     }
     const int lb = logo.mBits / 8;
     const int pb = image->mBits / 8;

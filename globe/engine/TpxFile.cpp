@@ -19,10 +19,14 @@ bool ReadTpxFile(const char *path, int payload[8])
     CFileIO file;
     if (!path || !file.OpenFileRead(path, std::ios_base::binary))
         return false;
-    unsigned char header[12];
-    unsigned char words[32];
     // The atlas program always writes the whole record with its magic; anything else is not
     // a hand-off file and must not load a map made of defaults.
+    if (GetFileSize(path) < 44) {
+        file.CloseFile();
+        return false;
+    }
+    unsigned char header[12];
+    unsigned char words[32];
     const bool ok = file.ReadBytes(header, sizeof header)
         && std::memcmp(header, kMagic, sizeof kMagic) == 0 && file.ReadBytes(words, sizeof words);
     file.CloseFile();

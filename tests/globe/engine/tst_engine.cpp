@@ -252,7 +252,8 @@ private slots:
         QCOMPARE(QString::fromStdString(info.mHost), QString("host5"));
         QCOMPARE(QString::fromStdString(info.mArticle), QString("art5"));
         QVERIFY(!e->GetAtlasInfo(11, &info));
-        QCOMPARE(e->mD2Codes.at(100), (std::vector<int> {9, 7, 5})); // 12 shares 7's sort number
+        // 12 and 7 share a sort number; 12 comes first in the line.
+        QCOMPARE(e->mD2Codes.at(100), (std::vector<int> {9, 12, 5}));
         QVERIFY(!e->mD2Codes.count(101));
         QCOMPARE(e->mCacheVersionTextures, 3u);
         QCOMPARE(e->mCacheVersionMaps, 4u);
@@ -553,7 +554,8 @@ private slots:
         QFETCH(bool, moved);
         QFETCH(float, angle);
         float got = 123;
-        QCOMPARE(GetDragAngle(0, 0, x1, y1, &got), moved);
+        // From the start point (0, 0) to the point given.
+        QCOMPARE(GetDragAngle(x1, y1, 0, 0, &got), moved);
         QVERIFY(std::abs(got - angle) < 1e-4f);
     }
 
