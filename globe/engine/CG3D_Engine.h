@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/CPaths.h"
+#include "engine/COrtSuchErgebnis.h"
+#include "engine/CG3D_TownEngine.h"
 #include "engine/CReplayTrack.h"
 #include "gl/CGL_Camera.h"
 #include "gl/CGL_Gradnetz.h"
@@ -14,11 +16,15 @@
 #include "server/CSegment.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CDataRect;
+class CG3D_Symbol;
+class CG3D_SymbolEntry;
+class CG3D_SymbolTable;
 class CGL_Cross;
 class CGL_EllipsoidPatched;
 class CGL_Halo;
@@ -358,6 +364,47 @@ public:
     CGL_Halo *mHalo = nullptr;
     CGL_StarField *mStarField = nullptr;
     CGL_Cross *mCross = nullptr;
+
+    // Symbols, towns and the town search
+    void LoadSymbolsTrafficSigns();
+    void LoadSymbolTable(const std::string &path);
+    CG3D_SymbolTable *GetSymbolTable() { return mSymbolTable; }
+    CG3D_Symbol *FindSymbol(int id);
+    int AddSymbol(int id, int type);
+    void DrawSymbols2D(bool showSelection);
+    void DrawSymbols3D(bool showSelection);
+    bool SymbolClicked(int x, int y, bool select);
+    CG3D_SymbolEntry *DeselectSymbol();
+    bool DeleteSelectedSymbol();
+    int RotateSelectedSymbol(float angle);
+    int MoveSelectedSymbol(double dLong, double dLat);
+    void SymbolCommand(int command);
+    void SetSelectedSymbolHeight(double metres);
+    CG3D_SymbolEntry *GetSelectedSymbol();
+    CG3D_Symbol *GetSelectedSymbolData();
+    CG3D_SymbolEntry *GetClickedSymbol();
+    int GetClickedSymbolKind();
+    std::string GetSelectedSymbolName();
+    void RemoveSceneSymbols();
+    std::string WriteTempFile(const char *name, const char *data, int length);
+    // Loads the two town fonts (24- or 48-pixel font by the UI scale, then the 14-pixel one).
+    void InitTownFonts();
+    bool GetTownRequest(CSegment &out, int kind);
+    void TownNetSegment();
+    void ReloadTownLanguage();
+    bool FindTownAtWindow(int x, int y, CG3D_Town **out);
+    int TownMouseMove(int x, int y);
+    void ClearTownHover();
+    void DrawTownLabels();
+    void TestTownLabelVisibility();
+
+    CG3D_TownEngine mTownEngine;
+    COrtSuchErgebnis mTownSearchResult;
+    // Made by LoadSymbolsTrafficSigns and kept for the program's life.
+    CG3D_SymbolTable *mSymbolTable = nullptr;
+    std::shared_ptr<CG3D_SymbolTable> mSymbolTableOwner;
+    // The main widget's account name, stored at login; the file-service header reads it.
+    std::string *mUserAccount = nullptr;
 
 private:
     std::string mDataFolder;
