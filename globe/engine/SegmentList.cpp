@@ -1,5 +1,6 @@
 #include "engine/SegmentList.h"
 
+#include "server/ServerFileNames.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
@@ -64,17 +65,5 @@ bool SplitMapName(const std::string &name, std::string *atlas)
     if (SplitString(name, &parts, '_') < 2)
         return false;
     *atlas = parts[0];
-    return true;
-}
-
-bool IsPlainFileName(const std::string &name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (const char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7f)
-            return false;
-    }
     return true;
 }

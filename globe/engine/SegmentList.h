@@ -23,6 +23,3 @@ unsigned GetSegmentListDate(const std::string &path);
 
 // The atlas part of a map name (before the first "_"); false without "_".
 bool SplitMapName(const std::string &name, std::string *atlas);
-// A name that stays inside the folder it is joined to: not empty, not "." or "..", and
-// without separators, drive colons or control characters.
-bool IsPlainFileName(const std::string &name);
