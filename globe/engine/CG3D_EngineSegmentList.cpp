@@ -13,12 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-const int kRegionPrecision = 12;
-
-} // namespace
-
 std::string CG3D_Engine::GetMapFolder() const
 {
     return mPaths.mVeltmarMapsDir + kPathSeparator + mOverlayAtlas + kPathSeparator
@@ -68,11 +62,15 @@ bool CG3D_Engine::ParseSeglist(
 
     const std::string listPath = GetMapFilename(".txt");
     const unsigned oldDate = FileExists(listPath) ? GetSegmentListDate(listPath) : 0;
-    WriteBufferToFile(listPath.c_str(), data, size);
 
-    std::queue<std::string>().swap(names);
+    // The list is read back from its saved copy; when that copy cannot be written, from the
+    // reply itself, never from an older copy.
     SSegmentList list;
-    ReadSegmentList(listPath, &list);
+    if (WriteBufferToFile(listPath.c_str(), data, size))
+        ReadSegmentList(listPath, &list);
+    else
+        ParseSegmentList(data, size, &list);
+    std::queue<std::string>().swap(names);
     for (const std::string &file : list.mFiles)
         names.push(file);
 
@@ -82,8 +80,9 @@ bool CG3D_Engine::ParseSeglist(
     if (GetEngineFlag(EG3D_FLAG_START) && !GetEngineFlag(EG3D_FLAG_RELIEFCHANGED)) {
         if (list.mHasFlyTo)
             StartFly(list.mFlyLon, list.mFlyLat, list.mFlyHeightKm);
-        else if (list.mHasRegion)
-            StartFlyToRegion(list.mEast, list.mWest, list.mNorth, list.mSouth);
+        else if (list.HasRegion())
+            StartFlyToRegion(list.Region().mEast, list.Region().mWest, list.Region().mNorth,
+                list.Region().mSouth);
     }
     SetEngineFlag(EG3D_FLAG_START, true);
     return reset;
@@ -116,26 +115,23 @@ void CG3D_Engine::AddToSegInfo(const SMapInfoFile &info, const char *data, int s
     if (!IsPlainFileName(info.mFileName) || size <= 0 || !data)
         return;
     const std::string path = mPaths.mTemp + kPathSeparator + info.mFileName;
-    WriteBufferToFile(path.c_str(), data, size);
-
-    CFileIO file;
-    if (!file.OpenFileRead(path, std::ios_base::binary))
-        return;
-    std::vector<std::string> f;
-    while (file.ReadStringVector(&f, '\t')) {
-        if (f.size() < 5 || f[0] != "REGION")
-            continue;
+    SSegmentList list;
+    if (WriteBufferToFile(path.c_str(), data, size))
+        ReadSegmentList(path, &list);
+    else
+        ParseSegmentList(data, size, &list);
+    // Rectangles are only appended: a repeated info adds its rectangles again.
+    for (const SSegmentRegion &r : list.mRegions) {
         SMapRegionInfo region;
         region.mText = info.mText;
         region.mMapName = info.mMapName;
         region.mFileName = info.mFileName;
-        region.mEast = StringToDoublePrec(f[1], kRegionPrecision);
-        region.mNorth = StringToDoublePrec(f[2], kRegionPrecision);
-        region.mWest = StringToDoublePrec(f[3], kRegionPrecision);
-        region.mSouth = StringToDoublePrec(f[4], kRegionPrecision);
+        region.mNorth = r.mNorth;
+        region.mSouth = r.mSouth;
+        region.mEast = r.mEast;
+        region.mWest = r.mWest;
         MapInfoVec().push_back(region);
     }
-    file.CloseFile();
 }
 
 void CG3D_Engine::InsideMapinfo(double lon, double lat, std::vector<SMapRegionInfo *> &out)

@@ -61,6 +61,7 @@ private slots:
     void flightToNewMap_data();
     void flightToNewMap();
     void emptyListChangesNothing();
+    void unsavedListReadFromReply();
     void unsafeNamesRefused();
     void segmentsFromPackageOrServer();
     void receivedSegmentDrawsInCurrentSlot();
@@ -301,6 +302,25 @@ void TestOverlayMaps::emptyListChangesNothing()
     mEngine->QueueMissingSegments(none, requests);
     QVERIFY(mEngine->mSegmentNames[0].empty());
     QVERIFY(requests.empty());
+}
+
+void TestOverlayMaps::unsavedListReadFromReply()
+{
+    // An older saved list that can no longer be replaced: a folder in the way of the file.
+    const QString folder
+        = QString::fromLocal8Bit(mEngine->mPaths.mVeltmarMapsDir.c_str()) + "/623501/623501_060_1";
+    QVERIFY(QDir().mkpath(folder + "/623501_060_1.txt"));
+    std::queue<std::string> names;
+    const QByteArray list = "DATE\t4\nFILE\tnew.g3vizi\nREGION\t20\t50\t0\t40\n";
+    QVERIFY(mEngine->ParseSeglist("623501_060_1", list.constData(), list.size(), names));
+    QCOMPARE(listOf(names), std::vector<std::string> {"new.g3vizi"});
+    QVERIFY(mEngine->mFlyTarget.mPending);
+    QCOMPARE(mEngine->mFlyTarget.mLat, 45.0);
+
+    mEngine->mPaths.mTemp = c(path("no/such/folder"));
+    mEngine->AddToSegInfo({"Atlas", "Karte", "karte.txt"}, list.constData(), list.size());
+    QCOMPARE(int(MapInfoVec().size()), 1);
+    QCOMPARE(MapInfoVec()[0].mNorth, 50.0);
 }
 
 void TestOverlayMaps::unsafeNamesRefused()

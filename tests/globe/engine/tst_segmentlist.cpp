@@ -15,6 +15,8 @@ private slots:
     void shortAndUnknownLinesSkipped();
     void lastLineWithoutEndIgnored();
     void missingFile();
+    void memoryReadsLikeFile_data();
+    void memoryReadsLikeFile();
     void listDate_data();
     void listDate();
     void splitMapName_data();
@@ -49,11 +51,11 @@ void TestSegmentList::readsKeywords()
         &list));
     QCOMPARE(list.mFiles, (std::vector<std::string> {"a.g3vizi", "b.g3vizi"}));
     QCOMPARE(list.mDate, 18u); // the last DATE counts
-    QVERIFY(list.mHasRegion);
-    QCOMPARE(list.mEast, 15.5);
-    QCOMPARE(list.mNorth, 55.25);
-    QCOMPARE(list.mWest, 5.125);
-    QCOMPARE(list.mSouth, 47.0);
+    QVERIFY(list.HasRegion());
+    QCOMPARE(list.Region().mEast, 15.5);
+    QCOMPARE(list.Region().mNorth, 55.25);
+    QCOMPARE(list.Region().mWest, 5.125);
+    QCOMPARE(list.Region().mSouth, 47.0);
     QVERIFY(list.mHasFlyTo);
     QCOMPARE(list.mFlyLon, 10.5);
     QCOMPARE(list.mFlyLat, 51.25);
@@ -72,7 +74,7 @@ void TestSegmentList::shortAndUnknownLinesSkipped()
                                   "\n"
                                   "FILE\tok.g3vizi\textra\n"),
         &list));
-    QVERIFY(!list.mHasRegion);
+    QVERIFY(!list.HasRegion());
     QVERIFY(!list.mHasFlyTo);
     QCOMPARE(list.mDate, 1u); // no DATE line
     QCOMPARE(list.mFiles, (std::vector<std::string> {"ok.g3vizi"}));
@@ -93,7 +95,35 @@ void TestSegmentList::missingFile()
     QVERIFY(!ReadSegmentList(QFile::encodeName(mDir.filePath("none.txt")).toStdString(), &list));
     QVERIFY(list.mFiles.empty());
     QCOMPARE(list.mDate, 1u);
-    QVERIFY(!list.mHasRegion && !list.mHasFlyTo);
+    QVERIFY(!list.HasRegion() && !list.mHasFlyTo);
+}
+
+void TestSegmentList::memoryReadsLikeFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << QByteArray("DATE\t3\r\nFILE\ta\r\nREGION\t1\t2\t3\t4\r\n");
+    QTest::newRow("unterminated") << QByteArray("FILE\ta\nFILE\tb");
+    QTest::newRow("two regions") << QByteArray("REGION\t1\t2\t3\t4\rREGION\t5\t6\t7\t8\n"
+                                               "FLYTO\t1\t2\t3\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("refused name") << QByteArray("FILE\t../x\nFILE\ty\n");
+}
+
+void TestSegmentList::memoryReadsLikeFile()
+{
+    QFETCH(QByteArray, bytes);
+    SSegmentList fromFile, fromMemory;
+    QVERIFY(ReadSegmentList(write(bytes), &fromFile));
+    ParseSegmentList(bytes.constData(), bytes.size(), &fromMemory);
+    QCOMPARE(fromMemory.mFiles, fromFile.mFiles);
+    QCOMPARE(fromMemory.mDate, fromFile.mDate);
+    QCOMPARE(fromMemory.mRegions.size(), fromFile.mRegions.size());
+    for (size_t i = 0; i < fromFile.mRegions.size(); ++i) {
+        QCOMPARE(fromMemory.mRegions[i].mEast, fromFile.mRegions[i].mEast);
+        QCOMPARE(fromMemory.mRegions[i].mSouth, fromFile.mRegions[i].mSouth);
+    }
+    QCOMPARE(fromMemory.mHasFlyTo, fromFile.mHasFlyTo);
+    QCOMPARE(fromMemory.mFlyHeightKm, fromFile.mFlyHeightKm);
 }
 
 void TestSegmentList::listDate_data()
