@@ -103,7 +103,7 @@ void CGL_EllipsoidPatched::SetPatches(int patchesX, int patchesY)
     mPatchesY = patchesY;
     mPsegS = patchesX ? mLonSteps / patchesX : 0;
     mPsegT = patchesY ? mLatSteps / patchesY : 0;
-    mPatchCount = patchesX * patchesY;
+    mPatchCount = static_cast<long long>(patchesX) * patchesY;
 }
 
 void CGL_EllipsoidPatched::SetPatchTextures(const unsigned *handles, int patchesX, int patchesY)

@@ -70,7 +70,7 @@ public:
     const unsigned *mHandles = nullptr;
     int mPatchesX = 0;
     int mPatchesY = 0;
-    int mPatchCount = 0;
+    long long mPatchCount = 0; // beyond int at the finest grid levels
     double mStartLon = 0;
     double mStartLat = 0;
     double mPatchLon = 0;

@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -712,6 +713,48 @@ private slots:
         e->ProcessPendingUpdates();
         QVERIFY(!e->GetEngineFlag(6));
         QVERIFY(!e->GetEngineFlag(8));
+    }
+
+    // Projection with plain matrices: window = 50 + 50 x in a 100 x 100 viewport.
+    void patchOnScreen()
+    {
+        const auto e = engine();
+        const int viewport[4] = {0, 0, 100, 100};
+        std::copy(viewport, viewport + 4, e->mViewport);
+        using P = CVector3<double>;
+        QVERIFY(e->IsPatchOnScreen({P(0, 0, 0)}));
+        QVERIFY(!e->IsPatchOnScreen({P(0, 0, 0), P(0.5, 0, 0)})); // second right of the first
+        QVERIFY(e->IsPatchOnScreen({P(0.5, 0, 0), P(0, 0, 0)}));
+        QVERIFY(!e->IsPatchOnScreen({P(0, 0, 0), P(-0.5, 0, 0), P(3, 0, 0)})); // last outside
+        QVERIFY(!e->IsPatchOnScreen({}));
+        QVERIFY(e->IsPointListVisible({}));
+        QVERIFY(e->IsPointListVisible({P(0, 0, 5)}));
+    }
+
+    void boxAndQuadOnScreen()
+    {
+        const auto e = engine();
+        mGl.MakeCurrent(); // viewport 64 x 64: window = 32 + 32 x
+        GlobalSetPanelHeight(0);
+        const double box[6] = {-0.5, 0.25, -0.25, 0.5, -1, 1};
+        int rect[4] = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+        e->ProjectBoxToScreen(box, rect);
+        QCOMPARE(rect[0], 16);
+        QCOMPARE(rect[1], 40);
+        QCOMPARE(rect[2], 24);
+        QCOMPARE(rect[3], 48);
+        using P = CVector3<double>;
+        const P quad[4] = {P(-0.5, -0.5, 0), P(0.5, -0.5, 0), P(0.5, 0.5, 0), P(-0.5, 0.5, 0)};
+        QVERIFY(e->HitTestQuadArray(quad, 30, 30));
+        QVERIFY(e->HitTestQuad(&quad[0], &quad[1], &quad[2], &quad[3], 16, 48));
+        QVERIFY(!e->HitTestQuadArray(quad, 10, 30));
+        // The panel takes its height off the viewport the hit test projects into.
+        GlobalSetPanelHeight(32);
+        QVERIFY(!e->HitTestQuadArray(quad, 30, 30)); // now 8 .. 24 high
+        QVERIFY(e->HitTestQuadArray(quad, 30, 20));
+        GlobalSetPanelHeight(0);
+        QVERIFY(e->IsAboveCameraHeight(12800001));
+        QVERIFY(!e->IsAboveCameraHeight(12800000));
     }
 
     // Replay --------------------------------------------------------------------------------

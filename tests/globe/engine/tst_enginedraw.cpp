@@ -318,6 +318,42 @@ private slots:
         e.mPickLevel = 0;
     }
 
+    void rowStencilMask()
+    {
+        // A target of 8 x 4 pixels with a stencil buffer.
+        GLuint fbo = 0, colour = 0, depthStencil = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glGenRenderbuffers(1, &depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 4);
+        glFramebufferRenderbuffer(
+            GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        QCOMPARE(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        glViewport(0, 0, 8, 4);
+        GlobalSetWindowSize(8, 4);
+        MakeRowStencilMask();
+        glGetError(); // the back buffer is not there to select inside a framebuffer object
+        unsigned char stencil[4][8];
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 8, 4, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil);
+        GLboolean test = GL_TRUE;
+        glGetBooleanv(GL_STENCIL_TEST, &test);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &colour);
+        glDeleteRenderbuffers(1, &depthStencil);
+        mGl.MakeCurrent();
+        QVERIFY(!test);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                QCOMPARE(int(stencil[y][x]), y % 2);
+    }
+
     void viewFrame_data()
     {
         QTest::addColumn<double>("height");
@@ -516,8 +552,8 @@ private slots:
     {
         QTemporaryDir empty;
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-            {"--start-without-pictures", empty.path()});
+        child.start(
+            QCoreApplication::applicationFilePath(), {"--start-without-pictures", empty.path()});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);
