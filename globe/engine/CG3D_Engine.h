@@ -434,7 +434,8 @@ public:
     static bool IsNewMapInfo(const std::vector<CMapInfoXml> &list, const CMapInfoXml &info);
     static void CollectLayerVariants(CMapInfoXml &info, std::vector<CMapInfoXml> &list);
     static void CollectLayerVariantsOnce(CMapInfoXml &info, std::vector<CMapInfoXml> &list);
-    static void BuildTopicList(const std::vector<CMapInfoXml> &list, std::vector<SMapTopic> &topics);
+    static void BuildTopicList(
+        const std::vector<CMapInfoXml> &list, std::vector<SMapTopic> &topics);
     static void TrimSpaces(std::string &text);
 
     // Segment lists and map information. Map and file names from the server must be plain
@@ -444,8 +445,8 @@ public:
     std::string GetMapFilename(const char *suffix) const;
     std::string GetMapDataPath(const char *file) const;
     // True when the package was emptied because the list's date changed.
-    bool ParseSeglist(const std::string &mapName, const char *data, int size,
-        std::queue<std::string> &names);
+    bool ParseSeglist(
+        const std::string &mapName, const char *data, int size, std::queue<std::string> &names);
     void QueueMissingSegments(std::queue<std::string> &names, std::queue<std::string> &requests);
     void ClearSegmentNames();
     void AddToSegInfo(const SMapInfoFile &info, const char *data, int size);
