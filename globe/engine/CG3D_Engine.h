@@ -13,10 +13,15 @@
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_StringListInterface.h"
 #include "gl/CGL_Texture.h"
+#include "scenes/CGL_DocumentPatchList.h"
+#include "scenes/CMessKreisList.h"
+#include "server/CFilePackage.h"
 #include "server/CSegment.h"
+#include "server/CVeltmarMaps.h"
 
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +36,15 @@ class CGL_Halo;
 class CGL_StarField;
 class CGL_ToolDraw;
 class COsmApi;
+class CGL_TextString;
+class CMapInfoXml;
+class CXml;
+struct CXmlElem;
+struct SMapInfoFile;
+struct SMapRegionInfo;
+struct SMapTopic;
+template <class T> class CKnotT;
+template <typename T> class CVector2;
 
 // Globe landscape: the look of the base globe and of its tiles.
 enum ELandscape { ELANDSCAPE_PHYSICAL = 0, ELANDSCAPE_SATELLITE = 1, ELANDSCAPE_PHYSICAL2 = 2 };
@@ -405,6 +419,114 @@ public:
     std::shared_ptr<CG3D_SymbolTable> mSymbolTableOwner;
     // The main widget's account name, stored at login; the file-service header reads it.
     std::string *mUserAccount = nullptr;
+
+    // Map catalogue, overlays and document maps; labels facade; measuring and relief ------
+
+    // Map catalogue: received ("maplist.xml", "singlemap.xml" in the temp folder) and
+    // installed ("daten/") catalogues; records point into the last parsed document.
+    void ParseMapXml(const char *data, int size);
+    void ParseSingleMapXml(const char *data, int size);
+    void ParseSavedMapXml(int mode);
+    static void GetMapInfoXml(std::vector<CMapInfoXml> &list);
+    static bool GetSingleMapInfoXml(CMapInfoXml &out, int part, int map);
+    // Throws the CException of a missing child element.
+    static bool ParsenKartenTag(CXml &doc, CKnotT<CXmlElem> *karte, CMapInfoXml &out);
+    static bool IsNewMapInfo(const std::vector<CMapInfoXml> &list, const CMapInfoXml &info);
+    static void CollectLayerVariants(CMapInfoXml &info, std::vector<CMapInfoXml> &list);
+    static void CollectLayerVariantsOnce(CMapInfoXml &info, std::vector<CMapInfoXml> &list);
+    static void BuildTopicList(
+        const std::vector<CMapInfoXml> &list, std::vector<SMapTopic> &topics);
+    static void TrimSpaces(std::string &text);
+
+    // Segment lists and map information. Map and file names from the server must be plain
+    // names: anything else is refused (false, or an empty path).
+    bool SetOverlayMap(const std::string &name);
+    std::string GetMapFolder() const;
+    std::string GetMapFilename(const char *suffix) const;
+    std::string GetMapDataPath(const char *file) const;
+    // True when the package was emptied because the list's date changed.
+    bool ParseSeglist(
+        const std::string &mapName, const char *data, int size, std::queue<std::string> &names);
+    void QueueMissingSegments(std::queue<std::string> &names, std::queue<std::string> &requests);
+    void ClearSegmentNames();
+    void AddToSegInfo(const SMapInfoFile &info, const char *data, int size);
+    void InsideMapinfo(double lon, double lat, std::vector<SMapRegionInfo *> &out);
+    // Asks the flight code for a flight; the request waits in mFlyTarget.
+    void StartFly(double lon, double lat, double heightKm);
+    void StartFlyToRegion(double lonA, double lonB, double latA, double latB);
+
+    // Map segments and document maps.
+    // Opens the map cache "mapcache.idx" of the user maps folder (start-up, after the
+    // fail-safe clean-up).
+    void OpenMapCache();
+    bool ParseMapSegment(const char *data, int size, const std::string &name);
+    bool CreateMapSegment(const std::string &dataFile, int offset);
+    bool TestMapSegment(const std::string &name);
+    int RebuildDocumentMaps();
+    int ResetDocumentMap(int slot);
+    void SelectFirstDocumentMap();
+    void ResetAllDocumentMaps();
+    void DrawDocumentMaps();
+    void DrawDocumentBlend(int slot, float t);
+    int MapcacheSaveMessage(const std::string &name, const char *message, int size);
+    void CreateDocumentPatch(int index);
+    int FindCachedMapFile(const std::string &name) const;
+    char *GetCachedMapFile(int index, int *size) const;
+
+    // Labels facade over mStringList.
+    void UpdateLabelVisibility();
+    void DrawLayoutLabels();
+    void DrawUserLabels();
+    void SetLabelCategory(int category, bool on);
+    void UpdateLabelScale();
+    void SetLabelScale(float scale);
+    void MoveSelectedLabel(float dx, float dy);
+    CGL_TextString *DeselectLabel();
+    void ClearUserLabels();
+    void ReloadLabelLanguage(int language);
+    void RemoveLastUserLabel();
+    bool HideSelectedLabel();
+    bool LabelClicked(int x, int y);
+    void ModifySelectedLabel(int type);
+    void AddUserText(const char *text, const CVector2<double> *position, short height);
+
+    // Measuring points and relief scale.
+    void AddMeasurePoint(double lon, double lat, double height);
+    void GetMeasureTotals(double *a, double *b, double *c) const;
+    int GetMeasureCircleCount() const;
+    void ClearMeasureCircles();
+    double GetScaledRadialHeight(double height) const;
+    bool ProjectMeasurePoint(SMeasureMarker &point) const;
+    void DrawMeasureMarkers();
+    void SetProfileScale(float scale);
+
+    static const int kDocumentSlots = 4;
+    std::string mOverlayMapName;
+    std::string mOverlayAtlas;
+    CFilePackage mMapPackage;
+    std::vector<std::string> mSegmentNames[kDocumentSlots];
+    CGL_DocumentPatchList mDocumentMaps[kDocumentSlots];
+    int mDocumentSlot = 0;
+    int mMaxVeltmarMap = 0;
+    float mDocumentPhase = 0;
+    CVeltmarMaps mVeltmarMaps;
+    CMessKreisList mMeasureCircles;
+    std::vector<SMeasureMarker> mMeasurePoints;
+    // A flight asked for by a new overlay map, for the flight code to take.
+    struct SFlyTarget
+    {
+        bool mPending = false;
+        double mLon = 0;
+        double mLat = 0;
+        double mHeightKm = 0;
+    } mFlyTarget;
+    // Lets the place search reach mStringList while this engine lives.
+    struct SPlaceSearchHook
+    {
+        explicit SPlaceSearchHook(CGL_StringListInterface *labels);
+        ~SPlaceSearchHook();
+        CGL_StringListInterface *mLabels;
+    } mPlaceSearchHook {&mStringList};
 
 private:
     std::string mDataFolder;

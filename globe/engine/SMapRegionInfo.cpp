@@ -1,0 +1,15 @@
+#include "engine/SMapRegionInfo.h"
+
+namespace {
+std::deque<SMapRegionInfo> sMapInfoVec;
+} // namespace
+
+std::deque<SMapRegionInfo> &MapInfoVec()
+{
+    return sMapInfoVec;
+}
+
+void ClearMapRegions()
+{
+    sMapInfoVec.clear();
+}

@@ -1,0 +1,295 @@
+// The engine's labels facade and the place search, on a data folder of our own: label fonts
+// from tools/fontatlas and layout lists written by the independent tools/labellist.
+#include "GlTestContext.h"
+
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/PlaceSearch.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
+#include "gl/CVector2.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kTool = QStringLiteral(SOURCE_DIR "/tools/labellist/labellist.py");
+const QString kAtlas = QStringLiteral(BUILD_DIR "/bin/fontatlas");
+const QString kFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+QString python()
+{
+    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
+QJsonObject label(const QString &text, double lon, double lat, int category, int font = 0)
+{
+    QJsonArray chars;
+    for (int i = 0; i < text.size(); ++i)
+        chars.append(QJsonArray {lon + 0.5 * i, lat, 0.0});
+    return QJsonObject {{"text", text}, {"chars", chars}, {"category", category}, {"font", font},
+        {"lower", 0}, {"upper", 20000}};
+}
+
+} // namespace
+
+class TestEngineLabels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void placeSearchByPrefix_data();
+    void placeSearchByPrefix();
+    void steppingThroughHits();
+    void labelQueries();
+    void searchWithoutLabels();
+    void categoriesAndScale();
+    void userLabels();
+    void hideWithoutSelection();
+    void languageReload();
+
+private:
+    bool writeList(const QString &path, const QJsonArray &labels);
+
+    GlTestContext mGl;
+    QTemporaryDir mDir;
+    QString mBase;
+    std::unique_ptr<CG3D_Engine> mEngine;
+    QStringList mMessages;
+};
+
+bool TestEngineLabels::writeList(const QString &path, const QJsonArray &labels)
+{
+    const QString json = path + ".json";
+    QFile f(json);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(labels).toJson());
+    f.close();
+    QProcess p;
+    p.start(python(), {kTool, "write", json, path, "--version", "259"});
+    return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+void TestEngineLabels::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QVERIFY2(mGl.Create(256, 256), qPrintable(mGl.Error()));
+    SetMessageBoxHandler([this](const SMessageBoxRequest &r) {
+        mMessages << r.mText;
+        return 0;
+    });
+    GlobalSetWindowSize(256, 256);
+    mBase = mDir.filePath("data/");
+    QVERIFY(QDir().mkpath(mBase + "Resource1x/Fonts-Layout"));
+    QVERIFY(QDir().mkpath(mBase + "Resource1x/Layout"));
+    const QString png = mDir.filePath("atlas.png"), rects = mDir.filePath("atlas.bin");
+    QProcess p;
+    p.start(kAtlas, {kFont, "22", png, rects});
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    for (const char *name : {"font_phys_03.png", "normal_weiss_schatten.png",
+             "font_meeresboden_phys.png", "font_meeresboden_sat.png", "Arial-italic.png",
+             "kursiv_weiss_schatten.png", "font_rivers.png", "font_gewaesser_sat.png"})
+        QVERIFY(QFile::copy(png, mBase + "Resource1x/Fonts-Layout/" + name));
+    for (const char *name : {"Rect-Arial.bin", "Rect-Arial-0-italic.bin", "Rect-Font-Rivers.bin"})
+        QVERIFY(QFile::copy(rects, mBase + "Resource1x/Fonts-Layout/" + name));
+    QVERIFY(writeList(mBase + "Resource1x/Layout/Layout_german.lst",
+        {label("Nordsee", 4, 55, 9, 1), label("Deutschland", 10, 51, 5),
+            label("Norwegen", 8, 61, 5), label("Nordkap", 25, 71, 3), label("No", 1, 1, 3),
+            label("Ostsee", 18, 56, 9, 1)}));
+    QVERIFY(writeList(mBase + "Resource1x/Layout/Layout.lst",
+        {label("North Sea", 4, 55, 9, 1), label("Germany", 10, 51, 5)}));
+}
+
+void TestEngineLabels::init()
+{
+    mMessages.clear();
+    mGl.MakeCurrent();
+    mEngine = std::make_unique<CG3D_Engine>();
+    mEngine->SetDataFolder(mBase.toStdString());
+    mEngine->mStringList.SetDataFolder(mBase.toStdString());
+    QCOMPARE(mEngine->mStringList.Init(mEngine->GetLabelEngine(), 0), 1);
+    QVERIFY2(mEngine->mStringList.mInitialized, qPrintable(mMessages.join('\n')));
+}
+
+void TestEngineLabels::cleanup()
+{
+    mGl.MakeCurrent();
+    mEngine.reset();
+}
+
+void TestEngineLabels::placeSearchByPrefix_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("prefix") << "Nor" << QStringList {"Nordsee", "Norwegen", "Nordkap"};
+    QTest::newRow("first letter folded") << "nord" << QStringList {"Nordsee", "Nordkap"};
+    QTest::newRow("whole name") << "Ostsee" << QStringList {"Ostsee"};
+    QTest::newRow("short text is a whole name") << "No" << QStringList {"No"};
+    QTest::newRow("no hit") << "Xyz" << QStringList {};
+    QTest::newRow("empty") << "" << QStringList {};
+}
+
+void TestEngineLabels::placeSearchByPrefix()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(FindLayoutLabels(text.toLatin1().constData()), found.size());
+    QStringList names;
+    for (int id = FirstFoundLabel(); id != -1; id = NextFoundLabel())
+        names << QString::fromLatin1(GetLabelText(id));
+    QCOMPARE(names, found);
+}
+
+void TestEngineLabels::steppingThroughHits()
+{
+    CGL_StringList *layout = mEngine->mStringList.Layout();
+    QCOMPARE(FindLayoutLabels("Nor"), 3);
+    QCOMPARE(FirstFoundLabel(), layout->At(0)->mId);
+    QCOMPARE(NextFoundLabel(), layout->At(2)->mId);
+    QCOMPARE(NextFoundLabel(), layout->At(3)->mId);
+    QCOMPARE(NextFoundLabel(), -1);
+    QCOMPARE(NextFoundLabel(), -1);
+    // First starts over.
+    QCOMPARE(FirstFoundLabel(), layout->At(0)->mId);
+    QCOMPARE(FindLayoutLabels("Xyz"), 0);
+    QCOMPARE(FirstFoundLabel(), -1);
+    QCOMPARE(NextFoundLabel(), -1);
+}
+
+void TestEngineLabels::labelQueries()
+{
+    QCOMPARE(FindLayoutLabels("Deutschland"), 1);
+    const int id = FirstFoundLabel();
+    double lon = 0, lat = 0;
+    QVERIFY(GetLayoutLabelPosition(id, &lon, &lat));
+    QVERIFY(std::fabs(lat - 51) < 1e-4);
+    QVERIFY(lon >= 10 && lon < 16);
+    QVERIFY(!GetLayoutLabelPosition(42, &lon, &lat));
+    QCOMPARE(GetLayoutLabelMinAltitude(id), mEngine->mStringList.Layout()->At(1)->mMinAltitude);
+    QCOMPARE(GetLayoutLabelMinAltitude(42), 400);
+    QCOMPARE(QByteArray(GetLabelText(42)), QByteArray("??"));
+    HighlightLayoutLabel(id, true);
+    HighlightLayoutLabel(42, true); // unknown ids are ignored
+}
+
+void TestEngineLabels::searchWithoutLabels()
+{
+    mEngine.reset();
+    // Without an engine the search has nothing to look in.
+    QCOMPARE(FindLayoutLabels("Nor"), 0);
+    QCOMPARE(QByteArray(GetLabelText(100000)), QByteArray("??"));
+    QCOMPARE(GetLayoutLabelMinAltitude(100000), 400);
+    // An engine whose labels are not loaded yet: the same.
+    mEngine = std::make_unique<CG3D_Engine>();
+    QCOMPARE(FindLayoutLabels("Nor"), 0);
+    QCOMPARE(FirstFoundLabel(), -1);
+    mEngine->UpdateLabelScale();
+    mEngine->SetLabelScale(2);
+    mEngine->DrawLayoutLabels();
+}
+
+void TestEngineLabels::categoriesAndScale()
+{
+    CGL_StringList *layout = mEngine->mStringList.Layout();
+    mEngine->ClearEngineFlag(EG3D_FLAG_LABELRESCALE);
+    mEngine->SetLabelCategory(9, true);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_LABELRESCALE));
+    QVERIFY(layout->At(0)->mFlags & 0x1);
+    QVERIFY(layout->At(5)->mFlags & 0x1);
+    QCOMPARE(layout->At(1)->mFlags & 0x1, 0u);
+    mEngine->SetLabelCategory(9, false);
+    QCOMPARE(layout->At(0)->mFlags & 0x1, 0u);
+
+    mEngine->mHeightKm = 3200;
+    mEngine->mLabelRefHeightKm = 12800;
+    mEngine->UpdateLabelScale();
+    QCOMPARE(layout->mScale, 0.25);
+    mEngine->SetLabelScale(2);
+    QCOMPARE(layout->mScale, 0.5);
+    mEngine->mLabelRefHeightKm = 0; // never taken yet: the scale stays finite
+    mEngine->UpdateLabelScale();
+    QCOMPARE(layout->mScale, 0.5);
+}
+
+void TestEngineLabels::userLabels()
+{
+    CGL_StringListInterface &labels = mEngine->mStringList;
+    const CVector2<double> where(10, 50);
+    mEngine->AddUserText("Hier", &where, 1000);
+    mEngine->AddUserText("nirgends", nullptr, 0);
+    QCOMPARE(int(labels.User()->Count()), 1);
+    CGL_TextString *user = labels.Selected();
+    QVERIFY(user);
+    QCOMPARE(user->mAltitude, 1000.0 / 254900.0);
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    const double rotation = user->mRotation;
+    mEngine->ModifySelectedLabel(1);
+    mEngine->ModifySelectedLabel(1);
+    QVERIFY(std::fabs(user->mRotation - rotation - 9) < 1e-9);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+    const double lat = user->mLat;
+    mEngine->MoveSelectedLabel(0, 1);
+    QVERIFY(std::fabs(user->mLat - lat - 1) < 1e-4);
+    QCOMPARE(mEngine->DeselectLabel(), user);
+    QVERIFY(!labels.Selected());
+
+    mEngine->AddUserText("Dort", &where, 0);
+    QCOMPARE(int(labels.User()->Count()), 2);
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    mEngine->RemoveLastUserLabel();
+    QCOMPARE(int(labels.User()->Count()), 1);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+    mEngine->ClearUserLabels();
+    QCOMPARE(int(labels.User()->Count()), 0);
+}
+
+void TestEngineLabels::hideWithoutSelection()
+{
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    QVERIFY(!mEngine->HideSelectedLabel());
+    QVERIFY(!mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+    const CVector2<double> where(10, 50);
+    mEngine->AddUserText("Hier", &where, 0);
+    QVERIFY(mEngine->HideSelectedLabel());
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+    QCOMPARE(mEngine->mStringList.User()->At(0)->mFlags & 0x1, 0u);
+}
+
+void TestEngineLabels::languageReload()
+{
+    CGL_StringList *layout = mEngine->mStringList.Layout();
+    QCOMPARE(FindLayoutLabels("Nor"), 3);
+    mEngine->ReloadLabelLanguage(1);
+    QCOMPARE(int(layout->Count()), 2);
+    QCOMPARE(QByteArray(layout->At(0)->GetText()), QByteArray("North Sea"));
+    // Hits of the old list are ids; stepping on after the reload reads no freed label.
+    NextFoundLabel();
+    QCOMPARE(FindLayoutLabels("North"), 1);
+
+    // A language whose list is missing: a message, no labels, the program goes on.
+    QVERIFY(QFile::rename(mBase + "Resource1x/Layout/Layout_german.lst", mBase + "moved.lst"));
+    mEngine->ReloadLabelLanguage(0);
+    QVERIFY(QFile::rename(mBase + "moved.lst", mBase + "Resource1x/Layout/Layout_german.lst"));
+    QCOMPARE(mMessages.size(), 1);
+    QVERIFY(mMessages[0].contains("Layout_german.lst"));
+    QCOMPARE(FindLayoutLabels("Nor"), 0);
+}
+
+QTEST_MAIN(TestEngineLabels)
+#include "tst_enginelabels.moc"
