@@ -248,11 +248,13 @@ void CG3D_Engine::InitObjects(int language)
     // The tile placer comes with the street-map code; its caches are cleared here already.
     if (GetEngineFlag(EG3D_FLAG_FAILSAFE))
         DeleteOsmCacheFiles(mPaths.mOsmCacheDir.c_str());
+    InitTownFonts();
 
     // Map cache: a fail-safe start throws the old cache away before it is opened.
     const std::string mapCache = mPaths.mVeltmarMapsDir + kPathSeparator + "mapcache.idx";
     if (GetEngineFlag(EG3D_FLAG_FAILSAFE))
         RemoveMapCacheFiles(mapCache);
+    OpenMapCache();
 
     mGradnetz.LoadTextTableau(mDataFolder);
     InitFlagMap();
