@@ -23,14 +23,6 @@ const unsigned kTrace = 0x100;
 const int kMessageFile = 14;
 const int kMessageHeader = 8;
 
-void freeImage(CDataRect &image)
-{
-    delete[] image.mData;
-    delete[] image.mPalette;
-    image.mData = nullptr;
-    image.mPalette = nullptr;
-}
-
 void DebugGraf(const char *label, const CDataRect &image)
 {
     if (!LogIsEnabled(kTrace))
@@ -91,9 +83,9 @@ bool CG3D_Engine::CreateMapSegment(const std::string &dataFile, int offset)
             GetEngineFlag(EG3D_FLAG_PROFILESHOW) ? mProfileScale : 0.0f);
         made = true;
     }
-    freeImage(graphics);
-    freeImage(alpha);
-    freeImage(profile);
+    graphics.FreePixels();
+    alpha.FreePixels();
+    profile.FreePixels();
     return made;
 }
 
@@ -236,7 +228,7 @@ void CG3D_Engine::CreateDocumentPatch(int index)
         part.mFileSize = header.mProfileSize;
         if (!cache.GetProfileFileIndex(&profile, &part)) {
             LogText("***** mVeltmarMaps.mMapCache.GetProfileFileIndex FAILED", kTrace);
-            freeImage(profile);
+            profile.FreePixels();
             profile = CDataRect();
         }
     }
@@ -244,9 +236,9 @@ void CG3D_Engine::CreateDocumentPatch(int index)
     auto *patch = new CGL_DocumentPatch;
     mDocumentMaps[mDocumentSlot].Add(patch);
     patch->Init(header, graphics, alpha, profile.mData ? &profile : nullptr, mProfileScale);
-    freeImage(graphics);
-    freeImage(alpha);
-    freeImage(profile);
+    graphics.FreePixels();
+    alpha.FreePixels();
+    profile.FreePixels();
 }
 
 int CG3D_Engine::FindCachedMapFile(const std::string &name) const

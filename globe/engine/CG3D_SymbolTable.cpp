@@ -40,14 +40,6 @@ std::unique_ptr<CGraflibPng> readSheet(const char *path)
     return png;
 }
 
-void freePixels(CGraflibPng *png)
-{
-    delete[] png->mData;
-    png->mData = nullptr;
-    delete[] png->mPalette;
-    png->mPalette = nullptr;
-}
-
 // Upload, then keep the pixels in blue-before-red order for the dialogs.
 void makeSheet(CG3D_SymbolTexture &sheet, CGraflibPng *png)
 {
@@ -69,7 +61,7 @@ struct STrafficSheets
     {
         for (auto &png : mPng) {
             if (png)
-                freePixels(png.get());
+                png->FreePixels();
         }
     }
 };
@@ -122,7 +114,7 @@ CG3D_SymbolTable::CG3D_SymbolTable() = default;
 CG3D_SymbolTable::~CG3D_SymbolTable()
 {
     for (auto &png : mSheetImages)
-        freePixels(png.get());
+        png->FreePixels();
 }
 
 bool CG3D_SymbolTable::ReadSymbolSet(const char *path)
@@ -153,7 +145,7 @@ bool CG3D_SymbolTable::ReadSymbolSet(const char *path)
             if (!png)
                 continue;
             if (mTextures.count(index)) {
-                freePixels(png.get());
+                png->FreePixels();
                 continue;
             }
             CG3D_SymbolTexture &sheet = mTextures[index];

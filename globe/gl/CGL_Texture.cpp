@@ -23,12 +23,8 @@ struct SImageHolder
     std::unique_ptr<CGraflib> image;
     ~SImageHolder()
     {
-        if (image) {
-            delete[] image->mData;
-            delete[] image->mPalette;
-            image->mData = nullptr;
-            image->mPalette = nullptr;
-        }
+        if (image)
+            image->FreePixels();
     }
 };
 

@@ -13,14 +13,6 @@ namespace {
 const int kDocumentHeaderSize = 76;
 const double kGlobeRadius = 25.0;
 
-void freePixels(CDataRect &image)
-{
-    delete[] image.mData;
-    delete[] image.mPalette;
-    image.mData = nullptr;
-    image.mPalette = nullptr;
-}
-
 SHeightGrid heightGrid(const CDataRect *profile)
 {
     SHeightGrid grid;
@@ -119,8 +111,8 @@ void CGL_DocumentPatch::Init(const SDocumentMapHeader &header, CDataRect &colour
     colour.InterleaveAlpha(alpha);
     DeleteTexture();
     LoadTextureData(&colour, nullptr);
-    freePixels(colour);
-    freePixels(alpha);
+    colour.FreePixels();
+    alpha.FreePixels();
     mGeo = header.mGeo;
     profile = UsableProfile(profile);
     SetGrid(profile, 8, 8);
@@ -135,9 +127,9 @@ void CGL_DocumentPatch::InitWithAlpha(const SGeoReference &geo, CDataRect &colou
         colour.InterleaveAlpha(*alpha);
     DeleteTexture();
     LoadTextureData(&colour, nullptr);
-    freePixels(colour);
+    colour.FreePixels();
     if (alpha)
-        freePixels(*alpha);
+        alpha->FreePixels();
     mGeo = geo;
     profile = UsableProfile(profile);
     SetGrid(profile, 32, 32);

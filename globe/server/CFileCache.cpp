@@ -230,12 +230,10 @@ bool CFileCache::GetTgaFileIndex(CDataRect *image, const SFileRange *range) cons
     SFileRange r;
     r.mFilePosition = range->mFilePosition;
     r.mFileSize = range->mFileSize;
-    if (tga.Read(mDataPath.c_str(), &r)) {
+    if (tga.Read(mDataPath.c_str(), &r))
         image->Assign(tga);
-    } else {
-        delete[] tga.mData;
-        delete[] tga.mPalette;
-    }
+    else
+        tga.FreePixels();
     return true;
 }
 

@@ -12,6 +12,14 @@ size_t CDataRect::RowBytes() const
     return size_t(mWidth) * size_t(mBits) / 8;
 }
 
+void CDataRect::FreePixels()
+{
+    delete[] mData;
+    delete[] mPalette;
+    mData = nullptr;
+    mPalette = nullptr;
+}
+
 void CDataRect::Assign(const CDataRect &other)
 {
     if (&other == this)

@@ -18,6 +18,8 @@ public:
     size_t RowBytes() const;
     size_t ByteCount() const { return RowBytes() * size_t(mHeight > 0 ? mHeight : 0); }
 
+    // Deletes mData and mPalette and leaves both null.
+    void FreePixels();
     void Assign(const CDataRect &other);
     void DeepCopy(const CDataRect &other);
     std::string ToString() const;

@@ -33,6 +33,7 @@ private slots:
     void flipAndMirror();
     void rotateLeft90();
     void toStringOfEmptyBuffer();
+    void freePixelsLeavesNoPointers();
     void padToMultipleCentresImage();
     void channelsSplitAndMerge();
     void swapAndRotateBytes();
@@ -98,6 +99,18 @@ void TestGraflibBuffer::toStringOfEmptyBuffer()
 {
     CDataRect r;
     QCOMPARE(QString::fromStdString(r.ToString()), QString("w=0 h=0 b=0 d=0"));
+}
+
+void TestGraflibBuffer::freePixelsLeavesNoPointers()
+{
+    CGraflibPng img;
+    fill(img, 2, 2, 8, QByteArray(4, '\x01'));
+    img.mPalette = new unsigned char[256 * 3];
+    img.FreePixels();
+    QVERIFY(img.mData == nullptr);
+    QVERIFY(img.mPalette == nullptr);
+    img.FreePixels(); // a second call has nothing left to free
+    QCOMPARE(img.mWidth, 2);
 }
 
 void TestGraflibBuffer::padToMultipleCentresImage()

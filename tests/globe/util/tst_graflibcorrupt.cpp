@@ -106,9 +106,7 @@ void TestGraflibCorrupt::damagedFilesFailCleanly()
                 sum += img->mData[i];
             Q_UNUSED(sum);
         }
-        delete[] img->mData;
-        delete[] img->mPalette;
-        img->mData = img->mPalette = nullptr;
+        img->FreePixels();
     }
 }
 

@@ -33,13 +33,6 @@ QByteArray rgbOf(const CGraflibTga &t)
     return out;
 }
 
-void freeImage(CGraflibTga &t)
-{
-    delete[] t.mData;
-    delete[] t.mPalette;
-    t.mData = t.mPalette = nullptr;
-}
-
 } // namespace
 
 class TestGraflibTga : public QObject
@@ -117,7 +110,7 @@ void TestGraflibTga::readsImageMagickFiles()
     QCOMPARE(tga.mHeight, mH);
     QCOMPARE(tga.mBits, grey || options.contains("Palette") ? 8 : 24);
     QCOMPARE(rgbOf(tga).toHex(), expected.toHex());
-    freeImage(tga);
+    tga.FreePixels();
 }
 
 void TestGraflibTga::writtenFilesReadIdenticallyInImageMagick_data()
@@ -230,7 +223,7 @@ void TestGraflibTga::sixteenBitsRoundTrip()
     QCOMPARE(back.mBits, 16);
     QCOMPARE(bytesOf(back.mData, back.ByteCount()),
         bytesOf(reinterpret_cast<const unsigned char *>(words.data()), words.size() * 2));
-    freeImage(back);
+    back.FreePixels();
 }
 
 void TestGraflibTga::readsFromRangeOfLargerFile()
@@ -249,7 +242,7 @@ void TestGraflibTga::readsFromRangeOfLargerFile()
     CGraflibTga tga;
     QVERIFY(tga.Read("unused", &range));
     QCOMPARE(rgbOf(tga).toHex(), magickPixels(single, "rgb").toHex());
-    freeImage(tga);
+    tga.FreePixels();
 
     // The same range through the file path.
     const QString packageFile = mDir.filePath("package.bin");
@@ -260,7 +253,7 @@ void TestGraflibTga::readsFromRangeOfLargerFile()
     CGraflibTga again;
     QVERIFY(again.Read(packageFile.toLocal8Bit().constData(), &byPath));
     QCOMPARE(rgbOf(again).toHex(), magickPixels(single, "rgb").toHex());
-    freeImage(again);
+    again.FreePixels();
 
     // A range cut short of the pixel data fails.
     byPath.mFileSize = tgaBytes.size() - 5;
