@@ -3,6 +3,7 @@
 #include "app/TraceHooks.h"
 #include "server/AppendFile.h"
 #include "server/LittleEndian.h"
+#include "server/ReadBytes.h"
 #include "server/ServerFileNames.h"
 #include "util/CDataRect.h"
 #include "util/CException.h"
@@ -104,13 +105,9 @@ char *CFileCache::GetFile(int index, int *size) const
     // The index is outside input too: an entry must lie inside the data file.
     if (qint64(e.mOffset) + e.mSize > data.size() || !data.seek(e.mOffset))
         return nullptr;
-    char *buffer = new char[size_t(e.mSize) + 1];
-    if (data.read(buffer, e.mSize) != e.mSize) {
-        delete[] buffer;
-        return nullptr;
-    }
-    buffer[e.mSize] = 0;
-    *size = e.mSize;
+    char *buffer = ReadTerminatedBytes(data, e.mSize);
+    if (buffer)
+        *size = e.mSize;
     return buffer;
 }
 
@@ -182,14 +179,7 @@ char *CFileCache::ReadFileHead(int index, int maximum) const
     if (e.mOffset < 0 || e.mSize < 0 || !data.open(QIODevice::ReadOnly)
         || qint64(e.mOffset) + e.mSize > data.size() || !data.seek(e.mOffset))
         return nullptr;
-    const int n = std::min(e.mSize, maximum);
-    char *buffer = new char[size_t(n) + 1];
-    if (data.read(buffer, n) != n) {
-        delete[] buffer;
-        return nullptr;
-    }
-    buffer[n] = 0;
-    return buffer;
+    return ReadTerminatedBytes(data, std::min(e.mSize, maximum));
 }
 
 int CFileCache::GetJpegFile(CDataRect *image, int index) const

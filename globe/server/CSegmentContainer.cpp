@@ -3,6 +3,7 @@
 #include "server/AppendFile.h"
 #include "server/CSegment.h"
 #include "server/LittleEndian.h"
+#include "server/ReadBytes.h"
 #include "util/FileUtil.h"
 
 #include <QFile>
@@ -303,11 +304,5 @@ char *ReadFileHeadBytes(const char *path, int count)
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    char *buffer = new char[size_t(count) + 1];
-    if (file.read(buffer, count) != count) {
-        delete[] buffer;
-        return nullptr;
-    }
-    buffer[count] = 0;
-    return buffer;
+    return ReadTerminatedBytes(file, count);
 }

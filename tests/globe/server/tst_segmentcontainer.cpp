@@ -52,6 +52,7 @@ private slots:
     void forgedEntries_data();
     void forgedEntries();
     void failedWritesReportFailure();
+    void fileHeadBytes();
 
 private:
     QString path(const QString &name) const { return mDir->filePath(name); }
@@ -245,6 +246,20 @@ void TestSegmentContainer::failedWritesReportFailure()
     // An entry past the index is refused instead of overwriting segment data.
     QVERIFY(!CSegmentContainer::WriteIndex(c(path("0_3_0_0.scont")), 4096, 1, 1));
     QCOMPARE(readFile(path("0_3_0_0.scont")), before);
+}
+
+void TestSegmentContainer::fileHeadBytes()
+{
+    QVERIFY(writeFile(path("head.bin"), "abcdef"));
+    std::unique_ptr<char[]> head(ReadFileHeadBytes(c(path("head.bin")), 4));
+    QVERIFY(head);
+    QCOMPARE(QByteArray(head.get()), QByteArray("abcd"));
+    std::unique_ptr<char[]> all(ReadFileHeadBytes(c(path("head.bin")), 6));
+    QVERIFY(all);
+    QCOMPARE(QByteArray(all.get()), QByteArray("abcdef"));
+    QCOMPARE(ReadFileHeadBytes(c(path("head.bin")), 7), nullptr);
+    QCOMPARE(ReadFileHeadBytes(c(path("absent.bin")), 1), nullptr);
+    QCOMPARE(ReadFileHeadBytes(c(path("head.bin")), -1), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestSegmentContainer)
