@@ -1,40 +1,20 @@
 // Helpers of the image library tests: running the real tools and making test pixels.
 #pragma once
 
+#include "../../TestTools.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include <QChar>
 
 #include <cstdint>
 #include <vector>
 
 namespace ImageTestTools {
 
-struct ToolResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-inline ToolResult run(const QString &program, const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(program, args);
-    ToolResult r;
-    if (!p.waitForStarted(10000))
-        return r;
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using testtools::readFile;
+using testtools::run;
+using testtools::SToolResult;
+using testtools::writeFile;
 
 // Pixels that vary in every channel, so swapped channels or rows show.
 inline std::vector<unsigned char> pattern(int width, int height, int bytesPerPixel, int seed = 1)
@@ -60,18 +40,6 @@ inline std::vector<unsigned char> gradient(int width, int height, int bytesPerPi
         }
     }
     return v;
-}
-
-inline QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Pixel bytes of a binary PPM (P6) or PGM (P5) with maxval 255.

@@ -66,11 +66,11 @@ void TestImageCodecs::pngWritePassesPngcheckAndMatches()
     const QString file = path(QString("out%1.png").arg(bits));
     QVERIFY(PngWriteFile(file.toLocal8Bit().constData(), pixels.data(), w, h, bits));
 
-    const ToolResult check = run("pngcheck", {file});
+    const SToolResult check = run("pngcheck", {file});
     QVERIFY2(check.exitCode == 0, check.out.constData());
 
     // 16-bit samples are held little-endian in memory: ask ImageMagick for the same order.
-    const ToolResult raw = run(
+    const SToolResult raw = run(
         "convert", {file, "-depth", bits == 16 ? "16" : "8", "-endian", "LSB", rawFormat + ":-"});
     QCOMPARE(raw.exitCode, 0);
     QCOMPARE(
@@ -111,12 +111,12 @@ void TestImageCodecs::jpegAtOffsetMatchesDjpeg()
                  QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())))
                  .exitCode,
         0);
-    const QByteArray stream = readAll(jpg);
+    const QByteArray stream = readFile(jpg);
     QByteArray container(1000, '\x5a');
     container += stream;
     container += QByteArray(500, '\xff');
     const QString dat = path("embed.dat");
-    QVERIFY(writeAll(dat, container));
+    QVERIFY(writeFile(dat, container));
 
     CGraflibJpeg jpeg;
     CFileRange range;
@@ -127,7 +127,7 @@ void TestImageCodecs::jpegAtOffsetMatchesDjpeg()
     QCOMPARE(jpeg.height, 48);
     QCOMPARE(jpeg.bits, 24);
 
-    const ToolResult djpeg = run("djpeg", {"-pnm", jpg});
+    const SToolResult djpeg = run("djpeg", {"-pnm", jpg});
     QCOMPARE(djpeg.exitCode, 0);
     const QByteArray reference = pnmPixels(djpeg.out);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(jpeg.data), 64 * 48 * 3), reference);
@@ -150,7 +150,7 @@ void TestImageCodecs::jpegWriteDecodesAndRejects32Bit()
     jpeg.bits = 24;
     const QString file = path("ours.jpg");
     QVERIFY(jpeg.Write(file.toLocal8Bit().constData()) != 0);
-    const ToolResult djpeg = run("djpeg", {"-pnm", file});
+    const SToolResult djpeg = run("djpeg", {"-pnm", file});
     QCOMPARE(djpeg.exitCode, 0);
     int w = 0, h = 0;
     pnmPixels(djpeg.out, &w, &h);
@@ -170,7 +170,7 @@ void TestImageCodecs::jpegWriteDecodesAndRejects32Bit()
 void TestImageCodecs::jpegRowWriterAppendsStream()
 {
     const QString file = path("append.dat");
-    QVERIFY(writeAll(file, QByteArray(300, 'x')));
+    QVERIFY(writeFile(file, QByteArray(300, 'x')));
     std::vector<unsigned char> pixels = gradient(16, 8, 1);
     CGraflibJpeg jpeg;
     jpeg.width = 16;
@@ -181,9 +181,9 @@ void TestImageCodecs::jpegRowWriterAppendsStream()
     for (int y = 0; y < 8; ++y)
         jpeg.WriteLine(pixels.data() + y * 16);
     jpeg.CloseWriteLine();
-    const QByteArray all = readAll(file);
+    const QByteArray all = readFile(file);
     QVERIFY(all.startsWith(QByteArray(300, 'x')));
-    QVERIFY(writeAll(path("appended.jpg"), all.mid(300)));
+    QVERIFY(writeFile(path("appended.jpg"), all.mid(300)));
     QCOMPARE(run("djpeg", {"-pnm", path("appended.jpg")}).exitCode, 0);
 }
 
@@ -245,13 +245,13 @@ void TestImageCodecs::tgaReadsImageMagickFiles()
                  QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())))
                  .exitCode,
         0);
-    const QByteArray header = readAll(file).left(18);
+    const QByteArray header = readFile(file).left(18);
     QCOMPARE(int(header[2]), rle ? 10 : 2);
     QCOMPARE(bool(header[17] & 0x20), topLeft);
 
     // ImageMagick stores the rows as given and only labels the origin; its oriented decode is
     // the image the file describes.
-    const ToolResult oriented
+    const SToolResult oriented
         = run("convert", {file, "-auto-orient", "-depth", "8", alpha ? "rgba:-" : "rgb:-"});
     QCOMPARE(oriented.exitCode, 0);
     QCOMPARE(oriented.out.size(), int(pixels.size()));
@@ -294,7 +294,7 @@ void TestImageCodecs::tgaRleOutputReadsInImageMagick()
     tga.data = nullptr;
 
     const QString format = bits == 32 ? "rgba:-" : bits == 24 ? "rgb:-" : "gray:-";
-    const ToolResult raw = run("convert", {file, "-depth", "8", format});
+    const SToolResult raw = run("convert", {file, "-depth", "8", format});
     QCOMPARE(raw.exitCode, 0);
     QCOMPARE(
         raw.out, QByteArray(reinterpret_cast<const char *>(pixels.data()), int(pixels.size())));
@@ -314,7 +314,7 @@ void TestImageCodecs::tgaRejectsUnsupportedCombinations()
     file[14] = 2;
     file[16] = 16;
     file += QByteArray(64, '\0');
-    QVERIFY(writeAll(path("t9.tga"), file));
+    QVERIFY(writeFile(path("t9.tga"), file));
     CGraflibTga tga;
     CGraflib::ClearError();
     QVERIFY(!tga.Read(path("t9.tga").toLocal8Bit().constData()));
@@ -388,12 +388,12 @@ void TestImageCodecs::webpInnerStreamDecodesWithDwebp()
     QVERIFY(webp.Write(file.toLocal8Bit().constData()) != 0);
     webp.data = nullptr;
 
-    const QByteArray container = readAll(file);
+    const QByteArray container = readFile(file);
     QCOMPARE(container.left(4), QByteArray("WP\0", 3) + char(bits));
     const qint32 size = qFromLittleEndian<qint32>(container.constData() + 4);
     QCOMPARE(size, container.size() - 8);
-    QVERIFY(writeAll(path("inner.webp"), container.mid(8)));
-    const ToolResult dwebp = run("dwebp", {path("inner.webp"), "-ppm", "-o", "-"});
+    QVERIFY(writeFile(path("inner.webp"), container.mid(8)));
+    const SToolResult dwebp = run("dwebp", {path("inner.webp"), "-ppm", "-o", "-"});
     QCOMPARE(dwebp.exitCode, 0);
     int dw = 0, dh = 0;
     const QByteArray reference = pnmPixels(dwebp.out, &dw, &dh);
@@ -441,7 +441,7 @@ void TestImageCodecs::webpSingleColourRoundTrips()
     const QString file = path(QString("single%1%2.wp").arg(bits).arg(empty));
     QVERIFY(webp.Write(file.toLocal8Bit().constData()));
     webp.data = nullptr;
-    const QByteArray container = readAll(file);
+    const QByteArray container = readFile(file);
     QCOMPARE(container.size(), 12 + bits / 8);
     QCOMPARE(int(container[2]), 1);
 
@@ -545,7 +545,7 @@ void TestImageCodecs::damagedFilesFail()
     QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     const QString file = path(QString("bad.%1").arg(kind));
-    QVERIFY(writeAll(file, bytes));
+    QVERIFY(writeFile(file, bytes));
     std::unique_ptr<CGraflib> reader;
     if (kind == "tga")
         reader.reset(new CGraflibTga);

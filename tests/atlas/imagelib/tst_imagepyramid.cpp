@@ -79,11 +79,11 @@ void TestImagePyramid::initTestCase()
         m_source[i] = 90;
     QVERIFY(
         PngWriteFile(path("source.png").toLocal8Bit().constData(), m_source.data(), 600, 520, 24));
-    const ToolResult tool = run(
+    const SToolResult tool = run(
         BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), m_dir.path(), "7", "tga"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
-    m_index = readAll(path("K_7.idx"));
-    m_data = readAll(path("K_7.dat"));
+    m_index = readFile(path("K_7.idx"));
+    m_data = readFile(path("K_7.dat"));
 }
 
 void TestImagePyramid::indexLayoutMatchesIndependentReader()
@@ -102,7 +102,7 @@ void TestImagePyramid::indexLayoutMatchesIndependentReader()
     QCOMPARE(levels[1].firstTile, 12);
     QCOMPARE(levels[2].firstTile, 16);
 
-    const ToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), idx});
+    const SToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), idx});
     QCOMPARE(py.exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(py.out).object();
     QCOMPARE(o["tag"].toString(), QString("JIDX"));
@@ -114,7 +114,7 @@ void TestImagePyramid::indexLayoutMatchesIndependentReader()
     QCOMPARE(o["levelTable"].toArray()[2].toArray()[0].toInt(), 16);
     QCOMPARE(o["tiles"].toArray().size(), 17);
     // Tile (3, 2) of level 0 has its record at 96 + 36 + 8 * 11 = 220.
-    const QByteArray raw = readAll(idx);
+    const QByteArray raw = readFile(idx);
     QCOMPARE(raw.mid(220, 4), le32(11000));
 
     int32_t w = -1, h = -1, cols = -1, rows = -1, count = -1;
@@ -134,7 +134,7 @@ void TestImagePyramid::emptyLevelTable()
     std::vector<IdxLevelRecord> none;
     const QString idx = path("none.idx");
     IdxWriteIndex(idx.toLocal8Bit().constData(), {}, none, 4, 1, 1, 0, 0);
-    const QByteArray raw = readAll(idx);
+    const QByteArray raw = readFile(idx);
     QCOMPARE(raw.size(), 96);
     QCOMPARE(raw.left(4), QByteArray("WEBP"));
     QCOMPARE(raw.mid(12, 4), le32(0));
@@ -153,11 +153,11 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
     QFETCH(QString, type);
     QDir(m_dir.path()).mkpath(type);
     const QString folder = path(type);
-    const ToolResult tool = run(
+    const SToolResult tool = run(
         BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), folder, "12", type, "90"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     const QByteArray idx = (folder + "/K_12.idx").toLocal8Bit();
-    const QByteArray dat = readAll(folder + "/K_12.dat");
+    const QByteArray dat = readFile(folder + "/K_12.dat");
 
     int32_t count = 0, cols = 0, rows = 0, w = 0, h = 0;
     QCOMPARE(IdxReadLevelCount(idx.constData(), &count), 0);
@@ -171,7 +171,7 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
     QCOMPARE(IdxReadLevelGrid(idx.constData(), 3, &cols, &rows), 0);
     QCOMPARE(cols, 1);
 
-    const ToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), QString(idx)});
+    const SToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), QString(idx)});
     const QJsonArray records = QJsonDocument::fromJson(py.out).object()["tiles"].toArray();
     QCOMPARE(records.size(), 9 + 4 + 1 + 1);
 
@@ -203,10 +203,10 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
                 const QByteArray bytes = dat.mid(rec[0].toInt(), rec[1].toInt());
                 QByteArray reference;
                 if (type == "jpeg") {
-                    QVERIFY(writeAll(path("tile.jpg"), bytes));
+                    QVERIFY(writeFile(path("tile.jpg"), bytes));
                     reference = pnmPixels(run("djpeg", {"-pnm", path("tile.jpg")}).out);
                 } else {
-                    QVERIFY(writeAll(path("tile.webp"), bytes.mid(8)));
+                    QVERIFY(writeFile(path("tile.webp"), bytes.mid(8)));
                     reference = pnmPixels(run("dwebp", {path("tile.webp"), "-ppm", "-o", "-"}).out);
                 }
                 QCOMPARE(reference.size(), 256 * 256 * 3);
@@ -249,7 +249,7 @@ void TestImagePyramid::alphaOptions()
     QVERIFY(PngWriteFile(source.toLocal8Bit().constData(), rgba.data(), w, h, 32));
     const QString folder = path(QString(option + type).remove('-'));
     QDir(m_dir.path()).mkpath(folder);
-    const ToolResult tool
+    const SToolResult tool
         = run(BUILD_DIR "/tools/pyramid/make-pyramid", {option, source, folder, "3", type});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     const QByteArray idx = (folder + "/K_3.idx").toLocal8Bit();
@@ -293,7 +293,7 @@ void TestImagePyramid::alphaOptions()
 
 void TestImagePyramid::jpegRefusesAlpha()
 {
-    const ToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
+    const SToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
         {"--alpha", path("source.png"), m_dir.path(), "4", "jpeg"});
     QCOMPARE(tool.exitCode, 2);
     QVERIFY(!QFile::exists(path("K_4.idx")));
@@ -317,8 +317,8 @@ void TestImagePyramid::readerResultCodes()
 
     QByteArray abcd = m_index;
     abcd.replace(0, 4, "ABCD");
-    QVERIFY(writeAll(path("abcd.idx"), abcd));
-    QVERIFY(writeAll(path("abcd.dat"), m_data));
+    QVERIFY(writeFile(path("abcd.idx"), abcd));
+    QVERIFY(writeFile(path("abcd.dat"), m_data));
     QCOMPARE(IdxReadTile(path("abcd.idx").toLocal8Bit().constData(), &tile, 0, 0, 0),
         int(IDX_UNKNOWN_TAG));
     QCOMPARE(
@@ -327,8 +327,8 @@ void TestImagePyramid::readerResultCodes()
     // No decoder exists for IPIC tiles: a failure, nothing decoded.
     QByteArray ipic = m_index;
     ipic.replace(0, 4, "IPIC");
-    QVERIFY(writeAll(path("ipic.idx"), ipic));
-    QVERIFY(writeAll(path("ipic.dat"), m_data));
+    QVERIFY(writeFile(path("ipic.idx"), ipic));
+    QVERIFY(writeFile(path("ipic.dat"), m_data));
     QCOMPARE(
         IdxReadTile(path("ipic.idx").toLocal8Bit().constData(), &tile, 0, 0, 0), int(IDX_DAMAGED));
     QCOMPARE(IdxReadImageSize(path("ipic.idx").toLocal8Bit().constData(), &w, &h), 0);
@@ -406,8 +406,8 @@ void TestImagePyramid::damagedIndexFails()
     QFETCH(QByteArray, index);
     QFETCH(QByteArray, data);
     const QString name = QString("bad%1").arg(QTest::currentDataTag()).remove(' ');
-    QVERIFY(writeAll(path(name + ".idx"), index));
-    QVERIFY(writeAll(path(name + ".dat"), data));
+    QVERIFY(writeFile(path(name + ".idx"), index));
+    QVERIFY(writeFile(path(name + ".dat"), data));
     const QByteArray idx = path(name + ".idx").toLocal8Bit();
 
     CDataRect tile;

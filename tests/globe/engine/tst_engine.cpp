@@ -3,6 +3,8 @@
 // file. The engine needs a GL context from its constructor on.
 #include "GlTestContext.h"
 
+#include "../../TestTools.h"
+#include "EngineTestTools.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
@@ -18,40 +20,15 @@
 
 Q_DECLARE_METATYPE(CSegment)
 
-namespace {
+using testtools::readFile;
+using testtools::runPython;
+using testtools::SToolResult;
+using testtools::writeFile;
 
-// The system interpreter starts fastest; any python3 will do.
-QString python()
-{
-    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
-}
+namespace {
 
 const QString kTpxTool = QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py");
 const QString kReplayTool = QStringLiteral(SOURCE_DIR "/tools/g3dreplay/g3dreplay.py");
-
-QByteArray runTool(const QString &tool, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(python(), QStringList {tool} + args);
-    if (!p.waitForFinished(30000))
-        return QByteArray("<timeout>");
-    if (exitCode)
-        *exitCode = p.exitCode();
-    return p.readAllStandardOutput();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Angle in degrees of a rotation about x (or z) kept in a camera matrix.
 double angleAboutX(const CGL_MatObject<double> &m)
@@ -80,9 +57,7 @@ class TestEngine : public QObject
 private:
     GlTestContext mGl;
     QTemporaryDir mDir;
-    int mBoxes = 0;
-    int mFatalCode = 0;
-    QString mFatalText;
+    enginetest::SCaughtBoxes mCaught;
 
     std::unique_ptr<CG3D_Engine> engine()
     {
@@ -96,25 +71,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(mGl.Create(64, 64), qPrintable(mGl.Error()));
-        SetMessageBoxHandler([this](const SMessageBoxRequest &) {
-            ++mBoxes;
-            return 0;
-        });
-        SetFatalExitHandler([this](int code, const QString &text) {
-            mFatalCode = code;
-            mFatalText = text;
-        });
-        GlobalSetDevicePixelRatio(1);
-        GlobalSetWindowSize(64, 64);
-        GlobalSetPanelHeight(0);
+        mCaught.Install();
+        enginetest::setWindow(64, 64);
     }
 
-    void init()
-    {
-        mBoxes = 0;
-        mFatalCode = 0;
-        mFatalText.clear();
-    }
+    void init() { mCaught.Clear(); }
 
     // Flags -----------------------------------------------------------------------------
 
@@ -270,7 +231,7 @@ private slots:
         QCOMPARE(codes, (std::vector<unsigned> {9, 7, 5}));
         e->GetServerAtlasCodes(codes);
         QCOMPARE(codes, (std::vector<unsigned> {9, 7, 5})); // 12 loses to 7 on sort number 20
-        QCOMPARE(mBoxes, 0);
+        QCOMPARE(mCaught.mBoxes, 0);
     }
 
     void versionInfoWithoutVersionLine()
@@ -300,8 +261,8 @@ private slots:
         std::vector<unsigned> codes {5, 9};
         e->SortAtlasCodes(codes, codes);
         QVERIFY(codes.empty());
-        QCOMPARE(mFatalCode, 0);
-        QCOMPARE(mBoxes, 0);
+        QCOMPARE(mCaught.mFatalCode, 0);
+        QCOMPARE(mCaught.mBoxes, 0);
     }
 
     // Camera and view --------------------------------------------------------------------
@@ -784,10 +745,9 @@ private slots:
         QCOMPARE(readFile(path), want);
 
         // An independent reader sees the same values.
-        int exitCode = -1;
-        const QByteArray dump = runTool(kReplayTool, {"dump", path}, &exitCode);
-        QCOMPARE(exitCode, 0);
-        const QList<QByteArray> lines = dump.trimmed().split('\n');
+        const SToolResult dump = runPython(kReplayTool, {"dump", path});
+        QCOMPARE(dump.exitCode, 0);
+        const QList<QByteArray> lines = dump.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[1].trimmed(), QByteArray("-45.125 179.5 359.75 80.0 0.5"));
 
@@ -803,10 +763,10 @@ private slots:
     void replayWrittenByAnotherTool()
     {
         const QString path = mDir.filePath("tool.g3dreplay");
-        int exitCode = -1;
-        runTool(kReplayTool, {"write", path, "1", "2", "3", "4", "5", "-6", "7", "8", "9", "20000"},
-            &exitCode);
-        QCOMPARE(exitCode, 0);
+        QCOMPARE(runPython(kReplayTool,
+                     {"write", path, "1", "2", "3", "4", "5", "-6", "7", "8", "9", "20000"})
+                     .exitCode,
+            0);
         const auto e = engine();
         e->mMinHeightKm = 0.5f;
         e->LoadReplay(path.toLocal8Bit().constData());
@@ -1130,9 +1090,7 @@ private slots:
     {
         QFETCH(QStringList, values);
         const QString path = mDir.filePath("handoff.tpxfile");
-        int exitCode = -1;
-        runTool(kTpxTool, QStringList {"write", path} + values, &exitCode);
-        QCOMPARE(exitCode, 0);
+        QCOMPARE(runPython(kTpxTool, QStringList {"write", path} + values).exitCode, 0);
         int payload[8] = {32, 1, 0, 1, 0, 0, 0, 0};
         QVERIFY(ReadTpxFile(path.toLocal8Bit().constData(), payload));
         QCOMPARE(payload[0], 32);
@@ -1183,10 +1141,9 @@ private slots:
 
         const QString path = folder.filePath("tpx_100_2_15_3.tpxfile");
         QCOMPARE(QFileInfo(path).size(), 44);
-        int exitCode = -1;
-        QCOMPARE(
-            runTool(kTpxTool, {"read", path}, &exitCode).trimmed(), QByteArray("100 2 15 3 0 0"));
-        QCOMPARE(exitCode, 0);
+        const SToolResult tpx = runPython(kTpxTool, {"read", path});
+        QCOMPARE(tpx.out.trimmed(), QByteArray("100 2 15 3 0 0"));
+        QCOMPARE(tpx.exitCode, 0);
         QVERIFY(QFile::exists(folder.filePath("tpx_4294967295_2_3_4.tpxfile")));
         int back[8] = {};
         QVERIFY(ReadTpxFile(path.toLocal8Bit().constData(), back));

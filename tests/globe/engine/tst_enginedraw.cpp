@@ -2,6 +2,7 @@
 // a halo picture and a logo. Fonts are left out; their loaders only report.
 #include "GlTestContext.h"
 
+#include "EngineTestTools.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
@@ -61,9 +62,7 @@ class TestEngineDraw : public QObject
 private:
     GlTestContext mGl;
     QTemporaryDir mData;
-    int mBoxes = 0;
-    int mFatalCode = 0;
-    QString mFatalText;
+    enginetest::SCaughtBoxes mCaught;
     std::unique_ptr<CG3D_Engine> mEngine;
 
     std::string dataFolder() const { return (mData.path() + "/").toStdString(); }
@@ -109,17 +108,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(mGl.Create(kWidth, kHeight), qPrintable(mGl.Error()));
-        SetMessageBoxHandler([this](const SMessageBoxRequest &) {
-            ++mBoxes;
-            return 0;
-        });
-        SetFatalExitHandler([this](int code, const QString &text) {
-            mFatalCode = code;
-            mFatalText = text;
-        });
-        GlobalSetDevicePixelRatio(1);
-        GlobalSetWindowSize(kWidth, kHeight);
-        GlobalSetPanelHeight(0);
+        mCaught.Install();
+        enginetest::setWindow(kWidth, kHeight);
         QDir root(mData.path());
         QVERIFY(root.mkpath("daten") && root.mkpath("Resource1x") && root.mkpath("maps")
             && root.mkpath("osm"));
@@ -130,18 +120,14 @@ private slots:
         halo.fill(QColor(255, 255, 255, 128));
         QVERIFY(halo.save(mData.filePath("Resource1x/halo5.png")));
         mEngine = startEngine(dataFolder());
-        QCOMPARE(mFatalCode, 0);
+        QCOMPARE(mCaught.mFatalCode, 0);
     }
 
     void init()
     {
-        mBoxes = 0;
-        mFatalCode = 0;
-        mFatalText.clear();
+        mCaught.Clear();
         mGl.MakeCurrent();
-        GlobalSetWindowSize(kWidth, kHeight);
-        GlobalSetPanelHeight(0);
-        GlobalSetDevicePixelRatio(1);
+        enginetest::setWindow(kWidth, kHeight);
     }
 
     void cleanupTestCase()
@@ -294,7 +280,7 @@ private slots:
         SetPickCounter(0);
         std::vector<SPickHit> hits;
         e.CheckFeedback(hits);
-        QCOMPARE(mBoxes, 0);
+        QCOMPARE(mCaught.mBoxes, 0);
         QVERIFY(!hits.empty());
         for (size_t i = 1; i < hits.size(); ++i)
             QVERIFY(hits[i - 1].mDepth <= hits[i].mDepth);
@@ -489,7 +475,7 @@ private slots:
         std::vector<unsigned> names(e.mSplitTextures, e.mSplitTextures + 50);
         QVERIFY(writeBasePicture(mData.filePath("daten/Other.jpg"), 400, 200, true));
         e.ReplaceSplitTextures("daten/Other.jpg");
-        QCOMPARE(mFatalCode, 0);
+        QCOMPARE(mCaught.mFatalCode, 0);
         QCOMPARE(std::vector<unsigned>(e.mSplitTextures, e.mSplitTextures + 50), names);
         std::vector<unsigned char> pixels(40 * 40 * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -510,9 +496,9 @@ private slots:
         glBindTexture(GL_TEXTURE_2D, 0);
 
         e.ReplaceSplitTextures("daten/Absent.jpg");
-        QVERIFY(mFatalCode != 0);
-        QVERIFY(mFatalText.contains("Datei nicht gefunden:"));
-        QVERIFY(mFatalText.contains("Absent.jpg"));
+        QVERIFY(mCaught.mFatalCode != 0);
+        QVERIFY(mCaught.mFatalText.contains("Datei nicht gefunden:"));
+        QVERIFY(mCaught.mFatalText.contains("Absent.jpg"));
         QCOMPARE(std::vector<unsigned>(e.mSplitTextures, e.mSplitTextures + 50), names);
         e.ReplaceSplitTextures("daten/Level1sat.jpg");
     }
@@ -521,9 +507,9 @@ private slots:
     {
         QTemporaryDir empty;
         auto e = startEngine((empty.path() + "/").toStdString());
-        QVERIFY(mFatalCode != 0);
-        QVERIFY(mFatalText.startsWith("CreateSplitTextures***** Datei nicht gefunden: "));
-        QVERIFY(mFatalText.contains("daten/Level1sat.jpg"));
+        QVERIFY(mCaught.mFatalCode != 0);
+        QVERIFY(mCaught.mFatalText.startsWith("CreateSplitTextures***** Datei nicht gefunden: "));
+        QVERIFY(mCaught.mFatalText.contains("daten/Level1sat.jpg"));
         QVERIFY(!e->mSplitTextures);
         QVERIFY(e->mZedore);
         e.reset();

@@ -2,6 +2,7 @@
 // from tools/fontatlas and layout lists written by the independent tools/labellist.
 #include "GlTestContext.h"
 
+#include "LabelTestTools.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
@@ -13,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,23 +22,10 @@
 
 namespace {
 
-const QString kTool = QStringLiteral(SOURCE_DIR "/tools/labellist/labellist.py");
-const QString kAtlas = QStringLiteral(BUILD_DIR "/bin/fontatlas");
-const QString kFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-
-QString python()
-{
-    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
-}
-
 QJsonObject label(const QString &text, double lon, double lat, int category, int font = 0)
 {
-    QJsonArray chars;
-    for (int i = 0; i < text.size(); ++i)
-        chars.append(QJsonArray {lon + 0.5 * i, lat, 0.0});
-    return QJsonObject {{"text", text}, {"chars", chars}, {"category", category}, {"font", font},
-        {"lower", 0}, {"upper", 20000}};
+    return labeltest::label(
+        text, lon, lat, {{"category", category}, {"font", font}, {"lower", 0}, {"upper", 20000}});
 }
 
 } // namespace
@@ -63,27 +49,12 @@ private slots:
     void languageReload();
 
 private:
-    bool writeList(const QString &path, const QJsonArray &labels);
-
     GlTestContext mGl;
     QTemporaryDir mDir;
     QString mBase;
     std::unique_ptr<CG3D_Engine> mEngine;
     QStringList mMessages;
 };
-
-bool TestEngineLabels::writeList(const QString &path, const QJsonArray &labels)
-{
-    const QString json = path + ".json";
-    QFile f(json);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QJsonDocument(labels).toJson());
-    f.close();
-    QProcess p;
-    p.start(python(), {kTool, "write", json, path, "--version", "259"});
-    return p.waitForFinished(30000) && p.exitCode() == 0;
-}
 
 void TestEngineLabels::initTestCase()
 {
@@ -95,25 +66,18 @@ void TestEngineLabels::initTestCase()
     });
     GlobalSetWindowSize(256, 256);
     mBase = mDir.filePath("data/");
-    QVERIFY(QDir().mkpath(mBase + "Resource1x/Fonts-Layout"));
     QVERIFY(QDir().mkpath(mBase + "Resource1x/Layout"));
     const QString png = mDir.filePath("atlas.png"), rects = mDir.filePath("atlas.bin");
-    QProcess p;
-    p.start(kAtlas, {kFont, "22", png, rects});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-    for (const char *name : {"font_phys_03.png", "normal_weiss_schatten.png",
-             "font_meeresboden_phys.png", "font_meeresboden_sat.png", "Arial-italic.png",
-             "kursiv_weiss_schatten.png", "font_rivers.png", "font_gewaesser_sat.png"})
-        QVERIFY(QFile::copy(png, mBase + "Resource1x/Fonts-Layout/" + name));
-    for (const char *name : {"Rect-Arial.bin", "Rect-Arial-0-italic.bin", "Rect-Font-Rivers.bin"})
-        QVERIFY(QFile::copy(rects, mBase + "Resource1x/Fonts-Layout/" + name));
-    QVERIFY(writeList(mBase + "Resource1x/Layout/Layout_german.lst",
+    const testtools::SToolResult atlas = labeltest::makeFontAtlas(png, rects);
+    QVERIFY2(atlas.exitCode == 0, atlas.err.constData());
+    QVERIFY(labeltest::installLabelFonts(mBase, png, rects));
+    QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout_german.lst",
         {label("Nordsee", 4, 55, 9, 1), label("Deutschland", 10, 51, 5),
             label("Norwegen", 8, 61, 5), label("Nordkap", 25, 71, 3), label("No", 1, 1, 3),
-            label("Ostsee", 18, 56, 9, 1)}));
-    QVERIFY(writeList(mBase + "Resource1x/Layout/Layout.lst",
-        {label("North Sea", 4, 55, 9, 1), label("Germany", 10, 51, 5)}));
+            label("Ostsee", 18, 56, 9, 1)},
+        259));
+    QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout.lst",
+        {label("North Sea", 4, 55, 9, 1), label("Germany", 10, 51, 5)}, 259));
 }
 
 void TestEngineLabels::init()

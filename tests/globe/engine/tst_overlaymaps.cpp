@@ -41,11 +41,6 @@ std::vector<std::string> listOf(std::queue<std::string> q)
     return out;
 }
 
-bool near(const std::array<int, 4> &p, int r, int g, int b)
-{
-    return std::abs(p[0] - r) < 60 && std::abs(p[1] - g) < 60 && std::abs(p[2] - b) < 60;
-}
-
 } // namespace
 
 class TestOverlayMaps : public QObject
@@ -89,8 +84,12 @@ private:
     {
         return path("maps/" + atlas + "/" + map);
     }
-    void view();
-    std::array<int, 4> colourAt(double lon, double lat);
+    // Eye over longitude 90 E, latitude 0, the light from the eye.
+    void view()
+    {
+        mGl.MakeCurrent();
+        mGl.PerspectiveLitFromEye(45, 60);
+    }
 
     GlTestContext mGl;
     QTemporaryDir mDir;
@@ -167,31 +166,6 @@ QByteArray TestOverlayMaps::documentRecord(const QString &name, const QJsonObjec
         || globefiles({"vmap-write", out, spec}).exitCode != 0)
         return QByteArray();
     return readFile(out);
-}
-
-// Eye on the axis through longitude 90 E, latitude 0, the light from the eye.
-void TestOverlayMaps::view()
-{
-    mGl.MakeCurrent();
-    mGl.Perspective(45, 60);
-    glPushMatrix();
-    glLoadIdentity();
-    const float position[4] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glPopMatrix();
-    glEnable(GL_LIGHT0);
-}
-
-std::array<int, 4> TestOverlayMaps::colourAt(double lon, double lat)
-{
-    const double r = 25.0;
-    const double x = -r * std::cos(lat * kDeg) * std::cos(lon * kDeg);
-    const double y = r * std::sin(lat * kDeg);
-    const double z = r * std::cos(lat * kDeg) * std::sin(lon * kDeg);
-    double wx = 0, wy = 0;
-    if (!mGl.Project(x, y, z, &wx, &wy))
-        return {-1, -1, -1, -1};
-    return mGl.Pixel(int(wx), int(wy));
 }
 
 // Segment lists ----------------------------------------------------------------------------
@@ -428,12 +402,12 @@ void TestOverlayMaps::receivedSegmentDrawsInCurrentSlot()
     view();
     mEngine->mDocumentPhase = 1.0f; // slot 1 fully in
     mEngine->DrawDocumentMaps();
-    QVERIFY(near(colourAt(90, 0), 255, 0, 0));
-    QVERIFY(near(colourAt(90, 20), 0, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 255, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(90, 20), 0, 0, 0));
     view();
     mEngine->mDocumentPhase = 0.0f; // slot 0, empty, fully in
     mEngine->DrawDocumentMaps();
-    QVERIFY(near(colourAt(90, 0), 0, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 0, 0, 0));
 }
 
 void TestOverlayMaps::foreignDataIsNoSegment()
@@ -570,7 +544,7 @@ void TestOverlayMaps::documentFromMapCache()
     QCOMPARE(mEngine->mDocumentMaps[0].GetCount(), 1);
     view();
     mEngine->DrawDocumentMaps();
-    QVERIFY(near(colourAt(90, 0), 0, 255, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 0, 255, 0));
 
     // A record without picture still makes a patch.
     QByteArray bare = "IMSG";

@@ -2,6 +2,7 @@
 // 2D over a real GL viewport and hitting them with the mouse.
 #include "GlTestContext.h"
 
+#include "EngineTestTools.h"
 #include "app/GlobalValues.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/SViewState.h"
@@ -42,26 +43,12 @@ void appendFromScene(CG3D_SymbolTable &table, double lon, double lat)
     table.mSymbolList.push_back(e);
 }
 
+// Looking down the z axis onto the point of longitude 90, latitude 0 (0, 0, 25).
 SViewState orthoView()
 {
-    // Looking down the z axis onto the point of longitude 90, latitude 0 (0, 0, 25).
     SViewState view;
-    view.mFrontLong = 90;
-    view.mFrontLati = 0;
     view.mHeightKm = 5000;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-30, 30, -30, 30, -100, 100);
-    glGetDoublev(GL_PROJECTION_MATRIX, view.mProjectionMatrix);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glGetDoublev(GL_MODELVIEW_MATRIX, view.mModelViewMatrix);
-    // 2D passes draw in window coordinates.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kSize, 0, kSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    return view;
+    return enginetest::orthoGlobeView(view, kSize);
 }
 
 QList<int> serials(const CG3D_SymbolTable &table)

@@ -3,6 +3,7 @@
 // overlapping towns the smaller is hidden) and the drawing of what is left.
 #include "GlTestContext.h"
 
+#include "EngineTestTools.h"
 #include "app/GlobalValues.h"
 #include "engine/CG3D_TownEngine.h"
 #include "engine/SViewState.h"
@@ -44,24 +45,6 @@ SViewState allTowns(double heightKm)
     for (int f = 24; f <= 29; ++f)
         view.SetFlag(f);
     view.SetFlag(32);
-    return view;
-}
-
-// An orthographic view onto the globe point of longitude 90, latitude 0 (window centre).
-SViewState orthoView(double heightKm)
-{
-    SViewState view = allTowns(heightKm);
-    view.mFrontLong = 90;
-    view.mFrontLati = 0;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-30, 30, -30, 30, -100, 100);
-    glGetDoublev(GL_PROJECTION_MATRIX, view.mProjectionMatrix);
-    glLoadIdentity();
-    glOrtho(0, kSize, 0, kSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glGetDoublev(GL_MODELVIEW_MATRIX, view.mModelViewMatrix);
     return view;
 }
 
@@ -296,7 +279,7 @@ void TestTownEngine::labelSizes()
 
 void TestTownEngine::labelRectangle()
 {
-    const SViewState view = orthoView(50);
+    const SViewState view = enginetest::orthoGlobeView(allTowns(50), kSize);
     std::unique_ptr<CG3D_Town> t(makeTown(&mFont, 1, "Ab", 300000));
     t->mSymbolWidth = 13;
     float rect[4];
@@ -333,7 +316,7 @@ void TestTownEngine::cycleLabelScale()
 
 void TestTownEngine::smallerOverlappingTownIsHidden()
 {
-    const SViewState view = orthoView(50);
+    const SViewState view = enginetest::orthoGlobeView(allTowns(50), kSize);
     CG3D_TownEngine engine;
     const CSegment seg(0, 0, 0, 8);
     engine.AddSegment(seg);
@@ -388,7 +371,7 @@ void TestTownEngine::offScreenLabelsNotCompared()
 
 void TestTownEngine::drawsNamesOrSymbolsOnly()
 {
-    SViewState view = orthoView(50);
+    SViewState view = enginetest::orthoGlobeView(allTowns(50), kSize);
     CG3D_TownEngine engine;
     const CSegment seg(0, 0, 0, 8);
     engine.AddSegment(seg);
@@ -442,7 +425,7 @@ void TestTownEngine::hoverAndFind()
 
 void TestTownEngine::occlusionPassOnlyWhenTilted()
 {
-    SViewState view = orthoView(50);
+    SViewState view = enginetest::orthoGlobeView(allTowns(50), kSize);
     CG3D_TownEngine engine;
     const CSegment seg(0, 0, 0, 8);
     engine.AddSegment(seg);

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 #include <GL/glxew.h>
 
+#include <cmath>
 #include <vector>
 
 GlTestContext::~GlTestContext()
@@ -121,6 +122,17 @@ void GlTestContext::Perspective(double fovY, double eyeZ, double zFar)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlTestContext::PerspectiveLitFromEye(double fovY, double eyeZ)
+{
+    Perspective(fovY, eyeZ);
+    glPushMatrix();
+    glLoadIdentity();
+    const float position[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glPopMatrix();
+    glEnable(GL_LIGHT0);
+}
+
 std::array<int, 4> GlTestContext::Pixel(int x, int y) const
 {
     unsigned char p[4] = {};
@@ -141,6 +153,18 @@ bool GlTestContext::Project(double x, double y, double z, double *wx, double *wy
     if (wz)
         *wz = dz;
     return ok;
+}
+
+std::array<int, 4> GlTestContext::GlobePixel(double lon, double lat, double radius) const
+{
+    const double deg = M_PI / 180;
+    const double x = -radius * std::cos(lat * deg) * std::cos(lon * deg);
+    const double y = radius * std::sin(lat * deg);
+    const double z = radius * std::cos(lat * deg) * std::sin(lon * deg);
+    double wx = 0, wy = 0;
+    if (!Project(x, y, z, &wx, &wy))
+        return {-1, -1, -1, -1};
+    return Pixel(int(wx), int(wy));
 }
 
 int GlTestContext::CountLitPixels(int threshold) const

@@ -3,6 +3,7 @@
 // folder made of our own font atlas (tools/fontatlas) and label lists.
 #include "GlTestContext.h"
 
+#include "LabelTestTools.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
@@ -13,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,28 +21,7 @@
 
 namespace {
 
-const QString kTool = QStringLiteral(SOURCE_DIR "/tools/labellist/labellist.py");
-const QString kAtlas = QStringLiteral(BUILD_DIR "/bin/fontatlas");
-const QString kFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-
-// The system interpreter starts fastest; any python3 will do.
-QString python()
-{
-    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
-}
-
-QJsonObject label(const QString &text, double lon, double lat, QJsonObject extra = {})
-{
-    QJsonArray chars;
-    for (int i = 0; i < text.size(); ++i)
-        chars.append(QJsonArray {lon + 0.5 * i, lat, 0.0});
-    extra.insert("text", text);
-    extra.insert("chars", chars);
-    if (!extra.contains("font"))
-        extra.insert("font", 0);
-    return extra;
-}
+using labeltest::label;
 
 } // namespace
 
@@ -92,10 +70,8 @@ void TestLabelList::initTestCase()
     });
     mAtlasPng = mDir.filePath("atlas.png");
     mAtlasRects = mDir.filePath("atlas.bin");
-    QProcess p;
-    p.start(kAtlas, {kFont, "22", mAtlasPng, mAtlasRects});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const testtools::SToolResult atlas = labeltest::makeFontAtlas(mAtlasPng, mAtlasRects);
+    QVERIFY2(atlas.exitCode == 0, atlas.err.constData());
     auto t = std::make_unique<CGL_FontTableau>();
     t->mFontId = 0;
     QVERIFY(t->Init(
@@ -118,28 +94,16 @@ CGL_FontTableau *TestLabelList::font()
 QByteArray TestLabelList::writeWithTool(const QJsonArray &labels, int version)
 {
     static int n = 0;
-    const QString json = mDir.filePath(QStringLiteral("in%1.json").arg(n));
     const QString out = mDir.filePath(QStringLiteral("out%1.lst").arg(n++));
-    QFile f(json);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(QJsonDocument(labels).toJson());
-    f.close();
-    QProcess p;
-    p.start(python(), {kTool, "write", json, out, "--version", QString::number(version)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QFile r(out);
-    return r.open(QIODevice::ReadOnly) ? r.readAll() : QByteArray();
+    return labeltest::writeLabelList(out, labels, version) ? testtools::readFile(out)
+                                                           : QByteArray();
 }
 
 QJsonObject TestLabelList::dumpWithTool(const QString &file)
 {
-    QProcess p;
-    p.start(python(), {kTool, "dump", file});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const testtools::SToolResult r
+        = testtools::runPython(labeltest::kLabelListTool, {"dump", file});
+    return r.exitCode == 0 ? QJsonDocument::fromJson(r.out).object() : QJsonObject();
 }
 
 void TestLabelList::ourWriterMatchesIndependentWriter()
@@ -400,27 +364,16 @@ void TestLabelList::managerOnOwnDataFolder()
 {
     // A data folder of our own: the eight label fonts from one atlas, and two layout lists.
     const QString base = mDir.filePath("data/");
-    QVERIFY(QDir().mkpath(base + "Resource1x/Fonts-Layout"));
     QVERIFY(QDir().mkpath(base + "Resource1x/Layout"));
-    for (const char *name : {"font_phys_03.png", "normal_weiss_schatten.png",
-             "font_meeresboden_phys.png", "font_meeresboden_sat.png", "Arial-italic.png",
-             "kursiv_weiss_schatten.png", "font_rivers.png", "font_gewaesser_sat.png"})
-        QVERIFY(QFile::copy(mAtlasPng, base + "Resource1x/Fonts-Layout/" + name));
-    for (const char *name : {"Rect-Arial.bin", "Rect-Arial-0-italic.bin", "Rect-Font-Rivers.bin"})
-        QVERIFY(QFile::copy(mAtlasRects, base + "Resource1x/Fonts-Layout/" + name));
-    const QByteArray german
-        = writeWithTool(QJsonArray {label("Deutschland", 10, 51, {{"category", 5}}),
-                            label("Nordsee", 4, 55, {{"category", 9}, {"font", 1}})},
-            259);
-    const QByteArray english
-        = writeWithTool(QJsonArray {label("Germany", 10, 51, {{"category", 5}}),
-                            label("North Sea", 4, 55, {{"category", 9}, {"font", 1}})},
-            259);
-    QFile g(base + "Resource1x/Layout/Layout_german.lst"), e(base + "Resource1x/Layout/Layout.lst");
-    QVERIFY(g.open(QIODevice::WriteOnly) && g.write(german) == german.size());
-    QVERIFY(e.open(QIODevice::WriteOnly) && e.write(english) == english.size());
-    g.close();
-    e.close();
+    QVERIFY(labeltest::installLabelFonts(base, mAtlasPng, mAtlasRects));
+    QVERIFY(labeltest::writeLabelList(base + "Resource1x/Layout/Layout_german.lst",
+        {label("Deutschland", 10, 51, {{"category", 5}}),
+            label("Nordsee", 4, 55, {{"category", 9}, {"font", 1}})},
+        259));
+    QVERIFY(labeltest::writeLabelList(base + "Resource1x/Layout/Layout.lst",
+        {label("Germany", 10, 51, {{"category", 5}}),
+            label("North Sea", 4, 55, {{"category", 9}, {"font", 1}})},
+        259));
 
     GlobalSetWindowSize(256, 256);
     CGL_LabelEngine engine;

@@ -3,12 +3,11 @@
 // extent; the document map header against the independent writer (tools/globefiles).
 #include "GlTestContext.h"
 
+#include "../../TestTools.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "util/CDataRect.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,9 +78,6 @@ private slots:
     void documentHeaderSizes();
 
 private:
-    void view();
-    std::array<int, 4> colourAt(double lon, double lat);
-
     GlTestContext mGl;
 };
 
@@ -89,36 +85,6 @@ void TestDocumentPatch::initTestCase()
 {
     if (!mGl.Create(256, 256))
         QSKIP(qPrintable(mGl.Error()));
-}
-
-// Eye on the axis through longitude 90 E, latitude 0, the globe's light from the eye.
-void TestDocumentPatch::view()
-{
-    mGl.Perspective(45, 60);
-    glPushMatrix();
-    glLoadIdentity();
-    const float position[4] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glPopMatrix();
-    glEnable(GL_LIGHT0);
-}
-
-// Colour under a globe position: x = -r cos lat cos lon, y = r sin lat, z = r cos lat sin lon.
-std::array<int, 4> TestDocumentPatch::colourAt(double lon, double lat)
-{
-    const double r = 25.0;
-    const double x = -r * std::cos(lat * kDeg) * std::cos(lon * kDeg);
-    const double y = r * std::sin(lat * kDeg);
-    const double z = r * std::cos(lat * kDeg) * std::sin(lon * kDeg);
-    double wx = 0, wy = 0;
-    if (!mGl.Project(x, y, z, &wx, &wy))
-        return {-1, -1, -1, -1};
-    return mGl.Pixel(int(wx), int(wy));
-}
-
-static bool near(const std::array<int, 4> &p, int r, int g, int b)
-{
-    return std::abs(p[0] - r) < 60 && std::abs(p[1] - g) < 60 && std::abs(p[2] - b) < 60;
 }
 
 void TestDocumentPatch::drawsColoursWhereGeoreferenceSays_data()
@@ -131,7 +97,7 @@ void TestDocumentPatch::drawsColoursWhereGeoreferenceSays_data()
 void TestDocumentPatch::drawsColoursWhereGeoreferenceSays()
 {
     QFETCH(double, rotation);
-    view();
+    mGl.PerspectiveLitFromEye(45, 60); // eye over longitude 90 E, latitude 0
     CGL_DocumentPatchList list;
     auto *patch = new CGL_DocumentPatch;
     CDataRect image;
@@ -144,9 +110,9 @@ void TestDocumentPatch::drawsColoursWhereGeoreferenceSays()
     const int nw = turned ? 3 : 0, ne = turned ? 2 : 1, sw = turned ? 1 : 2, se = turned ? 0 : 3;
     const int colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
     const auto expect = [&](double lon, double lat, int which) {
-        const std::array<int, 4> p = colourAt(lon, lat);
+        const std::array<int, 4> p = mGl.GlobePixel(lon, lat);
         const int *c = colours[which];
-        QVERIFY2(near(p, c[0], c[1], c[2]),
+        QVERIFY2(NearColour(p, c[0], c[1], c[2]),
             qPrintable(QString("lon %1 lat %2: %3 %4 %5")
                            .arg(lon)
                            .arg(lat)
@@ -159,13 +125,13 @@ void TestDocumentPatch::drawsColoursWhereGeoreferenceSays()
     expect(85, -5, sw);
     expect(95, -5, se);
     // Outside the patch the globe stays empty.
-    QVERIFY(near(colourAt(75, 0), 0, 0, 0));
-    QVERIFY(near(colourAt(90, 15), 0, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(75, 0), 0, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(90, 15), 0, 0, 0));
 }
 
 void TestDocumentPatch::alphaMaskHidesPixels()
 {
-    view();
+    mGl.PerspectiveLitFromEye(45, 60);
     CDataRect image, alpha;
     quadrants(image);
     alpha.mWidth = alpha.mHeight = 16;
@@ -178,8 +144,8 @@ void TestDocumentPatch::alphaMaskHidesPixels()
     patch->InitWithAlpha(geo(10, -10, 100, 80), image, &alpha, nullptr, 0);
     list.Add(patch);
     list.DrawAll();
-    QVERIFY(near(colourAt(85, 5), 0, 0, 0));
-    QVERIFY(near(colourAt(95, 5), 0, 255, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(85, 5), 0, 0, 0));
+    QVERIFY(NearColour(mGl.GlobePixel(95, 5), 0, 255, 0));
 }
 
 void TestDocumentPatch::listAlphaIsClamped()
@@ -190,7 +156,7 @@ void TestDocumentPatch::listAlphaIsClamped()
     list.SetAlpha(-0.2f);
     QCOMPARE(list.GetAlpha(), 0.0f);
 
-    view();
+    mGl.PerspectiveLitFromEye(45, 60);
     CDataRect image;
     quadrants(image);
     auto *patch = new CGL_DocumentPatch;
@@ -291,7 +257,7 @@ void TestDocumentPatch::initFreesTheImages()
 
 void TestDocumentPatch::extentAndDepthTest()
 {
-    view();
+    mGl.PerspectiveLitFromEye(45, 60);
     CGL_DocumentPatchList list;
     const auto add = [&list](const SGeoReference &g) {
         CDataRect image;
@@ -319,7 +285,7 @@ void TestDocumentPatch::extentAndDepthTest()
 
 void TestDocumentPatch::deletedPatchDrawsNothing()
 {
-    view();
+    mGl.PerspectiveLitFromEye(45, 60);
     CDataRect image;
     quadrants(image);
     CGL_DocumentPatchList list;
@@ -339,14 +305,12 @@ void TestDocumentPatch::documentHeaderFromIndependentWriter()
     spec.write("{\"geo\": [0.9, 0.8, 0.3, 0.1, -5, 120.5, 0.25],"
                " \"profile\": {\"width\": 2, \"height\": 2, \"samples\": [1, 2, 3, 4]}}");
     spec.close();
-    QProcess p;
-    p.start(QStandardPaths::findExecutable("python3"),
-        {SOURCE_DIR "/tools/globefiles/globefiles.py", "vmap-write", dir.filePath("doc.vmap"),
-            spec.fileName()});
-    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
-    QFile f(dir.filePath("doc.vmap"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    QCOMPARE(testtools::runPython(SOURCE_DIR "/tools/globefiles/globefiles.py",
+                 {"vmap-write", dir.filePath("doc.vmap"), spec.fileName()})
+                 .exitCode,
+        0);
+    const QByteArray bytes = testtools::readFile(dir.filePath("doc.vmap"));
+    QVERIFY(!bytes.isEmpty());
 
     QCOMPARE(DocumentHeaderSize(), 76);
     SDocumentMapHeader h;

@@ -2,78 +2,32 @@
 // real image tools, and small fixture files.
 #pragma once
 
+#include "../../TestTools.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace servertest {
 
-inline QString python()
-{
-    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-    return system.isEmpty() ? QStringLiteral("python3") : system;
-}
+using testtools::readFile;
+using testtools::runTool;
+using testtools::SToolResult;
+using testtools::writeFile;
 
-struct SRun
+inline SToolResult globefiles(const QStringList &args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-inline SRun run(const QString &program, const QStringList &args)
-{
-    SRun r;
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        return r;
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-// The real ImageMagick, not a wrapper earlier in PATH.
-inline QString tool(const QString &name)
-{
-    const QString system = "/usr/bin/" + name;
-    return QFile::exists(system) ? system : QStandardPaths::findExecutable(name);
-}
-
-inline SRun runTool(const QString &name, const QStringList &args)
-{
-    return run(tool(name), args);
-}
-
-inline SRun globefiles(const QStringList &args)
-{
-    return run(python(), QStringList {SOURCE_DIR "/tools/globefiles/globefiles.py"} + args);
+    return testtools::runPython(SOURCE_DIR "/tools/globefiles/globefiles.py", args);
 }
 
 inline QJsonDocument globefilesJson(const QStringList &args)
 {
-    const SRun r = globefiles(args);
+    const SToolResult r = globefiles(args);
     return r.exitCode == 0 ? QJsonDocument::fromJson(r.out) : QJsonDocument();
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline bool writeJson(const QString &path, const QVariant &value)

@@ -80,7 +80,7 @@ QString TestMapSegment::writeSegment(const QString &name, QVariantMap spec)
     if (!spec.contains("graphics"))
         spec["graphics"] = mJpeg;
     writeJson(json, spec);
-    const SRun r = globefiles({"g3vizi-write", out, json});
+    const SToolResult r = globefiles({"g3vizi-write", out, json});
     return r.exitCode == 0 ? out : QString();
 }
 
@@ -286,7 +286,7 @@ void TestMapSegment::createdSegmentMatchesIndependentReader()
     QCOMPARE(globefiles({"g3vizi-part", file, "0", "graphics", jpg}).exitCode, 0);
     QCOMPARE(globefiles({"g3vizi-part", file, "0", "alpha", tga}).exitCode, 0);
     QCOMPARE(runTool("djpeg", {"-outfile", "/dev/null", jpg}).exitCode, 0);
-    const SRun id = runTool("identify", {tga});
+    const SToolResult id = runTool("identify", {tga});
     QCOMPARE(id.exitCode, 0);
     QVERIFY(id.out.contains("24x12"));
     QCOMPARE(readFile(jpg), readFile(folder + "/picture.jpg"));

@@ -1,50 +1,19 @@
 // Helpers of the image-library tests: running the real image tools and small fixtures.
 #pragma once
 
+#include "../../TestTools.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
 namespace graflibtest {
 
-struct SToolResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-inline QString toolPath(const QString &name)
-{
-    // The real ImageMagick, not a wrapper earlier in PATH.
-    if (name == "convert" && QFile::exists("/usr/bin/convert"))
-        return "/usr/bin/convert";
-    return QStandardPaths::findExecutable(name);
-}
-
-inline SToolResult runTool(
-    const QString &name, const QStringList &args, const QByteArray &input = QByteArray())
-{
-    SToolResult r;
-    const QString exe = toolPath(name);
-    if (exe.isEmpty())
-        return r;
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForStarted(10000))
-        return r;
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using testtools::readFile;
+using testtools::runTool;
+using testtools::SToolResult;
+using testtools::toolPath;
+using testtools::writeFile;
 
 // Decoded pixels of an image file as ImageMagick sees them ("rgb", "rgba" or "gray"). Its TGA
 // reader keeps the stored order and records the origin as orientation; -auto-orient applies it.
@@ -56,18 +25,6 @@ inline QByteArray magickPixels(
          << "8" << (format + ":-");
     const SToolResult r = runTool("convert", args);
     return r.exitCode == 0 ? r.out : QByteArray();
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A w x h RGB image with runs and noise, so run-length coding has both packet kinds.

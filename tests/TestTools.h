@@ -1,0 +1,78 @@
+// Helpers shared by the tests of every program: running the real tools and our Python
+// readers/writers, and reading and writing fixture files. Header only, Qt Core only.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace testtools {
+
+struct SToolResult
+{
+    int exitCode = -1; // -1 also when the program did not start or crashed
+    QByteArray out;
+    QByteArray err;
+};
+
+inline SToolResult run(
+    const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
+{
+    SToolResult r;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The system's tool (the real ImageMagick, not a wrapper earlier in PATH); empty when missing.
+inline QString toolPath(const QString &name)
+{
+    const QString system = "/usr/bin/" + name;
+    return QFile::exists(system) ? system : QStandardPaths::findExecutable(name);
+}
+
+inline SToolResult runTool(
+    const QString &name, const QStringList &args, const QByteArray &input = QByteArray())
+{
+    const QString exe = toolPath(name);
+    return exe.isEmpty() ? SToolResult() : run(exe, args, input);
+}
+
+// The system interpreter starts fastest; any python3 will do.
+inline QString python()
+{
+    const QString system = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    return system.isEmpty() ? QStringLiteral("python3") : system;
+}
+
+inline SToolResult runPython(const QString &script, const QStringList &args)
+{
+    return run(python(), QStringList {script} + args);
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Empty when the file cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace testtools
