@@ -26,15 +26,13 @@ import re
 import struct
 import subprocess
 import sys
-import xml.etree.ElementTree as ET
 
-errors = []
+# The shared checks live beside this script, which gets no byte-code cache in the source tree.
+sys.dont_write_bytecode = True
+from checks import errors, fail, pngcheck, xmllint  # noqa: E402
+
 IDENTIFY = "/usr/bin/identify" if os.path.exists("/usr/bin/identify") else "identify"
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
-
-
-def fail(text):
-    errors.append(text)
 
 
 def read(path):
@@ -145,12 +143,6 @@ def png_header(path):
     if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         raise ValueError("not a PNG")
     return struct.unpack(">IIBB", data[16:26])
-
-
-def pngcheck(path):
-    r = subprocess.run(["pngcheck", "-q", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        fail("pngcheck %s: %s" % (path, r.stdout.decode(errors="replace").strip()))
 
 
 def rgba(path):
@@ -357,14 +349,6 @@ def check_labels(data_dir):
 
 
 # ---- catalogues ---------------------------------------------------------------------------------
-
-def xmllint(path):
-    r = subprocess.run(["xmllint", "--noout", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        fail("xmllint %s: %s" % (path, r.stderr.decode(errors="replace")))
-        return None
-    return ET.parse(path).getroot()
-
 
 REQUIRED = ["titel", "untertitel", "seite", "link", "kmz-datei", "abbildung", "hauptthema", "layer",
             "regionalteil"]

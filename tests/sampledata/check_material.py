@@ -19,31 +19,17 @@ import struct
 import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ET
 
-errors = []
-
-
-def fail(text):
-    errors.append(text)
+# The shared checks live beside this script, which gets no byte-code cache in the source tree.
+sys.dont_write_bytecode = True
+from checks import errors, fail, pngcheck, xmllint  # noqa: E402
 
 
-def xmllint(path):
-    """xmllint's verdict, then the document for the structural checks (None when not XML)."""
-    r = subprocess.run(["xmllint", "--noout", path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        fail("xmllint %s: %s" % (path, r.stderr.decode(errors="replace")))
-        return None
-    return ET.parse(path).getroot()
-
-
-def pngcheck(data, what):
+def pngcheck_bytes(data, what):
     with tempfile.NamedTemporaryFile(suffix=".png") as f:
         f.write(data)
         f.flush()
-        r = subprocess.run(["pngcheck", "-q", f.name], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        fail("pngcheck %s: %s" % (what, r.stdout.decode(errors="replace")))
+        pngcheck(f.name, what)
 
 
 def png_header(data):
@@ -98,7 +84,7 @@ def check_legend(path, map_id):
             fail("%s: line %r does not fit the legend format" % (path, line))
     for name, data in records.items():
         if name.endswith(".PNG"):
-            pngcheck(data, "%s:%s" % (path, name))
+            pngcheck_bytes(data, "%s:%s" % (path, name))
 
 
 def check_text_layer(path):
@@ -144,7 +130,7 @@ def check_ialpha(path):
     if r.returncode != 0 or [int(v) for v in r.stdout.split(maxsplit=3)[1:3]] != [width, height]:
         fail("%s: colour part does not decode to %dx%d" % (path, width, height))
     alpha = data[32 + jpeg_len:]
-    pngcheck(alpha, path)
+    pngcheck_bytes(alpha, path)
     if png_header(alpha) != (width, height, 8, 0):
         fail("%s: alpha part is not an 8-bit grey %dx%d PNG" % (path, width, height))
 
@@ -271,8 +257,7 @@ def check_themes(data_dir, product_id):
         check_colours(os.path.join(folder, "colors.txt"))
         for name in sorted(os.listdir(folder)):
             if name.endswith(".png"):
-                with open(os.path.join(folder, name), "rb") as f:
-                    pngcheck(f.read(), os.path.join(folder, name))
+                pngcheck(os.path.join(folder, name))
     check_topics(os.path.join(own, "vz_titel.txt"))
     check_topics(os.path.join(own, "sg_titel.txt"))
     check_topics(os.path.join(own, "sg_titel_en.txt"))

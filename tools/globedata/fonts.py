@@ -72,16 +72,6 @@ FONTS = [
 MARGIN = 4  # free pixels kept around the town class symbols
 
 
-def find_fontatlas(build_dir):
-    """Our font atlas tool in the build tree (or the one named in GLOBEDATA_FONTATLAS)."""
-    named = os.environ.get("GLOBEDATA_FONTATLAS")
-    candidate = named or (os.path.join(build_dir, "bin", "fontatlas") if build_dir else "")
-    if not candidate or not os.access(candidate, os.X_OK):
-        raise RuntimeError("fontatlas not found (build it first: cmake --build <build> --target "
-                           "fontatlas, or name it in GLOBEDATA_FONTATLAS)")
-    return candidate
-
-
 def look_options(look):
     if look is None:
         return []

@@ -39,13 +39,13 @@ import symbols  # noqa: E402
 MANIFEST = "globedata-installed.txt"
 
 
-def find_basemap_tool(build_dir):
-    """Our picture compositor in the build tree (or the one named in GLOBEDATA_BASEMAP)."""
-    named = os.environ.get("GLOBEDATA_BASEMAP")
-    candidate = named or (os.path.join(build_dir, "bin", "globe-basemap") if build_dir else "")
+def find_tool(build_dir, name, variable):
+    """Our program `name` in the build tree (or the one named in the environment variable)."""
+    named = os.environ.get(variable)
+    candidate = named or (os.path.join(build_dir, "bin", name) if build_dir else "")
     if not candidate or not os.access(candidate, os.X_OK):
-        raise RuntimeError("globe-basemap not found (build it first: cmake --build <build> --target "
-                           "globe-basemap, or name it in GLOBEDATA_BASEMAP)")
+        raise RuntimeError("%s not found (build it first: cmake --build <build> --target %s, "
+                           "or name it in %s)" % (name, name, variable))
     return candidate
 
 
@@ -58,8 +58,8 @@ def build(data_dir, work, build_dir):
     resource1x = os.path.join(data_dir, "Resource1x")
     for folder in (daten, resource1x, os.path.join(data_dir, "Resource2x")):
         os.makedirs(folder)
-    fontatlas = fonts.find_fontatlas(build_dir)
-    basemap = find_basemap_tool(build_dir)
+    fontatlas = find_tool(build_dir, "fontatlas", "GLOBEDATA_FONTATLAS")
+    basemap = find_tool(build_dir, "globe-basemap", "GLOBEDATA_BASEMAP")
 
     with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as threads:
         # GMT's drawings take longest; they start first.
