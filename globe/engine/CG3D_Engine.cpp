@@ -6,9 +6,7 @@
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "server/OsmCacheFiles.h"
-#include "util/FileUtil.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -69,13 +67,6 @@ void setIdentity(double m[16])
 {
     for (int i = 0; i < 16; ++i)
         m[i] = (i % 5 == 0) ? 1 : 0;
-}
-
-// Deletes the map cache index and its data file; errors are ignored.
-void RemoveMapCacheFiles(const std::string &indexPath)
-{
-    std::remove(indexPath.c_str());
-    std::remove(ChangeExtension(indexPath, "dat").c_str());
 }
 
 } // namespace
@@ -250,10 +241,6 @@ void CG3D_Engine::InitObjects(int language)
         DeleteOsmCacheFiles(mPaths.mOsmCacheDir.c_str());
     InitTownFonts();
 
-    // Map cache: a fail-safe start throws the old cache away before it is opened.
-    const std::string mapCache = mPaths.mVeltmarMapsDir + kPathSeparator + "mapcache.idx";
-    if (GetEngineFlag(EG3D_FLAG_FAILSAFE))
-        RemoveMapCacheFiles(mapCache);
     OpenMapCache();
 
     mGradnetz.LoadTextTableau(mDataFolder);

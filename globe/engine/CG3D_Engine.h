@@ -456,8 +456,8 @@ public:
     void StartFlyToRegion(double lonA, double lonB, double latA, double latB);
 
     // Map segments and document maps.
-    // Opens the map cache "mapcache.idx" of the user maps folder (start-up, after the
-    // fail-safe clean-up).
+    // Opens the map cache "mapcache.idx" of the user maps folder at start-up; after an
+    // unclean end (flag 7) the old cache files are deleted first.
     void OpenMapCache();
     bool ParseMapSegment(const char *data, int size, const std::string &name);
     bool CreateMapSegment(const std::string &dataFile, int offset);

@@ -12,7 +12,9 @@
 #include "server/CVeltmarMaps.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibTga.h"
+#include "util/FileUtil.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -44,6 +46,11 @@ int32_t readLE32(const unsigned char *p)
 void CG3D_Engine::OpenMapCache()
 {
     const std::string index = mPaths.mVeltmarMapsDir + kPathSeparator + "mapcache.idx";
+    // A fail-safe start throws the old cache away before it is opened; errors are ignored.
+    if (GetEngineFlag(EG3D_FLAG_FAILSAFE)) {
+        std::remove(index.c_str());
+        std::remove(ChangeExtension(index, "dat").c_str());
+    }
     mVeltmarMaps.InitCache(index.c_str());
 }
 

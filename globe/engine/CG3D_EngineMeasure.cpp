@@ -1,5 +1,6 @@
 // Measuring points with their screen markers, and the relief exaggeration.
 #include <GL/glew.h>
+#include "gl/GlobeUnits.h"
 
 #include "engine/CG3D_Engine.h"
 
@@ -12,9 +13,7 @@
 
 namespace {
 
-const double kDegreesPerRadian = 57.29577951308232;
 const double kMarkerRangeKm = 6000.0;
-const double kMetresPerGlobeUnit = 254900.0;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include <GL/glew.h>
+#include "gl/GlobeUnits.h"
 
 #include "engine/CG3D_SymbolEntry.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 
 namespace {
-const double kDegreesPerRadian = 57.29577951308232;
 }
 
 CG3D_SymbolEntry::CG3D_SymbolEntry(int symbolId, const double position[3], double scale,

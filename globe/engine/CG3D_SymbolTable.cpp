@@ -1,4 +1,5 @@
 #include "engine/CG3D_SymbolTable.h"
+#include "gl/GlobeUnits.h"
 
 #include "util/CFileIO.h"
 #include "util/CGraflibPng.h"
@@ -460,7 +461,7 @@ void CG3D_SymbolTable::SetSelectedSymbolHeight(double metres)
 {
     if (!mSelectedSymbol)
         return;
-    mSelectedSymbol->mRadius = 25.0 + double(int(metres)) / 254900.0;
+    mSelectedSymbol->mRadius = 25.0 + HeightToGlobeUnits(int(metres));
     mSelectedSymbol->mFlags &= ~unsigned(CG3D_SymbolEntry::FLAG_VERTICES);
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-const double kDegreesPerRadian = 57.29577951308232;
 const int kFirstRegionalAtlasCode = 623500;
 const int kRegionalAtlasCodes = 18;
 
@@ -91,11 +90,6 @@ bool ParseMapCode(const std::string &text, SAtlasKarte *map)
 bool IsAtlasCodeInRange(int code)
 {
     return code >= kFirstRegionalAtlasCode && code < kFirstRegionalAtlasCode + kRegionalAtlasCodes;
-}
-
-double HeightToGlobeUnits(int metres)
-{
-    return metres / 254900.0;
 }
 
 void GeoToGlobe(const double position[3], double point[3], double baseRadius, float scale)

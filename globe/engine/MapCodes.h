@@ -1,6 +1,8 @@
-#pragma once
 // Map names, page codes and the conversions from geographic positions and heights to the
 // globe's units. Stateless free functions.
+#pragma once
+
+#include "gl/GlobeUnits.h"
 
 #include <string>
 
@@ -27,8 +29,6 @@ bool ParseMapCode(const std::string &text, SAtlasKarte *map);
 // The publisher's regional editions.
 bool IsAtlasCodeInRange(int code);
 
-// The globe's radius of 6372500 m is 25 units.
-double HeightToGlobeUnits(int metres);
 // position: longitude, latitude (degrees), altitude; point: x, y, z.
 void GeoToGlobe(const double position[3], double point[3], double baseRadius, float scale);
 bool FileCanBeOpened(const char *path);

@@ -1,4 +1,5 @@
 #include <GL/glew.h>
+#include "gl/GlobeUnits.h"
 
 #include "gl/CGL_Patch.h"
 
@@ -19,11 +20,6 @@ void SetPatchWireOverlay(bool on)
 bool PatchWireOverlay()
 {
     return gWireOverlay;
-}
-
-double HeightToGlobeUnits(double metres)
-{
-    return metres / 254900.0;
 }
 
 double MercatorY(double phi)

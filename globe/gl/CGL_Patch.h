@@ -77,7 +77,6 @@ public:
 void SetPatchWireOverlay(bool on);
 bool PatchWireOverlay();
 
-double HeightToGlobeUnits(double metres);
 double MercatorY(double phi);
 double MercatorYFromColatitude(double c);
 double HeightValueToGlobe(short h);

@@ -1,4 +1,5 @@
 #include "gl/CMessKreis.h"
+#include "gl/GlobeUnits.h"
 
 #include "server/GreatCircle.h"
 
@@ -9,7 +10,6 @@
 namespace {
 
 const double kGlobeRadiusMetres = 6372500.0;
-const double kDegreesPerRadian = 57.29577951308232;
 
 // The great-circle routine takes longitudes shifted by 270 degrees and polar latitudes.
 double shiftedLongitude(double lon)

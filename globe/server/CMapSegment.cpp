@@ -1,4 +1,5 @@
 #include "server/CMapSegment.h"
+#include "gl/GlobeUnits.h"
 
 #include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const unsigned int kTrace = 0x4000;
-const double kDegreesPerRadian = 57.29577951308232;
 const char *const kIdentError = "CMapSegment::CheckIdent: wrong Ident-String";
 
 // Fourteen significant digits, fixed or exponent form, whatever the process locale says.

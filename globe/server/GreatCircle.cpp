@@ -1,10 +1,10 @@
 #include "server/GreatCircle.h"
+#include "gl/GlobeUnits.h"
 
 #include <cmath>
 
 namespace {
 
-const double kDegreesPerRadian = 57.29577951308232;
 const double kPi = 3.14159265358979323846;
 
 double clampUnit(double c)
