@@ -8,17 +8,9 @@
 SViewState MakeViewState(const CG3D_Engine &engine)
 {
     SViewState view;
-    view.mHeightKm = engine.mHeightKm;
-    view.mFrontLong = engine.mFrontLong;
-    view.mFrontLati = engine.mFrontLati;
+    static_cast<SGradnetzView &>(view) = engine.GetGradnetzView();
     view.mProfileScale = engine.mProfileScale;
-    view.mTilt = engine.mTilt;
-    view.mLevel = engine.mLevel;
     view.mReadOcclusion = engine.mReadOcclusion;
-    for (int i = 0; i < 16; ++i) {
-        view.mModelViewMatrix[i] = engine.mModelViewMatrix[i];
-        view.mProjectionMatrix[i] = engine.mProjectionMatrix[i];
-    }
     for (int n = 0; n < 64; ++n)
         view.SetFlag(n, engine.GetEngineFlag(n));
     return view;

@@ -133,7 +133,7 @@ void CG3D_SymbolEntry::CalcScreenRect(const SViewState &view, double rect[4])
     glGetIntegerv(GL_VIEWPORT, viewport);
     viewport[3] = GLint(float(viewport[3]) - GlobalPanelHeight());
     double wx = 0, wy = 0, wz = 0;
-    gluProject(x, y, z, view.mModelViewMatrix, view.mProjectionMatrix, viewport, &wx, &wy, &wz);
+    gluProject(x, y, z, view.mModelView, view.mProjection, viewport, &wx, &wy, &wz);
     const CG3D_Symbol &s = *mSymbol;
     const float W = float(mScale) * (s.mTu1 - s.mTu0) * float(s.mTexture->mWidth);
     const float H = float(mScale) * (s.mTv1 - s.mTv0) * float(s.mTexture->mHeight);

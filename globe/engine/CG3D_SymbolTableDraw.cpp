@@ -93,7 +93,7 @@ bool CG3D_SymbolTable::SymbolClicked(const SViewState &view, int x, int y, bool 
             double x0 = 1000000, y0 = 1000000, x1 = -1000000, y1 = -1000000;
             for (const auto &v : e.mVertices) {
                 double wx, wy, wz;
-                if (gluProject(v[0], v[1], v[2], view.mModelViewMatrix, view.mProjectionMatrix,
+                if (gluProject(v[0], v[1], v[2], view.mModelView, view.mProjection,
                         viewport, &wx, &wy, &wz)
                     != GL_TRUE)
                     continue;
@@ -143,7 +143,7 @@ bool CG3D_SymbolTable::GetSelectedSymbolRect(const SViewState &view, int rect[4]
         for (int c = 0; c < 8; ++c) {
             double wx = 0, wy = 0, wz = 0;
             gluProject((c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1], (c & 4) ? hi[2] : lo[2],
-                view.mModelViewMatrix, view.mProjectionMatrix, viewport, &wx, &wy, &wz);
+                view.mModelView, view.mProjection, viewport, &wx, &wy, &wz);
             x0 = std::min(x0, int(wx));
             x1 = std::max(x1, int(wx));
             y0 = std::min(y0, int(wy));

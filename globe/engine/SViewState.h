@@ -3,21 +3,23 @@
 // of each pass, so the drawing and hit tests also run on a view made by hand.
 #pragma once
 
+#include "gl/SGradnetzView.h"
+
 #include <bitset>
 
 class CG3D_Engine;
 
-struct SViewState
+struct SViewState : SGradnetzView
 {
-    double mHeightKm = 12800;
-    double mFrontLong = -90;
-    double mFrontLati = 0;
+    // A fresh engine's view: 12800 km above longitude -90, latitude 0.
+    SViewState()
+    {
+        mHeightKm = 12800;
+        mFrontLong = -90;
+    }
+
     float mProfileScale = 1.0f;
-    double mTilt = 0;
-    int mLevel = 0;
     int mReadOcclusion = 0;
-    double mModelViewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double mProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::bitset<64> mFlags; // engine flags 0 .. 63
 
     bool Flag(int n) const { return n >= 0 && n < 64 && mFlags.test(size_t(n)); }

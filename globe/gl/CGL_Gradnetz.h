@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gl/CGL_FontTableau.h"
+#include "gl/SGradnetzView.h"
 #include "server/CSegment.h"
 
 #include <set>
@@ -17,20 +18,6 @@ struct SGradnetzLabel
     int mKind = 0; // 0 meridian, 1 parallel
     float mX = 0, mY = 0;
     float mLon = 0, mLat = 0;
-};
-
-// The engine's view values the graticule reads.
-struct SGradnetzView
-{
-    int mLevel = 0;
-    double mTilt = 0;
-    double mHeightKm = 0;
-    double mFrontLong = 0;
-    double mFrontLati = 0;
-    double mModelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double mCameraView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double mProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    int mViewport[4] = {0, 0, 1, 1};
 };
 
 class CGL_Gradnetz

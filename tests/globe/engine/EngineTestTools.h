@@ -56,12 +56,12 @@ inline SViewState orthoGlobeView(SViewState view, int windowSize)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-30, 30, -30, 30, -100, 100);
-    glGetDoublev(GL_PROJECTION_MATRIX, view.mProjectionMatrix);
+    glGetDoublev(GL_PROJECTION_MATRIX, view.mProjection);
     glLoadIdentity();
     glOrtho(0, windowSize, 0, windowSize, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glGetDoublev(GL_MODELVIEW_MATRIX, view.mModelViewMatrix);
+    glGetDoublev(GL_MODELVIEW_MATRIX, view.mModelView);
     return view;
 }
 

@@ -116,7 +116,7 @@ void TestEngineTowns::viewStateFollowsEngine()
     QCOMPARE(v.mHeightKm, 1234.0);
     QCOMPARE(v.mTilt, 40.0);
     QCOMPARE(v.mReadOcclusion, 1);
-    QCOMPARE(v.mModelViewMatrix[5], e.mModelViewMatrix[5]);
+    QCOMPARE(v.mModelView[5], e.mModelViewMatrix[5]);
 }
 
 void TestEngineTowns::symbolsWithoutTable()

@@ -366,7 +366,7 @@ void TestSymbolEntries::hits3D()
     QVERIFY(!table.SymbolClicked(view, 100, 102, true));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.mProjectionMatrix);
+    glLoadMatrixd(view.mProjection);
     glMatrixMode(GL_MODELVIEW);
     table.DrawSymbols3D(false);
     QVERIFY(e.mFlags & CG3D_SymbolEntry::FLAG_VERTICES);

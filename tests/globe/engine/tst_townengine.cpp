@@ -296,7 +296,7 @@ void TestTownEngine::labelRectangle()
     QVERIFY(std::fabs(rect[3] - (rect[1] + 1.5f * 18)) < 0.01f);
     // A point in the eye plane has no window position: no label, the program goes on.
     SViewState flat = view;
-    std::fill(std::begin(flat.mProjectionMatrix), std::end(flat.mProjectionMatrix), 0.0);
+    std::fill(std::begin(flat.mProjection), std::end(flat.mProjection), 0.0);
     QVERIFY(!CG3D_TownEngine::CalcLabelRect(t.get(), flat, rect, &depth, false));
 }
 
@@ -441,7 +441,7 @@ void TestTownEngine::occlusionPassOnlyWhenTilted()
     view.mTilt = 30;
     view.mReadOcclusion = 1;
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.mProjectionMatrix);
+    glLoadMatrixd(view.mProjection);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_DEPTH_BUFFER_BIT);
