@@ -75,4 +75,17 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A value of an INI file as an independent reader, Python's configparser, sees it.
+inline QString iniValue(const QString &file, const QString &section, const QString &key)
+{
+    const SToolResult r = runPython("-c",
+        {"import configparser,sys\n"
+         "c=configparser.ConfigParser(interpolation=None)\n"
+         "c.optionxform=str\n"
+         "c.read(sys.argv[1],encoding='utf-8')\n"
+         "print(c.get(sys.argv[2],sys.argv[3],fallback='<missing>'))",
+            file, section, key});
+    return QString::fromUtf8(r.out).trimmed();
+}
+
 } // namespace testtools

@@ -195,12 +195,28 @@ void CGL_EllipsoidPatched::DrawWithoutTexture(int renderMode, const std::vector<
     }
 }
 
-void CGL_EllipsoidPatched::DrawAll()
+namespace {
+
+void enableTexturedArrays()
 {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnable(GL_TEXTURE_2D);
+}
+
+void disableTexturedArrays()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+} // namespace
+
+void CGL_EllipsoidPatched::DrawEachTexturedPatch()
+{
     for (int y = 0; y < mPatchesY; ++y)
         for (int x = 0; x < mPatchesX; ++x) {
             if (mHandles)
@@ -208,35 +224,26 @@ void CGL_EllipsoidPatched::DrawAll()
             const int patch[2] = {x, y};
             DrawPatch(patch, 0);
         }
-    glDisable(GL_TEXTURE_2D);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void CGL_EllipsoidPatched::DrawAll()
+{
+    enableTexturedArrays();
+    DrawEachTexturedPatch();
+    disableTexturedArrays();
 }
 
 void CGL_EllipsoidPatched::DrawAllList()
 {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_TEXTURE_2D);
+    enableTexturedArrays();
     if (mList == 0) {
         mList = glGenLists(1);
         glNewList(mList, GL_COMPILE);
-        for (int y = 0; y < mPatchesY; ++y)
-            for (int x = 0; x < mPatchesX; ++x) {
-                if (mHandles)
-                    glBindTexture(GL_TEXTURE_2D, mHandles[y * mPatchesX + x]);
-                const int patch[2] = {x, y};
-                DrawPatch(patch, 0);
-            }
+        DrawEachTexturedPatch();
         glEndList();
     }
     glCallList(mList);
-    glDisable(GL_TEXTURE_2D);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    disableTexturedArrays();
 }
 
 void CGL_EllipsoidPatched::DrawPatches(int mode)

@@ -56,6 +56,8 @@ public:
     void DrawAll();
     void DrawAllList();
     void DrawPatches(int mode);
+    // Each patch with its own texture, in row order.
+    void DrawEachTexturedPatch();
     void DrawColorCode(std::map<int, CSegment> &codes);
     void CheckVisible(const PatchOnScreenTest &onScreen, const std::vector<CSegment> *segments,
         std::vector<CSegment> &visible);

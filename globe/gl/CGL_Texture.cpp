@@ -33,6 +33,14 @@ const STextureParams *orDefault(const STextureParams *p)
     return p ? p : DefaultTextureParams();
 }
 
+void applyFlips(CGraflib &img, const STextureParams *p)
+{
+    if (p->mFlags & 1)
+        img.MirrorHorizontal();
+    if (p->mFlags & 2)
+        img.FlipVertical();
+}
+
 CGraflib *newImageForType(int type)
 {
     switch (type) {
@@ -55,11 +63,6 @@ int formatForBits(int bits)
     case 32: return GL_RGBA;
     default: return 0;
     }
-}
-
-void showText(const std::string &text)
-{
-    ShowMessageBox(text.c_str());
 }
 
 } // namespace
@@ -128,6 +131,23 @@ CGraflib *CreateGraflibObject(const char *file, int *type)
     return image;
 }
 
+void CGL_Texture::Upload(int internal, int format, int width, int height, int bits,
+    const void *pixels, const STextureParams *p, bool mipmapsAllowed)
+{
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    if (mipmapsAllowed && (p->mFlags & 4))
+        gluBuild2DMipmaps(
+            GL_TEXTURE_2D, bits / 8, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    mWidth = width;
+    mHeight = height;
+    mBits = bits;
+}
+
 int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
 {
     p = orDefault(p);
@@ -156,24 +176,10 @@ int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
         ShowMessageBoxStream(s);
         return 0;
     }
-    if (p->mFlags & 2)
-        img.FlipVertical();
-    if (p->mFlags & 1)
-        img.MirrorHorizontal();
+    applyFlips(img, p);
     if (mHandle == 0)
         glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    if (p->mFlags & 4)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, img.mBits / 8, img.mWidth, img.mHeight, format,
-            GL_UNSIGNED_BYTE, img.mData);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
-            img.mData);
-    mWidth = img.mWidth;
-    mHeight = img.mHeight;
-    mBits = img.mBits;
+    Upload(format, format, img.mWidth, img.mHeight, img.mBits, img.mData, p, true);
     return 1;
 }
 
@@ -223,19 +229,9 @@ int CGL_Texture::LoadTextureAlpha(const char *file, const char *alphaFile, const
     }
     CGraflib &img = *colour.image;
     DeleteTexture();
-    if (p->mFlags & 1)
-        img.MirrorHorizontal();
-    if (p->mFlags & 2)
-        img.FlipVertical();
+    applyFlips(img, p);
     glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    glTexImage2D(
-        GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE, img.mData);
-    mWidth = img.mWidth;
-    mHeight = img.mHeight;
-    mBits = alphaFile ? 32 : 24;
+    Upload(format, format, img.mWidth, img.mHeight, alphaFile ? 32 : 24, img.mData, p, false);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     return 1;
 }
@@ -247,18 +243,7 @@ bool CGL_Texture::LoadTextureData(const CDataRect *image, const STextureParams *
         return true;
     const int format = image->mBits == 24 ? GL_RGB : GL_RGBA;
     glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    if (p->mFlags & 4)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, image->mBits / 8, image->mWidth, image->mHeight, format,
-            GL_UNSIGNED_BYTE, image->mData);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, format, image->mWidth, image->mHeight, 0, format,
-            GL_UNSIGNED_BYTE, image->mData);
-    mWidth = image->mWidth;
-    mHeight = image->mHeight;
-    mBits = image->mBits;
+    Upload(format, format, image->mWidth, image->mHeight, image->mBits, image->mData, p, true);
     return true;
 }
 
@@ -270,16 +255,7 @@ int CGL_Texture::LoadTextureRGB(
         return 0;
     if (mHandle == 0)
         glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    if (p->mFlags & 4)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    mWidth = width;
-    mHeight = height;
-    mBits = 24;
+    Upload(GL_RGB, GL_RGB, width, height, 24, pixels, p, true);
     return 1;
 }
 
@@ -315,19 +291,9 @@ bool CGL_Texture::LoadTextureStrict(const char *file, const STextureParams *p)
         return false;
     }
     }
-    if (p->mFlags & 1)
-        img.MirrorHorizontal();
-    if (p->mFlags & 2)
-        img.FlipVertical();
+    applyFlips(img, p);
     glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
-        img.mData);
-    mWidth = img.mWidth;
-    mHeight = img.mHeight;
-    mBits = img.mBits;
+    Upload(internal, format, img.mWidth, img.mHeight, img.mBits, img.mData, p, false);
     return true;
 }
 
@@ -395,18 +361,7 @@ int CGL_Texture::LoadTransparentTexture(const char *file, int colourType, int al
     }
     DeleteTexture();
     glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    if (p->mFlags & 4)
-        gluBuild2DMipmaps(
-            GL_TEXTURE_2D, bits / 8, img.mWidth, img.mHeight, format, GL_UNSIGNED_BYTE, img.mData);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, format, img.mWidth, img.mHeight, 0, format, GL_UNSIGNED_BYTE,
-            img.mData);
-    mWidth = img.mWidth;
-    mHeight = img.mHeight;
-    mBits = bits;
+    Upload(format, format, img.mWidth, img.mHeight, bits, img.mData, p, true);
     return 1;
 }
 
@@ -418,14 +373,7 @@ int CGL_Texture::LoadAlphaTexture(const char *file, const STextureParams *p)
         return 0;
     CGraflib &img = *h.image;
     glGenTextures(1, &mHandle);
-    glBindTexture(GL_TEXTURE_2D, mHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    SetTextureParams(p);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, img.mWidth, img.mHeight, 0, GL_ALPHA,
-        GL_UNSIGNED_BYTE, img.mData);
-    mWidth = img.mWidth;
-    mHeight = img.mHeight;
-    mBits = 8;
+    Upload(GL_ALPHA8, GL_ALPHA, img.mWidth, img.mHeight, 8, img.mData, p, false);
     return 1;
 }
 

@@ -51,6 +51,12 @@ public:
     int mHeight = 0;
     int mBits = 0;
     bool mKeep = false;
+
+private:
+    // Binds mHandle, uploads one picture to it and records its size; flag 4 of the parameters
+    // builds mipmaps only where the loader allows them.
+    void Upload(int internal, int format, int width, int height, int bits, const void *pixels,
+        const STextureParams *p, bool mipmapsAllowed);
 };
 
 // New image object for the file's type (PNG, TGA, JPEG); null with type 0 for any other.

@@ -21,11 +21,12 @@
 #include <QDesktopWidget>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+
+#include "../../TestTools.h"
 
 class tst_CorePieces : public QObject
 {
@@ -33,22 +34,6 @@ class tst_CorePieces : public QObject
 
 private:
     QTemporaryDir dir;
-
-    static QString iniValue(const QString &file, const QString &section, const QString &key)
-    {
-        // An independent reader: Python's configparser.
-        QProcess py;
-        py.start("python3",
-            {"-c",
-                "import configparser,sys\n"
-                "c=configparser.ConfigParser(interpolation=None)\n"
-                "c.optionxform=str\n"
-                "c.read(sys.argv[1],encoding='utf-8')\n"
-                "print(c.get(sys.argv[2],sys.argv[3],fallback='<missing>'))",
-                file, section, key});
-        py.waitForFinished(20000);
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
-    }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
@@ -76,8 +61,8 @@ private slots:
             s.setValue("name", QString::fromUtf8("Grüße"));
             s.sync();
         }
-        QCOMPARE(iniValue(file, "optionen", "zoom"), QString("5"));
-        QCOMPARE(iniValue(file, "optionen", "name"), QString::fromUtf8("Grüße"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("5"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "name"), QString::fromUtf8("Grüße"));
         {
             Settings s("optionen");
             s.setDefault("zoom", 3);
@@ -86,7 +71,7 @@ private slots:
             s.sync();
             QCOMPARE(s.value("zoom").toInt(), 3);
         }
-        QCOMPARE(iniValue(file, "optionen", "zoom"), QString("<missing>"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("<missing>"));
 
         const QDateTime before = QFileInfo(file).lastModified();
         QTest::qWait(1100);
@@ -109,9 +94,9 @@ private slots:
             first.m_bundesland = "Bayern";
             first.save();
         }
-        QCOMPARE(iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
-        QCOMPARE(iniValue(file, "optionen", "plattform\\browserstartup"), QString("true"));
-        QCOMPARE(iniValue(file, "optionen", "plattform\\bundesland"), QString("Bayern"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\browserstartup"), QString("true"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\bundesland"), QString("Bayern"));
         {
             AppOptions second;
             second.load(true);
@@ -125,7 +110,7 @@ private slots:
             second.lastScene = true;
             second.save();
         }
-        QCOMPARE(iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
+        QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
         Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
     }
 

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "../../TestTools.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -143,22 +145,6 @@ private:
         return result;
     }
 
-    static QString iniValue(const QString &file, const QString &section, const QString &key)
-    {
-        // An independent reader: Python's configparser.
-        QProcess py;
-        py.start("python3",
-            {"-c",
-                "import configparser,sys\n"
-                "c=configparser.ConfigParser(interpolation=None)\n"
-                "c.optionxform=str\n"
-                "c.read(sys.argv[1],encoding='utf-8')\n"
-                "print(c.get(sys.argv[2],sys.argv[3],fallback='<missing>'))",
-                file, section, key});
-        py.waitForFinished(20000);
-        return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -253,9 +239,9 @@ private slots:
         QVERIFY(!QFile::exists(r.pidFile));
         QVERIFY(r.settingsFile.startsWith(dir.filePath("data")));
         // First start: every flag true, written at the end of the run.
-        QCOMPARE(iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("true"));
-        QCOMPARE(iniValue(r.settingsFile, "optionen", "plattform\\autoupdate"), QString("true"));
-        QCOMPARE(iniValue(r.settingsFile, "optionen", "plattform\\language"), QString("de"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\autoupdate"), QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\language"), QString("de"));
 
         // A second run reads them back; a changed flag in the file survives the restart.
         QSettings edit(r.settingsFile, QSettings::IniFormat);
@@ -264,10 +250,10 @@ private slots:
         edit.sync();
         const ChildResult again = runChild(env);
         QCOMPARE(again.exitCode, 0);
-        QCOMPARE(iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("false"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("false"));
         QCOMPARE(
-            iniValue(r.settingsFile, "optionen", "plattform\\browserstartup"), QString("true"));
-        QCOMPARE(iniValue(r.settingsFile, "optionen", "plattform\\bundesland"), QString("Hessen"));
+            testtools::iniValue(r.settingsFile, "optionen", "plattform\\browserstartup"), QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\bundesland"), QString("Hessen"));
     }
 
     void runningProcessBox_data()
@@ -336,9 +322,9 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(!f.exists());
         const QString conf = dir.filePath("data/Kartovia/Kartovia.conf");
-        QCOMPARE(iniValue(conf, "optionen", "plattform\\lastScene"), QString("false"));
-        QCOMPARE(iniValue(conf, "optionen", "plattform\\autoupdate"), QString("true"));
-        QCOMPARE(iniValue(conf, "optionen", "plattform\\bundesland"), QString("Bayern"));
+        QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\lastScene"), QString("false"));
+        QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\autoupdate"), QString("true"));
+        QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\bundesland"), QString("Bayern"));
     }
 };
 
