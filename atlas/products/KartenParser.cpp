@@ -1,7 +1,5 @@
 #include "products/KartenParser.h"
 
-#include "catalogue/ZRMapManager.h"
-
 #include <QDir>
 #include <QDomDocument>
 #include <QSet>

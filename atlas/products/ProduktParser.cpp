@@ -1,6 +1,6 @@
 #include "products/ProduktParser.h"
 
-#include "catalogue/ZRMapManager.h"
+#include "catalogue/CatalogueTables.h"
 
 #include <QDomDocument>
 #include <QSaveFile>

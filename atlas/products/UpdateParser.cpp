@@ -1,7 +1,6 @@
 #include "products/UpdateParser.h"
 
-#include "catalogue/MapEntry.h"
-#include "catalogue/ZRMapManager.h"
+#include "catalogue/CatalogueTables.h"
 #include "products/StarterParser.h"
 #include "products/VersionCompare.h"
 

@@ -1,10 +1,8 @@
 #include "server/CFileCache.h"
 
 #include "app/TraceHooks.h"
-#include "server/AppendFile.h"
 #include "server/LittleEndian.h"
-#include "server/ReadBytes.h"
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CDataRect.h"
 #include "util/CException.h"
 #include "util/CGraflib.h"

@@ -1,5 +1,4 @@
 #include "server/CMapSegment.h"
-#include "gl/GlobeUnits.h"
 
 #include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
@@ -8,6 +7,7 @@
 #include "util/CGraflib.h"
 #include "util/CGraphicsJpeg.h"
 #include "util/FileUtil.h"
+#include "util/GlobeUnits.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
 

@@ -1,4 +1,4 @@
-#include "engine/TextTable.h"
+#include "util/TextTable.h"
 
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
