@@ -9,6 +9,15 @@
 #include <map>
 #include <memory>
 
+// How a catalogue load ends: the catalogue parser's finishedAllRequests codes, and the
+// catalogue's own for a catalogue file it cannot open.
+enum CatalogueLoadResult {
+    CatalogueFileMissing = 1,
+    CatalogueNotReadable = 2, // no body, not XML, or the root is not "tpx"
+    CatalogueNetworkError = 3,
+    CatalogueRead = 4
+};
+
 // One double page of the printed atlas.
 struct Doppelseite
 {

@@ -65,7 +65,7 @@ void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
 {
     QFile file(catalogueFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        workerFinished(1);
+        workerFinished(CatalogueFileMissing);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -99,10 +99,14 @@ void ZRMapManager::slotWorkerFinished(int code)
 
 void ZRMapManager::workerFinished(int code)
 {
-    if (code != 1 && code != 2 && code != 4)
-        return;
+    switch (code) {
+    case CatalogueFileMissing:
+    case CatalogueNotReadable:
+    case CatalogueRead: break;
+    default: return; // not the end of a load; the parser stays
+    }
     if (m_parser) {
-        if (code == 4) {
+        if (code == CatalogueRead) {
             // The parser's thread has finished writing before it emitted; the tables are ours now.
             std::unique_ptr<ParsedCatalogue> parsed = m_parser->takeResult();
             if (parsed) {
@@ -226,9 +230,9 @@ QMap<QString, QString> ZRMapManager::mapVersions() const
 QString ZRMapManager::pagePath(const QString &id, int kind) const
 {
     switch (kind) {
-    case 28: return mapFilePath(m_context.materialPath, id, PyramidIndexPath);
-    case 29: return mapFilePath(m_context.materialPath, id, MapInfoPath);
-    case 30: return mapFilePath(m_context.materialPath, id, PackedMapPath);
+    case PagePyramidIndexPath: return mapFilePath(m_context.materialPath, id, PyramidIndexPath);
+    case PageInfoPath: return mapFilePath(m_context.materialPath, id, MapInfoPath);
+    case PackedPagePath: return mapFilePath(m_context.materialPath, id, PackedMapPath);
     default: return QString();
     }
 }
@@ -240,9 +244,9 @@ QMap<QString, MapFrame> ZRMapManager::readFrames(const QString &doublePageId)
     m_frameCacheId = doublePageId;
     m_frameCache.clear();
     QStringList lines;
-    if (!readMapInfoLines(pagePath(doublePageId, 29), lines))
+    if (!readMapInfoLines(pagePath(doublePageId, PageInfoPath), lines))
         return m_frameCache;
-    const QString indexPath = pagePath(doublePageId, 28);
+    const QString indexPath = pagePath(doublePageId, PagePyramidIndexPath);
     float svgWidth = 0;
     float svgHeight = 0;
     for (const QString &line : lines) {

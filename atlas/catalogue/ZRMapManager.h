@@ -63,7 +63,7 @@ public:
     QMap<QString, QString> mapVersions() const;
     // Frames of the maps on a double page, read from its information file; cached per page.
     QMap<QString, MapFrame> readFrames(const QString &doublePageId);
-    // Path of a double page's file: 28 pyramid index, 29 information file, 30 packed archive.
+    // Path of a double page's file (PagePyramidIndexPath, PageInfoPath, PackedPagePath).
     QString pagePath(const QString &id, int kind) const;
 
     // Topic tables.
