@@ -23,6 +23,21 @@ void jpegErrorExit(j_common_ptr info)
     longjmp(reinterpret_cast<SJpegError *>(info->err)->jump, 1);
 }
 
+void closeFile(FILE *&file)
+{
+    if (file)
+        fclose(file);
+    file = nullptr;
+}
+
+// Errors of the next libjpeg object leave by longjmp to the error's jump buffer.
+jpeg_error_mgr *jumpingErrors(SJpegError &error)
+{
+    jpeg_error_mgr *manager = jpeg_std_error(&error.pub);
+    error.pub.error_exit = jpegErrorExit;
+    return manager;
+}
+
 } // namespace
 
 // Plain data only: the functions below long-jump across it.
@@ -89,19 +104,16 @@ void CGraphicsJpeg::AbortRead()
 {
     SJpegState &s = *mState;
     jpeg_destroy_decompress(&s.d);
-    if (s.in)
-        fclose(s.in);
-    s.in = nullptr;
+    closeFile(s.in);
     std::free(s.row);
     s.row = nullptr;
     s.reading = false;
 }
 
-bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
+bool CGraphicsJpeg::ReadHeader()
 {
     SJpegState &s = *mState;
-    s.d.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.d.err = jumpingErrors(s.err);
     if (setjmp(s.err.jump)) {
         AbortRead();
         return false;
@@ -110,6 +122,18 @@ bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
     s.reading = true;
     jpeg_stdio_src(&s.d, s.in);
     jpeg_read_header(&s.d, TRUE);
+    return true;
+}
+
+bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
+{
+    SJpegState &s = *mState;
+    if (!ReadHeader())
+        return false;
+    if (setjmp(s.err.jump)) {
+        AbortRead();
+        return false;
+    }
     if (s.d.num_components == 1)
         s.d.out_color_space = JCS_GRAYSCALE;
     else if (s.d.jpeg_color_space == JCS_YCbCr || s.d.jpeg_color_space == JCS_RGB)
@@ -198,18 +222,8 @@ bool CGraphicsJpeg::ReadJpegHeader(const char *path, int &width, int &height, in
     if (s.reading)
         AbortRead();
     s.in = OpenJpegFile(path);
-    if (!s.in)
+    if (!s.in || !ReadHeader())
         return false;
-    s.d.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
-    if (setjmp(s.err.jump)) {
-        AbortRead();
-        return false;
-    }
-    jpeg_create_decompress(&s.d);
-    s.reading = true;
-    jpeg_stdio_src(&s.d, s.in);
-    jpeg_read_header(&s.d, TRUE);
     width = int(s.d.image_width);
     height = int(s.d.image_height);
     comps = s.d.num_components;
@@ -235,9 +249,7 @@ void CGraphicsJpeg::AbortWrite()
 {
     SJpegState &s = *mState;
     jpeg_destroy_compress(&s.c);
-    if (s.out)
-        fclose(s.out);
-    s.out = nullptr;
+    closeFile(s.out);
     if (s.removeOnFailure)
         std::remove(s.outPath);
     s.writing = false;
@@ -251,8 +263,7 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int q
     if (!path || std::strlen(path) >= sizeof s.outPath || width <= 0 || height <= 0 || width > 32767
         || height > 32767)
         return false;
-    s.c.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.c.err = jumpingErrors(s.err);
     s.removeOnFailure = false;
     if (setjmp(s.err.jump)) {
         AbortWrite();
@@ -336,8 +347,7 @@ long CGraphicsJpeg::WriteJpegToFile(
     if (s.writing)
         AbortWrite();
     const long before = ftell(file);
-    s.c.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.c.err = jumpingErrors(s.err);
     if (setjmp(s.err.jump)) {
         jpeg_destroy_compress(&s.c);
         return 0;
