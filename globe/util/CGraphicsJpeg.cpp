@@ -23,6 +23,19 @@ void jpegErrorExit(j_common_ptr info)
     longjmp(reinterpret_cast<SJpegError *>(info->err)->jump, 1);
 }
 
+// Starts an RGB compression into the open file. Called under the caller's setjmp.
+void startRgbCompress(jpeg_compress_struct &c, FILE *file, int width, int height, int quality)
+{
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+}
+
 void closeFile(FILE *&file)
 {
     if (file)
@@ -279,14 +292,7 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int q
     // A failed fresh file is removed; an appended one keeps what was there.
     std::strcpy(s.outPath, path);
     s.removeOnFailure = !append;
-    jpeg_stdio_dest(&s.c, s.out);
-    s.c.image_width = JDIMENSION(width);
-    s.c.image_height = JDIMENSION(height);
-    s.c.input_components = 3;
-    s.c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.c);
-    jpeg_set_quality(&s.c, quality, TRUE);
-    jpeg_start_compress(&s.c, TRUE);
+    startRgbCompress(s.c, s.out, width, height, quality);
     s.width = width;
     s.height = height;
     return true;
@@ -353,14 +359,7 @@ long CGraphicsJpeg::WriteJpegToFile(
         return 0;
     }
     jpeg_create_compress(&s.c);
-    jpeg_stdio_dest(&s.c, file);
-    s.c.image_width = JDIMENSION(width);
-    s.c.image_height = JDIMENSION(height);
-    s.c.input_components = 3;
-    s.c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.c);
-    jpeg_set_quality(&s.c, quality, TRUE);
-    jpeg_start_compress(&s.c, TRUE);
+    startRgbCompress(s.c, file, width, height, quality);
     const size_t stride = size_t(width) * 3;
     while (s.c.next_scanline < s.c.image_height) {
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(rgb + stride * s.c.next_scanline)};
