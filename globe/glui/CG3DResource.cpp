@@ -16,6 +16,9 @@ SInterfaceWindow *gWindow = nullptr;
 int gDrawPhase = EG3DPHASE_TREE;
 // The entry aligned last, program-wide: "RIGHT_OBJECT" and "BOTTOM_OBJECT" follow it.
 CG3DResChild *gPreviousAligned = nullptr;
+// Counts destroyed entries (list rows are the ones that come and go), so that no alignment
+// follows a reference to an entry that is gone.
+unsigned gEntryDeaths = 0;
 
 int trunc(float v)
 {
@@ -158,9 +161,9 @@ float CG3DResource::ScaledHeight(const SResRect *place)
 
 const char *CG3DResource::TypeName() const
 {
-    static const char *const names[] = {"ANY", "VOID", "KNOT", "STRING", "BUTTON", "DIALOG",
-        "IMAGE", "TABLEAU", "FONT", "FRAME", "BOX", "OPTIONBUTTON", "ROOT", "LINE", "TEXTFIELD",
-        "SLIDER"};
+    static const char *const names[]
+        = {"ANY", "VOID", "KNOT", "STRING", "BUTTON", "DIALOG", "IMAGE", "TABLEAU", "FONT", "FRAME",
+            "BOX", "OPTIONBUTTON", "ROOT", "LINE", "TEXTFIELD", "SLIDER"};
     if (mType >= 0 && mType <= EG3DRES_SLIDER)
         return names[mType];
     static char buffer[32];
@@ -330,6 +333,7 @@ CG3DResChild::~CG3DResChild()
 {
     if (gPreviousAligned == this)
         gPreviousAligned = nullptr;
+    ++gEntryDeaths;
 }
 
 void CG3DResChild::ComposePosition(SResRect &out, const SResRect &parent) const
@@ -348,8 +352,12 @@ void CG3DResChild::ComposePosition(SResRect &out, const SResRect &parent) const
 void CG3DResChild::CalcAlignPosition(const SResArea &parent, bool chain)
 {
     ComposePosition(mPos, parent.r);
-    if (chain && gPreviousAligned)
+    if (chain && gPreviousAligned) {
         mAlignRef = gPreviousAligned;
+        mAlignRefEpoch = gEntryDeaths;
+    }
+    if (mAlignRefEpoch != gEntryDeaths)
+        mAlignRef = nullptr;
     gPreviousAligned = this;
     if (!mResource) {
         std::cout << "***** NULL Error in CG3DResChild::CalcAlignPosition\n";

@@ -146,6 +146,9 @@ public:
     CG3DResChild *mAlignRef = nullptr;
 
 private:
+    // mAlignRef is trusted only while no entry has been destroyed since it was taken.
+    unsigned mAlignRefEpoch = 0;
+
     float SubtreeBottom(CG3DResChild *ref);
 };
 

@@ -261,7 +261,8 @@ int CG3DResourceDialog::UnscaledHeight()
     return mBox ? mBox->UnscaledHeight() : 0;
 }
 
-// CG3DResourceTooltipp ------------------------------------------------------------------------------
+// CG3DResourceTooltipp
+// ------------------------------------------------------------------------------
 
 CG3DResourceTooltipp::CG3DResourceTooltipp()
 {

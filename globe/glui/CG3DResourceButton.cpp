@@ -75,8 +75,8 @@ void CG3DResourceButton::DrawStates(const SResArea &area)
                 mState, SResRect {a.x - float(mImageLeft->UnscaledWidth()), a.y, 1, a.sy});
         if (mImageRight)
             mImageRight->DrawPlain(mState,
-                SResRect {a.x + float(mImage->mRect[0][2] - mImage->mRect[0][0]) * a.sx, a.y, 1,
-                    a.sy});
+                SResRect {
+                    a.x + float(mImage->mRect[0][2] - mImage->mRect[0][0]) * a.sx, a.y, 1, a.sy});
     } else if (mBox) {
         mBox->DrawBox(mState, area);
     }

@@ -79,8 +79,8 @@ int CG3DResourceList::Rollover(SResPoint point)
         for (SResDrawItem &item : mBackItems) {
             CG3DResChild *c = item.mChild;
             if (c->mResource)
-                c->mResource->HitTest(c->Area(), point, c->Has(EG3DSTAT_HITTEST),
-                    c->Has(EG3DSTAT_REVERSE));
+                c->mResource->HitTest(
+                    c->Area(), point, c->Has(EG3DSTAT_HITTEST), c->Has(EG3DSTAT_REVERSE));
         }
         if (mRoot)
             mRoot->HitTest(mRoot->mRect, point, false, false);

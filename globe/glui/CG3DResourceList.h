@@ -94,8 +94,8 @@ private:
     void ResolveReferences();
     void CheckStructure();
     void SetReverseHitTest(CG3DResource *resource, CG3DResChild *via, int depth);
-    void ReadLinesOf(const std::string &file, std::vector<SResLine> &out,
-        std::vector<std::string> &including);
+    void ReadLinesOf(
+        const std::string &file, std::vector<SResLine> &out, std::vector<std::string> &including);
 
     std::vector<CG3DResource *> mResources;
     std::vector<std::unique_ptr<CG3DResource>> mOwned;

@@ -71,15 +71,14 @@ using NameMap = std::map<std::string, int>;
 
 const NameMap &tagMap()
 {
-    static const NameMap m {{"VOID", K_VOID}, {"NAME", K_NAME}, {"TYPE", K_TYPE},
-        {"POS", K_POS}, {"OPOS", K_OPOS}, {"REF", K_REF}, {"PARENT", K_PARENT},
-        {"CHILD", K_CHILD}, {"IRECT", K_IRECT}, {"FRECT", K_FRECT}, {"TEXT", K_TEXT},
-        {"FILES", K_FILES}, {"SCALE", K_SCALE}, {"FRAMEREF", K_FRAMEREF}, {"STATUS", K_STATUS},
-        {"COLOR", K_COLOR}, {"COLORREF", K_COLORREF}, {"GROUP", K_GROUP}, {"LINE", K_LINE},
-        {"PBUTTON", K_PBUTTON}, {"STRETCH", K_STRETCH}, {"TPARAMS", K_TPARAMS},
-        {"JOIN", K_JOIN}, {"BTPROP", K_BTPROP}, {"RADIUS", K_RADIUS}, {"SEGS", K_SEGS},
-        {"TMINMAX", K_TMINMAX}, {"CONTENT", K_CONTENT}, {"GROUPPARENT", K_GROUPPARENT},
-        {"SLIDERLIMIT", K_SLIDERLIMIT}, {"TOOLTIPP", K_TOOLTIPP},
+    static const NameMap m {{"VOID", K_VOID}, {"NAME", K_NAME}, {"TYPE", K_TYPE}, {"POS", K_POS},
+        {"OPOS", K_OPOS}, {"REF", K_REF}, {"PARENT", K_PARENT}, {"CHILD", K_CHILD},
+        {"IRECT", K_IRECT}, {"FRECT", K_FRECT}, {"TEXT", K_TEXT}, {"FILES", K_FILES},
+        {"SCALE", K_SCALE}, {"FRAMEREF", K_FRAMEREF}, {"STATUS", K_STATUS}, {"COLOR", K_COLOR},
+        {"COLORREF", K_COLORREF}, {"GROUP", K_GROUP}, {"LINE", K_LINE}, {"PBUTTON", K_PBUTTON},
+        {"STRETCH", K_STRETCH}, {"TPARAMS", K_TPARAMS}, {"JOIN", K_JOIN}, {"BTPROP", K_BTPROP},
+        {"RADIUS", K_RADIUS}, {"SEGS", K_SEGS}, {"TMINMAX", K_TMINMAX}, {"CONTENT", K_CONTENT},
+        {"GROUPPARENT", K_GROUPPARENT}, {"SLIDERLIMIT", K_SLIDERLIMIT}, {"TOOLTIPP", K_TOOLTIPP},
         {"TOOLTIPPTIME", K_TOOLTIPPTIME}, {"PROPERTY", K_PROPERTY}, {"BOXMASK", K_BOXMASK},
         {"BRADIUS", K_BRADIUS}};
     return m;
@@ -99,13 +98,12 @@ const NameMap &typeMap()
 const NameMap &statusMap()
 {
     static const NameMap m {{"INACTIVE", EG3DSTAT_SHOWN}, {"REKURSIV", EG3DSTAT_REKURSIV},
-        {"DEBUG", EG3DSTAT_DEBUG}, {"DISABLED", EG3DSTAT_DISABLED},
-        {"BACKDRAW", EG3DSTAT_BACKDRAW}, {"INHERITSCALE", EG3DSTAT_INHERITSCALE},
-        {"FRONTDRAW", EG3DSTAT_FRONTDRAW}, {"REFERENCE", EG3DSTAT_REFERENCE},
-        {"INVISIBLE", EG3DSTAT_INVISIBLE}, {"NOROLL", EG3DSTAT_NOROLL},
-        {"CLDACTIVE", EG3DSTAT_CLDACTIVE}, {"REVERSE", EG3DSTAT_REVERSE},
-        {"USERSTAT", EG3DSTAT_USERSTAT}, {"TRIGGER", EG3DSTAT_TRIGGER},
-        {"LINK", EG3DSTAT_LINK}};
+        {"DEBUG", EG3DSTAT_DEBUG}, {"DISABLED", EG3DSTAT_DISABLED}, {"BACKDRAW", EG3DSTAT_BACKDRAW},
+        {"INHERITSCALE", EG3DSTAT_INHERITSCALE}, {"FRONTDRAW", EG3DSTAT_FRONTDRAW},
+        {"REFERENCE", EG3DSTAT_REFERENCE}, {"INVISIBLE", EG3DSTAT_INVISIBLE},
+        {"NOROLL", EG3DSTAT_NOROLL}, {"CLDACTIVE", EG3DSTAT_CLDACTIVE},
+        {"REVERSE", EG3DSTAT_REVERSE}, {"USERSTAT", EG3DSTAT_USERSTAT},
+        {"TRIGGER", EG3DSTAT_TRIGGER}, {"LINK", EG3DSTAT_LINK}};
     return m;
 }
 
@@ -128,9 +126,8 @@ const NameMap &stretchMap()
 const NameMap &colorSlotMap()
 {
     static const NameMap m {{"STRCOLOR", SLOT_STRCOLOR}, {"SELCOLOR", SLOT_SELCOLOR},
-        {"LSTCOLOR", SLOT_LSTCOLOR}, {"BOXCOLOR", SLOT_BOXCOLOR},
-        {"FRAMECOLOR", SLOT_FRAMECOLOR}, {"SEPACOLOR", SLOT_SEPACOLOR},
-        {"DISKCOLOR", SLOT_DISKCOLOR}};
+        {"LSTCOLOR", SLOT_LSTCOLOR}, {"BOXCOLOR", SLOT_BOXCOLOR}, {"FRAMECOLOR", SLOT_FRAMECOLOR},
+        {"SEPACOLOR", SLOT_SEPACOLOR}, {"DISKCOLOR", SLOT_DISKCOLOR}};
     return m;
 }
 
@@ -732,7 +729,8 @@ int CG3DResourceList::Read(const std::string &path)
     ResolveReferences();
     CheckStructure();
     Adjust();
-    CG3DResChild scratch;
+    // Stands for the root's own placement; kept, since a destroyed entry unsettles alignments.
+    static CG3DResChild scratch;
     SetReverseHitTest(mRoot, &scratch, 0);
     return 1;
 }

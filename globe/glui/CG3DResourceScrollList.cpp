@@ -38,8 +38,7 @@ CListboxContExt::CListboxContExt(const std::string &text, const CG3DResourceButt
 void CListboxContExt::Draw(CG3DResourceFont *font, int x, int y, int right)
 {
     if (font)
-        font->DrawTextWrappedBlended(
-            mText.c_str(), x + mButton.UnscaledWidth(), y + 2, right);
+        font->DrawTextWrappedBlended(mText.c_str(), x + mButton.UnscaledWidth(), y + 2, right);
     SResArea area;
     area.r = SResRect {float(x), float(y), 1, 1};
     area.w = float(mButton.UnscaledWidth());
@@ -122,9 +121,8 @@ void CG3DResourceScrollList::AddReference(CG3DResource *resource)
 
 void CG3DResourceScrollList::Layout(const SResArea &area)
 {
-    mVisibleRows = mLineHeight > 0
-        ? trunc((ScaledHeight(&area.r) - float(mTextY)) / float(mLineHeight))
-        : 0;
+    mVisibleRows
+        = mLineHeight > 0 ? trunc((ScaledHeight(&area.r) - float(mTextY)) / float(mLineHeight)) : 0;
 }
 
 int CG3DResourceScrollList::RowHeight(size_t row) const
@@ -197,8 +195,8 @@ void CG3DResourceScrollList::DrawRows(const SResArea &area, bool pixelMode)
         }
         ++mVisibleRows;
         UseDefaultColor();
-        const float *colour = (mRows[i]->mFlags & CListboxContent::FLAG_SELECTED) ? mSelColor
-                                                                                  : mListColor;
+        const float *colour
+            = (mRows[i]->mFlags & CListboxContent::FLAG_SELECTED) ? mSelColor : mListColor;
         if (colour)
             glColor4fv(colour);
         mRows[i]->Draw(mFont, trunc(x), trunc(y), right);
@@ -254,8 +252,8 @@ void CG3DResourceScrollList::AddString(const std::string &text)
 void CG3DResourceScrollList::AddButton(const std::string &text)
 {
     if (!mButtonTemplate)
-        throw CErrorMessage {EG3DERR_UNDEFINED,
-            mName + " -  Button Template is NULL (EG3DcomLBAddButton)", "", 0};
+        throw CErrorMessage {
+            EG3DERR_UNDEFINED, mName + " -  Button Template is NULL (EG3DcomLBAddButton)", "", 0};
     mRows.push_back(std::make_unique<CListboxContExt>(text, *mButtonTemplate));
     mTotalHeight += RowHeight(mRows.size() - 1);
 }
@@ -263,8 +261,8 @@ void CG3DResourceScrollList::AddButton(const std::string &text)
 void CG3DResourceScrollList::AddImage(const SListImage &image)
 {
     const int language = InterfaceWindow().mLanguage;
-    std::cout << mName << " AddImage " << (language >= 0 && language < 8 ? image.mText[language] : "")
-              << "\n";
+    std::cout << mName << " AddImage "
+              << (language >= 0 && language < 8 ? image.mText[language] : "") << "\n";
     mRows.push_back(std::make_unique<CListboxContImage>(image));
     const int bits = image.mTexture ? image.mTexture->mBits : 0;
     if (bits == 24)
@@ -272,7 +270,8 @@ void CG3DResourceScrollList::AddImage(const SListImage &image)
     else if (bits == 32)
         mRowKind = KIND_IMAGE32;
     else
-        std::cout << "***** Error  CG3DResourceScrollList::AddImage Image bitdepth=" << bits << "\n";
+        std::cout << "***** Error  CG3DResourceScrollList::AddImage Image bitdepth=" << bits
+                  << "\n";
     const int textureHeight = image.mTexture ? image.mTexture->mHeight : 0;
     mLineHeight = trunc((image.mV1 - image.mV0) * float(textureHeight));
     mRowHeights.push_back(mLineHeight);

@@ -149,8 +149,8 @@ int CG3DResourceTextfield::SendChar(int code)
     if (mFull)
         return 0;
     const int length = int(mText.size());
-    const bool accepted = code > 0 && code < 256
-        && (code == '$' || std::strchr(kAccepted, code) != nullptr);
+    const bool accepted
+        = code > 0 && code < 256 && (code == '$' || std::strchr(kAccepted, code) != nullptr);
     if (accepted) {
         if (length < mMaxLength) {
             mCursor = std::min(std::max(mCursor, 0), length);

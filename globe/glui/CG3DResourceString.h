@@ -58,8 +58,14 @@ public:
     bool Inside(const SResRect &place, SResPoint point) override;
 
     // Editing codes of SendChar besides the accepted characters.
-    enum { KEY_BACKSPACE = 8, KEY_DELETE = 16, KEY_LEFT = 17, KEY_RIGHT = 18, KEY_HOME = 19,
-        KEY_END = 20 };
+    enum {
+        KEY_BACKSPACE = 8,
+        KEY_DELETE = 16,
+        KEY_LEFT = 17,
+        KEY_RIGHT = 18,
+        KEY_HOME = 19,
+        KEY_END = 20
+    };
 
     int SendChar(int code);
     void SetFocus(bool on);

@@ -160,8 +160,8 @@ void CQGL_TPX_Interface::Init(int width, int height, int language)
 
     int w = 0, h = 0;
     if (CG3DResHelper::GetSize("FaecherImg", &w, &h)) {
-        CG3DResHelper::SetPosition("SmartBoardKnot", int(0.5 * width - w / 2),
-            int(0.5 * height - h / 2), false);
+        CG3DResHelper::SetPosition(
+            "SmartBoardKnot", int(0.5 * width - w / 2), int(0.5 * height - h / 2), false);
         CG3DResHelper::SetButtonState("SbCBlauBt", true);
         CG3DResHelper::SetButtonState("SbStrich1Bt", true);
         CG3DResHelper::SetButtonState("SbToolPenBt", true);
@@ -233,8 +233,8 @@ void CQGL_TPX_Interface::ConnectSignals()
     connect(this, SIGNAL(SignalSetToolColor(const float *, bool)), w,
         SLOT(SlotSetToolColor(const float *, bool)));
     connect(this, SIGNAL(SignalSetToolLineWidth(float)), w, SLOT(SlotSetToolLineWidth(float)));
-    connect(this, SIGNAL(SignalSetToolTransparency(float)), w,
-        SLOT(SlotSetToolTransparency(float)));
+    connect(
+        this, SIGNAL(SignalSetToolTransparency(float)), w, SLOT(SlotSetToolTransparency(float)));
     connect(this, SIGNAL(SignalActivateToolPage(ETabToolPage)), w,
         SLOT(SlotActivateToolPage(ETabToolPage)));
     connect(this, SIGNAL(SignalDeleteLast()), w, SLOT(SlotDeleteLast()));

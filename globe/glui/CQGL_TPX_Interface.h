@@ -88,7 +88,8 @@ public:
     void ShowPosition(CG3D_Engine *engine);
     bool TooltipStep();
     void DrawRefRect(float x, float y, int number);
-    void DrawRefRectCentered(float x0, float y0, float x1, float y1, int number, int hotX, int hotY);
+    void DrawRefRectCentered(
+        float x0, float y0, float x1, float y1, int number, int hotX, int hotY);
     void GetConfig(CConfig *settings);
     void SetConfig(CConfig *settings);
     void SetInitConfig();

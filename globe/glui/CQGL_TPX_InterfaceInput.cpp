@@ -47,8 +47,8 @@ struct SLineButton
     float mWidth;
 };
 
-const SLineButton kLineButtons[] = {
-    {"SbStrich0Bt", 1.0f}, {"SbStrich1Bt", 2.0f}, {"SbStrich2Bt", 2.5f}, {"SbStrich3Bt", 3.0f}};
+const SLineButton kLineButtons[]
+    = {{"SbStrich0Bt", 1.0f}, {"SbStrich1Bt", 2.0f}, {"SbStrich2Bt", 2.5f}, {"SbStrich3Bt", 3.0f}};
 
 // Pen tools of the whiteboard and the pen kind each one remembers.
 struct SPenButton
@@ -57,9 +57,9 @@ struct SPenButton
     int mTool;
 };
 
-const SPenButton kPenButtons[] = {{"SbToolPenBt", ETOOL_PEN}, {"SbToolLineBt", ETOOL_LINE},
-    {"SbToolPolyBt", ETOOL_POLYLINE}, {"SbToolPenFillBt", ETOOL_PEN_FILLED},
-    {"SbToolLinFillBt", ETOOL_LINE_FILLED}};
+const SPenButton kPenButtons[]
+    = {{"SbToolPenBt", ETOOL_PEN}, {"SbToolLineBt", ETOOL_LINE}, {"SbToolPolyBt", ETOOL_POLYLINE},
+        {"SbToolPenFillBt", ETOOL_PEN_FILLED}, {"SbToolLinFillBt", ETOOL_LINE_FILLED}};
 
 int penModeOf(int tool)
 {

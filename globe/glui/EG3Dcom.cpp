@@ -79,8 +79,8 @@ int clickHovered(SG3DcomParams *p)
     if (r && r->mType == EG3DRES_BUTTON) {
         const int state = static_cast<CG3DResourceButton *>(r)->mState;
         p->mValue = state == CG3DResourceButton::STATE_PRESSED ? 1
-            : state == CG3DResourceButton::STATE_ROLLOVER     ? 2
-                                                              : 0;
+            : state == CG3DResourceButton::STATE_ROLLOVER      ? 2
+                                                               : 0;
     } else if (r && r->mType == EG3DRES_SLIDER) {
         p->mValue = 4;
     }
@@ -273,7 +273,8 @@ int run(int command, void *argument)
         c->SetStatus(EG3DSTAT_SHOWN, true);
         return 1;
     }
-    case EG3DcomDeactivateKnot: return argument ? setStatusByName(argument, EG3DSTAT_SHOWN, false) : 0;
+    case EG3DcomDeactivateKnot:
+        return argument ? setStatusByName(argument, EG3DSTAT_SHOWN, false) : 0;
     case EG3DcomActivate: return argument ? showByName(argument, true) : 0;
     case EG3DcomDeactivate: return argument ? showByName(argument, false) : 0;
     case EG3DcomEnable: return argument ? setStatusByName(argument, EG3DSTAT_ENABLED, true) : 0;
@@ -326,9 +327,9 @@ int run(int command, void *argument)
         }
         return 0;
     case EG3DcomSwitchChildren:
-        if (auto *b = argument
-                ? searchTyped<CG3DResourceButton>(static_cast<const char *>(argument), EG3DRES_BUTTON)
-                : nullptr) {
+        if (auto *b = argument ? searchTyped<CG3DResourceButton>(
+                          static_cast<const char *>(argument), EG3DRES_BUTTON)
+                               : nullptr) {
             b->SetButtonStatus(0);
             b->HideSubtree();
             if ((b->mProperties & CG3DResourceButton::PROP_NOTEXTROLL) && b->mContent
@@ -405,8 +406,9 @@ int run(int command, void *argument)
         return 0;
     case EG3DcomLoadTableau:
     case EG3DcomUnloadTableau: {
-        CG3DResource *r = gList && argument ? gList->SearchResource(static_cast<const char *>(argument))
-                                            : nullptr;
+        CG3DResource *r = gList && argument
+            ? gList->SearchResource(static_cast<const char *>(argument))
+            : nullptr;
         if (!r || r->mType != EG3DRES_TABLEAU)
             return 0;
         auto *t = static_cast<CG3DResourceTableau *>(r);

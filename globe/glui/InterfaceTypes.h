@@ -36,13 +36,7 @@ enum EToolMode {
 enum EPenMode { EPEN_NONE = 0, EPEN_FREEHAND = 1, EPEN_POLYLINE = 2, EPEN_MEASURE = 3 };
 
 // What a whiteboard drag does.
-enum EDragMode {
-    EDRAG_MOVE = 1,
-    EDRAG_DRAW = 3,
-    EDRAG_ZOOM = 4,
-    EDRAG_TILT = 5,
-    EDRAG_ROTATE = 6
-};
+enum EDragMode { EDRAG_MOVE = 1, EDRAG_DRAW = 3, EDRAG_ZOOM = 4, EDRAG_TILT = 5, EDRAG_ROTATE = 6 };
 
 // Pages of the tools dialog.
 enum ETabToolPage {

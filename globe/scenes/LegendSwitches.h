@@ -4,8 +4,12 @@
 #pragma once
 
 // Street-map overlay bits.
-enum EOverlayBit { EOVERLAY_STREETS = 0x2, EOVERLAY_RAILWAYS = 0x4, EOVERLAY_BORDERS = 0x10,
-    EOVERLAY_REGIONAL_BORDERS = 0x20 };
+enum EOverlayBit {
+    EOVERLAY_STREETS = 0x2,
+    EOVERLAY_RAILWAYS = 0x4,
+    EOVERLAY_BORDERS = 0x10,
+    EOVERLAY_REGIONAL_BORDERS = 0x20
+};
 
 // Legend numbers with an effect of their own.
 enum ELegendNumber { ELEGEND_PHYSICAL = 33, ELEGEND_SATELLITE = 34, ELEGEND_NONE = 48 };

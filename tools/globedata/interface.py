@@ -9,8 +9,9 @@ globe multiplies them by its pixel ratio while reading); the 2x set names the 2x
 fonts "verdana12" and "verdana13" come from the font atlas tool (fonts.py).
 
 Layout (unscaled pixels):
-- desktop: a panel of 62 pixels along the bottom edge (logo, menu buttons, arrows, position
-  read-outs, search field, small buttons at the right), and in the top right corner the turn
+- desktop (laid out for windows from 1024 pixels wide): a panel of 62 pixels along the bottom
+  edge (logo, menu buttons, arrows, position read-outs, search field, small buttons at the
+  right), and in the top right corner the turn
   ring with its north button, the vertical zoom slider and the tilt slider;
 - whiteboard: the ring "SmartBoardKnot" around a fan of 234 x 200 pixels, with its menu
   buttons, the pen panel (tools, colours, widths, transparency) and the zoom, tilt and rotate
@@ -256,16 +257,16 @@ START_LOGO = (668, 20, 850, 199)
 # Desktop panel buttons with a language-dependent label: name, x, German, English, tooltip.
 PANEL_BUTTONS = [
     ("MenuButton", 132, "Menü", "Menu", ("Hauptmenü öffnen", "Open the main menu")),
-    ("ToolsButton", 200, "Werkzeuge", "Tools", ("Werkzeuge öffnen", "Open the tools")),
-    ("FlypathBt", 268, "Flug", "Flight", ("Flugpfade", "Flight paths")),
-    ("ProfileButton", 336, "Profil", "Profile", ("Höhenprofil ein/aus", "Elevation on/off")),
-    ("AutoRotateBt", 404, "Drehen", "Rotate", ("Globus drehen", "Rotate the globe")),
+    ("ToolsButton", 208, "Werkzeuge", "Tools", ("Werkzeuge öffnen", "Open the tools")),
+    ("FlypathBt", 284, "Flug", "Flight", ("Flugpfade", "Flight paths")),
+    ("ProfileButton", 360, "Profil", "Profile", ("Höhenprofil ein/aus", "Elevation on/off")),
+    ("AutoRotateBt", 436, "Drehen", "Rotate", ("Globus drehen", "Rotate the globe")),
 ]
 # Small icon buttons at the right end of the panel: name, letter, offset from the right.
 RIGHT_BUTTONS = [("HilfeButton", "?", -4), ("MaterialButton", "M", -44),
                  ("VerkehrsZeichBt", "!", -84), ("SchulsuchButton", "S", -124)]
-ARROWS = [("PfeilObenBt", "up", 508, 3), ("PfeilLinksBt", "left", 488, 22),
-          ("PfeilRechtsBt", "right", 528, 22), ("PfeilUntenBt", "down", 508, 41)]
+ARROWS = [("PfeilObenBt", "up", 540, 3), ("PfeilLinksBt", "left", 520, 22),
+          ("PfeilRechtsBt", "right", 560, 22), ("PfeilUntenBt", "down", 540, 41)]
 
 # Whiteboard ring buttons: name, icon letter, x, y relative to the fan's top left.
 RING_BUTTONS = [
@@ -335,7 +336,7 @@ class Interface:
 
     def build_tab1(self):
         t = self.tab1
-        self.panel_button = states(t, 64, 38, PANEL_LOOK)
+        self.panel_button = states(t, 72, 38, PANEL_LOOK)
         self.right_buttons = {name: states(t, 36, 36, PANEL_LOOK, icon_letter(letter, 17))
                               for name, letter, _ in RIGHT_BUTTONS}
         self.arrows = {name: states(t, 18, 18, PANEL_LOOK, icon_arrow(d), shape="rect")
@@ -559,11 +560,11 @@ class Interface:
         for i, (name, de, en) in enumerate([("LongLbl", "Länge", "Long."),
                                             ("LatiLbl", "Breite", "Lat."),
                                             ("HoeheLbl", "Höhe", "Height")]):
-            child(r, name, 556, 4 + 18 * i)
+            child(r, name, 588, 4 + 18 * i)
         for i, name in enumerate(("LongStr", "LatiStr", "HoeheStr")):
-            child(r, name, 604, 4 + 18 * i)
-        child(r, "SucheTextfield", 712, 19)
-        child(r, "SucheOkButton", 816, 19)
+            child(r, name, 632, 4 + 18 * i)
+        child(r, "SucheTextfield", 720, 19)
+        child(r, "SucheOkButton", 824, 19)
         for name, _, x in RIGHT_BUTTONS:
             child(r, name, x, 4, "RIGHT_TOP")
         child(r, "VersionStr", -6, 44, "RIGHT_TOP")
@@ -573,7 +574,7 @@ class Interface:
         for name, _, de, en, tip in PANEL_BUTTONS:
             button(r, name, "PanelBtImg", label=name + "Lbl", props=("TEXTROLL",),
                    tooltip=name + "Tip")
-            string(r, name + "Lbl", de, en, font="verdana13", colour="VALUE")
+            string(r, name + "Lbl", de, en, colour="VALUE")
             string(r, name + "Tip", tip[0], tip[1])
         for name, _, _ in RIGHT_BUTTONS:
             button(r, name, name + "Img")

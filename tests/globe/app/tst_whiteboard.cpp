@@ -29,7 +29,8 @@ const char kRing[]
       "NAME\tKNOT\tSbKippKnot\nGROUP\t2\nNAME\tKNOT\tSbDrehKnot\nGROUP\t2\n"
       "NAME\tKNOT\tSmartMoveKnot\nCHILD\tSmartMoveBox\nCHILD\tSmDrehBt\nCHILD\tMoveModusBt\n"
       "NAME\tBOX\tSmartMoveBox\nFRECT\t0\t0\t160\t160\tLEFT_TOP\nCOLORREF\tBOXCOLOR\tMOVE\t0\n"
-      "NAME\tBOX\tSmVerschiebeBox\nFRECT\t0\t0\t20\t20\tLEFT_TOP\nCOLORREF\tBOXCOLOR\tMOVE\t0\nCOLORREF\tBOXCOLOR\tMOVE\t2\n"
+      "NAME\tBOX\tSmVerschiebeBox\nFRECT\t0\t0\t20\t20\tLEFT_"
+      "TOP\nCOLORREF\tBOXCOLOR\tMOVE\t0\nCOLORREF\tBOXCOLOR\tMOVE\t2\n"
       "NAME\tBUTTON\tSmDrehBt\nREF\tSmVerschiebeBox\nBTPROP\tRADIO\n"
       "NAME\tBUTTON\tMoveModusBt\nREF\tSmVerschiebeBox\n";
 
@@ -121,7 +122,8 @@ void TestWhiteboard::rotateOffsets()
     // The rotate knob's centre: its place (100, 100) plus (80, 80).
     auto at = [](double degrees) {
         const double a = (90 - degrees) * M_PI / 180;
-        return QPoint(180 + int(std::lround(50 * std::cos(a))), 180 + int(std::lround(50 * std::sin(a))));
+        return QPoint(
+            180 + int(std::lround(50 * std::cos(a))), 180 + int(std::lround(50 * std::sin(a))));
     };
     CG3D_Whiteboard ring;
     ring.SetMouseDown(at(0).x(), at(0).y());
@@ -147,8 +149,9 @@ void TestWhiteboard::fadeOut()
     QVERIFY(!ring.FadeStep()); // open and idle: counts the idle frames only
     QCOMPARE(ring.mIdleCountdown, 249);
     CG3DResHelper::SetButtonState("MoveModusBt", true);
-    const float *alpha = &static_cast<CG3DResourceBox *>(
-        EG3DcomResourceList()->SearchResource("SmartMoveBox"))->mBoxColor[0][3];
+    const float *alpha
+        = &static_cast<CG3DResourceBox *>(EG3DcomResourceList()->SearchResource("SmartMoveBox"))
+               ->mBoxColor[0][3];
     ring.StartFadeOut();
     for (int i = 15; i >= 1; --i) {
         QVERIFY(ring.FadeStep());

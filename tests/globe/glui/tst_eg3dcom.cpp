@@ -18,23 +18,23 @@ using gluitest::crlf;
 
 namespace {
 
-const QByteArray kInterface = crlf(
-    "COLOR\tC\t1\t0\t0\t1\n"
-    "NAME\tROOT\tR\nCHILD\tPanel\nCHILD\tTabs\nCHILD\tDup\t5\t5\tLEFT_TOP\n"
-    "NAME\tKNOT\tPanel\nCHILD\tToggle\t10\t10\tLEFT_TOP\nCHILD\tSl\t100\t10\tLEFT_TOP\n"
-    "CHILD\tLabel\t10\t60\tLEFT_TOP\nCHILD\tBx\t200\t10\tLEFT_TOP\nCHILD\tDup\n"
-    "CHILD\tField\t300\t10\tLEFT_TOP\nCHILD\tPic\t400\t10\tLEFT_TOP\n"
-    "NAME\tKNOT\tTabs\nCHILD\tTabA\nCHILD\tTabB\nSTATUS\tINACTIVE\n"
-    "NAME\tKNOT\tTabA\nGROUP\t1\nNAME\tKNOT\tTabB\nGROUP\t1\n"
-    "NAME\tKNOT\tDup\n"
-    "NAME\tBUTTON\tToggle\nREF\tBx\n"
-    "NAME\tSLIDER\tSl\nREF\tBx\nSLIDERLIMIT\tHORIZONTAL\t100\n"
-    "NAME\tSTRING\tLabel\nTEXT\tDE\tHallo\n"
-    "NAME\tBOX\tBx\nFRECT\t0\t0\t100\t51\tLEFT_TOP\nCOLORREF\tBOXCOLOR\tC\t0\n"
-    "COLORREF\tBOXCOLOR\tC\t2\n"
-    "NAME\tTEXTFIELD\tField\nREF\tPic\n"
-    "NAME\tIMAGE\tPic\nREF\tSheet\nIRECT\t0\t0\t0\t20\t20\n"
-    "NAME\tTABL\tSheet\n");
+const QByteArray kInterface
+    = crlf("COLOR\tC\t1\t0\t0\t1\n"
+           "NAME\tROOT\tR\nCHILD\tPanel\nCHILD\tTabs\nCHILD\tDup\t5\t5\tLEFT_TOP\n"
+           "NAME\tKNOT\tPanel\nCHILD\tToggle\t10\t10\tLEFT_TOP\nCHILD\tSl\t100\t10\tLEFT_TOP\n"
+           "CHILD\tLabel\t10\t60\tLEFT_TOP\nCHILD\tBx\t200\t10\tLEFT_TOP\nCHILD\tDup\n"
+           "CHILD\tField\t300\t10\tLEFT_TOP\nCHILD\tPic\t400\t10\tLEFT_TOP\n"
+           "NAME\tKNOT\tTabs\nCHILD\tTabA\nCHILD\tTabB\nSTATUS\tINACTIVE\n"
+           "NAME\tKNOT\tTabA\nGROUP\t1\nNAME\tKNOT\tTabB\nGROUP\t1\n"
+           "NAME\tKNOT\tDup\n"
+           "NAME\tBUTTON\tToggle\nREF\tBx\n"
+           "NAME\tSLIDER\tSl\nREF\tBx\nSLIDERLIMIT\tHORIZONTAL\t100\n"
+           "NAME\tSTRING\tLabel\nTEXT\tDE\tHallo\n"
+           "NAME\tBOX\tBx\nFRECT\t0\t0\t100\t51\tLEFT_TOP\nCOLORREF\tBOXCOLOR\tC\t0\n"
+           "COLORREF\tBOXCOLOR\tC\t2\n"
+           "NAME\tTEXTFIELD\tField\nREF\tPic\n"
+           "NAME\tIMAGE\tPic\nREF\tSheet\nIRECT\t0\t0\t0\t20\t20\n"
+           "NAME\tTABL\tSheet\n");
 
 QString gChildFile;
 
@@ -374,10 +374,11 @@ void TestEG3Dcom::listBoxCommandsOnOtherTypes()
     QCOMPARE(mFatalText, QString());
     EG3Dcom(EG3DcomLBSetpos, &p);
     QCOMPARE(mFatalCode, 1);
-    QCOMPARE(mFatalText, QStringLiteral("unspecific error: Toggle is not a Listbox (EG3DcomLBSetpos)"));
+    QCOMPARE(
+        mFatalText, QStringLiteral("unspecific error: Toggle is not a Listbox (EG3DcomLBSetpos)"));
     EG3Dcom(EG3DcomLBAddButton, &p);
-    QCOMPARE(mFatalText,
-        QStringLiteral("unspecific error: Toggle not a Listbox (EG3DcomLBAddButton)"));
+    QCOMPARE(
+        mFatalText, QStringLiteral("unspecific error: Toggle not a Listbox (EG3DcomLBAddButton)"));
     p.mCurrent = nullptr;
     mFatalText.clear();
     QCOMPARE(EG3Dcom(EG3DcomLBSetpos, &p), 0);

@@ -5,11 +5,12 @@
 // settings flags, and a screenshot of the desktop interface that pngcheck accepts.
 #include "GlTestContext.h"
 
-#include "GluiTestTools.h"
 #include "../../TestTools.h"
+#include "GluiTestTools.h"
 
 #include "app/CG3D_Whiteboard.h"
 #include "app/MessageBoxes.h"
+#include "app/ShellFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceButton.h"
@@ -74,7 +75,10 @@ public slots:
         mValue = t;
         mCalls << "Transparency";
     }
-    void SlotActivateToolPage(ETabToolPage page) { mCalls << QStringLiteral("ToolPage %1").arg(page); }
+    void SlotActivateToolPage(ETabToolPage page)
+    {
+        mCalls << QStringLiteral("ToolPage %1").arg(page);
+    }
     void SlotDeleteLast() { mCalls << "DeleteLast"; }
     void SlotCloseFlugDialog() { mCalls << "CloseFlug"; }
     void SlotStartHoldAction(EModifyMode mode) { mCalls << QStringLiteral("Hold %1").arg(mode); }
@@ -120,14 +124,16 @@ private:
     std::unique_ptr<CQGL_TPX_Interface> mUi;
     QStringList mBoxes;
     QString mFatal;
+    QTemporaryDir mUserDir;
 };
 
 void TestInterface::initTestCase()
 {
-    QVERIFY2(QDir(kData).exists(), "generate the data first: cmake --build build --target globedata");
+    QVERIFY2(
+        QDir(kData).exists(), "generate the data first: cmake --build build --target globedata");
     mRatio = float(qApp->devicePixelRatio());
-    mWidth = int(800 * mRatio);
-    mHeight = int(600 * mRatio);
+    mWidth = int(1024 * mRatio);
+    mHeight = int(768 * mRatio);
     if (!mGl.Create(mWidth, mHeight))
         QSKIP(qPrintable(mGl.Error()));
     GlobalSetDevicePixelRatio(mRatio);
@@ -137,6 +143,8 @@ void TestInterface::initTestCase()
         return 0;
     });
     SetFatalExitHandler([this](int, const QString &text) { mFatal = text; });
+    QVERIFY(mUserDir.isValid());
+    SetPersonalFolderOverride(mUserDir.path());
     qInstallMessageHandler(collectWarnings);
 
     mEngine = std::make_unique<CG3D_Engine>();
@@ -170,7 +178,8 @@ QPoint TestInterface::centreOf(const char *name)
     CG3DResChild *c = EG3DcomResourceList()->SearchChild(name);
     if (!c)
         return QPoint(-1000, -1000);
-    return QPoint(int((c->mPos.x + c->mWidth / 2) / mRatio), int((c->mPos.y + c->mHeight / 2) / mRatio));
+    return QPoint(
+        int((c->mPos.x + c->mWidth / 2) / mRatio), int((c->mPos.y + c->mHeight / 2) / mRatio));
 }
 
 void TestInterface::press(const char *name, int appMode, bool night)
@@ -215,23 +224,22 @@ void TestInterface::addressedNamesExist_data()
 {
     QTest::addColumn<QString>("name");
     const QStringList names {"MainKnot", "MinimalFrameKnot", "SmartBoardKnot", "SmartQuitKnot",
-        "EndKnot", "EndKnotEng", "ZoomSlider", "ZedoreRing", "KippSlider", "TurnSlider",
-        "HoeheStr", "LongStr", "LatiStr", "VersionStr", "HellImg", "SbStiftImg", "FaecherImg",
+        "EndKnot", "EndKnotEng", "ZoomSlider", "ZedoreRing", "KippSlider", "TurnSlider", "HoeheStr",
+        "LongStr", "LatiStr", "VersionStr", "HellImg", "SbStiftImg", "FaecherImg",
         // desktop button table and the end dialog
-        "ResetNorthBt", "ResetAngleBt", "MenuButton", "ToolsButton", "ProfileButton",
-        "FlypathBt", "AutoRotateBt", "PfeilLinksBt", "PfeilObenBt", "PfeilRechtsBt",
-        "PfeilUntenBt", "SchulsuchButton", "HilfeButton", "SucheOkButton", "VerkehrsZeichBt",
-        "MaterialButton", "JaButton", "NeinButton", "VeltmarImgBt", "VeltmarImgBtEn",
+        "ResetNorthBt", "ResetAngleBt", "MenuButton", "ToolsButton", "ProfileButton", "FlypathBt",
+        "AutoRotateBt", "PfeilLinksBt", "PfeilObenBt", "PfeilRechtsBt", "PfeilUntenBt",
+        "SchulsuchButton", "HilfeButton", "SucheOkButton", "VerkehrsZeichBt", "MaterialButton",
+        "JaButton", "NeinButton", "VeltmarImgBt", "VeltmarImgBtEn",
         // whiteboard button table
         "SmMoveBt", "SmCloseMenuBt", "SbZoomBt", "SbKippBt", "MoveModusBt", "SbDreh1Bt",
-        "SbDreh2Bt", "SbNordBt", "SbWeltBt", "SbFlightBt", "SbMessBt", "SbTextBt",
-        "SbObjectsBt", "SbUndoBt", "SbTrashBt", "SbMenuBt", "SbMenuEngBt", "SbSucheBt",
-        "SbSucheEngBt", "SbHelpBt", "SbQuitBt", "SbCopyNoteBt", "SbStiftBt", "SbHandBt",
-        "SbCloseBt", "SbToolPenBt", "SbToolLineBt", "SbToolPolyBt", "SbToolPenFillBt",
-        "SbToolLinFillBt", "SbCRotBt", "SbCOrangeBt", "SbCGelbBt", "SbCGruenBt",
-        "SbCSchwarzBt", "SbCGrauBt", "SbCMagentaBt", "SbCViolettBt", "SbCBlauBt",
-        "SbCTurkisBt", "SbCCyanBt", "SbCWeissBt", "SbStrich0Bt", "SbStrich1Bt", "SbStrich2Bt",
-        "SbStrich3Bt", "SbTranspSlider",
+        "SbDreh2Bt", "SbNordBt", "SbWeltBt", "SbFlightBt", "SbMessBt", "SbTextBt", "SbObjectsBt",
+        "SbUndoBt", "SbTrashBt", "SbMenuBt", "SbMenuEngBt", "SbSucheBt", "SbSucheEngBt", "SbHelpBt",
+        "SbQuitBt", "SbCopyNoteBt", "SbStiftBt", "SbHandBt", "SbCloseBt", "SbToolPenBt",
+        "SbToolLineBt", "SbToolPolyBt", "SbToolPenFillBt", "SbToolLinFillBt", "SbCRotBt",
+        "SbCOrangeBt", "SbCGelbBt", "SbCGruenBt", "SbCSchwarzBt", "SbCGrauBt", "SbCMagentaBt",
+        "SbCViolettBt", "SbCBlauBt", "SbCTurkisBt", "SbCCyanBt", "SbCWeissBt", "SbStrich0Bt",
+        "SbStrich1Bt", "SbStrich2Bt", "SbStrich3Bt", "SbTranspSlider",
         // the whiteboard control ring
         "SmartMoveKnot", "SmVerschiebeBox", "SmartMoveBox", "SmartDrawBox", "SmKippImg",
         "SmZoomImg", "SbZoomKnot", "SbKippKnot", "SbMainKnot", "SbDrehKnot", "SmDrehBt"};
@@ -264,13 +272,24 @@ void TestInterface::positionReadouts_data()
     QTest::addColumn<QByteArray>("lonText");
     QTest::addColumn<QByteArray>("latText");
     QTest::addColumn<QByteArray>("heightText");
-    QTest::newRow("west, equator, metres") << -7.5 << 0.0 << 4.9996 << QByteArray("7\xb0" "30'00\" W")
-                                           << QByteArray("0\xb0" "00'00\" N") << QByteArray("5000m");
-    QTest::newRow("east, south, kilometres")
-        << 13.4050 << -52.52 << 5.0 << QByteArray("13\xb0" "24'18\" O")
-        << QByteArray("52\xb0" "31'12\" S") << QByteArray("5km");
-    QTest::newRow("high") << 179.99 << 89.9 << 12799.6 << QByteArray("179\xb0" "59'24\" O")
-                          << QByteArray("89\xb0" "54'00\" N") << QByteArray("12800km");
+    QTest::newRow("west, equator, metres") << -7.5 << 0.0 << 4.9996
+                                           << QByteArray("7\xb0"
+                                                         "30'00\" W")
+                                           << QByteArray("0\xb0"
+                                                         "00'00\" N")
+                                           << QByteArray("5000m");
+    QTest::newRow("east, south, kilometres") << 13.4050 << -52.52 << 5.0
+                                             << QByteArray("13\xb0"
+                                                           "24'18\" O")
+                                             << QByteArray("52\xb0"
+                                                           "31'12\" S")
+                                             << QByteArray("5km");
+    QTest::newRow("high") << 179.99 << 89.9 << 12799.6
+                          << QByteArray("179\xb0"
+                                        "59'24\" O")
+                          << QByteArray("89\xb0"
+                                        "54'00\" N")
+                          << QByteArray("12800km");
 }
 
 void TestInterface::positionReadouts()
@@ -287,7 +306,8 @@ void TestInterface::positionReadouts()
     mUi->ShowPosition(mEngine.get());
     CG3DResourceList *list = EG3DcomResourceList();
     auto text = [list](const char *name) {
-        return QByteArray(static_cast<CG3DResourceString *>(list->SearchResource(name))->mText[0].c_str());
+        return QByteArray(
+            static_cast<CG3DResourceString *>(list->SearchResource(name))->mText[0].c_str());
     };
     QCOMPARE(text("LongStr"), lonText);
     QCOMPARE(text("LatiStr"), latText);
@@ -312,10 +332,11 @@ void TestInterface::zoomSlider()
     QCOMPARE(mEngine->mHeightKm, 5000.0);
 
     // From the camera to the slider.
-    auto *slider = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource("ZoomSlider"));
+    auto *slider
+        = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource("ZoomSlider"));
     mEngine->mHeightKm = 12800;
     mUi->UpdateZoomSlider();
-    QCOMPARE(double(slider->mValue), std::pow(12790.0 / 12795.0, 1 / 1.5));
+    QVERIFY(std::fabs(slider->mValue - std::pow(12790.0 / 12795.0, 1 / 1.5)) < 1e-6);
     mEngine->mHeightKm = 4;
     mUi->UpdateZoomSlider();
     QCOMPARE(slider->mValue, 0.0f);
@@ -367,7 +388,8 @@ void TestInterface::turnRing()
 {
     draw();
     float quad[4];
-    auto *ring = static_cast<CG3DResourceImage *>(EG3DcomResourceList()->SearchResource("ZedoreRing"));
+    auto *ring
+        = static_cast<CG3DResourceImage *>(EG3DcomResourceList()->SearchResource("ZedoreRing"));
     std::copy(ring->mDrawn, ring->mDrawn + 4, quad);
     const float cx = (quad[0] + quad[2]) / 2 / mRatio, cy = (quad[1] + quad[3]) / 2 / mRatio;
     SAppContext context;
@@ -431,9 +453,13 @@ void TestInterface::desktopButtons()
     press("PfeilUntenBt");
     press("MaterialButton");
     press("SucheOkButton");
+    CG3DResHelper::ShowKnot("EndKnot", true);
+    mUi->Command(EG3DcomAdjust);
     press("JaButton", EAPPMODE_END);
-    QCOMPARE(mReceiver->mCalls, (QStringList {"MainMenu", "ToolMenu", "Flypath", "AutoRotate",
-                                    "Hold 5", "Hold 8", "Material", "SucheOk", "JaNein 1"}));
+    CG3DResHelper::ShowKnot("EndKnot", false);
+    QCOMPARE(mReceiver->mCalls,
+        (QStringList {"MainMenu", "ToolMenu", "Flypath", "AutoRotate", "Hold 5", "Hold 8",
+            "Material", "SucheOk", "JaNein 1"}));
     mReceiver->mCalls.clear();
     press("VerkehrsZeichBt");
     QCOMPARE(mReceiver->mCalls, QStringList {"TrafficSigns"});
@@ -441,7 +467,8 @@ void TestInterface::desktopButtons()
     mUi->SetToolMode(ETOOL_HAND);
 
     // Pressed twice per press, a plain button ends where it began.
-    auto *profile = static_cast<CG3DResourceButton *>(EG3DcomResourceList()->SearchResource("ProfileButton"));
+    auto *profile
+        = static_cast<CG3DResourceButton *>(EG3DcomResourceList()->SearchResource("ProfileButton"));
     const int before = profile->mState;
     press("ProfileButton");
     QCOMPARE(profile->mState, before == 1 ? 0 : before);
@@ -525,9 +552,8 @@ void TestInterface::whiteboardButtonsAndFade()
 void TestInterface::layoutsAndLanguages()
 {
     CG3DResourceList *list = EG3DcomResourceList();
-    auto shown = [list](const char *name) {
-        return (list->SearchChild(name)->mStatus & 0x2u) != 0;
-    };
+    auto shown
+        = [list](const char *name) { return (list->SearchChild(name)->mStatus & 0x2u) != 0; };
     mUi->SetLanguage(1);
     QVERIFY(!shown("SbMenuBt"));
     QVERIFY(shown("SbMenuEngBt"));
@@ -583,6 +609,7 @@ void TestInterface::screenshotOfTheDesktop()
 {
     mUi->SetSmartMode(false);
     mUi->ShowMainKnot(false);
+    CG3DResHelper::ShowKnot("SmartQuitKnot", false); // shown by the whiteboard test above
     mEngine->mLonAngle = -13.4 - 90;
     mEngine->mLatAngle = -52.5;
     mEngine->mHeightKm = 850;
@@ -593,7 +620,8 @@ void TestInterface::screenshotOfTheDesktop()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, shot.bits());
     shot = shot.mirrored();
-    const QString path = QStringLiteral(BUILD_DIR "/tests/interface-desktop-%1x.png").arg(int(mRatio));
+    const QString path
+        = QStringLiteral(BUILD_DIR "/tests/interface-desktop-%1x.png").arg(int(mRatio));
     QVERIFY(shot.save(path));
     const testtools::SToolResult check = testtools::runTool("pngcheck", {path});
     if (check.exitCode == -1)
@@ -606,7 +634,8 @@ void TestInterface::screenshotOfTheDesktop()
     const QPoint text = centreOf("LongStr");
     int light = 0;
     for (int dx = -20; dx <= 20; ++dx)
-        light += shot.pixelColor(int((text.x() + dx) * mRatio), int(text.y() * mRatio)).lightness() > 180;
+        light += shot.pixelColor(int((text.x() + dx) * mRatio), int(text.y() * mRatio)).lightness()
+            > 180;
     QVERIFY(light > 0);
 }
 

@@ -99,7 +99,8 @@ void TestResourceControls::alignment()
     QFETCH(QByteArray, align);
     QFETCH(QPointF, place);
     QVERIFY(load("CHILD\tF\t10\t20\tLEFT_TOP\nNAME\tFRAME\tF\nFRECT\t0\t0\t101\t51\tLEFT_TOP\n"
-                 "CHILD\tB\t0\t0\t" + align + "\nNAME\tBOX\tB\nFRECT\t0\t0\t50\t20\tLEFT_TOP\n"));
+                 "CHILD\tB\t0\t0\t"
+        + align + "\nNAME\tBOX\tB\nFRECT\t0\t0\t50\t20\tLEFT_TOP\n"));
     const CG3DResChild *b = mList->SearchChild("B");
     QCOMPARE(QPointF(b->mPos.x, b->mPos.y), place);
     QCOMPARE(b->mWidth, 50.0f);
@@ -393,10 +394,11 @@ void TestResourceControls::textFieldClicksAndKeys()
 
 void TestResourceControls::listBoxRowsAndScrolling()
 {
-    QVERIFY(load("CHILD\tL\nNAME\tLISTBOX\tL\t0\t0\nFRECT\t0\t0\t200\t100\tLEFT_TOP\n"
-                 "PROPERTY\tLINEHEIGHT\t20\nPROPERTY\tRIGHTBORDER\t20\nCHILD\tBar\t180\t0\tLEFT_TOP\n"
-                 "NAME\tSLIDER\tBar\nREF\tKnob\nSLIDERLIMIT\tVERTICAL\t80\n"
-                 "NAME\tBOX\tKnob\nFRECT\t0\t0\t20\t20\tLEFT_TOP\n"));
+    QVERIFY(
+        load("CHILD\tL\nNAME\tLISTBOX\tL\t0\t0\nFRECT\t0\t0\t200\t100\tLEFT_TOP\n"
+             "PROPERTY\tLINEHEIGHT\t20\nPROPERTY\tRIGHTBORDER\t20\nCHILD\tBar\t180\t0\tLEFT_TOP\n"
+             "NAME\tSLIDER\tBar\nREF\tKnob\nSLIDERLIMIT\tVERTICAL\t80\n"
+             "NAME\tBOX\tKnob\nFRECT\t0\t0\t20\t20\tLEFT_TOP\n"));
     auto *l = static_cast<CG3DResourceScrollList *>(mList->SearchResource("L"));
     for (int i = 0; i < 10; ++i)
         l->AddString("row " + std::to_string(i));

@@ -4,8 +4,8 @@
 // are read at the places the layout computed.
 #include "GlTestContext.h"
 
-#include "GluiTestTools.h"
 #include "../../TestTools.h"
+#include "GluiTestTools.h"
 
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceImage.h"
@@ -64,8 +64,8 @@ void TestResourceDraw::initTestCase()
     QVERIFY(sheet.save(mDir.filePath("sheet.png")));
     QDir(mDir.path()).mkpath("fonts");
     const testtools::SToolResult atlas = testtools::run(kFontAtlasTool,
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "20",
-            mDir.filePath("fonts/f.png"), mDir.filePath("fonts/R_f.bin"), "--size", "512x512"});
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "20", mDir.filePath("fonts/f.png"),
+            mDir.filePath("fonts/R_f.bin"), "--size", "512x512"});
     QVERIFY2(atlas.exitCode == 0, atlas.err.constData());
 }
 

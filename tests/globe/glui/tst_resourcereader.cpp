@@ -61,16 +61,18 @@ void TestResourceReader::errorsNameFileAndLine_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("error");
     const QString in = QStringLiteral(" in file f.r3d in line %1");
-    QTest::newRow("unknown keyword") << crlf(kRoot + "FOO\tx\n") << "unknown keyword: FOO" + in.arg(2);
+    QTest::newRow("unknown keyword")
+        << crlf(kRoot + "FOO\tx\n") << "unknown keyword: FOO" + in.arg(2);
     QTest::newRow("leading tab is an empty keyword")
         << crlf(kRoot + "\tNAME\tKNOT\tK\n") << "unknown keyword: " + in.arg(2);
     QTest::newRow("two tabs make an empty field")
         << crlf(kRoot + "CHILD\t\tK\n") << "wrong parameter count. expected 5, got 3" + in.arg(2);
-    QTest::newRow("child of four fields")
-        << crlf(kRoot + "CHILD\tK\t1\t2\n") << "wrong parameter count. expected 5, got 4" + in.arg(2);
+    QTest::newRow("child of four fields") << crlf(kRoot + "CHILD\tK\t1\t2\n")
+                                          << "wrong parameter count. expected 5, got 4" + in.arg(2);
     QTest::newRow("comment lines count")
         << crlf("# one\n# two\n" + kRoot + "BOGUS\n") << "unknown keyword: BOGUS" + in.arg(4);
-    QTest::newRow("unknown type") << crlf(kRoot + "NAME\tWIDGET\tW\n") << "unknown type: WIDGET" + in.arg(2);
+    QTest::newRow("unknown type") << crlf(kRoot + "NAME\tWIDGET\tW\n")
+                                  << "unknown type: WIDGET" + in.arg(2);
     QTest::newRow("double name before unknown type")
         << crlf(kRoot + "NAME\tWIDGET\tR\n") << "double name tag: R" + in.arg(2);
     QTest::newRow("tooltip name is taken")
@@ -79,24 +81,24 @@ void TestResourceReader::errorsNameFileAndLine_data()
         << crlf(kRoot + "CHILD\tK\t1\t2\tMIDDLE\n") << "unknown type: MIDDLE" + in.arg(2);
     QTest::newRow("unknown stretch")
         << crlf(kRoot + "CHILD\tK\nSTRETCH\tSTRETCH_Z\n") << "unknown type: STRETCH_Z" + in.arg(3);
-    QTest::newRow("unknown status") << crlf(kRoot + "STATUS\tREKURSIV\tHIDDEN\n")
-                                    << "not defined: HIDDEN" + in.arg(2);
+    QTest::newRow("unknown status")
+        << crlf(kRoot + "STATUS\tREKURSIV\tHIDDEN\n") << "not defined: HIDDEN" + in.arg(2);
     QTest::newRow("unknown button property")
-        << crlf(kRoot + "NAME\tBUTTON\tB\nBTPROP\tRADIO\tBOGUS\n") << "not defined: BOGUS" + in.arg(3);
+        << crlf(kRoot + "NAME\tBUTTON\tB\nBTPROP\tRADIO\tBOGUS\n")
+        << "not defined: BOGUS" + in.arg(3);
     QTest::newRow("irect before any image")
         << crlf(kRoot + "IRECT\t0\t0\t0\t1\t1\n") << "not defined: IMAGE" + in.arg(2);
     QTest::newRow("text before any string")
         << crlf(kRoot + "TEXT\tDE\tHallo\n") << "not defined: STRING" + in.arg(2);
     QTest::newRow("unknown colour slot")
         << crlf(kRoot + "COLORREF\tPENCOLOR\tX\n") << "not defined: PENCOLOR" + in.arg(2);
-    QTest::newRow("unsupported language")
-        << crlf(kRoot + "NAME\tSTRING\tS\nTEXT\tIT\tCiao\n") << "unsupported language: IT" + in.arg(3);
+    QTest::newRow("unsupported language") << crlf(kRoot + "NAME\tSTRING\tS\nTEXT\tIT\tCiao\n")
+                                          << "unsupported language: IT" + in.arg(3);
     QTest::newRow("colour of five fields is ignored")
         << crlf(kRoot + "COLOR\tC\t1\t1\t1\nNAME\tBOX\tB\nCOLORREF\tBOXCOLOR\tC\t0\n")
         << "unknown color name: C" + in.arg(4);
-    QTest::newRow("fader keyword on a knot")
-        << crlf(kRoot + "NAME\tKNOT\tK\nTMINMAX\t0\t1\n")
-        << "unspecific error: Not a fader object" + in.arg(3);
+    QTest::newRow("fader keyword on a knot") << crlf(kRoot + "NAME\tKNOT\tK\nTMINMAX\t0\t1\n")
+                                             << "unspecific error: Not a fader object" + in.arg(3);
     QTest::newRow("group parent not found")
         << crlf(kRoot + "NAME\tBUTTON\tB\nGROUPPARENT\tNobody\n")
         << "reference not found: from: B to: Nobody" + in.arg(3);
@@ -104,19 +106,20 @@ void TestResourceReader::errorsNameFileAndLine_data()
         << crlf(kRoot + "CHILD\tMissing\n") << "reference not found: from: R to: Missing";
     QTest::newRow("reference not found after reading")
         << crlf(kRoot + "REF\tMissing\n") << "reference not found: from: R to: Missing";
-    QTest::newRow("include of no file")
-        << crlf(kRoot + "$INCLUDE\n") << "wrong parameter count. wrong include parameter count" + in.arg(2);
+    QTest::newRow("include of no file") << crlf(
+        kRoot + "$INCLUDE\n") << "wrong parameter count. wrong include parameter count" + in.arg(2);
     QTest::newRow("include of two files")
-        << crlf(kRoot + "$INCLUDE\ta\tb\n") << "wrong parameter count. wrong include parameter count" + in.arg(2);
+        << crlf(kRoot + "$INCLUDE\ta\tb\n")
+        << "wrong parameter count. wrong include parameter count" + in.arg(2);
     QTest::newRow("missing include file")
         << crlf(kRoot + "$INCLUDE\tmissing.r3d\n") << "unspecific error: missing.r3d";
     // Lines that give too few fields, and keywords without their target, are refused.
     QTest::newRow("ref without a name")
         << crlf(kRoot + "REF\n") << "wrong parameter count. expected 2, got 1" + in.arg(2);
-    QTest::newRow("files of two fields")
-        << crlf(kRoot + "NAME\tTABL\tT\nFILES\tLOAD\n") << "wrong parameter count. expected 3, got 2" + in.arg(3);
-    QTest::newRow("property without value")
-        << crlf(kRoot + "PROPERTY\tLINEHEIGHT\n") << "wrong parameter count. expected 3, got 2" + in.arg(2);
+    QTest::newRow("files of two fields") << crlf(kRoot + "NAME\tTABL\tT\nFILES\tLOAD\n")
+                                         << "wrong parameter count. expected 3, got 2" + in.arg(3);
+    QTest::newRow("property without value") << crlf(
+        kRoot + "PROPERTY\tLINEHEIGHT\n") << "wrong parameter count. expected 3, got 2" + in.arg(2);
     QTest::newRow("child before any name")
         << crlf("CHILD\tK\n" + kRoot) << "not defined: NAME" + in.arg(1);
     QTest::newRow("opos before any option button")
@@ -133,14 +136,15 @@ void TestResourceReader::errorsNameFileAndLine_data()
     QTest::newRow("colour index outside 0 to 2")
         << crlf("COLOR\tC\t1\t1\t1\t1\n" + kRoot + "NAME\tBOX\tB\nCOLORREF\tBOXCOLOR\tC\t-1\n")
         << "unspecific error: state index outside 0 to 2: -1" + in.arg(4);
-    QTest::newRow("no root") << crlf("NAME\tKNOT\tK\n") << "unspecific error: no ROOT resource in file f.r3d";
+    QTest::newRow("no root") << crlf("NAME\tKNOT\tK\n")
+                             << "unspecific error: no ROOT resource in file f.r3d";
     QTest::newRow("cycle of child entries")
         << crlf(kRoot + "NAME\tKNOT\tA\nCHILD\tB\nNAME\tKNOT\tB\nCHILD\tA\n")
         << "unspecific error: child cycle: A -> B -> A";
     QTest::newRow("resource that is its own child")
         << crlf(kRoot + "NAME\tKNOT\tA\nCHILD\tA\n") << "unspecific error: child cycle: A -> A";
-    QTest::newRow("file that includes itself")
-        << crlf(kRoot + "$INCLUDE\tf.r3d\n") << "unspecific error: include cycle: f.r3d" + in.arg(2);
+    QTest::newRow("file that includes itself") << crlf(
+        kRoot + "$INCLUDE\tf.r3d\n") << "unspecific error: include cycle: f.r3d" + in.arg(2);
 }
 
 void TestResourceReader::errorsNameFileAndLine()
@@ -158,14 +162,15 @@ void TestResourceReader::lineEndsAndFields_data()
     const QByteArray lines = "NAME\tROOT\tR\nCHILD\tK\nNAME\tKNOT\tK\t\n";
     QTest::newRow("CR LF") << crlf(lines) << QStringList {"R", "K"};
     QTest::newRow("CR alone") << QByteArray(lines).replace('\n', '\r') << QStringList {"R", "K"};
-    QTest::newRow("NUL ends a line") << QByteArray(lines).replace('\n', '\0') << QStringList {"R", "K"};
-    QTest::newRow("last line without end") << QByteArray("NAME\tROOT\tR\r\nNAME\tKNOT\tK")
-                                           << QStringList {"R", "K"};
+    QTest::newRow("NUL ends a line")
+        << QByteArray(lines).replace('\n', '\0') << QStringList {"R", "K"};
+    QTest::newRow("last line without end")
+        << QByteArray("NAME\tROOT\tR\r\nNAME\tKNOT\tK") << QStringList {"R", "K"};
     // With LF alone the file is one line: "R" and "NAME" run together.
     QTest::newRow("LF alone") << QByteArray("NAME\tROOT\tR\nNAME\tKNOT\tK\n")
                               << QStringList {"RNAME"};
-    QTest::newRow("comment after fields") << QByteArray("NAME\tROOT\tR# the root\r\n")
-                                          << QStringList {"R"};
+    QTest::newRow("comment after fields")
+        << QByteArray("NAME\tROOT\tR# the root\r\n") << QStringList {"R"};
 }
 
 void TestResourceReader::lineEndsAndFields()
@@ -291,8 +296,9 @@ void TestResourceReader::frectAnchorsToTheWindowEdge()
     // At ratio 2 the coordinates are doubled before the window edge is added.
     GlobalSetDevicePixelRatio(2);
     CG3DResourceList doubled;
-    QCOMPARE(read(crlf(kRoot + "NAME\tFRAME\tF\nFRECT\t-100\t10\t-10\t40\tRIGHT_TOP\n"
-                             "NAME\tIMAGE\tI\nIRECT\t1\t1\t2\t3\t5\n"),
+    QCOMPARE(read(crlf(kRoot
+                      + "NAME\tFRAME\tF\nFRECT\t-100\t10\t-10\t40\tRIGHT_TOP\n"
+                        "NAME\tIMAGE\tI\nIRECT\t1\t1\t2\t3\t5\n"),
                  &doubled),
         QString());
     QCOMPARE(static_cast<CG3DResourceFrame *>(doubled.SearchResource("F"))->mLeft, 600.0f);
@@ -307,7 +313,7 @@ void TestResourceReader::colourTableKeepsFirstDefinition()
     gluitest::SWindow window(800, 600);
     CG3DResourceList list;
     QCOMPARE(read(crlf("COLOR\tC\t1\t0\t0\t1\nCOLOR\tC\t0\t1\t0\t1\nCOLOR\tROLLOVER\t0\t0\t1\t1\n"
-                       + kRoot + "NAME\tBOX\tB\nCOLORREF\tBOXCOLOR\tC\t2\n"),
+                      + kRoot + "NAME\tBOX\tB\nCOLORREF\tBOXCOLOR\tC\t2\n"),
                  &list),
         QString());
     auto *b = static_cast<CG3DResourceBox *>(list.SearchResource("B"));
@@ -331,15 +337,16 @@ void TestResourceReader::resolutionSetsBitsParentsAndLabels()
 {
     gluitest::SWindow window(800, 600);
     CG3DResourceList ok;
-    QCOMPARE(read(crlf(kRoot
-                      + "CHILD\tK1\nCHILD\tK2\nCHILD\tNest\n"
-                        "NAME\tKNOT\tK1\nCHILD\tShared\nCHILD\tBox\nCHILD\tQuiet\nSTATUS\tNOROLL\n"
-                        "NAME\tKNOT\tK2\nCHILD\tShared\nCHILD\tBt\n"
-                        "NAME\tBUTTON\tBt\nCHILD\tPic\nCHILD\tLabel\nCHILD\tKept\nSTATUS\tCLDACTIVE\n"
-                        "NAME\tIMAGE\tPic\nNAME\tSTRING\tLabel\nNAME\tKNOT\tKept\n"
-                        "NAME\tKNOT\tShared\nNAME\tBOX\tBox\nNAME\tBOX\tQuiet\n"
-                        "NAME\tKNOT\tNest\nCHILD\tInner\t0\t10\tBOTTOM_OBJECT\nNAME\tKNOT\tInner\n"),
-                 &ok),
+    QCOMPARE(
+        read(crlf(kRoot
+                 + "CHILD\tK1\nCHILD\tK2\nCHILD\tNest\n"
+                   "NAME\tKNOT\tK1\nCHILD\tShared\nCHILD\tBox\nCHILD\tQuiet\nSTATUS\tNOROLL\n"
+                   "NAME\tKNOT\tK2\nCHILD\tShared\nCHILD\tBt\n"
+                   "NAME\tBUTTON\tBt\nCHILD\tPic\nCHILD\tLabel\nCHILD\tKept\nSTATUS\tCLDACTIVE\n"
+                   "NAME\tIMAGE\tPic\nNAME\tSTRING\tLabel\nNAME\tKNOT\tKept\n"
+                   "NAME\tKNOT\tShared\nNAME\tBOX\tBox\nNAME\tBOX\tQuiet\n"
+                   "NAME\tKNOT\tNest\nCHILD\tInner\t0\t10\tBOTTOM_OBJECT\nNAME\tKNOT\tInner\n"),
+            &ok),
         QString());
     // The later parent in list order wins.
     QCOMPARE(ok.SearchResource("Shared")->mParent, ok.SearchResource("K2"));
