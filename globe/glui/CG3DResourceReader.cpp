@@ -8,6 +8,7 @@
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceScrollList.h"
 #include "glui/CG3DResourceString.h"
+#include "util/HexCodes.h"
 #include "util/StringUtil.h"
 
 #include <algorithm>
@@ -150,24 +151,13 @@ const int *lookup(const NameMap &map, const std::string &name)
     return it == map.end() ? nullptr : &it->second;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
 // RRGGBBAA; a field of another length leaves the colour as it is.
 void readHexColor(const std::string &field, float rgba[4])
 {
     if (field.size() != 8)
         return;
     for (int i = 0; i < 4; ++i)
-        rgba[i] = float(hexDigit(field[2 * i]) * 16 + hexDigit(field[2 * i + 1])) / 255.0f;
+        rgba[i] = float(HexPairValue(field[2 * i], field[2 * i + 1])) / 255.0f;
 }
 
 std::unique_ptr<CG3DResource> createResource(int type)

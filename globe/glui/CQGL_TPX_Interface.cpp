@@ -421,14 +421,10 @@ void CQGL_TPX_Interface::GetConfig(CConfig *settings)
 void CQGL_TPX_Interface::SetConfig(CConfig *settings)
 {
     CG3D_Engine *engine = mEngine ? mEngine : mCameraEngine;
-    if (!engine || !settings)
-        return;
-    for (int id : kFixedFlags) {
-        const char *name = engine->GetMapName(id);
-        int value = 0;
-        if (name && settings->GetInt(name, &value) && value != 0)
-            engine->SetFlag(id, true);
-    }
+    std::vector<int> configured;
+    CollectConfiguredFlags(settings, configured);
+    for (int id : configured)
+        engine->SetFlag(id, true);
 }
 
 void CQGL_TPX_Interface::SetInitConfig()

@@ -108,6 +108,23 @@ void collect(CG3DResource *r, std::vector<SQuad> &out)
 
 const float kWhite[4] = {1, 1, 1, 1};
 
+// A fill binds no texture: the default texture is incomplete and draws the colour.
+void emitQuad(const SQuad &q)
+{
+    glBindTexture(GL_TEXTURE_2D, q.mTexture);
+    glColor4fv(q.mFill ? q.mFill : kWhite);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(q.mSt[0], q.mSt[1]);
+    glVertex3f(q.mXy[0], q.mXy[1], 0);
+    glTexCoord2f(q.mSt[2], q.mSt[1]);
+    glVertex3f(q.mXy[2], q.mXy[1], 0);
+    glTexCoord2f(q.mSt[0], q.mSt[3]);
+    glVertex3f(q.mXy[0], q.mXy[3], 0);
+    glTexCoord2f(q.mSt[2], q.mSt[3]);
+    glVertex3f(q.mXy[2], q.mXy[3], 0);
+    glEnd();
+}
+
 // The same quads with the state changes each control makes around its picture.
 void drawQuadsToggling(const std::vector<SQuad> &quads)
 {
@@ -115,18 +132,7 @@ void drawQuadsToggling(const std::vector<SQuad> &quads)
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, q.mTexture);
-        glColor4fv(q.mFill ? q.mFill : kWhite);
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(q.mSt[0], q.mSt[1]);
-        glVertex3f(q.mXy[0], q.mXy[1], 0);
-        glTexCoord2f(q.mSt[2], q.mSt[1]);
-        glVertex3f(q.mXy[2], q.mXy[1], 0);
-        glTexCoord2f(q.mSt[0], q.mSt[3]);
-        glVertex3f(q.mXy[0], q.mXy[3], 0);
-        glTexCoord2f(q.mSt[2], q.mSt[3]);
-        glVertex3f(q.mXy[2], q.mXy[3], 0);
-        glEnd();
+        emitQuad(q);
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
     }
@@ -137,22 +143,8 @@ void drawQuads(const std::vector<SQuad> &quads)
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 1);
-    for (const SQuad &q : quads) {
-        // A fill binds no texture: the default texture is incomplete and draws the colour.
-        glBindTexture(GL_TEXTURE_2D, q.mTexture);
-        glColor4fv(q.mFill ? q.mFill : kWhite);
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(q.mSt[0], q.mSt[1]);
-        glVertex3f(q.mXy[0], q.mXy[1], 0);
-        glTexCoord2f(q.mSt[2], q.mSt[1]);
-        glVertex3f(q.mXy[2], q.mXy[1], 0);
-        glTexCoord2f(q.mSt[0], q.mSt[3]);
-        glVertex3f(q.mXy[0], q.mXy[3], 0);
-        glTexCoord2f(q.mSt[2], q.mSt[3]);
-        glVertex3f(q.mXy[2], q.mXy[3], 0);
-        glEnd();
-    }
+    for (const SQuad &q : quads)
+        emitQuad(q);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
