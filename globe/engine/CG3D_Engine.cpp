@@ -3,7 +3,6 @@
 #include "engine/CG3D_Engine.h"
 
 #include "app/GlobalValues.h"
-#include "engine/CG3D_Vars.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "server/MapDataFiles.h"
@@ -230,10 +229,8 @@ void CG3D_Engine::SetBaseTileKind(int kind)
 void CG3D_Engine::LimitPictureSize()
 {
     // Pictures from map files and the server are refused before decoding when they are larger
-    // than the setting or than a texture can be.
-    int side = CGraflib::kDefaultMaxPictureSide;
-    if (!CG3D_Vars::GetVarInt("MAX_PICTURE_SIDE", &side) || side <= 0)
-        side = CGraflib::kDefaultMaxPictureSide;
+    // than the picture cap or than a texture can be.
+    int side = CGraflib::MaxPictureSide();
     GLint textureSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
     if (textureSide > 0 && textureSide < side)

@@ -135,7 +135,7 @@ public:
     CG3D_Engine &operator=(const CG3D_Engine &) = delete;
 
     void InitObjects(int language);
-    // Caps decoded pictures at the setting "MAX_PICTURE_SIDE" and the GL maximum texture size.
+    // Lowers the cap of decoded pictures to the GL maximum texture size.
     void LimitPictureSize();
 
     // Folder holding "daten", "Resource1x" and "Resource2x"; empty for the working folder.
