@@ -134,6 +134,8 @@ QMap<QString, Icon> icons()
     m["checkbox_unchecked"] = {{38, 38}, checkBox(false, false)};
     m["checkbox_checked_disabled"] = {{38, 38}, checkBox(true, true)};
     m["checkbox_unchecked_disabled"] = {{38, 38}, checkBox(false, true)};
+    // Stands in an empty place where a row has no such check box.
+    m["checkbox_transparent"] = {{38, 38}, [](QPainter &, int, int) {}};
     m["radiobutton_checked"] = {{38, 35}, radio(true)};
     m["radiobutton_unchecked"] = {{38, 35}, radio(false)};
     m["checkbox_auge"] = {{38, 38}, [](QPainter &p, int w, int h) {
