@@ -228,14 +228,3 @@ QString pageFigureLabel(const QString &languageCode)
     return QString();
 }
 
-bool isSafeMapKey(const QString &key)
-{
-    if (key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\'))
-        || key.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : key) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}

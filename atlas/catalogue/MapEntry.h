@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MapFileStructure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -133,6 +135,4 @@ QString pageLabel(int n);
 // Label format of the program language: " (Seite %1, Karte %2)", " (Page %1, Map %2)" or empty.
 QString pageFigureLabel(const QString &languageCode);
 
-// True when a key may become part of a file path: no separators, no "..", no control
-// characters.
-bool isSafeMapKey(const QString &key);
+
