@@ -14,6 +14,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "products/Copier.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QDesktopWidget>
@@ -153,6 +154,7 @@ ZRApplication::~ZRApplication()
     delete m_options;
     delete m_networkManager;
     delete m_plattform;
+    delete m_copier;
     delete m_networkProbe;
 }
 
@@ -200,6 +202,13 @@ ZRNetworkManager *ZRApplication::networkManager()
     if (!m_networkManager)
         m_networkManager = new ZRNetworkManager;
     return m_networkManager;
+}
+
+Copier *ZRApplication::copier()
+{
+    if (!m_copier)
+        m_copier = new Copier;
+    return m_copier;
 }
 
 bool ZRApplication::isNetworkConnected()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class AppOptions;
+class Copier;
 class NetworkProbe;
 class TerminationSignals;
 class ZRNetworkManager;
@@ -33,6 +34,8 @@ public:
     ZRPlattform2 *plattform();
     AppOptions *options();
     ZRNetworkManager *networkManager();
+    // The program's one copy worker, created on first use.
+    Copier *copier();
     bool isNetworkConnected();
 
     double scale() const { return m_scale; }
@@ -60,6 +63,7 @@ private:
     ZRPlattform2 *m_plattform = nullptr;
     AppOptions *m_options = nullptr;
     ZRNetworkManager *m_networkManager = nullptr;
+    Copier *m_copier = nullptr;
     NetworkProbe *m_networkProbe = nullptr;
     TerminationSignals *m_terminationSignals = nullptr;
 };
