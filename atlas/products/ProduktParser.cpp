@@ -32,11 +32,13 @@ void ProduktParser::parseReply(QNetworkReply *reply)
 
 void ProduktParser::parseData(const QByteArray &body, const QByteArray &hash, bool local)
 {
+    // Set first: the edition manager ends the program when its own data fails, and empty
+    // local data is such a failure.
+    fromLocal = local;
     if (body.isEmpty()) {
         resultCode = 4;
         return;
     }
-    fromLocal = local;
     if (!contentHashMatches(body, hash)) {
         resultCode = 3;
         return;
