@@ -7,6 +7,7 @@
 #include "core/MessageWidget.h"
 #include "core/NetworkProbe.h"
 #include "core/ProcessUtils.h"
+#include "core/ProductNumbers.h"
 #include "core/Settings.h"
 #include "core/TerminationSignals.h"
 #include "core/ZRPlattform2.h"
@@ -68,7 +69,7 @@ void collectFilesWithSuffix(const QString &folder, const QString &suffix, QStrin
 
 QString defaultProductId()
 {
-    return QStringLiteral("900100");
+    return QLatin1String(ProductNumbers::defaultEdition);
 }
 
 QString openGLVersionText(int flags)
