@@ -11,6 +11,8 @@
 #include "core/Settings.h"
 #include "core/TerminationSignals.h"
 #include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -191,6 +193,11 @@ ZRPlattform2 *ZRApplication::plattform()
     return m_plattform;
 }
 
+ZRProdukt *ZRApplication::produkt()
+{
+    return plattform()->produkt();
+}
+
 AppOptions *ZRApplication::options()
 {
     if (!m_options)
@@ -229,8 +236,9 @@ void ZRApplication::retranslate()
 
 void ZRApplication::powerStateChanged(bool resumed)
 {
-    // The main window takes the flag once it exists; until then there is no view to tell.
-    Q_UNUSED(resumed)
+    // Only a main window that exists has views to tell.
+    if (m_plattform && m_plattform->hasProdukt() && m_plattform->produkt()->hasSkinManager())
+        m_plattform->produkt()->skinManager()->setViewsSuspended(!resumed);
 }
 
 void ZRApplication::saveState()

@@ -11,6 +11,7 @@ class NetworkProbe;
 class TerminationSignals;
 class ZRNetworkManager;
 class ZRPlattform2;
+class ZRProdukt;
 
 // Kartovia's application object: start-up chain, start checks and the long-lived services,
 // each created on first request and kept until the program ends.
@@ -32,6 +33,8 @@ public:
     void loadClientConfig();
 
     ZRPlattform2 *plattform();
+    // The context of the running edition (the start-up controller's).
+    ZRProdukt *produkt();
     AppOptions *options();
     ZRNetworkManager *networkManager();
     // The program's one copy worker, created on first use.

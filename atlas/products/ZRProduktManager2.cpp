@@ -129,6 +129,12 @@ void ZRProduktManager2::loadProdukte()
 
 void ZRProduktManager2::slotWorkerFinished(int code)
 {
+    if (auto *worker = qobject_cast<Parser2 *>(sender())) {
+        if (worker->errorCode != 0) {
+            lastErrorCode = worker->errorCode;
+            lastErrorText = worker->errorText;
+        }
+    }
     nextStep(code);
 }
 

@@ -92,6 +92,9 @@ public:
 
     // Set before code 1: the start-up controller ends the program on it.
     bool quitOnFailure = false;
+    // The last transfer error of either worker, for the message that explains a code 1.
+    int lastErrorCode = 0;
+    QString lastErrorText;
 
 signals:
     void signalStart();
