@@ -146,7 +146,6 @@ void MapLayerView::draw()
     if (m_grey) {
         drawGrey();
     } else if (m_viewState->drawTiles) {
-        const MapViewState &s = *m_viewState;
         glPushMatrix();
         glColor4f(1, 1, 1, m_alpha);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -155,11 +154,7 @@ void MapLayerView::draw()
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glTranslatef(float(s.viewWidth / 2), float(s.viewHeight / 2), 0);
-        glTranslatef(float(s.panX), float(s.panY), 0);
-        glRotatef(float(s.rotation), 0, 0, 1);
-        glScalef(float(s.scale()), float(s.scale()), 1);
-        glTranslatef(float(-s.imageWidth / 2), float(-s.imageHeight / 2), 0);
+        applyViewTransform();
         drawLevel(m_level);
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
@@ -171,6 +166,17 @@ void MapLayerView::draw()
     end2D();
 }
 
+void MapLayerView::applyViewTransform() const
+{
+    // The same steps as viewTransform(), in single precision.
+    const MapViewState &s = *m_viewState;
+    glTranslatef(float(s.viewWidth / 2), float(s.viewHeight / 2), 0);
+    glTranslatef(float(s.panX), float(s.panY), 0);
+    glRotatef(float(s.rotation), 0, 0, 1);
+    glScalef(float(s.scale()), float(s.scale()), 1);
+    glTranslatef(float(-s.imageWidth / 2), float(-s.imageHeight / 2), 0);
+}
+
 void MapLayerView::drawGrey()
 {
     const MapViewState &s = *m_viewState;
@@ -178,11 +184,7 @@ void MapLayerView::drawGrey()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glPushMatrix();
-    glTranslatef(float(s.viewWidth / 2), float(s.viewHeight / 2), 0);
-    glTranslatef(float(s.panX), float(s.panY), 0);
-    glRotatef(float(s.rotation), 0, 0, 1);
-    glScalef(float(s.scale()), float(s.scale()), 1);
-    glTranslatef(float(-s.imageWidth / 2), float(-s.imageHeight / 2), 0);
+    applyViewTransform();
     // A plain sheet in place of the map, fading with the layer like its tiles would.
     glDisable(GL_TEXTURE_2D);
     glColor4f(m_greyColour[0], m_greyColour[1], m_greyColour[2], m_greyColour[3] * m_alpha);

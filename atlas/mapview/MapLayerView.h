@@ -128,6 +128,7 @@ public:
 private:
     void collectLoadedAncestor(const MapTile *tile, QMap<QString, MapTile *> &drawSet) const;
     void collectLoadedDescendants(const MapTile *tile, QMap<QString, MapTile *> &drawSet) const;
+    void applyViewTransform() const;
     // Loads one tile in place and records whether its pixels could be read.
     void loadTile(MapTile *tile);
     void deleteLayerDefinitions();

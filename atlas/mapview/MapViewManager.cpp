@@ -138,8 +138,7 @@ bool MapViewManager::hasPendingTiles() const
 
 bool MapViewManager::loadNextPendingTiles()
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->loadNextPendingAtCurrentLevel();
+    forEachDrawnLayer([&](MapLayerView *view) { view->loadNextPendingAtCurrentLevel(); });
     return !m_drawingOrder.isEmpty();
 }
 
@@ -155,8 +154,7 @@ bool MapViewManager::hasPendingOtherLevels() const
 
 bool MapViewManager::loadNextPendingOtherLevel()
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->loadNextPendingAtOtherLevel();
+    forEachDrawnLayer([&](MapLayerView *view) { view->loadNextPendingAtOtherLevel(); });
     return !m_drawingOrder.isEmpty();
 }
 
@@ -174,8 +172,7 @@ QPointF MapViewManager::panOffset() const
 
 void MapViewManager::setZoom(float z)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setZoom(z);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setZoom(z); });
 }
 
 void MapViewManager::panBy(const QPointF &delta)
@@ -186,20 +183,18 @@ void MapViewManager::panBy(const QPointF &delta)
 
 void MapViewManager::commitFactorAtCentre()
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->commitFactorAtCentre();
+    forEachDrawnLayer([&](MapLayerView *view) { view->commitFactorAtCentre(); });
 }
 
 void MapViewManager::commitFactorAt(const QPointF &scenePoint)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->commitFactorAt(scenePoint.x(), scenePoint.y());
+    forEachDrawnLayer(
+        [&](MapLayerView *view) { view->commitFactorAt(scenePoint.x(), scenePoint.y()); });
 }
 
 void MapViewManager::centreOn(float x, float y, float zoom)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->centreOn(x, y, zoom);
+    forEachDrawnLayer([&](MapLayerView *view) { view->centreOn(x, y, zoom); });
 }
 
 QPointF MapViewManager::sceneToMap(const QPointF &scenePoint)
@@ -226,8 +221,7 @@ bool MapViewManager::isGrey()
 
 void MapViewManager::setGrey(bool on, const QColor &)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setGrey(on);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setGrey(on); });
 }
 
 void MapViewManager::setBackgroundColour(const QColor &colour)
@@ -238,8 +232,7 @@ void MapViewManager::setBackgroundColour(const QColor &colour)
 
 void MapViewManager::setBackgroundColourF(float r, float g, float b, float a)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setClearColour(r, g, b, a);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setClearColour(r, g, b, a); });
 }
 
 void MapViewManager::setLayerDefinitions(const LayerDefinition *table, int count, int index)
@@ -249,32 +242,27 @@ void MapViewManager::setLayerDefinitions(const LayerDefinition *table, int count
 
 void MapViewManager::applyLayerDefinitions()
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->applyLayerDefinitions();
+    forEachDrawnLayer([&](MapLayerView *view) { view->applyLayerDefinitions(); });
 }
 
 void MapViewManager::showPlainMaps()
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->showPlainMap();
+    forEachDrawnLayer([&](MapLayerView *view) { view->showPlainMap(); });
 }
 
 void MapViewManager::setFitFlag(bool on)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setFitFlag(on);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setFitFlag(on); });
 }
 
 void MapViewManager::setFitAlways(bool on)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setFitAlways(on);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setFitAlways(on); });
 }
 
 void MapViewManager::setFitPending(bool on)
 {
-    for (int index : qAsConst(m_drawingOrder))
-        layerView(index)->setFitPending(on);
+    forEachDrawnLayer([&](MapLayerView *view) { view->setFitPending(on); });
 }
 
 bool MapViewManager::fitPending()

@@ -98,6 +98,12 @@ protected:
 
 private:
     static QString baseMapName(const QString &file);
+    // Runs f on every layer view in the drawing order.
+    template <typename F> void forEachDrawnLayer(F f)
+    {
+        for (int index : qAsConst(m_drawingOrder))
+            f(layerView(index));
+    }
 
     QString m_mapName;
     QPointF m_pressPosition;

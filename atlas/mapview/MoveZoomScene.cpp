@@ -7,6 +7,24 @@
 #include <QPinchGesture>
 #include <QTimer>
 
+namespace {
+
+// Annotation kinds that keep a map position and follow the map on every move and zoom.
+bool followsMap(int kind)
+{
+    switch (kind) {
+    case ItemKindGraphicsPath:
+    case ItemKindTextContent:
+    case ItemKindGraphicsSimpleText:
+    case ItemKindLabel:
+    case ItemKindNotiz:
+    case ItemKindAnchorPoint: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 MoveZoomScene::MoveZoomScene(const QString &name, QObject *parent)
     : ViewScene2(name, parent)
 {
@@ -28,19 +46,8 @@ void MoveZoomScene::updateItemPositions()
 {
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
-        switch (item->type()) {
-        case ItemKindGraphicsPath:
-        case ItemKindTextContent:
-        case ItemKindGraphicsSimpleText:
-        case ItemKindLabel:
-        case ItemKindNotiz:
-        case ItemKindAnchorPoint: placeAtMapPosition(item); break;
-        case ItemKindPathText:
-            if (item->isVisible())
-                placeAtMapPosition(item);
-            break;
-        default: break;
-        }
+        if (followsMap(item->type()) || (item->type() == ItemKindPathText && item->isVisible()))
+            placeAtMapPosition(item);
     }
 }
 
@@ -48,15 +55,8 @@ void MoveZoomScene::updateItemScales()
 {
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
-        switch (item->type()) {
-        case ItemKindGraphicsPath:
-        case ItemKindTextContent:
-        case ItemKindGraphicsSimpleText:
-        case ItemKindLabel:
-        case ItemKindNotiz:
-        case ItemKindAnchorPoint: placeAtMapPosition(item); break;
-        default: break;
-        }
+        if (followsMap(item->type()))
+            placeAtMapPosition(item);
     }
 }
 

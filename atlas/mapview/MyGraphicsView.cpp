@@ -9,11 +9,6 @@ MyGraphicsView::MyGraphicsView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
 }
 
-void MyGraphicsView::wheelEvent(QWheelEvent *event)
-{
-    QGraphicsView::wheelEvent(event);
-}
-
 void MyGraphicsView::resizeEvent(QResizeEvent *event)
 {
     emit signalResizeView(event->size());

@@ -13,6 +13,5 @@ signals:
     void signalResizeView(QSize size);
 
 protected:
-    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 };

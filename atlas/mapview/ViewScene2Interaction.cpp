@@ -27,11 +27,6 @@ constexpr int DRAG_TOLERANCE = 2;
 
 } // namespace
 
-void ViewScene2::keyPressEvent(QKeyEvent *event)
-{
-    QGraphicsScene::keyPressEvent(event);
-}
-
 void ViewScene2::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->isAccepted())

@@ -45,8 +45,8 @@ bool measure(const QString &idx, Result &result)
     QElapsedTimer clock;
     clock.start();
     const int before = frames;
-    scene.setFitFlag(true);
     scene.setMap(idx, false);
+    scene.setFitFlag(true);
     scene.update();
     while (frames == before || scene.hasPendingTiles()
         || scene.isSceneTimerActive(ViewScene2::UpdateTimer)) {

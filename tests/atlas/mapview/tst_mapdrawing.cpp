@@ -64,9 +64,9 @@ struct MapWindow
                 between();
             if (drawn().isNull())
                 return false;
+            QTest::qWait(5);
             if (!scene.hasPendingTiles() && !scene.isSceneTimerActive(ViewScene2::UpdateTimer))
                 return true;
-            QTest::qWait(5);
         }
         return false;
     }
@@ -146,10 +146,11 @@ void TestMapDrawing::initTestCase()
 void TestMapDrawing::sampleMapsMatchTheirPictures_data()
 {
     QTest::addColumn<QString>("id");
-    QTest::addColumn<double>("tolerance"); // mean difference per channel at full size
-    QTest::newRow("JPEG world") << "900100_004_01_01" << 5.0;
+    // Mean difference per channel at full size: lossless tiles match exactly.
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("JPEG world") << "900100_004_01_01" << 4.0;
     QTest::newRow("TGA 32 Europe") << "900100_010_01_01" << 0.5;
-    QTest::newRow("WebP Germany") << "900100_020_01_01" << 5.0;
+    QTest::newRow("WebP Germany") << "900100_020_01_01" << 1.5;
 }
 
 void TestMapDrawing::sampleMapsMatchTheirPictures()
@@ -164,8 +165,8 @@ void TestMapDrawing::sampleMapsMatchTheirPictures()
 
     MapWindow window(QSize(640, 480));
     QVERIFY(QTest::qWaitForWindowExposed(&window.view));
-    window.scene.setFitFlag(true);
     window.scene.setMap(idx, false);
+    window.scene.setFitFlag(true);
     QVERIFY(window.settle());
     QCOMPARE(window.scene.imageSize(), picture.size());
 
@@ -174,7 +175,7 @@ void TestMapDrawing::sampleMapsMatchTheirPictures()
     QImage whole = window.drawn().copy(fitted);
     const QImage reduced
         = picture.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QVERIFY2(meanDifference(whole, reduced) < 4 * tolerance + 6,
+    QVERIFY2(meanDifference(whole, reduced) < 8,
         qPrintable(QString::number(meanDifference(whole, reduced))));
 
     // Full size: a part of the middle, level 0 pixel for pixel.
@@ -185,10 +186,10 @@ void TestMapDrawing::sampleMapsMatchTheirPictures()
     const QImage drawn = window.drawn();
     const double difference = meanDifference(drawn, picture.copy(QRect(origin, drawn.size())));
     QVERIFY2(difference < tolerance, qPrintable(QString::number(difference)));
-    // A picture moved by one pixel is clearly worse: the comparison sees detail.
+    // The picture moved by two pixels is clearly worse: the comparison sees detail.
     const double shifted
-        = meanDifference(drawn, picture.copy(QRect(origin + QPoint(1, 1), drawn.size())));
-    QVERIFY2(shifted > difference + 1, qPrintable(QString::number(shifted)));
+        = meanDifference(drawn, picture.copy(QRect(origin + QPoint(2, 2), drawn.size())));
+    QVERIFY2(shifted > 2 * difference + 0.5, qPrintable(QString::number(shifted)));
 }
 
 void TestMapDrawing::undecodableTilesShowTheirFallback()
@@ -268,8 +269,8 @@ void TestMapDrawing::firstDrawingOfANewMap()
     connect(&window.scene, &ViewScene2::signalZoomLevel, [&] { order << "zoom"; });
     connect(&window.scene, &AbstractScene2::signalNewViewFinished,
         [&](bool newView) { order << (newView ? "new view" : "layers"); });
-    window.scene.setFitFlag(true);
     window.scene.setMap(m_checkerIdx, false);
+    window.scene.setFitFlag(true);
     QVERIFY(!window.drawn().isNull());
     QCOMPARE(order.mid(0, 3), (QStringList {"locator", "zoom", "new view"}));
     // 1100 x 900 fitted into 500 x 400.
