@@ -12,7 +12,7 @@
 
 class QDomElement;
 
-// View state of a map restored from a scene document, kept until the view applies it.
+// View state of a map restored from a scene document.
 struct StoredMapView
 {
     double zoom = 1.0;

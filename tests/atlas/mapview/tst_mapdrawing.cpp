@@ -1,0 +1,355 @@
+// The map drawn with OpenGL in a real view under Xvfb: the pixels of the sample maps against
+// the pictures they were made from, tiles that cannot be decoded, tile loading with another
+// context current, the first drawing of a new map and dropped pyramids.
+#include "MapViewTestTools.h"
+
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
+#include "mapview/OpenGLWidget.h"
+#include "mapview/ViewScene2.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace mapviewtest;
+
+namespace {
+
+const QColor CLEAR_COLOUR(2, 84, 148);
+
+// A map scene in its own OpenGL view.
+struct MapWindow
+{
+    explicit MapWindow(const QSize &size, const QString &name = QString())
+        : scene(name)
+    {
+        view.setScene(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(size);
+        view.show();
+    }
+
+    // Repaints and reads back what the view drew.
+    QImage drawn()
+    {
+        OpenGLWidget *gl = view.glViewport();
+        QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+        view.viewport()->update();
+        if (!swapped.wait(5000))
+            return QImage();
+        gl->makeCurrent();
+        const QSize size = gl->size() * gl->devicePixelRatioF();
+        QImage image(size, QImage::Format_RGBA8888);
+        gl->context()->functions()->glReadPixels(
+            0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        gl->doneCurrent();
+        return image.mirrored().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Draws until no tile of the drawn level waits any more; between frames the idle loading
+    // runs with whatever context `between` leaves current (none by default).
+    bool settle(const std::function<void()> &between = {})
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (between)
+                between();
+            if (drawn().isNull())
+                return false;
+            QTest::qWait(5);
+            if (!scene.hasPendingTiles() && !scene.isSceneTimerActive(ViewScene2::UpdateTimer))
+                return true;
+        }
+        return false;
+    }
+
+    ViewScene2 scene;
+    MainGraphicsView view;
+};
+
+// Mean absolute difference per channel of two pictures of the same size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            sum += qAbs(qRed(p[x]) - qRed(q[x])) + qAbs(qGreen(p[x]) - qGreen(q[x]))
+                + qAbs(qBlue(p[x]) - qBlue(q[x]));
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The picture as the view shows it: over the dark blue behind the map.
+QImage overClearColour(const QImage &picture)
+{
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(CLEAR_COLOUR);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, picture);
+    return out;
+}
+
+// Fine detail that coarser levels lose: a one-pixel checker in two colours, with bands.
+QImage checker(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                ((x + y) & 1) ? qRgb(240, (x / 64) * 20 % 256, 10)
+                              : qRgb(10, 200, (y / 64) * 20 % 256));
+    return image;
+}
+
+} // namespace
+
+class TestMapDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sampleMapsMatchTheirPictures_data();
+    void sampleMapsMatchTheirPictures();
+    void undecodableTilesShowTheirFallback();
+    void tilesLoadIntoTheViewsContext();
+    void firstDrawingOfANewMap();
+    void storedViewDrawsTilesOnTheNextFrame();
+    void droppedPyramid_data();
+    void droppedPyramid();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_checkerIdx;
+    QImage m_checker;
+};
+
+void TestMapDrawing::initTestCase()
+{
+    m_checker = checker(1100, 900);
+    QVERIFY(makePyramid(m_checker, m_dir.path(), QStringLiteral("checker")));
+    m_checkerIdx = m_dir.filePath(QStringLiteral("K_checker.idx"));
+}
+
+void TestMapDrawing::sampleMapsMatchTheirPictures_data()
+{
+    QTest::addColumn<QString>("id");
+    // Mean difference per channel at full size: lossless tiles match exactly.
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("JPEG world") << "900100_004_01_01" << 4.0;
+    QTest::newRow("TGA 32 Europe") << "900100_010_01_01" << 0.5;
+    QTest::newRow("WebP Germany") << "900100_020_01_01" << 1.5;
+}
+
+void TestMapDrawing::sampleMapsMatchTheirPictures()
+{
+    QFETCH(QString, id);
+    QFETCH(double, tolerance);
+    const QString idx = QStringLiteral(BUILD_DIR "/sampledata/Material/%1/K_%1.idx").arg(id);
+    const QString source = QStringLiteral(BUILD_DIR "/sampledata-work/%1-full/%1-full.png").arg(id);
+    QVERIFY2(QFile::exists(idx), qPrintable(idx));
+    const QImage picture = overClearColour(QImage(source));
+    QVERIFY2(!picture.isNull(), qPrintable(source));
+
+    MapWindow window(QSize(640, 480));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    window.scene.setMap(idx, false);
+    window.scene.setFitFlag(true);
+    QVERIFY(window.settle());
+    QCOMPARE(window.scene.imageSize(), picture.size());
+
+    // Fitted: the whole map, from the coarse levels.
+    const QRect fitted = window.scene.imageRectInScene().toRect();
+    QImage whole = window.drawn().copy(fitted);
+    const QImage reduced
+        = picture.scaled(fitted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(meanDifference(whole, reduced) < 8,
+        qPrintable(QString::number(meanDifference(whole, reduced))));
+
+    // Full size: a part of the middle, level 0 pixel for pixel.
+    const QPoint origin(picture.width() / 2 - 300, picture.height() / 2 - 200);
+    window.scene.setZoom(origin.x() + 320, origin.y() + 240, 1.0f);
+    QVERIFY(window.settle());
+    QCOMPARE(window.scene.layerView(0)->level(), 0);
+    const QImage drawn = window.drawn();
+    const double difference = meanDifference(drawn, picture.copy(QRect(origin, drawn.size())));
+    QVERIFY2(difference < tolerance, qPrintable(QString::number(difference)));
+    // The picture moved by two pixels is clearly worse: the comparison sees detail.
+    const double shifted
+        = meanDifference(drawn, picture.copy(QRect(origin + QPoint(2, 2), drawn.size())));
+    QVERIFY2(shifted > 2 * difference + 0.5, qPrintable(QString::number(shifted)));
+}
+
+void TestMapDrawing::undecodableTilesShowTheirFallback()
+{
+    // A flat colour map whose level-0 tiles point past the end of the data file.
+    const QColor colour(200, 30, 40);
+    QImage flat(1024, 768, QImage::Format_RGB32);
+    flat.fill(colour);
+    QVERIFY(makePyramid(flat, m_dir.path(), QStringLiteral("broken")));
+    const QString idx = m_dir.filePath(QStringLiteral("K_broken.idx"));
+    QFile index(idx);
+    QVERIFY(index.open(QIODevice::ReadWrite));
+    const QByteArray header = index.read(96 + 12 * 4);
+    const int32_t first = qFromLittleEndian<int32_t>(header.constData() + 96);
+    const int levelZeroTiles = tilesFor(1024, 0) * tilesFor(768, 0);
+    for (int i = 0; i < levelZeroTiles; ++i) {
+        QVERIFY(index.seek(96 + 12 * 4 + 8 * (first + i)));
+        const QByteArray beyond("\x00\x00\xff\x7f", 4);
+        QCOMPARE(index.write(beyond), qint64(4));
+    }
+    index.close();
+
+    MapWindow window(QSize(640, 480));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    window.scene.setMap(idx, false);
+    QVERIFY(window.settle());
+    window.scene.setZoom(512, 384, 1.0f);
+    QVERIFY(window.settle());
+    QCOMPARE(window.scene.layerView(0)->level(), 0);
+    const QImage drawn = window.drawn();
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    expected.fill(colour);
+    QVERIFY2(meanDifference(drawn, expected) < 1.0,
+        qPrintable(QString::number(meanDifference(drawn, expected))));
+
+    // The failed tiles stay unloaded and are not queued again on later drawings.
+    MapLayerView *layer = window.scene.layerView(0);
+    const QVector<MapTile *> &visible = layer->visible(0);
+    QVERIFY(!visible.isEmpty());
+    for (const MapTile *tile : visible) {
+        QVERIFY(tile->failed);
+        QVERIFY(!tile->isLoaded());
+    }
+    window.drawn();
+    QVERIFY(layer->pending(0).isEmpty());
+    QVERIFY(!window.scene.isSceneTimerActive(ViewScene2::UpdateTimer)
+        || !window.scene.hasPendingTiles());
+}
+
+void TestMapDrawing::tilesLoadIntoTheViewsContext()
+{
+    MapWindow window(QSize(500, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    window.scene.setMap(m_checkerIdx, false);
+    QVERIFY(!window.drawn().isNull());
+
+    // Another context, not shared with the view, is current while the timer loads tiles.
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext other;
+    QVERIFY(other.create());
+    QVERIFY(other.makeCurrent(&surface));
+    window.scene.setZoom(600, 450, 1.0f);
+    QVERIFY(window.settle([&] { other.makeCurrent(&surface); }));
+    const QImage drawn = window.drawn();
+    const QImage part = m_checker.copy(QRect(QPoint(600 - 250, 450 - 200), drawn.size()));
+    QVERIFY2(meanDifference(drawn, part) < 0.5,
+        qPrintable(QString::number(meanDifference(drawn, part))));
+}
+
+void TestMapDrawing::firstDrawingOfANewMap()
+{
+    MapWindow window(QSize(500, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    QStringList order;
+    connect(&window.scene, &ViewScene2::signalLocatorRect, [&] { order << "locator"; });
+    connect(&window.scene, &ViewScene2::signalZoomLevel, [&] { order << "zoom"; });
+    connect(&window.scene, &AbstractScene2::signalNewViewFinished,
+        [&](bool newView) { order << (newView ? "new view" : "layers"); });
+    window.scene.setMap(m_checkerIdx, false);
+    window.scene.setFitFlag(true);
+    QVERIFY(!window.drawn().isNull());
+    QCOMPARE(order.mid(0, 3), (QStringList {"locator", "zoom", "new view"}));
+    // 1100 x 900 fitted into 500 x 400.
+    QVERIFY(qAbs(window.scene.zoomLevel() - 400.0 / 900) < 1e-6);
+    QCOMPARE(window.scene.layerView(0)->level(), 1);
+    QVERIFY(
+        window.scene.hasPendingTiles() || window.scene.isSceneTimerActive(ViewScene2::UpdateTimer));
+    QVERIFY(window.settle());
+    QVERIFY(!window.scene.hasPendingTiles());
+}
+
+void TestMapDrawing::storedViewDrawsTilesOnTheNextFrame()
+{
+    MapWindow window(QSize(500, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    QTest::qWait(50);
+    window.scene.setMap(m_checkerIdx, true);
+    const QImage first = window.drawn();
+    QImage clear(first.size(), QImage::Format_RGB32);
+    clear.fill(CLEAR_COLOUR);
+    QCOMPARE(meanDifference(first, clear), 0.0);
+    // Nobody applies a view: the map shows anyway, without any interaction.
+    QTRY_VERIFY(!window.scene.hasPendingTiles()
+        && !window.scene.isSceneTimerActive(ViewScene2::UpdateTimer)
+        && window.scene.layerView(0)->visible(2).size() > 0);
+    QVERIFY(meanDifference(window.drawn(), clear) > 20);
+}
+
+void TestMapDrawing::droppedPyramid_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("idx") << "idx" << true;
+    QTest::newRow("IDX") << "IDX" << false;
+}
+
+void TestMapDrawing::droppedPyramid()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, shown);
+    const QString file = m_dir.filePath(QStringLiteral("K_dropped.") + suffix);
+    QFile::remove(file);
+    QVERIFY(QFile::copy(m_checkerIdx, file));
+    QFile::remove(m_dir.filePath(QStringLiteral("K_dropped.dat")));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("K_checker.dat")),
+        m_dir.filePath(QStringLiteral("K_dropped.dat"))));
+    MapWindow window(QSize(400, 300));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.view));
+    connect(&window.view, &MainGraphicsView::signalDroppedFile, &window.scene,
+        [&](const QString &name) {
+            QMetaObject::invokeMethod(&window.scene, "slotDroppedFile", Q_ARG(QString, name));
+        });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.view.viewport(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.view.viewport(), &drop);
+    QVERIFY(window.settle());
+    QVERIFY(window.settle());
+    QCOMPARE(window.scene.isLoaded(), shown);
+    QImage clear(400, 300, QImage::Format_RGB32);
+    clear.fill(CLEAR_COLOUR);
+    QCOMPARE(meanDifference(window.drawn(), clear) > 20, shown);
+}
+
+int main(int argc, char *argv[])
+{
+    // As the program starts: shared contexts and the compatibility profile.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QSurfaceFormat format;
+    format.setVersion(1, 0);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+    QApplication app(argc, argv);
+    TestMapDrawing test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mapdrawing.moc"
