@@ -1,7 +1,8 @@
 // The list workers against our local content server (tools/contentserver) on 127.0.0.1.
+#include "core/Settings.h"
 #include "products/KartenParser.h"
 #include "products/ProduktParser.h"
-#include "products/ProxyLoginHandler.h"
+#include "products/ProxyAuthentication.h"
 #include "products/StarterParser.h"
 #include "products/UpdateParser.h"
 #include "products/VersionParser.h"
@@ -10,11 +11,14 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "NetworkTestTools.h"
 
 namespace {
 // Waits in the GUI thread for the worker's queued result; -1 when none came.
@@ -57,18 +61,6 @@ void stopServer(QProcess &server)
     server.waitForFinished(5000);
 }
 
-// Answers proxy logins with fixed credentials and counts them.
-class FixedProxyLogin : public ProxyLoginHandler
-{
-public:
-    int asked = 0;
-    void slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *auth) override
-    {
-        ++asked;
-        auth->setUser("lehrer");
-        auth->setPassword("tafel");
-    }
-};
 } // namespace
 
 class tst_ContentClient : public QObject
@@ -79,7 +71,8 @@ private:
     QTemporaryDir m_root;
     QString m_base;
     QNetworkAccessManager m_control;
-    ZRNetworkManager m_networkManager;
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<ZRNetworkManager> m_networkManager;
 
     QByteArray get(
         const QString &path, const QByteArray &range = QByteArray(), QNetworkReply **keep = nullptr)
@@ -111,6 +104,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
+        Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
+        m_networkManager = std::make_unique<ZRNetworkManager>();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         m_server.start("python3",
             {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--root",
                 m_root.path()});
@@ -467,18 +463,27 @@ private slots:
 
     void proxyLoginLiftsTheTimeout()
     {
-        // The proxy asks for a login, then answers after 1200 ms: longer than the 400 ms
-        // time-out, which the login must have lifted.
+        // The proxy asks for a login, which the worker thread waits for while the user answers
+        // the dialog in the GUI thread; the proxy then answers after 1200 ms: longer than the
+        // 400 ms time-out, which the login must have lifted.
         QProcess proxy;
         const QString proxyBase
             = startServer(proxy, {"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"});
         QVERIFY(!proxyBase.isEmpty());
-        auto *login = new FixedProxyLogin;
-        m_networkManager.setProxyAuthentication(login);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", QUrl(proxyBase).port()));
-        int code = -1;
+        ProxySettings *settings = m_networkManager->proxyAuthentication()->settings();
+        settings->mode = ProxySettings::ManualProxy;
+        settings->hostName = "127.0.0.1";
+        settings->port = QUrl(proxyBase).port();
+        applyProxySettings(settings);
         int asked = 0;
+        nettest::ModalAnswerer answerer([&asked](QWidget *dialog) {
+            ++asked;
+            dialog->findChild<QLineEdit *>("u1")->setText("lehrer");
+            dialog->findChild<QLineEdit *>("u2")->setText("tafel");
+            dialog->findChild<QAbstractButton *>("btnOkay")->click();
+            return true;
+        });
+        int code = -1;
         {
             VersionParser parser;
             parser.setReplyTimeout(400);
@@ -487,10 +492,9 @@ private slots:
                     "http://content.kartovia.invalid/vxk/xml/desktop/"));
                 parser.arm();
             });
-            asked = login->asked;
         }
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        m_networkManager.setProxyAuthentication(new ProxyLoginHandler);
+        settings->mode = ProxySettings::NoProxy;
+        applyProxySettings(settings);
         stopServer(proxy);
         QCOMPARE(asked, 1);
         QCOMPARE(code, 10);
