@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -71,6 +72,29 @@ private slots:
     {
         if (window()->isVisible())
             window()->reject();
+    }
+
+    void retranslateFollowsTheLanguage()
+    {
+        // Before any window was asked for, a language change makes none.
+        const int windows = QApplication::topLevelWidgets().size();
+        m_manager->retranslate();
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+
+        QTranslator english;
+        QVERIFY(english.load(":/lang/zr_en.qm"));
+        QCoreApplication::installTranslator(&english);
+        ZRNetworkInfo *notice = m_manager->networkInfo();
+        m_manager->retranslate();
+        QCOMPARE(window()->header()->title(), QStringLiteral("Network settings"));
+        QCOMPARE(child<QToolButton>(window(), "btnTestProxy")->text(), QStringLiteral("Apply"));
+        QCOMPARE(
+            child<QRadioButton>(window(), "rbNoProxy")->text(), QStringLiteral("No proxy server"));
+        QCOMPARE(child<QLabel>(notice, "introLabel")->text(),
+            QStringLiteral("Please check your internet connection."));
+        QCoreApplication::removeTranslator(&english);
+        m_manager->retranslate();
+        QCOMPARE(window()->header()->title(), QStringLiteral("Netzwerkeinstellungen"));
     }
 
     void windowShowsThePageWithItsThreeButtons()
