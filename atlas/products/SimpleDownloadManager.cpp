@@ -77,6 +77,8 @@ QString SimpleDownloadManager::partFilePath() const
 
 void SimpleDownloadManager::slotDownload(const QUrl &url, int index)
 {
+    // One download at a time: a reply still running must not write into the new part file.
+    dropReply();
     m_error = false;
     m_errorCode = QNetworkReply::NoError;
     m_errorText.clear();

@@ -35,39 +35,13 @@ int waitForResult(Parser2 &parser, const std::function<void()> &start, int timeo
     loop.exec();
     return code;
 }
-// Starts a content server and returns its base URL, empty when it did not come up.
-QString startServer(QProcess &server, const QStringList &arguments)
-{
-    server.start("python3",
-        QStringList {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py")}
-            + arguments);
-    if (!server.waitForStarted(10000))
-        return QString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!server.canReadLine() && timer.elapsed() < 30000)
-        server.waitForReadyRead(1000);
-    const QByteArray line = server.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return QString();
-    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
-}
-
-void stopServer(QProcess &server)
-{
-    server.closeWriteChannel();
-    if (!server.waitForFinished(5000))
-        server.kill();
-    server.waitForFinished(5000);
-}
-
 } // namespace
 
 class tst_ContentClient : public QObject
 {
     Q_OBJECT
 private:
-    QProcess m_server;
+    nettest::ContentServer m_server;
     QTemporaryDir m_root;
     QString m_base;
     QNetworkAccessManager m_control;
@@ -107,26 +81,11 @@ private slots:
         Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
         m_networkManager = std::make_unique<ZRNetworkManager>();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        m_server.start("python3",
-            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--root",
-                m_root.path()});
-        QVERIFY(m_server.waitForStarted(10000));
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_server.canReadLine() && timer.elapsed() < 30000)
-            m_server.waitForReadyRead(1000);
-        const QByteArray line = m_server.readLine().trimmed();
-        QVERIFY2(line.startsWith("PORT "), line.constData());
-        m_base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+        m_base = m_server.base();
         ZRNetworkManager::setContentServer(m_base);
     }
-    void cleanupTestCase()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_server.stop(); }
     void init() { control("hash=correct&status=0&stall=0"); }
 
     void sendsTheFiveHeaders()
@@ -433,29 +392,18 @@ private slots:
                 tls.filePath("cert.pem")});
         QVERIFY(openssl.waitForFinished(30000));
         QCOMPARE(openssl.exitCode(), 0);
-        QProcess server;
-        server.start("python3",
-            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--tls-cert",
-                tls.filePath("cert.pem"), "--tls-key", tls.filePath("key.pem")});
-        QVERIFY(server.waitForStarted(10000));
-        QElapsedTimer timer;
-        timer.start();
-        while (!server.canReadLine() && timer.elapsed() < 30000)
-            server.waitForReadyRead(1000);
-        const QByteArray line = server.readLine().trimmed();
-        QVERIFY2(line.startsWith("PORT "), line.constData());
+        nettest::ContentServer server;
+        QVERIFY(server.start(
+            {"--tls-cert", tls.filePath("cert.pem"), "--tls-key", tls.filePath("key.pem")}));
         const QString url
-            = "https://127.0.0.1:" + QString::fromLatin1(line.mid(5)) + "/vxk/xml/desktop/";
+            = QStringLiteral("https://127.0.0.1:%1/vxk/xml/desktop/").arg(server.port());
 
         VersionParser parser;
         const int code = waitForResult(parser, [&] {
             parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "1", url));
             parser.arm();
         });
-        server.closeWriteChannel();
-        if (!server.waitForFinished(5000))
-            server.kill();
-        server.waitForFinished(5000);
+        server.stop();
         QCOMPARE(code, 9);
         QCOMPARE(parser.errorCode, int(QNetworkReply::SslHandshakeFailedError));
         QVERIFY(!parser.errorText.isEmpty());
@@ -466,14 +414,12 @@ private slots:
         // The proxy asks for a login, which the worker thread waits for while the user answers
         // the dialog in the GUI thread; the proxy then answers after 1200 ms: longer than the
         // 400 ms time-out, which the login must have lifted.
-        QProcess proxy;
-        const QString proxyBase
-            = startServer(proxy, {"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"});
-        QVERIFY(!proxyBase.isEmpty());
+        nettest::ContentServer proxy;
+        QVERIFY(proxy.start({"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"}));
         ProxySettings *settings = m_networkManager->proxyAuthentication()->settings();
         settings->mode = ProxySettings::ManualProxy;
         settings->hostName = "127.0.0.1";
-        settings->port = QUrl(proxyBase).port();
+        settings->port = proxy.port();
         applyProxySettings(settings);
         int asked = 0;
         nettest::ModalAnswerer answerer([&asked](QWidget *dialog) {
@@ -495,7 +441,7 @@ private slots:
         }
         settings->mode = ProxySettings::NoProxy;
         applyProxySettings(settings);
-        stopServer(proxy);
+        proxy.stop();
         QCOMPARE(asked, 1);
         QCOMPARE(code, 10);
     }
