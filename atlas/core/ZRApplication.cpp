@@ -352,6 +352,11 @@ int ZRApplication::initialize()
 
     const bool settingsExist = QFileInfo::exists(path(SettingsFile));
     options()->load(settingsExist);
+    // Another content server than the publisher's (a school's mirror, a test server).
+    const QString server
+        = Settings(QStringLiteral("optionen")).value(QStringLiteral("contentserver")).toString();
+    if (!server.isEmpty())
+        ZRNetworkManager::setContentServer(server);
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));

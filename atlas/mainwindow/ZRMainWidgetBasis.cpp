@@ -9,6 +9,14 @@
 
 #include <QButtonGroup>
 
+namespace {
+// The form's texts belong to the form's translation context.
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("ZRMainWidget", text);
+}
+} // namespace
+
 ZRMainWidgetBasis::ZRMainWidgetBasis(
     const QString &name, QWidget *parent, ZRProdukt *produkt, Qt::WindowFlags flags)
     : MainWindow(name, parent, flags)
@@ -84,14 +92,14 @@ void ZRMainWidgetBasis::applySkin()
 
 void ZRMainWidgetBasis::retranslate()
 {
-    ui->btnHome->setToolTip(tr("Downloads und Optionen"));
-    ui->btnHome->setText(tr("Mein Veltmar"));
-    ui->btnUbersichten->setToolTip(tr("Karten, Szenen und Favoriten"));
-    ui->btnUbersichten->setText(tr("Kartenbrowser"));
-    ui->btnKarte->setToolTip(tr("Hilfe"));
-    ui->btnHelp->setToolTip(tr("Hilfe"));
-    ui->btnSucheOk->setText(tr("OK"));
-    const QString search = tr("Suche im Register oder nach Seitenzahl");
+    ui->btnHome->setToolTip(formText("Downloads und Optionen"));
+    ui->btnHome->setText(formText("Mein Veltmar"));
+    ui->btnUbersichten->setToolTip(formText("Karten, Szenen und Favoriten"));
+    ui->btnUbersichten->setText(formText("Kartenbrowser"));
+    ui->btnKarte->setToolTip(formText("Hilfe"));
+    ui->btnHelp->setToolTip(formText("Hilfe"));
+    ui->btnSucheOk->setText(formText("OK"));
+    const QString search = formText("Suche im Register oder nach Seitenzahl");
     ui->searchLine->setToolTip(search);
     ui->searchLine->lineEdit()->setPlaceholderText(search);
     ui->searchLine->retranslate();

@@ -13,6 +13,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
     : ZRMainWidget(QStringLiteral("ZRSkinManager"), parent, produkt)
@@ -96,14 +99,12 @@ void ZRSkinManager::setViewsSuspended(bool suspended)
 void ZRSkinManager::slotInitialize()
 {
     applySkin();
-    if (initialised) {
-        // A catalogue reload: the views take their maps again.
-        ZRViewControl *control = produkt->viewControl();
-        control->askBeforeReplacing = false;
-        control->reloadView(control->activeView());
-    } else {
-        initialised = true;
-    }
+    // The edition's default map goes into the active view, at the first initialisation and
+    // after a catalogue reload; the window loads it itself, so nothing is asked.
+    ZRViewControl *control = produkt->viewControl();
+    control->askBeforeReplacing = false;
+    control->reloadView(control->activeView());
+    initialised = true;
     emit signalInitialized();
 }
 
@@ -125,6 +126,24 @@ void ZRSkinManager::slotStart()
         if (QAbstractButton *map = topBarButtons()->button(MapButton))
             map->click();
     }
+}
+
+void ZRSkinManager::changeEvent(QEvent *event)
+{
+    ZRMainWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        QTimer::singleShot(0, this, &ZRSkinManager::fillScreenWhenMaximized);
+}
+
+void ZRSkinManager::fillScreenWhenMaximized()
+{
+    // Without a window manager (a bare X server) nobody sizes a maximised window.
+    if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
+        return;
+    const QRect available = windowHandle()->screen()->availableGeometry();
+    if (frameGeometry().width() < available.width() - 50
+        || frameGeometry().height() < available.height() - 50)
+        setGeometry(available);
 }
 
 void ZRSkinManager::slotTopBarButtonClicked(int id)

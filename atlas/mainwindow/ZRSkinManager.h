@@ -27,8 +27,14 @@ public:
     void setViewsSuspended(bool suspended);
     bool isInitialised() const { return initialised; }
 
+private:
+    void fillScreenWhenMaximized();
+
 signals:
     void signalInitialized();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 public slots:
     void slotInitialize();

@@ -12,6 +12,7 @@
 #include "mapview/ZRViewControl.h"
 
 #include <QDomDocument>
+#include <QGesture>
 #include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QPen>

@@ -5,6 +5,7 @@
 #include "core/ZRPlattform2.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
+#include "products/SimpleDownloadManager.h"
 #include "products/Produktansicht.h"
 #include "products/VersionCompare.h"
 #include "products/VersionParser.h"
@@ -56,6 +57,7 @@ ZRProduktManager2::~ZRProduktManager2()
     clearProdukte();
     deleteWorkers();
     m_settings.reset();
+    delete m_downloadManager;
     m_selectWidget.reset();
 }
 
@@ -229,9 +231,52 @@ void ZRProduktManager2::downloadThumbnails()
     }
     thumbnailUrls.clear();
     for (const ProduktInfo &info : qAsConst(m_produkte)) {
-        if (!info.thumbnailUrl.isEmpty())
+        // Only plain picture names reach the theme folder.
+        if (!info.thumbnailUrl.isEmpty()
+            && isPlainPictureName(thumbnailFileName(info.thumbnailUrl)))
             thumbnailUrls.append(info.thumbnailUrl);
     }
+    if (thumbnailUrls.isEmpty()) {
+        nextStep(ThumbnailsDone);
+        return;
+    }
+    QDir().mkpath(thumbnailFolder());
+    SimpleDownloadManager *downloads = downloadManager();
+    downloads->setDownloadFolder(thumbnailFolder());
+    downloads->setTargetFolder(thumbnailFolder());
+    downloads->slotDownload(QUrl::fromEncoded(thumbnailUrls.first().toLocal8Bit()), 0);
+}
+
+SimpleDownloadManager *ZRProduktManager2::downloadManager()
+{
+    if (!m_downloadManager) {
+        m_downloadManager = new SimpleDownloadManager;
+        connect(m_downloadManager, &SimpleDownloadManager::signalDownloadComplete, this,
+            &ZRProduktManager2::slotFinished);
+    }
+    return m_downloadManager;
+}
+
+void ZRProduktManager2::dropDownloadManager()
+{
+    if (m_downloadManager) {
+        m_downloadManager->deleteLater();
+        m_downloadManager = nullptr;
+    }
+}
+
+void ZRProduktManager2::slotFinished(int index, const QByteArray &)
+{
+    // A failed download is not retried: the edition then shows its placeholder.
+    if (index < 0 || index >= thumbnailUrls.size())
+        return;
+    if (index + 1 < thumbnailUrls.size()) {
+        m_downloadManager->slotDownload(
+            QUrl::fromEncoded(thumbnailUrls.at(index + 1).toLocal8Bit()), index + 1);
+        return;
+    }
+    thumbnailUrls.clear();
+    dropDownloadManager();
     nextStep(ThumbnailsDone);
 }
 
@@ -253,6 +298,7 @@ void ZRProduktManager2::finishLoading()
     }
     if (m_produkte.contains(m_currentProduktId))
         m_produkte[m_currentProduktId].selected = true;
+    dropDownloadManager();
     deleteWorkers();
     localListData.clear();
     emit signalProduktCode(ListReady);
@@ -316,6 +362,9 @@ ZRProduktSelectWidget *ZRProduktManager2::selectWidget()
     if (!m_selectWidget) {
         m_selectWidget = std::make_unique<ZRProduktSelectWidget>();
         m_selectWidget->setProduktWidget(produktWidget());
+        if (ZRApplication *a = app())
+            connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalNetwork,
+                a->networkManager(), &ZRNetworkManager::slotNetworkSetting);
         if (auto *plattform = qobject_cast<ZRPlattform2 *>(parent()))
             connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalClose, plattform,
                 &ZRPlattform2::slotExitApplication);

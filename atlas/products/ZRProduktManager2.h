@@ -12,6 +12,7 @@
 class Produktansicht;
 class ProduktWidget2;
 class Settings;
+class SimpleDownloadManager;
 class VersionParser;
 class ZRProduktSelectWidget;
 
@@ -103,10 +104,13 @@ signals:
 public slots:
     void slotWorkerFinished(int code);
     void slotButtonClicked(const QString &id, int buttonId);
+    void slotFinished(int index, const QByteArray &hash);
 
 private:
     ProduktParser *listWorker();
     VersionParser *versionWorker();
+    SimpleDownloadManager *downloadManager();
+    void dropDownloadManager();
     void downloadThumbnails();
     void finishLoading();
 
@@ -118,6 +122,7 @@ private:
     QString m_currentProduktId;
     ProduktWidget2 *m_produktWidget = nullptr;
     std::unique_ptr<ZRProduktSelectWidget> m_selectWidget;
+    SimpleDownloadManager *m_downloadManager = nullptr;
     QStringList thumbnailUrls;
     QByteArray localListData;
     std::unique_ptr<ProduktParser> m_listWorker;

@@ -97,11 +97,20 @@ private slots:
     void firstRunFetchesAndKeepsList()
     {
         QVERIFY(writeFile(serverRoot.filePath("produkte.xml"),
-            editionList("6", {"900100", "900300"}, "https://content.kartovia.example")));
+            editionList("6", {"900100", "900300"}, "https://content.kartovia.example/bilder")));
+        QImage cover(100, 150, QImage::Format_RGB32);
+        cover.fill(Qt::darkBlue);
+        QDir(serverRoot.path()).mkpath("bilder");
+        QVERIFY(cover.save(serverRoot.filePath("bilder/900100.png")));
         ZRProduktManager2 manager;
         QCOMPARE(load(manager), 2);
         QCOMPARE(manager.produkte().keys(), QStringList({"900100", "900300"}));
         QVERIFY(manager.thumbnailRefresh());
+        // Every cover the list names is fetched; one the server lacks leaves no file.
+        QVERIFY(QFile::exists(ZRProduktManager2::thumbnailFolder() + "/900100.png"));
+        QVERIFY(!QFile::exists(ZRProduktManager2::thumbnailFolder() + "/900300.png"));
+        QCOMPARE(manager.produkte().value("900100").thumbnail.size(), QSize(64, 96));
+        QVERIFY(manager.produkte().value("900300").thumbnail.isNull());
         QDomDocument kept;
         QFile file(QStringLiteral("produkte.xml"));
         QVERIFY(file.open(QIODevice::ReadOnly));
