@@ -93,8 +93,8 @@ bool CG3D_SymbolTable::SymbolClicked(const SViewState &view, int x, int y, bool 
             double x0 = 1000000, y0 = 1000000, x1 = -1000000, y1 = -1000000;
             for (const auto &v : e.mVertices) {
                 double wx, wy, wz;
-                if (gluProject(v[0], v[1], v[2], view.mModelView, view.mProjection,
-                        viewport, &wx, &wy, &wz)
+                if (gluProject(v[0], v[1], v[2], view.mModelView, view.mProjection, viewport, &wx,
+                        &wy, &wz)
                     != GL_TRUE)
                     continue;
                 x0 = std::min(x0, wx);

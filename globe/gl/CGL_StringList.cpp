@@ -5,7 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
-#include "gl/CGL_StringListInterface.h"
+#include "gl/CGL_TableauList.h"
 #include "util/CFileIO.h"
 
 #include <QSaveFile>
