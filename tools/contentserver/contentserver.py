@@ -19,7 +19,8 @@ Switches (command line, or GET /_control?name=value at run time):
   status   0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
   stall    1: accept the request and never answer
   contest  the whole body of /cgi-bin/contest.pl
-  range    honour (206) | ignore: a Range request gets 200 and the full body
+  range    honour (206) | ignore: a Range request gets 200 and the full body | shift: a
+           Range request gets 206 from one byte later than asked
   drop     N > 0: a file answer announces its full length, sends N bytes and closes
   hold     N > 0: a file answer without Range sends N bytes and then waits until the client
            leaves (for pausing at a known offset)
@@ -314,6 +315,9 @@ def make_handler(state):
                 except ValueError:
                     start, end = size, size
                 end = min(end, size - 1)
+                with state.lock:
+                    if state.range_mode == "shift":
+                        start += 1
                 if start >= size or start > end:
                     self.send_response(416)
                     self.send_header("Content-Range", "bytes */%d" % size)

@@ -130,6 +130,7 @@ private slots:
         QTest::addColumn<QString>("rangeMode");
         QTest::newRow("partial answer") << "honour";
         QTest::newRow("full answer to the range") << "ignore";
+        QTest::newRow("partial answer from elsewhere") << "shift";
     }
     void resumesWhereItPaused()
     {
@@ -156,7 +157,9 @@ private slots:
         QCOMPARE(complete.size(), 1);
         QVERIFY2(!manager.hasError(), qPrintable(manager.errorText()));
         const QJsonObject headers = QJsonDocument::fromJson(m_server.get("/_last")).object();
-        QCOMPARE(headers.value("Range").toString(), QStringLiteral("bytes=1048576-"));
+        // A partial answer from another offset is dropped and the whole file asked for anew.
+        QCOMPARE(headers.value("Range").toString(),
+            rangeMode == "shift" ? QString() : QStringLiteral("bytes=1048576-"));
         // The file is there once, whatever the server answered to the range.
         QCOMPARE(sha1sum(m_downloads + "/karte.zip"), QString::fromLatin1(m_hash));
         QCOMPARE(complete.first().at(1).toByteArray(), m_hash);
