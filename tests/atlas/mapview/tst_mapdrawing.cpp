@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -124,7 +126,9 @@ private slots:
     void sampleMapsMatchTheirPictures_data();
     void sampleMapsMatchTheirPictures();
     void undecodableTilesShowTheirFallback();
+    void tilesLoadIntoTheViewsContext_data();
     void tilesLoadIntoTheViewsContext();
+    void sceneDrawsBetweenPainterCalls();
     void firstDrawingOfANewMap();
     void storedViewDrawsTilesOnTheNextFrame();
     void droppedPyramid_data();
@@ -239,25 +243,79 @@ void TestMapDrawing::undecodableTilesShowTheirFallback()
         || !window.scene.hasPendingTiles());
 }
 
+void TestMapDrawing::tilesLoadIntoTheViewsContext_data()
+{
+    QTest::addColumn<bool>("foreignContext"); // else no context at all
+    QTest::newRow("another context current") << true;
+    QTest::newRow("no context current") << false;
+}
+
 void TestMapDrawing::tilesLoadIntoTheViewsContext()
 {
+    QFETCH(bool, foreignContext);
     MapWindow window(QSize(500, 400));
     QVERIFY(QTest::qWaitForWindowExposed(&window.view));
     window.scene.setMap(m_checkerIdx, false);
-    QVERIFY(!window.drawn().isNull());
+    QVERIFY(window.settle());
+    window.scene.setZoom(600, 450, 1.0f);
+    QVERIFY(!window.drawn().isNull()); // queues the full-size tiles
+    QVERIFY(window.scene.hasPendingTiles());
 
-    // Another context, not shared with the view, is current while the timer loads tiles.
+    // The idle loading runs while a context that does not share with the view is current,
+    // or none is.
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext other;
     QVERIFY(other.create());
-    QVERIFY(other.makeCurrent(&surface));
-    window.scene.setZoom(600, 450, 1.0f);
-    QVERIFY(window.settle([&] { other.makeCurrent(&surface); }));
+    for (int i = 0; i < 1000 && window.scene.hasPendingTiles(); ++i) {
+        if (foreignContext)
+            QVERIFY(other.makeCurrent(&surface));
+        else if (QOpenGLContext *current = QOpenGLContext::currentContext())
+            current->doneCurrent();
+        QVERIFY(QMetaObject::invokeMethod(&window.scene, "slotMyUpdate"));
+        if (foreignContext)
+            QCOMPARE(QOpenGLContext::currentContext(), &other);
+    }
+    QVERIFY(!window.scene.hasPendingTiles());
     const QImage drawn = window.drawn();
     const QImage part = m_checker.copy(QRect(QPoint(600 - 250, 450 - 200), drawn.size()));
     QVERIFY2(meanDifference(drawn, part) < 0.5,
         qPrintable(QString::number(meanDifference(drawn, part))));
+}
+
+void TestMapDrawing::sceneDrawsBetweenPainterCalls()
+{
+    // Off-screen pictures of a scene paint before and after the map with the same painter.
+    const QColor green(20, 160, 60);
+    QImage flat(700, 500, QImage::Format_RGB32);
+    flat.fill(green);
+    QVERIFY(makePyramid(flat, m_dir.path(), QStringLiteral("flat")));
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    QVERIFY(context.create());
+    QVERIFY(context.makeCurrent(&surface));
+    QOpenGLFramebufferObject target(400, 300);
+    QVERIFY(target.bind());
+    ViewScene2 scene;
+    scene.setSceneRect(0, 0, 400, 300);
+    scene.setMap(m_dir.filePath(QStringLiteral("K_flat.idx")), false);
+    scene.setFitFlag(true); // 700 x 500 into 400 x 300: 400 x 286, centred
+    QImage marker(20, 20, QImage::Format_RGB32);
+    marker.fill(Qt::red);
+    {
+        QOpenGLPaintDevice device(400, 300);
+        QPainter painter(&device);
+        painter.drawImage(0, 0, marker);
+        scene.render(&painter);
+        painter.drawImage(380, 280, marker);
+    }
+    const QImage drawn = target.toImage().convertToFormat(QImage::Format_RGB32);
+    // The map clears what was drawn before it; what comes after lies on top.
+    QCOMPARE(drawn.pixelColor(10, 150), green);
+    QCOMPARE(drawn.pixelColor(200, 150), green);
+    QCOMPARE(drawn.pixelColor(390, 290), QColor(Qt::red));
+    QCOMPARE(drawn.pixelColor(200, 2), CLEAR_COLOUR);
 }
 
 void TestMapDrawing::firstDrawingOfANewMap()
