@@ -15,9 +15,12 @@
 
 namespace {
 
+// Redraws while the tile queue fills, at the most this often.
+constexpr qint64 FILL_REPAINT_MS = 250;
+
 // Makes the OpenGL context of the first view that shows the scene current for texture work
 // outside a paint event, so that tiles always go to the scene's own context (also with two
-// map views), and hands back whatever context was current before.
+// map views), and hands back another context that was current before.
 class ViewContext
 {
 public:
@@ -47,10 +50,9 @@ public:
 
     ~ViewContext()
     {
-        if (!m_switched)
-            return;
-        m_widget->doneCurrent();
-        if (m_previous && m_previousSurface)
+        // Where none was current, ours stays, as after painting: releasing it would flush
+        // the context after every tile.
+        if (m_switched && m_previous && m_previousSurface)
             m_previous->makeCurrent(m_previousSurface);
     }
 
@@ -207,6 +209,7 @@ void ViewScene2::drawBackground(QPainter *painter, const QRectF &rect)
     paintMap();
     painter->endNativePainting();
     AbstractScene2::drawBackground(painter, rect);
+    lastFrame.restart();
     // Queued tiles load after the frame, but not while the map is being dragged.
     if (!pressedOnMap)
         restartSceneTimer(UpdateTimer);
@@ -336,10 +339,17 @@ bool ViewScene2::isPyramidFile(const QString &file)
 void ViewScene2::slotMyUpdate()
 {
     ViewContext context(this);
-    if (context.ready() && hasPendingTiles() && loadNextPendingTiles())
-        update();
-    else
+    if (!context.ready() || !hasPendingTiles() || !loadNextPendingTiles()) {
         stopSceneTimer(UpdateTimer);
+        return;
+    }
+    // One tile per layer view and turn of the event loop keeps the view responsive; a frame
+    // costs far more than a tile on software OpenGL, so while the queue fills the map is
+    // redrawn every FILL_REPAINT_MS and once the queue is empty.
+    if (!hasPendingTiles() || !lastFrame.isValid() || lastFrame.elapsed() >= FILL_REPAINT_MS) {
+        lastFrame.restart();
+        update();
+    }
 }
 
 void ViewScene2::slotDoMipMaps()

@@ -5,6 +5,7 @@
 #include "mapview/AbstractScene2.h"
 #include "mapview/MapViewManager.h"
 
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QRectF>
 
@@ -123,6 +124,7 @@ protected:
 private:
     QTimer *timer(int which) const;
 
+    QElapsedTimer lastFrame; // the last map drawing, or repaint request while tiles load
     float minZoom = 0.05f;
     float maxZoom = 2.0f;
     // Guards layer changes only; created by the first prepareLayerChange.

@@ -3,6 +3,7 @@
 // context current, the first drawing of a new map and dropped pyramids.
 #include "MapViewTestTools.h"
 
+#include "imagelib/LayerCompositor.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
 #include "mapview/OpenGLWidget.h"
@@ -12,7 +13,9 @@
 #include <QMimeData>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@ using namespace mapviewtest;
 namespace {
 
 const QColor CLEAR_COLOUR(2, 84, 148);
+const QColor FLAT_GREEN(20, 160, 60);
 
 // A map scene in its own OpenGL view.
 struct MapWindow
@@ -73,6 +77,22 @@ struct MapWindow
 
     ViewScene2 scene;
     MainGraphicsView view;
+};
+
+// A current OpenGL context without a window, for layer views used on their own.
+struct OffscreenGL
+{
+    OffscreenGL()
+    {
+        surface.create();
+        if (context.create())
+            context.makeCurrent(&surface);
+    }
+    ~OffscreenGL() { context.doneCurrent(); }
+    bool ready() const { return QOpenGLContext::currentContext() == &context; }
+
+    QOffscreenSurface surface;
+    QOpenGLContext context;
 };
 
 // Mean absolute difference per channel of two pictures of the same size.
@@ -124,7 +144,12 @@ private slots:
     void sampleMapsMatchTheirPictures_data();
     void sampleMapsMatchTheirPictures();
     void undecodableTilesShowTheirFallback();
+    void tilesLoadIntoTheViewsContext_data();
     void tilesLoadIntoTheViewsContext();
+    void sceneDrawsBetweenPainterCalls();
+    void preloadedLevels_data();
+    void preloadedLevels();
+    void texturesFollowTheLayerMode();
     void firstDrawingOfANewMap();
     void storedViewDrawsTilesOnTheNextFrame();
     void droppedPyramid_data();
@@ -134,6 +159,7 @@ private:
     QTemporaryDir m_dir;
     QString m_checkerIdx;
     QImage m_checker;
+    QString m_flatIdx;
 };
 
 void TestMapDrawing::initTestCase()
@@ -141,6 +167,10 @@ void TestMapDrawing::initTestCase()
     m_checker = checker(1100, 900);
     QVERIFY(makePyramid(m_checker, m_dir.path(), QStringLiteral("checker")));
     m_checkerIdx = m_dir.filePath(QStringLiteral("K_checker.idx"));
+    QImage flat(700, 500, QImage::Format_RGB32);
+    flat.fill(FLAT_GREEN);
+    QVERIFY(makePyramid(flat, m_dir.path(), QStringLiteral("flat")));
+    m_flatIdx = m_dir.filePath(QStringLiteral("K_flat.idx"));
 }
 
 void TestMapDrawing::sampleMapsMatchTheirPictures_data()
@@ -239,25 +269,177 @@ void TestMapDrawing::undecodableTilesShowTheirFallback()
         || !window.scene.hasPendingTiles());
 }
 
+void TestMapDrawing::tilesLoadIntoTheViewsContext_data()
+{
+    QTest::addColumn<bool>("foreignContext"); // else no context at all
+    QTest::newRow("another context current") << true;
+    QTest::newRow("no context current") << false;
+}
+
 void TestMapDrawing::tilesLoadIntoTheViewsContext()
 {
+    QFETCH(bool, foreignContext);
     MapWindow window(QSize(500, 400));
     QVERIFY(QTest::qWaitForWindowExposed(&window.view));
     window.scene.setMap(m_checkerIdx, false);
-    QVERIFY(!window.drawn().isNull());
+    QVERIFY(window.settle());
+    window.scene.setZoom(600, 450, 1.0f);
+    QVERIFY(!window.drawn().isNull()); // queues the full-size tiles
+    QVERIFY(window.scene.hasPendingTiles());
 
-    // Another context, not shared with the view, is current while the timer loads tiles.
+    // The idle loading runs while a context that does not share with the view is current,
+    // or none is.
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext other;
     QVERIFY(other.create());
-    QVERIFY(other.makeCurrent(&surface));
-    window.scene.setZoom(600, 450, 1.0f);
-    QVERIFY(window.settle([&] { other.makeCurrent(&surface); }));
+    for (int i = 0; i < 1000 && window.scene.hasPendingTiles(); ++i) {
+        if (foreignContext)
+            QVERIFY(other.makeCurrent(&surface));
+        else if (QOpenGLContext *current = QOpenGLContext::currentContext())
+            current->doneCurrent();
+        QVERIFY(QMetaObject::invokeMethod(&window.scene, "slotMyUpdate"));
+        if (foreignContext)
+            QCOMPARE(QOpenGLContext::currentContext(), &other);
+    }
+    QVERIFY(!window.scene.hasPendingTiles());
     const QImage drawn = window.drawn();
     const QImage part = m_checker.copy(QRect(QPoint(600 - 250, 450 - 200), drawn.size()));
     QVERIFY2(meanDifference(drawn, part) < 0.5,
         qPrintable(QString::number(meanDifference(drawn, part))));
+}
+
+void TestMapDrawing::sceneDrawsBetweenPainterCalls()
+{
+    // Off-screen pictures of a scene paint before and after the map with the same painter.
+    const QColor green = FLAT_GREEN;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    QVERIFY(context.create());
+    QVERIFY(context.makeCurrent(&surface));
+    QOpenGLFramebufferObject target(400, 300);
+    QVERIFY(target.bind());
+    ViewScene2 scene;
+    scene.setSceneRect(0, 0, 400, 300);
+    scene.setMap(m_flatIdx, false);
+    scene.setFitFlag(true); // 700 x 500 into 400 x 300: 400 x 286, centred
+    QImage marker(20, 20, QImage::Format_RGB32);
+    marker.fill(Qt::red);
+    {
+        QOpenGLPaintDevice device(400, 300);
+        QPainter painter(&device);
+        painter.drawImage(0, 0, marker);
+        scene.render(&painter);
+        painter.drawImage(380, 280, marker);
+    }
+    const QImage drawn = target.toImage().convertToFormat(QImage::Format_RGB32);
+    // The map clears what was drawn before it; what comes after lies on top.
+    QCOMPARE(drawn.pixelColor(10, 150), green);
+    QCOMPARE(drawn.pixelColor(200, 150), green);
+    QCOMPARE(drawn.pixelColor(390, 290), QColor(Qt::red));
+    QCOMPARE(drawn.pixelColor(200, 2), CLEAR_COLOUR);
+}
+
+void TestMapDrawing::preloadedLevels_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QList<int>>("loadedLevels");
+    QTest::newRow("level 1 of 8 x 8 tiles") << QSize(4096, 4096) << QList<int> {3};
+    QTest::newRow("level 1 of 7 x 9 tiles") << QSize(3584, 4608) << QList<int> {2, 3};
+}
+
+void TestMapDrawing::preloadedLevels()
+{
+    QFETCH(QSize, image);
+    QFETCH(QList<int>, loadedLevels);
+    OffscreenGL gl;
+    QVERIFY(gl.ready());
+    // Every tile of this pyramid shows the checker's first tile.
+    const QString idx = m_dir.filePath(QStringLiteral("K_grid.idx"));
+    QFile::remove(m_dir.filePath(QStringLiteral("K_grid.dat")));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("K_checker.dat")),
+        m_dir.filePath(QStringLiteral("K_grid.dat"))));
+    const auto record = tileRecord(m_checkerIdx, 0, 0, 0);
+    writeGridIndex(
+        idx, image.width(), image.height(), 4, IDX_TYPE_TGA32, record.first, record.second);
+    MapViewState state;
+    MapLayerView layer(&state);
+    QVERIFY(layer.openMap(idx));
+    for (int level = 0; level < 4; ++level) {
+        for (const MapTile *tile : layer.tilesOfLevel(level)) {
+            QCOMPARE(tile->isLoaded(), loadedLevels.contains(level));
+            QCOMPARE(tile->texture != 0, loadedLevels.contains(level));
+        }
+    }
+
+    // Back to the plain map: levels 3 to 1 at once, the rest stale and the tiles last seen
+    // queued first.
+    state.viewWidth = 800;
+    state.viewHeight = 600;
+    layer.setZoom(1.0f);
+    layer.drawLevel(0);
+    const QVector<MapTile *> seen = layer.visible(0);
+    QVERIFY(!seen.isEmpty());
+    layer.showPlainMap();
+    for (int level = 1; level < 4; ++level)
+        for (const MapTile *tile : layer.tilesOfLevel(level))
+            QVERIFY(tile->isLoaded());
+    for (const MapTile *tile : layer.tilesOfLevel(0))
+        QVERIFY(tile->stale);
+    QCOMPARE(layer.pending(0), seen);
+    QVERIFY(layer.loadNextPending(0));
+    QVERIFY(seen.first()->isLoaded());
+    QVERIFY(!layer.loadNextPending(3)); // nothing queued there
+    layer.deleteLevelTextures(1);
+    for (const MapTile *tile : layer.tilesOfLevel(1))
+        QCOMPARE(tile->texture, 0u);
+}
+
+void TestMapDrawing::texturesFollowTheLayerMode()
+{
+    OffscreenGL gl;
+    QVERIFY(gl.ready());
+    MapViewState state;
+    MapLayerView layer(&state);
+    QVERIFY(layer.openMap(m_checkerIdx));
+    const MapTile *top = layer.tilesOfLevel(3).first();
+    auto texel = [&] {
+        QImage picture(256, 256, QImage::Format_RGB888);
+        glBindTexture(GL_TEXTURE_2D, top->texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, picture.bits());
+        return picture.pixelColor(2, 2);
+    };
+    const QColor plain = texel();
+    QVERIFY(plain != FLAT_GREEN);
+
+    // Without a table the layer mode stays off.
+    layer.applyLayerDefinitions();
+    QVERIFY(!layer.isLayerMode());
+    // A table whose only layer is the flat map: the composed tiles are green.
+    QByteArray path = QFile::encodeName(m_flatIdx);
+    LayerDefinition definition;
+    definition.path = path.data();
+    layer.setLayerDefinitions(&definition, 1);
+    layer.setLayerDefinitions(nullptr, 5); // keeps the table
+    QCOMPARE(layer.layerDefinitionCount(), 1);
+    layer.applyLayerDefinitions();
+    QVERIFY(layer.isLayerMode());
+    QCOMPARE(texel(), FLAT_GREEN);
+    layer.showPlainMap();
+    QCOMPARE(texel(), plain);
+
+    // A load with the fit pending keeps the table and grey mode; without, both go.
+    layer.setGrey(true);
+    layer.setFitPending(true);
+    QVERIFY(layer.openMap(m_checkerIdx));
+    QCOMPARE(layer.layerDefinitionCount(), 1);
+    QVERIFY(layer.isGrey());
+    layer.setFitPending(false);
+    QVERIFY(layer.openMap(m_checkerIdx));
+    QCOMPARE(layer.layerDefinitionCount(), 0);
+    QVERIFY(!layer.isGrey());
 }
 
 void TestMapDrawing::firstDrawingOfANewMap()
