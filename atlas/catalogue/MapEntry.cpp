@@ -227,4 +227,3 @@ QString pageFigureLabel(const QString &languageCode)
         return QStringLiteral(" (Page %1, Map %2)");
     return QString();
 }
-

@@ -138,5 +138,3 @@ bool parseVerzeichnisId(const QString &id, int &a, int &b);
 QString pageLabel(int n);
 // Label format of the program language: " (Seite %1, Karte %2)", " (Page %1, Map %2)" or empty.
 QString pageFigureLabel(const QString &languageCode);
-
-

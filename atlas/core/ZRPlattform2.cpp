@@ -274,8 +274,8 @@ void ZRPlattform2::slotProduktCode(int code)
             NetworkErrorReport *report = app()->networkManager()->errorReport();
             const ZRProduktManager2 *manager = produktManager();
             // Without a transfer error the lists were there but unusable.
-            report->set(manager->lastErrorCode ? manager->lastErrorCode : 399,
-                manager->lastErrorText);
+            report->set(
+                manager->lastErrorCode ? manager->lastErrorCode : 399, manager->lastErrorText);
             report->show(QString(), topWidget());
         }
         exitCode = 1;

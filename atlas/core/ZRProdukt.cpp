@@ -89,8 +89,8 @@ ZRSkinManager *ZRProdukt::skinManager()
     ZRSkinManager *window = m_skinManager.get();
     ZRWidget::setMainWindow(window);
     if (ZRApplication *a = app())
-        connect(window, &MainWindow::signalClose, a->plattform(),
-            &ZRPlattform2::slotExitApplication);
+        connect(
+            window, &MainWindow::signalClose, a->plattform(), &ZRPlattform2::slotExitApplication);
     // Qt calls the three in this order: maximised first, then mode 3, then the rest here.
     connect(window, &ZRSkinManager::signalInitialized, window, &QWidget::showMaximized);
     if (ZRApplication *a = app())
@@ -173,8 +173,8 @@ void ZRProdukt::startProdukt(const ProduktInfo &entry)
         jobs << job;
 
     Unzip2 *unzip = app()->unzipper();
-    connect(unzip, &Unzip2::signalFinishedAll, this, &ZRProdukt::slotFinishedAll,
-        Qt::UniqueConnection);
+    connect(
+        unzip, &Unzip2::signalFinishedAll, this, &ZRProdukt::slotFinishedAll, Qt::UniqueConnection);
     for (const UnzipInfo &j : qAsConst(jobs))
         unzip->add(j);
     unzip->arm();
@@ -309,8 +309,8 @@ void ZRProdukt::exitApplication()
     if (a->exitWithoutQuestion) {
         a->closing = true;
     } else {
-        const int answer = a->messageWidget()->question(a->plattform()->topWidget(),
-            tr("Beenden"), tr("Programm beenden?"), QMessageBox::Yes | QMessageBox::No);
+        const int answer = a->messageWidget()->question(a->plattform()->topWidget(), tr("Beenden"),
+            tr("Programm beenden?"), QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
         a->closing = true;

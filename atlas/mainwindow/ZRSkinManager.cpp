@@ -20,8 +20,8 @@
 ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
     : ZRMainWidget(QStringLiteral("ZRSkinManager"), parent, produkt)
 {
-    connect(topBarButtons(), &QButtonGroup::idClicked, this,
-        &ZRSkinManager::slotTopBarButtonClicked);
+    connect(
+        topBarButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotTopBarButtonClicked);
     setWindowTitle(windowTitleText());
 }
 

@@ -66,8 +66,7 @@ void ViewObject::setView(MainGraphicsView *view)
     // Gestures are connected once, for the first scene the view shows.
     if (firstScene) {
         if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
-            connect(view, &MainGraphicsView::signalGesture, zoomScene,
-                &MoveZoomScene::slotGesture);
+            connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture);
     }
 }
 
@@ -195,8 +194,8 @@ void ViewObject::restoreViewState()
     s->beginTransform();
     if (stored.relative) {
         const QSize size = m_map->imageSize();
-        s->setZoom(float(size.width() * stored.x), float(size.height() * stored.y),
-            float(stored.zoom));
+        s->setZoom(
+            float(size.width() * stored.x), float(size.height() * stored.y), float(stored.zoom));
     } else {
         s->setZoomLevel(float(stored.zoom));
     }

@@ -7,8 +7,8 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
-#include "mapview/ViewScene2.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
@@ -49,8 +49,8 @@ ZRViewControl::ZRViewControl(QObject *parent)
     : ViewControl(parent)
 {
     if (ZRApplication *a = app())
-        connect(a->unzipper(), &Unzip2::signalUnzipFinished, this,
-            &ZRViewControl::slotUnzipFinished);
+        connect(
+            a->unzipper(), &Unzip2::signalUnzipFinished, this, &ZRViewControl::slotUnzipFinished);
 }
 
 ZRViewControl::~ZRViewControl()
@@ -62,8 +62,8 @@ ZRViewControl::~ZRViewControl()
 
 void ZRViewControl::initMainView()
 {
-    m_viewOne = createViewObject(m_viewOne, produkt()->skinManager()->mapView(),
-        QLatin1String(viewOneName));
+    m_viewOne = createViewObject(
+        m_viewOne, produkt()->skinManager()->mapView(), QLatin1String(viewOneName));
     m_activeIndex = 0;
     m_activeView = m_viewOne;
     mainViewInitialized = true;

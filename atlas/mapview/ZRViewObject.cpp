@@ -55,8 +55,8 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
     m_scene->setViewObject(this);
     connect(m_scene.get(), &AbstractScene2::signalNewViewFinished, this,
         &ZRViewObject::slotNewViewFinished);
-    connect(m_scene.get(), &QGraphicsScene::sceneRectChanged, this,
-        &ViewObject::slotSceneRectChanged);
+    connect(
+        m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
     if (ZRApplication *a = app())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
     resetMap(QString());

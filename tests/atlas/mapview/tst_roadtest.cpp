@@ -178,8 +178,13 @@ private slots:
         const QPointF pan = scene->panOffset();
         const QPoint centre = viewport->rect().center();
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre);
-        for (int i = 1; i <= 10; ++i)
-            QTest::mouseMove(viewport, centre + QPoint(12 * i, 8 * i), 10);
+        // QTest's moves carry no held button; the drag needs one.
+        for (int i = 1; i <= 10; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(12 * i, 8 * i)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+            QTest::qWait(10);
+        }
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, centre + QPoint(120, 80));
         QVERIFY(settle());
         const QPointF moved = scene->panOffset();
@@ -214,6 +219,9 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
     qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
     qputenv("QT_FONT_DPI", "96");
+    // The program's own German texts.
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "de_DE.UTF-8");
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     auto *application = new ZRApplication({}, argc, argv);
@@ -228,10 +236,13 @@ int main(int argc, char **argv)
     tst_RoadTest test;
     test.root = &root;
     int result = 1;
-    QTimer::singleShot(0, [&] {
-        result = QTest::qExec(&test, argc, argv);
-        application->exitWithoutQuestion = true;
-        application->plattform()->slotExitApplication();
+    // The test starts once the event loop runs, after the start-up has begun.
+    QObject::connect(application, &Application::signalRunning, application, [&] {
+        QTimer::singleShot(0, [&] {
+            result = QTest::qExec(&test, argc, argv);
+            application->exitWithoutQuestion = true;
+            application->plattform()->slotExitApplication();
+        });
     });
     application->exec();
     delete application;
