@@ -164,10 +164,13 @@ void MapLayerView::reloadTextures(int n)
 
 void MapLayerView::deleteLevelTextures(int level)
 {
-    // Names of the share group; without a current context there is nothing to delete them in.
-    const bool haveContext = QOpenGLContext::currentContext() != nullptr;
+    // The names belong to the map views' share group: they are deleted only in a context of
+    // it, never in an unrelated one that happens to be current.
+    QOpenGLContext *current = QOpenGLContext::currentContext();
+    QOpenGLContext *group = QOpenGLContext::globalShareContext();
+    const bool inGroup = current && (!group || QOpenGLContext::areSharing(current, group));
     for (MapTile *tile : tilesOfLevel(level)) {
-        if (tile->texture != 0 && haveContext) {
+        if (tile->texture != 0 && inGroup) {
             const GLuint name = tile->texture;
             glDeleteTextures(1, &name);
         }

@@ -6,15 +6,30 @@
 
 #include "imagelib/ImagePyramid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QSurfaceFormat>
 #include <QtEndian>
 
 #include <vector>
 
 namespace mapviewtest {
+
+// OpenGL as the program sets it up before its application object: shared contexts and the
+// compatibility profile.
+inline void useProgramOpenGL()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QSurfaceFormat format;
+    format.setVersion(1, 0);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+}
 
 inline QString makePyramidTool()
 {

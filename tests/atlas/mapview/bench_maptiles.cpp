@@ -5,6 +5,8 @@
 // the time IdxReadTile alone takes to decode the same tiles; also the time until the first
 // drawing (pyramid opened, coarse levels preloaded). Needs the sample edition
 // (cmake --build build --target sampledata).
+#include "MapViewTestTools.h"
+
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
 #include "mapview/MainGraphicsView.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSurfaceFormat>
 #include <QTest>
 
 #include <cstdio>
@@ -94,13 +95,7 @@ bool measure(const QString &idx, Result &result)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
-    QSurfaceFormat format;
-    format.setVersion(1, 0);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    mapviewtest::useProgramOpenGL();
     QApplication app(argc, argv);
 
     QStringList ids = app.arguments().mid(1);

@@ -17,7 +17,6 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,12 +78,14 @@ struct MapWindow
     MainGraphicsView view;
 };
 
-// A current OpenGL context without a window, for layer views used on their own.
+// A current OpenGL context without a window, in the map views' share group, for layer views
+// used on their own.
 struct OffscreenGL
 {
     OffscreenGL()
     {
         surface.create();
+        context.setShareContext(QOpenGLContext::globalShareContext());
         if (context.create())
             context.makeCurrent(&surface);
     }
@@ -521,14 +522,7 @@ void TestMapDrawing::droppedPyramid()
 
 int main(int argc, char *argv[])
 {
-    // As the program starts: shared contexts and the compatibility profile.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
-    QSurfaceFormat format;
-    format.setVersion(1, 0);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    mapviewtest::useProgramOpenGL();
     QApplication app(argc, argv);
     TestMapDrawing test;
     return QTest::qExec(&test, argc, argv);

@@ -12,6 +12,8 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 
+#include "catalogue/Map.h"
+
 #include <QDomDocument>
 #include <QGestureEvent>
 #include <QGraphicsRectItem>
@@ -74,6 +76,8 @@ private slots:
     void dragPansAndReleaseKeepsMapInView();
     void keepMapInView_data();
     void keepMapInView();
+    void storedViewRoundTrip_data();
+    void storedViewRoundTrip();
     void itemsFollowTheMap();
     void wheelStepsFinishTransformOnce();
     void posElementWrite_data();
@@ -320,6 +324,53 @@ void TestMapScene::keepMapInView()
         QVERIFY(qAbs(map.right() - edge.x()) <= 1.0);
     if (edge.y() > 0)
         QVERIFY(qAbs(map.top() - edge.y()) <= 1.0);
+}
+
+void TestMapScene::storedViewRoundTrip_data()
+{
+    QTest::addColumn<QSizeF>("image");
+    QTest::addColumn<QPointF>("centre"); // map pixel in the middle of the view
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPointF>("fraction"); // x1 and y1 of the stored view
+    QTest::newRow("middle at 1.5")
+        << QSizeF(4096, 2048) << QPointF(2048, 1024) << 1.5 << QPointF(0.5, 0.5);
+    QTest::newRow("quarter at 0.75")
+        << QSizeF(4096, 2048) << QPointF(1024, 1536) << 0.75 << QPointF(0.25, 0.75);
+}
+
+void TestMapScene::storedViewRoundTrip()
+{
+    // The view centre as fractions of the image, as a scene document stores it, and back.
+    QFETCH(QSizeF, image);
+    QFETCH(QPointF, centre);
+    QFETCH(double, zoom);
+    QFETCH(QPointF, fraction);
+    ViewScene2 scene;
+    fakeOpenImage(scene, image.width(), image.height(), QSizeF(1000, 800));
+    scene.setZoom(float(centre.x()), float(centre.y()), float(zoom));
+    QCOMPARE(double(scene.zoomLevel()), zoom);
+    const QPointF middle = scene.sceneToMap(QPointF(500, 400));
+    QCOMPARE(middle.x() / image.width(), fraction.x());
+    QCOMPARE(middle.y() / image.height(), fraction.y());
+
+    QDomDocument doc;
+    QVERIFY(doc.setContent(QStringLiteral("<mapInfo mapId=\"nix\"><view zoom=\"%1\" rel=\"1\" "
+                                          "x1=\"%2\" y1=\"%3\" colored=\"0\"/></mapInfo>")
+                               .arg(zoom)
+                               .arg(fraction.x())
+                               .arg(fraction.y())));
+    MapExt map;
+    map.readViewState(doc.documentElement());
+    QVERIFY(map.hasStoredView());
+    const StoredMapView stored = map.storedView();
+    QVERIFY(stored.relative);
+
+    ViewScene2 restored;
+    fakeOpenImage(restored, image.width(), image.height(), QSizeF(1000, 800));
+    restored.setZoom(
+        float(stored.x * image.width()), float(stored.y * image.height()), float(stored.zoom));
+    QCOMPARE(double(restored.zoomLevel()), zoom);
+    QCOMPARE(restored.sceneToMap(QPointF(500, 400)), centre);
 }
 
 void TestMapScene::itemsFollowTheMap()
