@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDomDocument>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -197,6 +198,49 @@ private slots:
         QVERIFY2(scene->zoomLevel() > zoom,
             qPrintable(QStringLiteral("%1 -> %2").arg(zoom).arg(scene->zoomLevel())));
         QVERIFY(screenshot(QStringLiteral("roadtest-germany-moved.png")));
+    }
+
+    // The "mapInfo" record of the moved and enlarged map brings the same view back after
+    // the view was zoomed again.
+    void mapInfoRestoresTheView()
+    {
+        ViewScene2 *scene = view()->scene();
+        const float zoom = scene->zoomLevel();
+        const QPointF pan = scene->panOffset();
+        QDomDocument document;
+        QDomElement parent = document.createElement(QStringLiteral("view"));
+        document.appendChild(parent);
+        view()->writeMapInfo(parent);
+        const QDomElement info = parent.firstChildElement(QStringLiteral("mapInfo"));
+        QCOMPARE(info.attribute(QStringLiteral("mapId")), Germany);
+        const QDomElement state = info.firstChildElement(QStringLiteral("view"));
+        QCOMPARE(state.attribute(QStringLiteral("rel")), QStringLiteral("1"));
+        QCOMPARE(state.attribute(QStringLiteral("colored")), QStringLiteral("0"));
+        QVERIFY(qAbs(state.attribute(QStringLiteral("zoom")).toDouble() - zoom) < 1e-4);
+        const double x1 = state.attribute(QStringLiteral("x1")).toDouble();
+        const double y1 = state.attribute(QStringLiteral("y1")).toDouble();
+        QVERIFY2(
+            x1 > 0 && x1 < 1 && y1 > 0 && y1 < 1, qPrintable(QString("%1 %2").arg(x1).arg(y1)));
+
+        // One more wheel step moves away from the recorded view.
+        QWidget *viewport = view()->view()->viewport();
+        const QPoint corner = viewport->rect().center() / 2;
+        QWheelEvent wheel(QPointF(corner), QPointF(viewport->mapToGlobal(corner)), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QVERIFY(settle());
+        QVERIFY(qAbs(scene->zoomLevel() - zoom) > 1e-3);
+        view()->readMapInfo(info);
+        view()->restoreViewState();
+        QVERIFY(settle());
+        QVERIFY2(qAbs(scene->zoomLevel() - zoom) < 1e-3,
+            qPrintable(QStringLiteral("%1 -> %2").arg(zoom).arg(scene->zoomLevel())));
+        QVERIFY2((scene->panOffset() - pan).manhattanLength() < 2.0,
+            qPrintable(QStringLiteral("(%1, %2) -> (%3, %4)")
+                           .arg(pan.x())
+                           .arg(pan.y())
+                           .arg(scene->panOffset().x())
+                           .arg(scene->panOffset().y())));
     }
 };
 
