@@ -267,7 +267,8 @@ void ZRPlattform2::slotProduktCode(int code)
         checkMaterialFolder();
         break;
     case ZRProduktManager2::ListUnavailable:
-        if (!produktManager()->quitOnFailure)
+        // Once the exit is decided a list that failed meanwhile needs no message.
+        if (!produktManager()->quitOnFailure || app()->closing)
             break;
         // Without an edition list nothing can start: say why, and end with a failure code.
         {
