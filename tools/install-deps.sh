@@ -13,6 +13,7 @@ packages=(
   p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck libtiff-tools
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
   python3 binutils openssl glslang-tools clang-format
+  clang libclang-rt-dev libomp-dev
   gmt gmt-gshhg-low gmt-dcw ghostscript
 )
 

@@ -6,6 +6,7 @@
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "server/MapDataFiles.h"
+#include "util/CGraflib.h"
 
 #include <cstring>
 
@@ -225,11 +226,24 @@ void CG3D_Engine::SetBaseTileKind(int kind)
 
 // Start-up ---------------------------------------------------------------------------------
 
+void CG3D_Engine::LimitPictureSize()
+{
+    // Pictures from map files and the server are refused before decoding when they are larger
+    // than the picture cap or than a texture can be.
+    int side = CGraflib::MaxPictureSide();
+    GLint textureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
+    if (textureSide > 0 && textureSide < side)
+        side = textureSide;
+    CGraflib::SetMaxPictureSide(side);
+}
+
 void CG3D_Engine::InitObjects(int language)
 {
     glewExperimental = GL_TRUE;
     glewInit();
     glGetError(); // GLEW's probe may leave an error behind
+    LimitPictureSize();
 
     InitLighting();
     InitErde();

@@ -135,6 +135,8 @@ public:
     CG3D_Engine &operator=(const CG3D_Engine &) = delete;
 
     void InitObjects(int language);
+    // Lowers the cap of decoded pictures to the GL maximum texture size.
+    void LimitPictureSize();
 
     // Folder holding "daten", "Resource1x" and "Resource2x"; empty for the working folder.
     void SetDataFolder(const std::string &folder) { mDataFolder = folder; }

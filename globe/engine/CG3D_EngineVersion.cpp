@@ -1,11 +1,11 @@
 #include "engine/CG3D_Engine.h"
 
 #include "engine/SGlobalVars.h"
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <map>
@@ -15,14 +15,7 @@ namespace {
 // Replaces the file with the bytes; the old file stays until the new one is complete.
 bool replaceFile(const std::string &path, const char *data, int size)
 {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (size > 0 && file.write(data, size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(QFile::decodeName(path.c_str()), data, size);
 }
 
 } // namespace

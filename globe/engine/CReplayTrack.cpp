@@ -1,9 +1,10 @@
 #include "engine/CReplayTrack.h"
 
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -36,18 +37,14 @@ void CReplayTrack::Clear()
 
 bool CReplayTrack::Save(const char *path) const
 {
-    QSaveFile file(QFile::decodeName(path ? path : ""));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const int32_t count = int32_t(mRecords.size());
-    const qint64 bytes = qint64(sizeof(SReplayRecord)) * count;
-    if (file.write(reinterpret_cast<const char *>(&count), 4) != 4
-        || (count > 0
-            && file.write(reinterpret_cast<const char *>(mRecords.data()), bytes) != bytes)) {
-        file.cancelWriting();
-        return false;
+    QByteArray bytes(reinterpret_cast<const char *>(&count), 4);
+    if (count > 0) {
+        bytes.append(reinterpret_cast<const char *>(mRecords.data()),
+            int(sizeof(SReplayRecord) * mRecords.size()));
     }
-    return file.commit();
+    return WriteFileAtomically(
+        QFile::decodeName(path ? path : ""), bytes.constData(), bytes.size());
 }
 
 int CReplayTrack::Load(const char *path)

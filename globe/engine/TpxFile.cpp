@@ -1,10 +1,10 @@
 #include "engine/TpxFile.h"
 
 #include "server/LittleEndian.h"
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -56,12 +56,6 @@ void WriteTpxRecord(const int payload[8])
     PutLE32(bytes + 8, 1);
     for (int i = 0; i < 8; ++i)
         PutLE32(bytes + 12 + 4 * i, uint32_t(payload[i]));
-    QSaveFile file(QFile::decodeName(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(reinterpret_cast<const char *>(bytes), sizeof bytes) != qint64(sizeof bytes)) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    WriteFileAtomically(
+        QFile::decodeName(name), reinterpret_cast<const char *>(bytes), qint64(sizeof bytes));
 }

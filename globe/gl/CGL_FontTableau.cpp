@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "gl/GLPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -28,6 +29,23 @@ bool readRectFile(const char *path, void *target, const char *caller)
     // A short file fills what it holds; the other rectangles keep their values.
     std::memcpy(target, bytes, size_t(in.gcount()));
     return true;
+}
+
+// Rectangle corners from a file stay within what a texture can span, so that widths and
+// sums of widths remain ordinary ints.
+const int kMaxCorner = 1 << 16;
+
+int clampCorner(int value)
+{
+    return std::max(-kMaxCorner, std::min(kMaxCorner, value));
+}
+
+int cornerFromFraction(float size, float fraction)
+{
+    const float v = size * fraction;
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::max(float(-kMaxCorner), std::min(float(kMaxCorner), v)));
 }
 
 } // namespace
@@ -97,7 +115,10 @@ bool CGL_FontTableau::InitTableauRects(const char *path)
     std::memcpy(rects, mCharRects, sizeof rects);
     if (!readRectFile(path, rects, "InitTableauRects"))
         return false;
-    std::memcpy(mCharRects, rects, sizeof rects);
+    for (int c = 0; c < 256; ++c) {
+        for (int k = 0; k < 4; ++k)
+            mCharRects[c][k] = clampCorner(rects[c][k]);
+    }
     CalcTexRects();
     return true;
 }
@@ -107,10 +128,10 @@ bool CGL_FontTableau::InitTableauRectsNeu(const char *path)
     if (!readRectFile(path, mTexRects, "InitTableauRectsNeu"))
         return false;
     for (int c = 0; c < 256; ++c) {
-        mCharRects[c][0] = int(float(mWidth) * mTexRects[c][0]);
-        mCharRects[c][1] = int(float(mHeight) * mTexRects[c][1]);
-        mCharRects[c][2] = int(float(mWidth) * mTexRects[c][2]);
-        mCharRects[c][3] = int(float(mHeight) * mTexRects[c][3]);
+        mCharRects[c][0] = cornerFromFraction(float(mWidth), mTexRects[c][0]);
+        mCharRects[c][1] = cornerFromFraction(float(mHeight), mTexRects[c][1]);
+        mCharRects[c][2] = cornerFromFraction(float(mWidth), mTexRects[c][2]);
+        mCharRects[c][3] = cornerFromFraction(float(mHeight), mTexRects[c][3]);
     }
     return true;
 }

@@ -6,9 +6,10 @@
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_TableauList.h"
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
-#include <QSaveFile>
+#include <QString>
 
 #include <algorithm>
 #include <climits>
@@ -98,14 +99,7 @@ bool CGL_StringList::SaveFile(const char *path, double scale) const
 {
     std::string bytes;
     Save(bytes, scale);
-    QSaveFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(QString::fromLocal8Bit(path), bytes.data(), qint64(bytes.size()));
 }
 
 CGL_TextString *CGL_StringList::AddString(const char *text, CGL_FontTableau *font, double lon,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -218,11 +219,21 @@ bool CFileCache::GetTgaFileIndex(CDataRect *image, const SFileRange *range) cons
     SFileRange r;
     r.mFilePosition = range->mFilePosition;
     r.mFileSize = range->mFileSize;
+    // The entry comes from the index on disk: it must lie inside the data file.
+    if (!RangeInsideDataFile(*range))
+        return false;
     if (tga.Read(mDataPath.c_str(), &r))
         image->Assign(tga);
     else
         tga.FreePixels();
     return true;
+}
+
+bool CFileCache::RangeInsideDataFile(const SFileRange &range) const
+{
+    const long long length = FileLength(mDataPath);
+    return range.mFilePosition >= 0 && range.mFileSize >= 0 && length >= 0
+        && static_cast<long long>(range.mFilePosition) + range.mFileSize <= length;
 }
 
 bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) const
@@ -234,12 +245,13 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
     if (!data.open(QIODevice::ReadOnly))
         return false;
     unsigned char h[12];
-    if (range->mFilePosition < 0 || range->mFileSize < 12 || !data.seek(range->mFilePosition)
-        || data.read(reinterpret_cast<char *>(h), 12) != 12)
+    if (range->mFilePosition < 0 || range->mFileSize < 12
+        || qint64(range->mFilePosition) + range->mFileSize > data.size()
+        || !data.seek(range->mFilePosition) || data.read(reinterpret_cast<char *>(h), 12) != 12)
         return false;
     const int width = GetLE32s(h);
     const int height = GetLE32s(h + 4);
-    if (width <= 0 || height <= 0)
+    if (!CGraflib::SizeAcceptable(width, height, 16))
         return false;
     const qint64 bytes = 2 * qint64(width) * height;
     if (bytes + 12 != range->mFileSize) {
@@ -249,7 +261,9 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
     // A header that asks for more samples than its range holds is not read past the range.
     if (bytes + 12 > range->mFileSize)
         return false;
-    std::unique_ptr<unsigned char[]> samples(new unsigned char[size_t(bytes)]);
+    std::unique_ptr<unsigned char[]> samples(new (std::nothrow) unsigned char[size_t(bytes)]);
+    if (!samples)
+        return false;
     if (data.read(reinterpret_cast<char *>(samples.get()), bytes) != bytes)
         return false;
     LE16SamplesToHost(samples.get(), size_t(bytes));

@@ -50,10 +50,11 @@ public:
     // JPEG of an entry, or at a data-file offset, into the image (pixels owned by the caller).
     int GetJpegFile(CDataRect *image, int index) const;
     int GetJpegFileIndex(CDataRect *image, int offset) const;
+    // TGA in the range into the image; false when the range does not lie inside the data file.
     bool GetTgaFileIndex(CDataRect *image, const SFileRange *range) const;
     // Elevation profile in the range: int32 width, int32 height, int32 unused, then width x
-    // height 16-bit samples. False when the data file cannot be read or the samples the header
-    // asks for do not fit the range.
+    // height 16-bit samples. False when the data file cannot be read, the range does not lie
+    // inside it, the size passes the picture cap or the samples do not fit the range.
     bool GetProfileFileIndex(CDataRect *image, const SFileRange *range) const;
 
     int GetCount() const { return int(mEntries.size()); }
@@ -64,6 +65,7 @@ public:
 
 private:
     void RequireInit() const;
+    bool RangeInsideDataFile(const SFileRange &range) const;
     bool ValidIndex(int index) const { return index >= 0 && index < int(mEntries.size()); }
 
     std::string mIndexPath;

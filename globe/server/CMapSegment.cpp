@@ -2,6 +2,7 @@
 
 #include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
+#include "util/AtomicFile.h"
 #include "util/CDataRect.h"
 #include "util/CFileIO.h"
 #include "util/CGraflib.h"
@@ -318,11 +319,7 @@ bool CMapSegment::WriteInfoFile(
     line("rotation", formatNumber(mRotation));
     line("file", graphicsFile ? graphicsFile : "");
     line("alpha", alphaFile ? alphaFile : "");
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
 }
 
 bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
@@ -384,7 +381,7 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
         out.write(graphicsBytes);
     }
     out.write(alphaBytes);
-    if (!out.commit()) {
+    if (!CommitSaveFile(out)) {
         std::cout << "***** OpenFileWrite failed: " << output << std::endl;
         return false;
     }

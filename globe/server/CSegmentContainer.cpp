@@ -3,10 +3,10 @@
 #include "server/CSegment.h"
 #include "server/LittleEndian.h"
 #include "server/MapDataFiles.h"
+#include "util/AtomicFile.h"
 #include "util/FileUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <iostream>
@@ -111,8 +111,7 @@ int CSegmentContainer::CreateSegmentContainer(
     header.YsegShift = ysegShift;
     QByteArray bytes(int(SSegmentContainerHeader::kSize + indexBytes(bits)), 0);
     header.Write(reinterpret_cast<unsigned char *>(bytes.data()));
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileAtomically(QFile::decodeName(path), bytes.constData(), bytes.size()))
         return 0;
     return 1;
 }
@@ -247,8 +246,7 @@ bool CSegmentContainer::GetSegment(
         if (bytes.size() != qint64(size))
             return false;
     }
-    QSaveFile out(QFile::decodeName(outputPath));
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return WriteFileAtomically(QFile::decodeName(outputPath), bytes.constData(), bytes.size());
 }
 
 void CSegmentContainer::PrintInfo(const char *path)

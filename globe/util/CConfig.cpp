@@ -2,12 +2,12 @@
 
 #include "app/MessageBoxes.h"
 #include "app/TraceHooks.h"
+#include "util/AtomicFile.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
 #include "util/TabFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <locale>
 #include <sstream>
@@ -77,12 +77,8 @@ bool CConfig::WriteConfig(const char *path) const
         out << "\r\n";
     }
     // The settings file is replaced as a whole, never left half written.
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const std::string text = out.str();
-    file.write(text.data(), qint64(text.size()));
-    return file.commit();
+    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
 }
 
 bool CConfig::GetInt(const std::string &name, int *value) const

@@ -1,13 +1,15 @@
 #include "util/CFileIO.h"
 
+#include "util/AtomicFile.h"
 #include "util/FileUtil.h"
 #include "util/StringUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include <climits>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 CFileIO::CFileIO() = default;
 
@@ -161,7 +163,6 @@ bool CFileIO::ReadLineChars(std::vector<char> *chars)
     std::string line;
     const bool result = ReadLine(&line);
     chars->assign(line.begin(), line.end());
-    std::cout << std::endl;
     return !result;
 }
 
@@ -251,25 +252,32 @@ bool IsUnterminatedLastLine(const std::vector<std::string> &fields)
     return !(fields.empty() || (fields.size() == 1 && fields[0].empty()));
 }
 
-int GetFileSize(const char *path)
+long long GetFileSize(const char *path)
 {
     std::ifstream in(path, std::ios_base::binary | std::ios_base::ate);
     if (!in.is_open())
         return -1;
-    return int(in.tellg());
+    return static_cast<long long>(in.tellg());
 }
 
 char *ReadFileToBuffer(const char *path, int *length)
 {
-    *length = GetFileSize(path);
+    *length = -1;
+    const long long size = GetFileSize(path);
     std::ifstream in(path, std::ios_base::binary);
-    if (!in.is_open() || *length < 0) {
-        *length = -1;
+    // The length is an int: a larger file is refused rather than read in part.
+    if (!in.is_open() || size < 0 || size >= INT_MAX)
+        return nullptr;
+    char *data = new (std::nothrow) char[size_t(size) + 1];
+    if (!data)
+        return nullptr;
+    in.read(data, std::streamsize(size));
+    if (in.gcount() != std::streamsize(size)) {
+        delete[] data;
         return nullptr;
     }
-    char *data = new char[size_t(*length) + 1];
-    in.read(data, *length);
-    data[*length] = 0;
+    data[size] = 0;
+    *length = int(size);
     return data;
 }
 
@@ -283,11 +291,7 @@ bool WriteBufferToFile(const char *path, const void *bytes, int count)
     if (count <= 0)
         return false;
     // Replaced as a whole so that a failed write never leaves half a file.
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(static_cast<const char *>(bytes), count);
-    return file.commit();
+    return WriteFileAtomically(QFile::decodeName(path), static_cast<const char *>(bytes), count);
 }
 
 bool CopyFileBinary(const std::string &source, const std::string &target)

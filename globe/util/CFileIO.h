@@ -67,7 +67,10 @@ private:
 // false result from ReadStringVector; true when such a call still carries a line to use.
 bool IsUnterminatedLastLine(const std::vector<std::string> &fields);
 
-int GetFileSize(const char *path);
+// Size in bytes (64-bit: files pass 2 GiB), -1 when the file cannot be opened.
+long long GetFileSize(const char *path);
+// The whole file in a new NUL-terminated buffer; null and -1 for a missing, unreadable or
+// too large (2 GiB and more) file.
 char *ReadFileToBuffer(const char *path, int *length);
 char *ReadFileToBuffer(const std::string &path, int *length);
 bool WriteBufferToFile(const char *path, const void *bytes, int count);

@@ -1,5 +1,6 @@
 #include "util/CGraflib.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,11 +14,28 @@ void PrintGraflibError(EGraflibError kind, const char *file)
     std::cout << text << " File=" << (file ? file : "") << "\n" << std::flush;
 }
 
+namespace {
+
+std::atomic<int> gMaxPictureSide {CGraflib::kDefaultMaxPictureSide};
+
+} // namespace
+
+int CGraflib::MaxPictureSide()
+{
+    return gMaxPictureSide.load(std::memory_order_relaxed);
+}
+
+void CGraflib::SetMaxPictureSide(int side)
+{
+    gMaxPictureSide.store(side > 0 ? side : kDefaultMaxPictureSide, std::memory_order_relaxed);
+}
+
 bool CGraflib::SizeAcceptable(long long width, long long height, int bits)
 {
     if (width <= 0 || height <= 0 || bits <= 0 || bits > 64)
         return false;
-    if (width > (1 << 20) || height > (1 << 20))
+    const long long side = MaxPictureSide();
+    if (width > side || height > side)
         return false;
     const long long rowBytes = (width * bits + 7) / 8;
     return rowBytes * height <= static_cast<long long>(kMaxImageBytes);

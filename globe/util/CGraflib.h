@@ -33,7 +33,10 @@ struct SFileRange
     QIODevice *mFile = nullptr;
     int mFilePosition = 0;
     int mFileSize = 0;
-    unsigned char *mBuffer = nullptr; // caller's output for run-length TGA pixels
+    // Caller's output for run-length TGA pixels, used only when it holds mBufferSize >= the
+    // decoded bytes; otherwise the reader allocates its own.
+    unsigned char *mBuffer = nullptr;
+    size_t mBufferSize = 0;
 };
 
 class CGraflib : public CDataRect
@@ -85,9 +88,15 @@ public:
     void DownScaleLines4(
         const unsigned char *source, unsigned char *destination, int rowBytes) const;
 
-    // Largest pixel buffer a reader accepts from a file header; headers come from server
-    // caches and must not make us allocate without bound.
+    // Largest pixel buffer and side a reader accepts from a file header; headers come from
+    // server caches and must not make us allocate without bound. The side is a setting,
+    // lowered to the GL maximum texture size once the view knows it.
     static const size_t kMaxImageBytes = size_t(1) << 30;
+    static const int kDefaultMaxPictureSide = 16384;
+    static int MaxPictureSide();
+    static void SetMaxPictureSide(int side);
+    // True for a picture of positive size within the side and byte caps; checked before any
+    // pixel buffer is allocated.
     static bool SizeAcceptable(long long width, long long height, int bits);
 
     int mFilePos = 0;

@@ -1,14 +1,22 @@
 #include "util/CGraflibPng.h"
 
+#include "util/AtomicFile.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <png.h>
 #include <vector>
 
 namespace {
+
+// Largest ancillary chunk (text, profile) and most chunks we let libpng keep.
+const png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+const png_uint_32 kMaxChunkCount = 1000;
+const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+const int kIgnoredChunkCount = 8;
 
 // Everything the long-jump may cross is plain data owned by this record, freed by its owner
 // after the jump returns.
@@ -52,6 +60,13 @@ bool readHeader(SPngRead &r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
+    // Sizes and chunks from outside must not make libpng allocate without bound.
+    const auto side = png_uint_32(CGraflib::MaxPictureSide());
+    png_set_user_limits(r.png, side, side);
+    png_set_chunk_malloc_max(r.png, kMaxChunkBytes);
+    png_set_chunk_cache_max(r.png, kMaxChunkCount);
+    // Text, profiles and the like are never used: skipped unread instead of allocated whole.
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
     png_init_io(r.png, r.file);
     png_read_info(r.png, r.info);
     return true;
@@ -130,8 +145,10 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
     const size_t rowBytes = png_get_rowbytes(r.png, r.info);
     if (rowBytes == 0 || rowBytes * height > kMaxImageBytes)
         return false;
-    r.packed = new unsigned char[rowBytes * height];
-    r.rows = new png_bytep[height];
+    r.packed = new (std::nothrow) unsigned char[rowBytes * height];
+    r.rows = new (std::nothrow) png_bytep[height];
+    if (!r.packed || !r.rows)
+        return false;
     for (png_uint_32 y = 0; y < height; ++y)
         r.rows[y] = r.packed + y * rowBytes;
     if (!decodeRows(r))
@@ -236,8 +253,7 @@ int CGraflibPng::Write(const char *path, QIODevice *)
             return 0;
     }
     // Written whole or not at all.
-    QSaveFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return 0;
-    return file.commit() ? 1 : 0;
+    const bool written
+        = WriteFileAtomically(QString::fromLocal8Bit(path), bytes.constData(), bytes.size());
+    return written ? 1 : 0;
 }

@@ -1,10 +1,12 @@
 #include "util/CGraflibTga.h"
 
+#include "util/AtomicFile.h"
 #include "util/CTgaKompressor.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -88,12 +90,17 @@ bool CGraflibTga::DecodeRle(
 
 bool CGraflibTga::Read(const char *path, SFileRange *range)
 {
+    // A range must lie inside its file: the read would otherwise allocate what it claims.
+    const auto rangeInside = [range](QIODevice &dev) {
+        return range->mFilePosition >= 0 && range->mFileSize >= 0
+            && (dev.isSequential() || qint64(range->mFilePosition) + range->mFileSize <= dev.size())
+            && dev.seek(range->mFilePosition);
+    };
     QByteArray bytes;
     if (range && range->mFile) {
-        QIODevice *dev = range->mFile;
-        if (range->mFilePosition < 0 || range->mFileSize < 0 || !dev->seek(range->mFilePosition))
+        if (!rangeInside(*range->mFile))
             return false;
-        bytes = dev->read(range->mFileSize);
+        bytes = range->mFile->read(range->mFileSize);
     } else {
         if (!path)
             return false;
@@ -101,8 +108,7 @@ bool CGraflibTga::Read(const char *path, SFileRange *range)
         if (!file.open(QIODevice::ReadOnly))
             return false;
         if (range) {
-            if (range->mFilePosition < 0 || range->mFileSize < 0
-                || !file.seek(range->mFilePosition))
+            if (!rangeInside(file))
                 return false;
             bytes = file.read(range->mFileSize);
         } else {
@@ -175,8 +181,15 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
     const size_t available = size - pos;
     unsigned char *out = nullptr;
     if (rle) {
-        const bool own = !(range && range->mBuffer);
-        std::unique_ptr<unsigned char[]> owned(own ? new unsigned char[need] : nullptr);
+        // Each packet takes at least 1 + bpp bytes and yields at most 128 pixels: data that
+        // cannot fill the picture is refused before its block is allocated.
+        if (pixels / 128 > available / size_t(1 + bpp))
+            return false;
+        const bool own = !(range && range->mBuffer && range->mBufferSize >= need);
+        std::unique_ptr<unsigned char[]> owned(
+            own ? new (std::nothrow) unsigned char[need] : nullptr);
+        if (own && !owned)
+            return false;
         unsigned char *target = own ? owned.get() : range->mBuffer;
         if (!DecodeRle(data, available, target, pixels, bpp))
             return false;
@@ -184,7 +197,9 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
     } else {
         if (available < need)
             return false;
-        out = new unsigned char[need];
+        out = new (std::nothrow) unsigned char[need];
+        if (!out)
+            return false;
         std::memcpy(out, data, need);
     }
     mData = out;
@@ -244,8 +259,7 @@ int CGraflibTga::Write(const char *path, QIODevice *file)
     } else {
         if (!path)
             return 0;
-        QSaveFile out(QString::fromLocal8Bit(path));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!WriteFileAtomically(QString::fromLocal8Bit(path), bytes.constData(), bytes.size()))
             return 0;
     }
     return packedSize + 18;
@@ -283,6 +297,6 @@ bool CGraflibTga::WriteLine(const unsigned char *line)
 void CGraflibTga::CloseWriteLine()
 {
     if (mLineFile)
-        mLineFile->commit();
+        CommitSaveFile(*mLineFile);
     mLineFile.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <new>
 #include <tiffio.h>
 
 namespace {
@@ -176,7 +177,11 @@ bool CGraflibTiff::Read(const char *path, SFileRange *range)
     // Rows of whole bytes are laid out as the buffer expects; rows with a partial last byte
     // keep that byte, so no row copy can pass the end.
     const size_t row = LineBytes();
-    unsigned char *data = new unsigned char[row * size_t(mHeight)];
+    unsigned char *data = new (std::nothrow) unsigned char[row * size_t(mHeight)];
+    if (!data) {
+        CloseReadLine();
+        return false;
+    }
     bool ok = true;
     for (int y = 0; y < mHeight && ok; ++y)
         ok = ReadLine(data + row * y);

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
@@ -218,7 +219,11 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(const char *path, int &width, int &he
     if (!OpenJpegRead(path, width, height, comps))
         return nullptr;
     const size_t row = size_t(mState->rowLength);
-    unsigned char *image = new unsigned char[row * size_t(height)];
+    unsigned char *image = new (std::nothrow) unsigned char[row * size_t(height)];
+    if (!image) {
+        CloseJpeg();
+        return nullptr;
+    }
     for (int y = 0; y < height; ++y)
         if (!ReadJpegLine(image + row * y)) {
             delete[] image;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 namespace {
 
@@ -135,7 +136,7 @@ std::string CMd5::HexDigest() const
 
 int CMd5::UpdateFromFile(const char *path)
 {
-    int size = 0;
+    long long size = 0;
     char *data = ReadWholeFile(path, &size);
     if (!data)
         return 0;
@@ -144,7 +145,7 @@ int CMd5::UpdateFromFile(const char *path)
     return 1;
 }
 
-char *ReadWholeFile(const char *path, int *size)
+char *ReadWholeFile(const char *path, long long *size)
 {
     *size = GetFileSize(path);
     if (*size <= 0)
@@ -152,8 +153,15 @@ char *ReadWholeFile(const char *path, int *size)
     std::ifstream in(path, std::ios_base::binary);
     if (!in.is_open())
         return nullptr;
-    char *data = new char[size_t(*size) + 1];
-    in.read(data, *size);
+    char *data = new (std::nothrow) char[size_t(*size) + 1];
+    if (!data)
+        return nullptr;
+    in.read(data, std::streamsize(*size));
+    // A short read would give a digest of part of the file.
+    if (in.gcount() != std::streamsize(*size)) {
+        delete[] data;
+        return nullptr;
+    }
     data[*size] = 0;
     return data;
 }

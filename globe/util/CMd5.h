@@ -25,5 +25,5 @@ private:
 };
 
 // The whole file in a new NUL-terminated buffer; null for a missing or empty file.
-char *ReadWholeFile(const char *path, int *size);
+char *ReadWholeFile(const char *path, long long *size);
 void StringToUpper(std::string *text);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 void CKnot::Print(int)
 {
@@ -54,9 +55,16 @@ void DeleteElementTree(CXmlElement *element, bool deleteSelf)
 {
     if (!element)
         return;
-    for (CKnot *child : *element)
-        DeleteElementTree(static_cast<CXmlElement *>(child), true);
+    // Without recursion: a file of a few hundred KB can nest elements tens of thousands deep.
+    std::vector<CKnot *> pending(element->begin(), element->end());
     element->clear();
+    while (!pending.empty()) {
+        CKnot *node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->begin(), node->end());
+        node->clear();
+        delete node;
+    }
     if (deleteSelf)
         delete element;
 }
@@ -264,17 +272,30 @@ bool CXml::Read(const char *source, int memSize)
 void CXml::visit(CXmlElement *node, const std::string &name, std::vector<CXmlElement *> *found,
     std::vector<int> *depths, int depthLimit)
 {
-    ++mDepth;
-    for (CKnot *k : *node) {
-        auto *child = static_cast<CXmlElement *>(k);
+    // Depth first in document order, each element before its children, with an explicit
+    // stack of open elements so that deep nesting cannot exhaust the call stack.
+    struct SFrame
+    {
+        CKnot::iterator next;
+        CKnot::iterator end;
+    };
+    std::vector<SFrame> stack;
+    stack.push_back({node->begin(), node->end()});
+    while (!stack.empty()) {
+        SFrame &top = stack.back();
+        if (top.next == top.end) {
+            stack.pop_back();
+            continue;
+        }
+        auto *child = static_cast<CXmlElement *>(*top.next++);
+        const int depth = int(stack.size());
         if (child->mName == name) {
             found->push_back(child);
-            depths->push_back(mDepth);
+            depths->push_back(depth);
         }
-        if (depthLimit == -1 || mDepth < depthLimit)
-            visit(child, name, found, depths, depthLimit);
+        if (depthLimit == -1 || depth < depthLimit)
+            stack.push_back({child->begin(), child->end()});
     }
-    --mDepth;
 }
 
 void CXml::FindElements(CXmlElement *start, const char *name, std::vector<CXmlElement *> *found,

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -220,7 +219,6 @@ unsigned int ParseHexNumber(const char *text)
     int count = 0;
     while (text && std::isxdigit(static_cast<unsigned char>(text[count])))
         ++count;
-    std::cout << "i=" << count << std::endl;
     if (count == 0)
         return 0;
     return HexToUInt32(text, 8);

@@ -1,8 +1,9 @@
 #include "util/RegistryStore.h"
 
+#include "util/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
 #include <QUrl>
@@ -109,11 +110,7 @@ bool save(const std::vector<SKeyEntry> &keys)
         }
     }
     QDir().mkpath(QFileInfo(RegistryStore::FilePath()).absolutePath());
-    QSaveFile file(RegistryStore::FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return WriteFileAtomically(RegistryStore::FilePath(), text.constData(), text.size());
 }
 
 SKeyEntry *findKey(std::vector<SKeyEntry> &keys, const QString &path)

@@ -1,27 +1,10 @@
 #include "util/TabFile.h"
 
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
-
-#include <fstream>
-
-namespace {
-
-bool endsWithoutLineBreak(const char *path)
-{
-    std::ifstream in(path, std::ios_base::binary | std::ios_base::ate);
-    if (!in.is_open() || in.tellg() <= 0)
-        return false;
-    in.seekg(-1, std::ios_base::end);
-    char last = 0;
-    in.get(last);
-    return last != '\n' && last != '\r';
-}
-
-} // namespace
 
 bool ForEachTabLine(
     const char *path, const std::function<bool(const std::vector<std::string> &)> &visit)
@@ -62,7 +45,7 @@ bool ReadTabFile(const char *path, TabTable *table)
     });
 }
 
-void WriteTabFile(const char *path, const TabTable &table)
+bool WriteTabFile(const char *path, const TabTable &table)
 {
     std::string text;
     for (const auto &row : table) {
@@ -70,23 +53,29 @@ void WriteTabFile(const char *path, const TabTable &table)
             continue;
         text += LineBreaksToBlanks(row[0]) + "\t" + LineBreaksToBlanks(row[1]) + "\r\n";
     }
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(text.data(), qint64(text.size()));
-    file.commit();
+    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
 }
 
-void AppendTabLine(const char *path, const char *name, const std::string &value)
+bool AppendTabLine(const char *path, const char *name, const std::string &value)
 {
+    // The file is rewritten whole with the new line at its end: appending in place would leave
+    // half a line behind on a full disk.
+    QByteArray text;
+    QFile old(QFile::decodeName(path));
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        text = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+        old.close();
+    }
     // Keep the new pair off a last line that has no line break of its own.
-    const bool needBreak = endsWithoutLineBreak(path);
-    std::ofstream out(path, std::ios_base::out | std::ios_base::app | std::ios_base::binary);
-    if (!out.is_open())
-        return;
-    if (needBreak)
-        out << "\r\n";
-    out << LineBreaksToBlanks(name) << '\t' << LineBreaksToBlanks(value) << "\r\n";
+    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+        text += "\r\n";
+    text += QByteArray::fromStdString(LineBreaksToBlanks(name ? name : "")) + '\t'
+        + QByteArray::fromStdString(LineBreaksToBlanks(value)) + "\r\n";
+    return WriteFileAtomically(QFile::decodeName(path), text.constData(), text.size());
 }
 
 int FindNameIndex(const TabTable &table, const std::string &name)
@@ -101,16 +90,11 @@ int FindNameIndex(const TabTable &table, const std::string &name)
 bool SetTabFileValue(const char *path, const char *name, const std::string &value)
 {
     TabTable table;
-    if (!ReadTabFile(path, &table)) {
-        AppendTabLine(path, name, value);
-        return true;
-    }
+    if (!ReadTabFile(path, &table))
+        return AppendTabLine(path, name, value);
     const int index = FindNameIndex(table, name);
-    if (index < 0) {
-        AppendTabLine(path, name, value);
-        return true;
-    }
+    if (index < 0)
+        return AppendTabLine(path, name, value);
     table[size_t(index)][1] = value;
-    WriteTabFile(path, table);
-    return true;
+    return WriteTabFile(path, table);
 }

@@ -14,8 +14,12 @@ bool ForEachTabLine(
     const char *path, const std::function<bool(const std::vector<std::string> &)> &visit);
 
 bool GetTabFileValue(const char *path, const char *name, std::string *value);
+// Replaces the value of the first pair of that name, else adds a pair at the end; the file is
+// replaced as a whole. False (file unchanged) when it cannot be written.
 bool SetTabFileValue(const char *path, const char *name, const std::string &value);
 bool ReadTabFile(const char *path, TabTable *table);
-void WriteTabFile(const char *path, const TabTable &table);
-void AppendTabLine(const char *path, const char *name, const std::string &value);
+// Writes the two-field rows anew; false (file unchanged) on a failed write.
+bool WriteTabFile(const char *path, const TabTable &table);
+// Adds one pair line at the end, creating the file when missing; false on a failed write.
+bool AppendTabLine(const char *path, const char *name, const std::string &value);
 int FindNameIndex(const TabTable &table, const std::string &name);

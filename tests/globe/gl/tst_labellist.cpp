@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -470,6 +471,27 @@ void TestLabelList::fontTableauRects()
     QVERIFY(!t.InitTableauRects(mDir.filePath("none.bin").toLocal8Bit().constData()));
     QVERIFY(mMessages.last().startsWith(
         "InitTableauRects ***** CGL_FontTableau::InitTableauRects failed:"));
+
+    // Corners at the int limits and fractions that are not numbers stay within a texture's
+    // span, so glyph widths and their sums cannot overflow.
+    const QString extreme = mDir.filePath("extreme.bin");
+    QFile e(extreme);
+    QVERIFY(e.open(QIODevice::WriteOnly));
+    const qint32 corners[4] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    for (int c = 0; c < 256; ++c)
+        e.write(reinterpret_cast<const char *>(corners), 16);
+    e.close();
+    QVERIFY(t.InitTableauRects(extreme.toLocal8Bit().constData()));
+    QCOMPARE(t.mCharRects['x'][0], -(1 << 16));
+    QCOMPARE(t.mCharRects['x'][2], 1 << 16);
+    QCOMPARE(t.GetTextWidth("xxxx"), 4 * (2 << 16));
+    const QString nan = mDir.filePath("nan.bin");
+    QFile n(nan);
+    QVERIFY(n.open(QIODevice::WriteOnly));
+    n.write(QByteArray(4096, '\xff'));
+    n.close();
+    QVERIFY(t.InitTableauRectsNeu(nan.toLocal8Bit().constData()));
+    QCOMPARE(t.mCharRects['x'][2], 0);
 }
 
 QTEST_MAIN(TestLabelList)

@@ -178,6 +178,8 @@ void TestMapCache::profileRanges_data()
     QTest::newRow("range larger than the samples") << 40 << true;
     QTest::newRow("range smaller than the samples") << 30 << false;
     QTest::newRow("no room for the header") << 8 << false;
+    // The range comes from the index: one that runs past the data file is refused.
+    QTest::newRow("range past the data file") << 2000000000 << false;
 }
 
 void TestMapCache::profileRanges()
@@ -315,6 +317,12 @@ void TestMapCache::forgedIndexEntries()
     QCOMPARE(size, -1);
     QCOMPARE(cache.GetFile(2, &size), nullptr);
     QCOMPARE(cache.ReadFileHead(1, 10), nullptr);
+    // A picture range past the data file is refused without reading.
+    SFileRange range;
+    cache.GetFileRange(1, &range);
+    CDataRect mask;
+    QVERIFY(!cache.GetTgaFileIndex(&mask, &range));
+    QCOMPARE(mask.mData, nullptr);
 }
 
 void TestMapCache::partialRecordDoesNotShiftTheNext()

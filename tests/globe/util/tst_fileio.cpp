@@ -1,10 +1,14 @@
 #include "util/CFileIO.h"
 #include "util/FileUtil.h"
+#include "util/HexCodes.h"
 
 #include <QtTest>
 
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -122,6 +126,49 @@ private slots:
         QCOMPARE(GetFileSize(path("nothere").c_str()), -1);
         QVERIFY(!ReadFileToBuffer(path("nothere"), &length));
         QCOMPARE(length, -1);
+    }
+
+    void sizesPastFourGibibytes()
+    {
+        // A sparse file of 4 GiB + 100 bytes: its size is not cut to 32 bits, and the int-sized
+        // whole-file reader refuses it rather than reading a part.
+        const std::string p = path("sparse.bin");
+        {
+            QFile f(QString::fromStdString(p));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (!f.resize((qint64(1) << 32) + 100))
+                QSKIP("no sparse files here");
+        }
+        QCOMPARE(GetFileSize(p.c_str()), (1LL << 32) + 100);
+        int length = 0;
+        QVERIFY(!ReadFileToBuffer(p, &length));
+        QCOMPARE(length, -1);
+        QFile::remove(QString::fromStdString(p));
+    }
+
+    void readersWriteNothingToStandardOutput()
+    {
+        const std::string p = path("lines.txt");
+        writeBytes(p, "abc\r\ndef\r\n");
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::cout.flush();
+        std::fflush(stdout);
+        const int saved = dup(1);
+        dup2(captured.handle(), 1);
+        CFileIO f;
+        std::vector<char> chars;
+        const bool opened = f.OpenFileRead(p, std::ios_base::binary);
+        f.ReadLineChars(&chars);
+        const unsigned value = ParseHexNumber("1F");
+        std::cout.flush();
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+        QVERIFY(opened);
+        QCOMPARE(QByteArray(chars.data(), int(chars.size())), QByteArray("abc"));
+        QCOMPARE(value, 0x1Fu);
+        QCOMPARE(captured.readAll(), QByteArray());
     }
 
     void copyAndWriteWholeFiles()

@@ -7,7 +7,11 @@
 #include "util/CGraflibTiff.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <algorithm>
+#include <zlib.h>
 
 using namespace graflibtest;
 
@@ -21,6 +25,8 @@ private slots:
     void damagedFilesFailCleanly();
     void hugeHeadersAreRefused_data();
     void hugeHeadersAreRefused();
+    void pictureCapIsASetting();
+    void pngWithLargeTextChunkStillReads();
 
 private:
     QTemporaryDir mDir;
@@ -38,6 +44,40 @@ std::unique_ptr<CGraflib> readerFor(const QString &format)
     if (format == "tif")
         return std::make_unique<CGraflibTiff>();
     return std::make_unique<CGraflibTga>();
+}
+
+// One PNG chunk; a length other than the data's makes a lying chunk.
+QByteArray chunk(const char *type, const QByteArray &data, quint32 length = 0xffffffffu)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(length == 0xffffffffu ? quint32(data.size()) : length, out.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+        crc.data());
+    return out + crc;
+}
+
+// An 8-bit RGB PNG of that size: header, the extra chunks, rows of zeros (at most 1 MB of
+// them, so a large size gives a short picture), end.
+QByteArray pngFile(quint32 width, quint32 height, const QByteArray &extra)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    const QByteArray rows(
+        int(std::min<quint64>(quint64(height) * (1 + 3 * quint64(width)), 1 << 20)), '\0');
+    QByteArray packed(int(compressBound(uLong(rows.size()))), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+        reinterpret_cast<const Bytef *>(rows.constData()), uLong(rows.size()));
+    packed.resize(int(packedSize));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra
+        + chunk("IDAT", packed) + chunk("IEND", QByteArray());
 }
 
 } // namespace
@@ -143,6 +183,65 @@ void TestGraflibCorrupt::hugeHeadersAreRefused_data()
     map[14] = 2;
     map[16] = 8;
     QTest::newRow("tga colour map past end") << "tga" << map + QByteArray(10, 'x');
+
+    // Run-length picture at the side cap whose packets cannot fill it: refused before its
+    // 768 MB block is allocated.
+    QByteArray square(18, '\0');
+    square[2] = 10;
+    square[13] = 0x40;
+    square[15] = 0x40;
+    square[16] = 24;
+    QTest::newRow("tga rle 16384 square in 40 bytes")
+        << "tga" << square + QByteArray::fromHex("ff010203").repeated(10);
+
+    // 41600 x 2600 (324 MB decoded) in a few hundred bytes: wider than the picture cap.
+    QByteArray jpeg = mValid.value("jpg 1");
+    const int frame = jpeg.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    jpeg[frame + 5] = char(2600 >> 8);
+    jpeg[frame + 6] = char(2600 & 255);
+    jpeg[frame + 7] = char(41600 >> 8);
+    jpeg[frame + 8] = char(41600 & 255);
+    QTest::newRow("jpg 41600 x 2600") << "jpg" << jpeg;
+    QTest::newRow("png 41600 x 2600") << "png" << pngFile(41600, 2600, {});
+
+    // A text chunk that claims 2 GB ahead of a truncated file.
+    QTest::newRow("png text chunk claims 2 GB")
+        << "png"
+        << pngFile(
+               1, 1, chunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(64, 'x'), 0x7ffffff0));
+}
+
+void TestGraflibCorrupt::pictureCapIsASetting()
+{
+    // Lowered below a valid picture's side, every reader refuses it; restored, it reads.
+    for (auto it = mValid.cbegin(); it != mValid.cend(); ++it) {
+        const QString format = it.key().section(' ', 0, 0);
+        const QString file = mDir.filePath("capped." + format);
+        QVERIFY(writeFile(file, it.value()));
+        CGraflib::SetMaxPictureSide(20);
+        std::unique_ptr<CGraflib> capped = readerFor(format);
+        const bool read = capped->Read(file.toLocal8Bit().constData());
+        CGraflib::SetMaxPictureSide(CGraflib::kDefaultMaxPictureSide);
+        QVERIFY2(!read, qPrintable(it.key()));
+        capped->FreePixels();
+        std::unique_ptr<CGraflib> full = readerFor(format);
+        QVERIFY2(full->Read(file.toLocal8Bit().constData()), qPrintable(it.key()));
+        full->FreePixels();
+    }
+}
+
+void TestGraflibCorrupt::pngWithLargeTextChunkStillReads()
+{
+    // A text chunk above libpng's chunk limit is skipped; the picture itself is kept.
+    const QString file = mDir.filePath("bigtext.png");
+    QVERIFY(writeFile(
+        file, pngFile(2, 1, chunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(9 << 20, 'x')))));
+    CGraflibPng png;
+    QVERIFY(png.Read(file.toLocal8Bit().constData()));
+    QCOMPARE(png.mWidth, 2);
+    QCOMPARE(png.mHeight, 1);
+    png.FreePixels();
 }
 
 void TestGraflibCorrupt::hugeHeadersAreRefused()

@@ -271,6 +271,7 @@ void TestGraflibTga::decodesIntoCallersBuffer()
     SFileRange range;
     range.mFileSize = int(QFileInfo(file).size());
     range.mBuffer = mine.data();
+    range.mBufferSize = mine.size();
     CGraflibTga tga;
     QVERIFY(tga.Read(file.toLocal8Bit().constData(), &range));
     QVERIFY(tga.mData == mine.data());

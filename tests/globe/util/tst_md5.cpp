@@ -114,7 +114,7 @@ private slots:
         md5.Final();
         QCOMPARE(
             QString::fromStdString(md5.HexDigest()), QString("f96b697d7cb7938d525a2f31aaf161d0"));
-        int size = 0;
+        long long size = 0;
         QVERIFY(!ReadWholeFile(QFile::encodeName(mDir.filePath("missing")).constData(), &size));
         QCOMPARE(size, -1);
     }

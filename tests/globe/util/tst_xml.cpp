@@ -206,6 +206,32 @@ private slots:
         QCOMPARE(found.size(), got.size());
     }
 
+    void deepNestingIsVisitedAndFreedWithoutRecursion()
+    {
+        // Half a million open elements in 3 MB: deeper than any call stack holds.
+        const int depth = 500000;
+        QByteArray in
+            = QByteArray("<k>").repeated(depth) + "x" + QByteArray("</k>").repeated(depth);
+        {
+            CXml xml;
+            QVERIFY(xml.Read(in.constData(), in.size()));
+            std::vector<CXmlElement *> found;
+            std::vector<int> depths;
+            xml.FindElements(nullptr, "k", &found, &depths, -1);
+            QCOMPARE(int(found.size()), depth);
+            QCOMPARE(depths.back(), depth);
+            QCOMPARE(found.back()->mText, std::string("x"));
+            xml.FindElements(nullptr, "k", &found, &depths, 3);
+            QCOMPARE(QList<int>(depths.begin(), depths.end()), (QList<int> {1, 2, 3}));
+        }
+        // Elements left open at the end are freed too.
+        in.chop(4 * depth);
+        CXml open;
+        QVERIFY(open.Read(in.constData(), in.size()));
+        open.Clear();
+        QVERIFY(open.Root()->empty());
+    }
+
     void findElementsRequiredThrowsName()
     {
         CXml xml;
