@@ -187,7 +187,8 @@ void CQGL_TPX_MapsXml::SlotRequestStarted(int)
 
 QByteArray *CQGL_TPX_MapsXml::takeBody(QNetworkReply *reply)
 {
-    if (ReplyOverLimit(reply))
+    // An aborted reply is closed and has nothing to read.
+    if (!reply->isOpen() || ReplyOverLimit(reply))
         return new QByteArray;
     return new QByteArray(reply->readAll());
 }
