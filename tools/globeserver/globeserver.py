@@ -2,9 +2,9 @@
 """Local stand-in for the globe's servers, on 127.0.0.1 (Python standard library).
 
 One port answers HTTP and HTTPS (a connection that starts with a TLS handshake is served
-over TLS). Without --tls-cert a self-signed certificate for 127.0.0.1 and localhost is made
-with openssl. Standard output starts with "PORT <number>" and, for the made certificate,
-"CERT <path>".
+over TLS). Without --tls-cert a self-signed certificate for 127.0.0.1, localhost and
+*.sphaerix.invalid is made with openssl. Standard output starts with "PORT <number>" and, for
+the made certificate, "CERT <path>".
 
 Services (see the modules):
   /cgi-bin/version41.pl                  version info; OSM_SERVER names this server
@@ -28,7 +28,8 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   online   1, or 0 to announce the service offline
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
 JSON; /_reset forgets them. With --proxy-auth user:password the server is also an HTTP proxy
-(absolute URLs and CONNECT, tunnelled to itself) that wants that Basic login; /_state tells
+(absolute URLs served itself, CONNECT tunnelled to that port on 127.0.0.1) that wants that
+Basic login; /_state tells
 how often it asked. --watch-stdin ends the server when standard input closes.
 """
 
@@ -152,7 +153,14 @@ def make_handler(state):
                 if not state.proxy_auth:
                     self.answer(405, "text/plain", b"no proxy", service=False)
                 return
-            upstream = socket.create_connection(("127.0.0.1", self.server.server_address[1]))
+            # Every tunnel ends on this machine: at the port asked for (another stand-in).
+            try:
+                port = int(self.path.rpartition(":")[2])
+                upstream = socket.create_connection(("127.0.0.1", port), timeout=10)
+                upstream.settimeout(None)
+            except (ValueError, OSError):
+                self.answer(502, "text/plain", b"no tunnel", service=False)
+                return
             self.send_response(200, "Connection established")
             self.end_headers()
             self.wfile.flush()
@@ -335,14 +343,15 @@ class GlobeServer(ThreadingHTTPServer):
 
 
 def make_certificate(folder):
-    """A self-signed certificate for 127.0.0.1 and localhost; None without openssl."""
+    """A self-signed certificate for 127.0.0.1, localhost and the test names below
+    "sphaerix.invalid" (reached through the proxy); None without openssl."""
     cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
     try:
         result = subprocess.run(
             ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
              "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-             "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
-             "-out", cert], capture_output=True)
+             "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:*.sphaerix.invalid",
+             "-keyout", key, "-out", cert], capture_output=True)
     except OSError:
         return None
     return (cert, key) if result.returncode == 0 else None
