@@ -14,6 +14,7 @@
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -151,6 +152,7 @@ void CG3D_Engine::ResetAllDocumentMaps()
 // set, so that both take effect.
 void CG3D_Engine::DrawDocumentBlend(int slot, float t)
 {
+    t = std::min(1.0f, std::max(0.0f, t));
     mDocumentMaps[slot].SetFade(1.0f - t);
     mDocumentMaps[slot].DrawAll();
     mDocumentMaps[slot + 1].SetFade(t);
