@@ -35,24 +35,21 @@ CHttpRequester::CHttpRequester(QNetworkAccessManager *manager)
 
 QNetworkReply *CHttpRequester::Get(const char *path)
 {
-    QString url = QLatin1String(mHttps ? "https://" : "http://") + mHost;
-    if (!mNoPort)
-        url += QLatin1Char(':') + mPort;
-    url += QString::fromUtf8(path);
-    LogTextValue("GET url=", url.toUtf8().constData(), kTrace);
-    QNetworkReply *reply = mManager->get(makeRequest(url, true));
-    LimitReplySize(reply);
-    return reply;
+    return startGet(QLatin1String(mHttps ? "https://" : "http://") + mHost, path, true);
 }
 
 QNetworkReply *CHttpRequester::Get(const char *host, const char *path)
 {
-    QString url = QLatin1String("http://") + QString::fromUtf8(host);
+    return startGet(QLatin1String("http://") + QString::fromUtf8(host), path, false);
+}
+
+QNetworkReply *CHttpRequester::startGet(QString url, const char *path, bool keepAlive)
+{
     if (!mNoPort)
         url += QLatin1Char(':') + mPort;
     url += QString::fromUtf8(path);
     LogTextValue("GET url=", url.toUtf8().constData(), kTrace);
-    QNetworkReply *reply = mManager->get(makeRequest(url, false));
+    QNetworkReply *reply = mManager->get(makeRequest(url, keepAlive));
     LimitReplySize(reply);
     return reply;
 }

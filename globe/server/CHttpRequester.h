@@ -27,6 +27,9 @@ struct CHttpRequester
     QNetworkAccessManager *mManager = nullptr; // not owned
     QString mHost;
     QString mPort;
+
+private:
+    QNetworkReply *startGet(QString url, const char *path, bool keepAlive);
 };
 
 // "Sphaerix 4.0 / Windows", the same bytes for every request of a run.

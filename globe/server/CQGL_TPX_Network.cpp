@@ -195,23 +195,23 @@ void CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publisher)
 
 void CQGL_TPX_Network::ReceiveSzeneXml(const char *owner, const char *scene)
 {
-    const std::string path = std::string(kSceneScript) + "?command=LOAD&owner=" + encoded(owner)
-        + "&name=" + encodedSceneName(scene);
-    SNetRequest request;
-    request.mRecId = mRequester->Get(fileServiceHost().c_str(), path.c_str());
-    request.mName = owner ? owner : "";
-    request.mDataType = ENETDATA_SZENE;
-    mFileRequests.push_back(request);
+    sceneRequest("LOAD", owner, scene, ENETDATA_SZENE);
 }
 
 void CQGL_TPX_Network::DeleteSzene(const char *owner, const char *scene)
 {
-    const std::string path = std::string(kSceneScript) + "?command=DELE&owner=" + encoded(owner)
-        + "&name=" + encodedSceneName(scene);
+    sceneRequest("DELE", owner, scene, ENETDATA_SZENE_DELETE);
+}
+
+void CQGL_TPX_Network::sceneRequest(
+    const char *command, const char *owner, const char *scene, ENetDataType type)
+{
+    const std::string path = std::string(kSceneScript) + "?command=" + command
+        + "&owner=" + encoded(owner) + "&name=" + encodedSceneName(scene);
     SNetRequest request;
     request.mRecId = mRequester->Get(fileServiceHost().c_str(), path.c_str());
     request.mName = owner ? owner : "";
-    request.mDataType = ENETDATA_SZENE_DELETE;
+    request.mDataType = type;
     mFileRequests.push_back(request);
 }
 

@@ -151,6 +151,8 @@ private:
     // Removes every registration of the reply.
     void dropRegistrations(QNetworkReply *reply);
     std::string fileServiceHost() const;
+    // A GET of the scene service for one named scene of an owner.
+    void sceneRequest(const char *command, const char *owner, const char *scene, ENetDataType type);
     int elapsed() const;
 
     const QElapsedTimer *mClock = nullptr;

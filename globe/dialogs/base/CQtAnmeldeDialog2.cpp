@@ -64,25 +64,30 @@ void CQtAnmeldeDialog2::changeEvent(QEvent *event)
         mUi->retranslateUi(this);
 }
 
+namespace {
+
+// The form of one login kind: made, placed over the kind dialog and given its language the
+// first time only; a form that exists is shown where the user left it.
+template <typename Form>
+void showForm(Form *&form, CQtAnmeldeDialog2 *kind, SAccountSettings *account, int language)
+{
+    if (!form) {
+        form = new Form(kind);
+        form->Init(kind->mParent, account);
+        form->MoveToWidget(kind);
+        form->SetLanguage(language);
+    }
+    form->ShowDraggable();
+}
+
+} // namespace
+
 void CQtAnmeldeDialog2::SlotAnmelden()
 {
-    if (mUi->radioButtonLoginUsername->isChecked() || mUi->radioButtonLoginPremium->isChecked()) {
-        if (!mAccountForm) {
-            mAccountForm = new CQtAnmeldeDialogReg(this);
-            mAccountForm->Init(mParent, mAccount);
-            mAccountForm->MoveToWidget(this);
-            mAccountForm->SetLanguage(mLanguage);
-        }
-        mAccountForm->ShowDraggable();
-    } else if (mUi->radioButtonLoginSchool->isChecked()) {
-        if (!mSchoolForm) {
-            mSchoolForm = new CQtAnmeldeDialogSchool(this);
-            mSchoolForm->Init(mParent, mAccount);
-            mSchoolForm->MoveToWidget(this);
-            mSchoolForm->SetLanguage(mLanguage);
-        }
-        mSchoolForm->ShowDraggable();
-    } else {
+    if (mUi->radioButtonLoginUsername->isChecked() || mUi->radioButtonLoginPremium->isChecked())
+        showForm(mAccountForm, this, mAccount, mLanguage);
+    else if (mUi->radioButtonLoginSchool->isChecked())
+        showForm(mSchoolForm, this, mAccount, mLanguage);
+    else
         ShowMessageBoxUtf8("Bitte wählen Sie aus, wie sie sich anmelden wollen.");
-    }
 }

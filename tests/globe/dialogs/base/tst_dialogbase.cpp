@@ -48,6 +48,15 @@ private:
         return d;
     }
 
+    // A wrapper of the table whose signals go to the stand-in main widget.
+    std::unique_ptr<CSimpleTableWidget> wrap(QTableWidget *table)
+    {
+        auto wrapper = std::make_unique<CSimpleTableWidget>();
+        wrapper->mOwner = &mMain;
+        wrapper->Init(table);
+        return wrapper;
+    }
+
     static void mouse(QWidget *w, QEvent::Type type, QPoint global,
         Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -252,9 +261,8 @@ private slots:
     void tableGrowsAndReadsValues()
     {
         QTableWidget table(0, 2);
-        CSimpleTableWidget wrapper;
-        wrapper.mOwner = &mMain;
-        wrapper.Init(&table);
+        const auto owned = wrap(&table);
+        CSimpleTableWidget &wrapper = *owned;
         wrapper.SetText(5, 1, "Berlin");
         QCOMPARE(table.rowCount(), 6);
         QVERIFY(!table.item(4, 1));
@@ -274,10 +282,7 @@ private slots:
     void tableSignalsReachTheOwner()
     {
         QTableWidget table(2, 1);
-        CSimpleTableWidget wrapper;
-        wrapper.mOwner = &mMain;
-        wrapper.Init(&table);
-        wrapper.SetText(1, 0, "x");
+        wrap(&table)->SetText(1, 0, "x");
         mMain.mClickedRows.clear();
         emit table.cellClicked(1, 0);
         QCOMPARE(mMain.mClickedRows, (QList<int> {1}));
@@ -285,9 +290,7 @@ private slots:
 
     void tableWithoutWidgetEnds()
     {
-        CSimpleTableWidget wrapper;
-        wrapper.mOwner = &mMain;
-        wrapper.Init(nullptr);
+        wrap(nullptr);
         // The box, then the end of the program.
         QCOMPARE(mBoxes.mTexts.size(), 2);
         QVERIFY(mBoxes.mTexts.first().contains("CSimpleTableWidget::Init Widget = NULL"));
@@ -326,12 +329,10 @@ private slots:
     void tableSortsByPageNumbers()
     {
         QTableWidget table(0, 1);
-        CSimpleTableWidget wrapper;
-        wrapper.mOwner = &mMain;
-        wrapper.Init(&table);
+        const auto wrapper = wrap(&table);
         const QStringList pages {"12-3a", "7-1", "100-2", "9-4"};
         for (int i = 0; i < pages.size(); ++i)
-            wrapper.SetText(i, 0, pages[i]);
+            wrapper->SetText(i, 0, pages[i]);
         CG3D_TableWidgetItem::SetSortMode(1);
         table.sortItems(0);
         QStringList sorted;
