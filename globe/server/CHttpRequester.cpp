@@ -48,7 +48,8 @@ QNetworkReply *CHttpRequester::startGet(QString url, const char *path, bool keep
     if (!mNoPort)
         url += QLatin1Char(':') + mPort;
     url += QString::fromUtf8(path);
-    LogTextValue("GET url=", url.toUtf8().constData(), kTrace);
+    // Without the query: it may carry the aerial service's application code.
+    LogTextValue("GET url=", url.section(QLatin1Char('?'), 0, 0).toUtf8().constData(), kTrace);
     QNetworkReply *reply = mManager->get(makeRequest(url, keepAlive));
     LimitReplySize(reply);
     return reply;
