@@ -25,7 +25,8 @@ void DragMoveCharm::AttachTo(QWidget *window)
     mStates.insert(window, SDragState());
     window->installEventFilter(this);
     // A window that goes away must not leave its address behind for a later one.
-    connect(window, &QObject::destroyed, this, [this, window](QObject *) { mStates.remove(window); });
+    connect(
+        window, &QObject::destroyed, this, [this, window](QObject *) { mStates.remove(window); });
 }
 
 bool DragMoveCharm::eventFilter(QObject *watched, QEvent *event)

@@ -57,16 +57,16 @@ CQGL_TPX_MapsXml::CQGL_TPX_MapsXml(QObject *zedore)
     }
     if (!zedore)
         return;
-    connect(this, SIGNAL(SignalMapXmlRead(QByteArray *)), zedore,
-        SLOT(SlotMapXmlRead(QByteArray *)));
+    connect(
+        this, SIGNAL(SignalMapXmlRead(QByteArray *)), zedore, SLOT(SlotMapXmlRead(QByteArray *)));
     connect(this, SIGNAL(SignalSingleMapReadXml(QByteArray *)), zedore,
         SLOT(SlotSingleMapReadXml(QByteArray *)));
-    connect(this, SIGNAL(SignalSegListRead(QByteArray *)), zedore,
-        SLOT(SlotSegListRead(QByteArray *)));
+    connect(
+        this, SIGNAL(SignalSegListRead(QByteArray *)), zedore, SLOT(SlotSegListRead(QByteArray *)));
     connect(this, SIGNAL(SignalSegInfoRead(QByteArray *, SMapInfoFile)), zedore,
         SLOT(SlotSegInfoRead(QByteArray *, SMapInfoFile)));
-    connect(this, SIGNAL(SignalLegendeRead(QByteArray *)), zedore,
-        SLOT(SlotLegendeRead(QByteArray *)));
+    connect(
+        this, SIGNAL(SignalLegendeRead(QByteArray *)), zedore, SLOT(SlotLegendeRead(QByteArray *)));
     connect(this, SIGNAL(SignalSegmentRead(QByteArray *, const std::string &)), zedore,
         SLOT(SlotMapSegmentRead(QByteArray *, const std::string &)));
 }
@@ -181,9 +181,7 @@ void CQGL_TPX_MapsXml::GetLegende()
     mIdLegende = mOverlayRequester->Get(path.c_str());
 }
 
-void CQGL_TPX_MapsXml::SlotRequestStarted(int)
-{
-}
+void CQGL_TPX_MapsXml::SlotRequestStarted(int) { }
 
 QByteArray *CQGL_TPX_MapsXml::takeBody(QNetworkReply *reply)
 {

@@ -7,8 +7,8 @@
 
 #include "engine/SMapRegionInfo.h"
 
-#include <QRecursiveMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 
 #include <deque>
 #include <memory>

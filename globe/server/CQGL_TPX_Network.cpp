@@ -2,8 +2,8 @@
 
 #include "app/GlobalValues.h"
 #include "app/TraceHooks.h"
-#include "engine/SServerFileHeader.h"
 #include "engine/SGlobalVars.h"
+#include "engine/SServerFileHeader.h"
 #include "server/CHttpRequester.h"
 #include "server/ServerSettings.h"
 #include "util/HexCodes.h"
@@ -58,7 +58,7 @@ std::string encodedPath(const char *text)
 {
     std::string out;
     std::string part;
-    for (const char *p = text ? text : ""; ; ++p) {
+    for (const char *p = text ? text : "";; ++p) {
         if (*p == '/' || *p == 0) {
             out += UrlEncode(part.c_str());
             if (*p == 0)
@@ -101,8 +101,8 @@ CQGL_TPX_Network::CQGL_TPX_Network(QObject *zedore)
     connect(this, SIGNAL(SignalMapFile(const SFileLoadInfo)), zedore,
         SLOT(SlotMapFile(const SFileLoadInfo)));
     connect(this, SIGNAL(SignalGetHeight(QByteArray *)), zedore, SLOT(SlotGetHeight(QByteArray *)));
-    connect(this, SIGNAL(SignalVersionInfo(QByteArray *)), zedore,
-        SLOT(SlotVersionInfo(QByteArray *)));
+    connect(
+        this, SIGNAL(SignalVersionInfo(QByteArray *)), zedore, SLOT(SlotVersionInfo(QByteArray *)));
     connect(this, SIGNAL(SignalMaterialReceived(QByteArray *)), zedore,
         SLOT(SlotMaterialReceived(QByteArray *)));
     connect(this, SIGNAL(SignalOsmTileReceived(QByteArray *, const SOsmTile &, EContentType, int)),
@@ -168,8 +168,9 @@ void CQGL_TPX_Network::RequestTownSegment(const CSegment &segment, int language)
         return;
     }
     std::ostringstream path;
-    path << kTownScript << "?orte=1" << "&level=" << segment.level << "&xs=" << segment.xs
-         << "&ys=" << segment.ys << "&lang=" << language;
+    path << kTownScript << "?orte=1"
+         << "&level=" << segment.level << "&xs=" << segment.xs << "&ys=" << segment.ys
+         << "&lang=" << language;
     ReceiveSegment(segment, path.str());
 }
 
@@ -241,7 +242,8 @@ void CQGL_TPX_Network::PostSaveFile(
     if (length < 0 || !data)
         length = 0;
     // One body at a time: the previous upload's buffer goes when the next one starts.
-    mUploadBody = QByteArray(reinterpret_cast<const char *>(header->Bytes()), kServerFileHeaderSize);
+    mUploadBody
+        = QByteArray(reinterpret_cast<const char *>(header->Bytes()), kServerFileHeaderSize);
     mUploadBody.append(data, length);
     LogValue("FileLength=", length, kTrace);
     LogValue("FilePackageSize=", length + kServerFileHeaderSize, kTrace);
@@ -252,9 +254,7 @@ void CQGL_TPX_Network::PostSaveFile(
     mFileRequests.push_back(request);
 }
 
-void CQGL_TPX_Network::RequestHeight(double, double, double)
-{
-}
+void CQGL_TPX_Network::RequestHeight(double, double, double) { }
 
 bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
 {
@@ -275,8 +275,8 @@ bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
             // The outside service: the next tile of any kind goes back to the tile server.
             mOsmRequester->mHost = QString::fromStdString(settings.mAerialHost);
             mOsmHostSet = false;
-            path = "/maptile/2.1/maptile/newest/satellite.day/" + zxy + "/256/jpg?app_id="
-                + encoded(settings.mAerialAppId.c_str())
+            path = "/maptile/2.1/maptile/newest/satellite.day/" + zxy
+                + "/256/jpg?app_id=" + encoded(settings.mAerialAppId.c_str())
                 + "&app_code=" + encoded(settings.mAerialAppCode.c_str());
         }
         break;

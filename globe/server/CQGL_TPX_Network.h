@@ -146,8 +146,8 @@ public slots:
         const QNetworkProxy &NetworkProxy, QAuthenticator *authenticator);
 
 private:
-    void deliverTile(QNetworkReply *reply, const SOsmRequest &request, EContentType type,
-        int status);
+    void deliverTile(
+        QNetworkReply *reply, const SOsmRequest &request, EContentType type, int status);
     // Removes every registration of the reply.
     void dropRegistrations(QNetworkReply *reply);
     std::string fileServiceHost() const;

@@ -10,8 +10,8 @@
 namespace {
 
 const unsigned int kTrace = 0x2000;
-const char *const kProxyTypeNames[] = {"DefaultProxy", "Socks5Proxy", "NoProxy", "HttpProxy",
-    "HttpCachingProxy", "FtpCachingProxy"};
+const char *const kProxyTypeNames[] = {
+    "DefaultProxy", "Socks5Proxy", "NoProxy", "HttpProxy", "HttpCachingProxy", "FtpCachingProxy"};
 
 } // namespace
 
@@ -28,8 +28,8 @@ void CQGL_TPX_Proxy::ListProxies()
         const int type = int(proxy.type());
         std::ostringstream s;
         s << "Proxy host=" << proxy.hostName().toStdString()
-          << " user=" << proxy.user().toStdString() << " port=" << proxy.port() << " type="
-          << (type >= 0 && type < 6 ? kProxyTypeNames[type] : "?");
+          << " user=" << proxy.user().toStdString() << " port=" << proxy.port()
+          << " type=" << (type >= 0 && type < 6 ? kProxyTypeNames[type] : "?");
         LogText(s.str().c_str(), kTrace);
     }
 }

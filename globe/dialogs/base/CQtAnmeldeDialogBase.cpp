@@ -40,8 +40,8 @@ struct SProductAtlas
     const char *mProductCode;
     int mAtlas;
 };
-const SProductAtlas kProductAtlases[] = {
-    {"WA21", 623501}, {"WA22", 623502}, {"WA23", 623503}, {"GS21", 623510}, {"EN21", 623517}};
+const SProductAtlas kProductAtlases[]
+    = {{"WA21", 623501}, {"WA22", 623502}, {"WA23", 623503}, {"GS21", 623510}, {"EN21", 623517}};
 
 int atlasForProduct(const std::string &code)
 {

@@ -79,8 +79,7 @@ const std::map<int, const char *> &errorTexts()
         {QNetworkReply::ContentReSendError, "Die gesendeten Daten konnten nicht empfangen werden"},
         {QNetworkReply::UnknownContentError, "Unbekannter Fehler (remote content)"},
         {QNetworkReply::ProtocolUnknownError, "Unbekanntes Protokoll (Netzwerk API)"},
-        {QNetworkReply::ProtocolInvalidOperationError,
-            "Operation ungueltig fuer dieses Protokoll"},
+        {QNetworkReply::ProtocolInvalidOperationError, "Operation ungueltig fuer dieses Protokoll"},
         {QNetworkReply::ProtocolFailure, "Netzwerk-Protokoll Fehler"},
     };
     return texts;
@@ -120,10 +119,10 @@ void CQtProxyDialog::Init()
     connect(mUi->pushButtonOK, SIGNAL(clicked(bool)), this, SLOT(SlotClickedOk()));
     connect(mUi->pushButtonCancel, SIGNAL(clicked(bool)), this, SLOT(SlotClickedCancel()));
     connect(mUi->radioButtonNoProxy, SIGNAL(clicked(bool)), this, SLOT(SlotClickedNoProxy()));
-    connect(mUi->radioButtonProxyManual, SIGNAL(clicked(bool)), this,
-        SLOT(SlotClickedProxyManual()));
-    connect(mUi->radioButtonProxySystem, SIGNAL(clicked(bool)), this,
-        SLOT(SlotClickedProxySystem()));
+    connect(
+        mUi->radioButtonProxyManual, SIGNAL(clicked(bool)), this, SLOT(SlotClickedProxyManual()));
+    connect(
+        mUi->radioButtonProxySystem, SIGNAL(clicked(bool)), this, SLOT(SlotClickedProxySystem()));
     connect(mUi->pushButtonTesten, SIGNAL(clicked(bool)), this, SLOT(SlotClickedTesten()));
     if (mParent) {
         connect(this, SIGNAL(SignalSaveProxySettings()), mParent, SLOT(SlotSaveProxySettings()));
@@ -279,8 +278,8 @@ void CQtProxyDialog::TestConnection()
         = QString::fromUtf8(("http://" + mServerHost + "/cgi-bin/contest.pl").c_str());
     CTestThread *test = mTestThread.get();
     if (!test->mConnected) {
-        connect(&test->mManager, &QNetworkAccessManager::finished, this,
-            &CQtProxyDialog::SlotFinished);
+        connect(
+            &test->mManager, &QNetworkAccessManager::finished, this, &CQtProxyDialog::SlotFinished);
         connect(&test->mManager, &QNetworkAccessManager::proxyAuthenticationRequired, test,
             &CTestThread::SlotProxyAuthenticationRequired);
         test->mConnected = true;
@@ -294,6 +293,8 @@ void CQtProxyDialog::TestConnection()
 void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    if (mTestThread && mTestThread->mLastReply == reply)
+        mTestThread->mLastReply = nullptr;
     if (mWaitDialog) {
         mWaitDialog->CloseDialog();
         delete mWaitDialog;

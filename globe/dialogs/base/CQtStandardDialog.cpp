@@ -172,8 +172,8 @@ void CQtStandardDialog::SlotMaximize()
 void CQTDialogHelper::SetWidgetSize(QWidget *w, int width, int height)
 {
     const QRect r = w->geometry();
-    w->setGeometry(r.left(), r.top(), width >= 0 ? width : r.width(),
-        height >= 0 ? height : r.height());
+    w->setGeometry(
+        r.left(), r.top(), width >= 0 ? width : r.width(), height >= 0 ? height : r.height());
 }
 
 void CQTDialogHelper::GetWidgetSize(QWidget *w, int *width, int *height)
@@ -194,9 +194,7 @@ void CQTDialogHelper::MoveWidgetBy(QWidget *w, int dx, int dy)
     w->move(w->pos() + QPoint(dx, dy));
 }
 
-void DialogInitHook()
-{
-}
+void DialogInitHook() { }
 
 void ShowDraggable(QWidget *widget)
 {

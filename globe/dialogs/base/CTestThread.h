@@ -25,7 +25,7 @@ public:
     QString mProxyUser;
     QString mProxyPassword;
     QNetworkAccessManager mManager;
-    QNetworkReply *mLastReply = nullptr;
+    QNetworkReply *mLastReply = nullptr; // until its answer has been judged
     QUrl mUrl;
 
 public slots:

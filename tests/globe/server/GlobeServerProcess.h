@@ -30,8 +30,8 @@ public:
     {
         mProcess.setProcessChannelMode(QProcess::SeparateChannels);
         mProcess.start(testtools::python(),
-            QStringList {QStringLiteral(SOURCE_DIR "/tools/globeserver/globeserver.py"),
-                "--watch-stdin"}
+            QStringList {
+                QStringLiteral(SOURCE_DIR "/tools/globeserver/globeserver.py"), "--watch-stdin"}
                 + arguments);
         if (!mProcess.waitForStarted(10000))
             return fail("globeserver did not start");
@@ -106,8 +106,7 @@ private:
     {
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
-        QNetworkReply *reply
-            = manager.get(QNetworkRequest(QUrl("http://" + Host() + path)));
+        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl("http://" + Host() + path)));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);

@@ -155,8 +155,9 @@ private slots:
         QVERIFY(waitFor([&] { return mReceiver->count("singlemap") == 1; }));
         const QString target = mServer.Targets().value(0);
         const QString parameters = "ISBN=978-3-00-900100-6&Seite=57&Karte=3";
-        QCOMPARE(target, "/xml/?" + parameters + "&md5="
-                + pythonMd5(parameters + "&Passwort=Gl0bus7KartenWelt4Atlas"));
+        QCOMPARE(target,
+            "/xml/?" + parameters
+                + "&md5=" + pythonMd5(parameters + "&Passwort=Gl0bus7KartenWelt4Atlas"));
         QVERIFY(mReceiver->mDeliveries.first().second.contains("<tpx>"));
     }
 
@@ -175,9 +176,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("mapName");
-        QTest::newRow("extension dropped") << "123456_257_3.kmz" << "123456_257_3";
-        QTest::newRow("no dot") << "123456_257_3" << "123456_257_3";
-        QTest::newRow("two dots") << "karte.v2.kmz" << "karte.v2";
+        QTest::newRow("extension dropped") << "123456_257_3.kmz"
+                                           << "123456_257_3";
+        QTest::newRow("no dot") << "123456_257_3"
+                                << "123456_257_3";
+        QTest::newRow("two dots") << "karte.v2.kmz"
+                                  << "karte.v2";
     }
 
     void overlayFileNames()

@@ -59,7 +59,7 @@ public slots:
         if (mDuring)
             mDuring();
     }
-    void SlotMapFile(const SFileLoadInfo) {}
+    void SlotMapFile(const SFileLoadInfo) { }
     void SlotGetHeight(QByteArray *qb) { delete qb; }
     void SlotVersionInfo(QByteArray *qb) { mDeliveries << take("version", qb); }
     void SlotMaterialReceived(QByteArray *qb) { mDeliveries << take("material", qb); }
@@ -114,12 +114,11 @@ private:
     // Waits until the server has seen the requests and the client has let go of them.
     bool settled(int requests)
     {
-        return waitFor([&] { return mServer.Requests().size() >= requests; })
-            && waitFor([&] {
-                   return mClient->mOsmReplies.empty() && mClient->mFileRequests.empty()
-                       && !mClient->mIdVersion && !mClient->mIdMaterial && !mClient->mIdTownSearch
-                       && mClient->mSegmentRequests.empty();
-               });
+        return waitFor([&] { return mServer.Requests().size() >= requests; }) && waitFor([&] {
+            return mClient->mOsmReplies.empty() && mClient->mFileRequests.empty()
+                && !mClient->mIdVersion && !mClient->mIdMaterial && !mClient->mIdTownSearch
+                && mClient->mSegmentRequests.empty();
+        });
     }
 
 private slots:

@@ -80,7 +80,8 @@ private slots:
         QVERIFY2(mServer.Start(), qPrintable(mServer.Error()));
         // The server's own certificate is trusted for the HTTPS rows.
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setCaCertificates(ssl.caCertificates() + QSslCertificate::fromPath(mServer.Certificate()));
+        ssl.setCaCertificates(
+            ssl.caCertificates() + QSslCertificate::fromPath(mServer.Certificate()));
         QSslConfiguration::setDefaultConfiguration(ssl);
     }
 
@@ -168,32 +169,40 @@ private slots:
         QTest::addColumn<QByteArray>("body");
 
         QTest::newRow("version") << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveVersionInfo(); })
-                                 << "GET" << "/cgi-bin/version41.pl" << QByteArray();
+                                 << "GET"
+                                 << "/cgi-bin/version41.pl" << QByteArray();
         QTest::newRow("material, folders kept")
             << ClientCall([](CQGL_TPX_Network &c) { c.RequestMaterial("symbole/Rote Fahne.png"); })
-            << "GET" << "/files/symbole/Rote%20Fahne.png" << QByteArray();
+            << "GET"
+            << "/files/symbole/Rote%20Fahne.png" << QByteArray();
         QTest::newRow("town search, every value escaped")
             << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveTownSearchAnswer("Bad Ems&lang=9"); })
-            << "GET" << "/cgi-bin/segloader11tc?find=Bad%20Ems%26lang%3D9" << QByteArray();
+            << "GET"
+            << "/cgi-bin/segloader11tc?find=Bad%20Ems%26lang%3D9" << QByteArray();
         QTest::newRow("town search, umlaut as UTF-8")
-            << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveTownSearchAnswer("Köln"); })
-            << "GET" << "/cgi-bin/segloader11tc?find=K%C3%B6ln" << QByteArray();
-        QTest::newRow("town segment")
-            << ClientCall([](CQGL_TPX_Network &c) { c.RequestTownSegment(CSegment(12, 7, 3, 8), 1); })
-            << "GET" << "/cgi-bin/segloader11tc?orte=1&level=3&xs=12&ys=7&lang=1" << QByteArray();
+            << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveTownSearchAnswer("Köln"); }) << "GET"
+            << "/cgi-bin/segloader11tc?find=K%C3%B6ln" << QByteArray();
+        QTest::newRow("town segment") << ClientCall([](CQGL_TPX_Network &c) {
+            c.RequestTownSegment(CSegment(12, 7, 3, 8), 1);
+        }) << "GET"
+                                      << "/cgi-bin/segloader11tc?orte=1&level=3&xs=12&ys=7&lang=1"
+                                      << QByteArray();
         QTest::newRow("publisher's scene list")
-            << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveSzeneList("veltmar", true); })
-            << "GET" << "/cgi-bin/ifuserscenes?command=LIST&owner=veltmar" << QByteArray();
+            << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveSzeneList("veltmar", true); }) << "GET"
+            << "/cgi-bin/ifuserscenes?command=LIST&owner=veltmar" << QByteArray();
         QTest::newRow("owner with a space and an ampersand")
             << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveSzeneList("Frau M&M", false); })
-            << "GET" << "/cgi-bin/ifuserscenes?command=LIST&owner=Frau%20M%26M" << QByteArray();
+            << "GET"
+            << "/cgi-bin/ifuserscenes?command=LIST&owner=Frau%20M%26M" << QByteArray();
         QTest::newRow("scene name escaped")
-            << ClientCall([](CQGL_TPX_Network &c) { c.ReceiveSzeneXml("lehrer", "Mein Europa.v2"); })
-            << "GET" << "/cgi-bin/ifuserscenes?command=LOAD&owner=lehrer&name=Mein%20Europa0x2Ev2"
+            << ClientCall(
+                   [](CQGL_TPX_Network &c) { c.ReceiveSzeneXml("lehrer", "Mein Europa.v2"); })
+            << "GET"
+            << "/cgi-bin/ifuserscenes?command=LOAD&owner=lehrer&name=Mein%20Europa0x2Ev2"
             << QByteArray();
         QTest::newRow("scene deleted")
-            << ClientCall([](CQGL_TPX_Network &c) { c.DeleteSzene("lehrer", "A-1"); })
-            << "GET" << "/cgi-bin/ifuserscenes?command=DELE&owner=lehrer&name=A-1" << QByteArray();
+            << ClientCall([](CQGL_TPX_Network &c) { c.DeleteSzene("lehrer", "A-1"); }) << "GET"
+            << "/cgi-bin/ifuserscenes?command=DELE&owner=lehrer&name=A-1" << QByteArray();
         QTest::newRow("scene upload")
             << ClientCall([](CQGL_TPX_Network &c) { c.PostSzeneData("<szene/>xx", 8); }) << "POST"
             << "/cgi-bin/ifuserscenes" << QByteArray("<szene/>");
@@ -206,10 +215,12 @@ private slots:
             << "/cgi-bin/iffiles" << headerBytes;
         QTest::newRow("file save: header and data")
             << ClientCall([header](CQGL_TPX_Network &c) { c.PostSaveFile(&header, "abc", 3, 12); })
-            << "POST" << "/cgi-bin/iffiles" << headerBytes + "abc";
+            << "POST"
+            << "/cgi-bin/iffiles" << headerBytes + "abc";
         QTest::newRow("file save of nothing")
             << ClientCall([header](CQGL_TPX_Network &c) { c.PostSaveFile(&header, "abc", 0, 12); })
-            << "POST" << "/cgi-bin/iffiles" << headerBytes;
+            << "POST"
+            << "/cgi-bin/iffiles" << headerBytes;
     }
 
     void clientRequests()
@@ -239,7 +250,8 @@ private slots:
         SServerFileHeader header;
         header.Init(SServerFileHeader::LOAD, "lehrer", "flights", "flug 7.txt");
         mClient->PostLoadFile(&header, ENETDATA_FLIGHTPATH);
-        QCOMPARE(QString::fromStdString(mClient->mFileRequests.back().mName), QString("flug 7.txt"));
+        QCOMPARE(
+            QString::fromStdString(mClient->mFileRequests.back().mName), QString("flug 7.txt"));
     }
 
     void townSegmentNeedsAServer()
@@ -261,8 +273,11 @@ private slots:
         client.ReceiveVersionInfo();
         client.ReceiveSzeneList("veltmar", true);
         lastRequest(2);
-        QCOMPARE(mServer.Targets(),
-            (QStringList {"/cgi-bin/version41.pl", "/cgi-bin/ifuserscenes?command=LIST&owner=veltmar"}));
+        QStringList targets = mServer.Targets();
+        targets.sort(); // two connections: either may come first
+        QCOMPARE(targets,
+            (QStringList {
+                "/cgi-bin/ifuserscenes?command=LIST&owner=veltmar", "/cgi-bin/version41.pl"}));
     }
 
     void tilePaths_data()

@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("full HD") << 1920 << 1080 << 1.0f << QPoint(0, 0) << QPoint(760, 398);
         QTest::newRow("offset") << 1920 << 1080 << 1.0f << QPoint(27, -18) << QPoint(787, 380);
         QTest::newRow("scale 2") << 3840 << 2160 << 2.0f << QPoint(0, 0) << QPoint(860, 469);
-        QTest::newRow("scale 2, odd sizes") << 1001 << 701 << 2.0f << QPoint(1, 0)
-                                            << QPoint(150, 104);
+        QTest::newRow("scale 2, odd sizes")
+            << 1001 << 701 << 2.0f << QPoint(1, 0) << QPoint(150, 104);
     }
 
     void centring()
@@ -303,13 +303,20 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("less");
-        QTest::newRow("numbers, not characters") << 1 << "7-1" << "12-3a" << true;
-        QTest::newRow("same number: equal") << 1 << "12-3a" << "12-7" << false;
-        QTest::newRow("same number: equal, swapped") << 1 << "12-7" << "12-3a" << false;
-        QTest::newRow("whole text is a number") << 1 << "Titel" << "15" << true;
-        QTest::newRow("no number is 0") << 1 << "15" << "Titel" << false;
-        QTest::newRow("alphabetical") << 0 << "Bonn" << "Aachen" << false;
-        QTest::newRow("case kept") << 0 << "berlin" << "Bonn" << false;
+        QTest::newRow("numbers, not characters") << 1 << "7-1"
+                                                 << "12-3a" << true;
+        QTest::newRow("same number: equal") << 1 << "12-3a"
+                                            << "12-7" << false;
+        QTest::newRow("same number: equal, swapped") << 1 << "12-7"
+                                                     << "12-3a" << false;
+        QTest::newRow("whole text is a number") << 1 << "Titel"
+                                                << "15" << true;
+        QTest::newRow("no number is 0") << 1 << "15"
+                                        << "Titel" << false;
+        QTest::newRow("alphabetical") << 0 << "Bonn"
+                                      << "Aachen" << false;
+        QTest::newRow("case kept") << 0 << "berlin"
+                                   << "Bonn" << false;
     }
 
     void sortModes()

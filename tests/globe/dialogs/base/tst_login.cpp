@@ -36,7 +36,7 @@ public:
 public slots:
     void SlotAnmelden(EG3D_UserAccountMode mode) { mLogins << mode; }
     void SlotChangeLanguage(ELanguage language) { mLanguages << language; }
-    void SlotKeyPress(int) {}
+    void SlotKeyPress(int) { }
 };
 
 // The login dialog with its proxy slot in reach of the test.
@@ -214,7 +214,8 @@ private slots:
         login->mAccountSettings.mPassword = "kreide";
         login->SlotAnmeldenReg();
         QVERIFY(waitFor([&] { return !mMain.mLogins.isEmpty(); }));
-        QCOMPARE(body(lastLoginRequest()), QByteArray("account=m%C3%83%C2%BCller&pwd=kreide&app=veltmar"));
+        QCOMPARE(body(lastLoginRequest()),
+            QByteArray("account=m%C3%83%C2%BCller&pwd=kreide&app=veltmar"));
         QCOMPARE(login->mAtlasCodes, (std::vector<int> {623517}));
     }
 
@@ -275,25 +276,23 @@ private slots:
         QTest::newRow("product code outside the table")
             << QByteArray(R"({"loginok":"1","akz":"XX99"})") << 0 << true
             << QList<int> {DefaultAtlasCode()} << 0;
-        QTest::newRow("product code of the table")
-            << QByteArray(R"({"loginok":"1","akz":"WA22"})") << 0 << true << QList<int> {623502}
-            << 0;
+        QTest::newRow("product code of the table") << QByteArray(R"({"loginok":"1","akz":"WA22"})")
+                                                   << 0 << true << QList<int> {623502} << 0;
         QTest::newRow("two blocks, CORE_NR in either case")
             << QByteArray(R"({"loginok":"1","CORE_NR":"null","CORE_NR":"100"}{"core_nr":"200"})")
             << 0 << true << QList<int> {100, 200} << 0;
-        QTest::newRow("product id alone") << QByteArray(R"({"loginok":"2","P_ID":"7"})") << 0
-                                          << true << QList<int>() << 0;
+        QTest::newRow("product id alone")
+            << QByteArray(R"({"loginok":"2","P_ID":"7"})") << 0 << true << QList<int>() << 0;
         QTest::newRow("granted, but nothing in it")
             << QByteArray(R"({"loginok":"1"})") << 0 << false << QList<int>() << 3010;
         QTest::newRow("refused") << QByteArray(R"({"loginok":"0","akz":"WA21"})") << 0 << false
                                  << QList<int>() << 3002;
-        QTest::newRow("no answer") << QByteArray(R"({"status":"error"})") << 0 << false
-                                   << QList<int>() << 3003;
-        QTest::newRow("no block at all") << QByteArray("<html>proxy error</html>") << 0 << false
-                                         << QList<int>() << 3003;
-        QTest::newRow("product id required")
-            << QByteArray(R"({"loginok":"1","CORE_NR":"5"})") << 1 << false << QList<int> {5}
-            << 3000;
+        QTest::newRow("no answer")
+            << QByteArray(R"({"status":"error"})") << 0 << false << QList<int>() << 3003;
+        QTest::newRow("no block at all")
+            << QByteArray("<html>proxy error</html>") << 0 << false << QList<int>() << 3003;
+        QTest::newRow("product id required") << QByteArray(R"({"loginok":"1","CORE_NR":"5"})") << 1
+                                             << false << QList<int> {5} << 3000;
     }
 
     void replyJudgement()
@@ -342,8 +341,8 @@ private slots:
         QTest::newRow("two suffixes") << "a#b#red" << true << "a#b#red" << false;
         QTest::newRow("empty suffix") << "mueller#" << true << "mueller" << false;
         QTest::newRow("none") << "mueller" << true << "mueller" << false;
-        QTest::newRow("red where it is not allowed") << "mueller#red" << false << "mueller"
-                                                     << false;
+        QTest::newRow("red where it is not allowed")
+            << "mueller#red" << false << "mueller" << false;
     }
 
     void editorialSuffix()
@@ -449,8 +448,9 @@ private slots:
         login->mAccountSettings.mPassword = "tafel42";
         login->SlotAnmeldenReg();
         QVERIFY(waitFor([&] { return mBoxes.mTexts.size() >= 2; }));
-        QCOMPARE(mBoxes.mTexts, (QStringList {"Bitte Proxy Benutzernamen und Passwort eingeben.",
-                                    "Anmeldung fehlgeschlagen!"}));
+        QCOMPARE(mBoxes.mTexts,
+            (QStringList {
+                "Bitte Proxy Benutzernamen und Passwort eingeben.", "Anmeldung fehlgeschlagen!"}));
         QVERIFY(login->mProxyDialog && login->mProxyDialog->isVisible());
         QCOMPARE(gProxyMode, 1);
 
@@ -492,8 +492,10 @@ private slots:
         // A 5-byte password is 12 digits; every save reads back to the same password.
         login->mAccountSettings.mPassword = "kreta";
         login->SaveAccountSettings();
-        const QJsonObject first = dialogtest::readSettingsFile("account", settingsFile("account.txt"));
-        QCOMPARE(first.value("lines").toArray().at(1).toString().size(), QString("PASS\t").size() + 12);
+        const QJsonObject first
+            = dialogtest::readSettingsFile("account", settingsFile("account.txt"));
+        QCOMPARE(
+            first.value("lines").toArray().at(1).toString().size(), QString("PASS\t").size() + 12);
         QCOMPARE(first.value("PASS").toString(), QString("kreta"));
         login->SaveAccountSettings();
         TestableLogin reader(&mMain);
@@ -514,7 +516,8 @@ private slots:
         QCOMPARE(proxy.value("PORT").toString(), QString("3128"));
         QCOMPARE(proxy.value("USER").toString(), QString("schule"));
         QCOMPARE(proxy.value("PASS").toString(), QString("geheim"));
-        QCOMPARE(QFile::permissions(settingsFile("proxy.txt")) & (QFile::ReadOther | QFile::ReadGroup),
+        QCOMPARE(
+            QFile::permissions(settingsFile("proxy.txt")) & (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
     }
 
@@ -524,23 +527,29 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        const QByteArray scrambledUser = QByteArray::fromStdString(
-            ScrambleString("schule", SettingsScrambleKey()));
-        QTest::newRow("port with trailing letters")
-            << QByteArray("PORT\t8080x\n") << 8080 << "" << "";
-        QTest::newRow("port behind letters") << QByteArray("PORT\tx8080\n") << 0 << "" << "";
+        const QByteArray scrambledUser
+            = QByteArray::fromStdString(ScrambleString("schule", SettingsScrambleKey()));
+        QTest::newRow("port with trailing letters") << QByteArray("PORT\t8080x\n") << 8080 << ""
+                                                    << "";
+        QTest::newRow("port behind letters") << QByteArray("PORT\tx8080\n") << 0 << ""
+                                             << "";
         QTest::newRow("user before the safety level: as it stands")
             << QByteArray("USER\tklar\nSAFETYLEVEL\t1\nPASS\t" + scrambledUser + "\n") << 0
-            << "klar" << "schule";
+            << "klar"
+            << "schule";
         QTest::newRow("without safety level: plain")
-            << QByteArray("USER\tklar\nPASS\toffen\n") << 0 << "klar" << "offen";
+            << QByteArray("USER\tklar\nPASS\toffen\n") << 0 << "klar"
+            << "offen";
         QTest::newRow("lines of one or three fields are skipped")
-            << QByteArray("PORT 81\nPORT\t82\textra\nPORT\t83\n") << 83 << "" << "";
+            << QByteArray("PORT 81\nPORT\t82\textra\nPORT\t83\n") << 83 << ""
+            << "";
         QTest::newRow("the later line wins") << QByteArray("PORT\t1\nPORT\t2\n") << 2 << ""
                                              << "";
-        QTest::newRow("CR LF lines") << QByteArray("PORT\t77\r\nUSER\tx\r\n") << 77 << "x" << "";
+        QTest::newRow("CR LF lines") << QByteArray("PORT\t77\r\nUSER\tx\r\n") << 77 << "x"
+                                     << "";
         QTest::newRow("last line without its end is not read")
-            << QByteArray("PORT\t5\nUSER\tx") << 5 << "" << "";
+            << QByteArray("PORT\t5\nUSER\tx") << 5 << ""
+            << "";
     }
 
     void settingsFilesAsTheyMayBe()
@@ -622,8 +631,8 @@ private slots:
         QVERIFY(kind->mAccountForm && !kind->mSchoolForm);
         SetTextLanguage(1);
         login->SetLanguage(1);
-        QCOMPARE(child<QPushButton>(kind->mAccountForm, "pushButtonZurueck")->text(),
-            QString("Back"));
+        QCOMPARE(
+            child<QPushButton>(kind->mAccountForm, "pushButtonZurueck")->text(), QString("Back"));
         // Back closes the kind dialog; the login button shows it again as it was left.
         child<QPushButton>(kind, "pushButtonZurueck")->click();
         QVERIFY(!kind->isVisible());

@@ -88,6 +88,7 @@ private slots:
     {
         ResetServerSettings();
         QVERIFY(mServer.Control("status=0&stall=0&marker=right"));
+        QVERIFY(mServer.Reset());
         mBoxes.mTexts.clear();
         mParent.mSaves = 0;
         mParent.mResults.clear();
@@ -114,7 +115,8 @@ private slots:
         QVERIFY(child<QLineEdit>(d, "lineEditProxyUser")->isEnabled());
         QVERIFY(child<QLineEdit>(d, "lineEditProxyPass")->isEnabled());
         QVERIFY(child<QLineEdit>(d, "lineEditProxyPort")->text().isEmpty());
-        QCOMPARE(child<QLineEdit>(d, "lineEditProxyAdress")->text(), QString("proxy.schule.invalid"));
+        QCOMPARE(
+            child<QLineEdit>(d, "lineEditProxyAdress")->text(), QString("proxy.schule.invalid"));
         QVERIFY(child<QPushButton>(d, "pushButtonTesten")->isHidden());
         QCOMPARE(d->size(), QSize(400, 370));
         child<QRadioButton>(d, "radioButtonProxyManual")->click();
@@ -200,10 +202,10 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QList<bool>>("results");
         QTest::newRow("silent pass") << "right" << true << QStringList() << QList<bool> {true};
-        QTest::newRow("visible pass") << "right" << false << QStringList {"Verbindung OK!"}
-                                      << QList<bool> {false};
-        QTest::newRow("wrong marker") << "wrong" << true
-                                      << QStringList {"Falsche Server-Antwort!"} << QList<bool>();
+        QTest::newRow("visible pass")
+            << "right" << false << QStringList {"Verbindung OK!"} << QList<bool> {false};
+        QTest::newRow("wrong marker")
+            << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool>();
         QTest::newRow("seven bytes") << "short" << true << QStringList() << QList<bool>();
     }
 
@@ -224,7 +226,8 @@ private slots:
     {
         // The marker and the stand-in's contest script agree byte for byte.
         QByteArray script = testtools::readFile(SOURCE_DIR "/tools/globeserver/account.py");
-        QVERIFY(script.contains(QByteArray("CONNECTION_MARKER = b\"") + CQtProxyDialog::ConnectionMarker() + "\""));
+        QVERIFY(script.contains(
+            QByteArray("CONNECTION_MARKER = b\"") + CQtProxyDialog::ConnectionMarker() + "\""));
         QCOMPARE(int(strlen(CQtProxyDialog::ConnectionMarker())), 8);
     }
 
@@ -256,7 +259,9 @@ private slots:
         mDialog->TestConnection();
         QCOMPARE(mBoxes.mTexts, QStringList {"Test Thread laeuft noch!"});
         QCOMPARE(mDialog->mWaitDialog, wait);
+        QVERIFY(waitFor([&] { return mServer.Targets().contains("/cgi-bin/contest.pl"); }));
         QVERIFY(mServer.Control("stall=0"));
+        QVERIFY(mDialog->mTestThread->mLastReply);
         mDialog->mTestThread->mLastReply->abort();
         QVERIFY(waitFor([&] { return !mDialog->mWaitDialog; }));
         QCOMPARE(mBoxes.mTexts.last(),
