@@ -4,9 +4,9 @@
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
 #include "engine/CG3D_Vars.h"
-#include "engine/TextTable.h"
 #include "server/CHttpRequester.h"
 #include "ui_CQtAnmeldeDialog.h"
+#include "util/TextTable.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -2,8 +2,8 @@
 
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
 #include "dialogs/base/CQtAnmeldeDialogSchool.h"
-#include "engine/TextTable.h"
 #include "ui_CQtAnmeldeDialog2.h"
+#include "util/TextTable.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "engine/MapCodes.h"
-#include "engine/TextTable.h"
 #include "server/CHttpRequester.h"
 #include "server/ServerSettings.h"
 #include "util/CTokenTree.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
+#include "util/TextTable.h"
 
 #include <QAuthenticator>
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
 
 #include "dialogs/base/AccountSettings.h"
-#include "engine/TextTable.h"
 #include "ui_CQtAnmeldeDialogReg.h"
+#include "util/TextTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "dialogs/base/CQtAnmeldeDialogSchool.h"
 
 #include "dialogs/base/AccountSettings.h"
-#include "engine/TextTable.h"
 #include "ui_CQtAnmeldeDialogSchool.h"
+#include "util/TextTable.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/base/CTestThread.h"
-#include "engine/TextTable.h"
 #include "server/CHttpRequester.h"
 #include "ui_CQtProxyDialog.h"
+#include "util/TextTable.h"
 
 #include <QAuthenticator>
 #include <QNetworkProxy>

@@ -7,8 +7,8 @@
 #include "app/CPaths.h"
 #include "app/MessageBoxes.h"
 #include "app/ShellFolders.h"
-#include "engine/TextTable.h"
 #include "util/HexCodes.h"
+#include "util/TextTable.h"
 
 #include <QDir>
 #include <QJsonDocument>
