@@ -107,6 +107,41 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>KartenDLWidget3</name>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Auf Aktualisierungen prüfen</source>
+        <translation>Auf Aktualisierungen prüfen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Auswahl laden</source>
+        <translation>Auswahl laden</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>Alle neuen Karten</source>
+        <translation>Alle neuen Karten</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSelection</name>
     <message>
         <source>Sprachauswahl:</source>
@@ -167,6 +202,40 @@ Fehler: %1</translation>
     <message>
         <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
         <translation>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</translation>
+    </message>
+</context>
+<context>
+    <name>ProduktFileStructure</name>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Materialverzeichnis auswählen</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges Verzeichnis an.</source>
+        <translation>Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges Verzeichnis an.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
+        <translation>Bitte geben Sie ein gültiges Materialverzeichnis an.</translation>
+    </message>
+</context>
+<context>
+    <name>Produktansicht</name>
+    <message>
+        <source>Auswählen</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Inhalte werden geladen..</source>
+        <translation>Inhalte werden geladen..</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
     </message>
 </context>
 <context>
@@ -302,6 +371,10 @@ Fehler: %1</translation>
         <source>Fehler: Keine SVG-Datei</source>
         <translation>Fehler: Keine SVG-Datei</translation>
     </message>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Materialverzeichnis auswählen</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>
@@ -323,6 +396,57 @@ Fehler: %1</translation>
     <message>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</translation>
+    </message>
+</context>
+<context>
+    <name>SzeneInputWidget2</name>
+    <message>
+        <source>Szene speichern:</source>
+        <translation>Szene speichern:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Szenenname</source>
+        <translation>Szenenname</translation>
+    </message>
+    <message>
+        <source>Verzeichnisauswahl im Explorer</source>
+        <translation>Verzeichnisauswahl im Explorer</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Titel (optional):</source>
+        <translation>Titel (optional):</translation>
+    </message>
+    <message>
+        <source>Kurzbeschreibung (optional):</source>
+        <translation>Kurzbeschreibung (optional):</translation>
+    </message>
+    <message>
+        <source>Mit Vorschaubild speichern</source>
+        <translation>Mit Vorschaubild speichern</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Szene speichern unter ...</source>
+        <translation>Szene speichern unter ...</translation>
+    </message>
+    <message>
+        <source>Szene (*%1)</source>
+        <translation>Szene (*%1)</translation>
     </message>
 </context>
 <context>
@@ -415,6 +539,37 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>ZRMainWidget</name>
+    <message>
+        <source>Mein Veltmar</source>
+        <translation>Mein Veltmar</translation>
+    </message>
+    <message>
+        <source>Downloads und Optionen</source>
+        <translation>Downloads und Optionen</translation>
+    </message>
+    <message>
+        <source>Kartenbrowser</source>
+        <translation>Kartenbrowser</translation>
+    </message>
+    <message>
+        <source>Karten, Szenen und Favoriten</source>
+        <translation>Karten, Szenen und Favoriten</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Suche im Register oder nach Seitenzahl</source>
+        <translation>Suche im Register oder nach Seitenzahl</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ZRMapManager</name>
     <message>
         <source>3D Karten</source>
@@ -484,6 +639,118 @@ Fehler: %1</translation>
     <message>
         <source>Programm beenden?</source>
         <translation>Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
+        <translation>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie ein neues Materialverzeichnis angeben?</source>
+        <translation>Möchten Sie ein neues Materialverzeichnis angeben?</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste kann nicht gelesen werden.</source>
+        <translation>Die Kartenliste kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste konnte nicht ausgewertet werden.</source>
+        <translation>Die Kartenliste konnte nicht ausgewertet werden.</translation>
+    </message>
+    <message>
+        <source>Das Herunterladen der Kartenliste ist fehlgeschlagen.</source>
+        <translation>Das Herunterladen der Kartenliste ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Die notwendige Programmaktualisierung wurde nicht durchgeführt.</source>
+        <translation>Die notwendige Programmaktualisierung wurde nicht durchgeführt.</translation>
+    </message>
+    <message>
+        <source>Es konnten keine Download Informationen extrahiert werden.</source>
+        <translation>Es konnten keine Download Informationen extrahiert werden.</translation>
+    </message>
+    <message>
+        <source>Der Download des Startpaketes ist fehlgeschlagen.</source>
+        <translation>Der Download des Startpaketes ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis konnte nicht geblockt werden.</source>
+        <translation>Das Zielverzeichnis konnte nicht geblockt werden.</translation>
+    </message>
+    <message>
+        <source>Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.</source>
+        <translation>Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</source>
+        <translation>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRProdukt</name>
+    <message>
+        <source>Die Initialisierung des Themen Design ist fehlgeschlagen.</source>
+        <translation>Die Initialisierung des Themen Design ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Programm beenden?</source>
+        <translation>Programm beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRSkinManager</name>
+    <message>
+        <source> - Client Modus</source>
+        <translation> - Client Modus</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewControl</name>
+    <message>
+        <source>Fehlendes Kartenmaterial</source>
+        <translation>Fehlendes Kartenmaterial</translation>
+    </message>
+    <message>
+        <source> und </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>Es soll die Karte </source>
+        <translation>Es soll die Karte </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karte befindet sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?</source>
+        <translation> angezeigt werden. Diese Karte befindet sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?</translation>
+    </message>
+    <message>
+        <source>Es sollen die Karten </source>
+        <translation>Es sollen die Karten </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</source>
+        <translation> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewObject</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</source>
+        <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</translation>
     </message>
 </context>
 </TS>

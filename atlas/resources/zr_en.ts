@@ -107,6 +107,41 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>KartenDLWidget3</name>
+    <message>
+        <source>Karten</source>
+        <translation>Maps</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Auf Aktualisierungen prüfen</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Auswahl laden</source>
+        <translation>Load selection</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
+    <message>
+        <source>Alle neuen Karten</source>
+        <translation>All new maps</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSelection</name>
     <message>
         <source>Sprachauswahl:</source>
@@ -167,6 +202,40 @@ Error: %1</translation>
     <message>
         <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
         <translation>Please check the security settings of the folder: "%1". Full access is required.</translation>
+    </message>
+</context>
+<context>
+    <name>ProduktFileStructure</name>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Choose the material folder</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges Verzeichnis an.</source>
+        <translation>No material folder was given. Please choose a valid folder.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
+        <translation>Please choose a valid material folder.</translation>
+    </message>
+</context>
+<context>
+    <name>Produktansicht</name>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Inhalte werden geladen..</source>
+        <translation>Loading contents..</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
@@ -302,6 +371,10 @@ Error: %1</translation>
         <source>Fehler: Keine SVG-Datei</source>
         <translation>Error: not an SVG file</translation>
     </message>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Choose the material folder</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>
@@ -323,6 +396,57 @@ Error: %1</translation>
     <message>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>The file "%1" cannot be renamed to "%2": %3</translation>
+    </message>
+</context>
+<context>
+    <name>SzeneInputWidget2</name>
+    <message>
+        <source>Szene speichern:</source>
+        <translation>Save scene:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Szenenname</source>
+        <translation>Scene name</translation>
+    </message>
+    <message>
+        <source>Verzeichnisauswahl im Explorer</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Titel (optional):</source>
+        <translation>Title (optional):</translation>
+    </message>
+    <message>
+        <source>Kurzbeschreibung (optional):</source>
+        <translation>Short description (optional):</translation>
+    </message>
+    <message>
+        <source>Mit Vorschaubild speichern</source>
+        <translation>Save with a preview picture</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Szene speichern unter ...</source>
+        <translation>Save scene as ...</translation>
+    </message>
+    <message>
+        <source>Szene (*%1)</source>
+        <translation>Scene (*%1)</translation>
     </message>
 </context>
 <context>
@@ -415,6 +539,37 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>ZRMainWidget</name>
+    <message>
+        <source>Mein Veltmar</source>
+        <translation>My Veltmar</translation>
+    </message>
+    <message>
+        <source>Downloads und Optionen</source>
+        <translation>Downloads and options</translation>
+    </message>
+    <message>
+        <source>Kartenbrowser</source>
+        <translation>Map browser</translation>
+    </message>
+    <message>
+        <source>Karten, Szenen und Favoriten</source>
+        <translation>Maps, scenes and favourites</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Suche im Register oder nach Seitenzahl</source>
+        <translation>Search the index or by page number</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ZRMapManager</name>
     <message>
         <source>3D Karten</source>
@@ -484,6 +639,118 @@ Error: %1</translation>
     <message>
         <source>Programm beenden?</source>
         <translation>Quit the program?</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
+        <translation>The material folder (&quot;%1&quot;) cannot be accessed. Please check the setting.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie ein neues Materialverzeichnis angeben?</source>
+        <translation>Do you want to choose another material folder?</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste kann nicht gelesen werden.</source>
+        <translation>The map list cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste konnte nicht ausgewertet werden.</source>
+        <translation>The map list could not be evaluated.</translation>
+    </message>
+    <message>
+        <source>Das Herunterladen der Kartenliste ist fehlgeschlagen.</source>
+        <translation>Downloading the map list failed.</translation>
+    </message>
+    <message>
+        <source>Die notwendige Programmaktualisierung wurde nicht durchgeführt.</source>
+        <translation>The required program update was not carried out.</translation>
+    </message>
+    <message>
+        <source>Es konnten keine Download Informationen extrahiert werden.</source>
+        <translation>No download information could be extracted.</translation>
+    </message>
+    <message>
+        <source>Der Download des Startpaketes ist fehlgeschlagen.</source>
+        <translation>Downloading the starter package failed.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis konnte nicht geblockt werden.</source>
+        <translation>The target folder could not be locked.</translation>
+    </message>
+    <message>
+        <source>Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.</source>
+        <translation>An error occurred while downloading the starter packages.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</source>
+        <translation>The atlas cannot be switched. The chosen atlas is unknown.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRProdukt</name>
+    <message>
+        <source>Die Initialisierung des Themen Design ist fehlgeschlagen.</source>
+        <translation>The theme design could not be initialised.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Programm beenden?</source>
+        <translation>Quit the program?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRSkinManager</name>
+    <message>
+        <source> - Client Modus</source>
+        <translation> - client mode</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewControl</name>
+    <message>
+        <source>Fehlendes Kartenmaterial</source>
+        <translation>Missing map material</translation>
+    </message>
+    <message>
+        <source> und </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>Es soll die Karte </source>
+        <translation>The map </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karte befindet sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?</source>
+        <translation> is to be shown. This map is not in your material folder. Do you want to download it now?</translation>
+    </message>
+    <message>
+        <source>Es sollen die Karten </source>
+        <translation>The maps </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</source>
+        <translation> are to be shown. These maps are not in your material folder. Do you want to download them now?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewObject</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</source>
+        <translation>The chosen map could not be found in your material folder: &quot;%1&quot; - %2</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,9 @@ List requests (GET /vxk/xml/desktop/) are dispatched on the headers "X-License-R
 edition, "liste"/<id> the item list of an edition. Each answer is the file produkte.xml,
 version_<id>.xml or liste_<id>.xml from --root, or a small generated document. Any other path
 serves a file below --root with Range support (206). Every body carries "Content-Hash", the
-lower-case hexadecimal SHA-1 of the whole content, unless switched off.
+lower-case hexadecimal SHA-1 of the whole content, unless switched off. In list answers the
+public server address (--public-base, the program's default content server) is replaced by
+this server's own, so that the edition thumbnails of a list are fetched from here.
 
 GET /cgi-bin/contest.pl answers the proxy test's body (by default the 8-byte prefix
 "KARTOVIA" and a line).
@@ -45,6 +47,7 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LIST_PATH = "/vxk/xml/desktop/"
+PUBLIC_BASE = "https://content.kartovia.example"
 CONTEST_PATH = "/cgi-bin/contest.pl"
 CONTEST_BODY = b"KARTOVIA\ncontest ok\n"
 
@@ -64,6 +67,8 @@ class State:
         self.last_headers = {}
         self.lock = threading.Lock()
         self.stopping = threading.Event()
+        self.public_base = PUBLIC_BASE
+        self.own_base = ""
 
 
 def default_list(kind, param):
@@ -279,6 +284,9 @@ def make_handler(state):
                     body = f.read()
             if body is None:
                 body = default_list(kind, param)
+            if state.public_base and state.own_base:
+                body = body.replace(state.public_base.encode("utf-8"),
+                                    state.own_base.encode("utf-8"))
             self.send_body(200, body)
 
         def serve_file(self, request_path):
@@ -337,6 +345,8 @@ def main():
     parser.add_argument("--proxy-delay", type=int, default=0, help="milliseconds before a proxied answer")
     parser.add_argument("--tls-cert", default=None, help="serve HTTPS with this certificate (PEM)")
     parser.add_argument("--tls-key", default=None, help="private key of --tls-cert (PEM)")
+    parser.add_argument("--public-base", default=PUBLIC_BASE,
+                        help="server address in list files that is replaced by this server's")
     args = parser.parse_args()
 
     state = State(args.root, args.hash, args.status, args.stall, args.proxy_auth, args.proxy_delay)
@@ -349,6 +359,9 @@ def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
+    state.public_base = args.public_base
+    state.own_base = "%s://127.0.0.1:%d" % ("https" if args.tls_cert else "http",
+                                            server.server_address[1])
     print("PORT %d" % server.server_address[1], flush=True)
 
     # End with the test: when standard input closes, stop.
