@@ -175,6 +175,13 @@ public:
         const std::vector<unsigned int> &codes, std::vector<unsigned int> &out) const;
     void GetServerAtlasCodes(std::vector<unsigned int> &out) const;
     void SortD2Codes();
+    // The atlas codes an edition bundle stands for; false without a list for exactly the code.
+    bool GetMappedAtlasCodes(
+        unsigned int code, unsigned int *key, std::vector<unsigned int> *codes) const;
+    // The first code of the bundle (the default atlas code for an empty list).
+    bool GetMappedAtlasCode(unsigned int code, unsigned int *out) const;
+    // The map on the atlas's web site; empty for an atlas the server did not announce.
+    std::string GetWebAtlasLink(int atlas, int page, int map) const;
 
     // Camera and view set-up, GL context current (CG3D_EngineCamera.cpp).
     void InitLighting();
@@ -479,6 +486,11 @@ public:
     void ResetAllDocumentMaps();
     void DrawDocumentMaps();
     void DrawDocumentBlend(int slot, float t);
+    // Opacity of every document-map slot, within 0..1; the blend between the slots comes on
+    // top of it.
+    void SetDocMapOpacity(float value);
+    float GetDocMapOpacity() const;
+    void SetDocMapPhase(float value) { mDocumentPhase = value; }
     int MapcacheSaveMessage(const std::string &name, const char *message, int size);
     void CreateDocumentPatch(int index);
     int FindCachedMapFile(const std::string &name) const;

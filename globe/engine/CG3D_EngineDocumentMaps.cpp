@@ -15,6 +15,7 @@
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -142,12 +143,26 @@ void CG3D_Engine::ResetAllDocumentMaps()
     mDocumentSlot = 0;
 }
 
+// The blend between two slots is their fade weight; their alpha stays the opacity the user
+// set, so that both take effect.
 void CG3D_Engine::DrawDocumentBlend(int slot, float t)
 {
-    mDocumentMaps[slot].SetAlpha(1.0f - t);
+    t = std::min(1.0f, std::max(0.0f, t));
+    mDocumentMaps[slot].SetFade(1.0f - t);
     mDocumentMaps[slot].DrawAll();
-    mDocumentMaps[slot + 1].SetAlpha(t);
+    mDocumentMaps[slot + 1].SetFade(t);
     mDocumentMaps[slot + 1].DrawAll();
+}
+
+void CG3D_Engine::SetDocMapOpacity(float value)
+{
+    for (CGL_DocumentPatchList &list : mDocumentMaps)
+        list.SetAlpha(value);
+}
+
+float CG3D_Engine::GetDocMapOpacity() const
+{
+    return mDocumentMaps[mDocumentSlot].GetAlpha();
 }
 
 void CG3D_Engine::DrawDocumentMaps()
@@ -156,7 +171,7 @@ void CG3D_Engine::DrawDocumentMaps()
     const float p = mDocumentPhase;
     switch (mMaxVeltmarMap) {
     case 0:
-        mDocumentMaps[0].SetAlpha(1.0f);
+        mDocumentMaps[0].SetFade(1.0f);
         mDocumentMaps[0].DrawAll();
         break;
     case 1: DrawDocumentBlend(0, p); break;

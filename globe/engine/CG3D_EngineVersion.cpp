@@ -1,5 +1,6 @@
 #include "engine/CG3D_Engine.h"
 
+#include "engine/MapCodes.h"
 #include "engine/SGlobalVars.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
@@ -137,4 +138,35 @@ void CG3D_Engine::GetServerAtlasCodes(std::vector<unsigned int> &out) const
     for (const SAtlasInfo &info : mServerAtlasSet)
         codes.push_back(unsigned(info.mAtlasCode));
     SortAtlasCodes(codes, out);
+}
+
+bool CG3D_Engine::GetMappedAtlasCodes(
+    unsigned int code, unsigned int *key, std::vector<unsigned int> *codes) const
+{
+    const auto it = mD2Codes.find(int(code));
+    if (it == mD2Codes.end())
+        return false;
+    if (key)
+        *key = unsigned(it->first);
+    if (codes)
+        codes->assign(it->second.begin(), it->second.end());
+    return true;
+}
+
+bool CG3D_Engine::GetMappedAtlasCode(unsigned int code, unsigned int *out) const
+{
+    const auto it = mD2Codes.find(int(code));
+    if (it == mD2Codes.end())
+        return false;
+    *out = it->second.empty() ? unsigned(DefaultAtlasCode()) : unsigned(it->second.front());
+    return true;
+}
+
+std::string CG3D_Engine::GetWebAtlasLink(int atlas, int page, int map) const
+{
+    SAtlasInfo info;
+    if (!GetAtlasInfo(unsigned(atlas), &info))
+        return std::string();
+    return "http://" + info.mHost + "/kartenansicht.xtp?artId=" + info.mArticle
+        + "&seite=" + std::to_string(page) + "&kartennr=" + std::to_string(map);
 }

@@ -12,6 +12,7 @@ namespace {
 
 const int kFirstRegionalAtlasCode = 623500;
 const int kRegionalAtlasCodes = 18;
+const int kDefaultAtlasCode = 623501;
 
 } // namespace
 
@@ -90,6 +91,11 @@ bool ParseMapCode(const std::string &text, SAtlasKarte *map)
 bool IsAtlasCodeInRange(int code)
 {
     return code >= kFirstRegionalAtlasCode && code < kFirstRegionalAtlasCode + kRegionalAtlasCodes;
+}
+
+int DefaultAtlasCode()
+{
+    return kDefaultAtlasCode;
 }
 
 void GeoToGlobe(const double position[3], double point[3], double baseRadius, float scale)

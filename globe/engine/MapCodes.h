@@ -28,6 +28,8 @@ bool AtlasCodeFromMapName(const std::string &name, int *code);
 bool ParseMapCode(const std::string &text, SAtlasKarte *map);
 // The publisher's regional editions.
 bool IsAtlasCodeInRange(int code);
+// The edition the globe starts with when nothing else names one.
+int DefaultAtlasCode();
 
 // position: longitude, latitude (degrees), altitude; point: x, y, z.
 void GeoToGlobe(const double position[3], double point[3], double baseRadius, float scale);

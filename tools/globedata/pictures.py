@@ -1,6 +1,7 @@
 # -*- coding: utf-8 -*-
 """The small pictures the globe loads at start besides its base pictures: the halo texture,
-the logo stamped into saved and printed views, the attribution logo and its area file."""
+the logo stamped into saved and printed views, the attribution logo and its area file, and
+the pictures of the dialogs (login picture, slider handle)."""
 
 import math
 import os
@@ -94,7 +95,28 @@ ATTRIBUTION_XML = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+def write_login_picture(path):
+    """The picture of the login dialog: 360 x 90, the globe and the program's name on the
+    dialogs' blue."""
+    commands = ["fill '#0876b2' stroke none roundrectangle 0,0 359,89 10,10"]
+    commands += globe_mvg(48, 45, 34, "#4682b4", "#e8f2fa", 2)
+    commands.append("font '%s' font-size 40 fill white stroke none text 98,58 'Sphaerix'" % FONT_BOLD)
+    commands.append("font '%s' font-size 13 fill '#dcebf5' stroke none text 102,78 'Der digitale Globus'" % FONT)
+    draw(path, 360, 90, "none", commands, "PNG32")
+
+
+def write_slider_handle(path):
+    """The handle of the dialogs' sliders: 18 x 10 pixels."""
+    commands = ["fill '#f4f4f4' stroke '#404040' stroke-width 1 roundrectangle 0.5,0.5 17.5,9.5 3,3",
+                "stroke '#808080' line 6,3 6,7 line 9,3 9,7 line 12,3 12,7"]
+    draw(path, 18, 10, "none", commands, "PNG32")
+
+
 def write_pictures(daten, resource1x):
+    buttons = os.path.join(daten, "buttons")
+    os.makedirs(buttons, exist_ok=True)
+    write_login_picture(os.path.join(buttons, "veltmarzedore.png"))
+    write_slider_handle(os.path.join(buttons, "slider75.png"))
     with open(os.path.join(resource1x, "halo5.png"), "wb") as f:
         f.write(halo_png())
     write_printlogo(os.path.join(daten, "printlogo.png"))

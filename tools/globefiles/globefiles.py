@@ -33,6 +33,15 @@ Commands (JSON on standard output, JSON input from a file):
   vmap-write OUT SPEC.json          SPEC: geo (seven numbers, radians), "jpeg", "tga" paths,
                                     "profile": {"width", "height", "samples"}
   tga-write OUT W H VALUE|GRADIENT  uncompressed 8-bit grey TGA, top-left origin
+  settings-dump account|proxy FILE KEY
+                                    "account.txt" or "proxy.txt": the entries as an object,
+                                    the scrambled ones unscrambled with KEY ("PASS" of the
+                                    account; "USER" and "PASS" of the proxy after a
+                                    "SAFETYLEVEL" above 0), and "lines": the complete lines
+
+Settings scrambler: the code is a random byte R as two hex digits, then for every byte c of
+the text R ^ key[i] ^ c as two upper-case hex digits (the key repeats); an empty text stays
+empty. Lines count only with exactly two tab-separated fields.
 """
 import json
 import os
@@ -239,6 +248,36 @@ def tga_write(out, width, height, value):
     write(out, header + pixels)
 
 
+def unscramble(code, key):
+    if len(code) < 2:
+        return ""
+    r = int(code[0:2], 16)
+    out = bytearray()
+    for i in range(2, len(code) - 1, 2):
+        out.append(r ^ int(code[i:i + 2], 16) ^ ord(key[((i - 2) // 2) % len(key)]))
+    return out.split(b"\0", 1)[0].decode("utf-8", "replace")
+
+
+def settings_dump(kind, path, key):
+    lines = read(path).decode("latin-1").replace("\r\n", "\n").split("\n")
+    complete = lines[:-1]  # a last line without its line end does not count
+    entries, level = {}, 0
+    for line in complete:
+        fields = line.split("\t")
+        if len(fields) != 2:
+            continue
+        name, value = fields
+        if name == "SAFETYLEVEL":
+            level = int(value or 0)
+        if kind == "account" and name == "PASS":
+            value = unscramble(value, key)
+        elif kind == "proxy" and name in ("USER", "PASS") and level > 0:
+            value = unscramble(value, key)
+        entries[name] = value
+    entries["lines"] = complete
+    return entries
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
@@ -265,6 +304,8 @@ def main(argv):
         print(json.dumps(scont_dump(args[0])))
     elif cmd == "vmap-write":
         vmap_write(args[0], spec(1))
+    elif cmd == "settings-dump":
+        print(json.dumps(settings_dump(args[0], args[1], args[2])))
     elif cmd == "tga-write":
         tga_write(args[0], int(args[1]), int(args[2]), args[3])
     else:

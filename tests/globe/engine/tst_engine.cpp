@@ -8,6 +8,7 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/MapCodes.h"
 #include "engine/SGlobalVars.h"
 #include "engine/TpxFile.h"
 
@@ -232,6 +233,42 @@ private slots:
         e->GetServerAtlasCodes(codes);
         QCOMPARE(codes, (std::vector<unsigned> {9, 7, 5})); // 12 loses to 7 on sort number 20
         QCOMPARE(mCaught.mBoxes, 0);
+    }
+
+    void mappedAtlasCodesAndWebLinks()
+    {
+        const auto e = engine();
+        e->mPaths.mTemp = mDir.path().toStdString();
+        const QByteArray reply = "VERSION\t1\n"
+                                 "ATINF\t1\t30\t5\tatlas5.example\t978-3-00-000005-1\tt\tn\n"
+                                 "ATINF\t2\t10\t9\tatlas9.example\t978-3-00-000009-9\tt\tn\n"
+                                 "D2CODES\t100\t5\t9\n"
+                                 "D2CODES\t101\t77\n"
+                                 "D2CODES\t102\n";
+        QVERIFY(e->ParseVersionInfo(reply.constData(), reply.size()));
+        unsigned key = 0;
+        std::vector<unsigned> codes;
+        QVERIFY(e->GetMappedAtlasCodes(100, &key, &codes));
+        QCOMPARE(key, 100u);
+        QCOMPARE(codes, (std::vector<unsigned> {9, 5})); // by atlas sort number
+        unsigned code = 0;
+        QVERIFY(e->GetMappedAtlasCode(100, &code));
+        QCOMPARE(code, 9u);
+        // Codes the server does not announce drop out of the list; an emptied list gives the
+        // default atlas code.
+        QVERIFY(e->GetMappedAtlasCode(101, &code));
+        QCOMPARE(int(code), DefaultAtlasCode());
+        // No line (or one with the key alone): the account's code stays.
+        code = 7;
+        QVERIFY(!e->GetMappedAtlasCode(5, &code));
+        QVERIFY(!e->GetMappedAtlasCode(102, &code));
+        QVERIFY(!e->GetMappedAtlasCodes(5, &key, &codes));
+        QCOMPARE(code, 7u);
+
+        QCOMPARE(QString::fromStdString(e->GetWebAtlasLink(9, 57, 3)),
+            QString("http://atlas9.example/kartenansicht.xtp?artId=978-3-00-000009-9"
+                    "&seite=57&kartennr=3"));
+        QVERIFY(e->GetWebAtlasLink(11, 1, 1).empty());
     }
 
     void versionInfoWithoutVersionLine()

@@ -60,6 +60,7 @@ private slots:
     void unsafeNamesRefused();
     void segmentsFromPackageOrServer();
     void receivedSegmentDrawsInCurrentSlot();
+    void opacityStaysThroughTheBlend();
     void foreignDataIsNoSegment();
     void rebuildKeepsSlotsAndCurrentSlot();
     void crossFade_data();
@@ -410,6 +411,30 @@ void TestOverlayMaps::receivedSegmentDrawsInCurrentSlot()
     QVERIFY(NearColour(mGl.GlobePixel(90, 0), 0, 0, 0));
 }
 
+void TestOverlayMaps::opacityStaysThroughTheBlend()
+{
+    const QByteArray red = segment("red", 10, -10, 100, 80, "#ff0000");
+    QVERIFY(!red.isEmpty());
+    std::queue<std::string> names;
+    const QByteArray list = "DATE\t1\nFILE\tred.g3vizi\n";
+    mEngine->ParseSeglist("623501_042_1", list.constData(), list.size(), names);
+    QVERIFY(mEngine->ParseMapSegment(red.constData(), red.size(), "red.g3vizi"));
+
+    mEngine->SetDocMapOpacity(1.5f);
+    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f);
+    // The user's transparency slider at its end: nothing of the map shows.
+    mEngine->SetDocMapOpacity(0.0f);
+    view();
+    mEngine->SetDocMapPhase(0.0f);
+    mEngine->DrawDocumentMaps();
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 0, 0, 0));
+    QCOMPARE(mEngine->GetDocMapOpacity(), 0.0f);
+    mEngine->SetDocMapOpacity(1.0f);
+    view();
+    mEngine->DrawDocumentMaps();
+    QVERIFY(NearColour(mGl.GlobePixel(90, 0), 255, 0, 0));
+}
+
 void TestOverlayMaps::foreignDataIsNoSegment()
 {
     std::queue<std::string> names;
@@ -468,14 +493,14 @@ void TestOverlayMaps::crossFade_data()
 {
     QTest::addColumn<int>("maxSlot");
     QTest::addColumn<float>("phase");
-    QTest::addColumn<QList<float>>("alphas"); // -1: slot not drawn
+    QTest::addColumn<QList<float>>("fades"); // -1: slot not drawn
     QTest::newRow("one slot") << 0 << 0.7f << QList<float> {1, -1, -1, -1};
     QTest::newRow("two slots at 1") << 1 << 1.0f << QList<float> {0, 1, -1, -1};
     QTest::newRow("three slots at 0.75") << 2 << 0.75f << QList<float> {-1, 0.5f, 0.5f, -1};
     QTest::newRow("three slots at 0.25") << 2 << 0.25f << QList<float> {0.5f, 0.5f, -1, -1};
     QTest::newRow("four slots at 0") << 3 << 0.0f << QList<float> {1, 0, -1, -1};
     QTest::newRow("four slots at 0.5") << 3 << 0.5f << QList<float> {-1, 0.49f, 0.51f, -1};
-    // 1.02 and -0.02 past the end of the last pair, kept within 0..1 by the lists.
+    // 1.02 and -0.02 past the end of the last pair, kept within 0..1.
     QTest::newRow("four slots at 1") << 3 << 1.0f << QList<float> {-1, -1, 0, 1};
 }
 
@@ -483,19 +508,22 @@ void TestOverlayMaps::crossFade()
 {
     QFETCH(int, maxSlot);
     QFETCH(float, phase);
-    QFETCH(QList<float>, alphas);
+    QFETCH(QList<float>, fades);
     const float untouched = 0.123f;
     for (int slot = 0; slot < 4; ++slot)
-        mEngine->mDocumentMaps[slot].SetAlpha(untouched);
+        mEngine->mDocumentMaps[slot].SetFade(untouched);
+    // The opacity the user set stays as it is: the blend is the fade weight.
+    mEngine->SetDocMapOpacity(0.8f);
     mEngine->mMaxVeltmarMap = maxSlot;
     mEngine->mDocumentPhase = phase;
     mEngine->DrawDocumentMaps();
     QVERIFY(!PatchWireOverlay());
     for (int slot = 0; slot < 4; ++slot) {
-        const float expected = alphas[slot] < 0 ? untouched : alphas[slot];
-        QVERIFY2(std::fabs(mEngine->mDocumentMaps[slot].GetAlpha() - expected) < 1e-4f,
+        const float expected = fades[slot] < 0 ? untouched : fades[slot];
+        QVERIFY2(std::fabs(mEngine->mDocumentMaps[slot].GetFade() - expected) < 1e-4f,
             qPrintable(
-                QString("slot %1: %2").arg(slot).arg(mEngine->mDocumentMaps[slot].GetAlpha())));
+                QString("slot %1: %2").arg(slot).arg(mEngine->mDocumentMaps[slot].GetFade())));
+        QCOMPARE(mEngine->mDocumentMaps[slot].GetAlpha(), 0.8f);
     }
 }
 

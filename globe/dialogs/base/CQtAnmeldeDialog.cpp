@@ -1,0 +1,210 @@
+#include "dialogs/base/CQtAnmeldeDialog.h"
+
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnmeldeDialog2.h"
+#include "engine/CG3D_Vars.h"
+#include "server/CHttpRequester.h"
+#include "ui_CQtAnmeldeDialog.h"
+#include "util/TextTable.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPixmap>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+enum ELoginDialogText { ETEXT_LOGIN = 156, ETEXT_TITLE = 158, ETEXT_NETWORK = 1201 };
+
+enum ETestAccountResult { ETEST_PENDING = 0, ETEST_SENT = 2 };
+
+QString text(unsigned int id)
+{
+    return QString::fromUtf8(GetText(id));
+}
+
+// The stored bytes read as Latin-1 and then percent-encoded as UTF-8, as the account server
+// expects them.
+QString encodeValue(const std::string &bytes)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(bytes.c_str())));
+}
+
+} // namespace
+
+CQtAnmeldeDialog::CQtAnmeldeDialog(QWidget *mainWidget)
+    : CQtAnmeldeDialogBase(mainWidget)
+    , mUi(new Ui_CQtAnmeldeDialog)
+{
+    mUi->setupUi(this);
+}
+
+CQtAnmeldeDialog::~CQtAnmeldeDialog() = default;
+
+bool CQtAnmeldeDialog::Init()
+{
+    int language = 0;
+    if (!CG3D_Vars::GetVarInt("LANGUAGE", &language))
+        language = 0;
+    mLanguage = language;
+    mAccountSettings.mLanguage = language;
+    SetTextLanguage(language);
+    SetLanguage(mLanguage);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+
+    connect(mUi->AnmeldenButton, SIGNAL(clicked()), this, SLOT(SlotAnmeldenClicked()));
+    ConnectNetworkSignals();
+    if (mMainWidget) {
+        connect(this, SIGNAL(SignalAnmelden(EG3D_UserAccountMode)), mMainWidget,
+            SLOT(SlotAnmelden(EG3D_UserAccountMode)));
+        connect(this, SIGNAL(SignalChangeLanguage(ELanguage)), mMainWidget,
+            SLOT(SlotChangeLanguage(ELanguage)));
+    }
+    connect(mUi->pushButtonProxy, SIGNAL(clicked()), this, SLOT(SlotProxySettings()));
+    connect(mUi->radioButtonDeutsch, SIGNAL(clicked()), this, SLOT(SlotSetLanguageDeutsch()));
+    connect(mUi->radioButtonEnglish, SIGNAL(clicked()), this, SLOT(SlotSetLanguageEnglish()));
+
+    (mLanguage != 0 ? mUi->radioButtonEnglish : mUi->radioButtonDeutsch)->setChecked(true);
+    mUi->labelVersion->setText(QString::fromLatin1(GlobalVersionText()));
+    mRequestPending = false;
+    mUi->lblZedore->setPixmap(QPixmap(QStringLiteral("daten/buttons/veltmarzedore.png")));
+
+    ReadAccountSettings();
+    ReadProxySettings();
+    if (mAccountSettings.mLanguage == ELANGUAGE_GERMAN) {
+        emit SignalChangeLanguage(ELANGUAGE_GERMAN);
+        mUi->radioButtonDeutsch->setChecked(true);
+    } else if (mAccountSettings.mLanguage == ELANGUAGE_ENGLISH) {
+        emit SignalChangeLanguage(ELANGUAGE_ENGLISH);
+        mUi->radioButtonEnglish->setChecked(true);
+    }
+    emit SignalChangeLanguage(ELanguage(mLanguage));
+
+    int noDialog = 1;
+    if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &noDialog) && noDialog == 0
+        && (!mAccountSettings.mUser.empty() || !mAccountSettings.mPassword.empty())) {
+        SlotAnmeldenReg();
+        return false;
+    }
+    return true;
+}
+
+void CQtAnmeldeDialog::SetLanguage(int language)
+{
+    mUi->WindowTitle->setText(text(ETEXT_TITLE));
+    mUi->AnmeldenButton->setText(text(ETEXT_LOGIN));
+    mUi->pushButtonProxy->setText(text(ETEXT_NETWORK));
+    if (mKindDialog)
+        mKindDialog->SetLanguage(language);
+    mLanguage = language;
+    mAccountSettings.mLanguage = language;
+}
+
+void CQtAnmeldeDialog::HideDialog()
+{
+    if (mKindDialog)
+        mKindDialog->HideDialog();
+    hide();
+}
+
+void CQtAnmeldeDialog::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        mUi->retranslateUi(this);
+}
+
+void CQtAnmeldeDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+}
+
+void CQtAnmeldeDialog::SaveAccountSettings()
+{
+    if (mAccountSettings.mSaveAccount == 0)
+        return;
+    if (!WriteAccountFile(GetSettingsFilePath("account.txt"), mAccountSettings))
+        ShowMessageBox("SaveAccountSettings FAILED");
+}
+
+bool CQtAnmeldeDialog::ReadAccountSettings()
+{
+    int language = 0;
+    if (!CG3D_Vars::GetVarInt("LANGUAGE", &language))
+        language = 0;
+    mAccountSettings.mLanguage = language;
+    return ReadAccountFile(GetSettingsFilePath("account.txt"), &mAccountSettings);
+}
+
+void CQtAnmeldeDialog::SlotAnmeldenClicked()
+{
+    if (!mKindDialog) {
+        mKindDialog = new CQtAnmeldeDialog2(this);
+        mKindDialog->Init(&mAccountSettings);
+        mKindDialog->MoveToWidget(this);
+        mKindDialog->SetLanguage(mLanguage);
+    }
+    mKindDialog->ShowDraggable();
+}
+
+void CQtAnmeldeDialog::prepareLogin()
+{
+    SaveAccountSettings();
+    SaveProxySettings();
+    ApplyProxySettings();
+    SplitUserName();
+}
+
+void CQtAnmeldeDialog::SlotAnmeldenReg()
+{
+    prepareLogin();
+    mUserAccountMode = EG3D_USERACCOUNT_PERSONAL;
+    if (mAccountSettings.mUser.empty())
+        ShowMessageBox("Bitte Benutzernamen angeben.");
+    else
+        TestAccount(mAccountSettings.mUserName, mAccountSettings.mPassword);
+}
+
+void CQtAnmeldeDialog::SlotAnmeldenSchool()
+{
+    setCursor(Qt::WaitCursor);
+    prepareLogin();
+    mUserAccountMode = EG3D_USERACCOUNT_SCHOOL;
+    if (mAccountSettings.mUser.empty()) {
+        ShowMessageBox("Bitte Benutzernamen angeben.");
+    } else {
+        TestAccountSchool(
+            mAccountSettings.mUserName, mAccountSettings.mPassword, mAccountSettings.mSchoolId);
+    }
+}
+
+int CQtAnmeldeDialog::sendLogin(const std::vector<std::pair<QString, std::string>> &items)
+{
+    if (mRequestPending)
+        return ETEST_PENDING;
+    ResetGrants();
+    QUrlQuery query;
+    for (const auto &entry : items)
+        query.addQueryItem(entry.first, encodeValue(entry.second));
+    query.addQueryItem(QStringLiteral("app"), QStringLiteral("veltmar"));
+    const QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
+    mLoginReply = mNetworkManager.post(LoginRequest(), body);
+    LimitReplySize(mLoginReply);
+    setCursor(Qt::WaitCursor);
+    mRequestPending = true;
+    return ETEST_SENT;
+}
+
+int CQtAnmeldeDialog::TestAccount(const std::string &user, const std::string &password)
+{
+    return sendLogin({{QStringLiteral("account"), user}, {QStringLiteral("pwd"), password}});
+}
+
+int CQtAnmeldeDialog::TestAccountSchool(
+    const std::string &user, const std::string &password, const std::string &schoolId)
+{
+    return sendLogin({{QStringLiteral("zsv_account"), user}, {QStringLiteral("pwd"), password},
+        {QStringLiteral("school_id"), schoolId}});
+}

@@ -1,0 +1,68 @@
+#include "dialogs/base/CQtAnmeldeDialogSchool.h"
+
+#include "dialogs/base/AccountSettings.h"
+#include "ui_CQtAnmeldeDialogSchool.h"
+#include "util/TextTable.h"
+
+namespace {
+
+enum ESchoolFormText { ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
+
+QString text(unsigned int id)
+{
+    return QString::fromUtf8(GetText(id));
+}
+
+} // namespace
+
+CQtAnmeldeDialogSchool::CQtAnmeldeDialogSchool(QWidget *parent)
+    : CQtStandardDialog(parent)
+    , mUi(new Ui_CQtAnmeldeDialogSchool)
+{
+    mUi->setupUi(this);
+}
+
+CQtAnmeldeDialogSchool::~CQtAnmeldeDialogSchool() = default;
+
+void CQtAnmeldeDialogSchool::Init(QObject *receiver, SAccountSettings *account)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    mReceiver = receiver;
+    mAccount = account;
+    connect(mUi->pushButtonZurueck, SIGNAL(clicked()), this, SLOT(close()));
+    connect(mUi->pushButtonAnmelden, SIGNAL(clicked()), this, SLOT(SlotAnmeldenSchool()));
+    if (account->mSaveAccount != 0) {
+        mUi->benutzerNameEdit->setText(QString::fromStdString(account->mUser));
+        mUi->benutzerPassEdit->setText(QString::fromStdString(account->mPassword));
+        mUi->merkenCheckbox->setChecked(true);
+        if (!account->mSchoolId.empty())
+            mUi->benutzerSchoolID->setText(QString::fromStdString(account->mSchoolId));
+    }
+    if (receiver)
+        connect(this, SIGNAL(SignalAnmeldenSchool()), receiver, SLOT(SlotAnmeldenSchool()));
+    mUi->benutzerNameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void CQtAnmeldeDialogSchool::SetLanguage(int)
+{
+    mUi->pushButtonAnmelden->setText(text(ETEXT_LOGIN));
+    mUi->pushButtonZurueck->setText(text(ETEXT_BACK));
+}
+
+void CQtAnmeldeDialogSchool::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        mUi->retranslateUi(this);
+}
+
+void CQtAnmeldeDialogSchool::SlotAnmeldenSchool()
+{
+    mAccount->mUser = mUi->benutzerNameEdit->text().toUtf8().toStdString();
+    mAccount->mPassword = mUi->benutzerPassEdit->text().toUtf8().toStdString();
+    const QString schoolId = mUi->benutzerSchoolID->text();
+    if (!schoolId.isEmpty())
+        mAccount->mSchoolId = schoolId.toUtf8().toStdString();
+    mAccount->mSaveAccount = mUi->merkenCheckbox->isChecked() ? 1 : 0;
+    emit SignalAnmeldenSchool();
+}

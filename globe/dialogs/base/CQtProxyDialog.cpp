@@ -1,0 +1,324 @@
+#include "dialogs/base/CQtProxyDialog.h"
+
+#include "app/MessageBoxes.h"
+#include "dialogs/base/AccountSettings.h"
+#include "dialogs/base/CQGL_TPX_Proxy.h"
+#include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/base/CTestThread.h"
+#include "server/CHttpRequester.h"
+#include "ui_CQtProxyDialog.h"
+#include "util/TextTable.h"
+
+#include <QAuthenticator>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+const char kConnectionMarker[] = "TPXCONOK";
+const int kMarkerSize = 8;
+static_assert(sizeof kConnectionMarker == kMarkerSize + 1, "the marker has 8 bytes");
+
+// The third question for the form's credentials is refused.
+const int kMaxFormAuthAttempts = 2;
+
+enum EProxyMode { EPROXY_NONE = 0, EPROXY_MANUAL = 1, EPROXY_SYSTEM = 2 };
+
+enum EProxyDialogText {
+    ETEXT_PROXY_TITLE = 200,
+    ETEXT_NO_PROXY = 201,
+    ETEXT_SYSTEM = 202,
+    ETEXT_MANUAL = 203,
+    ETEXT_TEST = 204,
+    ETEXT_ADDRESS = 205,
+    ETEXT_PORT = 206,
+    ETEXT_WAIT = 220,
+    ETEXT_USER = 149,
+    ETEXT_PASSWORD = 150,
+    ETEXT_OK = 1000
+};
+
+QString text(unsigned int id)
+{
+    return QString::fromUtf8(GetText(id));
+}
+
+const std::map<int, const char *> &errorTexts()
+{
+    static const std::map<int, const char *> texts = {
+        {QNetworkReply::ConnectionRefusedError, "der Server hat die Verbindung abgelehnt"},
+        {QNetworkReply::RemoteHostClosedError,
+            "Der Server hat die Verbindung vorzeitig geschlosse, bevor die Anfrage bearbeitet "
+            "wurde"},
+        {QNetworkReply::HostNotFoundError, "Der Servername konnte nicht gefunden werden"},
+        {QNetworkReply::TimeoutError, "Zeitueberschreitung bei der Verbinung mit dem Server"},
+        {QNetworkReply::OperationCanceledError,
+            "Die Anfrage wurde abgebrochen, bevor sie beendet werden konnte"},
+        {QNetworkReply::SslHandshakeFailedError,
+            "SSL/TLS-Handshake fehlgeschlagen, es konnte keine verschluesselte Verbindung "
+            "aufgebaut werden"},
+        {QNetworkReply::UnknownNetworkError, "Unbekannter Netzwerk-Fehler"},
+        {QNetworkReply::ProxyConnectionRefusedError,
+            "Die Verbindung wurde vom Proxy-Server abgelehnt"},
+        {QNetworkReply::ProxyConnectionClosedError,
+            "Die Verbindung zum Proxy-Server wurde vorzeitig beendet"},
+        {QNetworkReply::ProxyNotFoundError,
+            "Der Name des Proxy-Servers konnte nicht gefunden werden"},
+        {QNetworkReply::ProxyTimeoutError,
+            "Zeitueberschreitung zum Proxy-Server oder der Proxy antwortet nicht"},
+        {QNetworkReply::ProxyAuthenticationRequiredError, "Proxy erfordert Authentifizierung"},
+        {QNetworkReply::UnknownProxyError, "Unbekannter Proxy-Fehler"},
+        {QNetworkReply::ContentAccessDenied, "Zugriff auf Server verweigert"},
+        {QNetworkReply::ContentOperationNotPermittedError,
+            "Die angeforderte Operation konnte auf dem Server nicht ausgefuehrt werden"},
+        {QNetworkReply::ContentNotFoundError, "Die angeforderten Daten wurden nicht gefunden"},
+        {QNetworkReply::AuthenticationRequiredError, "Der Server erfordert Authentifizierung"},
+        {QNetworkReply::ContentReSendError, "Die gesendeten Daten konnten nicht empfangen werden"},
+        {QNetworkReply::UnknownContentError, "Unbekannter Fehler (remote content)"},
+        {QNetworkReply::ProtocolUnknownError, "Unbekanntes Protokoll (Netzwerk API)"},
+        {QNetworkReply::ProtocolInvalidOperationError, "Operation ungueltig fuer dieses Protokoll"},
+        {QNetworkReply::ProtocolFailure, "Netzwerk-Protokoll Fehler"},
+    };
+    return texts;
+}
+
+} // namespace
+
+CQtProxyDialog::CQtProxyDialog(QWidget *parent, SProxySettings *settings)
+    : CQtStandardDialog(parent)
+    , mUi(new Ui_CQtProxyDialog)
+    , mSettings(settings)
+{
+    mUi->setupUi(this);
+}
+
+CQtProxyDialog::~CQtProxyDialog()
+{
+    delete mWaitDialog;
+}
+
+const char *CQtProxyDialog::ConnectionMarker()
+{
+    return kConnectionMarker;
+}
+
+QString CQtProxyDialog::ErrorText(int code)
+{
+    const auto it = errorTexts().find(code);
+    if (it != errorTexts().end())
+        return QString::fromLatin1(it->second);
+    return QStringLiteral("unbekannter Netzwerkfehler (%1)").arg(code);
+}
+
+void CQtProxyDialog::Init()
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    connect(mUi->pushButtonOK, SIGNAL(clicked(bool)), this, SLOT(SlotClickedOk()));
+    connect(mUi->pushButtonCancel, SIGNAL(clicked(bool)), this, SLOT(SlotClickedCancel()));
+    connect(mUi->radioButtonNoProxy, SIGNAL(clicked(bool)), this, SLOT(SlotClickedNoProxy()));
+    connect(
+        mUi->radioButtonProxyManual, SIGNAL(clicked(bool)), this, SLOT(SlotClickedProxyManual()));
+    connect(
+        mUi->radioButtonProxySystem, SIGNAL(clicked(bool)), this, SLOT(SlotClickedProxySystem()));
+    connect(mUi->pushButtonTesten, SIGNAL(clicked(bool)), this, SLOT(SlotClickedTesten()));
+    if (mParent) {
+        connect(this, SIGNAL(SignalSaveProxySettings()), mParent, SLOT(SlotSaveProxySettings()));
+        connect(this, SIGNAL(SignalConnectionOk(bool)), mParent, SLOT(SlotConnectionOk(bool)));
+    }
+    mUi->pushButtonTesten->hide();
+
+    switch (mSettings->mMode) {
+    case EPROXY_MANUAL:
+        mUi->radioButtonProxyManual->setChecked(true);
+        EnableManualFields(true);
+        break;
+    case EPROXY_NONE:
+        mUi->radioButtonNoProxy->setChecked(true);
+        EnableManualFields(false);
+        break;
+    case EPROXY_SYSTEM:
+        mUi->radioButtonProxySystem->setChecked(true);
+        EnableManualFields(false);
+        break;
+    default: break;
+    }
+    mUi->lineEditProxyAdress->setText(QString::fromStdString(mSettings->mHost));
+    if (mSettings->mPort != 0)
+        mUi->lineEditProxyPort->setText(QString::number(mSettings->mPort));
+    mUi->lineEditProxyUser->setText(QString::fromStdString(mSettings->mUser));
+    mUi->lineEditProxyPass->setText(QString::fromStdString(mSettings->mPassword));
+}
+
+void CQtProxyDialog::SetLanguage(int language)
+{
+    if (language < 0 || language > 1)
+        return;
+    mUi->WindowTitle->setText(text(ETEXT_PROXY_TITLE));
+    mUi->groupBoxProxy->setTitle(text(ETEXT_PROXY_TITLE));
+    mUi->radioButtonNoProxy->setText(text(ETEXT_NO_PROXY));
+    mUi->radioButtonProxySystem->setText(text(ETEXT_SYSTEM));
+    mUi->radioButtonProxyManual->setText(text(ETEXT_MANUAL));
+    mUi->lblAddress->setText(text(ETEXT_ADDRESS));
+    mUi->lblPort->setText(text(ETEXT_PORT));
+    mUi->lblUser->setText(text(ETEXT_USER));
+    mUi->lblPass->setText(text(ETEXT_PASSWORD));
+    mUi->pushButtonTesten->setText(text(ETEXT_TEST));
+    mUi->pushButtonOK->setText(text(ETEXT_OK));
+}
+
+void CQtProxyDialog::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        mUi->retranslateUi(this);
+}
+
+void CQtProxyDialog::EnableManualFields(bool on)
+{
+    mUi->lineEditProxyAdress->setEnabled(on);
+    mUi->lineEditProxyPort->setEnabled(on);
+}
+
+void CQtProxyDialog::ReadForm(SProxySettings &settings) const
+{
+    settings.mHost = mUi->lineEditProxyAdress->text().toUtf8().toStdString();
+    settings.mUser = mUi->lineEditProxyUser->text().toUtf8().toStdString();
+    settings.mPassword = mUi->lineEditProxyPass->text().toUtf8().toStdString();
+    settings.mPort = mUi->lineEditProxyPort->text().toInt(nullptr, 10);
+    if (mUi->radioButtonProxySystem->isChecked())
+        settings.mMode = EPROXY_SYSTEM;
+    else if (mUi->radioButtonProxyManual->isChecked())
+        settings.mMode = EPROXY_MANUAL;
+    else if (mUi->radioButtonNoProxy->isChecked())
+        settings.mMode = EPROXY_NONE;
+}
+
+void CQtProxyDialog::SlotClickedOk()
+{
+    ReadForm(*mSettings);
+    emit SignalSaveProxySettings();
+    CloseDialog();
+}
+
+void CQtProxyDialog::SlotClickedCancel()
+{
+    CloseDialog();
+}
+
+void CQtProxyDialog::SlotClickedNoProxy()
+{
+    EnableManualFields(false);
+}
+
+void CQtProxyDialog::SlotClickedProxyManual()
+{
+    EnableManualFields(true);
+}
+
+void CQtProxyDialog::SlotClickedProxySystem()
+{
+    EnableManualFields(false);
+}
+
+void CQtProxyDialog::SlotClickedTesten()
+{
+    CQGL_TPX_Proxy::ListProxies();
+    TestConnection();
+}
+
+void CQtProxyDialog::SlotProxyAuthenticationRequired(
+    const QNetworkProxy &, QAuthenticator *authenticator)
+{
+    if (mUi->lineEditProxyUser->text().isEmpty()) {
+        ShowMessageBox("Bitte Proxy Benutzernamen und Passwort eingeben.");
+        return;
+    }
+    if (++mAuthCount > kMaxFormAuthAttempts) {
+        ShowMessageBox("Proxy Benutzernamen oder Passwort falsch");
+        mAuthCount = 0;
+        return;
+    }
+    authenticator->setUser(mUi->lineEditProxyUser->text());
+    authenticator->setPassword(mUi->lineEditProxyPass->text());
+}
+
+void CQtProxyDialog::TestConnection()
+{
+    if (!mTestThread)
+        mTestThread.reset(new CTestThread);
+    if (mWaitDialog) {
+        ShowMessageBox("Test Thread laeuft noch!");
+        return;
+    }
+    mWaitDialog = new CQtWaitMessageDialog(nullptr);
+    mWaitDialog->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    mWaitDialog->SetMessage(text(ETEXT_WAIT).toLatin1().constData());
+    mWaitDialog->ShowDraggable();
+
+    switch (mSettings->mMode) {
+    case EPROXY_MANUAL: {
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        // The test object answers the proxy's question for the login itself.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy,
+            QString::fromStdString(mSettings->mHost), quint16(mSettings->mPort)));
+        break;
+    }
+    case EPROXY_SYSTEM: CQGL_TPX_Proxy::SetSystemProxy(); break;
+    case EPROXY_NONE:
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        break;
+    default: break;
+    }
+
+    const QString url
+        = QString::fromUtf8(("http://" + mServerHost + "/cgi-bin/contest.pl").c_str());
+    CTestThread *test = mTestThread.get();
+    if (!test->mConnected) {
+        connect(
+            &test->mManager, &QNetworkAccessManager::finished, this, &CQtProxyDialog::SlotFinished);
+        connect(&test->mManager, &QNetworkAccessManager::proxyAuthenticationRequired, test,
+            &CTestThread::SlotProxyAuthenticationRequired);
+        test->mConnected = true;
+    }
+    test->mUrl = QUrl(url);
+    test->mProxyUser = mUi->lineEditProxyUser->text();
+    test->mProxyPassword = mUi->lineEditProxyPass->text();
+    test->run();
+}
+
+void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (mTestThread && mTestThread->mLastReply == reply)
+        mTestThread->mLastReply = nullptr;
+    if (mWaitDialog) {
+        mWaitDialog->CloseDialog();
+        delete mWaitDialog;
+        mWaitDialog = nullptr;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        ShowMessageBoxText(ErrorText(int(reply->error())));
+        return;
+    }
+    if (ReplyOverLimit(reply)) {
+        ShowMessageBox("Falsche Server-Antwort!");
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.size() < kMarkerSize)
+        return;
+    if (std::memcmp(body.constData(), kConnectionMarker, kMarkerSize) != 0) {
+        ShowMessageBox("Falsche Server-Antwort!");
+        return;
+    }
+    if (mSilentTest) {
+        emit SignalConnectionOk(true);
+    } else {
+        ShowMessageBox("Verbindung OK!");
+        emit SignalConnectionOk(false);
+    }
+}

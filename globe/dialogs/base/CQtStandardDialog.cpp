@@ -1,0 +1,251 @@
+#include "dialogs/base/CQtStandardDialog.h"
+
+#include "app/DragMoveCharm.h"
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPalette>
+
+namespace {
+
+// Height of the headline strip of every dialog form; a folded dialog shows only that.
+const int kHeadlineHeight = 19;
+
+bool isValidGeometry(const QRect &r)
+{
+    return r.right() - r.left() >= 0;
+}
+
+void installOnTree(QWidget *widget, QObject *filter)
+{
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(filter);
+    widget->installEventFilter(filter);
+}
+
+} // namespace
+
+CQtStandardDialog::CQtStandardDialog(QWidget *parent)
+    : QWidget(parent)
+    , mParent(parent)
+{
+    // Dialogs of dialogs have no such slot: their keys go nowhere.
+    if (parent && parent->metaObject()->indexOfSlot("SlotKeyPress(int)") >= 0)
+        connect(this, SIGNAL(SignalKeyPress(int)), parent, SLOT(SlotKeyPress(int)));
+}
+
+CQtStandardDialog::~CQtStandardDialog() = default;
+
+void CQtStandardDialog::SetLanguage(int language)
+{
+    mLanguage = language;
+}
+
+void CQtStandardDialog::HideDialog()
+{
+    hide();
+}
+
+void CQtStandardDialog::MoveTo(int x, int y)
+{
+    setGeometry(x, y, width(), height());
+}
+
+void CQtStandardDialog::MoveToWidget(QWidget *other)
+{
+    const QRect r = other->geometry();
+    MoveTo(r.left(), r.top());
+}
+
+void CQtStandardDialog::SetHeight(int height)
+{
+    const QRect r = geometry();
+    setGeometry(r.left(), r.top(), r.width(), height);
+}
+
+QPoint CQtStandardDialog::RightTopPosition(int dx, int dy) const
+{
+    const QRect r = geometry();
+    return QPoint(r.right() + dx, r.top() + dy);
+}
+
+void CQtStandardDialog::CenterInWindow(int dx, int dy)
+{
+    const int windowWidth = int(GlobalWindowWidth());
+    const int windowHeight = int(GlobalWindowHeight());
+    float scale = GlobalDevicePixelRatio();
+    if (scale <= 0)
+        scale = 1.0f;
+    const int x = dx + windowWidth / 2 - width() / 2;
+    const int y = windowHeight / 2 - height() / 2 + dy;
+    MoveTo(int(float(x) / scale), int(float(y) / scale));
+}
+
+void CQtStandardDialog::ShowDraggable()
+{
+    DragMoveCharm::Instance()->AttachTo(this);
+    show();
+}
+
+void CQtStandardDialog::ShowAt(const QPoint &position)
+{
+    DragMoveCharm::Instance()->AttachTo(this);
+    if (!mShownOnce) {
+        MoveTo(position.x(), position.y());
+        mShownOnce = true;
+    }
+    show();
+    raise();
+}
+
+void CQtStandardDialog::ShowCentered(int dx, int dy)
+{
+    if (testAttribute(Qt::WA_WState_Visible))
+        return;
+    if (!isValidGeometry(mSavedGeometry)) {
+        CenterInWindow(dx, dy);
+        mSavedGeometry = geometry();
+    } else {
+        MoveTo(mSavedGeometry.left(), mSavedGeometry.top());
+    }
+    ShowDraggable();
+    raise();
+}
+
+bool CQtStandardDialog::CloseDialog()
+{
+    mSavedGeometry = geometry();
+    return close();
+}
+
+void CQtStandardDialog::SaveGeometry()
+{
+    mSavedGeometry = geometry();
+}
+
+bool CQtStandardDialog::RestorePosition()
+{
+    if (!isValidGeometry(mSavedGeometry))
+        return false;
+    MoveTo(mSavedGeometry.left(), mSavedGeometry.top());
+    return true;
+}
+
+void CQtStandardDialog::InstallKeyFilter()
+{
+    installOnTree(this, this);
+}
+
+bool CQtStandardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (mForwardKeys && event->type() == QEvent::KeyPress)
+        emit SignalKeyPress(static_cast<QKeyEvent *>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+void CQtStandardDialog::SlotMinimize()
+{
+    const QRect r = geometry();
+    if (!mMinimized) {
+        mRestoreHeight = r.height();
+        SetHeight(kHeadlineHeight);
+        mMinimized = true;
+    } else {
+        setGeometry(r.left(), r.top(), r.width(), mRestoreHeight);
+        mMinimized = false;
+    }
+}
+
+void CQtStandardDialog::SlotMaximize()
+{
+    if (!mMinimized)
+        return;
+    if (!mMinimizeButton)
+        SlotMinimize();
+    else if (mMinimizeButton->isChecked())
+        mMinimizeButton->click();
+}
+
+void CQTDialogHelper::SetWidgetSize(QWidget *w, int width, int height)
+{
+    const QRect r = w->geometry();
+    w->setGeometry(
+        r.left(), r.top(), width >= 0 ? width : r.width(), height >= 0 ? height : r.height());
+}
+
+void CQTDialogHelper::GetWidgetSize(QWidget *w, int *width, int *height)
+{
+    if (width)
+        *width = w->width();
+    if (height)
+        *height = w->height();
+}
+
+void CQTDialogHelper::MoveWidgetTo(QWidget *w, int x, int y)
+{
+    w->move(x, y);
+}
+
+void CQTDialogHelper::MoveWidgetBy(QWidget *w, int dx, int dy)
+{
+    w->move(w->pos() + QPoint(dx, dy));
+}
+
+void DialogInitHook() { }
+
+void ShowDraggable(QWidget *widget)
+{
+    DragMoveCharm::Instance()->AttachTo(widget);
+    widget->show();
+}
+
+void ShowMessageBoxUtf8(const char *text)
+{
+    ShowMessageBox(QString::fromUtf8(text ? text : "").toLatin1().constData());
+}
+
+namespace {
+
+void setPaletteColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = w->palette();
+    palette.setBrush(QPalette::All, role, QBrush(color));
+    w->setPalette(palette);
+}
+
+QColor floatColor(float r, float g, float b)
+{
+    return QColor(int(r * 255), int(g * 255), int(b * 255), 255);
+}
+
+} // namespace
+
+void SetWidgetsTextColor(QWidget **list, float r, float g, float b)
+{
+    for (QWidget **w = list; w && *w; ++w)
+        SetWidgetTextColor(*w, r, g, b);
+}
+
+void SetWidgetTextColor(QWidget *w, float r, float g, float b)
+{
+    setPaletteColor(w, QPalette::WindowText, floatColor(r, g, b));
+}
+
+void SetWidgetsTextWhite(QWidget **list)
+{
+    for (QWidget **w = list; w && *w; ++w)
+        SetWidgetTextWhite(*w);
+}
+
+void SetWidgetTextWhite(QWidget *w)
+{
+    setPaletteColor(w, QPalette::WindowText, QColor(255, 255, 255));
+}
+
+void SetWidgetBackgroundBlue(QWidget *w)
+{
+    setPaletteColor(w, QPalette::Window, QColor(8, 118, 178));
+}

@@ -1,0 +1,173 @@
+#include "dialogs/base/CSimpleTableWidget.h"
+
+#include "app/MessageBoxes.h"
+#include "util/StringUtil.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+unsigned char gTableSortMode = 0;
+
+enum ESortMode { ESORT_ALPHABETICAL = 0, ESORT_NUMBER_PREFIX = 1 };
+
+// The number a text starts with before its first "-": white space, a sign, digits.
+long numberPrefix(const std::string &text)
+{
+    std::vector<std::string> pieces;
+    SplitStringAt(text, &pieces, '-');
+    return pieces.empty() ? 0 : std::strtol(pieces.front().c_str(), nullptr, 10);
+}
+
+} // namespace
+
+CG3D_TableWidgetItem::CG3D_TableWidgetItem(int row)
+    : mRow(row)
+{
+}
+
+void CG3D_TableWidgetItem::SetSortMode(int mode)
+{
+    gTableSortMode = static_cast<unsigned char>(mode);
+}
+
+int CG3D_TableWidgetItem::GetSortMode()
+{
+    return gTableSortMode;
+}
+
+bool CG3D_TableWidgetItem::operator<(const QTableWidgetItem &other) const
+{
+    const std::string a = data(Qt::DisplayRole).toString().toUtf8().toStdString();
+    const std::string b = other.data(Qt::DisplayRole).toString().toUtf8().toStdString();
+    if (gTableSortMode == ESORT_NUMBER_PREFIX)
+        return numberPrefix(a) < numberPrefix(b);
+    return CompareUmlautLess(a, b, false);
+}
+
+CSimpleTableWidget::CSimpleTableWidget() = default;
+
+void CSimpleTableWidget::Init(QTableWidget *table)
+{
+    if (!table) {
+        FatalExit("***** CSimpleTableWidget::Init Widget = NULL *****");
+        return;
+    }
+    mTable = table;
+    connect(table, SIGNAL(cellClicked(int, int)), mOwner, SLOT(SlotTableCellClicked(int, int)));
+    connect(table, SIGNAL(itemSelectionChanged()), mOwner, SLOT(SlotItemSelectionChanged()));
+}
+
+CG3D_TableWidgetItem *CSimpleTableWidget::place(int row, int column, CG3D_TableWidgetItem *item)
+{
+    if (row >= mTable->rowCount())
+        mTable->setRowCount(row + 1);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    mTable->setItem(row, column, item);
+    return item;
+}
+
+CG3D_TableWidgetItem *CSimpleTableWidget::SetText(int row, int column, const QString &text)
+{
+    auto *item = new CG3D_TableWidgetItem(row);
+    item->setData(Qt::DisplayRole, text);
+    return place(row, column, item);
+}
+
+CG3D_TableWidgetItem *CSimpleTableWidget::SetTextWithValue(
+    int row, int column, int value, const QString &text)
+{
+    CG3D_TableWidgetItem *item = SetText(row, column, text);
+    item->mValue = value;
+    return item;
+}
+
+CG3D_TableWidgetItem *CSimpleTableWidget::SetNumber(int row, int column, int number)
+{
+    return SetText(row, column, QString::number(number));
+}
+
+CG3D_TableWidgetItem *CSimpleTableWidget::SetIcon(int row, int column, const QIcon &icon)
+{
+    auto *item = new CG3D_TableWidgetItem(row);
+    item->setData(Qt::TextAlignmentRole, int(Qt::AlignHCenter));
+    item->setData(Qt::DecorationRole, icon);
+    return place(row, column, item);
+}
+
+void CSimpleTableWidget::Clear()
+{
+    mTable->clear();
+    mTable->setRowCount(0);
+}
+
+void CSimpleTableWidget::SetHeaderLabels(const QStringList &labels)
+{
+    mTable->setHorizontalHeaderLabels(labels);
+}
+
+void CSimpleTableWidget::SetVerticalHeaderItem(int row, QTableWidgetItem *item)
+{
+    mTable->setVerticalHeaderItem(row, item);
+}
+
+void CSimpleTableWidget::HideRowHeader()
+{
+    mTable->verticalHeader()->hide();
+}
+
+void CSimpleTableWidget::SetColumnWidths(const std::vector<int> &widths)
+{
+    const int columns = std::min(mTable->columnCount(), int(widths.size()));
+    for (int column = 0; column < columns; ++column)
+        mTable->setColumnWidth(column, widths[size_t(column)]);
+}
+
+void CSimpleTableWidget::SetCurrentCell(int row, int column)
+{
+    mTable->setCurrentCell(row, column);
+}
+
+QTableWidgetItem *CSimpleTableWidget::SelectCell(int row, int column)
+{
+    mTable->setCurrentCell(row, column);
+    return mTable->currentItem();
+}
+
+QTableWidgetItem *CSimpleTableWidget::GetItem(int row, int column)
+{
+    return SelectCell(row, column);
+}
+
+int CSimpleTableWidget::GetItemValue(int row, int column)
+{
+    QTableWidgetItem *item = SelectCell(row, column);
+    auto *own = dynamic_cast<CG3D_TableWidgetItem *>(item);
+    if (!own) {
+        ShowMessageBox("gecell=NULL!");
+        return 0;
+    }
+    return own->mValue;
+}
+
+QList<QTableWidgetItem *> CSimpleTableWidget::SelectedItems() const
+{
+    return mTable->selectedItems();
+}
+
+void CSimpleTableWidget::SetItemFlag(QTableWidgetItem *item, int flag, bool on)
+{
+    Qt::ItemFlags flags = item->flags();
+    if (on)
+        flags |= Qt::ItemFlags(flag);
+    else
+        flags &= ~Qt::ItemFlags(flag);
+    item->setFlags(flags);
+}

@@ -1,0 +1,14 @@
+// Small values shared by the globe's dialogs and the main widget.
+#pragma once
+
+// The dialog a whiteboard line edit belongs to; the on-screen keyboard is placed by it.
+enum ETpxDialog {
+    ETPXDIALOG_NONE = 0,
+    ETPXDIALOG_TOOLS = 1,
+    ETPXDIALOG_TOWNSEARCH = 2,
+    ETPXDIALOG_WHITEBOARDLOGIN = 3
+};
+
+// Kind of login reported to the main widget: a personal account, or a school account whose
+// scenes stay on this computer.
+enum EG3D_UserAccountMode { EG3D_USERACCOUNT_PERSONAL = 0, EG3D_USERACCOUNT_SCHOOL = 5 };

@@ -1,0 +1,95 @@
+#include "server/CHttpRequester.h"
+
+#include "app/TraceHooks.h"
+#include "server/ServerSettings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <cstring>
+
+namespace {
+
+const unsigned int kTrace = 0x2000;
+
+QNetworkRequest makeRequest(const QString &url, bool keepAlive)
+{
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/tpx"));
+    request.setRawHeader("User-Agent", GetUserAgent());
+    if (keepAlive) {
+        request.setRawHeader("Keep-Alive", "timeout=5, max=100");
+        request.setRawHeader("Connection", "Keep-Alive");
+    }
+    return request;
+}
+
+} // namespace
+
+CHttpRequester::CHttpRequester(QNetworkAccessManager *manager)
+    : mManager(manager)
+{
+}
+
+QNetworkReply *CHttpRequester::Get(const char *path)
+{
+    return startGet(QLatin1String(mHttps ? "https://" : "http://") + mHost, path, true);
+}
+
+QNetworkReply *CHttpRequester::Get(const char *host, const char *path)
+{
+    return startGet(QLatin1String("http://") + QString::fromUtf8(host), path, false);
+}
+
+QNetworkReply *CHttpRequester::startGet(QString url, const char *path, bool keepAlive)
+{
+    if (!mNoPort)
+        url += QLatin1Char(':') + mPort;
+    url += QString::fromUtf8(path);
+    // Without the query: it may carry the aerial service's application code.
+    LogTextValue("GET url=", url.section(QLatin1Char('?'), 0, 0).toUtf8().constData(), kTrace);
+    QNetworkReply *reply = mManager->get(makeRequest(url, keepAlive));
+    LimitReplySize(reply);
+    return reply;
+}
+
+QNetworkReply *CHttpRequester::Post(const char *host, const char *path, const QByteArray &body)
+{
+    const QString url
+        = QLatin1String("http://") + QString::fromUtf8(host) + QString::fromUtf8(path);
+    QNetworkReply *reply = mManager->post(makeRequest(url, false), body);
+    LimitReplySize(reply);
+    return reply;
+}
+
+const char *GetUserAgent()
+{
+    static char *buffer = nullptr;
+    if (!buffer) {
+        static char storage[256];
+        std::strcpy(storage, "Sphaerix 4.0 ");
+        std::strcat(storage, "/ Windows");
+        buffer = storage;
+    }
+    return buffer;
+}
+
+void LimitReplySize(QNetworkReply *reply)
+{
+    const qint64 limit = ServerSettings().mReplyLimit;
+    if (!reply || limit <= 0)
+        return;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        [reply, limit](qint64 received, qint64 total) {
+            if ((received > limit || total > limit) && reply->isRunning())
+                reply->abort();
+        });
+}
+
+bool ReplyOverLimit(QNetworkReply *reply)
+{
+    const qint64 limit = ServerSettings().mReplyLimit;
+    return limit > 0 && reply->bytesAvailable() > limit;
+}

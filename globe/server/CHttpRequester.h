@@ -1,0 +1,42 @@
+// Turns a host and a path into an HTTP request with the program's fixed headers and starts it
+// on a network access manager. The returned reply is the request's only handle: clients
+// recognise the answer by its address. No retries, no time-outs, no redirects followed.
+#pragma once
+
+#include <QString>
+
+class QByteArray;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+struct CHttpRequester
+{
+    explicit CHttpRequester(QNetworkAccessManager *manager = nullptr);
+
+    // The path begins with "/" and carries its query, already encoded by the caller.
+    // GET on the stored host: "https://" when mHttps, ":" port unless mNoPort, Keep-Alive.
+    QNetworkReply *Get(const char *path);
+    // GET on the given host, always "http://", port as above, no Keep-Alive headers.
+    QNetworkReply *Get(const char *host, const char *path);
+    // POST of the body to the given host, always "http://" and never with a port. The
+    // manager keeps a shallow copy: a body that only wraps raw data must outlive the reply.
+    QNetworkReply *Post(const char *host, const char *path, const QByteArray &body);
+
+    bool mNoPort = true;
+    bool mHttps = false;
+    QNetworkAccessManager *mManager = nullptr; // not owned
+    QString mHost;
+    QString mPort;
+
+private:
+    QNetworkReply *startGet(QString url, const char *path, bool keepAlive);
+};
+
+// "Sphaerix 4.0 / Windows", the same bytes for every request of a run.
+const char *GetUserAgent();
+
+// Aborts the reply as soon as its body is known to pass the reply limit of the server
+// settings, so that it finishes with an error and delivers nothing.
+void LimitReplySize(QNetworkReply *reply);
+// True when the finished reply holds more than the reply limit; such a reply counts as failed.
+bool ReplyOverLimit(QNetworkReply *reply);

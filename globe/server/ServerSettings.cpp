@@ -1,0 +1,54 @@
+#include "server/ServerSettings.h"
+
+#include "util/CConfig.h"
+
+int gProxyMode = 0;
+std::string gProxyHost;
+int gProxyPort = 0;
+std::string gProxyUser;
+std::string gProxyPassword;
+
+namespace {
+
+SServerSettings gSettings;
+
+void takeText(const CConfig &config, const char *name, std::string *value)
+{
+    std::string text;
+    if (config.GetString(name, &text) && !text.empty())
+        *value = text;
+}
+
+} // namespace
+
+SServerSettings &ServerSettings()
+{
+    return gSettings;
+}
+
+void ResetServerSettings()
+{
+    gSettings = SServerSettings();
+}
+
+void LoadServerSettings(const CConfig &config)
+{
+    takeText(config, "SERVER_DATA", &gSettings.mDataHost);
+    takeText(config, "SERVER_MAPS", &gSettings.mMapsHost);
+    takeText(config, "SERVER_CATALOGUE", &gSettings.mCatalogueHost);
+    takeText(config, "SERVER_OVERLAY", &gSettings.mOverlayHost);
+    takeText(config, "SERVER_ACCOUNT", &gSettings.mAccountHost);
+    takeText(config, "SERVER_HELP", &gSettings.mHelpHost);
+    takeText(config, "SERVER_AERIAL", &gSettings.mAerialHost);
+    takeText(config, "AERIAL_APP_ID", &gSettings.mAerialAppId);
+    takeText(config, "AERIAL_APP_CODE", &gSettings.mAerialAppCode);
+    takeText(config, "CATALOGUE_SIGNWORD", &gSettings.mCatalogueSignWord);
+    std::string caFile;
+    if (config.GetString("LOGIN_CA_FILE", &caFile))
+        gSettings.mLoginCaFile = caFile;
+    int value = 0;
+    if (config.GetInt("REPLY_LIMIT_KB", &value) && value > 0)
+        gSettings.mReplyLimit = 1024LL * value;
+    if (config.GetInt("EDITOR_MODE", &value))
+        gSettings.mEditorModeAllowed = value != 0;
+}

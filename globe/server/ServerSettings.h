@@ -1,0 +1,46 @@
+// Hosts, keys and limits of the globe's server traffic, and the program-wide proxy login.
+// Every value is a setting with a built-in default; the program start may replace them from
+// its configuration (LoadServerSettings). Keys and passwords here are never logged.
+#pragma once
+
+#include <string>
+
+class CConfig;
+
+struct SServerSettings
+{
+    std::string mDataHost = "daten.sphaerix.example"; // version info, towns, files, tiles
+    std::string mMapsHost = "karten.sphaerix.example"; // the widget's second server host
+    std::string mCatalogueHost = "katalog.sphaerix.example";
+    std::string mOverlayHost = "karten.sphaerix.example";
+    std::string mAccountHost = "konto.sphaerix.example"; // login, file and scene service
+    std::string mHelpHost = "www.sphaerix.example";
+    std::string mAerialHost = "luftbild.tiles.example"; // the outside aerial-imagery service
+    std::string mAerialAppId = "r4Tw8Bq2LzYk5Vn0PxGs";
+    std::string mAerialAppCode = "q7Ht2Wd9Fs_Kc4Rm8Jb1Xn";
+    // Shared with the catalogue server; signs requests and is never sent.
+    std::string mCatalogueSignWord = "Gl0bus7KartenWelt4Atlas";
+    // Replies with a larger body fail like a network error.
+    long long mReplyLimit = 64LL * 1024 * 1024;
+    // PEM file of further certificate authorities the login trusts; empty: the system's only.
+    std::string mLoginCaFile;
+    // Whether a user name ending in "#red" may switch on the editorial mode.
+    bool mEditorModeAllowed = true;
+};
+
+SServerSettings &ServerSettings();
+void ResetServerSettings();
+
+// Reads the keys that are present: "SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE",
+// "SERVER_OVERLAY", "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL", "AERIAL_APP_ID",
+// "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE" (texts), "REPLY_LIMIT_KB" and
+// "EDITOR_MODE" (integers).
+void LoadServerSettings(const CConfig &config);
+
+// The proxy in force, as the login last applied it; the server clients answer a proxy's
+// question for credentials with it. Empty or 0 at program start.
+extern int gProxyMode;
+extern std::string gProxyHost;
+extern int gProxyPort;
+extern std::string gProxyUser;
+extern std::string gProxyPassword;

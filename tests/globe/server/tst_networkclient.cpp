@@ -1,0 +1,342 @@
+// The data-server client's reply dispatch against our stand-in server: which signal each
+// answer becomes, what a failed, discarded or cancelled reply leaves behind, and the proxy
+// login from the program-wide proxy values.
+#include "GlobeServerProcess.h"
+
+#include "app/GlobalValues.h"
+#include "engine/SGlobalVars.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/ServerSettings.h"
+
+#include <QNetworkProxy>
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+
+using servertest::waitFor;
+
+// Stands in for the main widget: keeps a copy of every delivery.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    struct SDelivery
+    {
+        QString mSignal;
+        bool mNull = false;
+        QByteArray mData;
+        std::string mFileName;
+        int mType = 0;
+        SOsmTile mTile;
+        CSegment mSegment;
+    };
+    QList<SDelivery> mDeliveries;
+    // Called inside a delivery, to act as the widget may.
+    std::function<void()> mDuring;
+
+    int count(const QString &signal) const
+    {
+        int n = 0;
+        for (const SDelivery &d : mDeliveries)
+            n += d.mSignal == signal;
+        return n;
+    }
+
+public slots:
+    void SlotNetSegment(QByteArray *qb, CSegment &segment)
+    {
+        SDelivery d = take("segment", qb);
+        d.mSegment = segment;
+        mDeliveries << d;
+    }
+    void SlotNetFileData(QByteArray *qb, std::string fileName, ENetDataType type)
+    {
+        SDelivery d = take("file", qb);
+        d.mFileName = fileName;
+        d.mType = type;
+        mDeliveries << d;
+        if (mDuring)
+            mDuring();
+    }
+    void SlotMapFile(const SFileLoadInfo) { }
+    void SlotGetHeight(QByteArray *qb) { delete qb; }
+    void SlotVersionInfo(QByteArray *qb) { mDeliveries << take("version", qb); }
+    void SlotMaterialReceived(QByteArray *qb) { mDeliveries << take("material", qb); }
+    void SlotTownSearch(QByteArray *qb) { mDeliveries << take("towns", qb); }
+    void SlotOsmTileReceived(QByteArray *qb, const SOsmTile &tile, EContentType type, int time)
+    {
+        // The client frees the tile data itself.
+        SDelivery d;
+        d.mSignal = "tile";
+        d.mNull = !qb;
+        if (qb)
+            d.mData = *qb;
+        d.mTile = tile;
+        d.mType = type;
+        mDeliveries << d;
+        Q_UNUSED(time);
+    }
+
+private:
+    SDelivery take(const char *signal, QByteArray *qb)
+    {
+        SDelivery d;
+        d.mSignal = signal;
+        d.mNull = !qb;
+        if (qb)
+            d.mData = *qb;
+        delete qb;
+        return d;
+    }
+};
+
+class TestNetworkClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    GlobeServerProcess mServer;
+    std::unique_ptr<Receiver> mReceiver;
+    std::unique_ptr<CQGL_TPX_Network> mClient;
+
+    SOsmTile tile(int kind)
+    {
+        SOsmTile t;
+        t.mKind = kind;
+        t.mZoom = 12;
+        t.mX = 2170;
+        t.mY = 1420;
+        t.mLayers = 3;
+        return t;
+    }
+
+    // Waits until the server has seen the requests and the client has let go of them.
+    bool settled(int requests)
+    {
+        return waitFor([&] { return mServer.Requests().size() >= requests; }) && waitFor([&] {
+            return mClient->mOsmReplies.empty() && mClient->mFileRequests.empty()
+                && !mClient->mIdVersion && !mClient->mIdMaterial && !mClient->mIdTownSearch
+                && mClient->mSegmentRequests.empty();
+        });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(mServer.Start(), qPrintable(mServer.Error())); }
+
+    void init()
+    {
+        ResetServerSettings();
+        ServerSettings().mAccountHost = mServer.Host().toStdString();
+        SGlobalVars::mOsmServer = mServer.Host().toStdString();
+        SGlobalVars::mHereMap = 1;
+        GlobalSetInitStage(2);
+        QVERIFY(mServer.Control("status=0&empty=0&tile204=0&stall=0"));
+        QVERIFY(mServer.Reset());
+        mReceiver.reset(new Receiver);
+        mClient.reset(new CQGL_TPX_Network(mReceiver.get()));
+        connect(mClient.get(), &CQGL_TPX_Network::SignalTownSearchData, mReceiver.get(),
+            &Receiver::SlotTownSearch);
+        mClient->ConnectToServer(mServer.Host().toStdString(), "");
+    }
+
+    void cleanup()
+    {
+        mClient.reset();
+        mReceiver.reset();
+    }
+
+    void answersBecomeTheirSignals()
+    {
+        mClient->ReceiveVersionInfo();
+        mClient->ReceiveTownSearchAnswer("Bad Ems");
+        mClient->RequestTownSegment(CSegment(10, 2, 1, 8), 0); // all ten sample towns at level 1
+        QVERIFY(settled(3));
+        QCOMPARE(mReceiver->count("version"), 1);
+        QCOMPARE(mReceiver->count("towns"), 1);
+        QCOMPARE(mReceiver->count("segment"), 1);
+        for (const Receiver::SDelivery &d : mReceiver->mDeliveries) {
+            if (d.mSignal == "version") {
+                QVERIFY(d.mData.startsWith("VERSION\t41\n"));
+            } else if (d.mSignal == "towns") {
+                // One town, type 13: the space reached the server as a space.
+                QCOMPARE(d.mData.left(8), QByteArray("IMSG\x0d\0\0\0", 8));
+                QCOMPARE(d.mData.mid(8, 4), QByteArray("\x01\0\0\0", 4));
+                QVERIFY(d.mData.endsWith("Bad Ems"));
+            } else {
+                QCOMPARE(d.mData.mid(4, 8), QByteArray("\x08\0\0\0\x0a\0\0\0", 8));
+                QCOMPARE(d.mSegment.xs, 10);
+                QCOMPARE(d.mSegment.level, 1);
+            }
+        }
+    }
+
+    void tileDeliveries_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<bool>("delivered");
+        QTest::addColumn<bool>("nullBody");
+        QTest::addColumn<int>("type");
+        QTest::newRow("road: PNG") << 3 << "" << true << false << 3;
+        QTest::newRow("profile: no known type counts as JPEG") << 2 << "" << true << false << 2;
+        QTest::newRow("204: no body") << 3 << "tile204=1" << true << true << 2;
+        QTest::newRow("404: nothing") << 3 << "status=404" << false << false << 0;
+        QTest::newRow("500: nothing") << 1 << "status=500" << false << false << 0;
+    }
+
+    void tileDeliveries()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, switches);
+        QFETCH(bool, delivered);
+        QFETCH(bool, nullBody);
+        QFETCH(int, type);
+        if (!switches.isEmpty())
+            QVERIFY(mServer.Control(switches));
+        QVERIFY(mClient->RequestOsmTile(tile(kind)));
+        QVERIFY(settled(1));
+        QCOMPARE(mReceiver->count("tile"), delivered ? 1 : 0);
+        if (!delivered)
+            return;
+        const Receiver::SDelivery &d = mReceiver->mDeliveries.first();
+        QCOMPARE(d.mNull, nullBody);
+        QCOMPARE(d.mType, type);
+        QCOMPARE(d.mTile.mKind, kind);
+        QCOMPARE(d.mTile.mLayers, 3);
+        if (kind == 2 && !nullBody)
+            QCOMPARE(d.mData.size(), 512);
+    }
+
+    void emptyBodyIsDelivered()
+    {
+        QVERIFY(mServer.Control("empty=1"));
+        mClient->ReceiveVersionInfo();
+        QVERIFY(settled(1));
+        QCOMPARE(mReceiver->count("version"), 1);
+        QVERIFY(!mReceiver->mDeliveries.first().mNull);
+        QVERIFY(mReceiver->mDeliveries.first().mData.isEmpty());
+    }
+
+    void errorStatusDeliversNothing()
+    {
+        QVERIFY(mServer.Control("status=404"));
+        mClient->ReceiveVersionInfo();
+        mClient->ReceiveSzeneList("veltmar", true);
+        mClient->RequestTownSegment(CSegment(5, 1, 1, 8), 0);
+        QVERIFY(settled(3));
+        QVERIFY(mReceiver->mDeliveries.isEmpty());
+    }
+
+    void replyOverTheLimitFails()
+    {
+        ServerSettings().mReplyLimit = 100; // the version info has several hundred bytes
+        mClient->ReceiveVersionInfo();
+        QVERIFY(mClient->RequestOsmTile(tile(2))); // 512 bytes
+        QVERIFY(settled(2));
+        QVERIFY(mReceiver->mDeliveries.isEmpty());
+    }
+
+    void messageBoxOpenDiscards()
+    {
+        QVERIFY(mServer.Control("stall=1"));
+        mClient->ReceiveVersionInfo();
+        mClient->ReceiveSzeneList("veltmar", true);
+        QVERIFY(mClient->RequestOsmTile(tile(3)));
+        QVERIFY(waitFor([&] { return mServer.Requests().size() >= 3; }));
+        GlobalSetInitStage(3);
+        QVERIFY(mServer.Control("stall=0"));
+        // The stalled requests are given up on: each finishes while the box is open.
+        QList<QNetworkReply *> open = mClient->mManager.findChildren<QNetworkReply *>();
+        for (QNetworkReply *reply : open)
+            reply->abort();
+        QVERIFY(settled(3));
+        GlobalSetInitStage(2);
+        QVERIFY(mReceiver->mDeliveries.isEmpty());
+    }
+
+    void twoFileRequests()
+    {
+        mClient->ReceiveSzeneList("veltmar", true);
+        mClient->ReceiveSzeneList("lehrer", false);
+        QVERIFY(settled(2));
+        QCOMPARE(mReceiver->count("file"), 2);
+        QSet<QString> names;
+        for (const Receiver::SDelivery &d : mReceiver->mDeliveries) {
+            names << QString::fromStdString(d.mFileName);
+            QVERIFY(d.mData.startsWith("USERDIR\tSTART"));
+            QCOMPARE(d.mType, d.mFileName == "veltmarszenen.xml" ? 3 : 4);
+        }
+        QCOMPARE(names, (QSet<QString> {"veltmarszenen.xml", "userszenen.xml"}));
+    }
+
+    void newRequestFromInsideADelivery()
+    {
+        // The widget asks for the list again while a deletion answer is delivered.
+        mReceiver->mDuring = [this] {
+            mReceiver->mDuring = nullptr;
+            mClient->ReceiveSzeneList("lehrer", false);
+        };
+        mClient->DeleteSzene("lehrer", "x");
+        QVERIFY(waitFor([&] { return mReceiver->count("file") == 2; }));
+        QVERIFY(mClient->mFileRequests.empty());
+        QCOMPARE(mReceiver->mDeliveries.at(1).mType, 4);
+    }
+
+    void cancelWithThreeInFlight()
+    {
+        QVERIFY(mServer.Control("stall=1"));
+        for (int kind : {1, 3, 4})
+            QVERIFY(mClient->RequestOsmTile(tile(kind)));
+        QVERIFY(waitFor([&] { return mServer.Requests().size() >= 3; }));
+        mClient->CancelAllRequests();
+        QVERIFY(mClient->mOsmReplies.empty());
+        QTest::qWait(300);
+        QVERIFY(mServer.Control("stall=0"));
+        QCOMPARE(mReceiver->count("tile"), 0);
+    }
+
+    void segmentReplyAfterClearing()
+    {
+        QVERIFY(mServer.Control("stall=1"));
+        mClient->RequestTownSegment(CSegment(5, 1, 1, 8), 0);
+        QVERIFY(waitFor([&] { return mServer.Requests().size() >= 1; }));
+        mClient->ClearSegmentRequests();
+        QCOMPARE(mClient->GetSegmentRequestCount(), 0);
+        QVERIFY(mServer.Control("stall=0"));
+        for (QNetworkReply *reply : mClient->mManager.findChildren<QNetworkReply *>())
+            reply->abort();
+        QTest::qWait(200);
+        QCOMPARE(mReceiver->count("segment"), 0);
+    }
+
+    void olderAnswerOfAReplacedRequestIsDropped()
+    {
+        mClient->ReceiveVersionInfo();
+        mClient->ReceiveVersionInfo();
+        QVERIFY(settled(2));
+        QCOMPARE(mReceiver->count("version"), 1);
+    }
+
+    void proxyLoginFromTheProgramValues()
+    {
+        GlobeServerProcess proxy;
+        QVERIFY2(proxy.Start({"--proxy-auth", "lehrer:kreide"}), qPrintable(proxy.Error()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", quint16(proxy.Port())));
+        gProxyUser = "lehrer";
+        gProxyPassword = "kreide";
+        CQGL_TPX_Network client(mReceiver.get());
+        client.ConnectToServer("daten.sphaerix.invalid", "");
+        client.ReceiveVersionInfo();
+        const bool done = waitFor([&] { return mReceiver->count("version") == 1; });
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        gProxyUser.clear();
+        gProxyPassword.clear();
+        QVERIFY(done);
+        QVERIFY(proxy.State().value("proxy_challenges").toInt() >= 1);
+    }
+};
+
+QTEST_MAIN(TestNetworkClient)
+#include "tst_networkclient.moc"

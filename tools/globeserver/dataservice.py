@@ -1,0 +1,130 @@
+# -*- coding: utf-8 -*-
+"""The data server and tile server: version info, towns of a segment and the town search as
+"IMSG" messages, material files, street-map, relief and aerial tiles, elevation profiles and
+the outside aerial service (which checks its application id and code)."""
+
+import struct
+import time
+import urllib.parse
+
+import images
+import imsg
+
+VERSION = 41
+
+# The atlases the server announces: number, sort number, code, ISBN (fourth part the code),
+# text, name.
+ATLASES = [
+    (1, 2, 623501, "978-3-00-623501-3", "Weltatlas", "Weltatlas Gesamtausgabe"),
+    (2, 1, 623502, "978-3-00-623502-0", "Schulatlas", "Schulatlas Nord"),
+    (3, 3, 623510, "978-3-00-623510-5", "Grundschulatlas", "Grundschulatlas"),
+    (4, 4, 623517, "978-3-00-623517-4", "World atlas", "World atlas (English)"),
+    (5, 5, 900100, "978-3-00-900100-6", "Beispielatlas", "Kartovia Beispielatlas"),
+]
+# Edition bundles: a code and the atlases it stands for.
+BUNDLES = [(623599, [623502, 623501])]
+
+TOWNS = [
+    {"id": 1, "name": "Berlin", "lon": 13.405, "lat": 52.520, "height": 34.0,
+     "population": 3645000, "country": "GM"},
+    {"id": 2, "name": "Hamburg", "lon": 9.993, "lat": 53.551, "height": 6.0,
+     "population": 1841000, "country": "GM"},
+    {"id": 3, "name": "München", "lon": 11.582, "lat": 48.135, "height": 519.0,
+     "population": 1472000, "country": "GM"},
+    {"id": 4, "name": "Köln", "lon": 6.960, "lat": 50.938, "height": 53.0,
+     "population": 1086000, "country": "GM"},
+    {"id": 5, "name": "Bad Ems", "lon": 7.713, "lat": 50.333, "height": 80.0,
+     "population": 9700, "country": "GM"},
+    {"id": 6, "name": "Bad Homburg", "lon": 8.618, "lat": 50.227, "height": 197.0,
+     "population": 54000, "country": "GM"},
+    {"id": 7, "name": "Wien", "lon": 16.373, "lat": 48.208, "height": 151.0,
+     "population": 1911000, "country": "AU"},
+    {"id": 8, "name": "Zürich", "lon": 8.541, "lat": 47.377, "height": 408.0,
+     "population": 421000, "country": "SZ"},
+    {"id": 9, "name": "Paris", "lon": 2.352, "lat": 48.857, "height": 35.0,
+     "population": 2161000, "country": "FR"},
+    {"id": 10, "name": "Potsdam", "lon": 13.064, "lat": 52.391, "height": 32.0,
+     "population": 182000, "country": "GM"},
+]
+
+TILE_WORDS = {"osmroads": (220, 60, 40, 255), "osmtrains": (40, 40, 40, 255),
+              "osmborders": (150, 40, 150, 255), "osmlocalborders": (150, 110, 150, 255)}
+JPEG_WORDS = {"hmcache": "#3a6e3a", "mergephysical": "#c8b478"}
+
+
+def version_info(state, host):
+    lines = ["VERSION\t%d" % VERSION, "TIME\t%d" % int(time.time())]
+    online, online_text = state.get("online"), "Der Server ist gerade nicht erreichbar."
+    lines.append("ONLINE\t%s\t%s" % (online, online_text if online == "0" else "Server bereit"))
+    for number, sort, code, isbn, text, name in ATLASES:
+        lines.append("ATINF\t%d\t%d\t%d\t%s\t%s\t%s\t%s" % (number, sort, code, host, isbn,
+                                                             text, name))
+    for code, members in BUNDLES:
+        lines.append("D2CODES\t%d\t%s" % (code, "\t".join(str(m) for m in members)))
+    lines += ["CACHE\tTEXTURES\t1", "CACHE\tMAPS\t1", "CACHE\tLINES\t1",
+              "OSM_SERVER\t%s" % host, "OSM_PATH\t/cgi-bin/PixmontTileCache.pl",
+              "HEREMAP\t%s" % state.get("heremap")]
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+def segment_towns(query):
+    try:
+        level, xs, ys = int(query["level"][0]), int(query["xs"][0]), int(query["ys"][0])
+    except (KeyError, ValueError, IndexError):
+        return None
+    if not 0 <= level < len(imsg.SEGMENT_COLUMNS):
+        return None
+    found = [t for t in TOWNS if imsg.segment_of(level, t["lon"], t["lat"]) == (xs, ys)]
+    return imsg.towns_message(imsg.SEGMENT_TOWNS, found)
+
+
+def town_search(text):
+    """Towns whose name starts with the text, ignoring case."""
+    wanted = text.casefold()
+    found = [t for t in TOWNS if t["name"].casefold().startswith(wanted)] if wanted else []
+    return imsg.towns_message(imsg.TOWN_SEARCH, found)
+
+
+def decoded_find(raw_query):
+    """The search text: percent-decoded bytes, taken as UTF-8 when they are, else Latin-1."""
+    value = urllib.parse.parse_qs(raw_query, keep_blank_values=True,
+                                  encoding="latin-1").get("find", [""])[0]
+    data = value.encode("latin-1")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data.decode("latin-1")
+
+
+def tile(raw_query):
+    """(content type, body) of a tile-cache request "?word/z/x/y.ext", or None."""
+    word, _, rest = raw_query.partition("/")
+    parts = rest.split("/")
+    if len(parts) != 3 or not all(p.split(".")[0].isdigit() for p in parts):
+        return None
+    if word in TILE_WORDS:
+        return "image/png", images.png(256, 256, TILE_WORDS[word])
+    if word in JPEG_WORDS:
+        data = images.jpeg(256, 256, JPEG_WORDS[word])
+        if data is None:
+            return "image/png", images.png(256, 256, (100, 140, 100, 255))
+        return "image/jpeg", data
+    return None
+
+
+def profile(raw_query):
+    """16 x 16 elevations, int16 little-endian, rising from north-west to south-east."""
+    parts = raw_query.split("&")
+    if len(parts) != 3 or not all(p.isdigit() for p in parts):
+        return None
+    return b"".join(struct.pack("<h", 10 * (r + c)) for r in range(16) for c in range(16))
+
+
+def aerial(path, query, app_id, app_code):
+    """The outside aerial service: checks id and code."""
+    if query.get("app_id", [""])[0] != app_id or query.get("app_code", [""])[0] != app_code:
+        return 403, "text/plain", b"wrong application id or code"
+    data = images.jpeg(256, 256, "#2a4a6a")
+    if data is None:
+        return 200, "image/png", images.png(256, 256, (42, 74, 106, 255))
+    return 200, "image/jpeg", data

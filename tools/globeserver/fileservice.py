@@ -1,0 +1,79 @@
+# -*- coding: utf-8 -*-
+"""The account server's scene and file service, kept in memory for the server's life.
+
+Scenes: GET "/cgi-bin/ifuserscenes?command=LIST|LOAD|DELE&owner=..&name=.." and POST of a
+scene document that starts with the upload header lines "HEADER START", "COMMAND SAVE",
+"OWNER <owner>", "NAME <name>", "HEADER END" (tab-separated); a save and a deletion are
+answered with the owner's new list. Lists: "USERDIR START", one "FILE name number" per scene,
+"USERDIR END".
+
+Files: POST "/cgi-bin/iffiles" with the 128-byte request header (int32 magic 5551, int32
+checksum of bytes 16..127, int32 command 0 save / 1 load / 3 delete, int32 reserved, three
+32-byte names: user, folder, file), followed by the data of a save."""
+
+import struct
+import threading
+
+HEADER = struct.Struct("<iiii32s32s32s16s")
+assert HEADER.size == 128
+MAGIC = 5551
+SAVE, LOAD, DELETE = 0, 1, 3
+
+# The publisher's shared scenes, owner "veltmar".
+PUBLISHER = "veltmar"
+
+
+class Store:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.scenes = {PUBLISHER: {"Europa im Überblick": (b"<szene/>", 2),
+                                   "Deutschland": (b"<szene/>", 1)}}
+        self.files = {}
+        self.counter = 10
+
+    def scene_list(self, owner):
+        with self.lock:
+            scenes = sorted(self.scenes.get(owner, {}).items())
+        lines = ["USERDIR\tSTART"] + ["FILE\t%s\t%d" % (n, v[1]) for n, v in scenes]
+        lines.append("USERDIR\tEND")
+        return ("\r\n".join(lines) + "\r\n").encode("utf-8")
+
+    def load(self, owner, name):
+        with self.lock:
+            entry = self.scenes.get(owner, {}).get(name)
+        return entry[0] if entry else b"ERROR scene not found\n"
+
+    def delete(self, owner, name):
+        with self.lock:
+            self.scenes.get(owner, {}).pop(name, None)
+        return self.scene_list(owner)
+
+    def save_scene(self, body):
+        fields = {}
+        for line in body.split(b"\n")[:5]:
+            key, _, value = line.rstrip(b"\r").partition(b"\t")
+            fields[key] = value.decode("utf-8", "replace")
+        if fields.get(b"COMMAND") != "SAVE" or not fields.get(b"OWNER") or not fields.get(b"NAME"):
+            return b"ERROR no upload header\n"
+        with self.lock:
+            self.counter += 1
+            self.scenes.setdefault(fields[b"OWNER"], {})[fields[b"NAME"]] = (body, self.counter)
+        return self.scene_list(fields[b"OWNER"])
+
+    def file_request(self, body):
+        if len(body) < HEADER.size:
+            return b"ERROR short header\n"
+        magic, checksum, command, _, user, folder, name, _ = HEADER.unpack(body[:HEADER.size])
+        if magic != MAGIC or checksum != sum(body[16:HEADER.size]):
+            return b"ERROR bad header\n"
+        key = tuple(n.split(b"\0", 1)[0].decode("utf-8", "replace") for n in (user, folder, name))
+        with self.lock:
+            if command == SAVE:
+                self.files[key] = body[HEADER.size:]
+                return b"OK\n"
+            if command == LOAD:
+                return self.files.get(key, b"ERROR file not found\n")
+            if command == DELETE:
+                self.files.pop(key, None)
+                return b"OK\n"
+        return b"ERROR unknown command\n"
