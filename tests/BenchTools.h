@@ -157,6 +157,8 @@ inline SChildTimes interleaveInChildren(
 // Runs a program to its end with output discarded; its user and system CPU seconds, or -1.
 inline double childCpuSeconds(const std::vector<std::string> &argv)
 {
+    // The child's freopen would write out what is still buffered a second time.
+    std::fflush(stdout);
     const pid_t pid = fork();
     if (pid < 0)
         return -1;

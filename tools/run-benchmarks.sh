@@ -42,3 +42,6 @@ echo "== image files and resampling, globe"
 echo "== digests"
 "$bench/bench_md5" "$data/200mb.bin" "$rounds"
 "$bench/bench_filehash" "$data/200mb.bin" "$rounds"
+echo "== in-GL interface, globe"
+cmake --build build --target globedata >/dev/null
+xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"
