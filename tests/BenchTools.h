@@ -154,6 +154,15 @@ inline SChildTimes interleaveInChildren(
     return result;
 }
 
+// The peaks of memory on one line, then report()'s line.
+inline double reportWithPeaks(
+    const std::string &what, const std::string &anchorName, const SChildTimes &t)
+{
+    std::printf("%s: peak memory %.0f MiB, %s %.0f MiB\n", what.c_str(), t.oursPeakMiB,
+        anchorName.c_str(), t.anchorPeakMiB);
+    return report(what, anchorName, t.times);
+}
+
 // Runs a program to its end with output discarded; its user and system CPU seconds, or -1.
 inline double childCpuSeconds(const std::vector<std::string> &argv)
 {

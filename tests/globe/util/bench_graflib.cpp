@@ -6,75 +6,21 @@
 // whole-number factors, an area-weighted separable filter for 3/8). Lines end with the ratio
 // of the medians of CPU time.
 #include "BenchTools.h"
+#include "DirectDecode.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
 
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <jpeglib.h>
-#include <png.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-void fail(const std::string &what)
-{
-    std::fprintf(stderr, "%s failed\n", what.c_str());
-    std::exit(1);
-}
-
-void directPng(const char *path)
-{
-    FILE *file = std::fopen(path, "rb");
-    if (!file)
-        fail("open");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-        fail("libpng");
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    auto *block = new unsigned char[rowBytes * height];
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = block + y * rowBytes;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    delete[] block;
-}
-
-void directJpeg(const char *path)
-{
-    FILE *file = std::fopen(path, "rb");
-    if (!file)
-        fail("open");
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_stdio_src(&d, file);
-    jpeg_read_header(&d, TRUE);
-    jpeg_start_decompress(&d);
-    const size_t stride = size_t(d.output_width) * d.output_components;
-    auto *block = new unsigned char[stride * d.output_height];
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW row = block + stride * d.output_scanline;
-        jpeg_read_scanlines(&d, &row, 1);
-    }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    std::fclose(file);
-    delete[] block;
-}
+using directdecode::directJpeg;
+using directdecode::directPng;
+using directdecode::fail;
 
 // Mean of each f x f block of an RGB picture, rounded half up.
 void blockMeans(const unsigned char *src, int width, int height, int f, unsigned char *out)
@@ -153,13 +99,6 @@ void separableBox(const unsigned char *src, int width, int height, int w, int h,
     }
 }
 
-void report(const std::string &what, const std::string &anchor, const benchtools::SChildTimes &t)
-{
-    std::printf("%s: peak memory %.0f MiB, %s %.0f MiB\n", what.c_str(), t.oursPeakMiB,
-        anchor.c_str(), t.anchorPeakMiB);
-    benchtools::report(what, anchor, t.times);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,7 +121,7 @@ int main(int argc, char **argv)
             delete[] image.mData;
         },
         [&] { directPng(pngPath); });
-    report("CGraflibPng::Read", "libpng, one block", png);
+    benchtools::reportWithPeaks("CGraflibPng::Read", "libpng, one block", png);
 
     const benchtools::SChildTimes jpeg = benchtools::interleaveInChildren(
         rounds, 1,
@@ -193,7 +132,7 @@ int main(int argc, char **argv)
             delete[] image.mData;
         },
         [&] { directJpeg(jpegPath); });
-    report("CGraflibJpeg::Read", "libjpeg, one block", jpeg);
+    benchtools::reportWithPeaks("CGraflibJpeg::Read", "libjpeg, one block", jpeg);
 
     CGraflibPng picture;
     if (!picture.Read(pngPath) || picture.mBits != 24)
