@@ -147,7 +147,6 @@ int main(int argc, char **argv)
     for (const SFactor f : {SFactor {"1/4", 1, 4}, SFactor {"1/2", 1, 2}, SFactor {"3/8", 3, 8}}) {
         const int w = width * f.numerator / f.denominator;
         const int h = height * f.numerator / f.denominator;
-        std::vector<unsigned char> out(size_t(w) * h * 3);
         CGraflibPng image;
         const benchtools::SPairTimes t = benchtools::interleave(
             rounds, 1,
@@ -167,12 +166,20 @@ int main(int argc, char **argv)
                 return spent;
             },
             [&] {
-                return benchtools::timed([&] {
+                // Allocated alike: a fresh copy in, a new block out, the copy freed.
+                auto *copy = new unsigned char[bytes];
+                std::memcpy(copy, picture.mData, bytes);
+                unsigned char *out = nullptr;
+                const double spent = benchtools::timed([&] {
+                    out = new unsigned char[size_t(w) * h * 3];
                     if (f.numerator == 1)
-                        blockMeans(picture.mData, width, height, f.denominator, out.data());
+                        blockMeans(copy, width, height, f.denominator, out);
                     else
-                        separableBox(picture.mData, width, height, w, h, out.data());
+                        separableBox(copy, width, height, w, h, out);
+                    delete[] copy;
                 });
+                delete[] out;
+                return spent;
             });
         benchtools::report(std::string("CGraflib::Scale to ") + f.name,
             f.numerator == 1 ? "block means" : "separable box filter", t);
