@@ -42,6 +42,8 @@ echo "== image files and resampling, globe"
 echo "== digests"
 "$bench/bench_md5" "$data/200mb.bin" "$rounds"
 "$bench/bench_filehash" "$data/200mb.bin" "$rounds"
+echo "== map view tile filling"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_maptiles"
 echo "== in-GL interface, globe"
 cmake --build build --target globedata >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"

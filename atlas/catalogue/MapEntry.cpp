@@ -121,25 +121,9 @@ void MapEntry::writeMapElement(QDomElement &parent) const
 
 QString mapFilePath(const QString &materialFolder, const QString &key, int kind)
 {
-    // A key that could leave the material folder names no file.
-    if (!isSafeMapKey(key))
-        return QString();
-    const QString sep = QDir::separator();
-    const QString folder = materialFolder + sep + key;
-    QString path;
-    switch (kind) {
-    case MapFolderPath: path = folder; break;
-    case StarterScenePath: path = folder + sep + "Ebenen" + sep + "S_" + key + ".zr"; break;
-    case PackedMapPath: path = materialFolder + sep + key + ".zip"; break;
-    case TerrainPath: path = folder + sep + "Relief" + sep + key + ".g3vizi"; break;
-    case LessonsFolderPath: path = folder + sep + "Aufgaben"; break;
-    case PyramidIndexPath: path = folder + sep + "K_" + key + ".idx"; break;
-    case MapInfoPath: path = folder + sep + "K_" + key + ".ini"; break;
-    case LayerFilePath: path = folder + sep + "Ebenen" + sep + "E_" + key + ".xml"; break;
-    case LegendArchivePath: path = folder + sep + "L_" + key + ".vxmaps"; break;
-    default: return QString();
-    }
-    return QDir::toNativeSeparators(path);
+    MapFileStructure paths;
+    paths.setMaterialPath(materialFolder);
+    return paths.mapPath(key, kind);
 }
 
 QString mapKeyOf(const QString &id)
@@ -226,16 +210,4 @@ QString pageFigureLabel(const QString &languageCode)
     if (languageCode == QLatin1String("en"))
         return QStringLiteral(" (Page %1, Map %2)");
     return QString();
-}
-
-bool isSafeMapKey(const QString &key)
-{
-    if (key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\'))
-        || key.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : key) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
 }

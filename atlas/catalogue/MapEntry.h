@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MapFileStructure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -96,25 +98,25 @@ struct MapEntry
     void writeMapElement(QDomElement &parent) const;
 };
 
-// Path kinds of a map's files, relative to the material folder.
+// Path kinds of a map's files, relative to the material folder (the path table's numbers).
 enum MapPathKind {
-    MapFolderPath = 18,
-    StarterScenePath = 20,
-    PackedMapPath = 21,
-    TerrainPath = 22,
-    LessonsFolderPath = 23,
-    PyramidIndexPath = 24,
-    MapInfoPath = 25,
-    LayerFilePath = 26,
-    LegendArchivePath = 27,
+    MapFolderPath = MapFileStructure::MapFolder,
+    StarterScenePath = MapFileStructure::StarterScene,
+    PackedMapPath = MapFileStructure::PackedMap,
+    TerrainPath = MapFileStructure::Terrain,
+    LessonsFolderPath = MapFileStructure::LessonsFolder,
+    PyramidIndexPath = MapFileStructure::PyramidIndex,
+    MapInfoPath = MapFileStructure::MapInfo,
+    LayerFilePath = MapFileStructure::LayerFile,
+    LegendArchivePath = MapFileStructure::LegendArchive,
     // A double page's files, by the catalogue's pagePath.
-    PagePyramidIndexPath = 28,
-    PageInfoPath = 29,
-    PackedPagePath = 30
+    PagePyramidIndexPath = MapFileStructure::PagePyramidIndex,
+    PageInfoPath = MapFileStructure::PageMapInfo,
+    PackedPagePath = MapFileStructure::PagePackedMap
 };
 
-// Stands in for the product path table's map paths until that table exists: the material
-// folder is handed in by the caller.
+// The path table's map paths below a material folder that the caller hands in (the catalogue
+// and its parser keep their own folder).
 QString mapFilePath(const QString &materialFolder, const QString &key, int kind);
 
 // The lookup key of a map id: everything before the first "#".
@@ -136,7 +138,3 @@ bool parseVerzeichnisId(const QString &id, int &a, int &b);
 QString pageLabel(int n);
 // Label format of the program language: " (Seite %1, Karte %2)", " (Page %1, Map %2)" or empty.
 QString pageFigureLabel(const QString &languageCode);
-
-// True when a key may become part of a file path: no separators, no "..", no control
-// characters.
-bool isSafeMapKey(const QString &key);

@@ -1,6 +1,9 @@
 #include "catalogue/ZRMapManager.h"
 
+#include "catalogue/VZCatalog.h"
 #include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
 #include "imagelib/ImagePyramid.h"
 #include "products/KartenParser.h"
 
@@ -44,6 +47,28 @@ ZRMapManager::~ZRMapManager()
 void ZRMapManager::setContext(const CatalogueContext &context)
 {
     m_context = context;
+}
+
+void ZRMapManager::loadCatalogue()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    ZRProdukt *produkt = app->produkt();
+    CatalogueContext context;
+    context.productId = produkt->produktId();
+    context.materialPath = produkt->materialPath();
+    context.pageThumbnailFolder = produkt->userFolder(QStringLiteral("ThumbnailsSeiten"));
+    context.thumbnailFolder = produkt->userFolder(QStringLiteral("Thumbnails"));
+    for (const auto &entry : produkt->vzCatalogue()->entries()) {
+        const int index = entry.second->index;
+        while (context.indexTopicNames.size() <= index)
+            context.indexTopicNames.append(QString());
+        context.indexTopicNames[index] = entry.second->name;
+    }
+    setContext(context);
+    setLanguage(currentLanguage());
+    loadCatalogue(produkt->path(ProduktFileStructure::EditionDescription));
 }
 
 void ZRMapManager::loadCatalogue(const QString &catalogueFile)

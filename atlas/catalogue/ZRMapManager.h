@@ -29,7 +29,10 @@ public:
     // Program language code for the page label of titles ("de" or "en").
     void setLanguage(const QString &code) { m_language = code; }
 
-    // Empties the tables, stores "default" and hands the catalogue file to the parser.
+    // Empties the tables, stores "default" and hands the running edition's catalogue (its
+    // description file) to the parser, with the edition's folders and index topics.
+    void loadCatalogue();
+    // The same for a given catalogue file and the context set before.
     void loadCatalogue(const QString &catalogueFile);
     void readCatalogueFile(const QString &catalogueFile);
     KartenParser *catalogueParser();

@@ -1,6 +1,7 @@
 #include "core/BasisApplication.h"
 
 #include "mainwindow/IconStore.h"
+#include "products/Unzip2.h"
 
 BasisApplication::BasisApplication(const QStringList &arguments, int &argc, char **argv)
     : Application(arguments, argc, argv)
@@ -11,6 +12,13 @@ BasisApplication::BasisApplication(const QStringList &arguments, int &argc, char
 BasisApplication::~BasisApplication() = default;
 
 void BasisApplication::saveState() { }
+
+Unzip2 *BasisApplication::unzipper()
+{
+    if (!m_unzipper)
+        m_unzipper = std::make_unique<Unzip2>();
+    return m_unzipper.get();
+}
 
 QString BasisApplication::versionString()
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class IconStore;
+class Unzip2;
 
 // What the atlas program shares between its editions: the start icon store, client mode,
 // the exit flags, the version and the queries on the command-line options.
@@ -30,6 +31,8 @@ public:
     static void setOption(const QString &key, const QString &value);
 
     IconStore *startIconStore() const { return m_startIconStore.get(); }
+    // The program's one unpack front, created on first use.
+    Unzip2 *unzipper();
 
     bool clientMode = false;
     bool closing = false;
@@ -37,4 +40,5 @@ public:
 
 private:
     std::unique_ptr<IconStore> m_startIconStore;
+    std::unique_ptr<Unzip2> m_unzipper;
 };

@@ -93,6 +93,25 @@ bool copyDirectory(const QString &sourcePath, const QString &targetPath, bool ov
     return QDir(target).exists();
 }
 
+bool isTreeCopied(const QString &source, const QString &target)
+{
+    const QDir sourceDir(source);
+    if (source.isEmpty() || !sourceDir.exists() || !QDir(target).exists())
+        return false;
+    const QStringList folders = sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : folders) {
+        if (!isTreeCopied(joined(source, name), joined(target, name)))
+            return false;
+    }
+    const QFileInfoList files = sourceDir.entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        const QFileInfo copy(joined(target, file.fileName()));
+        if (!copy.isFile() || copy.size() != file.size())
+            return false;
+    }
+    return true;
+}
+
 bool movePath(const QString &sourcePath, const QString &targetPath)
 {
     const QString source

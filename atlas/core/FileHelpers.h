@@ -21,6 +21,9 @@ QString writableFolder(int standardLocation);
 // when every copy and removal succeeded and the target exists.
 bool movePath(const QString &source, const QString &target);
 bool copyDirectory(const QString &source, const QString &target, bool overwrite);
+// True when every file below the source (hidden ones skipped, as the copies do) lies at the
+// same place below the target with the same size: a copy may replace its source.
+bool isTreeCopied(const QString &source, const QString &target);
 
 QStringList listFiles(const QString &pattern, const QString &folder, bool fullPaths);
 int countFiles(const QString &folder);

@@ -7,13 +7,17 @@
 #include "core/MessageWidget.h"
 #include "core/NetworkProbe.h"
 #include "core/ProcessUtils.h"
+#include "core/ProductNumbers.h"
 #include "core/Settings.h"
 #include "core/TerminationSignals.h"
 #include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "products/Copier.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QDesktopWidget>
@@ -67,7 +71,7 @@ void collectFilesWithSuffix(const QString &folder, const QString &suffix, QStrin
 
 QString defaultProductId()
 {
-    return QStringLiteral("900100");
+    return QLatin1String(ProductNumbers::defaultEdition);
 }
 
 QString openGLVersionText(int flags)
@@ -153,6 +157,7 @@ ZRApplication::~ZRApplication()
     delete m_options;
     delete m_networkManager;
     delete m_plattform;
+    delete m_copier;
     delete m_networkProbe;
 }
 
@@ -188,6 +193,11 @@ ZRPlattform2 *ZRApplication::plattform()
     return m_plattform;
 }
 
+ZRProdukt *ZRApplication::produkt()
+{
+    return plattform()->produkt();
+}
+
 AppOptions *ZRApplication::options()
 {
     if (!m_options)
@@ -200,6 +210,13 @@ ZRNetworkManager *ZRApplication::networkManager()
     if (!m_networkManager)
         m_networkManager = new ZRNetworkManager;
     return m_networkManager;
+}
+
+Copier *ZRApplication::copier()
+{
+    if (!m_copier)
+        m_copier = new Copier;
+    return m_copier;
 }
 
 bool ZRApplication::isNetworkConnected()
@@ -219,8 +236,9 @@ void ZRApplication::retranslate()
 
 void ZRApplication::powerStateChanged(bool resumed)
 {
-    // The main window takes the flag once it exists; until then there is no view to tell.
-    Q_UNUSED(resumed)
+    // Only a main window that exists has views to tell.
+    if (m_plattform && m_plattform->hasProdukt() && m_plattform->produkt()->hasSkinManager())
+        m_plattform->produkt()->skinManager()->setViewsSuspended(!resumed);
 }
 
 void ZRApplication::saveState()
@@ -334,6 +352,11 @@ int ZRApplication::initialize()
 
     const bool settingsExist = QFileInfo::exists(path(SettingsFile));
     options()->load(settingsExist);
+    // Another content server than the publisher's (a school's mirror, a test server).
+    const QString server
+        = Settings(QStringLiteral("optionen")).value(QStringLiteral("contentserver")).toString();
+    if (!server.isEmpty())
+        ZRNetworkManager::setContentServer(server);
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));

@@ -6,10 +6,12 @@
 #include <QStringList>
 
 class AppOptions;
+class Copier;
 class NetworkProbe;
 class TerminationSignals;
 class ZRNetworkManager;
 class ZRPlattform2;
+class ZRProdukt;
 
 // Kartovia's application object: start-up chain, start checks and the long-lived services,
 // each created on first request and kept until the program ends.
@@ -31,8 +33,12 @@ public:
     void loadClientConfig();
 
     ZRPlattform2 *plattform();
+    // The context of the running edition (the start-up controller's).
+    ZRProdukt *produkt();
     AppOptions *options();
     ZRNetworkManager *networkManager();
+    // The program's one copy worker, created on first use.
+    Copier *copier();
     bool isNetworkConnected();
 
     double scale() const { return m_scale; }
@@ -60,6 +66,7 @@ private:
     ZRPlattform2 *m_plattform = nullptr;
     AppOptions *m_options = nullptr;
     ZRNetworkManager *m_networkManager = nullptr;
+    Copier *m_copier = nullptr;
     NetworkProbe *m_networkProbe = nullptr;
     TerminationSignals *m_terminationSignals = nullptr;
 };

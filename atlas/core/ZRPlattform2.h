@@ -4,34 +4,63 @@
 
 class IconStore;
 class QWidget;
+class ZRProdukt;
+class ZRProduktManager2;
 class ZRSplashScreen;
 
-// Start-up controller: leads the program from the splash screen on, supplies the parent of
-// every message box and runs the exit. The edition selection and the edition start are added
-// with the edition manager.
+// Start-up controller: leads the program from the splash screen through the edition
+// selection into a running edition, supplies the parent of every message box and runs the
+// exit question and the shut-down.
 class ZRPlattform2 : public QObject
 {
     Q_OBJECT
 public:
+    // Modes of the start-up.
+    enum Mode { Constructed = 0, Splash = 1, EditionSelection = 2, AtlasRunning = 3 };
+    // Code of a finished starter-package run.
+    enum { StarterPackagesDone = 3 };
+
     ZRPlattform2();
     ~ZRPlattform2() override;
 
+    ZRProduktManager2 *produktManager();
+    bool hasProduktManager() const { return m_produktManager != nullptr; }
+    ZRProdukt *produkt();
+    bool hasProdukt() const { return m_produkt != nullptr; }
     ZRSplashScreen *splashScreen();
+
     void showSplash();
+    void showProductSelection();
     QWidget *topWidget();
     IconStore *iconStore();
 
+    void recordUserPaths();
+    void checkMaterialFolder();
+    void continueStart();
+    bool switchAtlas(const QString &atlasId, const QString &sceneFile);
+    void forceExit();
     void saveSettings();
     void retranslate();
-    void forceExit();
 
-    int mode = 0;
+    // The message of a starter-package error code.
+    static QString starterPaketErrorText(int code);
+
+    int mode = Constructed;
+    // Exit code of the program's end; not 0 when the start failed.
+    int exitCode = 0;
 
 public slots:
     void slotRunning();
+    void slotStartProdukt();
+    void slotProduktInitialized();
+    void slotProduktCode(int code);
+    void slotAtlasCode(int code);
+    void slotStarterPaketCode(int code);
     void slotExitApplication();
     void slotShutdown();
 
 private:
     ZRSplashScreen *m_splash = nullptr;
+    ZRProduktManager2 *m_produktManager = nullptr;
+    ZRProdukt *m_produkt = nullptr;
 };

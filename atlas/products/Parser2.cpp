@@ -82,11 +82,13 @@ bool Parser2::takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash
 bool Parser2::acceptBody(
     const QByteArray &body, const QByteArray &hash, bool local, int emptyCode, int mismatchCode)
 {
+    // Set first: the edition manager ends the program when its own kept data fails, and
+    // empty kept data is such a failure.
+    fromLocal = local;
     if (body.isEmpty()) {
         resultCode = emptyCode;
         return false;
     }
-    fromLocal = local;
     return checkContentHash(body, hash, mismatchCode);
 }
 

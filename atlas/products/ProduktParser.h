@@ -2,14 +2,15 @@
 
 #include "products/Parser2.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
 class QDomDocument;
 class QDomElement;
 
-// One edition of the edition list. Its picture is kept by the edition manager in the GUI
-// thread (placeholder icon until downloaded), never made here: records are read in a worker.
+// One edition of the edition list. The edition manager loads its cover picture and keeps its
+// selected flag; the list reader in its worker thread leaves both alone.
 struct ProduktInfo
 {
     QString productId;
@@ -19,6 +20,7 @@ struct ProduktInfo
     QString thumbnailUrl;
     QString regionalPart;
     QString language = QStringLiteral("de");
+    QImage thumbnail;
     bool selected = false;
 };
 

@@ -87,6 +87,25 @@ Draw sliderHandle(bool enabled)
     };
 }
 
+// Drawing cursor: a pencil whose tip is the hot spot (x 7, y tipY of 32 at scale 1), with the
+// tool's sign at the upper right.
+Draw toolCursor(int tipY, const std::function<void(QPainter &, const QRectF &)> &sign)
+{
+    return [=](QPainter &p, int w, int h) {
+        const qreal k = w / 32.0;
+        const QPointF tip(7 * k, tipY * k);
+        const QPointF end(tip.x() + 10 * k, tip.y() - 10 * k);
+        p.setPen(QPen(Qt::white, 5 * k, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(tip, end);
+        p.setPen(QPen(ink, 3 * k, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(tip, end);
+        p.setPen(QPen(ink, 1.5 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        sign(p, QRectF(17 * k, 2 * k, 13 * k, 13 * k));
+        Q_UNUSED(h)
+    };
+}
+
 QMap<QString, Icon> icons()
 {
     QMap<QString, Icon> m;
@@ -134,6 +153,8 @@ QMap<QString, Icon> icons()
     m["checkbox_unchecked"] = {{38, 38}, checkBox(false, false)};
     m["checkbox_checked_disabled"] = {{38, 38}, checkBox(true, true)};
     m["checkbox_unchecked_disabled"] = {{38, 38}, checkBox(false, true)};
+    // Stands in an empty place where a row has no such check box.
+    m["checkbox_transparent"] = {{38, 38}, [](QPainter &, int, int) {}};
     m["radiobutton_checked"] = {{38, 35}, radio(true)};
     m["radiobutton_unchecked"] = {{38, 35}, radio(false)};
     m["checkbox_auge"] = {{38, 38}, [](QPainter &p, int w, int h) {
@@ -150,6 +171,53 @@ QMap<QString, Icon> icons()
                               p.fillRect(QRectF(w * 0.2, h * 0.2, w * 0.6, h * 0.12), ink);
                               p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.6), ink);
                           }};
+    m["cursor_linien"] = {{64, 64}, toolCursor(26, [](QPainter &p, const QRectF &r) {
+                              p.drawLine(r.bottomLeft(), r.topRight());
+                          })};
+    m["cursor_freiform"] = {{64, 64}, toolCursor(24, [](QPainter &p, const QRectF &r) {
+                                QPainterPath path(r.bottomLeft());
+                                path.cubicTo(r.topLeft(), r.bottomRight(), r.topRight());
+                                p.drawPath(path);
+                            })};
+    m["cursor_polygonform"] = {{64, 64}, toolCursor(26, [](QPainter &p, const QRectF &r) {
+                                   const QPointF pts[] = {r.bottomLeft(), {r.center().x(), r.top()},
+                                       r.topRight(), r.bottomRight()};
+                                   p.drawPolygon(pts, 4);
+                               })};
+    m["cursor_text"]
+        = {{64, 64}, toolCursor(22, [](QPainter &p, const QRectF &r) {
+               p.drawLine(r.topLeft(), r.topRight());
+               p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+           })};
+    m["cursor_messwerkzeug"] = {{64, 64}, toolCursor(27, [](QPainter &p, const QRectF &r) {
+                                    p.drawRect(r.adjusted(0, r.height() * 0.6, 0, 0));
+                                    for (int i = 1; i < 4; ++i) {
+                                        const qreal x = r.left() + r.width() * i / 4;
+                                        p.drawLine(QPointF(x, r.top() + r.height() * 0.6),
+                                            QPointF(x, r.top() + r.height() * 0.3));
+                                    }
+                                })};
+    m["cursor_dreieck"]
+        = {{64, 64}, toolCursor(21, [](QPainter &p, const QRectF &r) {
+               const QPointF pts[] = {r.bottomLeft(), r.bottomRight(), {r.center().x(), r.top()}};
+               p.drawPolygon(pts, 3);
+           })};
+    m["cursor_quadrat"] = {{64, 64},
+        toolCursor(19, [](QPainter &p, const QRectF &r) { p.drawRect(r.adjusted(1, 1, -1, -1)); })};
+    m["cursor_kreis"] = {{64, 64}, toolCursor(20, [](QPainter &p, const QRectF &r) {
+                             p.drawEllipse(r.adjusted(1, 1, -1, -1));
+                         })};
+    // Stamp: its lower left corner is the hot spot (x 0, y 22 at scale 1).
+    m["stempel"] = {{64, 64}, [](QPainter &p, int w, int h) {
+                        const qreal k = w / 32.0;
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(ink);
+                        p.drawRect(QRectF(0, 18 * k, 16 * k, 4 * k));
+                        p.drawRect(QRectF(2 * k, 14 * k, 12 * k, 4 * k));
+                        p.drawRect(QRectF(6 * k, 6 * k, 4 * k, 8 * k));
+                        p.drawEllipse(QRectF(3 * k, 0, 10 * k, 7 * k));
+                        Q_UNUSED(h)
+                    }};
     m["bookmark"] = {{32, 40}, [](QPainter &p, int w, int h) {
                          p.setPen(Qt::NoPen);
                          p.setBrush(accent);

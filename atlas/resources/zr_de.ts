@@ -107,6 +107,41 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>KartenDLWidget3</name>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Auf Aktualisierungen prüfen</source>
+        <translation>Auf Aktualisierungen prüfen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Auswahl laden</source>
+        <translation>Auswahl laden</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>Alle neuen Karten</source>
+        <translation>Alle neuen Karten</translation>
+    </message>
+</context>
+<context>
     <name>LanguageSelection</name>
     <message>
         <source>Sprachauswahl:</source>
@@ -170,6 +205,159 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>ProduktFileStructure</name>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Materialverzeichnis auswählen</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges Verzeichnis an.</source>
+        <translation>Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges Verzeichnis an.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
+        <translation>Bitte geben Sie ein gültiges Materialverzeichnis an.</translation>
+    </message>
+</context>
+<context>
+    <name>Produktansicht</name>
+    <message>
+        <source>Auswählen</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Inhalte werden geladen..</source>
+        <translation>Inhalte werden geladen..</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyAuthentication</name>
+    <message>
+        <source>Mit Proxyserver verbinden</source>
+        <translation>Mit Proxyserver verbinden</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Proxy-Authentifizierung</source>
+        <translation>Proxy-Authentifizierung</translation>
+    </message>
+    <message>
+        <source>&lt;qt&gt;Verbindung zum Proxyserver "%1":&lt;/qt&gt;</source>
+        <translation>&lt;qt&gt;Verbindung zum Proxyserver "%1":&lt;/qt&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ProxySettingWidget</name>
+    <message>
+        <source>Kein Proxyserver</source>
+        <translation>Kein Proxyserver</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen des Systems verwenden</source>
+        <translation>Proxy-Einstellungen des Systems verwenden</translation>
+    </message>
+    <message>
+        <source>Manuelle Proxy-Konfiguration</source>
+        <translation>Manuelle Proxy-Konfiguration</translation>
+    </message>
+    <message>
+        <source>Typ:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Http</source>
+        <translation>Http</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen testen</source>
+        <translation>Proxy-Einstellungen testen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen gültigen Hostnamen ein.</source>
+        <translation>Bitte geben Sie einen gültigen Hostnamen ein.</translation>
+    </message>
+    <message>
+        <source>Die Proxy-Einstellungen wurden übernommen.</source>
+        <translation>Die Proxy-Einstellungen wurden übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyTest</name>
+    <message>
+        <source>Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.
+</source>
+        <translation>Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.
+</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Test war erfolgreich.</source>
+        <translation>Der Proxy-Test war erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</source>
@@ -183,12 +371,82 @@ Fehler: %1</translation>
         <source>Fehler: Keine SVG-Datei</source>
         <translation>Fehler: Keine SVG-Datei</translation>
     </message>
+    <message>
+        <source>Materialverzeichnis auswählen</source>
+        <translation>Materialverzeichnis auswählen</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>
     <message>
         <source>Suche</source>
         <translation>Suche</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDownloadManager</name>
+    <message>
+        <source>Die Adresse "%1" nennt keinen gültigen Dateinamen.</source>
+        <translation>Die Adresse "%1" nennt keinen gültigen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht geschrieben werden: %2</source>
+        <translation>Die Datei "%1" kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
+        <translation>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</translation>
+    </message>
+</context>
+<context>
+    <name>SzeneInputWidget2</name>
+    <message>
+        <source>Szene speichern:</source>
+        <translation>Szene speichern:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Szenenname</source>
+        <translation>Szenenname</translation>
+    </message>
+    <message>
+        <source>Verzeichnisauswahl im Explorer</source>
+        <translation>Verzeichnisauswahl im Explorer</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Titel (optional):</source>
+        <translation>Titel (optional):</translation>
+    </message>
+    <message>
+        <source>Kurzbeschreibung (optional):</source>
+        <translation>Kurzbeschreibung (optional):</translation>
+    </message>
+    <message>
+        <source>Mit Vorschaubild speichern</source>
+        <translation>Mit Vorschaubild speichern</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Szene speichern unter ...</source>
+        <translation>Szene speichern unter ...</translation>
+    </message>
+    <message>
+        <source>Szene (*%1)</source>
+        <translation>Szene (*%1)</translation>
     </message>
 </context>
 <context>
@@ -281,6 +539,37 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>ZRMainWidget</name>
+    <message>
+        <source>Mein Veltmar</source>
+        <translation>Mein Veltmar</translation>
+    </message>
+    <message>
+        <source>Downloads und Optionen</source>
+        <translation>Downloads und Optionen</translation>
+    </message>
+    <message>
+        <source>Kartenbrowser</source>
+        <translation>Kartenbrowser</translation>
+    </message>
+    <message>
+        <source>Karten, Szenen und Favoriten</source>
+        <translation>Karten, Szenen und Favoriten</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Suche im Register oder nach Seitenzahl</source>
+        <translation>Suche im Register oder nach Seitenzahl</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ZRMapManager</name>
     <message>
         <source>3D Karten</source>
@@ -293,6 +582,44 @@ Fehler: %1</translation>
     <message>
         <source>Aufgaben</source>
         <translation>Aufgaben</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkInfo</name>
+    <message>
+        <source>zu den Netzwerkeinstellungen</source>
+        <translation>zu den Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Internetverbindung.</source>
+        <translation>Bitte überprüfen Sie Ihre Internetverbindung.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkWidget</name>
+    <message>
+        <source>Netzwerkeinstellungen</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
     </message>
 </context>
 <context>
@@ -312,6 +639,118 @@ Fehler: %1</translation>
     <message>
         <source>Programm beenden?</source>
         <translation>Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
+        <translation>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie ein neues Materialverzeichnis angeben?</source>
+        <translation>Möchten Sie ein neues Materialverzeichnis angeben?</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste kann nicht gelesen werden.</source>
+        <translation>Die Kartenliste kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Die Kartenliste konnte nicht ausgewertet werden.</source>
+        <translation>Die Kartenliste konnte nicht ausgewertet werden.</translation>
+    </message>
+    <message>
+        <source>Das Herunterladen der Kartenliste ist fehlgeschlagen.</source>
+        <translation>Das Herunterladen der Kartenliste ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Die notwendige Programmaktualisierung wurde nicht durchgeführt.</source>
+        <translation>Die notwendige Programmaktualisierung wurde nicht durchgeführt.</translation>
+    </message>
+    <message>
+        <source>Es konnten keine Download Informationen extrahiert werden.</source>
+        <translation>Es konnten keine Download Informationen extrahiert werden.</translation>
+    </message>
+    <message>
+        <source>Der Download des Startpaketes ist fehlgeschlagen.</source>
+        <translation>Der Download des Startpaketes ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis konnte nicht geblockt werden.</source>
+        <translation>Das Zielverzeichnis konnte nicht geblockt werden.</translation>
+    </message>
+    <message>
+        <source>Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.</source>
+        <translation>Es wurde ein Fehler beim Herunterladen der Startpakete festgestellt.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</source>
+        <translation>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRProdukt</name>
+    <message>
+        <source>Die Initialisierung des Themen Design ist fehlgeschlagen.</source>
+        <translation>Die Initialisierung des Themen Design ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Programm beenden?</source>
+        <translation>Programm beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRSkinManager</name>
+    <message>
+        <source> - Client Modus</source>
+        <translation> - Client Modus</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewControl</name>
+    <message>
+        <source>Fehlendes Kartenmaterial</source>
+        <translation>Fehlendes Kartenmaterial</translation>
+    </message>
+    <message>
+        <source> und </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>Es soll die Karte </source>
+        <translation>Es soll die Karte </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karte befindet sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?</source>
+        <translation> angezeigt werden. Diese Karte befindet sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?</translation>
+    </message>
+    <message>
+        <source>Es sollen die Karten </source>
+        <translation>Es sollen die Karten </translation>
+    </message>
+    <message>
+        <source> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</source>
+        <translation> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRViewObject</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</source>
+        <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</translation>
     </message>
 </context>
 </TS>

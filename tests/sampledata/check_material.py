@@ -10,7 +10,9 @@ its own or the real tool:
 - legend archives: directory inside the file, the text record "L_<id>.txt" present, every
   picture record a valid PNG (pngcheck) and every line naming a picture that exists;
 - topic and colour files parse; theme PNGs pass pngcheck; ".ialpha" thumbnails hold a JPEG
-  that djpeg decodes and a greyscale PNG of the same size.
+  that djpeg decodes and a greyscale PNG of the same size;
+- packed material (the thumbnail package and packed maps) passes `7za t`, and is checked as
+  the program will find it once unpacked.
 
     check_material.py <data folder> <product id>"""
 
@@ -157,8 +159,32 @@ def check_colours(path):
                 fail("%s: malformed line %r" % (path, line))
 
 
+def unpack_packages(material, into):
+    """Tests and unpacks the archives beside the map folders into a scratch folder."""
+    for name in sorted(os.listdir(material)):
+        if not name.endswith(".zip"):
+            continue
+        archive = os.path.join(material, name)
+        for command in (["t"], ["x", "-o" + into]):
+            r = subprocess.run(["7za"] + command + ["-y", "--", archive], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+            if r.returncode != 0:
+                fail("%s: 7za %s failed: %s" % (archive, command[0], r.stderr.decode(errors="replace")))
+
+
 def check_maps(data_dir, product_id):
+    with tempfile.TemporaryDirectory() as unpacked:
+        unpack_packages(os.path.join(data_dir, "Material"), unpacked)
+        check_maps_in(data_dir, product_id, unpacked)
+
+
+def check_maps_in(data_dir, product_id, unpacked):
     material = os.path.join(data_dir, "Material")
+
+    def located(*parts):
+        path = os.path.join(material, *parts)
+        return path if os.path.exists(path) else os.path.join(unpacked, *parts)
+
     catalogue = os.path.join(material, "Ressourcen", "zr1_%s.xml" % product_id)
     root = xmllint(catalogue)
     if root is None:
@@ -174,7 +200,7 @@ def check_maps(data_dir, product_id):
         if len(map_id) != 16 or len(parts) != 4 or parts[0] != product_id:
             fail("map id %r does not have the four sections of 6, 3, 2 and 2 characters" % map_id)
             continue
-        folder = os.path.join(material, map_id)
+        folder = located(map_id)
         idx = os.path.join(folder, "K_%s.idx" % map_id)
         ini = os.path.join(folder, "K_%s.ini" % map_id)
         if not os.path.exists(idx) or not os.path.exists(ini):
@@ -191,7 +217,7 @@ def check_maps(data_dir, product_id):
         if int(karte.findtext("massstab") or "0") <= 0:
             fail("%s: no scale number" % map_id)
         check_legend(os.path.join(folder, "L_%s.vxmaps" % map_id), map_id)
-        thumb = os.path.join(material, "Thumbnails", "T_%s.ialpha" % map_id)
+        thumb = located("Thumbnails", "T_%s.ialpha" % map_id)
         check_ialpha(thumb) if os.path.exists(thumb) else fail("%s missing" % thumb)
         group = karte.find("ueberblendgruppe")
         if group is not None and parts[3] == "01":
@@ -214,7 +240,7 @@ def check_maps(data_dir, product_id):
                     fail("%s: layer pyramid %s missing or not %s" % (map_id, title, size))
             if len(titles) < 4:
                 fail("%s: only %d layers" % (map_id, len(titles)))
-    if not any(os.path.exists(os.path.join(material, m, "Ebenen", "E_%s.xml" % m)) for m in ids):
+    if not any(os.path.exists(located(m, "Ebenen", "E_%s.xml" % m)) for m in ids):
         fail("no map with a layer file")
 
 

@@ -57,7 +57,7 @@ def write_catalogue(path, maps, scale_numbers):
 def write_edition_list(path):
     fields = [("productid", edition.PRODUCT_ID), ("atlasid", edition.PRODUCT_ID),
               ("title", edition.EDITION_TITLE), ("description", edition.EDITION_DESCRIPTION),
-              ("thumbnail", ""), ("regionalteil", "Deutschland"), ("sprache", "de")]
+              ("thumbnail", edition.COVER_URL), ("regionalteil", "Deutschland"), ("sprache", "de")]
     out = ['<?xml version="1.0" encoding="UTF-8"?>', "<produkte>", "  <produkt>"]
     out += [_element(name, text) for name, text in fields]
     out += ["  </produkt>", "</produkte>"]

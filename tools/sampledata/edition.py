@@ -3,6 +3,13 @@
 topics and legends. The writers of the other modules take everything from here."""
 
 PRODUCT_ID = "900100"
+# The edition list names the cover by its address on the content server; the program keeps
+# the picture in "Theme/Plattform" under the address's file name.
+PUBLIC_SERVER = "https://content.kartovia.example"
+COVER_NAME = PRODUCT_ID + ".png"
+COVER_URL = PUBLIC_SERVER + "/Theme/Plattform/" + COVER_NAME
+# The one map the edition ships packed, unpacked by the program when it is first opened.
+PACKED_MAP = PRODUCT_ID + "_030_01_03"
 EDITION_TITLE = "Kartovia Beispielatlas"
 EDITION_DESCRIPTION = ("Beispielausgabe mit Welt-, Europa- und Deutschlandkarten, gezeichnet aus "
                        "den Küsten-, Fluss- und Grenzdaten von GMT.")

@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import time
+import zipfile
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -114,8 +115,35 @@ def build(data_dir, work, build_dir):
                               edition.MAPS, scale_numbers)
     catalogue.write_edition_list(os.path.join(data_dir, "produkte.xml"))
     theme.write_platform_theme(data_dir, work, skin_tool)
+    # The edition's cover, named by the list's thumbnail address.
+    theme.write_cover(os.path.join(data_dir, "Theme", "Plattform", edition.COVER_NAME))
+    # Packages the program unpacks on its own: the map thumbnails at edition start, one map
+    # when it is opened.
+    pack_folder(thumbs, os.path.join(material, "Thumbnails.zip"))
+    pack_folder(os.path.join(material, edition.PACKED_MAP), os.path.join(material, edition.PACKED_MAP + ".zip"))
     theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
+
+
+def pack_folder(folder, archive):
+    """Packs the folder, under its own name, into a zip archive and removes the folder. The
+    bytes depend only on the files: sorted names, fixed times and modes."""
+    base = os.path.dirname(folder)
+    entries = []
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            entries.append((os.path.relpath(path, base).replace(os.sep, "/"), path))
+    with zipfile.ZipFile(archive, "w") as z:
+        for name, path in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3
+            info.external_attr = 0o100644 << 16
+            with open(path, "rb") as f:
+                z.writestr(info, f.read(), compresslevel=6)
+    shutil.rmtree(folder)
 
 
 def link_into(program_dir, data_dir):

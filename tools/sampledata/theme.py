@@ -134,6 +134,14 @@ def write_topics(folder):
         f.write("\n".join(vz) + "\n")
 
 
+def write_cover(path):
+    """The edition's cover for its tile: a globe on the edition colour with a title band."""
+    cover = globe_picture(192, 256, (60, 150, 90, 255), 0.34)
+    cover.rect(16, 200, 176, 212, (255, 255, 255, 255))
+    cover.rect(16, 220, 130, 228, (255, 255, 255, 255))
+    write_bytes(path, cover.png())
+
+
 def write_platform_theme(data_dir, work, skin_tool):
     folder = os.path.join(data_dir, "Theme", "Plattform")
     os.makedirs(folder, exist_ok=True)

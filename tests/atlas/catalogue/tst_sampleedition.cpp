@@ -47,7 +47,8 @@ private slots:
         QCOMPARE(keys.size(), 6);
         QVERIFY(keys.contains(Germany));
         QVERIFY(m_manager->missingMaps().isEmpty());
-        QCOMPARE(m_manager->mapVersions().size(), 6);
+        // The map shipped packed has a version once it is unpacked.
+        QCOMPARE(m_manager->mapVersions().size(), 5);
         QVERIFY(!m_manager->mapVersions().value(Germany).isEmpty());
         QVERIFY(m_manager->mapTitle(Germany).startsWith("Deutschland"));
         QCOMPARE(m_manager->mapTitleWithPage(Germany),
@@ -106,6 +107,9 @@ private slots:
     {
         for (const QString &key : m_manager->mapKeys()) {
             const MapEntry *entry = m_manager->mapEntry(key);
+            // A map shipped packed has its legend once it is unpacked.
+            if (m_manager->mapArchiveExists(key))
+                continue;
             LegendeReader reader;
             QVERIFY2(reader.load(entry->legendArchivePath, key), qPrintable(key));
             QVERIFY(!reader.entriesL.isEmpty());

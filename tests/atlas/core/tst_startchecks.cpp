@@ -55,10 +55,10 @@ int childMain(int argc, char **argv)
     app->initialize();
     QObject::connect(app, &Application::signalRunning, [app] {
         report(QStringLiteral("RUNNING\t%1").arg(QFile::exists(app->pidFilePath)));
-        QTimer::singleShot(100, [app] {
-            app->exitWithoutQuestion = true;
-            app->plattform()->slotExitApplication();
-        });
+        // The exit is decided at once, before the edition list (not part of these checks)
+        // could report.
+        app->exitWithoutQuestion = true;
+        app->plattform()->slotExitApplication();
     });
     const int rc = app->exec();
     report(QStringLiteral("PIDFILE\t%1").arg(app->pidFilePath));

@@ -21,15 +21,28 @@ QString dataPath(const QString &name = QString())
     return QStringLiteral(BUILD_DIR "/sampledata/") + name;
 }
 
-// Map ids from the material folder: every "Material/<id>/K_<id>.idx".
-QStringList materialMapIds()
+QStringList packedMapIds()
 {
     QStringList ids;
+    const QDir material(dataPath(QStringLiteral("Material")));
+    for (const QString &name : material.entryList({QStringLiteral("*.zip")}, QDir::Files)) {
+        if (name.startsWith(Product + QLatin1Char('_')))
+            ids << name.chopped(4);
+    }
+    return ids;
+}
+
+// Map ids from the material folder: every "Material/<id>/K_<id>.idx", and the maps shipped
+// packed as "Material/<id>.zip".
+QStringList materialMapIds()
+{
+    QStringList ids = packedMapIds();
     const QDir material(dataPath(QStringLiteral("Material")));
     for (const QString &id : material.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (QFile::exists(material.filePath(id + "/K_" + id + ".idx")))
             ids << id;
     }
+    ids.sort();
     return ids;
 }
 
@@ -104,15 +117,18 @@ void tst_SampleEdition::catalogueParses()
     for (const QString &id : ids) {
         const MapEntry *entry = manager.mapEntry(id);
         QVERIFY(entry);
-        QVERIFY2(QFile::exists(entry->idxPath), qPrintable(entry->idxPath));
+        QVERIFY2(QFile::exists(entry->idxPath) || packedMapIds().contains(id),
+            qPrintable(entry->idxPath));
         QVERIFY(!manager.mapTitle(id).isEmpty());
         // The layer file path comes from the catalogue's own path rules.
         layered += QFile::exists(entry->layerFilePath);
         if (entry->blendGroup && entry->blendGroup->memberKeys.value(0) == id) {
             ++blendHeads;
             QVERIFY(entry->blendGroup->memberKeys.size() >= 3);
-            for (const QString &path : entry->blendGroup->idxPaths)
-                QVERIFY2(QFile::exists(path), qPrintable(path));
+            for (const QString &path : entry->blendGroup->idxPaths) {
+                const QString member = QFileInfo(path).dir().dirName();
+                QVERIFY2(QFile::exists(path) || packedMapIds().contains(member), qPrintable(path));
+            }
         }
     }
     QCOMPARE(blendHeads, 1);

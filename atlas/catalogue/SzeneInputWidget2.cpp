@@ -1,0 +1,123 @@
+#include "catalogue/SzeneInputWidget2.h"
+
+#include "core/ProduktFileStructure.h"
+#include "mainwindow/skin/MyUI.h"
+#include "ui_SzeneInputWidget2.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSizeGrip>
+
+SzeneInputWidget2::SzeneInputWidget2(QWidget *parent, Qt::WindowFlags flags)
+    : ZRBasisWidget(QStringLiteral("szeneneingabewidget"), parent, flags)
+    , ui(std::make_unique<Ui::SzeneInputWidget2>())
+    , buttons(std::make_unique<QButtonGroup>())
+{
+    ui->setupUi(this);
+    MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->horizontalLayout_3,
+        ui->verticalLayout_2, ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout_4,
+        ui->verticalLayout_5, ui->horizontalLayout_2});
+    sizeGrip = new QSizeGrip(this);
+    ui->chkPreview->setChecked(true);
+
+    buttons->setExclusive(false);
+    buttons->addButton(ui->btnSzeneSpeichern, Save);
+    buttons->addButton(ui->btnSzeneDurchsuchen, Browse);
+    buttons->addButton(ui->btnAbbrechen, Cancel);
+    connect(buttons.get(), &QButtonGroup::idClicked, this, &SzeneInputWidget2::slotClickedItem);
+    connect(
+        ui->lineFileNamen, &QLineEdit::returnPressed, this, &SzeneInputWidget2::slotReturnPressed);
+
+    ui->lineFileNamen->clearFocus();
+    setTabOrder(ui->lineFileNamen, ui->btnSzeneDurchsuchen);
+    setTabOrder(ui->btnSzeneDurchsuchen, ui->lineTitel);
+    setTabOrder(ui->lineTitel, ui->description);
+    setTabOrder(ui->description, ui->chkPreview);
+    setTabOrder(ui->chkPreview, ui->btnSzeneSpeichern);
+    retranslate();
+}
+
+SzeneInputWidget2::~SzeneInputWidget2() = default;
+
+void SzeneInputWidget2::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+bool SzeneInputWidget2::hasName() const
+{
+    return !ui->lineFileNamen->text().isEmpty();
+}
+
+QString SzeneInputWidget2::name() const
+{
+    return ui->lineFileNamen->text();
+}
+
+QString SzeneInputWidget2::title() const
+{
+    return ui->lineTitel->text();
+}
+
+QString SzeneInputWidget2::description() const
+{
+    return ui->description->toPlainText();
+}
+
+bool SzeneInputWidget2::withPreview() const
+{
+    return ui->chkPreview->isChecked();
+}
+
+void SzeneInputWidget2::setName(const QString &text)
+{
+    if (text.isEmpty()) {
+        ui->lineFileNamen->clear();
+        ui->lineFileNamen->setPlaceholderText(
+            QCoreApplication::translate("SzeneInputWidget2", "Szenenname"));
+    } else {
+        ui->lineFileNamen->setText(text);
+    }
+}
+
+void SzeneInputWidget2::setTitle(const QString &text)
+{
+    ui->lineTitel->setText(text);
+}
+
+void SzeneInputWidget2::setDescription(const QString &text)
+{
+    ui->description->setPlainText(text);
+}
+
+void SzeneInputWidget2::showEvent(QShowEvent *event)
+{
+    ZRBasisWidget::showEvent(event);
+    ui->lineFileNamen->clear();
+    ui->lineFileNamen->setFocus();
+}
+
+void SzeneInputWidget2::slotReturnPressed()
+{
+    buttons->button(Save)->click();
+}
+
+void SzeneInputWidget2::slotClickedItem(int id)
+{
+    switch (id) {
+    case Browse: {
+        if (lastFolder.isEmpty())
+            lastFolder = ProduktFileStructure().userFolder(QStringLiteral("Szenen"));
+        const QString path = QFileDialog::getSaveFileName(this, tr("Szene speichern unter ..."),
+            lastFolder, tr("Szene (*%1)").arg(QStringLiteral(".zr")));
+        // A cancelled dialog empties both: the next one starts in the scene folder again.
+        lastFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+        ui->lineFileNamen->setText(path);
+        break;
+    }
+    case Save:
+    case Cancel: emit signalClickedItem(id); break;
+    default: break;
+    }
+}

@@ -1,0 +1,372 @@
+#include "core/ZRProdukt.h"
+
+#include "catalogue/SGCatalog.h"
+#include "catalogue/VZCatalog.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/AppOptions.h"
+#include "core/MessageWidget.h"
+#include "core/ProductNumbers.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/LocationDialog.h"
+#include "mainwindow/kit/ZRWidget.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
+#include "mapview/ZRViewControl.h"
+#include "products/Unzip2.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// The unpack job of a package of the edition table, when its file exists.
+bool packageJob(const QString &package, const QString &name, int options, UnzipInfo &job)
+{
+    if (!QFileInfo::exists(package))
+        return false;
+    job = UnzipInfo();
+    job.archiveFolder = QFileInfo(package).absolutePath();
+    job.archiveName = name;
+    job.options = options;
+    return true;
+}
+
+} // namespace
+
+ZRProdukt::ZRProdukt()
+{
+    if (ZRApplication *a = app())
+        connect(a, &SingleApplication::signalShowUp, this, &ZRProdukt::slotShowUp);
+}
+
+ZRProdukt::~ZRProdukt()
+{
+    m_vzCatalogue.reset();
+    m_sgCatalogue.reset();
+    m_mapManager.reset();
+    m_skinManager.reset();
+    if (MyUI::iconStore() == m_iconStore.get())
+        MyUI::setIconStore(nullptr);
+    m_iconStore.reset();
+    delete m_viewControl;
+}
+
+ZRViewControl *ZRProdukt::viewControl()
+{
+    if (!m_viewControl)
+        m_viewControl = new ZRViewControl(this);
+    return m_viewControl;
+}
+
+VZCatalog *ZRProdukt::vzCatalogue()
+{
+    if (!m_vzCatalogue)
+        m_vzCatalogue = std::make_unique<VZCatalog>();
+    return m_vzCatalogue.get();
+}
+
+SGCatalog *ZRProdukt::sgCatalogue()
+{
+    if (!m_sgCatalogue)
+        m_sgCatalogue = std::make_unique<SGCatalog>();
+    return m_sgCatalogue.get();
+}
+
+ZRSkinManager *ZRProdukt::skinManager()
+{
+    if (m_skinManager)
+        return m_skinManager.get();
+    m_skinManager = std::make_unique<ZRSkinManager>(nullptr, this);
+    ZRSkinManager *window = m_skinManager.get();
+    ZRWidget::setMainWindow(window);
+    if (ZRApplication *a = app())
+        connect(
+            window, &MainWindow::signalClose, a->plattform(), &ZRPlattform2::slotExitApplication);
+    // Qt calls the three in this order: maximised first, then mode 3, then the rest here.
+    connect(window, &ZRSkinManager::signalInitialized, window, &QWidget::showMaximized);
+    if (ZRApplication *a = app())
+        connect(window, &ZRSkinManager::signalInitialized, a->plattform(),
+            &ZRPlattform2::slotProduktInitialized);
+    connect(window, &ZRSkinManager::signalInitialized, this, &ZRProdukt::slotContinueInitialize);
+    return window;
+}
+
+ZRMapManager *ZRProdukt::mapManager()
+{
+    if (!m_mapManager) {
+        m_mapManager = std::make_unique<ZRMapManager>();
+        ZRMapManager::setCurrent(m_mapManager.get());
+        connect(m_mapManager.get(), &ZRMapManager::signalMapManagerFinished, skinManager(),
+            &ZRSkinManager::slotInitialize);
+    }
+    return m_mapManager.get();
+}
+
+IconStore *ZRProdukt::iconStore()
+{
+    if (!m_iconStore) {
+        m_iconStore = std::make_unique<IconStore>();
+        MyUI::setIconStore(m_iconStore.get());
+    }
+    return m_iconStore.get();
+}
+
+QString ZRProdukt::produktInfoId() const
+{
+    return m_hasCurrent ? m_current.productId : QString();
+}
+
+QString ZRProdukt::produktTitle() const
+{
+    return m_hasCurrent ? m_current.title : QCoreApplication::applicationName();
+}
+
+QCursor ZRProdukt::toolCursor(int id) const
+{
+    return m_toolCursors.value(id, QCursor());
+}
+
+QCursor ZRProdukt::viewCursor(int id) const
+{
+    return m_viewCursors.value(id, QCursor());
+}
+
+void ZRProdukt::startProdukt(const ProduktInfo &entry)
+{
+    if (viewControl()->mainViewInitialized && viewControl()->askSaveScene()) {
+        emit signalAtlasCode(SavingSceneFirst);
+        return;
+    }
+    if (m_hasCurrent && m_current.productId == entry.productId && initialized) {
+        emit signalAtlasCode(AlreadyRunning);
+        return;
+    }
+    stopWorkers();
+    if (initialized) {
+        ProduktFileStructure::saveMaterialPath(produktId());
+        mapManager()->saveLists();
+        skinManager()->resetForProductStart();
+    }
+
+    setLanguage(entry.language);
+    setProduktId(entry.atlasId);
+    fillTable();
+    m_current = entry;
+    m_hasCurrent = true;
+
+    QList<UnzipInfo> jobs;
+    UnzipInfo job;
+    if (packageJob(path(PageThumbnailPackage), QStringLiteral("ThumbnailsSeiten"), 9, job))
+        jobs << job;
+    if (packageJob(path(ThumbnailPackage), QStringLiteral("Thumbnails"), 9, job))
+        jobs << job;
+    if (packageJob(path(ScenePackage), QStringLiteral("zrszenen"), 1, job))
+        jobs << job;
+
+    Unzip2 *unzip = app()->unzipper();
+    connect(
+        unzip, &Unzip2::signalFinishedAll, this, &ZRProdukt::slotFinishedAll, Qt::UniqueConnection);
+    for (const UnzipInfo &j : qAsConst(jobs))
+        unzip->add(j);
+    unzip->arm();
+}
+
+void ZRProdukt::slotFinishedAll()
+{
+    disconnect(app()->unzipper(), &Unzip2::signalFinishedAll, this, &ZRProdukt::slotFinishedAll);
+    initEdition();
+}
+
+void ZRProdukt::initEdition()
+{
+    loadSkinColors(path(ColourFile), true);
+    initDesign();
+    vzCatalogue()->load(path(IndexTopics));
+    sgCatalogue()->load(path(SubjectGroups));
+    if (!viewControl()->mainViewInitialized)
+        viewControl()->initMainView();
+    mapManager()->loadCatalogue();
+}
+
+void ZRProdukt::initDesign()
+{
+    if (ZRApplication *a = app())
+        a->setStyleSheet(applicationStyleSheet());
+    const QString skin = path(SkinFile);
+    iconStore()->loadSkinFile(-1, skin);
+    iconStore()->setEdition(path(LogoBar), produktId());
+    if (!iconStore()->skinLoaded()) {
+        // The file stays: a skin that cannot be read today may be replaced by an update, and
+        // deleting it would not make the start work either.
+        qWarning().noquote() << "'produkt' edition skin not loaded, kept as it is:" << skin;
+        app()->messageWidget()->information(app()->plattform()->topWidget(),
+            QCoreApplication::applicationName(),
+            tr("Die Initialisierung des Themen Design ist fehlgeschlagen."), QMessageBox::Ok);
+    }
+    createCursors();
+}
+
+void ZRProdukt::createCursors()
+{
+    const double s = MyUI::scale();
+    auto picture = [&](const char *name, int x, int y) {
+        return QCursor(IconStore::icon(QLatin1String(name)), int(x * s), int(y * s));
+    };
+    m_toolCursors.clear();
+    m_toolCursors.insert(0, QCursor(Qt::ArrowCursor));
+    for (int id : {1, 2, 3, 7})
+        m_toolCursors.insert(id, picture("cursor_linien", 7, 26));
+    m_toolCursors.insert(4, picture("cursor_freiform", 7, 24));
+    m_toolCursors.insert(5, picture("cursor_polygonform", 7, 26));
+    m_toolCursors.insert(6, picture("cursor_text", 7, 22));
+    m_toolCursors.insert(8, picture("cursor_messwerkzeug", 7, 27));
+    m_toolCursors.insert(9, QCursor());
+    m_toolCursors.insert(10, QCursor());
+    m_toolCursors.insert(11, picture("cursor_dreieck", 7, 21));
+    m_toolCursors.insert(12, picture("cursor_quadrat", 7, 19));
+    for (int id : {13, 14, 15})
+        m_toolCursors.insert(id, picture("cursor_kreis", 7, 20));
+    m_toolCursors.insert(16, picture("stempel", 0, 22));
+
+    // Filled again on every edition start without emptying: the values are the same.
+    m_viewCursors.insert(0, QCursor(Qt::ArrowCursor));
+    m_viewCursors.insert(3, QCursor(Qt::WaitCursor));
+    for (int id : {5, 6, 7, 8, 17})
+        m_viewCursors.insert(id, QCursor(Qt::OpenHandCursor));
+    m_viewCursors.insert(9, QCursor(Qt::SizeAllCursor));
+    m_viewCursors.insert(13, QCursor(Qt::PointingHandCursor));
+    m_viewCursors.insert(18, QCursor(Qt::ClosedHandCursor));
+}
+
+void ZRProdukt::slotContinueInitialize()
+{
+    initialized = true;
+    const QString id = produktId();
+    const AppOptions *options = app() ? app()->options() : nullptr;
+    if (options && options->bundesland().isEmpty()
+        && id.startsWith(QLatin1String(ProductNumbers::numberingPrefix))
+        && id != QLatin1String(ProductNumbers::editionWithoutFederalState)) {
+        auto *dialog = new LocationDialog(skinManager());
+        connect(dialog, &QDialog::accepted, dialog, &QObject::deleteLater);
+        QTimer::singleShot(100, dialog, &QDialog::exec);
+    }
+    QTimer::singleShot(0, skinManager(), &ZRSkinManager::slotStart);
+}
+
+void ZRProdukt::slotShowUp(const QString &file)
+{
+    Q_UNUSED(file)
+    if (!m_skinManager)
+        return;
+    QWidget *window = m_skinManager.get();
+    window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
+    window->showNormal();
+    window->setWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    window->showNormal();
+}
+
+void ZRProdukt::reloadCatalogues()
+{
+    mapManager()->saveLists();
+    vzCatalogue()->load(path(IndexTopics));
+    sgCatalogue()->load(path(SubjectGroups));
+    mapManager()->loadCatalogue();
+}
+
+void ZRProdukt::saveMaterialPath()
+{
+    ProduktFileStructure::saveMaterialPath(produktId());
+}
+
+void ZRProdukt::saveSettings()
+{
+    if (initialized)
+        ProduktFileStructure::saveMaterialPath(produktId());
+    if (m_mapManager)
+        m_mapManager->saveLists();
+}
+
+void ZRProdukt::stopWorkers()
+{
+    if (m_mapManager)
+        m_mapManager->stopParserThread();
+}
+
+void ZRProdukt::retranslate() { }
+
+void ZRProdukt::exitApplication()
+{
+    ZRApplication *a = app();
+    if (a->exitWithoutQuestion) {
+        a->closing = true;
+    } else {
+        const int answer = a->messageWidget()->question(a->plattform()->topWidget(), tr("Beenden"),
+            tr("Programm beenden?"), QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        a->closing = true;
+        QCoreApplication::processEvents();
+    }
+    QTimer::singleShot(50, this, &ZRProdukt::slotShutdown);
+}
+
+void ZRProdukt::slotShutdown()
+{
+    stopWorkers();
+    if (ZRApplication *a = app())
+        a->saveState();
+    if (m_skinManager) {
+        m_skinManager->interceptClose = false;
+        m_skinManager->close();
+    }
+    if (ZRApplication *a = app())
+        QCoreApplication::exit(a->plattform()->exitCode);
+    else
+        QCoreApplication::quit();
+}
+
+bool isSharedPageProduct()
+{
+    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (!a)
+        return false;
+    const QString id = a->produkt()->produktId();
+    return id.size() >= 5 && id.startsWith(QLatin1String(ProductNumbers::sharedPageFamilyPrefix));
+}
+
+QString replaceProduktId(const QString &text, const QString &replacement)
+{
+    if (!isSharedPageProduct())
+        return text;
+    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return QString(text).replace(a->produkt()->produktId(), replacement);
+}
+
+QString sharedPagePathToProduct(const QString &id)
+{
+    if (!isSharedPageProduct())
+        return id;
+    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return QString(id).replace(
+        QLatin1String(ProductNumbers::sharedPageEdition), a->produkt()->produktId());
+}
+
+QString productPagePathToShared(const QString &id)
+{
+    if (!isSharedPageProduct())
+        return id;
+    const QStringList parts = id.split(QLatin1Char('_'));
+    // Page 30 itself keeps the member's id; a part that is no number counts 0.
+    if (parts.size() == 3 && parts.at(1).toInt() > 30)
+        return replaceProduktId(id, QLatin1String(ProductNumbers::sharedPageEdition));
+    return id;
+}

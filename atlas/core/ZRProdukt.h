@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ProduktFileStructure.h"
+#include "products/ProduktParser.h"
+
+#include <QCursor>
+#include <QMap>
+#include <QObject>
+#include <memory>
+
+class IconStore;
+class SGCatalog;
+class VZCatalog;
+class ZRMapManager;
+class ZRSkinManager;
+class ZRViewControl;
+
+// The context of the atlas edition that runs: its path table (the base), the managers of the
+// edition created on first use, the start of an edition and the end of the program, and the
+// cursor tables of the map views.
+class ZRProdukt : public QObject, public ProduktFileStructure
+{
+    Q_OBJECT
+public:
+    // Codes of signalAtlasCode.
+    enum AtlasCode { AlreadyRunning = 1, SavingSceneFirst = 3 };
+
+    ZRProdukt();
+    ~ZRProdukt() override;
+
+    ZRViewControl *viewControl();
+    VZCatalog *vzCatalogue();
+    SGCatalog *sgCatalogue();
+    ZRSkinManager *skinManager();
+    bool hasSkinManager() const { return m_skinManager != nullptr; }
+    ZRMapManager *mapManager();
+    bool hasMapManager() const { return m_mapManager != nullptr; }
+    IconStore *iconStore();
+
+    QString produktInfoId() const;
+    QString produktTitle() const;
+    bool hasCurrentEdition() const { return m_hasCurrent; }
+
+    QCursor toolCursor(int id) const;
+    QCursor viewCursor(int id) const;
+
+    void startProdukt(const ProduktInfo &entry);
+    void initEdition();
+    void initDesign();
+    void createCursors();
+    void reloadCatalogues();
+    void saveMaterialPath();
+    void saveSettings();
+    void stopWorkers();
+    void retranslate();
+    void exitApplication();
+
+    // Set when the first edition finished its initialisation; from then on the product
+    // context asks the exit question itself.
+    bool initialized = false;
+
+signals:
+    void signalAtlasCode(int code);
+
+public slots:
+    void slotShutdown();
+    void slotShowUp(const QString &file);
+    void slotContinueInitialize();
+    void slotFinishedAll();
+
+private:
+    std::unique_ptr<VZCatalog> m_vzCatalogue;
+    std::unique_ptr<SGCatalog> m_sgCatalogue;
+    std::unique_ptr<ZRMapManager> m_mapManager;
+    std::unique_ptr<ZRSkinManager> m_skinManager;
+    std::unique_ptr<IconStore> m_iconStore;
+    ZRViewControl *m_viewControl = nullptr;
+    // A copy of the edition manager's record: the list may be reloaded under it.
+    ProduktInfo m_current;
+    bool m_hasCurrent = false;
+    QMap<int, QCursor> m_toolCursors;
+    QMap<int, QCursor> m_viewCursors;
+};
+
+// Rules of the editions that share their double pages above page 30 with one shared edition.
+bool isSharedPageProduct();
+QString replaceProduktId(const QString &text, const QString &replacement);
+QString sharedPagePathToProduct(const QString &id);
+QString productPagePathToShared(const QString &id);

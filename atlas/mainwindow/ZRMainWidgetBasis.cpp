@@ -1,0 +1,124 @@
+#include "mainwindow/ZRMainWidgetBasis.h"
+
+#include "core/BrowserViewState.h"
+#include "core/ZRApplication.h"
+#include "mainwindow/ZRSzeneInputWidget.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mapview/SplitViewPage.h"
+#include "ui_ZRMainWidget.h"
+
+#include <QButtonGroup>
+
+namespace {
+// The form's texts belong to the form's translation context.
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("ZRMainWidget", text);
+}
+} // namespace
+
+ZRMainWidgetBasis::ZRMainWidgetBasis(
+    const QString &name, QWidget *parent, ZRProdukt *produkt, Qt::WindowFlags flags)
+    : MainWindow(name, parent, flags)
+    , ui(std::make_unique<Ui::ZRMainWidget>())
+    , produkt(produkt)
+{
+    ui->setupUi(this);
+    // The form names itself only when the window has no name of its own.
+    setObjectName(name);
+    MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->horizontalLayout_4,
+        ui->horizontalLayout, ui->horizontalLayout_2, ui->horizontalLayout_3});
+    ui->splitviewPage->initialize();
+    ui->btnKarte->hide();
+    ui->btnHome->hideUncheckedIndicator = true;
+    ui->btnHome->setFocus(Qt::OtherFocusReason);
+    helpGroup = std::make_unique<QButtonGroup>();
+    helpGroup->setExclusive(false);
+    helpGroup->addButton(ui->btnHelp, 3);
+    ui->btnSucheOk->hide();
+    ui->stackedWidget->setCurrentIndex(0);
+    const double s = MyUI::scale();
+    ui->topBar2->setMaximumWidth(int(256 * s + 64 * s));
+    ui->searchLine->lineEdit()->setFrame(false);
+    retranslate();
+}
+
+ZRMainWidgetBasis::~ZRMainWidgetBasis() = default;
+
+QButtonGroup *ZRMainWidgetBasis::topBarButtons()
+{
+    if (!topBarGroup) {
+        topBarGroup = std::make_unique<QButtonGroup>();
+        topBarGroup->addButton(ui->btnHome, HomeButton);
+        topBarGroup->addButton(ui->btnUbersichten, BrowserButton);
+        topBarGroup->addButton(ui->btnKarte, MapButton);
+    }
+    return topBarGroup.get();
+}
+
+ZRSzeneInputWidget *ZRMainWidgetBasis::szeneInputWidget()
+{
+    if (!m_szeneInputWidget)
+        m_szeneInputWidget = new ZRSzeneInputWidget(this);
+    return m_szeneInputWidget;
+}
+
+BrowserViewState *ZRMainWidgetBasis::saveBrowserState()
+{
+    if (!browserState)
+        browserState = std::make_unique<BrowserViewState>();
+    browserState->reset();
+    browserState->empty = true;
+    return browserState.get();
+}
+
+void ZRMainWidgetBasis::restoreBrowserState()
+{
+    if (browserState)
+        browserState->empty = true;
+}
+
+void ZRMainWidgetBasis::resetForProductStart() { }
+
+void ZRMainWidgetBasis::applySkin()
+{
+    const double s = MyUI::scale();
+    ui->horizontalLayout_4->setSpacing(0);
+    if (ui->lblLogoBar->pixmap(Qt::ReturnByValue).isNull())
+        ui->horizontalLayout_4->setContentsMargins(int(5 * s), int(5 * s), int(5 * s), int(5 * s));
+    else
+        ui->horizontalLayout_4->setContentsMargins(int(5 * s), 0, int(5 * s), 0);
+}
+
+void ZRMainWidgetBasis::retranslate()
+{
+    ui->btnHome->setToolTip(formText("Downloads und Optionen"));
+    ui->btnHome->setText(formText("Mein Veltmar"));
+    ui->btnUbersichten->setToolTip(formText("Karten, Szenen und Favoriten"));
+    ui->btnUbersichten->setText(formText("Kartenbrowser"));
+    ui->btnKarte->setToolTip(formText("Hilfe"));
+    ui->btnHelp->setToolTip(formText("Hilfe"));
+    ui->btnSucheOk->setText(formText("OK"));
+    const QString search = formText("Suche im Register oder nach Seitenzahl");
+    ui->searchLine->setToolTip(search);
+    ui->searchLine->lineEdit()->setPlaceholderText(search);
+    ui->searchLine->retranslate();
+    if (m_szeneInputWidget)
+        m_szeneInputWidget->retranslate();
+}
+
+void ZRMainWidgetBasis::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance()))
+            app->retranslate();
+    }
+    MainWindow::changeEvent(event);
+}
+
+void ZRMainWidgetBasis::showEvent(QShowEvent *event)
+{
+    shown = true;
+    MainWindow::showEvent(event);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mainwindow/kit/MainWindow.h"
+
+#include <memory>
+
+class QButtonGroup;
+class ZRProdukt;
+class ZRSzeneInputWidget;
+struct BrowserViewState;
+
+namespace Ui {
+class ZRMainWidget;
+}
+
+// The main window's first layer: its form (top bar above the stacked map area), the top-bar
+// and help button groups, and the windows it owns.
+class ZRMainWidgetBasis : public MainWindow
+{
+    Q_OBJECT
+public:
+    // Ids of the top-bar buttons.
+    enum TopBarButton { HomeButton = 0, BrowserButton = 1, MapButton = 2 };
+
+    ZRMainWidgetBasis(const QString &name, QWidget *parent, ZRProdukt *produkt,
+        Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZRMainWidgetBasis() override;
+
+    virtual void retranslate();
+
+    Ui::ZRMainWidget *form() const { return ui.get(); }
+    QButtonGroup *topBarButtons();
+    QButtonGroup *helpButtons() const { return helpGroup.get(); }
+    ZRSzeneInputWidget *szeneInputWidget();
+    bool hasSzeneInputWidget() const { return m_szeneInputWidget != nullptr; }
+    BrowserViewState *saveBrowserState();
+    void restoreBrowserState();
+    void resetForProductStart();
+    void applySkin();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    std::unique_ptr<Ui::ZRMainWidget> ui;
+    ZRProdukt *produkt;
+    ZRSzeneInputWidget *m_szeneInputWidget = nullptr;
+    std::unique_ptr<QButtonGroup> topBarGroup;
+    std::unique_ptr<QButtonGroup> helpGroup;
+    bool shown = false;
+    bool initialised = false;
+    std::unique_ptr<BrowserViewState> browserState;
+};

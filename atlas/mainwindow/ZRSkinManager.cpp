@@ -1,0 +1,152 @@
+#include "mainwindow/ZRSkinManager.h"
+
+#include "core/AppOptions.h"
+#include "core/BrowserViewState.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSzeneInputWidget.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/SplitViewPage.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+#include "ui_ZRMainWidget.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
+    : ZRMainWidget(QStringLiteral("ZRSkinManager"), parent, produkt)
+{
+    connect(
+        topBarButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotTopBarButtonClicked);
+    setWindowTitle(windowTitleText());
+}
+
+QString ZRSkinManager::windowTitleText() const
+{
+    QString title = produkt ? produkt->produktTitle() : QCoreApplication::applicationName();
+    if (title.isEmpty())
+        title = QCoreApplication::applicationName();
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (app && app->isClientMode())
+        title += tr(" - Client Modus");
+    return title;
+}
+
+void ZRSkinManager::retranslate()
+{
+    ZRMainWidget::retranslate();
+    setWindowTitle(windowTitleText());
+}
+
+bool ZRSkinManager::isNormalViewPage() const
+{
+    return ui->stackedWidget->currentIndex() == 0;
+}
+
+SplitViewPage *ZRSkinManager::splitViewPage() const
+{
+    return ui->splitviewPage;
+}
+
+MainGraphicsView *ZRSkinManager::mapView() const
+{
+    return ui->mapView;
+}
+
+MainGraphicsView *ZRSkinManager::splitGraphicsView1() const
+{
+    return ui->splitviewPage->firstView();
+}
+
+MainGraphicsView *ZRSkinManager::splitGraphicsView2() const
+{
+    return ui->splitviewPage->secondView();
+}
+
+int ZRSkinManager::topBarHeight() const
+{
+    return ui->topBarWidget->height();
+}
+
+void ZRSkinManager::showMapIfNoWindowOpen(const QString &)
+{
+    if (m_szeneInputWidget && m_szeneInputWidget->isVisible())
+        return;
+    if (QAbstractButton *map = topBarButtons()->button(MapButton))
+        map->click();
+}
+
+void ZRSkinManager::setNavigationEnabled(bool enabled)
+{
+    ui->btnHome->setEnabled(enabled);
+    ui->btnUbersichten->setEnabled(enabled);
+    ui->searchLine->setEnabled(enabled);
+}
+
+void ZRSkinManager::setViewsSuspended(bool suspended)
+{
+    const MainGraphicsView *current = isNormalViewPage() ? mapView() : splitGraphicsView1();
+    if (current && current->paintEnabled() == !suspended)
+        return;
+    for (MainGraphicsView *view : findChildren<MainGraphicsView *>())
+        view->setPaintEnabled(!suspended);
+}
+
+void ZRSkinManager::slotInitialize()
+{
+    applySkin();
+    // The edition's default map goes into the active view, at the first initialisation and
+    // after a catalogue reload; the window loads it itself, so nothing is asked.
+    ZRViewControl *control = produkt->viewControl();
+    control->askBeforeReplacing = false;
+    control->reloadView(control->activeView());
+    initialised = true;
+    emit signalInitialized();
+}
+
+void ZRSkinManager::slotStart()
+{
+    if (!initialised)
+        return;
+    if (browserState && !browserState->empty) {
+        restoreBrowserState();
+        return;
+    }
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (app)
+        app->options()->browserstartup = true;
+    if (BasisApplication::hasLoadFile()) {
+        BasisApplication::clearLoadFile();
+        if (app)
+            app->options()->browserstartup = false;
+        if (QAbstractButton *map = topBarButtons()->button(MapButton))
+            map->click();
+    }
+}
+
+void ZRSkinManager::changeEvent(QEvent *event)
+{
+    ZRMainWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized())
+        QTimer::singleShot(0, this, &ZRSkinManager::fillScreenWhenMaximized);
+}
+
+void ZRSkinManager::fillScreenWhenMaximized()
+{
+    // Without a window manager (a bare X server) nobody sizes a maximised window.
+    if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
+        return;
+    const QRect available = windowHandle()->screen()->availableGeometry();
+    if (frameGeometry().width() < available.width() - 50
+        || frameGeometry().height() < available.height() - 50)
+        setGeometry(available);
+}
+
+void ZRSkinManager::slotTopBarButtonClicked(int id)
+{
+    Q_UNUSED(id)
+}

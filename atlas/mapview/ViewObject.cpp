@@ -1,0 +1,321 @@
+#include "mapview/ViewObject.h"
+
+#include "catalogue/Map.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "imagelib/LayerCompositor.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
+#include "mapview/MoveZoomScene.h"
+#include "mapview/ZRViewControl.h"
+
+#include <QDomDocument>
+#include <QGesture>
+#include <QGraphicsRectItem>
+#include <QGuiApplication>
+#include <QPen>
+#include <QtMath>
+
+namespace {
+
+// Cursor ids of the view table: the normal map cursor and the loading cursor.
+enum { NormalCursor = 0, LoadingCursor = 3 };
+
+ZRViewControl *viewControl()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app ? app->produkt()->viewControl() : nullptr;
+}
+
+bool isUnset(double value)
+{
+    return qAbs(value + 1.0) < 1e-12;
+}
+
+StoredMapView noStoredView()
+{
+    return StoredMapView();
+}
+
+} // namespace
+
+ViewObject::ViewObject(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(name);
+}
+
+ViewObject::~ViewObject() = default;
+
+void ViewObject::setView(MainGraphicsView *view)
+{
+    if (!view)
+        return;
+    const bool firstScene = view->scene() == nullptr;
+    if (firstScene) {
+        QWidget *viewport = view->viewport();
+        viewport->grabGesture(Qt::SwipeGesture);
+        viewport->grabGesture(Qt::PanGesture);
+        viewport->grabGesture(Qt::PinchGesture);
+    }
+    m_view = view;
+    view->setScene(scene());
+    view->setAttribute(Qt::WA_MouseTracking);
+    // Gestures are connected once, for the first scene the view shows.
+    if (firstScene) {
+        if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
+            connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture);
+    }
+}
+
+void ViewObject::setMapId(const QString &id)
+{
+    m_mapId = id;
+    if (!m_map)
+        m_map = std::make_unique<MapExt>();
+    m_map->setMap(id, restoring);
+    blendIndex = 0;
+}
+
+void ViewObject::resetMap(const QString &id)
+{
+    const QString mapId = id.isEmpty() ? QStringLiteral("default") : id;
+    if (m_map)
+        m_map->clear();
+    setMapId(mapId);
+}
+
+void ViewObject::reloadMap()
+{
+    if (!m_mapId.isEmpty())
+        resetMap(m_mapId);
+}
+
+void ViewObject::showMap()
+{
+    ViewScene2 *s = scene();
+    s->setVariant(0);
+    s->setMap(m_map->idxPath(), m_map->hasStoredView());
+}
+
+void ViewObject::setLoadingCursor()
+{
+    if (m_view && viewControl())
+        m_view->viewport()->setCursor(viewControl()->toolCursor(1, LoadingCursor));
+}
+
+void ViewObject::switchGreyOff()
+{
+    if (scene()->isGrey())
+        scene()->setGrey(false, QColor());
+}
+
+void ViewObject::showLayers(const QStringList &names)
+{
+    if (m_map->hasSelection(names) && !restoring) {
+        restoreCursor();
+        return;
+    }
+    if (!m_view)
+        return;
+    if (m_map->mapId() != QLatin1String("default"))
+        setLoadingCursor();
+    ViewScene2 *s = scene();
+    if (names.isEmpty()) {
+        m_map->setSelection({QStringLiteral("Alle")});
+        resetView();
+        return;
+    }
+    if (names.first() == QLatin1String("Alle")) {
+        m_map->setSelection(names);
+        m_map->clearStoredLayers();
+        s->prepareLayerChange();
+        s->setLayerFile(m_map->idxPath(), 0);
+        s->requestReload();
+        restoreCursor();
+        s->update();
+        emit signalShowLegendeItem(names);
+        return;
+    }
+    if (names.first() == QLatin1String("Graue Karte")) {
+        s->setGrey(!s->isGrey(), QColor());
+        return;
+    }
+    int count = 0;
+    const LayerDefinition *table = m_map->loadLayerFile(names, m_map->layerFilePath(), count);
+    if (!table || count == 0)
+        return;
+    m_map->setStoredLayers(names);
+    m_map->setSelection(names);
+    s->prepareLayerChange();
+    s->setLayerDefinitions(table, count, 0);
+    s->requestRedraw();
+    switchGreyOff();
+    emit signalShowLegendeItem(m_map->selection());
+    if (m_map->hasStoredView())
+        resetView();
+    else
+        s->update();
+}
+
+void ViewObject::resetView()
+{
+    showMap();
+    switchGreyOff();
+    ViewScene2 *s = scene();
+    s->setFitFlag(true);
+    if (m_map->hasStoredView()) {
+        s->setNewViewPending(true);
+        s->setFitPending(true);
+        if (m_map->layerSwitchPending()) {
+            m_map->setLayerSwitchPending(false);
+            s->setFitFlag(true);
+            m_map->setStoredView(false, noStoredView());
+        }
+    } else {
+        s->setFitFlag(true);
+    }
+    s->update();
+    if (!s->newViewPending())
+        restoreCursor();
+}
+
+void ViewObject::restoreViewState()
+{
+    if (!m_map || !m_map->hasStoredView())
+        return;
+    const StoredMapView stored = m_map->storedView();
+    auto *s = qobject_cast<MoveZoomScene *>(scene());
+    if (!s)
+        return;
+    s->setGrey(stored.colored, QColor());
+    s->beginTransform();
+    if (stored.relative) {
+        const QSize size = m_map->imageSize();
+        s->setZoom(
+            float(size.width() * stored.x), float(size.height() * stored.y), float(stored.zoom));
+    } else {
+        s->setZoomLevel(float(stored.zoom));
+    }
+    s->finishTransform();
+    m_map->setStoredView(false, noStoredView());
+}
+
+void ViewObject::restoreCursor()
+{
+    if (m_view && viewControl())
+        m_view->viewport()->setCursor(viewControl()->toolCursor(1, NormalCursor));
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ViewObject::reapplyLayers()
+{
+    showLayers(m_map ? m_map->storedLayers() : QStringList());
+}
+
+void ViewObject::writeMapInfo(QDomElement &parent) const
+{
+    QDomDocument document = parent.ownerDocument();
+    QDomElement info = document.createElement(QStringLiteral("mapInfo"));
+    parent.appendChild(info);
+    QString id = m_map ? m_map->mapId() : m_mapId;
+    if (m_map && m_map->isBlendable()) {
+        const QString member = m_map->blendMapId(blendIndex);
+        if (!member.isEmpty())
+            id = member;
+    }
+    info.setAttribute(QStringLiteral("mapId"), id);
+
+    ViewScene2 *s = scene();
+    QDomElement view = document.createElement(QStringLiteral("view"));
+    info.appendChild(view);
+    view.setAttribute(QStringLiteral("zoom"), double(s->zoomLevel()));
+    view.setAttribute(QStringLiteral("rel"), QStringLiteral("1"));
+    const MapViewState *state = s->viewState();
+    const QPointF centre = s->sceneToMap(QPointF(state->viewWidth * 0.5, state->viewHeight * 0.5));
+    const QSize size = m_map ? m_map->imageSize() : QSize();
+    view.setAttribute(QStringLiteral("x1"), size.width() ? centre.x() / size.width() : 0.0);
+    view.setAttribute(QStringLiteral("y1"), size.height() ? centre.y() / size.height() : 0.0);
+    view.setAttribute(QStringLiteral("colored"), QString::number(s->isGrey() ? 1 : 0));
+
+    if (m_map && m_map->hasStoredLayers() && !m_map->storedLayers().isEmpty()) {
+        QDomElement layers = document.createElement(QStringLiteral("ebenen"));
+        info.appendChild(layers);
+        layers.appendChild(
+            document.createTextNode(m_map->storedLayers().join(QStringLiteral("__"))));
+    }
+}
+
+void ViewObject::readMapInfo(const QDomElement &mapInfo)
+{
+    if (!m_map)
+        m_map = std::make_unique<MapExt>();
+    m_map->readViewState(mapInfo);
+}
+
+void ViewObject::showFrame(bool visible)
+{
+    if (!m_frame) {
+        m_frame = new QGraphicsRectItem;
+        m_frame->setZValue(890);
+        m_frame->setPen(QPen(QBrush(skinColor(200)), 2 * MyUI::scale(), Qt::SolidLine,
+            Qt::SquareCap, Qt::MiterJoin));
+        m_frame->hide();
+        scene()->addItem(m_frame);
+    }
+    m_frame->setVisible(visible);
+    slotSceneRectChanged(scene()->sceneRect());
+}
+
+void ViewObject::slotSceneRectChanged(QRectF rect)
+{
+    if (m_frame && m_frame->isVisible())
+        m_frame->setRect(rect);
+}
+
+void ViewObject::slotViewEbene(QStringList names)
+{
+    showLayers(names);
+}
+
+void ViewObject::showHitPosition(const MapObjectInfo &hit, bool defer)
+{
+    searchHitPending = false;
+    if (defer) {
+        searchHitPending = true;
+        searchHit = hit;
+        return;
+    }
+    if (isUnset(hit.x) && isUnset(hit.y))
+        return;
+    ViewScene2 *s = scene();
+    // The hit's rectangle is its label box.
+    const QPointF topLeft = hit.labelTopLeft;
+    const QPointF bottomRight = hit.labelBottomRight;
+    if (isUnset(topLeft.x()) && isUnset(topLeft.y())) {
+        double x = hit.x;
+        double y = hit.y;
+        m_map->toImageCoords(x, y);
+        s->setZoom(float(x), float(y), 2.0f);
+        const QRectF area = s->sceneRect();
+        const float w = float(0.75 * area.width());
+        const float h = float(0.75 * area.height());
+        s->setHighlightRect(
+            QRectF((area.width() - w) * 0.5, (area.height() - h) * 0.5, w, h), true);
+        s->update();
+        return;
+    }
+    double cx = topLeft.x() + (bottomRight.x() - topLeft.x()) * 0.5;
+    double cy = topLeft.y() + (bottomRight.y() - topLeft.y()) * 0.5;
+    m_map->toImageCoords(cx, cy);
+    s->setZoom(float(cx), float(cy), 2.0f);
+    s->setHighlightRect(QRectF(topLeft, bottomRight), true);
+}
+
+void ViewObject::reshowSearchHit()
+{
+    const MapObjectInfo hit = searchHit;
+    showHitPosition(hit, false);
+}

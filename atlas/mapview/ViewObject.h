@@ -1,0 +1,73 @@
+#pragma once
+
+#include "catalogue/MapObjectInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <memory>
+
+class MainGraphicsView;
+class MapExt;
+class QDomElement;
+class QGraphicsRectItem;
+class ViewScene2;
+
+// One map view as the rest of the program sees it: the loaded map's record, the graphics view
+// that shows it, the scene (the subclass's) and the view state that travels with a scene
+// document. It chooses the layers drawn, switches the grey map, resets or restores zoom and
+// position and moves to search hits.
+class ViewObject : public QObject
+{
+    Q_OBJECT
+public:
+    ViewObject(const QString &name, QObject *parent);
+    ~ViewObject() override;
+
+    virtual ViewScene2 *scene() const = 0;
+    virtual void showLayers(const QStringList &names);
+    virtual void hideOverlays() { }
+    virtual void showMap();
+    virtual void reshowSearchHit();
+
+    void setView(MainGraphicsView *view);
+    MainGraphicsView *view() const { return m_view; }
+    void setMapId(const QString &id);
+    QString mapId() const { return m_mapId; }
+    MapExt *map() const { return m_map.get(); }
+    void resetMap(const QString &id);
+    void reloadMap();
+    void resetView();
+    void restoreViewState();
+    void restoreCursor();
+    void reapplyLayers();
+    void writeMapInfo(QDomElement &parent) const;
+    void readMapInfo(const QDomElement &mapInfo);
+    void showFrame(bool visible);
+    QGraphicsRectItem *frameItem() const { return m_frame; }
+    void showHitPosition(const MapObjectInfo &hit, bool defer);
+
+    bool searchHitPending = false;
+    MapObjectInfo searchHit;
+    // Set by the view control while it restores this view from a scene document.
+    bool restoring = false;
+    int blendIndex = 0;
+    int storedViewId = 0;
+
+signals:
+    void signalShowLegendeItem(QStringList names);
+
+public slots:
+    void slotViewEbene(QStringList names);
+    void slotSceneRectChanged(QRectF rect);
+
+protected:
+    void setLoadingCursor();
+    void switchGreyOff();
+
+    QPointer<MainGraphicsView> m_view;
+    std::unique_ptr<MapExt> m_map;
+    QString m_mapId;
+    QGraphicsRectItem *m_frame = nullptr;
+};

@@ -1,0 +1,257 @@
+#include "mapview/ZRViewControl.h"
+
+#include "catalogue/Map.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/MessageWidget.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRScene.h"
+#include "mapview/ZRViewObject.h"
+#include "products/Unzip2.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+ZRProdukt *produkt()
+{
+    ZRApplication *a = app();
+    return a ? a->produkt() : nullptr;
+}
+
+ZRMapManager *catalogue()
+{
+    ZRProdukt *p = produkt();
+    return p ? p->mapManager() : nullptr;
+}
+
+const char viewOneName[] = "ViewObject1";
+const char viewTwoName[] = "ViewObject2";
+
+// Options of an unpack job of a map: delete the archive and report the map's id.
+constexpr int unpackMapOptions = 0x01 | 0x02;
+// The refresh of a view's scene after a load.
+constexpr int refreshDelayMs = 150;
+
+} // namespace
+
+ZRViewControl::ZRViewControl(QObject *parent)
+    : ViewControl(parent)
+{
+    if (ZRApplication *a = app())
+        connect(
+            a->unzipper(), &Unzip2::signalUnzipFinished, this, &ZRViewControl::slotUnzipFinished);
+}
+
+ZRViewControl::~ZRViewControl()
+{
+    delete m_activeView;
+    if (m_otherView != m_activeView)
+        delete m_otherView;
+}
+
+void ZRViewControl::initMainView()
+{
+    m_viewOne = createViewObject(
+        m_viewOne, produkt()->skinManager()->mapView(), QLatin1String(viewOneName));
+    m_activeIndex = 0;
+    m_activeView = m_viewOne;
+    mainViewInitialized = true;
+}
+
+ZRViewObject *ZRViewControl::createViewObject(
+    ZRViewObject *existing, MainGraphicsView *view, const QString &name)
+{
+    if (existing)
+        return existing;
+    auto *object = new ZRViewObject(name, this);
+    object->setView(view);
+    if (name == QLatin1String(viewTwoName)) {
+        m_otherView = object;
+        m_viewTwo = object;
+    }
+    return object;
+}
+
+void ZRViewControl::slotChangeMapView(const QString &id)
+{
+    openMap(m_activeView, id, false);
+}
+
+void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool reload)
+{
+    if (!view)
+        return;
+    QString id = givenId;
+    const MapExt *current = view->map();
+    // A shown map is not loaded again. A blend member is, unless the view's legend shows
+    // exactly that member, and no legend shows one yet.
+    if (!reload && current && id == current->mapId() && !current->isBlendable())
+        return;
+    if (id.isEmpty() && current)
+        id = current->mapId();
+    const QString produktId = produkt()->produktId();
+    if (id == produktId + QLatin1String("_000_00_00")
+        || id == produktId + QLatin1String("_999_00_00"))
+        return;
+    if (isThreePartId(id))
+        return;
+    ZRMapManager *maps = catalogue();
+    if (maps->isMapMissing(id)) {
+        askDownloadMissingMaps({id});
+        view->searchHitPending = false;
+        return;
+    }
+    if (askBeforeReplacing && askSaveScene())
+        return;
+    pendingLoad = false;
+    if (maps->mapArchiveExists(id)) {
+        pendingLoad = true;
+        pendingMapId = id;
+        m_pendingView = view;
+        unpackMaps(mapsToUnpack(id));
+        return;
+    }
+    loadMapIntoView(view, id);
+}
+
+void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
+{
+    if (!view)
+        return;
+    view->loadMap(id);
+    askBeforeReplacing = true;
+    catalogue()->addToHistory(id);
+    ViewScene2 *scene = view->scene();
+    QTimer::singleShot(refreshDelayMs, scene, [scene] { scene->update(); });
+}
+
+QString ZRViewControl::missingMapsText(const QStringList &titles)
+{
+    QStringList quoted;
+    for (const QString &title : titles)
+        quoted << QStringLiteral("\"%1\"").arg(title);
+    const QString joined = quoted.join(tr(" und "));
+    if (titles.size() == 1)
+        return tr("Es soll die Karte ") + joined
+            + tr(" angezeigt werden. Diese Karte befindet sich nicht in Ihrem "
+                 "Materialverzeichnis. Möchten Sie diese Karte jetzt herunterladen?");
+    return tr("Es sollen die Karten ") + joined
+        + tr(" angezeigt werden. Diese Karten befinden sich nicht in Ihrem "
+             "Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?");
+}
+
+void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
+{
+    if (ids.isEmpty())
+        return;
+    QStringList titles;
+    for (const QString &id : ids)
+        titles << catalogue()->mapTitle(id);
+    ZRApplication *a = app();
+    a->messageWidget()->question(a->plattform()->topWidget(), tr("Fehlendes Kartenmaterial"),
+        missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
+}
+
+bool ZRViewControl::askSaveScene()
+{
+    if (!askBeforeReplacing) {
+        askBeforeReplacing = true;
+        return false;
+    }
+    return false;
+}
+
+QStringList ZRViewControl::mapsToUnpack(const QString &id) const
+{
+    const MapEntry *entry = catalogue()->mapEntry(id);
+    if (!entry)
+        return {};
+    if (entry->hasFlag(MapEntry::FlagBlendGroup) && entry->blendGroup)
+        return entry->blendGroup->memberKeys;
+    return {id};
+}
+
+void ZRViewControl::unpackMaps(const QStringList &ids)
+{
+    pendingUnpacks.clear();
+    Unzip2 *unzip = app()->unzipper();
+    ZRProdukt *p = produkt();
+    for (const QString &id : ids) {
+        const QString archive = p->mapPath(id, MapFileStructure::PackedMap);
+        if (archive.isEmpty() || !QFileInfo::exists(archive))
+            continue;
+        pendingUnpacks.append(id);
+        unzip->addFile(QFileInfo(archive).absolutePath(), id, unpackMapOptions);
+    }
+    unzip->arm();
+}
+
+void ZRViewControl::slotUnzipFinished(const QString &id)
+{
+    if (!pendingUnpacks.isEmpty()) {
+        if (!pendingUnpacks.contains(id))
+            return;
+        pendingUnpacks.removeAll(id);
+        if (!pendingUnpacks.isEmpty())
+            return;
+    }
+    if (!pendingLoad)
+        return;
+    pendingLoad = false;
+    loadMapIntoView(m_pendingView, pendingMapId);
+    pendingMapId.clear();
+}
+
+void ZRViewControl::reloadView(ZRViewObject *view)
+{
+    if (!view)
+        return;
+    view->resetMap(QString());
+    openMap(view, view->map()->mapId(), true);
+}
+
+QCursor ZRViewControl::toolCursor(int kind, int id) const
+{
+    ZRProdukt *p = produkt();
+    if (!p)
+        return QCursor();
+    switch (kind) {
+    case ToolCursors: return p->toolCursor(id);
+    case ViewCursors: return p->viewCursor(id);
+    default: return QCursor();
+    }
+}
+
+void ZRViewControl::setToolCursor(int kind, int id, bool activeView)
+{
+    if (kind == ToolCursors || kind == ViewCursors) {
+        setViewCursor(toolCursor(kind, id), activeView);
+        return;
+    }
+    setViewCursor(QCursor(), true);
+}
+
+void ZRViewControl::setViewCursor(const QCursor &cursor, bool activeView)
+{
+    ZRViewObject *view = activeView ? m_activeView : m_otherView;
+    if (view && view->view())
+        view->view()->viewport()->setCursor(cursor);
+}
+
+QCursor ZRViewControl::viewCursor() const
+{
+    if (m_activeView && m_activeView->view())
+        return m_activeView->view()->cursor();
+    return QCursor();
+}

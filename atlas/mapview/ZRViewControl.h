@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCursor>
+#include <QObject>
+#include <QStringList>
+
+class MainGraphicsView;
+class ZRViewObject;
+
+// Base of the view control; it adds nothing of its own.
+class ViewControl : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// Controller of the map area: owns the one or two map views, knows the active one, and is
+// the single road from a map id to a loaded view (reserved ids, missing material, unsaved
+// drawings, packed maps unpacked first, history), with the views' cursors.
+class ZRViewControl : public ViewControl
+{
+    Q_OBJECT
+public:
+    // Kinds of toolCursor.
+    enum CursorKind { ToolCursors = 0, ViewCursors = 1 };
+    // The most maps the history keeps.
+    static constexpr int historySize = 10;
+
+    explicit ZRViewControl(QObject *parent = nullptr);
+    ~ZRViewControl() override;
+
+    void initMainView();
+    ZRViewObject *createViewObject(
+        ZRViewObject *existing, MainGraphicsView *view, const QString &name);
+    ZRViewObject *activeView() const { return m_activeView; }
+    ZRViewObject *otherView() const { return m_otherView; }
+    ZRViewObject *viewOne() const { return m_viewOne; }
+    ZRViewObject *viewTwo() const { return m_viewTwo; }
+    int activeIndex() const { return m_activeIndex; }
+
+    void openMap(ZRViewObject *view, const QString &id, bool reload);
+    void loadMapIntoView(ZRViewObject *view, const QString &id);
+    void askDownloadMissingMaps(const QStringList &ids);
+    bool askSaveScene();
+    QStringList mapsToUnpack(const QString &id) const;
+    void unpackMaps(const QStringList &ids);
+    void reloadView(ZRViewObject *view);
+
+    QCursor toolCursor(int kind, int id) const;
+    void setToolCursor(int kind, int id, bool activeView);
+    void setViewCursor(const QCursor &cursor, bool activeView);
+    QCursor viewCursor() const;
+
+    // Text of the question that offers the download of missing maps.
+    static QString missingMapsText(const QStringList &titles);
+
+    // Set by initMainView; the product context reads it.
+    bool mainViewInitialized = false;
+    // Whether the opening road asks to save unsaved drawings; cleared for one road by a Yes
+    // to that question and by callers that load maps themselves.
+    bool askBeforeReplacing = true;
+    QStringList pendingUnpacks;
+    QString pendingMapId;
+    bool pendingLoad = false;
+
+signals:
+    void signalToolbarClicked(int id);
+
+public slots:
+    void slotChangeMapView(const QString &id);
+
+private slots:
+    void slotUnzipFinished(const QString &id);
+
+private:
+    ZRViewObject *m_activeView = nullptr;
+    ZRViewObject *m_otherView = nullptr;
+    ZRViewObject *m_viewOne = nullptr;
+    ZRViewObject *m_viewTwo = nullptr;
+    int m_activeIndex = -1;
+    ZRViewObject *m_pendingView = nullptr;
+};

@@ -1,0 +1,265 @@
+#include "mapview/ZRViewObject.h"
+
+#include "catalogue/Map.h"
+#include "catalogue/VZCatalog.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/MessageWidget.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "imagelib/LayerCompositor.h"
+#include "mainwindow/IconStore.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/TopTextItem.h"
+#include "mapview/ZRScene.h"
+#include "mapview/ZRViewControl.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QPen>
+#include <QTimer>
+
+namespace {
+
+QString &lastLoaded()
+{
+    static QString id;
+    return id;
+}
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// The logo sits in the lower right corner of the scene.
+constexpr int logoCorner = 3;
+constexpr qreal captionZ = 910;
+
+} // namespace
+
+QString ZRViewObject::lastLoadedMapId()
+{
+    return lastLoaded();
+}
+
+void ZRViewObject::setLastLoadedMapId(const QString &id)
+{
+    lastLoaded() = id;
+}
+
+ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
+    : ViewObject(name, parent)
+    , m_scene(std::make_unique<ZRScene>(name))
+{
+    m_scene->setViewObject(this);
+    connect(m_scene.get(), &AbstractScene2::signalNewViewFinished, this,
+        &ZRViewObject::slotNewViewFinished);
+    connect(
+        m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
+    if (ZRApplication *a = app())
+        m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
+    resetMap(QString());
+}
+
+ZRViewObject::~ZRViewObject()
+{
+    // The items go with the scene; views still showing it let go first.
+    if (m_view)
+        m_view->setScene(nullptr);
+    m_caption = nullptr;
+    m_frame = nullptr;
+}
+
+ViewScene2 *ZRViewObject::scene() const
+{
+    return m_scene.get();
+}
+
+float ZRViewObject::zoomLevel() const
+{
+    return m_scene->zoomLevel();
+}
+
+TopTextItem *ZRViewObject::topTextItem()
+{
+    if (!m_caption) {
+        m_caption = new TopTextItem;
+        m_scene->addItem(m_caption);
+        m_caption->setCentred(true);
+        connect(m_scene.get(), &QGraphicsScene::sceneRectChanged, m_caption,
+            &TopTextItem::slotSceneRectChanged);
+        m_caption->setZValue(captionZ);
+        m_caption->setPen(Qt::NoPen);
+        m_caption->setBrush(QBrush(Qt::white));
+        m_caption->setPos(0, 4);
+    }
+    return m_caption;
+}
+
+void ZRViewObject::hideOverlays()
+{
+    topTextItem()->hide();
+}
+
+void ZRViewObject::loadStartMap()
+{
+    if (lastLoaded().isEmpty())
+        return;
+    m_map.reset();
+    loadMap(lastLoaded());
+}
+
+bool ZRViewObject::readEntryLayers()
+{
+    if (m_map->hasEntryLayers())
+        return true;
+    QStringList layers;
+    if (m_map->starterSzeneExists()) {
+        QFile file(m_map->starterSzenePath());
+        QDomDocument document;
+        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+            return false;
+        const QDomNode node = document.elementsByTagName(QStringLiteral("ebenen")).item(0);
+        if (node.isElement()) {
+            layers = node.toElement().text().split(QStringLiteral("__"));
+            for (QString &layer : layers)
+                layer.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+    }
+    m_map->setEntryLayers(layers);
+    return true;
+}
+
+void ZRViewObject::loadMap(const QString &id)
+{
+    if (id != QLatin1String("default"))
+        lastLoaded() = id;
+    setMapId(id);
+    if (!readEntryLayers())
+        return;
+    if (!m_view)
+        return;
+    if (m_map->mapId() != QLatin1String("default"))
+        setLoadingCursor();
+
+    if (!m_map->idxFileExists()) {
+        const QString mapId = m_map->mapId();
+        if (!mapId.isEmpty() && mapId != QLatin1String("default")) {
+            ZRApplication *a = app();
+            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+                tr("Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden "
+                   "werden: \"%1\" - %2")
+                    .arg(m_map->title(), mapId),
+                QMessageBox::Ok);
+        }
+        resetMap(QString());
+    }
+    setCaption();
+    reapplyLayers();
+}
+
+void ZRViewObject::setCaption()
+{
+    TopTextItem *caption = topTextItem();
+    if (m_map->title().isEmpty()) {
+        caption->hide();
+        return;
+    }
+    caption->show();
+    caption->setText(m_map->titleWithPage());
+    if (ZRApplication *a = app())
+        caption->setBackgroundColor(a->produkt()->vzCatalogue()->color(m_map->vzTopicNumber()));
+    const QRectF area = m_scene->sceneRect();
+    const QRectF text = caption->textRect();
+    caption->setPos(area.x() + 0.5 * area.width() - (0.5 * text.width() + text.x()), caption->y());
+}
+
+void ZRViewObject::showMap()
+{
+    if (!m_map->isBlendable()) {
+        ViewObject::showMap();
+        return;
+    }
+    m_scene->setVariant(1);
+    m_scene->setVariantenViewPending(true);
+    m_scene->setMaps(m_map->blendMemberList(), m_map->hasStoredView());
+}
+
+void ZRViewObject::showLayers(const QStringList &names)
+{
+    if (m_map->isBlendable())
+        showBlendLayers(names);
+    else
+        ViewObject::showLayers(names);
+}
+
+void ZRViewObject::showBlendLayers(const QStringList &names)
+{
+    if (m_map->hasSelection(names) && !restoring)
+        return;
+    if (!m_view)
+        return;
+    setLoadingCursor();
+    ViewScene2 *s = m_scene.get();
+    if (names.isEmpty()) {
+        m_map->setSelection({QStringLiteral("Alle")});
+        m_map->clearStoredLayers();
+        if (!m_map->hasStoredView()) {
+            // A stored view that fits the map once and is dropped again by the reset.
+            m_map->setStoredView(true, StoredMapView());
+            m_map->setLayerSwitchPending(true);
+        }
+        resetView();
+        return;
+    }
+    if (names.first() == QLatin1String("Alle")) {
+        m_map->setSelection(names);
+        m_map->clearStoredLayers();
+        s->prepareLayerChange();
+        const QStringList files = m_map->blendMemberList();
+        for (int i = 0; i < files.size(); ++i)
+            s->setLayerFile(files.at(i), i);
+        s->requestReload();
+        emit signalShowLegendeItem(names);
+        restoreCursor();
+        QTimer::singleShot(0, s, [s] { s->update(); });
+        return;
+    }
+    if (names.first() == QLatin1String("Graue Karte")) {
+        s->setGrey(!s->isGrey(), QColor());
+        return;
+    }
+    m_map->setStoredLayers(names);
+    m_map->setSelection(names);
+    s->prepareLayerChange();
+    for (int i = 0; i < m_map->blendCount(); ++i) {
+        int count = 0;
+        const LayerDefinition *table = m_map->loadLayerFile(names, m_map->blendLayerPath(i), count);
+        if (table && count > 0)
+            s->setLayerDefinitions(table, count, i);
+    }
+    s->requestRedraw();
+    switchGreyOff();
+    emit signalShowLegendeItem(m_map->selection());
+    if (m_map->hasStoredView())
+        resetView();
+    else
+        QTimer::singleShot(0, s, [s] { s->update(); });
+}
+
+void ZRViewObject::slotNewViewFinished(bool)
+{
+    if (searchHitPending) {
+        reshowSearchHit();
+        searchHitPending = false;
+    }
+    if (restoring)
+        QTimer::singleShot(0, this, &ZRViewObject::signalLoading);
+    restoreCursor();
+}
+
+void ZRViewObject::slotSetItemsPosition()
+{
+    m_scene->updateItems();
+}

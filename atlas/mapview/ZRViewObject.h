@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mapview/ViewObject.h"
+
+#include <memory>
+
+class TopTextItem;
+class ZRScene;
+
+// The atlas program's map view: a view object with its own scene and the overlays of one
+// view, of which the caption is the first. Loading a map sets the record and its layer list,
+// reports a missing map, sets the caption and applies the layers.
+class ZRViewObject : public ViewObject
+{
+    Q_OBJECT
+public:
+    ZRViewObject(const QString &name, QObject *parent);
+    ~ZRViewObject() override;
+
+    ViewScene2 *scene() const override;
+    ZRScene *zrScene() const { return m_scene.get(); }
+    void showLayers(const QStringList &names) override;
+    void hideOverlays() override;
+    void showMap() override;
+
+    void loadMap(const QString &id);
+    void loadStartMap();
+    float zoomLevel() const;
+    TopTextItem *topTextItem();
+    bool hasTopTextItem() const { return m_caption != nullptr; }
+
+    // The map last loaded into any view, never "default".
+    static QString lastLoadedMapId();
+    static void setLastLoadedMapId(const QString &id);
+
+signals:
+    void signalLoading();
+
+public slots:
+    void slotNewViewFinished(bool newView);
+    void slotSetItemsPosition();
+
+private:
+    bool readEntryLayers();
+    void setCaption();
+    void showBlendLayers(const QStringList &names);
+
+    std::unique_ptr<ZRScene> m_scene;
+    TopTextItem *m_caption = nullptr;
+};

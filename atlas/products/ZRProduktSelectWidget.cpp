@@ -1,0 +1,65 @@
+#include "products/ZRProduktSelectWidget.h"
+
+#include "core/ZRApplication.h"
+#include "ui_ProduktSelectWidget.h"
+
+#include <QCloseEvent>
+#include <QSizeGrip>
+#include <QStyle>
+
+ZRProduktSelectWidget::ZRProduktSelectWidget(QWidget *parent)
+    : ProduktSelectWidget(parent)
+{
+    // Keeps its place once placed; centred on the screen the first time.
+    plainVisibility = false;
+    storesGeometry = true;
+    storesFullGeometry = true;
+    centerWhenUnplaced = true;
+    connect(ui->btnClose, &QAbstractButton::clicked, this, &ZRProduktSelectWidget::slotClose);
+    connect(ui->btnNetwork, &QAbstractButton::clicked, this, &ZRProduktSelectWidget::signalNetwork);
+    sizeGrip = new QSizeGrip(this);
+}
+
+void ZRProduktSelectWidget::setProduktWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->setParent(ui->widget_7);
+    ui->verticalLayout->addWidget(widget);
+}
+
+void ZRProduktSelectWidget::centerInMainWindow()
+{
+    const QRect r = mainWindowRect();
+    if (r.width() == 0 && r.height() == 0)
+        return;
+    // The factor is a single-precision constant, just below 0.7, multiplied in double
+    // precision: the window has always been one pixel short of 70 per cent.
+    const double factor = 0.7f;
+    const QSize size(int(r.width() * factor), int(r.height() * factor));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, r));
+}
+
+void ZRProduktSelectWidget::slotClose()
+{
+    emit signalClose();
+}
+
+void ZRProduktSelectWidget::closeEvent(QCloseEvent *event)
+{
+    if (exitOnClose) {
+        emit signalClose();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ZRProduktSelectWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance()))
+            app->retranslate();
+    }
+    ProduktSelectWidget::changeEvent(event);
+}

@@ -1,0 +1,88 @@
+// The save-scene form: its fields, buttons and the folder dialog.
+#include "catalogue/SzeneInputWidget2.h"
+#include "core/Settings.h"
+#include "ui_SzeneInputWidget2.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestSceneForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Kartovia"));
+        Settings::setSettingsFilePath(dir.filePath(QStringLiteral("Kartovia.conf")));
+        Settings(QStringLiteral("optionen")).setValue(QStringLiteral("standalone"), "1");
+        QDir::setCurrent(dir.path());
+    }
+
+    void fieldsAndButtons()
+    {
+        SzeneInputWidget2 form;
+        QCOMPARE(form.objectName(), QStringLiteral("szeneneingabewidget"));
+        QVERIFY(form.withPreview());
+        QCOMPARE(form.form()->lineFileNamen->placeholderText(), QStringLiteral("Szenenname"));
+        QCOMPARE(form.form()->btnSzeneSpeichern->text(), QStringLiteral("Speichern"));
+
+        form.setName(QStringLiteral("   "));
+        QVERIFY(form.hasName()); // blanks count as a name
+        form.setTitle(QStringLiteral("Titel"));
+        form.setDescription(QStringLiteral("Zeile 1\nZeile 2"));
+        QCOMPARE(form.title(), QStringLiteral("Titel"));
+        QCOMPARE(form.description(), QStringLiteral("Zeile 1\nZeile 2"));
+        form.setName(QString());
+        form.setTitle(QString());
+        QVERIFY(!form.hasName());
+        QVERIFY(form.title().isEmpty());
+
+        QSignalSpy clicked(&form, &SzeneInputWidget2::signalClickedItem);
+        QTest::mouseClick(form.form()->btnAbbrechen, Qt::LeftButton);
+        // Return in the name field acts as "Speichern", also with an empty name.
+        QTest::keyClick(form.form()->lineFileNamen, Qt::Key_Return);
+        QTest::keyClick(form.form()->lineTitel, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.at(0).first().toInt(), 5733);
+        QCOMPARE(clicked.at(1).first().toInt(), 5732);
+
+        // Showing empties the name; the preview choice stays as the user left it.
+        form.form()->chkPreview->setChecked(false);
+        form.setName(QStringLiteral("alt"));
+        form.show();
+        QVERIFY(!form.hasName());
+        QVERIFY(!form.withPreview());
+    }
+
+    void cancelledDialogEmptiesNameAndFolder()
+    {
+        SzeneInputWidget2 form;
+        form.setName(QStringLiteral("vorher"));
+        QString caption;
+        QString startFolder;
+        QTimer::singleShot(300, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            caption = dialog->windowTitle();
+            startFolder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QTest::mouseClick(form.form()->btnSzeneDurchsuchen, Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Szene speichern unter ..."));
+        QCOMPARE(startFolder, QDir(dir.filePath(QStringLiteral("Benutzer/Szenen"))).absolutePath());
+        QVERIFY(!form.hasName());
+        QVERIFY(form.lastFolder.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSceneForm)
+#include "tst_sceneform.moc"

@@ -1,0 +1,316 @@
+// The start-up from the splash into an edition, each case in a child process of this test with
+// folders of its own and a copy of the sample edition as its data folder; message boxes are
+// answered by the child and reported on its standard output, with what the child sees.
+#include "../../TestTools.h"
+#include "../products/ContentServer.h"
+#include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "core/ZRSplashScreen.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "products/ProduktWidget2.h"
+#include "products/Produktansicht.h"
+#include "products/ZRProduktManager2.h"
+#include "products/ZRProduktSelectWidget.h"
+#include "ui_Produktansicht.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+void report(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// The child: the program's own start-up, driven by CHILD_SCRIPT.
+int childMain(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QStringList answers = QString::fromLocal8Bit(qgetenv("CHILD_ANSWERS"))
+                              .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString script = QString::fromLocal8Bit(qgetenv("CHILD_SCRIPT"));
+    auto *app = new ZRApplication({}, argc, argv);
+    app->setScale(1.0);
+    // Settings the case starts with: "group/key=value" joined by ";".
+    for (const QString &item : QString::fromLocal8Bit(qgetenv("CHILD_SETTINGS"))
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = item.section(QLatin1Char('='), 0, 0);
+        Settings(key.section(QLatin1Char('/'), 0, -2))
+            .setValue(key.section(QLatin1Char('/'), -1), item.section(QLatin1Char('='), 1));
+    }
+
+    QTimer watcher;
+    bool acted = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (!box->isVisible())
+                return;
+            report(QStringLiteral("BOX\t%1\t%2").arg(box->windowTitle(), box->text()));
+            const QString answer = answers.isEmpty() ? QStringLiteral("ok") : answers.takeFirst();
+            QAbstractButton *button = box->button(answer == "yes"
+                    ? QMessageBox::Yes
+                    : (answer == "no" ? QMessageBox::No : QMessageBox::Ok));
+            if (!button)
+                button = box->buttons().value(0);
+            if (button)
+                button->click();
+            return;
+        }
+        if (acted || app->closing)
+            return;
+        ZRPlattform2 *p = app->plattform();
+        if (script == "select" && p->mode == ZRPlattform2::EditionSelection) {
+            ZRProduktSelectWidget *window = p->produktManager()->selectWidget();
+            if (!window->isVisible())
+                return;
+            acted = true;
+            const ProduktWidget2 *tiles = p->produktManager()->produktWidget();
+            const Produktansicht *tile = tiles->tile(0);
+            report(QStringLiteral("SELECT\t%1x%2\t%3\t%4\t%5\t%6\t%7")
+                       .arg(window->width())
+                       .arg(window->height())
+                       .arg(tiles->tileCount())
+                       .arg(tile && !tile->form()->lblCover->pixmap(Qt::ReturnByValue).isNull())
+                       .arg(tile ? tile->form()->lblDescription->text() : QString())
+                       .arg(tile && tile->form()->btnApply->isEnabled())
+                       .arg(p->splashScreen()->isVisible()));
+            // Closing asks the question; the answer ends the program.
+            QTimer::singleShot(200, window, &QWidget::close);
+        } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            ZRSkinManager *main = p->produkt()->skinManager();
+            report(QStringLiteral("MAIN\t%1\t%2\t%3\t%4")
+                       .arg(main->isVisible())
+                       .arg(p->produktManager()->hasSelectWidget()
+                           && p->produktManager()->selectWidget()->isVisible())
+                       .arg(p->splashScreen()->isVisible())
+                       .arg(main->windowTitle()));
+            QTimer::singleShot(300, [app] {
+                bool dialog = false;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    dialog |= w->isVisible() && w->inherits("LocationDialog");
+                report(QStringLiteral("LOCATION\t%1").arg(dialog));
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && w->inherits("LocationDialog"))
+                        w->hide();
+                }
+                app->plattform()->produkt()->skinManager()->close();
+            });
+        }
+    });
+    watcher.start(30);
+
+    app->initialize();
+    const int rc = app->exec();
+    report(QStringLiteral("PIDFILE\t%1").arg(app->pidFilePath));
+    report(QStringLiteral("EXIT\t%1").arg(rc));
+    delete app;
+    return 0;
+}
+
+struct ChildResult
+{
+    QStringList lines;
+    QStringList boxes;
+    int exitCode = -1000;
+    QString pidFile;
+
+    QString field(const QString &tag) const
+    {
+        for (const QString &line : lines) {
+            if (line.startsWith(tag + QLatin1Char('\t')))
+                return line.mid(tag.size() + 1);
+        }
+        return QString();
+    }
+};
+
+bool copyTree(const QString &from, const QString &to)
+{
+    return QProcess::execute(QStringLiteral("cp"), {"-r", from + "/.", to}) == 0;
+}
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess server;
+    QString base;
+
+    // Folders of one case; the data folder holds a copy of the sample edition.
+    QProcessEnvironment environment(const QString &dir, bool withEdition)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
+            QDir().mkpath(dir + QLatin1Char('/') + QLatin1String(sub));
+        QFile::setPermissions(dir + "/runtime",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (withEdition)
+            copyTree(QStringLiteral(BUILD_DIR "/sampledata"), dir + "/shared/Kartovia");
+        else
+            copyTree(QStringLiteral(BUILD_DIR "/sampledata/Theme"), dir + "/shared/Kartovia/Theme");
+        env.insert("HOME", dir + "/home");
+        env.insert("XDG_CONFIG_HOME", dir + "/config");
+        env.insert("XDG_DATA_HOME", dir + "/data");
+        env.insert("XDG_DATA_DIRS", dir + "/shared");
+        env.insert("XDG_RUNTIME_DIR", dir + "/runtime");
+        env.insert("TMPDIR", dir + "/tmp");
+        env.insert("CHILD_MODE", "1");
+        env.insert("QT_FONT_DPI", "96");
+        env.remove("LANGUAGE");
+        env.insert("LC_ALL", "de_DE.UTF-8");
+        return env;
+    }
+
+    ChildResult runChild(const QProcessEnvironment &env)
+    {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        ChildResult result;
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            result.lines.append(line);
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.value(0) == "BOX")
+                result.boxes.append(f.value(1) + " | " + f.mid(2).join("\t"));
+            else if (f.value(0) == "EXIT")
+                result.exitCode = f.value(1).toInt();
+            else if (f.value(0) == "PIDFILE")
+                result.pidFile = f.value(1);
+        }
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral(BUILD_DIR "/sampledata/produkte.xml")),
+            "no sample edition: run the sampledata_generate test or build the sampledata target");
+        QTemporaryDir root;
+        base = testtools::startContentServer(
+            server, {"--root", QStringLiteral(BUILD_DIR "/sampledata")});
+        QVERIFY(!base.isEmpty());
+    }
+
+    void cleanupTestCase() { testtools::stopContentServer(server); }
+
+    // No remembered edition: the selection window with one tile, and no splash; closing it
+    // asks, and Yes ends the program cleanly. The uninstaller's list of user folders is an INI
+    // file that Python's configparser reads.
+    void firstStartShowsSelection()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "select");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS", "optionen/contentserver=" + base);
+        const ChildResult r = runChild(env);
+        const QStringList select = r.field("SELECT").split(QLatin1Char('\t'));
+        QCOMPARE(select.value(0), QStringLiteral("1343x755"));
+        QCOMPARE(select.value(1), QStringLiteral("1"));
+        QCOMPARE(select.value(2), QStringLiteral("1"));
+        QVERIFY(!select.value(3).isEmpty());
+        QCOMPARE(select.value(4), QStringLiteral("1"));
+        QCOMPARE(select.value(5), QStringLiteral("0"));
+        QCOMPARE(r.boxes, QStringList({"Beenden | Programm beenden?"}));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!r.pidFile.isEmpty());
+        QVERIFY(!QFile::exists(r.pidFile));
+
+        const QString uninstall = dir.filePath("shared/Kartovia/uninstall.conf");
+        QCOMPARE(
+            testtools::iniValue(uninstall, "userpath", "appdata"), dir.filePath("data/Kartovia"));
+        QCOMPARE(testtools::iniValue(uninstall, "userpath", "path"),
+            dir.filePath("home/Documents/Kartovia"));
+        QVERIFY(
+            testtools::iniValue(uninstall, "userpath", "virtualstore").endsWith("VirtualStore"));
+    }
+
+    // A remembered edition starts straight from the splash into the main window; without a
+    // federal state the federal-state dialog comes over it.
+    void rememberedEditionStartsFromSplash()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "remembered");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert(
+            "CHILD_SETTINGS", "optionen/contentserver=" + base + ";produktmanager/id=900100");
+        const ChildResult r = runChild(env);
+        const QStringList main = r.field("MAIN").split(QLatin1Char('\t'));
+        QCOMPARE(main.value(0), QStringLiteral("1"));
+        QCOMPARE(main.value(1), QStringLiteral("0"));
+        QCOMPARE(main.value(2), QStringLiteral("0"));
+        QVERIFY(!main.value(3).isEmpty());
+        QCOMPARE(r.field("LOCATION"), QStringLiteral("1"));
+        QCOMPARE(r.boxes, QStringList({"Beenden | Programm beenden?"}));
+        QCOMPARE(r.exitCode, 0);
+        // The map thumbnails were unpacked at the edition's start.
+        QVERIFY(QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails.zip")));
+    }
+
+    // A material folder that is not there: one question, and No ends the program without
+    // asking "Programm beenden?".
+    void missingMaterialFolderAnsweredNo()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_ANSWERS", "no");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=http://127.0.0.1:1;"
+            "produkt/materialpath="
+                + dir.filePath("nowhere"));
+        const ChildResult r = runChild(env);
+        QCOMPARE(r.boxes.size(), 1);
+        QVERIFY2(r.boxes.first().startsWith("Achtung | Auf das Materialverzeichnis (\""
+                     + dir.filePath("nowhere") + "\") kann nicht zugegriffen werden."),
+            qPrintable(r.boxes.first()));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!QFile::exists(r.pidFile));
+    }
+
+    // Neither a kept edition list nor a server: the network error, and a failure exit code.
+    void noEditionListEndsWithMessage()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), false);
+        env.insert("CHILD_SETTINGS", "optionen/contentserver=http://127.0.0.1:1");
+        const ChildResult r = runChild(env);
+        QCOMPARE(r.boxes.size(), 1);
+        QVERIFY2(r.boxes.first().startsWith("Achtung | "), qPrintable(r.boxes.first()));
+        QVERIFY(r.exitCode != 0);
+        QVERIFY(!QFile::exists(r.pidFile));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("CHILD_MODE"))
+        return childMain(argc, argv);
+    QApplication app(argc, argv);
+    tst_Startup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
