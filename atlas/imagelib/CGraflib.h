@@ -25,6 +25,9 @@ struct CFileRange
     int32_t offset = 0;
     int32_t length = 0;
     unsigned char *target = nullptr; // TGA: decode compressed pixels into this block
+    // The range's length bytes, already read by the caller: the reader decodes them and opens
+    // nothing (JPEG, TGA and WebP).
+    const unsigned char *bytes = nullptr;
 };
 
 class CGraflib : public CDataRect

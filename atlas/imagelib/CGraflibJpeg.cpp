@@ -88,6 +88,8 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
     s.bytes.clear();
     *width = 0;
     *height = 0;
+    if (memory && length > 0)
+        return startDecompress(memory, size_t(length), width, height, components);
     s.file = fopen(path, "rb");
     if (!s.file)
         return false;
@@ -110,6 +112,17 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
         return false;
     }
 
+    if (s.file)
+        return startDecompress(nullptr, 0, width, height, components);
+    return startDecompress(s.bytes.data(), s.bytes.size(), width, height, components);
+}
+
+// Reads the header and starts decompression from the open file, or from the bytes when no
+// file is open.
+bool CGraphicsJpeg::startDecompress(
+    const unsigned char *bytes, size_t size, int *width, int *height, int *components)
+{
+    State &s = *m_state;
     s.decompressor.err = s.jumpingErrors();
     if (setjmp(s.error.jump)) {
         s.dropDecompress();
@@ -121,7 +134,7 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
     if (s.file)
         jpeg_stdio_src(&s.decompressor, s.file);
     else
-        jpeg_mem_src(&s.decompressor, s.bytes.data(), (unsigned long)s.bytes.size());
+        jpeg_mem_src(&s.decompressor, bytes, (unsigned long)size);
     jpeg_read_header(&s.decompressor, TRUE);
     jpeg_start_decompress(&s.decompressor);
     const jpeg_decompress_struct &d = s.decompressor;
@@ -366,6 +379,7 @@ bool CGraflibJpeg::Read(const char *path, CFileRange *range)
     if (range) {
         coder.offset = range->offset;
         coder.length = range->length;
+        coder.memory = range->bytes;
     }
     int w = 0, h = 0, c = 0;
     unsigned char *block = coder.ReadJpegFile(path, &w, &h, &c);

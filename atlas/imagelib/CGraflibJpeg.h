@@ -49,8 +49,12 @@ public:
     int32_t offset = 0;
     // When set, the reader decodes only these bytes of the file.
     int32_t length = 0;
+    // When set with a length, the reader decodes these bytes and opens no file.
+    const unsigned char *memory = nullptr;
 
 private:
+    bool startDecompress(
+        const unsigned char *bytes, size_t size, int *width, int *height, int *components);
     bool decodeRows(unsigned char *block, int rows);
 
     struct State;

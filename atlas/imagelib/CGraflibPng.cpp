@@ -17,7 +17,9 @@ namespace {
 
 void pngSilentWarning(png_structp, png_const_charp) { }
 
-// Kept free of C++ objects with destructors: libpng leaves it by longjmp.
+// Kept free of C++ objects with destructors: libpng leaves it by longjmp. The rows are
+// decoded straight into the block handed out; an image of less than one byte per pixel hands
+// out an empty block, its rows are still decoded (into scratch rows) so a damaged stream fails.
 bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits)
 {
     png_structp png
@@ -30,17 +32,22 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         return false;
     }
     unsigned char *volatile out = nullptr;
+    unsigned char *volatile scratch = nullptr;
+    png_bytepp volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         delete[] out;
+        delete[] scratch;
+        delete[] rows;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     png_init_io(png, file);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_read_info(png, info);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    png_bytepp rows = png_get_rows(png, info);
     const size_t bpp = w ? rowBytes / w : 0;
     // The record's sizes are 32-bit.
     if (w == 0 || h == 0 || w > INT_MAX || h > INT_MAX || bpp * w * h > size_t(INT_MAX)) {
@@ -48,8 +55,19 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         return false;
     }
     out = new unsigned char[bpp * w * h];
-    for (png_uint_32 y = 0; y < h; ++y)
-        memcpy(out + size_t(y) * bpp * w, rows[y], bpp * w);
+    rows = new png_bytep[h];
+    if (bpp > 0) {
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = out + size_t(y) * rowBytes;
+    } else {
+        scratch = new unsigned char[rowBytes * h];
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = scratch + size_t(y) * rowBytes;
+    }
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    delete[] scratch;
+    delete[] rows;
     *block = out;
     *width = int32_t(w);
     *height = int32_t(h);

@@ -188,6 +188,14 @@ bool CGraflibTga::Read(const char *path, CFileRange *range)
     IMAGELIB_FILEIO own;
     IMAGELIB_FILEIO *file = nullptr;
     int32_t offset = 0, length = 0;
+    if (range && range->bytes) {
+        const int code = range->length >= 18
+            ? decode(range->bytes, size_t(range->length), range->target, false)
+            : 4;
+        if (code != 0)
+            IMAGELIB_TGA_FAIL(code, "Read", path);
+        return code == 0;
+    }
     if (range) {
 #if IMAGELIB_RARO3Z
         if (!range->file)

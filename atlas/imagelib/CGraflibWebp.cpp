@@ -27,7 +27,18 @@ bool CGraflibWebp::Read(const char *path, CFileRange *range)
 {
     m_offset = range ? range->offset : 0;
     m_length = range ? range->length : 0;
-    if (!OpenReadLine(path))
+    bool ok = false;
+    if (range && range->bytes) {
+        empty = false;
+        delete[] m_image;
+        m_image = m_cursor = nullptr;
+        ok = m_length > 0 && parseContainer(range->bytes, m_length, path);
+        m_offset = 0;
+        m_length = 0;
+    } else {
+        ok = OpenReadLine(path);
+    }
+    if (!ok)
         return false;
     data = m_image;
     m_image = m_cursor = nullptr;
@@ -48,7 +59,8 @@ bool CGraflibWebp::OpenReadLine(const char *path)
     return ok;
 }
 
-// Every size in the container is checked against the bytes that the file (or range) holds.
+// The container at the offset, inside the range's length when one was given, else inside the
+// rest of the file. Only the bytes its head announces are read.
 bool CGraflibWebp::readContainer(const char *path)
 {
     m_file.SeekFrom(0, std::ios::end);
@@ -58,40 +70,57 @@ bool CGraflibWebp::readContainer(const char *path)
     int32_t available = fileSize - m_offset;
     if (m_length > 0)
         available = std::min(available, m_length);
-    unsigned char head[4];
-    if (available < 4 || !m_file.Seek(m_offset) || !m_file.Read(head, 4)
-        || m_file.LastReadCount() != 4)
+    unsigned char head[8];
+    const int32_t headBytes = std::min<int32_t>(available, 8);
+    if (available < 4 || !m_file.Seek(m_offset) || !m_file.Read(head, headBytes)
+        || m_file.LastReadCount() != headBytes)
         return false;
-    if (head[0] != 'W' || head[1] != 'P')
+    // A single colour needs width, height and one pixel; a stream its stated size. A head
+    // alone is enough for parseContainer to refuse a size beyond the available bytes.
+    int32_t needed = headBytes;
+    if (head[2] & 1) {
+        needed = std::min(available, 16);
+    } else if (headBytes == 8) {
+        const int32_t size = qFromLittleEndian<int32_t>(head + 4);
+        if (size > 0 && size <= available - 8)
+            needed = 8 + size;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(needed));
+    memcpy(bytes.data(), head, size_t(headBytes));
+    const int32_t rest = needed - headBytes;
+    if (rest > 0
+        && (!m_file.Read(bytes.data() + headBytes, rest) || m_file.LastReadCount() != rest))
         return false;
-    bits = head[3];
-    available -= 4;
-    if (head[2] & 1)
-        return ReadEmptyData(available);
+    return parseContainer(bytes.data(), needed, path);
+}
+
+// Every size in the container is checked against the bytes available.
+bool CGraflibWebp::parseContainer(const unsigned char *bytes, int32_t available, const char *path)
+{
+    if (available < 4 || bytes[0] != 'W' || bytes[1] != 'P')
+        return false;
+    bits = bytes[3];
+    if (bytes[2] & 1)
+        return ReadEmptyData(bytes + 4, available - 4);
     if (bits != 8 && bits != 24 && bits != 32) {
         SetError(3, "OpenReadLine", path);
         return false;
     }
-    unsigned char sizeBytes[4];
-    if (available < 4 || !m_file.Read(sizeBytes, 4) || m_file.LastReadCount() != 4)
+    if (available < 8)
         return false;
-    const int32_t size = qFromLittleEndian<int32_t>(sizeBytes);
-    if (size <= 0 || size > available - 4)
+    const int32_t size = qFromLittleEndian<int32_t>(bytes + 4);
+    if (size <= 0 || size > available - 8)
         return false;
-    std::vector<unsigned char> stream(static_cast<size_t>(size));
-    if (!m_file.Read(stream.data(), size) || m_file.LastReadCount() != size)
-        return false;
+    const unsigned char *stream = bytes + 8;
     int w = 0, h = 0;
-    if (!WebPGetInfo(stream.data(), stream.size(), &w, &h) || !plausibleSize(w, h, 4))
+    if (!WebPGetInfo(stream, size_t(size), &w, &h) || !plausibleSize(w, h, 4))
         return false;
     const int channels = bits == 32 ? 4 : 3;
     const size_t stride = size_t(w) * channels;
     auto *decoded = new unsigned char[stride * size_t(h)];
     const bool decodedOk = channels == 4
-        ? WebPDecodeRGBAInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
-            != nullptr
-        : WebPDecodeRGBInto(stream.data(), stream.size(), decoded, stride * h, int(stride))
-            != nullptr;
+        ? WebPDecodeRGBAInto(stream, size_t(size), decoded, stride * h, int(stride)) != nullptr
+        : WebPDecodeRGBInto(stream, size_t(size), decoded, stride * h, int(stride)) != nullptr;
     if (!decodedOk) {
         delete[] decoded;
         return false;
@@ -112,19 +141,19 @@ bool CGraflibWebp::readContainer(const char *path)
     return true;
 }
 
-bool CGraflibWebp::ReadEmptyData(int32_t available)
+// The single-colour form after the four container bytes: width, height and the one pixel.
+bool CGraflibWebp::ReadEmptyData(const unsigned char *bytes, int32_t available)
 {
     const int bpp = bits / 8;
     if (bits != 8 && bits != 24 && bits != 32) {
         SetError(3, "ReadEmptyData", nullptr);
         return false;
     }
-    unsigned char sizes[8];
-    unsigned char pixel[4] = {0, 0, 0, 0};
-    if (available < 8 + bpp || !m_file.Read(sizes, 8) || m_file.LastReadCount() != 8
-        || !m_file.Read(pixel, bpp) || m_file.LastReadCount() != bpp)
+    if (available < 8 + bpp)
         return false;
-    const int32_t w = qFromLittleEndian<int32_t>(sizes), h = qFromLittleEndian<int32_t>(sizes + 4);
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    memcpy(pixel, bytes + 8, size_t(bpp));
+    const int32_t w = qFromLittleEndian<int32_t>(bytes), h = qFromLittleEndian<int32_t>(bytes + 4);
     if (!plausibleSize(w, h, bpp))
         return false;
     const size_t n = size_t(w) * size_t(h);

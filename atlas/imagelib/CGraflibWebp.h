@@ -24,8 +24,9 @@ public:
     int32_t quality = 75;
 
 private:
-    bool ReadEmptyData(int32_t available);
+    bool ReadEmptyData(const unsigned char *bytes, int32_t available);
     bool readContainer(const char *path);
+    bool parseContainer(const unsigned char *bytes, int32_t available, const char *path);
 
     MRB_CFileIO m_file;
     unsigned char *m_image = nullptr;

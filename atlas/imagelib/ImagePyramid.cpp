@@ -6,8 +6,13 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,50 +31,116 @@ Tag tagOf(const unsigned char *header)
     return Tag::Unknown;
 }
 
+// A file opened for one reader call: a plain descriptor, its size taken once, and reads at
+// given positions, so a tile costs few system calls.
+class CTileFile
+{
+public:
+    CTileFile() = default;
+    CTileFile(const CTileFile &) = delete;
+    CTileFile &operator=(const CTileFile &) = delete;
+    ~CTileFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // With sized, the size is taken (and the file must be a regular one); without, reads
+    // alone tell where the file ends.
+    bool open(const char *path, bool sized = true)
+    {
+        m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return false;
+        if (!sized)
+            return true;
+        struct stat info;
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+            return false;
+        m_size = int64_t(info.st_size);
+        return true;
+    }
+
+    int64_t size() const { return m_size; }
+
+    // Up to count bytes from position; the number read, -1 on an error.
+    int64_t readAt(int64_t position, void *buffer, size_t count)
+    {
+        auto *out = static_cast<unsigned char *>(buffer);
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(position + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break;
+            done += size_t(n);
+        }
+        return int64_t(done);
+    }
+
+    bool readExactly(int64_t position, void *buffer, size_t count)
+    {
+        return readAt(position, buffer, count) == int64_t(count);
+    }
+
+private:
+    int m_fd = -1;
+    int64_t m_size = 0;
+};
+
 // One opened index: its header and, on request, its level table, checked against its size.
+// The first read takes the header together with the level table of a usual index.
 class IndexFile
 {
 public:
     // IDX_OK, IDX_CANNOT_OPEN or IDX_DAMAGED (shorter than its header).
     int open(const char *path)
     {
-        if (!m_file.OpenFileRead(path, std::ios::binary))
+        if (!m_file.open(path))
             return IDX_CANNOT_OPEN;
-        m_file.SeekFrom(0, std::ios::end);
-        m_size = m_file.GetReadPos();
-        m_file.Seek(0);
         memset(header, 0, sizeof header);
         memcpy(header, "JIDX", 4);
         qToLittleEndian<int32_t>(1, header + 12);
-        if (m_size < IDX_HEADER_SIZE)
+        if (m_file.size() < IDX_HEADER_SIZE)
             return IDX_DAMAGED;
-        m_file.Read(header, IDX_HEADER_SIZE);
-        return m_file.LastReadCount() == IDX_HEADER_SIZE ? IDX_OK : IDX_DAMAGED;
+        m_head.resize(size_t(std::min<int64_t>(m_file.size(), kFirstRead)));
+        if (!m_file.readExactly(0, m_head.data(), m_head.size()))
+            return IDX_DAMAGED;
+        memcpy(header, m_head.data(), IDX_HEADER_SIZE);
+        return IDX_OK;
     }
 
     int32_t levelCount() const { return qFromLittleEndian<int32_t>(header + 12); }
 
     int64_t tileCount() const
     {
-        return (int64_t(m_size) - IDX_HEADER_SIZE - 12 * int64_t(levelCount())) / 8;
+        return (m_file.size() - IDX_HEADER_SIZE - 12 * int64_t(levelCount())) / 8;
     }
 
     // Reads the level table; false when the file cannot hold it or a level's tiles.
     bool readLevels()
     {
         const int32_t n = levelCount();
-        if (n < 0 || int64_t(n) * 12 > int64_t(m_size) - IDX_HEADER_SIZE)
+        if (n < 0 || int64_t(n) * 12 > m_file.size() - IDX_HEADER_SIZE)
             return false;
-        std::vector<unsigned char> raw(static_cast<size_t>(n) * 12);
-        if (n > 0 && (!m_file.Read(raw.data(), n * 12) || m_file.LastReadCount() != n * 12))
-            return false;
+        const size_t end = IDX_HEADER_SIZE + size_t(n) * 12;
+        if (end > m_head.size()) {
+            const size_t had = m_head.size();
+            m_head.resize(end);
+            if (!m_file.readExactly(int64_t(had), m_head.data() + had, end - had))
+                return false;
+        }
         levels.resize(size_t(n));
         const int64_t tiles = tileCount();
         for (int32_t i = 0; i < n; ++i) {
+            const unsigned char *raw = m_head.data() + IDX_HEADER_SIZE + size_t(i) * 12;
             IdxLevelRecord &l = levels[size_t(i)];
-            l.firstTile = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12]);
-            l.columns = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12 + 4]);
-            l.rows = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12 + 8]);
+            l.firstTile = qFromLittleEndian<int32_t>(raw);
+            l.columns = qFromLittleEndian<int32_t>(raw + 4);
+            l.rows = qFromLittleEndian<int32_t>(raw + 8);
             if (l.firstTile < 0 || l.columns < 0 || l.rows < 0
                 || int64_t(l.firstTile) + int64_t(l.columns) * l.rows > tiles)
                 return false;
@@ -81,8 +152,7 @@ public:
     {
         const int64_t pos = IDX_HEADER_SIZE + 12 * int64_t(levelCount()) + 8 * index;
         unsigned char raw[8];
-        if (index < 0 || pos + 8 > m_size || !m_file.Seek(int32_t(pos)) || !m_file.Read(raw, 8)
-            || m_file.LastReadCount() != 8)
+        if (index < 0 || pos + 8 > m_file.size() || !m_file.readExactly(pos, raw, 8))
             return false;
         record.offset = qFromLittleEndian<int32_t>(raw);
         record.length = qFromLittleEndian<int32_t>(raw + 4);
@@ -93,9 +163,24 @@ public:
     std::vector<IdxLevelRecord> levels;
 
 private:
-    MRB_CFileIO m_file;
-    int32_t m_size = 0;
+    // Header and level table of up to 330 levels.
+    static constexpr int64_t kFirstRead = 4096;
+
+    CTileFile m_file;
+    std::vector<unsigned char> m_head;
 };
+
+// The encoded bytes of one tile, read from the data file; false when the record does not lie
+// inside the file (the read comes up short).
+bool readTileBytes(
+    const char *dataPath, const IdxTileRecord &tile, std::vector<unsigned char> &bytes)
+{
+    CTileFile data;
+    if (!data.open(dataPath, false))
+        return false;
+    bytes.resize(size_t(tile.length));
+    return data.readExactly(tile.offset, bytes.data(), bytes.size());
+}
 
 // Opens an index with a known tag for the size and grid readers. False, with the reader's
 // answer, when it cannot be used: 0 for a missing file, IDX_DAMAGED or IDX_UNKNOWN_TAG.
@@ -238,13 +323,17 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
     IdxTileRecord tile;
     if (!index.readTileRecord(int64_t(l.firstTile) + int64_t(y) * l.columns + x, tile))
         return IDX_DAMAGED;
-    // Each decoder checks the range against the data file's size before it reads.
     if (tile.offset < 0 || tile.length <= 0)
         return IDX_DAMAGED;
 
+    // The decoder takes exactly the tile's bytes from memory. When they cannot be read, it
+    // opens the data file itself, fails the same way and records why.
+    std::vector<unsigned char> bytes;
     CFileRange range;
     range.offset = tile.offset;
     range.length = tile.length;
+    if (readTileBytes(dataPath.c_str(), tile, bytes))
+        range.bytes = bytes.data();
     if (!decoder->Read(dataPath.c_str(), &range) || !decoder->data)
         return IDX_DAMAGED;
     out->data = decoder->data;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -14,14 +15,95 @@ QString childText(const QDomElement &element, const char *name)
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
-QList<QDomElement> allElements(const QDomElement &element, const QString &name)
+// What a map element is read from: the text of the first direct child of each name, and every
+// descendant element of the list names in document order. Gathered in one walk over the
+// element instead of one search per name.
+enum EMapText {
+    TextTitle,
+    TextSubtitle,
+    TextSubtitleVariant,
+    TextMainTopic,
+    TextPage,
+    TextFigure,
+    TextId,
+    TextSubTopic,
+    TextScale,
+    TextYear,
+    Text3d,
+    TextOnlineLocked,
+    TextInGlobe,
+    TextLessons,
+    TextBaseMap,
+    TextCoachLink,
+    TextLink,
+    TextProjection,
+    TextCount
+};
+enum EMapList { ListMapType, ListKeyword, ListBlendGroup, ListGroup, ListSubgroup, ListCount };
+
+struct SMapElementParts
 {
-    QList<QDomElement> result;
-    const QDomNodeList nodes = element.elementsByTagName(name);
-    result.reserve(nodes.size());
-    for (int i = 0; i < nodes.size(); ++i)
-        result << nodes.at(i).toElement();
-    return result;
+    QString texts[TextCount];
+    bool found[TextCount] = {};
+    QList<QDomElement> lists[ListCount];
+};
+
+// Element name -> text number, or TextCount + list number.
+const QHash<QString, int> &mapElementNames()
+{
+    static const QHash<QString, int> names {
+        {QStringLiteral("titel"), TextTitle},
+        {QStringLiteral("untertitel"), TextSubtitle},
+        {QStringLiteral("untertitel_variante"), TextSubtitleVariant},
+        {QStringLiteral("hauptthema"), TextMainTopic},
+        {QStringLiteral("seite"), TextPage},
+        {QStringLiteral("abbildung"), TextFigure},
+        {QStringLiteral("ZRKART_ID"), TextId},
+        {QStringLiteral("unterthema"), TextSubTopic},
+        {QStringLiteral("massstab"), TextScale},
+        {QStringLiteral("kartenjahr"), TextYear},
+        {QStringLiteral("erhaelt_3d_blockbild"), Text3d},
+        {QStringLiteral("online_gesperrt"), TextOnlineLocked},
+        {QStringLiteral("ist_im_veltmar_zedore_online"), TextInGlobe},
+        {QStringLiteral("ZRKART_AUFGABEN"), TextLessons},
+        {QStringLiteral("basiskarte"), TextBaseMap},
+        {QStringLiteral("link_coach"), TextCoachLink},
+        {QStringLiteral("link"), TextLink},
+        {QStringLiteral("projektion"), TextProjection},
+        {QStringLiteral("ZRKART_Kartentyp"), TextCount + ListMapType},
+        {QStringLiteral("stichwort"), TextCount + ListKeyword},
+        {QStringLiteral("ueberblendgruppe"), TextCount + ListBlendGroup},
+        {QStringLiteral("ThemaTKS"), TextCount + ListGroup},
+        {QStringLiteral("UnterthemaTKS"), TextCount + ListSubgroup},
+    };
+    return names;
+}
+
+// Every descendant of element whose name is a list name, depth first in document order.
+void collectListElements(const QDomElement &element, SMapElementParts &parts)
+{
+    const QHash<QString, int> &names = mapElementNames();
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const int code = names.value(e.tagName(), -1);
+        if (code >= TextCount)
+            parts.lists[code - TextCount] << e;
+        collectListElements(e, parts);
+    }
+}
+
+void collectMapElementParts(const QDomElement &element, SMapElementParts &parts)
+{
+    const QHash<QString, int> &names = mapElementNames();
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const int code = names.value(e.tagName(), -1);
+        if (code >= TextCount) {
+            parts.lists[code - TextCount] << e;
+        } else if (code >= 0 && !parts.found[code]) {
+            parts.found[code] = true;
+            parts.texts[code] = e.text();
+        }
+        collectListElements(e, parts);
+    }
 }
 
 // The map id from its fourth "_"-section on.
@@ -132,16 +214,19 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
     CatalogueTables &tables = m_work->tables;
     auto entry = std::make_unique<MapEntry>();
     MapEntry &m = *entry;
+    SMapElementParts parts;
+    collectMapElementParts(element, parts);
+    const QString *text = parts.texts;
 
-    m.displayTitle = fixCatalogueText(childText(element, "titel"));
-    m.subtitle = fixCatalogueText(childText(element, "untertitel"));
-    m.subtitleVariant = fixCatalogueText(childText(element, "untertitel_variante"));
-    m.mainTopic = fixCatalogueText(childText(element, "hauptthema"));
-    m.pageText = childText(element, "seite");
+    m.displayTitle = fixCatalogueText(text[TextTitle]);
+    m.subtitle = fixCatalogueText(text[TextSubtitle]);
+    m.subtitleVariant = fixCatalogueText(text[TextSubtitleVariant]);
+    m.mainTopic = fixCatalogueText(text[TextMainTopic]);
+    m.pageText = text[TextPage];
     if (!m.pageText.isEmpty())
         m.pageNumber = m.pageText.toInt();
-    m.figure = childText(element, "abbildung");
-    m.key = childText(element, "ZRKART_ID");
+    m.figure = text[TextFigure];
+    m.key = text[TextId];
     if (m.key.isEmpty())
         m.key = generatedMapKey(m_context.productId, m.pageNumber, m.pageText, m.figure);
     // Keys become folder and file names: one that could leave the material folder is dropped.
@@ -156,32 +241,31 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
     if (!tables.vzTopicNames.contains(m.indexTopicNumber))
         tables.vzTopicNames.insert(m.indexTopicNumber, m.mainTopic);
 
-    m.subTopic = fixCatalogueText(childText(element, "unterthema"));
-    for (const QDomElement &e : allElements(element, QStringLiteral("ZRKART_Kartentyp")))
+    m.subTopic = fixCatalogueText(text[TextSubTopic]);
+    for (const QDomElement &e : qAsConst(parts.lists[ListMapType]))
         m.mapTypes << fixCatalogueText(e.text());
-    m.scaleNumber = childText(element, "massstab").toInt();
-    m.mapYear = childText(element, "kartenjahr");
+    m.scaleNumber = text[TextScale].toInt();
+    m.mapYear = text[TextYear];
     QStringList keywords;
-    for (const QDomElement &e : allElements(element, QStringLiteral("stichwort")))
+    for (const QDomElement &e : qAsConst(parts.lists[ListKeyword]))
         keywords << fixCatalogueText(e.text());
     if (!keywords.isEmpty())
         tables.keywords.insert(m.key, keywords);
 
-    m.setFlag(MapEntry::Flag3D, childText(element, "erhaelt_3d_blockbild") == QLatin1String("1"));
-    m.setFlag(MapEntry::FlagOnline, childText(element, "online_gesperrt") != QLatin1String("1"));
-    m.setFlag(MapEntry::FlagGlobe,
-        childText(element, "ist_im_veltmar_zedore_online") != QLatin1String("0"));
-    m.setFlag(MapEntry::FlagLessons, childText(element, "ZRKART_AUFGABEN") == QLatin1String("1"));
-    m.baseMap = fixCatalogueText(childText(element, "basiskarte"));
-    m.coachLink = childText(element, "link_coach");
+    m.setFlag(MapEntry::Flag3D, text[Text3d] == QLatin1String("1"));
+    m.setFlag(MapEntry::FlagOnline, text[TextOnlineLocked] != QLatin1String("1"));
+    m.setFlag(MapEntry::FlagGlobe, text[TextInGlobe] != QLatin1String("0"));
+    m.setFlag(MapEntry::FlagLessons, text[TextLessons] == QLatin1String("1"));
+    m.baseMap = fixCatalogueText(text[TextBaseMap]);
+    m.coachLink = text[TextCoachLink];
     m.setFlag(MapEntry::FlagCoach, !m.coachLink.isEmpty());
-    m.link = childText(element, "link");
-    m.projection = fixCatalogueText(childText(element, "projektion"));
+    m.link = text[TextLink];
+    m.projection = fixCatalogueText(text[TextProjection]);
     m.projection.replace(QLatin1String("[Zeilenumbruch]"), QLatin1String("\n"));
     m.setFlag(MapEntry::FlagCatalogue, true);
 
     const bool head = memberSuffix(m.key) == QLatin1String("01");
-    for (const QDomElement &group : allElements(element, QStringLiteral("ueberblendgruppe"))) {
+    for (const QDomElement &group : qAsConst(parts.lists[ListBlendGroup])) {
         m.setFlag(MapEntry::FlagBlendGroup, true);
         if (!head)
             continue;
@@ -195,7 +279,7 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
     // Subject groups: the map's own subgroup texts per group, then its filing.
     QList<int> groups;
     QMap<int, QStringList> own;
-    for (const QDomElement &e : allElements(element, QStringLiteral("ThemaTKS"))) {
+    for (const QDomElement &e : qAsConst(parts.lists[ListGroup])) {
         const int g = topicCodePart(e.attribute(QStringLiteral("code")), 0);
         if (!groups.contains(g))
             groups << g;
@@ -206,7 +290,7 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
             tables.sgSubgroupNames.insert(g, QStringList());
         }
     }
-    for (const QDomElement &e : allElements(element, QStringLiteral("UnterthemaTKS"))) {
+    for (const QDomElement &e : qAsConst(parts.lists[ListSubgroup])) {
         const QString code = e.attribute(QStringLiteral("code"));
         const int g = topicCodePart(code, 0);
         const int s = topicCodePart(code, 1);

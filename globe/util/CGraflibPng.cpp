@@ -25,15 +25,17 @@ struct SPngRead
     FILE *file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
-    unsigned char *packed = nullptr; // rows as libpng delivers them
+    unsigned char *scratch = nullptr; // rows as libpng delivers them, when they need converting
     png_bytep *rows = nullptr;
+    unsigned char *out = nullptr; // the block handed out; freed here only after a failure
 
     ~SPngRead()
     {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         delete[] rows;
-        delete[] packed;
+        delete[] scratch;
+        delete[] out;
         if (file)
             fclose(file);
     }
@@ -46,12 +48,26 @@ void pngError(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
-// Rows of libpng's own size into memory; false after a codec error.
+// Rows of libpng's own size into the row table; false after a codec error.
 bool decodeRows(SPngRead &r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_read_image(r.png, r.rows);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+// The rows one at a time into one scratch row, each handed to convert; false after a codec
+// error. Only for images without interlacing.
+template <typename Convert> bool decodeRowByRow(SPngRead &r, png_uint_32 height, Convert convert)
+{
+    if (setjmp(png_jmpbuf(r.png)))
+        return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(r.png, r.scratch, nullptr);
+        convert(r.scratch, int(y));
+    }
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -134,8 +150,8 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
         return false;
 
     png_uint_32 width = 0, height = 0;
-    int depth = 0, colorType = 0;
-    png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     const int channels = png_get_channels(r.png, r.info);
     if (!SizeAcceptable(width, height, channels * depth))
         return false;
@@ -145,18 +161,6 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
     const size_t rowBytes = png_get_rowbytes(r.png, r.info);
     if (rowBytes == 0 || rowBytes * height > kMaxImageBytes)
         return false;
-    r.packed = new (std::nothrow) unsigned char[rowBytes * height];
-    r.rows = new (std::nothrow) png_bytep[height];
-    if (!r.packed || !r.rows)
-        return false;
-    for (png_uint_32 y = 0; y < height; ++y)
-        r.rows[y] = r.packed + y * rowBytes;
-    if (!decodeRows(r))
-        return false;
-
-    mWidth = int(width);
-    mHeight = int(height);
-    mBits = channels * depth;
 
     // Palette and transparency, padded to 256 entries so that any index stays inside.
     unsigned char palette[256 * 3] = {};
@@ -182,48 +186,78 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
         }
     }
 
-    const size_t n = size_t(mWidth) * mHeight;
-    unsigned char *out = nullptr;
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        const int bpp = hasAlpha ? 4 : 3;
-        out = new unsigned char[n * bpp];
-        for (int y = 0; y < mHeight; ++y) {
-            const unsigned char *row = r.rows[y];
-            for (int x = 0; x < mWidth; ++x) {
-                const unsigned idx = sampleAt(row, x, depth);
-                unsigned char *p = out + (size_t(y) * mWidth + x) * bpp;
-                std::memcpy(p, palette + 3 * idx, 3);
-                if (hasAlpha)
-                    p[3] = alpha[idx];
-            }
-        }
-        mBits = bpp * 8;
-    } else if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) {
-        // Sub-byte grey becomes 8-bit grey scaled to the full range.
-        const unsigned maxValue = (1u << depth) - 1;
-        out = new unsigned char[n];
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x)
-                out[size_t(y) * mWidth + x]
-                    = static_cast<unsigned char>(sampleAt(r.rows[y], x, depth) * 255 / maxValue);
-        mBits = 8;
-    } else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8) {
-        out = new unsigned char[n * 4];
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x) {
-                const unsigned char *s = r.rows[y] + 2 * x;
-                unsigned char *p = out + (size_t(y) * mWidth + x) * 4;
-                p[0] = p[1] = p[2] = s[0];
-                p[3] = s[1];
-            }
-        mBits = 32;
+    // Palette images become RGB or RGBA, sub-byte grey 8-bit grey and 8-bit grey with alpha
+    // RGBA; all others keep libpng's rows as they are.
+    const bool isPalette = colorType == PNG_COLOR_TYPE_PALETTE;
+    const bool subByteGrey = colorType == PNG_COLOR_TYPE_GRAY && depth < 8;
+    const bool greyAlpha = colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8;
+    const bool converted = isPalette || subByteGrey || greyAlpha;
+    const int bits = isPalette ? (hasAlpha ? 32 : 24)
+        : subByteGrey          ? 8
+        : greyAlpha            ? 32
+                               : channels * depth;
+    const size_t w = width;
+    const size_t outRowBytes = w * size_t(bits) / 8;
+    r.out = new (std::nothrow) unsigned char[outRowBytes * height];
+    r.rows = new (std::nothrow) png_bytep[height];
+    if (!r.out || !r.rows)
+        return false;
+
+    if (!converted) {
+        // Decoded straight into the block handed out.
+        for (png_uint_32 y = 0; y < height; ++y)
+            r.rows[y] = r.out + y * outRowBytes;
+        if (!decodeRows(r))
+            return false;
     } else {
-        const size_t rb = size_t(mWidth) * mBits / 8;
-        out = new unsigned char[rb * mHeight];
-        for (int y = 0; y < mHeight; ++y)
-            std::memcpy(out + y * rb, r.rows[y], rb);
+        auto convert = [&](const unsigned char *row, int y) {
+            unsigned char *o = r.out + size_t(y) * outRowBytes;
+            if (isPalette) {
+                const int bpp = bits / 8;
+                for (size_t x = 0; x < w; ++x) {
+                    const unsigned idx = sampleAt(row, int(x), depth);
+                    unsigned char *p = o + x * bpp;
+                    std::memcpy(p, palette + 3 * idx, 3);
+                    if (hasAlpha)
+                        p[3] = alpha[idx];
+                }
+            } else if (subByteGrey) {
+                // Sub-byte grey is scaled to the full 8-bit range.
+                const unsigned maxValue = (1u << depth) - 1;
+                for (size_t x = 0; x < w; ++x)
+                    o[x]
+                        = static_cast<unsigned char>(sampleAt(row, int(x), depth) * 255 / maxValue);
+            } else {
+                for (size_t x = 0; x < w; ++x) {
+                    unsigned char *p = o + x * 4;
+                    p[0] = p[1] = p[2] = row[2 * x];
+                    p[3] = row[2 * x + 1];
+                }
+            }
+        };
+        if (interlace == PNG_INTERLACE_NONE) {
+            r.scratch = new (std::nothrow) unsigned char[rowBytes];
+            if (!r.scratch || !decodeRowByRow(r, height, convert))
+                return false;
+        } else {
+            // The passes fill the rows in turns, so all of them are kept until the last pass.
+            r.scratch = new (std::nothrow) unsigned char[rowBytes * height];
+            if (!r.scratch)
+                return false;
+            for (png_uint_32 y = 0; y < height; ++y)
+                r.rows[y] = r.scratch + y * rowBytes;
+            if (!decodeRows(r))
+                return false;
+            for (png_uint_32 y = 0; y < height; ++y)
+                convert(r.rows[y], int(y));
+        }
     }
-    mData = out;
+
+    mWidth = int(width);
+    mHeight = int(height);
+    mBits = bits;
+    mData = r.out;
+    r.out = nullptr;
     return true;
 }
 

@@ -1,94 +1,210 @@
 // Resizing members of CGraflib: the fixed-point box filter and the line halving.
 #include "util/CGraflib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
 
 namespace {
 
-struct SSampler
+// The footprint of one output column (or row) on the source axis, in units of 1/S: the first
+// source index with its covered fraction, the whole ones after it up to `wholeEnd`
+// (exclusive), and the last, partly covered index with its fraction. A fraction of zero is
+// never read, so indices stay inside the image.
+struct SSpan
 {
-    int srcWidth;
-    int srcHeight;
-    int stepX;
-    int stepY;
-    int64_t area;
+    int first;
+    int64_t firstWeight;
+    int wholeEnd;
+    int last;
+    int64_t lastWeight;
 };
 
-// Weight of source index c inside the footprint [p0, p1) in units of 1/S.
-template <int K> inline int64_t footprintWeight(int64_t p0, int64_t p1, int64_t c)
+// Spans of all outputs along one axis of `size` source samples, step in units of 1/2^K.
+std::vector<SSpan> axisSpans(int outputs, int64_t step, int size, int k)
 {
-    const int64_t S = int64_t(1) << K;
-    const int64_t mask = S - 1;
-    const int64_t c0 = p0 >> K, c1 = p1 >> K;
-    if (c0 == c1)
-        return (p1 & mask) - (p0 & mask);
-    if (c == c0)
-        return S - (p0 & mask);
-    if (c == c1)
-        return p1 & mask;
-    return S;
+    const int64_t S = int64_t(1) << k, mask = S - 1;
+    std::vector<SSpan> spans(static_cast<size_t>(outputs));
+    for (int i = 0; i < outputs; ++i) {
+        const int64_t p0 = int64_t(i) * step, p1 = p0 + step;
+        const int64_t c0 = p0 >> k, c1 = p1 >> k;
+        SSpan &s = spans[size_t(i)];
+        s.first = int(c0);
+        if (c0 == c1) {
+            s.firstWeight = (p1 & mask) - (p0 & mask);
+            s.wholeEnd = int(c0) + 1;
+            s.last = int(c0);
+            s.lastWeight = 0;
+            continue;
+        }
+        s.firstWeight = S - (p0 & mask);
+        // p1 never passes size * S, so a last index beyond the image has no weight.
+        s.wholeEnd = int(std::min<int64_t>(c1, size));
+        s.lastWeight = c1 < size ? (p1 & mask) : 0;
+        s.last = s.lastWeight ? int(c1) : int(c0);
+    }
+    return spans;
 }
 
-// One output pixel: the area-weighted mean of the covered source pixels. The accumulator is
-// 64-bit so that 16-bit samples cannot overflow it.
-template <typename Sample, int Channels, int K>
-void boxPixel(const SSampler &s, const unsigned char *src, unsigned char *out, int x, int y)
+// The rounded mean from an accumulated sum: q = (acc * S) / area truncated, then rounded half
+// up at the fixed point. The division by the constant area goes through a double and one
+// correction, which is exact while the dividend fits the double's 53 bits.
+class CRounder
 {
-    const int64_t S = int64_t(1) << K;
-    const int64_t x0 = int64_t(x) * s.stepX, x1 = x0 + s.stepX;
-    const int64_t y0 = int64_t(y) * s.stepY, y1 = y0 + s.stepY;
-    const int64_t cFirst = x0 >> K, cLast = std::min<int64_t>(x1 >> K, s.srcWidth - 1);
-    const int64_t rFirst = y0 >> K, rLast = std::min<int64_t>(y1 >> K, s.srcHeight - 1);
-    int64_t acc[Channels] = {};
-    for (int64_t r = rFirst; r <= rLast; ++r) {
-        const int64_t rw = footprintWeight<K>(y0, y1, r);
+public:
+    CRounder(int k, int64_t area)
+        : mK(k)
+        , mArea(area)
+        , mInverse(1.0 / double(area))
+    {
+    }
+
+    int64_t operator()(int64_t acc) const
+    {
+        const int64_t S = int64_t(1) << mK;
+        const int64_t n = acc * S;
+        const int64_t q = quotient(n);
+        return (q >> mK) + ((q & (S - 1)) >= S / 2 ? 1 : 0);
+    }
+
+private:
+    // n / area truncated towards zero, as the integer division gives it.
+    int64_t quotient(int64_t n) const
+    {
+        const int64_t m = n < 0 ? -n : n;
+        if (m >= (int64_t(1) << 52))
+            return n / mArea;
+        int64_t q = int64_t(double(m) * mInverse);
+        if (q * mArea > m)
+            --q;
+        else if ((q + 1) * mArea <= m)
+            ++q;
+        return n < 0 ? -q : q;
+    }
+
+    int mK;
+    int64_t mArea;
+    double mInverse;
+};
+
+template <typename Sample> inline int64_t sampleAt(const unsigned char *row, size_t index)
+{
+    Sample v;
+    std::memcpy(&v, row + index * sizeof(Sample), sizeof v);
+    return v;
+}
+
+template <typename Sample> inline void storeSample(unsigned char *out, size_t index, int64_t v)
+{
+    const Sample o = static_cast<Sample>(v);
+    std::memcpy(out + index * sizeof(Sample), &o, sizeof o);
+}
+
+// Every output pixel is the area-weighted mean of the source pixels its footprint covers:
+// acc = sum of sample * ((column weight * row weight) >> k). Whole columns weigh S, so their
+// products reduce to the row weight and their samples are summed first, once per source row;
+// only the two partly covered columns need their own products.
+template <typename Sample, int Channels>
+void scaleSpans(const unsigned char *src, int srcWidth, int srcHeight, unsigned char *out,
+    int newWidth, int newHeight, int k, int64_t stepX, int64_t stepY, int64_t area)
+{
+    const std::vector<SSpan> columns = axisSpans(newWidth, stepX, srcWidth, k);
+    const std::vector<SSpan> rows = axisSpans(newHeight, stepY, srcHeight, k);
+    const CRounder round(k, area);
+    const size_t srcRowBytes = size_t(srcWidth) * Channels * sizeof(Sample);
+    const size_t outCount = size_t(newWidth) * Channels;
+    std::vector<int64_t> acc(outCount);
+
+    // Adds source row r with weight rw to every output column.
+    auto addRow = [&](int r, int64_t rw) {
         if (rw == 0)
-            continue;
-        const Sample *row
-            = reinterpret_cast<const Sample *>(src) + size_t(r) * size_t(s.srcWidth) * Channels;
-        for (int64_t c = cFirst; c <= cLast; ++c) {
-            const int64_t cw = footprintWeight<K>(x0, x1, c);
-            if (cw == 0)
-                continue;
-            const int64_t w = (cw * rw) >> K;
+            return;
+        const unsigned char *row = src + size_t(r) * srcRowBytes;
+        for (int x = 0; x < newWidth; ++x) {
+            const SSpan &cs = columns[size_t(x)];
+            int64_t sum[Channels] = {};
+            for (int c = cs.first + 1; c < cs.wholeEnd; ++c)
+                for (int ch = 0; ch < Channels; ++ch)
+                    sum[ch] += sampleAt<Sample>(row, size_t(c) * Channels + ch);
+            const int64_t wf = (cs.firstWeight * rw) >> k;
+            const int64_t wl = (cs.lastWeight * rw) >> k;
+            int64_t *a = &acc[size_t(x) * Channels];
             for (int ch = 0; ch < Channels; ++ch) {
-                Sample v;
-                std::memcpy(&v, row + size_t(c) * Channels + ch, sizeof v);
-                acc[ch] += int64_t(v) * w;
+                a[ch] += wf * sampleAt<Sample>(row, size_t(cs.first) * Channels + ch)
+                    + wl * sampleAt<Sample>(row, size_t(cs.last) * Channels + ch) + rw * sum[ch];
             }
         }
-    }
-    for (int ch = 0; ch < Channels; ++ch) {
-        const int64_t q = (acc[ch] * S) / s.area;
-        int64_t v = q >> K;
-        if ((q & (S - 1)) >= S / 2)
-            ++v;
-        const Sample o = static_cast<Sample>(v);
-        std::memcpy(out + ch * sizeof(Sample), &o, sizeof o);
+    };
+
+    for (int y = 0; y < newHeight; ++y) {
+        std::fill(acc.begin(), acc.end(), 0);
+        const SSpan &rs = rows[size_t(y)];
+        addRow(rs.first, rs.firstWeight);
+        for (int r = rs.first + 1; r < rs.wholeEnd; ++r)
+            addRow(r, int64_t(1) << k);
+        if (rs.last != rs.first)
+            addRow(rs.last, rs.lastWeight);
+        unsigned char *o = out + size_t(y) * outCount * sizeof(Sample);
+        for (size_t i = 0; i < outCount; ++i)
+            storeSample<Sample>(o, i, round(acc[i]));
     }
 }
 
-template <typename Sample, int Channels, int K>
-void scaleAll(const SSampler &s, const unsigned char *src, unsigned char *out, int w, int h)
+// Whole-number reduction factors: every weight is S, so each output is the rounded mean of an
+// fx x fy block, from the plain block sum.
+template <typename Sample, int Channels>
+void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int newWidth,
+    int newHeight, int fx, int fy, int k, int64_t area)
 {
-    const size_t px = sizeof(Sample) * Channels;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x, out += px)
-            boxPixel<Sample, Channels, K>(s, src, out, x, y);
+    const CRounder round(k, area);
+    const int64_t S = int64_t(1) << k;
+    const size_t srcRowSamples = size_t(srcWidth) * Channels;
+    const size_t outCount = size_t(newWidth) * Channels;
+    std::vector<int64_t> sum(outCount);
+    // 8-bit sums of small blocks take their rounded means from a table.
+    std::vector<Sample> table;
+    const int64_t maxSum = int64_t(fx) * fy * 255;
+    const bool useTable = sizeof(Sample) == 1 && maxSum <= 65535;
+    if (useTable) {
+        table.resize(size_t(maxSum) + 1);
+        for (int64_t v = 0; v <= maxSum; ++v)
+            table[size_t(v)] = static_cast<Sample>(round(v * S));
+    }
+    for (int y = 0; y < newHeight; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int r = y * fy; r < (y + 1) * fy; ++r) {
+            const unsigned char *row = src + size_t(r) * srcRowSamples * sizeof(Sample);
+            size_t c = 0;
+            for (int x = 0; x < newWidth; ++x) {
+                int64_t *s = &sum[size_t(x) * Channels];
+                for (int i = 0; i < fx; ++i, c += Channels)
+                    for (int ch = 0; ch < Channels; ++ch)
+                        s[ch] += sampleAt<Sample>(row, c + ch);
+            }
+        }
+        unsigned char *o = out + size_t(y) * outCount * sizeof(Sample);
+        if (useTable) {
+            for (size_t i = 0; i < outCount; ++i)
+                storeSample<Sample>(o, i, table[size_t(sum[i])]);
+        } else {
+            for (size_t i = 0; i < outCount; ++i)
+                storeSample<Sample>(o, i, round(sum[i] * S));
+        }
+    }
 }
 
 template <typename Sample, int Channels>
-void scaleDepth(
-    int k, const SSampler &s, const unsigned char *src, unsigned char *out, int w, int h)
+void scaleDepth(const unsigned char *src, int srcWidth, int srcHeight, unsigned char *out,
+    int newWidth, int newHeight, int k, int64_t stepX, int64_t stepY, int64_t area)
 {
-    switch (k) {
-    case 16: scaleAll<Sample, Channels, 16>(s, src, out, w, h); break;
-    case 8: scaleAll<Sample, Channels, 8>(s, src, out, w, h); break;
-    case 4: scaleAll<Sample, Channels, 4>(s, src, out, w, h); break;
-    default: scaleAll<Sample, Channels, 2>(s, src, out, w, h); break;
-    }
+    const int64_t S = int64_t(1) << k;
+    if (stepX % S == 0 && stepY % S == 0)
+        scaleBlocks<Sample, Channels>(
+            src, srcWidth, out, newWidth, newHeight, int(stepX / S), int(stepY / S), k, area);
+    else
+        scaleSpans<Sample, Channels>(
+            src, srcWidth, srcHeight, out, newWidth, newHeight, k, stepX, stepY, area);
 }
 
 } // namespace
@@ -104,27 +220,31 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight)
         return nullptr;
     const double ratio = (double(mWidth) / newWidth) * (double(mHeight) / newHeight);
     const int k = ratio < 16 ? 16 : ratio < 256 ? 8 : ratio < 1024 ? 4 : 2;
-    SSampler s;
-    s.srcWidth = mWidth;
-    s.srcHeight = mHeight;
     const int64_t stepX = (int64_t(mWidth) << k) / newWidth;
     const int64_t stepY = (int64_t(mHeight) << k) / newHeight;
     // A step of zero (enlarging beyond the fixed-point resolution) has no footprint, and a
     // step beyond int32 cannot be carried by the sampler.
     if (stepX < 1 || stepY < 1 || stepX > INT32_MAX || stepY > INT32_MAX)
         return nullptr;
-    s.stepX = int(stepX);
-    s.stepY = int(stepY);
-    s.area = (stepX * stepY) >> k;
-    if (s.area < 1)
+    const int64_t area = (stepX * stepY) >> k;
+    if (area < 1)
         return nullptr;
     const size_t bpp = size_t(mBits / 8);
     unsigned char *out = new unsigned char[size_t(newWidth) * newHeight * bpp];
+    const int w = mWidth, h = mHeight;
     switch (mBits) {
-    case 8: scaleDepth<uint8_t, 1>(k, s, mData, out, newWidth, newHeight); break;
-    case 16: scaleDepth<int16_t, 1>(k, s, mData, out, newWidth, newHeight); break;
-    case 24: scaleDepth<uint8_t, 3>(k, s, mData, out, newWidth, newHeight); break;
-    default: scaleDepth<uint8_t, 4>(k, s, mData, out, newWidth, newHeight); break;
+    case 8:
+        scaleDepth<uint8_t, 1>(mData, w, h, out, newWidth, newHeight, k, stepX, stepY, area);
+        break;
+    case 16:
+        scaleDepth<int16_t, 1>(mData, w, h, out, newWidth, newHeight, k, stepX, stepY, area);
+        break;
+    case 24:
+        scaleDepth<uint8_t, 3>(mData, w, h, out, newWidth, newHeight, k, stepX, stepY, area);
+        break;
+    default:
+        scaleDepth<uint8_t, 4>(mData, w, h, out, newWidth, newHeight, k, stepX, stepY, area);
+        break;
     }
     delete[] mData;
     mData = out;

@@ -184,6 +184,15 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int &width, int &height, int 
 
 bool CGraphicsJpeg::ReadJpegLine(unsigned char *line)
 {
+    // Through the spare row, so that a failing row leaves the caller's line as it was.
+    if (!DecodeRowInto(mState->row))
+        return false;
+    std::memcpy(line, mState->row, size_t(mState->rowLength));
+    return true;
+}
+
+bool CGraphicsJpeg::DecodeRowInto(unsigned char *row)
+{
     SJpegState &s = *mState;
     if (!s.reading || s.d.output_scanline >= s.d.output_height)
         return false;
@@ -191,12 +200,11 @@ bool CGraphicsJpeg::ReadJpegLine(unsigned char *line)
         AbortRead();
         return false;
     }
-    JSAMPROW rows[1] = {s.row};
+    JSAMPROW rows[1] = {row};
     if (jpeg_read_scanlines(&s.d, rows, 1) != 1) {
         AbortRead();
         return false;
     }
-    std::memcpy(line, s.row, size_t(s.rowLength));
     return true;
 }
 
@@ -225,7 +233,7 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(const char *path, int &width, int &he
         return nullptr;
     }
     for (int y = 0; y < height; ++y)
-        if (!ReadJpegLine(image + row * y)) {
+        if (!DecodeRowInto(image + row * y)) {
             delete[] image;
             CloseJpeg();
             return nullptr;

@@ -44,6 +44,8 @@ private:
     // given up, when the stream is not readable.
     bool ReadHeader();
     bool StartDecompress(int &width, int &height, int &components);
+    // Decodes the next row straight into row (output width x components bytes).
+    bool DecodeRowInto(unsigned char *row);
     void AbortRead();
     void AbortWrite();
 

@@ -2,30 +2,47 @@
 
 #include "util/CFileIO.h"
 
+#include <QtEndian>
+
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <new>
+#include <memory>
 
 namespace {
-
-const uint32_t kSine[64] = {0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a,
-    0xa8304613, 0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
-    0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453,
-    0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8,
-    0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9,
-    0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5,
-    0x1fa27cf8, 0xc4ac5665, 0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92,
-    0xffeff47d, 0x85845dd1, 0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235,
-    0x2ad7d2bb, 0xeb86d391};
-const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9, 14, 20, 5,
-    9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16,
-    23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
 inline uint32_t rotl(uint32_t x, int n)
 {
     return (x << n) | (x >> (32 - n));
 }
+
+// The four round functions of RFC 1321 in their usual branch-free forms.
+inline uint32_t roundF(uint32_t x, uint32_t y, uint32_t z)
+{
+    return z ^ (x & (y ^ z));
+}
+inline uint32_t roundG(uint32_t x, uint32_t y, uint32_t z)
+{
+    return y ^ (z & (x ^ y));
+}
+inline uint32_t roundH(uint32_t x, uint32_t y, uint32_t z)
+{
+    return x ^ y ^ z;
+}
+inline uint32_t roundI(uint32_t x, uint32_t y, uint32_t z)
+{
+    return y ^ (x | ~z);
+}
+
+template <uint32_t (*F)(uint32_t, uint32_t, uint32_t)>
+inline void step(uint32_t &a, uint32_t b, uint32_t c, uint32_t d, uint32_t m, uint32_t t, int s)
+{
+    a = b + rotl(a + F(b, c, d) + m + t, s);
+}
+
+// Bytes read per chunk by UpdateFromFile: memory stays bounded and the chunk stays in cache.
+const size_t kFileChunk = 64 * 1024;
 
 } // namespace
 
@@ -48,33 +65,78 @@ void CMd5::Init()
 void CMd5::transform(const uint8_t block[64])
 {
     uint32_t m[16];
-    for (int i = 0; i < 16; ++i) {
-        m[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8)
-            | (uint32_t(block[i * 4 + 2]) << 16) | (uint32_t(block[i * 4 + 3]) << 24);
-    }
+    for (int i = 0; i < 16; ++i)
+        m[i] = qFromLittleEndian<uint32_t>(block + 4 * i);
     uint32_t a = mA, b = mB, c = mC, d = mD;
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        const uint32_t tmp = d;
-        d = c;
-        c = b;
-        b = b + rotl(a + f + kSine[i] + m[g], kShift[i]);
-        a = tmp;
-    }
+
+    step<roundF>(a, b, c, d, m[0], 0xd76aa478, 7);
+    step<roundF>(d, a, b, c, m[1], 0xe8c7b756, 12);
+    step<roundF>(c, d, a, b, m[2], 0x242070db, 17);
+    step<roundF>(b, c, d, a, m[3], 0xc1bdceee, 22);
+    step<roundF>(a, b, c, d, m[4], 0xf57c0faf, 7);
+    step<roundF>(d, a, b, c, m[5], 0x4787c62a, 12);
+    step<roundF>(c, d, a, b, m[6], 0xa8304613, 17);
+    step<roundF>(b, c, d, a, m[7], 0xfd469501, 22);
+    step<roundF>(a, b, c, d, m[8], 0x698098d8, 7);
+    step<roundF>(d, a, b, c, m[9], 0x8b44f7af, 12);
+    step<roundF>(c, d, a, b, m[10], 0xffff5bb1, 17);
+    step<roundF>(b, c, d, a, m[11], 0x895cd7be, 22);
+    step<roundF>(a, b, c, d, m[12], 0x6b901122, 7);
+    step<roundF>(d, a, b, c, m[13], 0xfd987193, 12);
+    step<roundF>(c, d, a, b, m[14], 0xa679438e, 17);
+    step<roundF>(b, c, d, a, m[15], 0x49b40821, 22);
+
+    step<roundG>(a, b, c, d, m[1], 0xf61e2562, 5);
+    step<roundG>(d, a, b, c, m[6], 0xc040b340, 9);
+    step<roundG>(c, d, a, b, m[11], 0x265e5a51, 14);
+    step<roundG>(b, c, d, a, m[0], 0xe9b6c7aa, 20);
+    step<roundG>(a, b, c, d, m[5], 0xd62f105d, 5);
+    step<roundG>(d, a, b, c, m[10], 0x02441453, 9);
+    step<roundG>(c, d, a, b, m[15], 0xd8a1e681, 14);
+    step<roundG>(b, c, d, a, m[4], 0xe7d3fbc8, 20);
+    step<roundG>(a, b, c, d, m[9], 0x21e1cde6, 5);
+    step<roundG>(d, a, b, c, m[14], 0xc33707d6, 9);
+    step<roundG>(c, d, a, b, m[3], 0xf4d50d87, 14);
+    step<roundG>(b, c, d, a, m[8], 0x455a14ed, 20);
+    step<roundG>(a, b, c, d, m[13], 0xa9e3e905, 5);
+    step<roundG>(d, a, b, c, m[2], 0xfcefa3f8, 9);
+    step<roundG>(c, d, a, b, m[7], 0x676f02d9, 14);
+    step<roundG>(b, c, d, a, m[12], 0x8d2a4c8a, 20);
+
+    step<roundH>(a, b, c, d, m[5], 0xfffa3942, 4);
+    step<roundH>(d, a, b, c, m[8], 0x8771f681, 11);
+    step<roundH>(c, d, a, b, m[11], 0x6d9d6122, 16);
+    step<roundH>(b, c, d, a, m[14], 0xfde5380c, 23);
+    step<roundH>(a, b, c, d, m[1], 0xa4beea44, 4);
+    step<roundH>(d, a, b, c, m[4], 0x4bdecfa9, 11);
+    step<roundH>(c, d, a, b, m[7], 0xf6bb4b60, 16);
+    step<roundH>(b, c, d, a, m[10], 0xbebfbc70, 23);
+    step<roundH>(a, b, c, d, m[13], 0x289b7ec6, 4);
+    step<roundH>(d, a, b, c, m[0], 0xeaa127fa, 11);
+    step<roundH>(c, d, a, b, m[3], 0xd4ef3085, 16);
+    step<roundH>(b, c, d, a, m[6], 0x04881d05, 23);
+    step<roundH>(a, b, c, d, m[9], 0xd9d4d039, 4);
+    step<roundH>(d, a, b, c, m[12], 0xe6db99e5, 11);
+    step<roundH>(c, d, a, b, m[15], 0x1fa27cf8, 16);
+    step<roundH>(b, c, d, a, m[2], 0xc4ac5665, 23);
+
+    step<roundI>(a, b, c, d, m[0], 0xf4292244, 6);
+    step<roundI>(d, a, b, c, m[7], 0x432aff97, 10);
+    step<roundI>(c, d, a, b, m[14], 0xab9423a7, 15);
+    step<roundI>(b, c, d, a, m[5], 0xfc93a039, 21);
+    step<roundI>(a, b, c, d, m[12], 0x655b59c3, 6);
+    step<roundI>(d, a, b, c, m[3], 0x8f0ccc92, 10);
+    step<roundI>(c, d, a, b, m[10], 0xffeff47d, 15);
+    step<roundI>(b, c, d, a, m[1], 0x85845dd1, 21);
+    step<roundI>(a, b, c, d, m[8], 0x6fa87e4f, 6);
+    step<roundI>(d, a, b, c, m[15], 0xfe2ce6e0, 10);
+    step<roundI>(c, d, a, b, m[6], 0xa3014314, 15);
+    step<roundI>(b, c, d, a, m[13], 0x4e0811a1, 21);
+    step<roundI>(a, b, c, d, m[4], 0xf7537e82, 6);
+    step<roundI>(d, a, b, c, m[11], 0xbd3af235, 10);
+    step<roundI>(c, d, a, b, m[2], 0x2ad7d2bb, 15);
+    step<roundI>(b, c, d, a, m[9], 0xeb86d391, 21);
+
     mA += a;
     mB += b;
     mC += c;
@@ -88,17 +150,20 @@ void CMd5::Update(const void *bytes, size_t length)
     const uint64_t count = (uint64_t(mCountHigh) << 32 | mCountLow) + length;
     mCountLow = uint32_t(count);
     mCountHigh = uint32_t(count >> 32);
-    while (length > 0) {
+    if (used > 0) {
         const size_t take = std::min(length, 64 - used);
         std::memcpy(mBuffer + used, p, take);
-        used += take;
         p += take;
         length -= take;
-        if (used == 64) {
-            transform(mBuffer);
-            used = 0;
-        }
+        if (used + take < 64)
+            return;
+        transform(mBuffer);
     }
+    // Whole blocks straight from the caller's bytes.
+    for (; length >= 64; p += 64, length -= 64)
+        transform(p);
+    if (length > 0)
+        std::memcpy(mBuffer, p, length);
 }
 
 const uint8_t *CMd5::Final()
@@ -136,12 +201,23 @@ std::string CMd5::HexDigest() const
 
 int CMd5::UpdateFromFile(const char *path)
 {
-    long long size = 0;
-    char *data = ReadWholeFile(path, &size);
-    if (!data)
+    std::unique_ptr<FILE, int (*)(FILE *)> file(
+        path ? std::fopen(path, "rb") : nullptr, std::fclose);
+    if (!file)
         return 0;
-    Update(data, size_t(size));
-    delete[] data;
+    // A file that turns out empty or unreadable leaves the digest as it was.
+    const CMd5 before = *this;
+    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kFileChunk]);
+    uint64_t total = 0;
+    size_t got = 0;
+    while ((got = std::fread(chunk.get(), 1, kFileChunk, file.get())) > 0) {
+        Update(chunk.get(), got);
+        total += got;
+    }
+    if (std::ferror(file.get()) || total == 0) {
+        *this = before;
+        return 0;
+    }
     return 1;
 }
 

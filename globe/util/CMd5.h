@@ -13,6 +13,8 @@ public:
     // The 16-byte digest inside the object; the state is cleared, a new digest needs Init.
     const uint8_t *Final();
     std::string HexDigest() const;
+    // Adds the file's bytes, read in fixed chunks (any size); 1, or 0 with the state unchanged
+    // for a missing, empty or unreadable file.
     int UpdateFromFile(const char *path);
 
 private:

@@ -1,117 +1,148 @@
-// bench_pyramidtiles <index> [level]: reads every tile of a level through IdxReadTile and
-// decodes the same tile bytes directly with libjpeg / libwebp, and prints both times.
-// Make the pyramid first, e.g. make-pyramid big.png out 1 webp (8192 x 8192 or larger).
+// bench_pyramidtiles [--rounds N] <index.idx>...: reads every tile of every level through
+// IdxReadTile and, as the anchor, decodes the same tile bytes held in memory directly with
+// libjpeg, libwebp or a plain TGA decoder (RawTileDecode.h), each tile into a new block as
+// IdxReadTile does.
+// The pyramids are grouped by tile type; one line per type ends with the ratio of the medians.
+#include "BenchTools.h"
+#include "RawTileDecode.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
 
-#include <chrono>
+#include <QtEndian>
+
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <jpeglib.h>
+#include <map>
 #include <string>
 #include <vector>
-#include <webp/decode.h>
 
 namespace {
 
-int32_t le32(const unsigned char *p)
+struct STile
 {
-    return int32_t(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    int x, y, level;
+    const unsigned char *bytes;
+    size_t length;
+};
+
+struct SPyramid
+{
+    std::string index;
+    std::vector<unsigned char> idx, dat;
+    std::vector<STile> tiles;
+};
+
+std::vector<unsigned char> readAll(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool rawJpeg(const unsigned char *bytes, size_t size, std::vector<unsigned char> &out)
+bool loadPyramid(const std::string &index, SPyramid &p)
 {
-    jpeg_decompress_struct d;
-    jpeg_error_mgr err;
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, bytes, (unsigned long)size);
-    jpeg_read_header(&d, TRUE);
-    jpeg_start_decompress(&d);
-    const size_t stride = size_t(d.output_width) * d.output_components;
-    out.resize(stride * d.output_height);
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW row = out.data() + stride * d.output_scanline;
-        jpeg_read_scanlines(&d, &row, 1);
+    p.index = index;
+    p.idx = readAll(index);
+    p.dat = readAll(index.substr(0, index.rfind('.')) + ".dat");
+    if (p.idx.size() < 96)
+        return false;
+    const int32_t levels = qFromLittleEndian<int32_t>(&p.idx[12]);
+    const size_t table = 96 + 12 * size_t(levels);
+    for (int32_t level = 0; level < levels; ++level) {
+        const unsigned char *lv = &p.idx[96 + 12 * size_t(level)];
+        const int32_t first = qFromLittleEndian<int32_t>(lv);
+        const int32_t cols = qFromLittleEndian<int32_t>(lv + 4);
+        const int32_t rows = qFromLittleEndian<int32_t>(lv + 8);
+        for (int32_t i = 0; i < cols * rows; ++i) {
+            const unsigned char *rec = &p.idx[table + 8 * size_t(first + i)];
+            const int32_t offset = qFromLittleEndian<int32_t>(rec);
+            const int32_t length = qFromLittleEndian<int32_t>(rec + 4);
+            if (offset < 0 || length <= 0 || size_t(offset) + size_t(length) > p.dat.size())
+                return false;
+            p.tiles.push_back({i % cols, i / cols, level, p.dat.data() + offset, size_t(length)});
+        }
     }
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    return true;
+    return !p.tiles.empty();
+}
+
+double passOurs(const std::vector<SPyramid> &pyramids)
+{
+    return benchtools::timed([&] {
+        for (const SPyramid &p : pyramids) {
+            for (const STile &t : p.tiles) {
+                CDataRect tile;
+                if (IdxReadTile(p.index.c_str(), &tile, t.x, t.y, t.level) != 0) {
+                    std::fprintf(stderr, "%s: tile %d,%d of level %d failed\n", p.index.c_str(),
+                        t.x, t.y, t.level);
+                    std::exit(1);
+                }
+                delete[] tile.data;
+            }
+        }
+    });
+}
+
+double passRaw(const std::vector<SPyramid> &pyramids, const std::string &tag)
+{
+    return benchtools::timed([&] {
+        for (const SPyramid &p : pyramids) {
+            for (const STile &t : p.tiles) {
+                RawTileDecode::SRawTile tile;
+                const bool ok = tag == "JIDX" ? RawTileDecode::jpeg(t.bytes, t.length, tile)
+                    : tag == "WEBP"           ? RawTileDecode::webp(t.bytes, t.length, tile)
+                                              : RawTileDecode::tga(t.bytes, t.length, tile);
+                if (!ok) {
+                    std::fprintf(stderr, "%s: direct decode of a tile failed\n", p.index.c_str());
+                    std::exit(1);
+                }
+                delete[] tile.data;
+            }
+        }
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::cerr << "usage: bench_pyramidtiles <index> [level]\n";
+    int rounds = 5;
+    std::map<std::string, std::vector<SPyramid>> byTag;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, atoi(argv[++i]));
+            continue;
+        }
+        SPyramid p;
+        if (!loadPyramid(arg, p)) {
+            std::cerr << arg << ": not a readable pyramid\n";
+            return 1;
+        }
+        const std::string tag(reinterpret_cast<const char *>(p.idx.data()), 4);
+        if (tag != "JIDX" && tag != "WEBP" && tag != "TG32") {
+            std::cerr << arg << ": no decoder for tag " << tag << "\n";
+            return 1;
+        }
+        byTag[tag].push_back(std::move(p));
+    }
+    if (byTag.empty()) {
+        std::cerr << "usage: bench_pyramidtiles [--rounds N] <index.idx>...\n";
         return 2;
     }
-    const std::string index = argv[1];
-    const int level = argc > 2 ? atoi(argv[2]) : 0;
-    std::ifstream in(index, std::ios::binary);
-    std::vector<unsigned char> idx(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string dataPath = index.substr(0, index.rfind('.')) + ".dat";
-    std::ifstream din(dataPath, std::ios::binary);
-    std::vector<unsigned char> dat(
-        (std::istreambuf_iterator<char>(din)), std::istreambuf_iterator<char>());
-    if (idx.size() < 96) {
-        std::cerr << "no index\n";
-        return 1;
+    std::printf(
+        "CPU time per pass over all tiles; medians of %d rounds after 2 warm-up rounds\n", rounds);
+    for (const auto &group : byTag) {
+        size_t tiles = 0;
+        for (const SPyramid &p : group.second)
+            tiles += p.tiles.size();
+        const benchtools::SPairTimes t = benchtools::interleave(
+            rounds, 2, [&] { return passOurs(group.second); },
+            [&] { return passRaw(group.second, group.first); });
+        const std::string name = group.first + ": IdxReadTile, " + std::to_string(tiles)
+            + " tiles of " + std::to_string(group.second.size()) + " pyramids";
+        benchtools::report(name, "direct decode", t);
     }
-    const bool webp = std::string(reinterpret_cast<char *>(idx.data()), 4) == "WEBP";
-    const int32_t levels = le32(&idx[12]);
-    const unsigned char *lv = &idx[96 + 12 * size_t(level)];
-    const int32_t first = le32(lv), cols = le32(lv + 4), rows = le32(lv + 8);
-    std::cout << cols << " x " << rows << " tiles, " << (webp ? "WebP" : "JPEG") << "\n";
-
-    using Clock = std::chrono::steady_clock;
-    auto t0 = Clock::now();
-    std::clock_t c0 = std::clock();
-    long pixels = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            CDataRect tile;
-            if (IdxReadTile(index.c_str(), &tile, x, y, level) != 0) {
-                std::cerr << "tile " << x << "," << y << " failed\n";
-                return 1;
-            }
-            pixels += tile.width;
-            delete[] tile.data;
-        }
-    }
-    const double library = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double libraryCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-
-    t0 = Clock::now();
-    c0 = std::clock();
-    std::vector<unsigned char> out;
-    for (int i = 0; i < cols * rows; ++i) {
-        const unsigned char *rec = &idx[96 + 12 * size_t(levels) + 8 * size_t(first + i)];
-        const int32_t offset = le32(rec), length = le32(rec + 4);
-        const unsigned char *bytes = dat.data() + offset;
-        if (webp) {
-            if (bytes[2] & 1)
-                continue; // single-colour containers hold no stream
-            int w = 0, h = 0;
-            uint8_t *decoded = bytes[3] == 32
-                ? WebPDecodeRGBA(bytes + 8, size_t(length - 8), &w, &h)
-                : WebPDecodeRGB(bytes + 8, size_t(length - 8), &w, &h);
-            WebPFree(decoded);
-        } else {
-            rawJpeg(bytes, size_t(length), out);
-        }
-    }
-    const double raw = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double rawCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-    // CPU time is steadier than wall time on a busy machine.
-    printf("IdxReadTile: %.3f s (cpu %.3f s)   direct decode: %.3f s (cpu %.3f s)   "
-           "ratio %.2f (cpu %.2f)\n",
-        library, libraryCpu, raw, rawCpu, library / raw, libraryCpu / rawCpu);
-    return pixels > 0 ? 0 : 1;
+    return 0;
 }

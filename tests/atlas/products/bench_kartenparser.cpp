@@ -1,14 +1,16 @@
 // Parses a generated 2,000-map catalogue with the catalogue parser and, for comparison, with a
-// plain QDomDocument::setContent of the same bytes. Run: build/tests/bench_kartenparser [rounds]
+// plain QDomDocument::setContent of the same bytes, the document freed again, as the anchor.
+// Run: build/tests/bench_kartenparser [rounds]
+#include "BenchTools.h"
 #include "catalogue/ZRMapManager.h"
 #include "products/KartenParser.h"
 
 #include <QApplication>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 static QByteArray generatedCatalogue()
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const QByteArray bytes = generatedCatalogue();
     QTemporaryDir dir;
     const QString path = dir.filePath("zr1_123456.xml");
@@ -57,31 +59,37 @@ int main(int argc, char **argv)
     context.materialPath = dir.filePath("material");
     context.pageThumbnailFolder = dir.path();
 
-    qint64 parserTotal = 0, domTotal = 0;
-    for (int r = 0; r < rounds; ++r) {
+    // From the load call to the finished signal: the parse runs in the parser's worker thread,
+    // whose CPU time the process time includes.
+    auto load = [&] {
         ZRMapManager manager;
         manager.setContext(context);
         QEventLoop loop;
         QObject::connect(
             &manager, &ZRMapManager::signalMapManagerFinished, &loop, &QEventLoop::quit);
-        QElapsedTimer timer;
-        timer.start();
+        const double start = benchtools::cpuSeconds();
         manager.loadCatalogue(path);
         loop.exec();
-        parserTotal += timer.nsecsElapsed();
+        const double spent = benchtools::cpuSeconds() - start;
         if (manager.mapKeys().size() != 2000) {
             std::fprintf(stderr, "unexpected map count %d\n", int(manager.mapKeys().size()));
-            return 1;
+            std::exit(1);
         }
-
-        timer.restart();
-        QDomDocument document;
-        document.setContent(bytes, true);
-        domTotal += timer.nsecsElapsed();
-    }
-    std::printf("catalogue of 2000 maps, %d bytes, %d rounds\n", int(bytes.size()), rounds);
-    std::printf("KartenParser (load to signal): %8.2f ms per round\n", parserTotal / 1e6 / rounds);
-    std::printf("QDomDocument::setContent:      %8.2f ms per round\n", domTotal / 1e6 / rounds);
-    std::printf("ratio: %.2f\n", double(parserTotal) / double(domTotal));
+        return spent;
+    };
+    // The same bytes into a DOM document, freed again.
+    auto dom = [&] {
+        return benchtools::timed([&] {
+            QDomDocument document;
+            if (!document.setContent(bytes, true))
+                std::exit(1);
+        });
+    };
+    std::printf("catalogue of 2000 maps, %d bytes; CPU time, medians of %d rounds after 2 warm-up "
+                "rounds\n",
+        int(bytes.size()), rounds);
+    const benchtools::SPairTimes t = benchtools::interleave(rounds, 2, load, dom);
+    benchtools::report(
+        "KartenParser, load to signalMapManagerFinished", "QDomDocument parse+free", t);
     return 0;
 }

@@ -119,6 +119,25 @@ private slots:
         QCOMPARE(size, -1);
     }
 
+    // Files longer than one read, ending inside a block and inside a read.
+    void updateFromFileAcrossReads()
+    {
+        std::mt19937 rng(1214);
+        for (int size : {65536, 65536 + 1, 3 * 65536 + 13, 1000003}) {
+            QByteArray bytes(size, '\0');
+            for (char &c : bytes)
+                c = char(rng() & 0xFF);
+            const QString expected = md5sum(bytes);
+            QCOMPARE(expected.size(), 32);
+            CMd5 md5;
+            md5.Init();
+            QCOMPARE(
+                md5.UpdateFromFile(QFile::encodeName(mDir.filePath("input.bin")).constData()), 1);
+            md5.Final();
+            QCOMPARE(QString::fromStdString(md5.HexDigest()), expected);
+        }
+    }
+
     void upperCasesAsciiOnly()
     {
         std::string s = "loginOk \xe4";

@@ -64,6 +64,13 @@ void TestResample::scaleWithinOneOfBoxFilter_data()
     QTest::newRow("24 bits ratio over 16 (k=8)") << 24 << 97 << 61 << 9 << 6;
     QTest::newRow("8 bits ratio over 256 (k=4)") << 8 << 300 << 200 << 10 << 7;
     QTest::newRow("8 bits ratio over 1024 (k=2)") << 8 << 640 << 480 << 9 << 8;
+    // Whole-number factors on odd sizes, at both precisions, and the common fractional 3/8.
+    QTest::newRow("24 bits factor 3") << 24 << 63 << 45 << 21 << 15;
+    QTest::newRow("24 bits factor 4 (k=8)") << 24 << 44 << 36 << 11 << 9;
+    QTest::newRow("16 bits factor 5 (k=8)") << 16 << 55 << 35 << 11 << 7;
+    QTest::newRow("8 bits factor 2 plus one column") << 8 << 65 << 33 << 32 << 16;
+    QTest::newRow("32 bits 3/8") << 32 << 83 << 61 << 31 << 22;
+    QTest::newRow("24 bits up 7/3") << 24 << 9 << 7 << 21 << 17;
 }
 
 void TestResample::scaleWithinOneOfBoxFilter()
