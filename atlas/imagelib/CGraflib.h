@@ -13,6 +13,7 @@
 #include "imagelib/CDataRect.h"
 #include "imagelib/CFileIO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,7 @@ struct CFileRange
     int32_t offset = 0;
     int32_t length = 0;
     unsigned char *target = nullptr; // TGA: decode compressed pixels into this block
+    size_t targetSize = 0; // bytes target holds; a larger image is refused
 };
 
 class CGraflib : public CDataRect
@@ -59,6 +61,11 @@ public:
     void CombineWithAlpha(const CDataRect &overlay);
     bool SeparateAlpha(CDataRect *colour, CDataRect *alpha);
     unsigned char *Scale(int newWidth, int newHeight, bool keepOld);
+
+    // When above 0, a picture with a wider or higher side is refused before its pixels are
+    // allocated, like one beyond the program's picture limit.
+    int32_t maxSide = 0;
+    bool SizeAllowed(int64_t w, int64_t h) const;
 
 #if !IMAGELIB_RARO3Z
     // One error record for all image objects; guarded, since layers are read in parallel.

@@ -49,6 +49,8 @@ public:
     int32_t offset = 0;
     // When set, the reader decodes only these bytes of the file.
     int32_t length = 0;
+    // When above 0, a picture with a larger side is refused (besides the program's limit).
+    int32_t maxSide = 0;
 
 private:
     bool decodeRows(unsigned char *block, int rows);

@@ -1,4 +1,5 @@
 #include "imagelib/CGraflibPng.h"
+#include "imagelib/PictureLimit.h"
 #if IMAGELIB_RARO3Z
 #include "imagelib/Map3dLog.h"
 #endif
@@ -7,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <png.h>
 #include <vector>
@@ -17,8 +19,28 @@ namespace {
 
 void pngSilentWarning(png_structp, png_const_charp) { }
 
+// Ancillary chunks (text, profiles) larger than this are refused, as are more than this many.
+constexpr png_alloc_size_t kPngChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 kPngChunkCount = 1000;
+
+// The picture limit and the chunk limits, set before libpng reads the header.
+void pngSetLimits(png_structp png, int32_t maxSide)
+{
+    int32_t side = PictureLimit::maxSide();
+    if (maxSide > 0 && maxSide < side)
+        side = maxSide;
+    png_set_user_limits(png, png_uint_32(side), png_uint_32(side));
+    png_set_chunk_malloc_max(png, kPngChunkBytes);
+    png_set_chunk_cache_max(png, kPngChunkCount);
+    // Texts, profiles and the like are never used: skipped unread, since libpng allocates and
+    // clears a text chunk's whole stated length before it finds the file too short.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 6);
+}
+
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp.
-bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits)
+bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits,
+    int32_t maxSide)
 {
     png_structp png
         = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
@@ -36,6 +58,7 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         return false;
     }
     png_init_io(png, file);
+    pngSetLimits(png, maxSide);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
@@ -47,7 +70,11 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    out = new unsigned char[bpp * w * h];
+    out = new (std::nothrow) unsigned char[bpp * w * h];
+    if (!out) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     for (png_uint_32 y = 0; y < h; ++y)
         memcpy(out + size_t(y) * bpp * w, rows[y], bpp * w);
     *block = out;
@@ -100,14 +127,14 @@ bool pngWrite(const char *path, int width, int height, const unsigned char *bloc
 } // namespace
 
 bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
-    int32_t *bits, int32_t offset)
+    int32_t *bits, int32_t offset, int32_t maxSide)
 {
     FILE *file = fopen(path, "rb");
     if (!file)
         return false;
     bool ok = offset >= 0 && fseek(file, offset, SEEK_SET) == 0;
     if (ok)
-        ok = pngDecode(file, block, width, height, bits);
+        ok = pngDecode(file, block, width, height, bits, maxSide);
     fclose(file);
     return ok;
 }
@@ -141,7 +168,7 @@ bool CGraflibPng::Read(const char *path, CFileRange *range)
     Map3dLogStream() << "CGraflibPng::Read START XXX:" << path;
     Map3dLogFlush();
 #endif
-    return PngReadFile(path, &data, &width, &height, &bits, range ? range->offset : 0);
+    return PngReadFile(path, &data, &width, &height, &bits, range ? range->offset : 0, maxSide);
 }
 
 #if !IMAGELIB_RARO3Z

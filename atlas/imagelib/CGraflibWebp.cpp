@@ -2,8 +2,10 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -41,7 +43,13 @@ bool CGraflibWebp::OpenReadLine(const char *path)
     m_image = m_cursor = nullptr;
     if (!m_file.OpenFileRead(path, std::ios::binary))
         return false;
-    const bool ok = readContainer(path);
+    bool ok = false;
+    try {
+        ok = readContainer(path);
+    } catch (const std::bad_alloc &) {
+        delete[] m_image;
+        m_image = m_cursor = nullptr;
+    }
     m_file.Close();
     m_offset = 0;
     m_length = 0;
@@ -52,10 +60,10 @@ bool CGraflibWebp::OpenReadLine(const char *path)
 bool CGraflibWebp::readContainer(const char *path)
 {
     m_file.SeekFrom(0, std::ios::end);
-    const int32_t fileSize = m_file.GetReadPos();
+    const int64_t fileSize = m_file.GetReadPos();
     if (m_offset < 0 || fileSize < 0 || m_offset > fileSize)
         return false;
-    int32_t available = fileSize - m_offset;
+    int32_t available = int32_t(std::min<int64_t>(fileSize - m_offset, INT32_MAX));
     if (m_length > 0)
         available = std::min(available, m_length);
     unsigned char head[4];
@@ -82,7 +90,8 @@ bool CGraflibWebp::readContainer(const char *path)
     if (!m_file.Read(stream.data(), size) || m_file.LastReadCount() != size)
         return false;
     int w = 0, h = 0;
-    if (!WebPGetInfo(stream.data(), stream.size(), &w, &h) || !plausibleSize(w, h, 4))
+    if (!WebPGetInfo(stream.data(), stream.size(), &w, &h) || !plausibleSize(w, h, 4)
+        || !SizeAllowed(w, h))
         return false;
     const int channels = bits == 32 ? 4 : 3;
     const size_t stride = size_t(w) * channels;
@@ -125,7 +134,7 @@ bool CGraflibWebp::ReadEmptyData(int32_t available)
         || !m_file.Read(pixel, bpp) || m_file.LastReadCount() != bpp)
         return false;
     const int32_t w = qFromLittleEndian<int32_t>(sizes), h = qFromLittleEndian<int32_t>(sizes + 4);
-    if (!plausibleSize(w, h, bpp))
+    if (!plausibleSize(w, h, bpp) || !SizeAllowed(w, h))
         return false;
     const size_t n = size_t(w) * size_t(h);
     m_image = new unsigned char[n * bpp];

@@ -81,7 +81,7 @@ public:
     {
         const int64_t pos = IDX_HEADER_SIZE + 12 * int64_t(levelCount()) + 8 * index;
         unsigned char raw[8];
-        if (index < 0 || pos + 8 > m_size || !m_file.Seek(int32_t(pos)) || !m_file.Read(raw, 8)
+        if (index < 0 || pos + 8 > m_size || !m_file.Seek(pos) || !m_file.Read(raw, 8)
             || m_file.LastReadCount() != 8)
             return false;
         record.offset = qFromLittleEndian<int32_t>(raw);
@@ -94,7 +94,7 @@ public:
 
 private:
     MRB_CFileIO m_file;
-    int32_t m_size = 0;
+    int64_t m_size = 0;
 };
 
 // Opens an index with a known tag for the size and grid readers. False, with the reader's
@@ -245,8 +245,15 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
     CFileRange range;
     range.offset = tile.offset;
     range.length = tile.length;
+    decoder->maxSide = IDX_TILE_SIZE;
     if (!decoder->Read(dataPath.c_str(), &range) || !decoder->data)
         return IDX_DAMAGED;
+    // Every tile of a pyramid has the tile size; the map view relies on it.
+    if (decoder->width != IDX_TILE_SIZE || decoder->height != IDX_TILE_SIZE) {
+        delete[] decoder->data;
+        delete[] decoder->palette;
+        return IDX_DAMAGED;
+    }
     out->data = decoder->data;
     out->palette = decoder->palette;
     out->width = decoder->width;
