@@ -154,6 +154,10 @@ public:
     const char *GetMapName(int n) const;
     int GetFlagId(const char *name) const;
     void GetSetFlags(std::vector<int> *out) const;
+    // Legend switches and the hover test of clickable globe objects (CG3D_EngineLegend.cpp).
+    void SetFlag(int number, bool on);
+    // Flag 41 set and a town, symbol or user label under the window point.
+    bool IsOverGlobeObject(int x, int y);
 
     // User folders (CG3D_Engine.cpp).
     void InitUserPath();
