@@ -3,8 +3,21 @@
 #include "SmartBoardInterface.h"
 #include "SmartboardMessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// A finite float position, rounded towards zero as before and clamped to the desktop.
+WindowPoint screenPoint(float fx, float fy)
+{
+    const double limit = 4e9; // beyond any screen, within int64_t
+    return WindowServices::clampToScreen(int64_t(std::clamp<double>(fx, -limit, limit)),
+        int64_t(std::clamp<double>(fy, -limit, limit)));
+}
+
+} // namespace
 
 void CSmartBoardEventHandler::Send(int type, int pointerId, int x, int y, bool withColour)
 {
@@ -75,7 +88,11 @@ void CSmartBoardAdvancedHandler::OnContactList(const CSBSDKContactList &contacts
         // Contacts the SDK already routed to a window are not ours; desktop contacts are.
         if (window.GetWindow())
             continue;
-        WindowPoint p {static_cast<int32_t>(fx), static_cast<int32_t>(fy)};
+        // The driver's positions are not trusted: no number, no contact; off the desktop, on
+        // its edge.
+        if (!std::isfinite(fx) || !std::isfinite(fy))
+            continue;
+        WindowPoint p = screenPoint(fx, fy);
         WindowServices::screenToClient(mHandler->mWindow, &p);
         switch (state) {
         case SB_CONTACT_DOWN: mHandler->OnXYDown(p.x, p.y, 0, id); break;
@@ -121,7 +138,9 @@ void CSmartBoardAdvancedHandler::Gesture(int status, int kind, int x, int y, flo
     case 3: m.type = ESMARTBMSG_GESTURE_OTHER; break;
     default: return;
     }
-    WindowPoint p {x, y};
+    if (!std::isfinite(value))
+        return;
+    WindowPoint p = WindowServices::clampToScreen(x, y);
     WindowServices::screenToClient(mHandler->mWindow, &p);
     m.status = status;
     m.x = p.x;

@@ -1,5 +1,7 @@
 #include "WindowServices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -9,7 +11,13 @@ struct OriginTable
 {
     std::mutex lock;
     std::map<WindowHandle, WindowPoint> origins;
+    WindowRect screen {INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
 };
+
+int32_t clamp32(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 OriginTable &table()
 {
@@ -43,9 +51,30 @@ bool screenToClient(WindowHandle window, WindowPoint *point)
     auto it = t.origins.find(window);
     if (it == t.origins.end())
         return false;
-    point->x -= it->second.x;
-    point->y -= it->second.y;
+    point->x = clamp32(int64_t(point->x) - it->second.x);
+    point->y = clamp32(int64_t(point->y) - it->second.y);
     return true;
+}
+
+WindowRect virtualScreen()
+{
+    OriginTable &t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return t.screen;
+}
+
+void setVirtualScreen(const WindowRect &rect)
+{
+    OriginTable &t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.screen = rect;
+}
+
+WindowPoint clampToScreen(int64_t x, int64_t y)
+{
+    const WindowRect r = virtualScreen();
+    return WindowPoint {int32_t(std::clamp<int64_t>(x, r.left, std::max(r.left, r.right))),
+        int32_t(std::clamp<int64_t>(y, r.top, std::max(r.top, r.bottom)))};
 }
 
 void setClientOrigin(WindowHandle window, int x, int y)

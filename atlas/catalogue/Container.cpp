@@ -1,6 +1,8 @@
 #include "catalogue/Container.h"
+#include "core/SafeSave.h"
 
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QtEndian>
 #include <memory>
 
@@ -18,9 +20,21 @@ QByteArray upperAscii(QByteArray name)
     return name;
 }
 
+// Record names are stored in Windows-1252, whatever the locale of the machine.
+QTextCodec *nameCodec()
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    return codec;
+}
+
 QByteArray localName(const QString &text)
 {
-    return text.toLocal8Bit();
+    return nameCodec()->fromUnicode(text);
+}
+
+QString nameText(const QByteArray &name)
+{
+    return nameCodec()->toUnicode(name);
 }
 
 } // namespace
@@ -233,16 +247,17 @@ bool Container::extract(const char *name, const char *folder)
     // The name becomes a file name: it must stay inside the target folder.
     if (!isSafeRecordName(QByteArray(name)))
         return false;
-    const QByteArray path
-        = folder && *folder ? QByteArray(folder) + '/' + QByteArray(name) : QByteArray(name);
-    QSaveFile out(QFile::decodeName(path));
+    const QString path = folder && *folder
+        ? QFile::decodeName(folder) + QLatin1Char('/') + nameText(QByteArray(name))
+        : nameText(QByteArray(name));
+    QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(data.get(), size) != size) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return commitSaveFile(out);
 }
 
 char *Container::readFile(const char *path, int *size)
@@ -326,6 +341,6 @@ QStringList Container::names() const
 {
     QStringList list;
     for (const ContainerEntry &entry : m_entries)
-        list << QString::fromUtf8(entry.name);
+        list << nameText(entry.name);
     return list;
 }

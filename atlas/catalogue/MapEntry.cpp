@@ -135,7 +135,7 @@ QString mapKeyOf(const QString &id)
 QString paddedPage(int n)
 {
     if (n < 0)
-        return QStringLiteral("-0%1").arg(-n);
+        return QStringLiteral("-0%1").arg(-qint64(n));
     if (n <= 9)
         return QStringLiteral("00%1").arg(n);
     if (n <= 99)
@@ -156,7 +156,7 @@ QString generatedMapKey(
     else if (n >= 0)
         page = QLatin1String("00") + pageText;
     else
-        page = QStringLiteral("-0%1").arg(-n);
+        page = QStringLiteral("-0%1").arg(-qint64(n));
     return productId + QLatin1Char('_') + page + QLatin1Char('_') + figure + QLatin1String("_01");
 }
 
@@ -200,7 +200,7 @@ QString pageLabel(int n)
         return QString::number(n);
     if (n >= -3)
         return QStringLiteral("U%1").arg(n + 4);
-    return QStringLiteral("U%1").arg(-n);
+    return QStringLiteral("U%1").arg(-qint64(n));
 }
 
 QString pageFigureLabel(const QString &languageCode)

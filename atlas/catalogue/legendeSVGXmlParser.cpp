@@ -1,16 +1,22 @@
 #include "catalogue/legendeSVGXmlParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QRegExp>
+#include <QRegularExpression>
 
 QString cleanLegendeText(const QString &input)
 {
     QString text = input.simplified();
-    text.replace(QRegExp(QStringLiteral("([a-z])[(]")), QStringLiteral("\\1 ("));
+    // QRegularExpression builds the result in one pass; QRegExp's replace moves the rest of the
+    // text once per match, which takes seconds on a long legend text.
+    static const QRegularExpression openingBracket(QStringLiteral("([a-z])[(]"));
+    static const QRegularExpression comma(QStringLiteral("([a-z]),([A-Z])"));
+    text.replace(openingBracket, QStringLiteral("\\1 ("));
     text.replace(QLatin1String("-und"), QLatin1String("- und"));
-    text.replace(QRegExp(QStringLiteral("([a-z]),([A-Z])")), QStringLiteral("\\1, \\2"));
+    text.replace(comma, QStringLiteral("\\1, \\2"));
     text.replace(QLatin1String("m3"), QString::fromUtf8("m\u00b3"));
     text.replace(QLatin1String("m2"), QString::fromUtf8("m\u00b2"));
     text.replace(QLatin1String("[Zeilenumbruch]"), QLatin1String("\n"));
@@ -34,7 +40,7 @@ bool legendeSVGXmlParser::read(const QString &fileName)
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&m_file, false, &message, &line, &column)) {
+    if (!setXmlContent(document, &m_file, false, &message, &line, &column)) {
         m_file.close();
         qDebug() << QStringLiteral(
             "'legendeSVGXmlParser' Error: Parse error at line %1, column %2: %3")

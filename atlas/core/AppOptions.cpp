@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/ClientConfig.h"
 #include "core/Settings.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,6 +37,9 @@ void AppOptions::load(bool settingsFileExists)
         browserstartup = !lastScene;
         m_bundesland = s->value(QStringLiteral("bundesland")).toString();
         language = s->value(QStringLiteral("language")).toString();
+        // The largest picture side any reader decodes; a damaged file cannot ask for more.
+        PictureLimit::setMaxSide(
+            s->value(QStringLiteral("maxPictureSide"), PictureLimit::kDefaultMaxSide).toInt());
         s->endGroup();
     } else {
         setFirstStartDefaults();
@@ -43,10 +47,10 @@ void AppOptions::load(bool settingsFileExists)
     setLanguage(language);
 }
 
-void AppOptions::save()
+bool AppOptions::save()
 {
     if (!saveOnExit)
-        return;
+        return true;
     Settings *s = settings();
     s->beginGroup(QStringLiteral("plattform"));
     s->setValue(QStringLiteral("lastmap"), lastmap);
@@ -58,6 +62,7 @@ void AppOptions::save()
     s->setValue(QStringLiteral("language"), currentLanguage());
     s->endGroup();
     s->sync();
+    return s->status() == QSettings::NoError;
 }
 
 void AppOptions::setDefaults()

@@ -15,7 +15,8 @@ public:
     ~AppOptions();
 
     void load(bool settingsFileExists);
-    void save();
+    // False when the settings file could not be written (it then keeps its old contents).
+    bool save();
     void setDefaults();
     void setFirstStartDefaults();
 

@@ -191,8 +191,8 @@ long writeUserString(const QString &subKey, const QString &valueName, const QStr
     stored.type = RegistryStore::TypeString;
     stored.data = ansi(value);
     stored.data.append('\0');
-    RegistryStore::writeValue(HKEY_CURRENT_USER, key, ansi(valueName), stored);
-    return RegistryStore::Success;
+    // A value that could not be stored (a full disk) is reported, not taken for written.
+    return RegistryStore::writeValue(HKEY_CURRENT_USER, key, ansi(valueName), stored);
 }
 
 long deleteUserValue(const QString &subKey, const QString &valueName)

@@ -1,4 +1,5 @@
 #include "core/RegistryStore.h"
+#include "core/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +224,7 @@ long saveHive(RegistryStore::Hive which, const KeyMap &hive)
                 '"' + escaped(entry.first, "\"=") + "\"=" + formatValue(entry.second) + '\n');
         file.write("\n");
     }
-    return file.commit() ? RegistryStore::Success : RegistryStore::AccessDenied;
+    return commitSaveFile(file) ? RegistryStore::Success : RegistryStore::AccessDenied;
 }
 
 bool keyExists(const KeyMap &hive, const QByteArray &path)

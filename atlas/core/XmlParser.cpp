@@ -1,5 +1,7 @@
 #include "core/XmlParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
@@ -21,7 +23,7 @@ bool XmlParser::load(const QString &path, const QString &rootName)
     }
     QDomDocument document;
     QString message;
-    if (!document.setContent(&file, false, &message)) {
+    if (!setXmlContent(document, &file, false, &message)) {
         qDebug() << "'xmlparser' setcontent failed:" << message;
         file.close();
         return false;

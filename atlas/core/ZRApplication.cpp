@@ -20,6 +20,7 @@
 #include "products/Copier.h"
 #include "products/ZRNetworkManager.h"
 
+#include <QDebug>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QDirIterator>
@@ -247,8 +248,8 @@ void ZRApplication::saveState()
         m_plattform->saveSettings();
     if (m_networkManager)
         m_networkManager->saveSettings();
-    if (m_options)
-        m_options->save();
+    if (m_options && !m_options->save())
+        qWarning() << "the options could not be saved:" << Settings::settingsFilePath();
     BasisApplication::saveState();
 }
 

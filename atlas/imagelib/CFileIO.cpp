@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <iostream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,7 +142,7 @@ void IMAGELIB_FILEIO::Skip(int32_t count)
     m_stream->seekg(count, std::ios::cur);
 }
 
-bool IMAGELIB_FILEIO::Seek(int32_t position)
+bool IMAGELIB_FILEIO::Seek(int64_t position)
 {
     m_stream->seekg(position, std::ios::beg);
     return m_stream->tellg() == std::streampos(position);
@@ -163,14 +164,14 @@ void IMAGELIB_FILEIO::SeekWriteEnd()
     m_stream->seekp(0, std::ios::end);
 }
 
-int32_t IMAGELIB_FILEIO::GetReadPos()
+int64_t IMAGELIB_FILEIO::GetReadPos()
 {
-    return int32_t(m_stream->tellg());
+    return int64_t(m_stream->tellg());
 }
 
-int32_t IMAGELIB_FILEIO::GetWritePos()
+int64_t IMAGELIB_FILEIO::GetWritePos()
 {
-    return int32_t(m_stream->tellp());
+    return int64_t(m_stream->tellp());
 }
 
 bool IMAGELIB_FILEIO::ReadLine(std::string &line)
@@ -328,27 +329,34 @@ bool IMAGELIB_FILEIO::WriteFile(const char *path, const void *data, int32_t coun
 
 #endif
 
-int32_t IMAGELIB_FILEIO::GetFileSize(const char *path)
+int64_t IMAGELIB_FILEIO::GetFileSize(const char *path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in.is_open())
         return -1;
-    const std::streamoff size = in.tellg();
-    // Larger files do not fit the 32-bit sizes of this class.
-    return size > INT32_MAX ? INT32_MAX : int32_t(size);
+    return int64_t(in.tellg());
 }
 
 unsigned char *IMAGELIB_FILEIO::ReadWholeFile(const char *path, int32_t *size)
 {
-    const int32_t n = GetFileSize(path);
+    const int64_t n = GetFileSize(path);
     if (size)
-        *size = n;
+        *size = -1;
+    // A block's size is 32-bit: a larger file is refused rather than cut.
     std::ifstream in(path, std::ios::binary);
-    if (n < 0 || !in.is_open())
+    if (n < 0 || n >= INT32_MAX || !in.is_open())
         return nullptr;
-    auto *block = new unsigned char[size_t(n) + 1];
-    in.read(reinterpret_cast<char *>(block), n);
+    auto *block = new (std::nothrow) unsigned char[size_t(n) + 1];
+    if (!block)
+        return nullptr;
+    in.read(reinterpret_cast<char *>(block), std::streamsize(n));
+    if (in.gcount() != std::streamsize(n)) {
+        delete[] block;
+        return nullptr;
+    }
     block[n] = 0;
+    if (size)
+        *size = int32_t(n);
     return block;
 }
 
@@ -531,18 +539,39 @@ bool IMAGELIB_FILEIO::WriteWholeFile(const char *path, const void *data, int32_t
     if (!out.is_open())
         return false;
     out.write(static_cast<const char *>(data), count);
-    return true;
+    out.close();
+    return !out.fail();
 }
 
 bool IMAGELIB_FILEIO::CopyFileContents(const char *source, const char *target)
 {
-    int32_t size = 0;
-    unsigned char *block = ReadWholeFile(source, &size);
-    if (!block)
+    // In pieces, so files of any size are copied whole; true only when every byte was written.
+    // An empty source makes no target, as before.
+    std::ifstream in(source, std::ios::binary);
+    if (!in.is_open())
         return false;
-    WriteWholeFile(target, block, size);
-    delete[] block;
-    return true;
+    std::vector<char> buffer(1 << 20);
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    std::streamsize got = in.gcount();
+    if (in.bad())
+        return false;
+    if (got == 0)
+        return true;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    while (got > 0) {
+        if (!out.write(buffer.data(), got))
+            return false;
+        if (!in)
+            break;
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        got = in.gcount();
+    }
+    if (in.bad())
+        return false;
+    out.close();
+    return !out.fail();
 }
 
 int IMAGELIB_FILEIO::TextToInt(const char *text)

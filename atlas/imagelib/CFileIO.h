@@ -1,5 +1,6 @@
-// Small file class over a standard stream, with path and whole-file helpers. Sizes and
-// positions are 32-bit. Returned texts, blocks and name arrays are freed with delete[].
+// Small file class over a standard stream, with path and whole-file helpers. Counts and block
+// sizes are 32-bit; file sizes and positions are 64-bit, so a file above 2 GiB is never taken
+// for a smaller one. Returned texts, blocks and name arrays are freed with delete[].
 #include "imagelib/ImagelibBuild.h"
 
 #if (IMAGELIB_RARO3Z && !defined(IMAGELIB_CFILEIO_R3Z))                                            \
@@ -68,12 +69,12 @@ public:
     bool IsEof() const;
     void ClearState();
     void Skip(int32_t count);
-    bool Seek(int32_t position);
+    bool Seek(int64_t position);
     bool SeekFrom(int32_t offset, std::ios::seekdir origin);
     void SetWritePos(int32_t position);
     void SeekWriteEnd();
-    int32_t GetReadPos();
-    int32_t GetWritePos();
+    int64_t GetReadPos();
+    int64_t GetWritePos();
     // Bytes actually delivered by the last Read.
     int32_t LastReadCount() const;
 
@@ -92,7 +93,8 @@ public:
     bool WriteFile(const char *path, const void *data, int32_t count);
 #endif
 
-    static int32_t GetFileSize(const char *path);
+    // -1 when the file cannot be opened.
+    static int64_t GetFileSize(const char *path);
     static unsigned char *ReadWholeFile(const char *path, int32_t *size);
     static int GetFileType(const char *fileName);
     static char *ChangeExtension(const char *path, const char *suffix);

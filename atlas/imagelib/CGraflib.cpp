@@ -1,4 +1,5 @@
 #include "imagelib/CGraflib.h"
+#include "imagelib/PictureLimit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,6 +7,11 @@
 #include <mutex>
 
 IMAGELIB_NS_BEGIN
+
+bool CGraflib::SizeAllowed(int64_t w, int64_t h) const
+{
+    return PictureLimit::allows(w, h) && (maxSide <= 0 || (w <= maxSide && h <= maxSide));
+}
 
 #if !IMAGELIB_RARO3Z
 

@@ -13,6 +13,7 @@
 #include "imagelib/CDataRect.h"
 #include "imagelib/CFileIO.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,7 @@ struct CFileRange
     // The range's length bytes, already read by the caller: the reader decodes them and opens
     // nothing (JPEG, TGA and WebP).
     const unsigned char *bytes = nullptr;
+    size_t targetSize = 0; // bytes target holds; a larger image is refused
 };
 
 class CGraflib : public CDataRect
@@ -62,6 +64,11 @@ public:
     void CombineWithAlpha(const CDataRect &overlay);
     bool SeparateAlpha(CDataRect *colour, CDataRect *alpha);
     unsigned char *Scale(int newWidth, int newHeight, bool keepOld);
+
+    // When above 0, a picture with a wider or higher side is refused before its pixels are
+    // allocated, like one beyond the program's picture limit.
+    int32_t maxSide = 0;
+    bool SizeAllowed(int64_t w, int64_t h) const;
 
 #if !IMAGELIB_RARO3Z
     // One error record for all image objects; guarded, since layers are read in parallel.

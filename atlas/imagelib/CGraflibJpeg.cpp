@@ -1,9 +1,11 @@
 #include "imagelib/CGraflibJpeg.h"
+#include "imagelib/PictureLimit.h"
 
 #include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -136,6 +138,16 @@ bool CGraphicsJpeg::startDecompress(
     else
         jpeg_mem_src(&s.decompressor, bytes, (unsigned long)size);
     jpeg_read_header(&s.decompressor, TRUE);
+    // The header's size is checked before the decoder allocates anything for it.
+    const JDIMENSION headerWidth = s.decompressor.image_width;
+    const JDIMENSION headerHeight = s.decompressor.image_height;
+    if (!PictureLimit::allows(headerWidth, headerHeight)
+        || (maxSide > 0
+            && (headerWidth > JDIMENSION(maxSide) || headerHeight > JDIMENSION(maxSide)))) {
+        s.dropDecompress();
+        s.closeFile();
+        return false;
+    }
     jpeg_start_decompress(&s.decompressor);
     const jpeg_decompress_struct &d = s.decompressor;
     // The record's block size is a 32-bit value.
@@ -204,8 +216,8 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(
     if (!OpenJpegRead(path, width, height, components))
         return nullptr;
     const size_t rowBytes = size_t(*width) * size_t(*components);
-    auto *block = new unsigned char[rowBytes * size_t(*height)];
-    if (!decodeRows(block, *height)) {
+    auto *block = new (std::nothrow) unsigned char[rowBytes * size_t(*height)];
+    if (!block || !decodeRows(block, *height)) {
         delete[] block;
         CloseJpegRead();
         return nullptr;
@@ -376,6 +388,7 @@ CGraflibJpeg::~CGraflibJpeg() = default;
 bool CGraflibJpeg::Read(const char *path, CFileRange *range)
 {
     CGraphicsJpeg coder;
+    coder.maxSide = maxSide;
     if (range) {
         coder.offset = range->offset;
         coder.length = range->length;

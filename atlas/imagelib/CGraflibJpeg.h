@@ -51,6 +51,8 @@ public:
     int32_t length = 0;
     // When set with a length, the reader decodes these bytes and opens no file.
     const unsigned char *memory = nullptr;
+    // When above 0, a picture with a larger side is refused (besides the program's limit).
+    int32_t maxSide = 0;
 
 private:
     bool startDecompress(

@@ -1,4 +1,5 @@
 #include "imagelib/CGraflibPng.h"
+#include "imagelib/PictureLimit.h"
 #if IMAGELIB_RARO3Z
 #include "imagelib/Map3dLog.h"
 #endif
@@ -7,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <ostream>
 #include <png.h>
 #include <vector>
@@ -17,10 +19,30 @@ namespace {
 
 void pngSilentWarning(png_structp, png_const_charp) { }
 
+// Ancillary chunks (text, profiles) larger than this are refused, as are more than this many.
+constexpr png_alloc_size_t kPngChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 kPngChunkCount = 1000;
+
+// The picture limit and the chunk limits, set before libpng reads the header.
+void pngSetLimits(png_structp png, int32_t maxSide)
+{
+    int32_t side = PictureLimit::maxSide();
+    if (maxSide > 0 && maxSide < side)
+        side = maxSide;
+    png_set_user_limits(png, png_uint_32(side), png_uint_32(side));
+    png_set_chunk_malloc_max(png, kPngChunkBytes);
+    png_set_chunk_cache_max(png, kPngChunkCount);
+    // Texts, profiles and the like are never used: skipped unread, since libpng allocates and
+    // clears a text chunk's whole stated length before it finds the file too short.
+    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, 6);
+}
+
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp. The rows are
 // decoded straight into the block handed out; an image of less than one byte per pixel hands
 // out an empty block, its rows are still decoded (into scratch rows) so a damaged stream fails.
-bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits)
+bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits,
+    int32_t maxSide)
 {
     png_structp png
         = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
@@ -42,6 +64,7 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         return false;
     }
     png_init_io(png, file);
+    pngSetLimits(png, maxSide);
     png_read_info(png, info);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -54,13 +77,25 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    out = new unsigned char[bpp * w * h];
-    rows = new png_bytep[h];
+    out = new (std::nothrow) unsigned char[bpp * w * h];
+    rows = new (std::nothrow) png_bytep[h];
+    if (!out || !rows) {
+        delete[] out;
+        delete[] rows;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     if (bpp > 0) {
         for (png_uint_32 y = 0; y < h; ++y)
             rows[y] = out + size_t(y) * rowBytes;
     } else {
-        scratch = new unsigned char[rowBytes * h];
+        scratch = new (std::nothrow) unsigned char[rowBytes * h];
+        if (!scratch) {
+            delete[] out;
+            delete[] rows;
+            png_destroy_read_struct(&png, &info, nullptr);
+            return false;
+        }
         for (png_uint_32 y = 0; y < h; ++y)
             rows[y] = scratch + size_t(y) * rowBytes;
     }
@@ -118,14 +153,14 @@ bool pngWrite(const char *path, int width, int height, const unsigned char *bloc
 } // namespace
 
 bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
-    int32_t *bits, int32_t offset)
+    int32_t *bits, int32_t offset, int32_t maxSide)
 {
     FILE *file = fopen(path, "rb");
     if (!file)
         return false;
     bool ok = offset >= 0 && fseek(file, offset, SEEK_SET) == 0;
     if (ok)
-        ok = pngDecode(file, block, width, height, bits);
+        ok = pngDecode(file, block, width, height, bits, maxSide);
     fclose(file);
     return ok;
 }
@@ -159,7 +194,7 @@ bool CGraflibPng::Read(const char *path, CFileRange *range)
     Map3dLogStream() << "CGraflibPng::Read START XXX:" << path;
     Map3dLogFlush();
 #endif
-    return PngReadFile(path, &data, &width, &height, &bits, range ? range->offset : 0);
+    return PngReadFile(path, &data, &width, &height, &bits, range ? range->offset : 0, maxSide);
 }
 
 #if !IMAGELIB_RARO3Z

@@ -14,8 +14,9 @@
 IMAGELIB_NS_BEGIN
 
 // bits = 8 x (row bytes / width): palette images give their index bytes, 16-bit RGB gives 48.
+// Pictures beyond the program's picture limit, or maxSide when above 0, are refused.
 bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_t *height,
-    int32_t *bits, int32_t offset);
+    int32_t *bits, int32_t offset, int32_t maxSide = 0);
 bool PngWriteFile(const char *path, const unsigned char *block, int width, int height, int bits);
 // 16-bit samples are held little-endian in memory and stored big-endian.
 bool PngWriteGrey(

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <vector>
 
 IMAGELIB_NS_BEGIN
@@ -75,8 +76,8 @@ void CGraflibTga::buildHeader(unsigned char header[18]) const
 
 // Decodes a TGA image held in memory; every length is checked against the bytes given.
 // 0 on success, else the error code (4 damaged, 3 depth, 6 type).
-int CGraflibTga::decode(
-    const unsigned char *bytes, size_t length, unsigned char *target, bool paletteInPlace)
+int CGraflibTga::decode(const unsigned char *bytes, size_t length, unsigned char *target,
+    size_t targetSize, bool paletteInPlace)
 {
     if (length < 18)
         return 4;
@@ -106,14 +107,16 @@ int CGraflibTga::decode(
     if (!tgaAccepted(depth, type))
         return 4;
 #endif
-    if (w <= 0 || h <= 0)
+    if (!SizeAllowed(w, h))
         return 4;
     const size_t pixelSize = size_t(depth / 8);
     const size_t pixels = size_t(w) * size_t(h);
     const size_t need = pixels * pixelSize;
+    if (target && need > targetSize)
+        return 4;
     size_t pos = 18;
 
-    unsigned char *newPalette = nullptr;
+    std::unique_ptr<unsigned char[]> newPalette;
     if (depth == 8 && cmapType == 1) {
 #if !IMAGELIB_RARO3Z
         const size_t paletteBytes = 768;
@@ -125,8 +128,8 @@ int CGraflibTga::decode(
         if (paletteInPlace) {
             palette = const_cast<unsigned char *>(bytes + pos);
         } else {
-            newPalette = new unsigned char[std::max<size_t>(paletteBytes, 768)]();
-            memcpy(newPalette, bytes + pos, paletteBytes);
+            newPalette.reset(new unsigned char[std::max<size_t>(paletteBytes, 768)]());
+            memcpy(newPalette.get(), bytes + pos, paletteBytes);
         }
         pos += paletteBytes;
     }
@@ -136,13 +139,16 @@ int CGraflibTga::decode(
     unsigned char *block = nullptr;
     if (type < 9) {
         // Stored data shorter than the image is refused rather than handed on short.
-        if (length - pos < need) {
-            delete[] newPalette;
+        if (length - pos < need)
             return 4;
-        }
         block = new unsigned char[need];
         memcpy(block, bytes + pos, need);
     } else {
+        // A packet covers at most 128 pixels: data too short for the image is refused before
+        // the block is allocated.
+        const size_t leastBytes = (pixels + 127) / 128 * (1 + pixelSize);
+        if (length - pos < leastBytes)
+            return 4;
         block = target ? target : new unsigned char[need]();
         size_t done = 0, in = pos;
         while (done < pixels && in < length) {
@@ -165,12 +171,11 @@ int CGraflibTga::decode(
         if (done < pixels) {
             if (block != target)
                 delete[] block;
-            delete[] newPalette;
             return 4;
         }
     }
     if (newPalette)
-        palette = newPalette;
+        palette = newPalette.release();
     data = block;
     width = w;
     height = h;
@@ -181,6 +186,16 @@ int CGraflibTga::decode(
     if ((descriptor & 0x30) == 0)
         MirrorVertical();
     return 0;
+}
+
+int CGraflibTga::decodeGuarded(const unsigned char *bytes, size_t length, unsigned char *target,
+    size_t targetSize, bool paletteInPlace)
+{
+    try {
+        return decode(bytes, length, target, targetSize, paletteInPlace);
+    } catch (const std::bad_alloc &) {
+        return 4;
+    }
 }
 
 bool CGraflibTga::Read(const char *path, CFileRange *range)
@@ -212,7 +227,9 @@ bool CGraflibTga::Read(const char *path, CFileRange *range)
         offset = range->offset;
         length = range->length;
     } else {
-        length = IMAGELIB_FILEIO::GetFileSize(path);
+        const int64_t size = IMAGELIB_FILEIO::GetFileSize(path);
+        // Larger files do not fit the reader's 32-bit ranges.
+        length = size > INT32_MAX ? -1 : int32_t(size);
         if (!own.OpenFileRead(path, std::ios::binary)) {
             IMAGELIB_TGA_FAIL(4, "Read", path);
             return false;
@@ -222,7 +239,7 @@ bool CGraflibTga::Read(const char *path, CFileRange *range)
     // The range must lie inside the file before anything is allocated for it.
     file->ClearState();
     file->SeekFrom(0, std::ios::end);
-    const int32_t fileSize = file->GetReadPos();
+    const int64_t fileSize = file->GetReadPos();
     if (offset < 0 || length < 18 || fileSize < 0 || int64_t(offset) + length > fileSize
         || !file->Seek(offset)) {
         IMAGELIB_TGA_FAIL(4, "Read", path);
@@ -237,7 +254,8 @@ bool CGraflibTga::Read(const char *path, CFileRange *range)
         IMAGELIB_TGA_FAIL(4, "Read", path);
         return false;
     }
-    const int code = decode(bytes.data(), bytes.size(), range ? range->target : nullptr, false);
+    const int code = decodeGuarded(bytes.data(), bytes.size(), range ? range->target : nullptr,
+        range ? range->targetSize : 0, false);
     if (code != 0) {
         IMAGELIB_TGA_FAIL(code, "Read", path);
         return false;
@@ -345,7 +363,7 @@ bool CGraflibTga::ReadFromMemory(const unsigned char *memory, size_t length)
         Map3dLogStream() << "Decompressing 32 Bit Data";
         Map3dLogFlush();
     }
-    const bool ok = decode(memory, length, nullptr, true) == 0;
+    const bool ok = decodeGuarded(memory, length, nullptr, 0, true) == 0;
     if (ok && rle32) {
         Map3dLogStream() << "Decompressing 32 Bit Data OK";
         Map3dLogFlush();
@@ -355,7 +373,7 @@ bool CGraflibTga::ReadFromMemory(const unsigned char *memory, size_t length)
 
 bool CGraflibTga::ReadFromBuffer(const unsigned char *buffer, size_t length)
 {
-    return buffer && decode(buffer, length, nullptr, false) == 0;
+    return buffer && decodeGuarded(buffer, length, nullptr, 0, false) == 0;
 }
 
 #endif

@@ -52,8 +52,11 @@ public:
     void CloseReadLine() override { }
 
 private:
-    int decode(
-        const unsigned char *bytes, size_t length, unsigned char *target, bool paletteInPlace);
+    int decode(const unsigned char *bytes, size_t length, unsigned char *target, size_t targetSize,
+        bool paletteInPlace);
+    // decode, with running out of memory answered as a damaged file.
+    int decodeGuarded(const unsigned char *bytes, size_t length, unsigned char *target,
+        size_t targetSize, bool paletteInPlace);
     // 18 header bytes for the record; image type 0 for an unsupported depth.
     void buildHeader(unsigned char header[18]) const;
 

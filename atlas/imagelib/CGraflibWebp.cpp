@@ -2,8 +2,10 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -52,7 +54,13 @@ bool CGraflibWebp::OpenReadLine(const char *path)
     m_image = m_cursor = nullptr;
     if (!m_file.OpenFileRead(path, std::ios::binary))
         return false;
-    const bool ok = readContainer(path);
+    bool ok = false;
+    try {
+        ok = readContainer(path);
+    } catch (const std::bad_alloc &) {
+        delete[] m_image;
+        m_image = m_cursor = nullptr;
+    }
     m_file.Close();
     m_offset = 0;
     m_length = 0;
@@ -64,10 +72,10 @@ bool CGraflibWebp::OpenReadLine(const char *path)
 bool CGraflibWebp::readContainer(const char *path)
 {
     m_file.SeekFrom(0, std::ios::end);
-    const int32_t fileSize = m_file.GetReadPos();
+    const int64_t fileSize = m_file.GetReadPos();
     if (m_offset < 0 || fileSize < 0 || m_offset > fileSize)
         return false;
-    int32_t available = fileSize - m_offset;
+    int32_t available = int32_t(std::min<int64_t>(fileSize - m_offset, INT32_MAX));
     if (m_length > 0)
         available = std::min(available, m_length);
     unsigned char head[8];
@@ -113,7 +121,8 @@ bool CGraflibWebp::parseContainer(const unsigned char *bytes, int32_t available,
         return false;
     const unsigned char *stream = bytes + 8;
     int w = 0, h = 0;
-    if (!WebPGetInfo(stream, size_t(size), &w, &h) || !plausibleSize(w, h, 4))
+    if (!WebPGetInfo(stream, size_t(size), &w, &h) || !plausibleSize(w, h, 4)
+        || !SizeAllowed(w, h))
         return false;
     const int channels = bits == 32 ? 4 : 3;
     const size_t stride = size_t(w) * channels;
@@ -154,7 +163,7 @@ bool CGraflibWebp::ReadEmptyData(const unsigned char *bytes, int32_t available)
     unsigned char pixel[4] = {0, 0, 0, 0};
     memcpy(pixel, bytes + 8, size_t(bpp));
     const int32_t w = qFromLittleEndian<int32_t>(bytes), h = qFromLittleEndian<int32_t>(bytes + 4);
-    if (!plausibleSize(w, h, bpp))
+    if (!plausibleSize(w, h, bpp) || !SizeAllowed(w, h))
         return false;
     const size_t n = size_t(w) * size_t(h);
     m_image = new unsigned char[n * bpp];

@@ -334,8 +334,15 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
     range.length = tile.length;
     if (readTileBytes(dataPath.c_str(), tile, bytes))
         range.bytes = bytes.data();
+    decoder->maxSide = IDX_TILE_SIZE;
     if (!decoder->Read(dataPath.c_str(), &range) || !decoder->data)
         return IDX_DAMAGED;
+    // Every tile of a pyramid has the tile size; the map view relies on it.
+    if (decoder->width != IDX_TILE_SIZE || decoder->height != IDX_TILE_SIZE) {
+        delete[] decoder->data;
+        delete[] decoder->palette;
+        return IDX_DAMAGED;
+    }
     out->data = decoder->data;
     out->palette = decoder->palette;
     out->width = decoder->width;

@@ -105,14 +105,30 @@ bool unpackBits(const uchar *src, qint64 srcLen, uchar *dst, qint64 dstLen)
     return true;
 }
 
-// Decodes one channel (compression word included) into w*h bytes.
+// Fewest bytes that can hold w*h pixels in the compression: packed rows need their length word
+// and two bytes per 128 pixels, deflate gives at most about 1032 bytes per byte.
+qint64 leastChannelBytes(int compression, qint64 w, qint64 h)
+{
+    switch (compression) {
+    case 0: return w * h;
+    case 1: return 2 * h + h * 2 * ((w + 127) / 128);
+    case 2:
+    case 3: return w * h / 1032;
+    default: return 0;
+    }
+}
+
+// Decodes one channel (compression word included) into w*h bytes. Data too short for the
+// layer is refused before the plane is allocated.
 bool decodeChannel(const uchar *data, qint64 length, int w, int h, QByteArray &plane)
 {
     const qint64 count = qint64(w) * h;
-    plane = QByteArray(int(count), '\0');
     if (length < 2)
         return false;
     const int compression = data[0] << 8 | data[1];
+    if (length - 2 < leastChannelBytes(compression, w, h))
+        return false;
+    plane = QByteArray(int(count), '\0');
     const uchar *src = data + 2;
     const qint64 srcLen = length - 2;
     auto *dst = reinterpret_cast<uchar *>(plane.data());
@@ -286,7 +302,8 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
         for (int i = 0; i < count; ++i) {
             PsdLayer &layer = result[i];
             const qint64 pixelCount = qint64(layer.width) * layer.height;
-            layer.pixels = QVector<uint32_t>(int(pixelCount), 0xff000000u);
+            // Allocated once the first channel has shown that the data fill the layer.
+            layer.pixels.clear();
             for (const ChannelInfo &ci : channelLists[i]) {
                 if (!info.has(ci.length))
                     return Truncated;
@@ -305,12 +322,17 @@ int PsdDocument::loadFromData(const QByteArray &bytes)
                 QByteArray plane;
                 if (!decodeChannel(start, ci.length, layer.width, layer.height, plane))
                     return BadLayerData;
+                if (layer.pixels.isEmpty())
+                    layer.pixels = QVector<uint32_t>(int(pixelCount), 0xff000000u);
                 const auto *p = reinterpret_cast<const uchar *>(plane.constData());
                 uint32_t *px = layer.pixels.data();
                 const uint32_t keep = ~(0xffu << shift);
                 for (qint64 k = 0; k < pixelCount; ++k)
                     px[k] = (px[k] & keep) | (uint32_t(p[k]) << shift);
             }
+            // A layer with an area but no colour or alpha data has nothing to show.
+            if (pixelCount > 0 && layer.pixels.isEmpty())
+                return BadLayerData;
         }
     }
 

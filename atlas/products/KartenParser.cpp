@@ -1,9 +1,14 @@
 #include "products/KartenParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 const QString NoSubgroup = QStringLiteral("Kein Unterthema vorhanden");
@@ -142,7 +147,7 @@ void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, boo
     if (!acceptBody(body, hash, local, CatalogueNotReadable, CatalogueNotReadable))
         return;
     QDomDocument document;
-    if (!document.setContent(body, true)) {
+    if (!setXmlContent(document, body, true)) {
         resultCode = CatalogueNotReadable;
         return;
     }
@@ -424,10 +429,23 @@ QMap<QString, QStringList> KartenParser::scanPageThumbnails(const QString &editi
     }
     if (keys.isEmpty())
         return result;
-    const int first = keys.first().section(QLatin1Char('_'), 1, 1).toInt();
-    const int last = keys.last().section(QLatin1Char('_'), 1, 1).toInt();
-    const int end = last + 1 + (last % 2 == 0 ? 1 : 0);
-    for (int i = first; i < end; i += 2) {
+    // Pairs run from the first key's page in steps of two up to the last key's page. Only the
+    // thumbnails that exist are tried, so keys far apart cost nothing.
+    const qint64 first = keys.first().section(QLatin1Char('_'), 1, 1).toInt();
+    const qint64 last = keys.last().section(QLatin1Char('_'), 1, 1).toInt();
+    const qint64 end = last + 1 + (last % 2 == 0 ? 1 : 0);
+    QList<int> leftPages;
+    for (const QString &pageKey : qAsConst(pageKeys)) {
+        if (!pageKey.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 left = pageKey.mid(prefix.size()).section(QLatin1Char('_'), 0, 0).toInt(&ok);
+        if (ok && left >= first && left < end && left < INT_MAX && (left - first) % 2 == 0)
+            leftPages << int(left);
+    }
+    std::sort(leftPages.begin(), leftPages.end());
+    leftPages.erase(std::unique(leftPages.begin(), leftPages.end()), leftPages.end());
+    for (const int i : qAsConst(leftPages)) {
         const QString candidate
             = editionId + QLatin1Char('_') + paddedPage(i) + QLatin1Char('_') + paddedPage(i + 1);
         if (!pageKeys.contains(candidate))

@@ -1,5 +1,9 @@
 #include "products/NetworkErrorReport.h"
 
+#include "core/MessageWidget.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -97,5 +101,14 @@ QString NetworkErrorReport::message(const QString &extra) const
 
 void NetworkErrorReport::show(const QString &extra, QWidget *parent) const
 {
+    // The program's own message box over its top window; a bare box only where the program
+    // object does not exist (tools, tests of the parsers).
+    auto *application = dynamic_cast<ZRApplication *>(QCoreApplication::instance());
+    if (application && application->messageWidget()) {
+        QWidget *owner = parent ? parent : application->plattform()->topWidget();
+        application->messageWidget()->information(
+            owner, tr("Achtung"), message(extra), QMessageBox::Ok);
+        return;
+    }
     QMessageBox::information(parent, tr("Achtung"), message(extra), QMessageBox::Ok);
 }

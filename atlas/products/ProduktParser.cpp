@@ -1,6 +1,8 @@
 #include "products/ProduktParser.h"
 
 #include "catalogue/CatalogueTables.h"
+#include "core/SafeSave.h"
+#include "core/XmlContent.h"
 
 #include <QDomDocument>
 #include <QSaveFile>
@@ -21,7 +23,7 @@ void ProduktParser::parseData(const QByteArray &body, const QByteArray &hash, bo
     if (!acceptBody(body, hash, local, NotReadable, HashMismatch))
         return;
     QDomDocument document;
-    if (!document.setContent(body, true)) {
+    if (!setXmlContent(document, body, true)) {
         resultCode = NotReadable;
         return;
     }
@@ -78,5 +80,5 @@ bool saveListDocument(const QDomDocument &document, const QString &path)
     stream.setCodec("UTF-8");
     document.save(stream, 2, QDomNode::EncodingFromTextStream);
     stream.flush();
-    return file.commit();
+    return commitSaveFile(file);
 }

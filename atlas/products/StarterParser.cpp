@@ -1,6 +1,7 @@
 #include "products/StarterParser.h"
 
 #include "catalogue/MapEntry.h"
+#include "core/XmlContent.h"
 #include "products/ProduktParser.h"
 #include "products/VersionCompare.h"
 
@@ -28,7 +29,7 @@ void StarterParser::parseReply(QNetworkReply *reply)
     if (!takeReply(reply, body, hash) || !checkContentHash(body, hash, HashMismatch))
         return;
     QDomDocument document;
-    if (!document.setContent(body, false)
+    if (!setXmlContent(document, body, false)
         || document.documentElement().tagName() != QLatin1String("tpx")) {
         resultCode = NotReadable;
         return;

@@ -1,6 +1,7 @@
 #include "products/UpdateParser.h"
 
 #include "catalogue/CatalogueTables.h"
+#include "core/XmlContent.h"
 #include "products/VersionCompare.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
 {
     if (!acceptBody(body, hash, local, NotReadable, HashMismatch))
         return;
-    if (!document.setContent(body, true)
+    if (!setXmlContent(document, body, true)
         || document.documentElement().tagName() != QLatin1String("tpx")) {
         resultCode = NotReadable;
         return;

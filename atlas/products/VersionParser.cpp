@@ -1,5 +1,7 @@
 #include "products/VersionParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QDomDocument>
 
 VersionParser::VersionParser(QObject *parent)
@@ -16,7 +18,7 @@ void VersionParser::parseReply(QNetworkReply *reply)
     if (!takeReply(reply, body, hash) || !checkContentHash(body, hash, HashMismatch))
         return;
     QDomDocument document;
-    if (!document.setContent(body, true)) {
+    if (!setXmlContent(document, body, true)) {
         resultCode = NotReadable;
         return;
     }

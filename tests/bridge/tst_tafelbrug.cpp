@@ -6,9 +6,11 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <limits>
 #include <new>
 #include <set>
 
@@ -68,6 +70,9 @@ private slots:
     void penStrokeGivesDownMoveUp();
     void toolsAndButtons();
     void desktopContactsBecomeClientPositions();
+    void contactPositionsFromTheDriver_data();
+    void contactPositionsFromTheDriver();
+    void gestureAtExtremes();
     void gestures_data();
     void gestures();
     void pollWithForeignIdLeavesQueue();
@@ -165,13 +170,18 @@ void TestTafelbrug::penStrokeGivesDownMoveUp()
     QVERIFY(array[0] && array[1] && array[2]);
     QVERIFY(!array[3]);
 
-    const SSmartboardMessage expected[3] = {
-        {7, 0, ESMARTBMSG_DOWN, 10, 20, 0xFF, 0},
-        {7, 0, ESMARTBMSG_MOVE, 15, 26, 0xFF, 0},
-        {7, 0, ESMARTBMSG_UP, 16, 27, 0, 0},
+    // The globe's layout: pointer, status, type, x, y, colour, value, little-endian.
+    const int32_t expected[3][7] = {
+        {7, 0, 1, 10, 20, 0xFF, 0},
+        {7, 0, 3, 15, 26, 0xFF, 0},
+        {7, 0, 2, 16, 27, 0, 0},
     };
-    for (int i = 0; i < 3; ++i)
-        QVERIFY2(std::memcmp(array[i], &expected[i], 28) == 0, qPrintable(QString::number(i)));
+    for (int i = 0; i < 3; ++i) {
+        QByteArray bytes(28, '\0');
+        for (int field = 0; field < 7; ++field)
+            qToLittleEndian<int32_t>(expected[i][field], bytes.data() + 4 * field);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(array[i]), 28).toHex(), bytes.toHex());
+    }
 }
 
 void TestTafelbrug::toolsAndButtons()
@@ -223,6 +233,58 @@ void TestTafelbrug::desktopContactsBecomeClientPositions()
     QCOMPARE(got[2].type, int(ESMARTBMSG_UP));
     QCOMPARE(got[2].x, 410);
     QCOMPARE(got[2].y, 260);
+}
+
+void TestTafelbrug::contactPositionsFromTheDriver_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<int>("clientX"); // origin (100, 50), desktop 0..1919 x 0..1079
+    QTest::addColumn<int>("clientY");
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("inside") << 480.5f << 290.9f << true << 380 << 240;
+    QTest::newRow("not a number") << nan << 10.0f << false << 0 << 0;
+    QTest::newRow("infinite") << 10.0f << -inf << false << 0 << 0;
+    QTest::newRow("huge, on the far edge") << 3e38f << 2e9f << true << 1819 << 1029;
+    QTest::newRow("far left, on the near edge") << -1e30f << -5.0f << true << -100 << -50;
+}
+
+void TestTafelbrug::contactPositionsFromTheDriver()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(bool, delivered);
+    QFETCH(int, clientX);
+    QFETCH(int, clientY);
+
+    QVERIFY(mInit(mWindow));
+    WindowServices::setClientOrigin(mWindow, 100, 50);
+    WindowServices::setVirtualScreen({0, 0, 1919, 1079});
+    queueContacts({CSBSDKContact(nullptr, SB_CONTACT_DOWN, 1, x, y)});
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    WindowServices::setVirtualScreen({INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX});
+    QCOMPARE(got.size(), delivered ? 1 : 0);
+    if (!delivered)
+        return;
+    QCOMPARE(got[0].x, clientX);
+    QCOMPARE(got[0].y, clientY);
+}
+
+void TestTafelbrug::gestureAtExtremes()
+{
+    QVERIFY(mInit(mWindow));
+    WindowServices::setClientOrigin(mWindow, -100, 50);
+    // Past the 16-bit desktop: clamped before the origin is taken off.
+    queueGesture(GesturePhase::Begin, 0, INT_MAX, INT_MIN, 0.0f, 0.0f);
+    // A scale that is not a number is no gesture.
+    queueGesture(GesturePhase::Continue, 1, 10, 10, 0.0f, std::numeric_limits<float>::quiet_NaN());
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].x, INT16_MAX + 100);
+    QCOMPARE(got[0].y, INT16_MIN - 50);
 }
 
 void TestTafelbrug::gestures_data()

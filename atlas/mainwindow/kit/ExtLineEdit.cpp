@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -51,8 +52,8 @@ ExtLineEdit::ExtLineEdit(QWidget *parent)
     clearPalette.setBrush(QPalette::Disabled, QPalette::Base, QBrush(Qt::transparent));
     edit->setPalette(clearPalette);
     clear = new ClearButton(this);
-    connect(clear, SIGNAL(clicked()), edit, SLOT(clear()));
-    connect(edit, SIGNAL(textChanged(QString)), clear, SLOT(textChanged(QString)));
+    connect(clear, &QAbstractButton::clicked, edit, &QLineEdit::clear);
+    connect(edit, &QLineEdit::textChanged, clear, &ClearButton::textChanged);
 }
 
 void ExtLineEdit::retranslate()

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <memory>
@@ -37,9 +38,10 @@ LocationDialog::LocationDialog(QWidget *parent)
         if (auto *push = qobject_cast<QPushButton *>(b))
             push->setFlat(true);
     }
-    connect(ui->buttonBox, SIGNAL(accepted()), this, SLOT(slotClose()));
-    connect(ui->locationSelection->comboBox(), SIGNAL(currentIndexChanged(QString)), this,
-        SLOT(slotLocationChanged(QString)));
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &LocationDialog::slotClose);
+    QComboBox *combo = ui->locationSelection->comboBox();
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+        [this, combo](int index) { slotLocationChanged(combo->itemText(index)); });
     MyUI::instance()->styleLocationDialog(ui);
     ui->header->setTitle(tr("Einstellungen"));
     adjustSize();
@@ -64,8 +66,9 @@ void LocationDialog::warnMissingState()
 void LocationDialog::slotClose()
 {
     QComboBox *combo = ui->locationSelection->comboBox();
+    // Announces the shown state to every listener of the box, as a choice would.
     QMetaObject::invokeMethod(
-        combo, "currentIndexChanged", Qt::DirectConnection, Q_ARG(QString, combo->currentText()));
+        combo, "currentIndexChanged", Qt::DirectConnection, Q_ARG(int, combo->currentIndex()));
     if (!LocationServices::bundesland().isEmpty())
         close();
     else

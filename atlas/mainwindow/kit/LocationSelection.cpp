@@ -4,6 +4,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "ui_LocationSelection.h"
 
+#include <QComboBox>
 #include <QMessageBox>
 
 std::function<QString()> LocationServices::bundesland = [] {
@@ -43,8 +44,8 @@ LocationSelection::LocationSelection(QWidget *parent)
     const QString stored = LocationServices::bundesland();
     if (!stored.isEmpty())
         ui->comboBox->setCurrentText(stored);
-    connect(ui->comboBox, SIGNAL(currentIndexChanged(QString)), this,
-        SLOT(slotLocationChanged(QString)));
+    connect(ui->comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+        [this](int index) { slotLocationChanged(ui->comboBox->itemText(index)); });
     MyUI::instance()->styleLocationSelection(ui);
 }
 

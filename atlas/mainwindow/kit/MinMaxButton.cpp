@@ -7,7 +7,7 @@
 MinMaxButton::MinMaxButton(QWidget *parent)
     : Button(parent)
 {
-    connect(this, SIGNAL(clicked()), this, SLOT(slotClicked()));
+    connect(this, &QAbstractButton::clicked, this, &MinMaxButton::slotClicked);
 }
 
 void MinMaxButton::slotClicked()

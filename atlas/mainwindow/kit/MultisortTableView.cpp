@@ -14,7 +14,8 @@ MultisortTableView::MultisortTableView(QWidget *parent)
     setSortIcons(
         style()->standardIcon(QStyle::SP_ArrowUp), style()->standardIcon(QStyle::SP_ArrowDown));
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
-    connect(horizontalHeader(), SIGNAL(sectionClicked(int)), this, SLOT(headerClicked(int)));
+    connect(
+        horizontalHeader(), &QHeaderView::sectionClicked, this, &MultisortTableView::headerClicked);
     viewport()->installEventFilter(new QToolTipper(this));
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 
+#include <QLineEdit>
 #include <QPainter>
 
 SearchButton::SearchButton(QWidget *parent)
@@ -33,8 +34,8 @@ SearchLineExtEdit::SearchLineExtEdit(QWidget *parent)
     : ExtLineEdit(parent)
     , button(new SearchButton(this))
 {
-    connect(edit, SIGNAL(textChanged(QString)), this, SIGNAL(textChanged(QString)));
-    connect(button, SIGNAL(pressed()), edit, SIGNAL(returnPressed()));
+    connect(edit, &QLineEdit::textChanged, this, &SearchLineExtEdit::textChanged);
+    connect(button, &QAbstractButton::pressed, edit, &QLineEdit::returnPressed);
     setLeftWidget(button);
     inactive = tr("Suche");
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());

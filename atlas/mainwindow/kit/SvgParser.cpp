@@ -1,5 +1,7 @@
 #include "mainwindow/kit/SvgParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QIODevice>
@@ -326,7 +328,7 @@ bool SvgParser::read(QIODevice *device)
     if (device) {
         QString message;
         int line = 0, column = 0;
-        if (!document.setContent(device, false, &message, &line, &column)) {
+        if (!setXmlContent(document, device, false, &message, &line, &column)) {
             qDebug().noquote() << QStringLiteral("'svgparser' Error: Parse error at line ")
                     + QString::number(line) + QStringLiteral(", ") + QStringLiteral("column ")
                     + QString::number(column) + QStringLiteral(": ") + message.toLocal8Bit();

@@ -1,6 +1,8 @@
 // The archive reader against archives written by the test from the byte layout.
 #include "catalogue/Container.h"
 
+#include "../../FileSizeLimit.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
@@ -244,6 +246,44 @@ private slots:
         QVERIFY(
             !c.extract("r.txt", QFile::encodeName(m_dir.filePath("gibt/es/nicht")).constData()));
         QVERIFY(!c.extract("fehlt.txt", QFile::encodeName(m_dir.path()).constData()));
+    }
+
+    void extractOnFullDiskKeepsTheOldFile()
+    {
+        Container c;
+        QVERIFY(c.open(write(archive({{"r.txt", QByteArray(4096, 'n')}}))));
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("r.txt"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+        old.close();
+        {
+            testtools::FileSizeLimit full(100);
+            QVERIFY(full.active());
+            QVERIFY(!c.extract("r.txt", QFile::encodeName(target.path()).constData()));
+        }
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("alt"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void namesAreWindows1252()
+    {
+        // "Übersicht_ß.txt" as the archive stores it, whatever the machine's locale.
+        const QByteArray stored("\xdc"
+                                "bersicht_\xdf.txt");
+        Container c;
+        QVERIFY(c.open(write(archive({{stored, "inhalt"}}))));
+        const QString name = QString::fromUtf8("Übersicht_ß.txt");
+        // The directory keeps names with ASCII letters in upper case.
+        QCOMPARE(c.names(), QStringList {QString::fromUtf8("ÜBERSICHT_ß.TXT")});
+        QByteArray out;
+        QVERIFY(c.readBytes(name, out));
+        QCOMPARE(out, QByteArray("inhalt"));
+        QTemporaryDir target;
+        QVERIFY(c.extract(stored.constData(), QFile::encodeName(target.path()).constData()));
+        QVERIFY(QFileInfo::exists(target.filePath(name)));
     }
 
     void reopeningAnotherArchiveDropsTheFirst()

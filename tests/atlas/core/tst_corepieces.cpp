@@ -13,6 +13,7 @@
 #include "core/SingleApplication.h"
 #include "core/ZRApplication.h"
 #include "core/ZRSplashScreen.h"
+#include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 
@@ -26,6 +27,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "../../FileSizeLimit.h"
 #include "../../TestTools.h"
 
 class tst_CorePieces : public QObject
@@ -112,6 +114,50 @@ private slots:
             second.save();
         }
         QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
+    void optionsOnAFullDiskKeepTheFile()
+    {
+        const QString file = dir.filePath("full.conf");
+        Settings::setSettingsFilePath(file);
+        const QString language = currentLanguage();
+        AppOptions options;
+        options.load(false);
+        options.m_bundesland = "Bayern";
+        QVERIFY(options.save());
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        options.m_bundesland = QString(500, 'x');
+        {
+            testtools::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            QVERIFY(!options.save());
+        }
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before);
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+        setLanguage(language);
+    }
+
+    void pictureLimitComesFromTheOptions()
+    {
+        const QString file = dir.filePath("limit.conf");
+        {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.setValue("optionen/plattform/maxPictureSide", 4096);
+        }
+        Settings::setSettingsFilePath(file);
+        const QString language = currentLanguage();
+        AppOptions options;
+        options.load(true);
+        setLanguage(language);
+        QCOMPARE(PictureLimit::maxSide(), 4096);
+        QVERIFY(!PictureLimit::allows(4097, 10));
+        PictureLimit::setMaxSide(0);
+        QCOMPARE(PictureLimit::maxSide(), PictureLimit::kDefaultMaxSide);
         Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
     }
 

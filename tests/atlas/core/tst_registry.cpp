@@ -1,5 +1,7 @@
 #include "core/RegistryAccess.h"
 
+#include "../../FileSizeLimit.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +43,7 @@ private slots:
     void deleteKeyRefusesKeyWithSubkeys();
     void namesIgnoreCase();
     void hiveFileIsPlainIni();
+    void fullDiskKeepsTheHive();
     void locationCanBeMoved();
 };
 
@@ -207,6 +210,23 @@ void TestRegistry::hiveFileIsPlainIni()
         QStringList({"\"Number\"=dword:1234abcd", "\"Text\"=\"say %22hi%22 100%25\""}));
     QCOMPARE(QByteArray(access.readString(HKEY_CLASSES_ROOT, "Ini\\Check", "Text")),
         QByteArray("say \"hi\" 100%"));
+}
+
+void TestRegistry::fullDiskKeepsTheHive()
+{
+    QCOMPARE(writeUserString("Software\\Voll", "Alt", QStringLiteral("bleibt")), 0L);
+    QFile hive(RegistryStore::hiveFilePath(HKEY_CURRENT_USER));
+    QVERIFY(hive.open(QIODevice::ReadOnly));
+    const QByteArray before = hive.readAll();
+    hive.close();
+    {
+        testtools::FileSizeLimit full(16);
+        QVERIFY(full.active());
+        QCOMPARE(writeUserString("Software\\Voll", "Neu", QString(300, 'n')),
+            long(RegistryStore::AccessDenied));
+    }
+    QVERIFY(hive.open(QIODevice::ReadOnly));
+    QCOMPARE(hive.readAll(), before);
 }
 
 void TestRegistry::locationCanBeMoved()

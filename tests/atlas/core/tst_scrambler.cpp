@@ -16,6 +16,7 @@ private slots:
     void decodesLowerCaseAndStrayCharacters();
     void oddLengthStopsAtTheEnd();
     void oneByteKeyXorsEveryByte();
+    void twoByteKeyAlternates();
     void keyStopsAtZero();
     void keyComesFromSettings();
 };
@@ -79,6 +80,18 @@ void TestScrambler::oneByteKeyXorsEveryByte()
     const QByteArray expected
         = QByteArray::number((start ^ 1 ^ 'A') & 0xFF, 16).rightJustified(2, '0').toUpper();
     QCOMPARE(scrambled.mid(2), expected.repeated(4));
+}
+
+void TestScrambler::twoByteKeyAlternates()
+{
+    // By hand: start 0x5A, key "K1" (0x4B 0x31), text "ABC" (0x41 0x42 0x43):
+    // 5A^4B^41 = 50, 5A^31^42 = 29, 5A^4B^43 = 52 (the key starts over for the third byte).
+    QCOMPARE(unscrambleText("5A502952", "K1"), QByteArray("ABC"));
+    const QByteArray scrambled = scrambleText("ABC", "K1");
+    const int start = scrambled.left(2).toInt(nullptr, 16);
+    const auto hex = [](int v) { return QByteArray::number(v & 0xFF, 16).rightJustified(2, '0'); };
+    QCOMPARE(scrambled.mid(2).toLower(),
+        hex(start ^ 0x4B ^ 0x41) + hex(start ^ 0x31 ^ 0x42) + hex(start ^ 0x4B ^ 0x43));
 }
 
 void TestScrambler::keyStopsAtZero()

@@ -1,5 +1,7 @@
 #include "core/XmlParser.h"
 
+#include "core/XmlContent.h"
+
 #include <QDomElement>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +49,8 @@ private slots:
     void refusesEmptyFile();
     void refusesMissingFile();
     void refusesUnreadableFile();
+    void nestingIsBounded_data();
+    void nestingIsBounded();
 };
 
 void TestXmlParser::loadsAndReplacesData()
@@ -98,6 +102,32 @@ void TestXmlParser::refusesUnreadableFile()
     QTest::ignoreMessage(QtDebugMsg, qPrintable("'xmlparser' open failed: \"" + path + "\""));
     QVERIFY(!reader.load(path, "rivarur"));
     QCOMPARE(reader.names, QStringList({"kept"}));
+}
+
+void TestXmlParser::nestingIsBounded_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("root and 255 levels") << 256 << true;
+    QTest::newRow("one level more") << 257 << false;
+    // Deep enough to take the stack of a DOM parse: refused before any DOM is built.
+    QTest::newRow("30000 levels") << 30000 << false;
+}
+
+void TestXmlParser::nestingIsBounded()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    const QByteArray xml = "<rivarur>" + QByteArray("<l>").repeated(depth - 1)
+        + QByteArray("</l>").repeated(depth - 1) + "</rivarur>";
+    LayerReader reader;
+    QCOMPARE(reader.load(write("deep.xml", xml), "rivarur"), read);
+    QDomDocument document;
+    QString message;
+    QCOMPARE(setXmlContent(document, xml, false, &message), read);
+    QCOMPARE(document.isNull(), !read);
+    if (!read)
+        QVERIFY(message.contains("256"));
 }
 
 QTEST_GUILESS_MAIN(TestXmlParser)

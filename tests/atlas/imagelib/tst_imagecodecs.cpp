@@ -8,8 +8,13 @@
 #include "imagelib/CGraflibWebp.h"
 #include "imagelib/CTgaKompressor.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <zlib.h>
 
 using namespace ImageTestTools;
 
@@ -484,6 +489,49 @@ void TestImageCodecs::webpAtOffsetAndAppend()
     delete[] first.data;
 }
 
+namespace {
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+        crc.data());
+    return chunk + body + crc;
+}
+
+// IHDR of an 8-bit grey picture.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8;
+    return header;
+}
+
+// A small real JPEG whose frame header is changed to claim the given size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    const int frame = bytes.indexOf("\xff\xc0");
+    if (frame < 0)
+        return bytes;
+    qToBigEndian<quint16>(quint16(height), bytes.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(width), bytes.data() + frame + 7);
+    return bytes;
+}
+
+} // namespace
+
 void TestImageCodecs::damagedFilesFail_data()
 {
     QTest::addColumn<QString>("kind");
@@ -511,6 +559,9 @@ void TestImageCodecs::damagedFilesFail_data()
     QByteArray rle = tgaHeader;
     rle[2] = 10;
     QTest::newRow("tga rle truncated") << "tga" << rle + QByteArray("\xff\x01\x02\x03\x7f\x01", 6);
+    QByteArray rleHuge = huge;
+    rleHuge[2] = 10;
+    QTest::newRow("tga rle huge size, little data") << "tga" << rleHuge + QByteArray(100, '\xff');
     QTest::newRow("tga shorter than header") << "tga" << QByteArray(10, '\0');
     QByteArray palette(18, '\0');
     palette[1] = 1;
@@ -529,6 +580,8 @@ void TestImageCodecs::damagedFilesFail_data()
     QTest::newRow("webp huge single colour")
         << "webp"
         << QByteArray("WP\x01\x20", 4) + le32(1 << 30) + le32(1 << 30) + QByteArray(4, 'x');
+    QTest::newRow("webp single colour a million wide")
+        << "webp" << QByteArray("WP\x01\x20", 4) + le32(1000000) + le32(256) + QByteArray(4, 'x');
     QTest::newRow("webp single colour cut")
         << "webp" << QByteArray("WP\x01\x18", 4) + le32(16) + le32(16) + QByteArray(1, 'x');
     QTest::newRow("webp bad magic")
@@ -536,8 +589,16 @@ void TestImageCodecs::damagedFilesFail_data()
     QTest::newRow("webp empty file") << "webp" << QByteArray();
 
     QTest::newRow("jpeg garbage") << "jpeg" << QByteArray(400, '\x11');
+    QTest::newRow("jpeg 41600 x 2600 in a small file") << "jpeg" << jpegClaiming(41600, 2600);
     QTest::newRow("png garbage") << "png"
                                  << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(50, 'z');
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("png wider than the limit")
+        << "png" << pngSignature + pngChunk("IHDR", pngHeader(20000, 1)) + pngChunk("IEND", {});
+    // A text chunk that says it holds 2 GB, in a file of a few dozen bytes.
+    QTest::newRow("png 2 GB text chunk") << "png"
+                                         << pngSignature + pngChunk("IHDR", pngHeader(1, 1))
+            + QByteArray("\x7f\xff\xff\xf0tEXt", 8) + QByteArray("Comment\0abc", 11);
 }
 
 void TestImageCodecs::damagedFilesFail()
@@ -555,8 +616,14 @@ void TestImageCodecs::damagedFilesFail()
         reader.reset(new CGraflibJpeg);
     else
         reader.reset(new CGraflibPng);
+    // Refused before anything is allocated for the size the file claims.
+    struct rusage before = {}, after = {};
+    getrusage(RUSAGE_SELF, &before);
     QVERIFY(!reader->Read(file.toLocal8Bit().constData()));
+    getrusage(RUSAGE_SELF, &after);
     QVERIFY(!reader->data);
+    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 64 * 1024,
+        qPrintable(QString("peak grew by %1 KB").arg(after.ru_maxrss - before.ru_maxrss)));
 }
 
 QTEST_GUILESS_MAIN(TestImageCodecs)

@@ -5,6 +5,7 @@
 #include "imagelib/CDataRect.h"
 #include "imagelib/CGraflibPng.h"
 #include "imagelib/CGraflibTga.h"
+#include "imagelib/CGraflibWebp.h"
 #include "imagelib/ImagePyramid.h"
 
 #include <QJsonArray>
@@ -58,6 +59,8 @@ private slots:
     void alphaOptions();
     void jpegRefusesAlpha();
     void readerResultCodes();
+    void tilesMustHaveTheTileSize_data();
+    void tilesMustHaveTheTileSize();
     void writeTilePadsTheEdge();
     void damagedIndexFails_data();
     void damagedIndexFails();
@@ -353,6 +356,54 @@ void TestImagePyramid::writeTilePadsTheEdge()
     QCOMPARE(first.mid(88 * 4), QByteArray(168 * 4, '\0'));
     QCOMPARE(sink.rows[43].left(4), QByteArray("\x33\x33\x33\xff", 4)); // 300 - 256 = 44 rows
     QCOMPARE(sink.rows[44], QByteArray(1024, '\0'));
+}
+
+void TestImagePyramid::tilesMustHaveTheTileSize_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("result");
+
+    const auto single = [](qint32 w, qint32 h) {
+        return QByteArray("WP\x01\x20", 4) + le32(w) + le32(h) + QByteArray("\x10\x20\x30\xff", 4);
+    };
+    QTest::newRow("tile size") << single(256, 256) << int(IDX_OK);
+    // A few bytes that claim a million pixels across: refused before they are allocated.
+    QTest::newRow("a million wide") << single(1000000, 256) << int(IDX_DAMAGED);
+    QTest::newRow("smaller") << single(255, 256) << int(IDX_DAMAGED);
+
+    const QString file = path("wide.webp");
+    std::vector<unsigned char> pixels = ImageTestTools::pattern(300, 256, 4);
+    CGraflibWebp writer;
+    writer.width = 300;
+    writer.height = 256;
+    writer.bits = 32;
+    writer.data = pixels.data();
+    writer.Write(file.toLocal8Bit().constData());
+    writer.data = nullptr;
+    QFile wide(file);
+    wide.open(QIODevice::ReadOnly);
+    QTest::newRow("encoded 300 wide") << wide.readAll() << int(IDX_DAMAGED);
+}
+
+void TestImagePyramid::tilesMustHaveTheTileSize()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, result);
+    const QString name = QString("size%1").arg(QTest::currentDataTag()).remove(' ');
+    QVERIFY(writeFile(path(name + ".dat"), data));
+    std::vector<IdxTileRecord> tiles {{0, int32_t(data.size())}};
+    std::vector<IdxLevelRecord> levels(1);
+    levels[0].columns = levels[0].rows = 1;
+    const QByteArray idx = path(name + ".idx").toLocal8Bit();
+    IdxWriteIndex(idx.constData(), tiles, levels, IDX_TYPE_WEBP, 256, 256, 256, 256);
+    CDataRect tile;
+    QCOMPARE(IdxReadTile(idx.constData(), &tile, 0, 0, 0), result);
+    QCOMPARE(tile.data != nullptr, result == IDX_OK);
+    if (result == IDX_OK) {
+        QCOMPARE(tile.width, 256);
+        QCOMPARE(tile.height, 256);
+    }
+    delete[] tile.data;
 }
 
 void TestImagePyramid::damagedIndexFails_data()

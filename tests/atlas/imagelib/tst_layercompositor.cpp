@@ -46,6 +46,7 @@ private slots:
     void blendLayer();
     void unsupportedDepthLeavesBase();
     void largeLayersBlendInParallel();
+    void textOverSchummShading();
     void composeTileFromPyramids();
 };
 
@@ -75,6 +76,8 @@ void TestLayerCompositor::blendLayer_data()
                                << 0 << px({200, 0, 0});
     QTest::newRow("mult") << int(LAYER_MULT) << 32 << px({128, 255, 0, 255}) << px({200, 200, 200})
                           << 0 << px({100, 200, 0});
+    QTest::newRow("mult alpha 128") << int(LAYER_MULT) << 32 << px({128, 128, 128, 128})
+                                    << px({200, 200, 200}) << 0 << px({150, 150, 150});
     QTest::newRow("schumm outside text")
         << int(LAYER_SCHUMM) << 32 << px({0, 0, 0, 255}) << px({9, 9, 9}) << 0 << px({0, 0, 0});
     QTest::newRow("rgb layer as opaque")
@@ -143,6 +146,24 @@ void TestLayerCompositor::largeLayersBlendInParallel()
         BlendPixel(&expected[size_t(i) * 3], &layerPixels[size_t(i) * 4]);
     BlendOver(layer, base);
     QVERIFY(basePixels == expected);
+}
+
+void TestLayerCompositor::textOverSchummShading()
+{
+    // Two pixels: lettering on the first, none on the second. The shading spares the lettering,
+    // which then takes the layer's colour; the second pixel is only shaded (200 * 100 / 255).
+    auto *records = new CDataRect[3];
+    records[0] = rect(24, {200, 200, 200, 200, 200, 200}, 2, 1);
+    records[1] = rect(8, {100, 100}, 2, 1);
+    records[2] = rect(32, {0, 0, 0, 255, 0, 0, 0, 0}, 2, 1);
+    LayerDefinition table[3];
+    table[1].mode = LAYER_SCHUMM;
+    table[2].mode = LAYER_TEXT;
+    table[2].colour[0] = 255;
+    CDataRect *result = BlendLayers(records, table, 3);
+    QCOMPARE(bytes(*result), px({255, 0, 0, 78, 78, 78}));
+    delete[] result->data;
+    delete result;
 }
 
 void TestLayerCompositor::composeTileFromPyramids()

@@ -3,6 +3,8 @@
 #include "imagelib/RAro3Z.h"
 #include "imagelib/StringTools.h"
 
+#include "../../FileSizeLimit.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +35,8 @@ private slots:
     void lineReading();
     void wildcards();
     void failedOpens();
+    void filesAbove4GiB();
+    void copyReportsAFullDisk();
 };
 
 void TestStringToolsFileIO::splitting_data()
@@ -223,6 +227,45 @@ void TestStringToolsFileIO::failedOpens()
     MRB_CFileIO::MakePath(dir.filePath("maps/cache/tile.png").toStdString(), '/');
     QVERIFY(QDir(dir.filePath("maps/cache")).exists());
     QVERIFY(!QFile::exists(dir.filePath("maps/cache/tile.png")));
+}
+
+void TestStringToolsFileIO::filesAbove4GiB()
+{
+    // A sparse file of 4 GiB and 100 bytes: its size is not taken for 100 bytes, and whole-file
+    // reading refuses it instead of handing on a part.
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("gross.bin"));
+    QFile file(QString::fromLocal8Bit(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize((qint64(1) << 32) + 100));
+    file.close();
+    QCOMPARE(MRB_CFileIO::GetFileSize(path.constData()), (int64_t(1) << 32) + 100);
+    QCOMPARE(RAro3Z::CFileIO::GetFileSize(path.constData()), (int64_t(1) << 32) + 100);
+    int32_t size = 0;
+    QVERIFY(!MRB_CFileIO::ReadWholeFile(path.constData(), &size));
+    QVERIFY(size < 0);
+    MRB_CFileIO io;
+    QVERIFY(io.OpenFileRead(path.constData(), std::ios::binary));
+    QVERIFY(io.Seek((int64_t(1) << 32) + 10));
+    QCOMPARE(io.GetReadPos(), (int64_t(1) << 32) + 10);
+}
+
+void TestStringToolsFileIO::copyReportsAFullDisk()
+{
+    QTemporaryDir dir;
+    const QByteArray source = QFile::encodeName(dir.filePath("quelle.bin"));
+    const QByteArray target = QFile::encodeName(dir.filePath("ziel.bin"));
+    QVERIFY(
+        MRB_CFileIO::WriteWholeFile(source.constData(), QByteArray(4096, 'q').constData(), 4096));
+    {
+        testtools::FileSizeLimit full(100);
+        QVERIFY(full.active());
+        QVERIFY(!MRB_CFileIO::CopyFileContents(source.constData(), target.constData()));
+        QVERIFY(!MRB_CFileIO::WriteWholeFile(
+            target.constData(), QByteArray(4096, 'z').constData(), 4096));
+    }
+    QVERIFY(MRB_CFileIO::CopyFileContents(source.constData(), target.constData()));
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(target)).size(), 4096);
 }
 
 QTEST_GUILESS_MAIN(TestStringToolsFileIO)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 // Skin files are written by our tool and read back both by our reader and by ImageMagick.
 class TestSkinFile : public QObject
 {
@@ -219,6 +221,25 @@ private slots:
         all.replace(offset, bytes.size(), bytes);
         PsdDocument doc;
         QVERIFY(doc.loadFromData(all) != PsdDocument::Ok);
+    }
+
+    void forgedLayerSizeCostsNoMemory()
+    {
+        // A 5 x 5 layer whose record claims 8192 x 8192: refused before 256 MB of pixels are
+        // allocated for it.
+        const QString file = writeSkin("big.dat", {{"x", {5, 5}, {0, 0}, 1}}, false);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray all = f.readAll();
+        all.replace(52, 8, QByteArray("\x00\x00\x20\x00\x00\x00\x20\x00", 8));
+        struct rusage before = {}, after = {};
+        getrusage(RUSAGE_SELF, &before);
+        PsdDocument doc;
+        QVERIFY(doc.loadFromData(all) != PsdDocument::Ok);
+        getrusage(RUSAGE_SELF, &after);
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 64 * 1024,
+            qPrintable(
+                QStringLiteral("peak grew by %1 KB").arg(after.ru_maxrss - before.ru_maxrss)));
     }
 
     void storeCutsScaledLayersAndCorners_data()

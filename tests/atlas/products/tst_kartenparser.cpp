@@ -296,6 +296,15 @@ private slots:
         QTest::newRow("9 with 10, 99 with 100")
             << QStringList {"009", "100"} << QStringList {"123456_009_010", "123456_099_100"}
             << QStringList {"123456_009_010", "123456_099_100"};
+        // Only existing page images are tried: keys a billion pages apart cost nothing.
+        QTest::newRow("pages far apart")
+            << QStringList {"001", "1000000001"}
+            << QStringList {"123456_001_002", "123456_1000000001_1000000002"}
+            << QStringList {"123456_001_002", "123456_1000000001_1000000002"};
+        QTest::newRow("last page at the top of int")
+            << QStringList {"2147483646", "2147483647"}
+            << QStringList {"123456_2147483646_2147483647"}
+            << QStringList {"123456_2147483646_2147483647"};
     }
     void pairsPagesFromTheLowestMapPage()
     {
@@ -316,6 +325,19 @@ private slots:
         for (const auto &item : manager.tables().doublePages)
             ids << item.first;
         QCOMPARE(ids, doublePages);
+    }
+
+    void deeplyNestedCatalogueIsRefused()
+    {
+        // 30,000 nested elements in a couple of hundred KB: refused in the worker thread
+        // instead of taking its stack; the catalogue stays empty and the manager answers.
+        const QByteArray deep
+            = QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000);
+        ZRMapManager manager;
+        QVERIFY(load(manager,
+            catalogue({karte({{"ZRKART_ID", "123456_001_01_01"}}) + QString::fromLatin1(deep)})
+                .toUtf8()));
+        QVERIFY(manager.mapKeys().isEmpty());
     }
 
     void tablesChangeOnlyInTheGuiThread()

@@ -2,12 +2,19 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "products/NetworkErrorReport.h"
+#include "products/ProduktParser.h"
 #include "products/UpdateItem.h"
 #include "products/VersionCompare.h"
 #include "products/ZRNetworkManager.h"
 
+#include "../../FileSizeLimit.h"
+
+#include <QDir>
 #include <QDomDocument>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <climits>
 
 class tst_ProductsHelpers : public QObject
 {
@@ -129,6 +136,9 @@ private slots:
         QCOMPARE(blendMemberKey("123456_012_03_01", 10), QStringLiteral("123456_012_03_10"));
         QCOMPARE(generatedMapKey("P", 7, "7", "2"), QStringLiteral("P_007_2_01"));
         QCOMPARE(generatedMapKey("P", -12, "-12", "2"), QStringLiteral("P_-12_2_01"));
+        // The lowest int has no positive counterpart in int.
+        QCOMPARE(pageLabel(INT_MIN), QStringLiteral("U2147483648"));
+        QCOMPARE(paddedPage(INT_MIN), QStringLiteral("-02147483648"));
         MapEntry entry;
         entry.flags = 0x40;
         QVERIFY(entry.hasFlag(0x1 | 0x40));
@@ -253,6 +263,31 @@ private slots:
         QCOMPARE(r.rawHeader("X-License-Param"), licenseParam);
         QCOMPARE(r.attribute(QNetworkRequest::CacheLoadControlAttribute).toInt(),
             int(QNetworkRequest::AlwaysNetwork));
+    }
+
+    void savedListSurvivesAFullDisk()
+    {
+        // The edition and starter lists are saved through one function; on a full disk the
+        // old list stays and the save fails.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("produkte.xml");
+        QDomDocument document;
+        QVERIFY(document.setContent(QByteArray("<tpx><produkt id=\"1\"/></tpx>")));
+        QVERIFY(saveListDocument(document, path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        QVERIFY(before.contains("produkt"));
+        QVERIFY(document.setContent("<tpx>" + QByteArray(2000, ' ') + "<produkt id=\"2\"/></tpx>"));
+        {
+            testtools::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            QVERIFY(!saveListDocument(document, path));
+        }
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"produkte.xml"});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
 #include "mainwindow/PsdFile.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "products/ProduktParser.h"
 
 #include <QDirIterator>
@@ -12,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QString Product = QStringLiteral("900100");
@@ -63,6 +67,7 @@ private slots:
     void pyramidOpens();
     void skinFileHasCorners_data();
     void skinFileHasCorners();
+    void messageBoxTextStandsOut();
 };
 
 void tst_SampleEdition::initTestCase()
@@ -211,6 +216,34 @@ void tst_SampleEdition::skinFileHasCorners()
         QCOMPARE(w, 24);
         QCOMPARE(h, 24);
     }
+}
+
+namespace {
+// Contrast ratio of two colours by relative luminance, 1 (same) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+void tst_SampleEdition::messageBoxTextStandsOut()
+{
+    // The message box writes colour 120 on 103 (its label) and 150 (the box): readable text
+    // needs a contrast of at least 4.5.
+    loadSkinColors(dataPath("Theme/Plattform/colors.txt"), true);
+    loadSkinColors(dataPath("Theme/" + Product + "/colors.txt"), true);
+    QVERIFY(skinColor(120).isValid());
+    QVERIFY2(contrast(skinColor(120), skinColor(103)) >= 4.5,
+        qPrintable(QString::number(contrast(skinColor(120), skinColor(103)))));
+    QVERIFY(contrast(skinColor(120), skinColor(150)) >= 4.5);
 }
 
 QTEST_GUILESS_MAIN(tst_SampleEdition)
