@@ -9,6 +9,12 @@ namespace {
 
 void silentWarning(png_structp, png_const_charp) { }
 
+// A damaged file is an answer (false), not a message.
+[[noreturn]] void silentError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 // No C++ object with a destructor may live in these frames: libpng leaves them by longjmp.
 struct SPngRead
 {
@@ -23,7 +29,7 @@ struct SPngRead
 bool readPngStream(FILE *file, SPngRead *out)
 {
     png_structp png
-        = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, silentWarning);
+        = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -105,7 +111,7 @@ bool writePng(png_rw_ptr writer, void *io, const unsigned char *pixels, int widt
     int bytesPerPixel, int bitDepth, int colourType)
 {
     png_structp png
-        = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, silentWarning);
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);

@@ -422,6 +422,8 @@ void TSVK_CImageWheel::DrawControlBar()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, controlBar.name);
+    // The last reflection leaves a half-transparent colour that would fade the bar.
+    glColor4f(1, 1, 1, 1);
     const int texW = controlBar.width;
     const int texH = controlBar.height;
 
