@@ -24,6 +24,7 @@ public:
     ~TableWidgetUi2() override;
 
     QAbstractScrollArea *table() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setTitle(const QString &title);
     void clearTitle();
 
@@ -34,7 +35,4 @@ public:
 public slots:
     // 22 and 23 move the list back to its start.
     void slotBtnClicked(int id);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
