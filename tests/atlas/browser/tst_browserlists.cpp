@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "ui_KartenTitelWidget3.h"
 #include "ui_TableWidgetUi2.h"
 #include "ui_ViewSelection.h"
 
@@ -91,6 +92,7 @@ private slots:
     void thumbnailCellPaintsFrameAndMark();
     void tableWidgetFiltersPlainMouseMoves();
     void viewSelectionModes();
+    void mapTitleFormKeepsItsDividerThin();
 
 private:
     QTemporaryDir dir;
@@ -521,6 +523,26 @@ void TestBrowserLists::viewSelectionModes()
     QCOMPARE(selection.ui->btnShowList->toolTip(), QStringLiteral("Liste"));
     QCOMPARE(selection.ui->btnShowPreview->toolTip(),
         QStringLiteral("Detaillierte Doppelseitenvorschau"));
+}
+
+void TestBrowserLists::mapTitleFormKeepsItsDividerThin()
+{
+    QWidget widget;
+    Ui::KartenTitelWidget3 form;
+    form.setupUi(&widget);
+    QCOMPARE(widget.objectName(), QStringLiteral("KartenTitelWidget3"));
+    QCOMPARE(form.horizontalLayout_4->spacing(), 25);
+    QCOMPARE(form.verticalLayout_7->contentsMargins(), QMargins(31, 0, 0, 8));
+    QCOMPARE(form.tableWidgetKartenTitel->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    for (const QSize &size : {QSize(1163, 697), QSize(400, 300), QSize(1900, 1000)}) {
+        widget.resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.line->width(), 1);
+        QCOMPARE(form.line->height(), widget.height() - 10);
+        QVERIFY(form.widget_8->width() > 1 && form.widget_6->width() > 1);
+    }
 }
 
 QTEST_MAIN(TestBrowserLists)
