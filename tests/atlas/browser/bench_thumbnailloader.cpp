@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     StringMap job;
     for (int i = 0; i < count; ++i) {
-        const QString path = dir.filePath(QStringLiteral("T_%1.ialpha").arg(i, 4, 10, QLatin1Char('0')));
+        const QString path
+            = dir.filePath(QStringLiteral("T_%1.ialpha").arg(i, 4, 10, QLatin1Char('0')));
         if (!writeThumbnail(path, i)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
     ThumbnailLoader loader;
     int delivered = 0;
     QObject::connect(&loader, &ThumbnailLoader::signalImageReady,
-        [&delivered](const QString &, const QImage &image) { delivered += image.isNull() ? 0 : 1; });
+        [&delivered](
+            const QString &, const QImage &image) { delivered += image.isNull() ? 0 : 1; });
     QElapsedTimer timer;
     timer.start();
     loader.load(job);

@@ -12,8 +12,8 @@
 
 namespace {
 
-const int kWidth = 800;
-const int kHeight = 500;
+const int kWidth = 400;
+const int kHeight = 250;
 
 // Window position of a point of a place's picture rectangle, as it was last drawn.
 QPoint onScreen(const TSVK_CWheelSlot *place, float x, float y)
@@ -52,6 +52,7 @@ private slots:
     void dragShowsTheFrontPictureCentred_data();
     void dragShowsTheFrontPictureCentred();
     void controlBarAndOneClickOnePicture();
+    void textureLoadersPadAndKeepTheOldTexture();
 
 private:
     // A wheel over count entries of solid colours, initialised in the context.
@@ -347,6 +348,31 @@ void TestImageWheel::controlBarAndOneClickOnePicture()
     QVERIFY(runUntilRest(*wheel) < 3000);
     QCOMPARE(wheel->GetFrontListIndex(), before + 1);
     QCOMPARE(std::fmod(wheel->theta, 20.0f), 0.0f);
+}
+
+void TestImageWheel::textureLoadersPadAndKeepTheOldTexture()
+{
+    TSVK_CGL_Texture texture;
+    LoadIalphaTexture(texture, pictures[0].toLocal8Bit().constData());
+    QVERIFY(texture.name != 0);
+    QCOMPARE(texture.width, 512);
+    QCOMPARE(texture.height, 512);
+    QCOMPARE(texture.bits, 32);
+    const unsigned int name = texture.name;
+    LoadJpegTexture(texture, dir.filePath("missing.jpg").toLocal8Bit().constData());
+    QCOMPARE(texture.name, name);
+    // A JPEG loses its black to transparency.
+    LoadJpegTexture(texture, (theme + "/platzhalter_thumbnail.jpg").toLocal8Bit().constData());
+    QVERIFY(texture.name != 0);
+    QCOMPARE(texture.bits, 32);
+    QVERIFY(texture.LoadPng((theme + "/tableau.png").toLocal8Bit().constData()));
+    QCOMPARE(texture.width, 1024);
+    TSVK_CFloatRect region;
+    texture.PixelRectToTexRect({0, 115, 1023, 229}, region);
+    QCOMPARE(region.y0, 229.0f / 256.0f);
+    QCOMPARE(region.y1, 115.0f / 256.0f);
+    texture.Delete();
+    QCOMPARE(texture.name, 0u);
 }
 
 QTEST_MAIN(TestImageWheel)
