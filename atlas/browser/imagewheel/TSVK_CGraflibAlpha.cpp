@@ -70,6 +70,20 @@ void putInt(QByteArray &out, int32_t value)
     out.append(bytes, 4);
 }
 
+// One part of the container: the block (taken over) of the image's size as a file in memory.
+template <class TWriter>
+bool encodePart(
+    unsigned char *block, const TSVK_CDataRect &image, int bits, std::vector<unsigned char> &out)
+{
+    std::unique_ptr<unsigned char[]> owned(block);
+    TWriter part;
+    part.data = block;
+    part.width = image.width;
+    part.height = image.height;
+    part.bits = bits;
+    return part.WriteToMemory(out);
+}
+
 bool replaceFile(const char *path, const QByteArray &bytes)
 {
     QSaveFile file(QString::fromLocal8Bit(path));
@@ -143,26 +157,11 @@ bool TSVK_CGraflibAlpha::Write(const TSVK_CDataRect &image, const char *path)
     }
 
     // Both parts are encoded in memory: no temporary files, and nothing is replaced when
-    // either fails.
-    TSVK_CGraflibJpeg colour;
-    colour.quality = 80;
-    colour.data = image.ToRGB();
-    colour.width = image.width;
-    colour.height = image.height;
-    colour.bits = 24;
-    std::unique_ptr<unsigned char[]> colourBlock(colour.data);
+    // either fails. The JPEG writer's quality is 80.
     std::vector<unsigned char> jpeg;
-    if (!colour.WriteToMemory(jpeg))
-        return false;
-
-    TSVK_CGraflibPng alpha;
-    alpha.data = image.ToAlpha();
-    alpha.width = image.width;
-    alpha.height = image.height;
-    alpha.bits = 8;
-    std::unique_ptr<unsigned char[]> alphaBlock(alpha.data);
     std::vector<unsigned char> png;
-    if (!alpha.WriteToMemory(png))
+    if (!encodePart<TSVK_CGraflibJpeg>(image.ToRGB(), image, 24, jpeg)
+        || !encodePart<TSVK_CGraflibPng>(image.ToAlpha(), image, 8, png))
         return false;
     if (jpeg.size() + png.size() > size_t(INT_MAX) - kHeaderSize)
         return false;

@@ -4,6 +4,14 @@
 
 namespace {
 
+void corners(GLenum mode, const float (&xy)[4][2])
+{
+    glBegin(mode);
+    for (const auto &p : xy)
+        glVertex2f(p[0], p[1]);
+    glEnd();
+}
+
 struct SCorner
 {
     float x, y, s, t;
@@ -34,22 +42,12 @@ void fadedStrip(const SCorner (&c)[4], const float alphas[4])
 
 void DrawRect(const TSVK_CFloatRect &r)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(r.x0, r.y0);
-    glVertex2f(r.x1, r.y0);
-    glVertex2f(r.x0, r.y1);
-    glVertex2f(r.x1, r.y1);
-    glEnd();
+    corners(GL_TRIANGLE_STRIP, {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}});
 }
 
 void DrawRectOutline(const TSVK_CFloatRect &r)
 {
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(r.x0, r.y0);
-    glVertex2f(r.x1, r.y0);
-    glVertex2f(r.x1, r.y1);
-    glVertex2f(r.x0, r.y1);
-    glEnd();
+    corners(GL_LINE_LOOP, {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}});
 }
 
 void DrawTexturedRect(const TSVK_CFloatRect &r, const TSVK_CFloatRect &t)

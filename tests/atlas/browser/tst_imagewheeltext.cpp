@@ -27,6 +27,16 @@ QByteArray glyphFile(int records = 256)
     return bytes;
 }
 
+// A font of a 256 x 128 image over the glyph file, without a texture.
+bool loadGlyphs(TSVK_CGL_FontTableau &font, const QString &folder)
+{
+    const QString rects = folder + "/R_font.bin";
+    font.width = 256;
+    font.height = 128;
+    return testtools::writeFile(rects, glyphFile())
+        && font.InitTableauRects(rects.toLocal8Bit().constData());
+}
+
 } // namespace
 
 class TestImageWheelText : public QObject
@@ -50,42 +60,23 @@ void TestImageWheelText::pathHelpers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("extension added") << "ChangeExtension"
-                                     << "map"
-                                     << "png"
-                                     << "map.png";
-    QTest::newRow("extension with its dot") << "ChangeExtension"
-                                            << "map.jpg"
-                                            << ".png"
-                                            << "map.png";
-    QTest::newRow("last dot counts") << "ChangeExtension"
-                                     << "a.b/c.d"
-                                     << ".e"
-                                     << "a.b/c.e";
-    QTest::newRow("before last") << "TextBeforeLast"
-                                 << "a/b/c"
-                                 << "/"
-                                 << "a/b";
-    QTest::newRow("before last, absent") << "TextBeforeLast"
-                                         << "abc"
-                                         << "/"
-                                         << "";
-    QTest::newRow("before last or all") << "TextBeforeLastOrAll"
-                                        << "abc"
-                                        << "/"
-                                        << "abc";
-    QTest::newRow("ends with") << "EndsWith"
-                               << "a.jpg"
-                               << ".jpg"
-                               << "1";
-    QTest::newRow("ends with, case") << "EndsWith"
-                                     << "a.JPG"
-                                     << ".jpg"
-                                     << "0";
-    QTest::newRow("ends with, too short") << "EndsWith"
-                                          << "jpg"
-                                          << ".jpg"
-                                          << "0";
+    const struct
+    {
+        const char *name, *helper, *text, *argument, *expected;
+    } rows[] = {
+        {"extension added", "ChangeExtension", "map", "png", "map.png"},
+        {"extension with its dot", "ChangeExtension", "map.jpg", ".png", "map.png"},
+        {"last dot counts", "ChangeExtension", "a.b/c.d", ".e", "a.b/c.e"},
+        {"before last", "TextBeforeLast", "a/b/c", "/", "a/b"},
+        {"before last, absent", "TextBeforeLast", "abc", "/", ""},
+        {"before last or all", "TextBeforeLastOrAll", "abc", "/", "abc"},
+        {"ends with", "EndsWith", "a.jpg", ".jpg", "1"},
+        {"ends with, case", "EndsWith", "a.JPG", ".jpg", "0"},
+        {"ends with, too short", "EndsWith", "jpg", ".jpg", "0"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << QString(r.helper) << QString(r.text) << QString(r.argument)
+                              << QString(r.expected);
 }
 
 void TestImageWheelText::pathHelpers()
@@ -132,12 +123,8 @@ void TestImageWheelText::splitAtChar()
 void TestImageWheelText::glyphRectanglesBecomeTextureRectangles()
 {
     QTemporaryDir dir;
-    const QString rects = dir.filePath("R_font.bin");
-    QVERIFY(testtools::writeFile(rects, glyphFile()));
     TSVK_CGL_FontTableau font;
-    font.width = 256;
-    font.height = 128;
-    QVERIFY(font.InitTableauRects(rects.toLocal8Bit().constData()));
+    QVERIFY(loadGlyphs(font, dir.path()));
     const TSVK_CFloatRect &a = font.TexRect('A');
     QCOMPARE(a.x0, 0.0390625f);
     QCOMPARE(a.y0, 0.09375f);
@@ -154,12 +141,8 @@ void TestImageWheelText::glyphRectanglesBecomeTextureRectangles()
 void TestImageWheelText::expandedGlyphsWidenTexts()
 {
     QTemporaryDir dir;
-    const QString rects = dir.filePath("R_font.bin");
-    QVERIFY(testtools::writeFile(rects, glyphFile()));
     TSVK_CGL_FontTableau font;
-    font.width = 256;
-    font.height = 128;
-    QVERIFY(font.InitTableauRects(rects.toLocal8Bit().constData()));
+    QVERIFY(loadGlyphs(font, dir.path()));
     const int before = font.GetTextWidth("AAA");
     font.ExpandCharRects(-2, -2, 2, 2);
     QCOMPARE(font.spacing, -2);
