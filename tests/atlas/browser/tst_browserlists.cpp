@@ -2,6 +2,8 @@
 // sizes at the display scale, what the cells paint and which clicks they report.
 #include "browser/IconCaptionItemDelegate.h"
 #include "browser/MyListModel.h"
+#include "browser/ProduktListModel.h"
+#include "browser/ProduktListview.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/ThumbnailListModel.h"
 #include "browser/ThumbnailListviewItemDelegate.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "products/ProduktParser.h"
 
 #include "../../TestTools.h"
 
@@ -27,6 +30,7 @@
 #include <QtTest>
 
 #include "ui_KartenTitelWidget3.h"
+#include "ui_ProduktListview.h"
 #include "ui_TableWidgetUi2.h"
 #include "ui_ViewSelection.h"
 
@@ -93,6 +97,8 @@ private slots:
     void tableWidgetFiltersPlainMouseMoves();
     void viewSelectionModes();
     void mapTitleFormKeepsItsDividerThin();
+    void editionModelLooksUpTheEditionList();
+    void editionListSizesToItsRows();
 
 private:
     QTemporaryDir dir;
@@ -543,6 +549,50 @@ void TestBrowserLists::mapTitleFormKeepsItsDividerThin()
         QCOMPARE(form.line->height(), widget.height() - 10);
         QVERIFY(form.widget_8->width() > 1 && form.widget_6->width() > 1);
     }
+}
+
+void TestBrowserLists::editionModelLooksUpTheEditionList()
+{
+    QMap<QString, ProduktInfo> editions;
+    editions.insert("900100", ProduktInfo {"900100", "Weltatlas", "A1", "", "", "", "de", false});
+    const QStringList ids {"900100", "123456"};
+    ProduktListModel model;
+    QCOMPARE(model.rowCount(), 0);
+    model.setEditions(&editions);
+    model.productIds = &ids;
+    QCOMPARE(model.rowCount(), 2);
+    const QModelIndex known = model.index(0), unknown = model.index(1);
+    QCOMPARE(known.data(257).toString(), QStringLiteral("900100"));
+    QCOMPARE(known.data(258).toString(), QStringLiteral("A1"));
+    QCOMPARE(known.data(259).toString(), QStringLiteral("Weltatlas"));
+    QVERIFY(!known.data(260).value<QPixmap>().isNull()); // "defaultcover"
+    QCOMPARE(known.data(264).toDouble(), 36.0);
+    QCOMPARE(model.flags(known), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(model.flags(unknown), Qt::NoItemFlags);
+    QVERIFY(unknown.data(259).isNull());
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestBrowserLists::editionListSizesToItsRows()
+{
+    ProduktListview view;
+    QCOMPARE(view.objectName(), QStringLiteral("ProduktListview"));
+    QStringList ids;
+    for (int i = 0; i < 8; ++i)
+        ids << QString::number(900100 + i);
+    view.setProducts(nullptr, 1);
+    QVERIFY(!view.model);
+    view.setProducts(&ids, 1);
+    const int cell = view.delegate->maxHeight();
+    QVERIFY(cell > 0);
+    QCOMPARE(view.ui->listView->minimumHeight(), 13 + cell);
+    QCOMPARE(view.ui->verticalLayout->contentsMargins().bottom(), 0);
+    view.setProducts(&ids, 2);
+    QCOMPARE(view.ui->listView->minimumHeight(), 13 + 2 * cell);
+    QCOMPARE(view.model->rowCount(), 8);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QVERIFY(view.eventFilter(view.ui->listView, &key));
 }
 
 QTEST_MAIN(TestBrowserLists)
