@@ -10,7 +10,7 @@ void CSmartBoardEventHandler::Send(int type, int pointerId, int x, int y, bool w
 {
     if (!mInterface)
         return;
-    SSmartboardMessage m{};
+    SSmartboardMessage m {};
     m.pointer = pointerId;
     m.type = type;
     m.x = x;
@@ -54,7 +54,7 @@ void CSmartBoardAdvancedHandler::OnBoardButton(int code, int)
 {
     if (!mHandler->mInterface)
         return;
-    SSmartboardMessage m{};
+    SSmartboardMessage m {};
     m.status = code;
     m.type = ESMARTBMSG_BOARD_BUTTON;
     mHandler->mInterface->Queue(m);
@@ -75,7 +75,7 @@ void CSmartBoardAdvancedHandler::OnContactList(const CSBSDKContactList &contacts
         // Contacts the SDK already routed to a window are not ours; desktop contacts are.
         if (window.GetWindow())
             continue;
-        WindowPoint p{static_cast<int32_t>(fx), static_cast<int32_t>(fy)};
+        WindowPoint p {static_cast<int32_t>(fx), static_cast<int32_t>(fy)};
         WindowServices::screenToClient(mHandler->mWindow, &p);
         switch (state) {
         case SB_CONTACT_DOWN: mHandler->OnXYDown(p.x, p.y, 0, id); break;
@@ -91,7 +91,8 @@ void CSmartBoardAdvancedHandler::OnGestureBegin(int, int, int kind, int x, int y
     Gesture(0, kind, x, y, a, b);
 }
 
-void CSmartBoardAdvancedHandler::OnGestureContinue(int, int, int kind, int x, int y, float a, float b)
+void CSmartBoardAdvancedHandler::OnGestureContinue(
+    int, int, int kind, int x, int y, float a, float b)
 {
     Gesture(1, kind, x, y, a, b);
 }
@@ -105,16 +106,22 @@ void CSmartBoardAdvancedHandler::Gesture(int status, int kind, int x, int y, flo
 {
     if (!mHandler->mInterface)
         return;
-    SSmartboardMessage m{};
+    SSmartboardMessage m {};
     float value = 0.0f;
     switch (kind) {
     case 0: m.type = ESMARTBMSG_GESTURE_PAN; break;
-    case 1: m.type = ESMARTBMSG_GESTURE_SCALE; value = b; break;
-    case 2: m.type = ESMARTBMSG_GESTURE_ROTATE; value = a; break;
+    case 1:
+        m.type = ESMARTBMSG_GESTURE_SCALE;
+        value = b;
+        break;
+    case 2:
+        m.type = ESMARTBMSG_GESTURE_ROTATE;
+        value = a;
+        break;
     case 3: m.type = ESMARTBMSG_GESTURE_OTHER; break;
     default: return;
     }
-    WindowPoint p{x, y};
+    WindowPoint p {x, y};
     WindowServices::screenToClient(mHandler->mWindow, &p);
     m.status = status;
     m.x = p.x;

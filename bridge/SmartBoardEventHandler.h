@@ -8,7 +8,10 @@ class CSmartBoardInterface;
 class CSmartBoardEventHandler : public CSBSDK2EventHandler
 {
 public:
-    CSmartBoardEventHandler(CSBSDK2 *sdk) : mSdk(sdk) {}
+    CSmartBoardEventHandler(CSBSDK2 *sdk)
+        : mSdk(sdk)
+    {
+    }
 
     void OnXYDown(int x, int y, int z, int pointerId) override;
     void OnXYMove(int x, int y, int z, int pointerId) override;
@@ -30,12 +33,16 @@ private:
 class CSmartBoardAdvancedHandler : public CSBSDK2AdvancedEventHandler
 {
 public:
-    explicit CSmartBoardAdvancedHandler(CSmartBoardEventHandler *handler) : mHandler(handler) {}
+    explicit CSmartBoardAdvancedHandler(CSmartBoardEventHandler *handler)
+        : mHandler(handler)
+    {
+    }
 
     void OnBoardButton(int code, int extra) override;
     void OnContactList(const CSBSDKContactList &contacts) override;
     void OnGestureBegin(int board, int pointer, int kind, int x, int y, float a, float b) override;
-    void OnGestureContinue(int board, int pointer, int kind, int x, int y, float a, float b) override;
+    void OnGestureContinue(
+        int board, int pointer, int kind, int x, int y, float a, float b) override;
     void OnGestureEnd(int board, int pointer, int kind, int x, int y, float a, float b) override;
 
 private:

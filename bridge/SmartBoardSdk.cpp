@@ -38,8 +38,8 @@ void queue(std::function<void()> event)
 
 } // namespace
 
-void CSBSDKContact::GetEssentialContactData(CSBSDKWnd &window, int &contactState, int &id, float &x,
-                                            float &y) const
+void CSBSDKContact::GetEssentialContactData(
+    CSBSDKWnd &window, int &contactState, int &id, float &x, float &y) const
 {
     window = CSBSDKWnd(mWindow);
     contactState = mState;
@@ -61,7 +61,7 @@ bool CSBSDKContactList::GetAt(int index, CSBSDKContact &contact) const
     return true;
 }
 
-CSBSDK2::CSBSDK2(bool) {}
+CSBSDK2::CSBSDK2(bool) { }
 
 int CSBSDK2::SBSDKGetConnectedBoardCount() const
 {
@@ -85,14 +85,17 @@ unsigned CSBSDK2::SBSDKGetToolColor(int pointerId) const
     return it == colours.end() ? 0u : it->second;
 }
 
-CSBSDK2Advanced::CSBSDK2Advanced(CSBSDK2 *sdk) : mSdk(sdk) {}
+CSBSDK2Advanced::CSBSDK2Advanced(CSBSDK2 *sdk)
+    : mSdk(sdk)
+{
+}
 
 void CSBSDK2Advanced::SetEventHandler(CSBSDK2AdvancedEventHandler *handler)
 {
     state().advancedHandler = handler;
 }
 
-void CSBSDK2Advanced::SBSDKRegisterDataMonitor() {}
+void CSBSDK2Advanced::SBSDKRegisterDataMonitor() { }
 
 bool CSBSDK2Advanced::SBSDKIsBoardDViT(int) const
 {
@@ -222,7 +225,9 @@ void queueGesture(GesturePhase phase, int kind, int screenX, int screenY, float 
             return;
         switch (phase) {
         case GesturePhase::Begin: h->OnGestureBegin(0, 0, kind, screenX, screenY, a, b); break;
-        case GesturePhase::Continue: h->OnGestureContinue(0, 0, kind, screenX, screenY, a, b); break;
+        case GesturePhase::Continue:
+            h->OnGestureContinue(0, 0, kind, screenX, screenY, a, b);
+            break;
         case GesturePhase::End: h->OnGestureEnd(0, 0, kind, screenX, screenY, a, b); break;
         }
     });

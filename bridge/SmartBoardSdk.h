@@ -11,7 +11,10 @@ class CSBSDKWnd
 {
 public:
     CSBSDKWnd() = default;
-    explicit CSBSDKWnd(WindowHandle window) : mWindow(window) {}
+    explicit CSBSDKWnd(WindowHandle window)
+        : mWindow(window)
+    {
+    }
     WindowHandle GetWindow() const { return mWindow; }
 
 private:
@@ -31,7 +34,11 @@ class CSBSDKContact
 public:
     CSBSDKContact() = default;
     CSBSDKContact(WindowHandle window, int state, int id, float x, float y)
-        : mWindow(window), mState(state), mId(id), mX(x), mY(y)
+        : mWindow(window)
+        , mState(state)
+        , mId(id)
+        , mX(x)
+        , mY(y)
     {
     }
     void GetEssentialContactData(CSBSDKWnd &window, int &state, int &id, float &x, float &y) const;
@@ -48,7 +55,10 @@ class CSBSDKContactList
 {
 public:
     CSBSDKContactList() = default;
-    explicit CSBSDKContactList(std::vector<CSBSDKContact> contacts) : mContacts(std::move(contacts)) {}
+    explicit CSBSDKContactList(std::vector<CSBSDKContact> contacts)
+        : mContacts(std::move(contacts))
+    {
+    }
     int GetCount() const;
     bool GetAt(int index, CSBSDKContact &contact) const;
 
@@ -61,13 +71,13 @@ class CSBSDK2EventHandler
 {
 public:
     virtual ~CSBSDK2EventHandler() = default;
-    virtual void OnXYDown(int x, int y, int z, int pointerId) {}
-    virtual void OnXYMove(int x, int y, int z, int pointerId) {}
-    virtual void OnXYUp(int x, int y, int z, int pointerId) {}
-    virtual void OnNoTool(int pointerId) {}
-    virtual void OnPen(int pointerId) {}
-    virtual void OnEraser(int pointerId) {}
-    virtual void OnFinger(int pointerId) {}
+    virtual void OnXYDown(int x, int y, int z, int pointerId) { }
+    virtual void OnXYMove(int x, int y, int z, int pointerId) { }
+    virtual void OnXYUp(int x, int y, int z, int pointerId) { }
+    virtual void OnNoTool(int pointerId) { }
+    virtual void OnPen(int pointerId) { }
+    virtual void OnEraser(int pointerId) { }
+    virtual void OnFinger(int pointerId) { }
 };
 
 // Callbacks of the advanced event interface; every one does nothing unless overridden.
@@ -75,12 +85,15 @@ class CSBSDK2AdvancedEventHandler
 {
 public:
     virtual ~CSBSDK2AdvancedEventHandler() = default;
-    virtual void OnBoardButton(int code, int extra) {}
-    virtual void OnContactList(const CSBSDKContactList &contacts) {}
-    virtual void OnGestureBegin(int board, int pointer, int kind, int x, int y, float a, float b) {}
-    virtual void OnGestureContinue(int board, int pointer, int kind, int x, int y, float a, float b) {}
-    virtual void OnGestureEnd(int board, int pointer, int kind, int x, int y, float a, float b) {}
-    virtual void OnBoardStatusChange() {}
+    virtual void OnBoardButton(int code, int extra) { }
+    virtual void OnContactList(const CSBSDKContactList &contacts) { }
+    virtual void OnGestureBegin(int board, int pointer, int kind, int x, int y, float a, float b) {
+    }
+    virtual void OnGestureContinue(int board, int pointer, int kind, int x, int y, float a, float b)
+    {
+    }
+    virtual void OnGestureEnd(int board, int pointer, int kind, int x, int y, float a, float b) { }
+    virtual void OnBoardStatusChange() { }
 };
 
 class CSBSDK2

@@ -52,7 +52,7 @@ void setClientOrigin(WindowHandle window, int x, int y)
 {
     OriginTable &t = table();
     std::lock_guard<std::mutex> guard(t.lock);
-    t.origins[window] = WindowPoint{x, y};
+    t.origins[window] = WindowPoint {x, y};
 }
 
 void forgetWindow(WindowHandle window)

@@ -12,7 +12,7 @@ packages=(
   libxml2-dev libglu1-mesa-dev libglew-dev libsdl2-dev
   p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck libtiff-tools
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
-  python3 binutils openssl glslang-tools
+  python3 binutils openssl glslang-tools clang-format
   gmt gmt-gshhg-low gmt-dcw ghostscript
 )
 

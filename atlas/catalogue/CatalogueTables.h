@@ -9,6 +9,15 @@
 #include <map>
 #include <memory>
 
+// How a catalogue load ends: the catalogue parser's finishedAllRequests codes, and the
+// catalogue's own for a catalogue file it cannot open.
+enum CatalogueLoadResult {
+    CatalogueFileMissing = 1,
+    CatalogueNotReadable = 2, // no body, not XML, or the root is not "tpx"
+    CatalogueNetworkError = 3,
+    CatalogueRead = 4
+};
+
 // One double page of the printed atlas.
 struct Doppelseite
 {
@@ -108,3 +117,14 @@ struct ParsedCatalogue
     QList<int> usedIndexTopics;
     QList<int> usedSubjectGroups;
 };
+
+// Helpers of the catalogue parser and the list readers.
+
+// Completes every entry with its id and the paths of its files (not "default").
+void resolveMapPaths(CatalogueTables &tables, const QString &materialFolder);
+// title - subtitle | variant, each part with its separator left out when empty.
+QString joinMapTitle(const QString &titel, const QString &untertitel, const QString &variante);
+// "&#150;" to "-", "<sub>2</sub>" to a subscript two, then the plain text of the HTML.
+QString fixCatalogueText(const QString &text);
+// Stable order by the page part of each key (characters 11 to 15).
+QStringList sortByPagePart(const QStringList &keys);

@@ -275,7 +275,8 @@ void Container::dump() const
     std::printf("  Name : %s\n", m_archivePath.constData());
     std::printf("  Records : %d\n", m_entryCount);
     for (const ContainerEntry &entry : m_entries)
-        std::printf("%s Size=%d Offs=%d\n", entry.name.constData(), entry.dataSize, entry.dataOffset);
+        std::printf(
+            "%s Size=%d Offs=%d\n", entry.name.constData(), entry.dataSize, entry.dataOffset);
     std::fflush(stdout);
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Rows built from the layer file and a stored choice; null when the file does not exist.
     QList<LayerState *> *buildRows(const QString &path, const QStringList &chosen);
-    const LayerDefinition *loadLayerFile(const QStringList &chosen, const QString &path, int &count);
+    const LayerDefinition *loadLayerFile(
+        const QStringList &chosen, const QString &path, int &count);
     const LayerDefinition *loadLayerFileBase(const QString &path, int &count);
     void clearRows();
     QList<LayerState *> &rows() { return m_rows; }
@@ -53,7 +54,8 @@ public:
     LayerFileReader &reader() { return *m_reader; }
 
 private:
-    const LayerDefinition *loadAndCompose(const QStringList *chosen, const QString &path, int &count);
+    const LayerDefinition *loadAndCompose(
+        const QStringList *chosen, const QString &path, int &count);
 
     QStringList m_legendKeys;
     const QStringList *m_entryLayers = nullptr;

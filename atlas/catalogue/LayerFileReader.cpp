@@ -62,7 +62,8 @@ const LayerDefinition *LayerFileReader::compose(
         return nullptr;
     m_composition.clear();
     titles.clear();
-    const QList<LayerEntry> &base = m_blankMapLayers.isEmpty() ? m_onlyInAllLayers : m_blankMapLayers;
+    const QList<LayerEntry> &base
+        = m_blankMapLayers.isEmpty() ? m_onlyInAllLayers : m_blankMapLayers;
     for (const LayerEntry &layer : base)
         put(layer, titles);
     for (const QString &title : chosen) {

@@ -91,7 +91,8 @@ bool LegendeReader::load(const QString &archivePath, const QString &legendName)
     return true;
 }
 
-PsdLayerInfoQt *LegendeReader::readLine(const QString &line, const QString &legendName, QString &kind)
+PsdLayerInfoQt *LegendeReader::readLine(
+    const QString &line, const QString &legendName, QString &kind)
 {
     if (line.contains(QLatin1String("0Size1")))
         return nullptr;

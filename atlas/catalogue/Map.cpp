@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -156,7 +156,8 @@ bool Map::legendFileExists() const
 
 bool Map::aufgabenFolderExists() const
 {
-    return m_entry && !m_entry->lessonsFolder.isEmpty() && QFileInfo::exists(m_entry->lessonsFolder);
+    return m_entry && !m_entry->lessonsFolder.isEmpty()
+        && QFileInfo::exists(m_entry->lessonsFolder);
 }
 
 QString Map::aufgabenPath() const
@@ -561,7 +562,8 @@ int MapExt::blendIndex() const
 QString MapExt::titleWithPage() const
 {
     const ZRMapManager *catalogue = ZRMapManager::current();
-    const QString format = pageFigureLabel(catalogue ? catalogue->language() : QStringLiteral("de"));
+    const QString format
+        = pageFigureLabel(catalogue ? catalogue->language() : QStringLiteral("de"));
     if (format.isEmpty())
         return title();
     return title()

@@ -25,8 +25,8 @@ struct MapViewState
 // Reads an "IALP" thumbnail into a 32-bit buffer (caller frees with delete[]). The content
 // browser's container reader installs itself when the library loads; without one every
 // thumbnail is null.
-using IalpReadFunction = bool (*)(const QByteArray &path, unsigned char *&pixels, int &width,
-    int &height);
+using IalpReadFunction
+    = bool (*)(const QByteArray &path, unsigned char *&pixels, int &width, int &height);
 
 // The record of one map loaded in a view: the catalogue entry, a stored view and layer choice.
 class Map : public Ebenen

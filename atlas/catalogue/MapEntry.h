@@ -106,7 +106,11 @@ enum MapPathKind {
     PyramidIndexPath = 24,
     MapInfoPath = 25,
     LayerFilePath = 26,
-    LegendArchivePath = 27
+    LegendArchivePath = 27,
+    // A double page's files, by the catalogue's pagePath.
+    PagePyramidIndexPath = 28,
+    PageInfoPath = 29,
+    PackedPagePath = 30
 };
 
 // Stands in for the product path table's map paths until that table exists: the material

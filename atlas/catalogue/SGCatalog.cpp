@@ -2,7 +2,6 @@
 
 #include "catalogue/VZCatalog.h"
 
-
 SGCatalog::SGCatalog() = default;
 SGCatalog::~SGCatalog() = default;
 

@@ -73,8 +73,8 @@ void VZCatalog::load(const QString &path)
         entry->name = line.name;
         entry->label = line.name;
         entry->icon = scaledTopicIcon(line.iconPath, m_scale);
-        entry->colour = QColor(int(line.rgb[0] * 0.8), int(line.rgb[1] * 0.8),
-            int(line.rgb[2] * 0.8), 255);
+        entry->colour
+            = QColor(int(line.rgb[0] * 0.8), int(line.rgb[1] * 0.8), int(line.rgb[2] * 0.8), 255);
         m_entries[p] = std::move(entry);
         ++p;
         m_list[p] = line.number;
@@ -94,7 +94,8 @@ int VZCatalog::topicIndex(const QString &topicName)
         }
     }
     if (m_neutralIcon.isNull())
-        m_neutralIcon = scaledTopicIcon(QStringLiteral(":/icons/%1.png").arg("vz_neutral"), m_scale * 0.5);
+        m_neutralIcon
+            = scaledTopicIcon(QStringLiteral(":/icons/%1.png").arg("vz_neutral"), m_scale * 0.5);
     const int n = int(m_entries.size());
     auto entry = std::make_unique<VZTopicEntry>();
     entry->index = n;

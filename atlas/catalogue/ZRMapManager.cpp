@@ -4,10 +4,8 @@
 #include "imagelib/ImagePyramid.h"
 #include "products/KartenParser.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 
 namespace {
 ZRMapManager *g_current = nullptr;
@@ -67,7 +65,7 @@ void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
 {
     QFile file(catalogueFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        workerFinished(1);
+        workerFinished(CatalogueFileMissing);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -101,10 +99,14 @@ void ZRMapManager::slotWorkerFinished(int code)
 
 void ZRMapManager::workerFinished(int code)
 {
-    if (code != 1 && code != 2 && code != 4)
-        return;
+    switch (code) {
+    case CatalogueFileMissing:
+    case CatalogueNotReadable:
+    case CatalogueRead: break;
+    default: return; // not the end of a load; the parser stays
+    }
     if (m_parser) {
-        if (code == 4) {
+        if (code == CatalogueRead) {
             // The parser's thread has finished writing before it emitted; the tables are ours now.
             std::unique_ptr<ParsedCatalogue> parsed = m_parser->takeResult();
             if (parsed) {
@@ -210,83 +212,6 @@ QStringList ZRMapManager::missingMaps() const
     return missing;
 }
 
-void resolveMapPaths(CatalogueTables &tables, const QString &materialFolder)
-{
-    for (auto &item : tables.entries) {
-        MapEntry &entry = *item.second;
-        entry.id = entry.key;
-        if (entry.key == QLatin1String("default"))
-            continue;
-        entry.chapter = entry.mainTopic;
-        entry.subchapter = entry.subTopic;
-        entry.folder = entry.key + QDir::separator();
-        entry.title = entry.displayTitle;
-        entry.page = entry.pageText;
-        entry.idxPath = mapFilePath(materialFolder, entry.key, PyramidIndexPath);
-        entry.iniPath = mapFilePath(materialFolder, entry.key, MapInfoPath);
-        entry.layerFilePath = mapFilePath(materialFolder, entry.key, LayerFilePath);
-        entry.legendArchivePath = mapFilePath(materialFolder, entry.key, LegendArchivePath);
-        entry.lessonsFolder = mapFilePath(materialFolder, entry.key, LessonsFolderPath);
-    }
-}
-
-QString joinMapTitle(const QString &titel, const QString &untertitel, const QString &variante)
-{
-    QString result;
-    if (!titel.isEmpty()) {
-        result = titel;
-        if (!untertitel.isEmpty())
-            result += QLatin1String(" - ") + untertitel;
-    } else if (!untertitel.isEmpty()) {
-        result = untertitel;
-    } else {
-        return variante;
-    }
-    if (!variante.isEmpty())
-        result += QLatin1String(" | ") + variante;
-    return result;
-}
-
-static bool isPlainCatalogueText(const QString &text)
-{
-    // Text that HTML reading would leave unchanged: no markup, no entities, no whitespace
-    // that would be collapsed or trimmed.
-    if (text.isEmpty())
-        return true;
-    if (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' '))
-        return false;
-    QChar previous;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == '<' || u == '&' || u == '>' || u < 0x20 || u == 0xa0 || u == 0x2028 || u == 0x2029)
-            return false;
-        if (u == ' ' && previous == QLatin1Char(' '))
-            return false;
-        previous = c;
-    }
-    return true;
-}
-
-QString fixCatalogueText(const QString &text)
-{
-    QString fixed = text;
-    fixed.replace(QLatin1String("&#150;"), QLatin1String("-"));
-    fixed.replace(QLatin1String("<sub>2</sub>"), QLatin1String("&#8322;"));
-    if (isPlainCatalogueText(fixed))
-        return fixed;
-    QTextDocument document;
-    document.setHtml(fixed);
-    return document.toPlainText();
-}
-
-QStringList sortByPagePart(const QStringList &keys)
-{
-    QStringList sorted = keys;
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const QString &a, const QString &b) { return pagePartSortKey(a) < pagePartSortKey(b); });
-    return sorted;
-}
-
 QMap<QString, QString> ZRMapManager::mapVersions() const
 {
     QMap<QString, QString> versions;
@@ -305,9 +230,9 @@ QMap<QString, QString> ZRMapManager::mapVersions() const
 QString ZRMapManager::pagePath(const QString &id, int kind) const
 {
     switch (kind) {
-    case 28: return mapFilePath(m_context.materialPath, id, PyramidIndexPath);
-    case 29: return mapFilePath(m_context.materialPath, id, MapInfoPath);
-    case 30: return mapFilePath(m_context.materialPath, id, PackedMapPath);
+    case PagePyramidIndexPath: return mapFilePath(m_context.materialPath, id, PyramidIndexPath);
+    case PageInfoPath: return mapFilePath(m_context.materialPath, id, MapInfoPath);
+    case PackedPagePath: return mapFilePath(m_context.materialPath, id, PackedMapPath);
     default: return QString();
     }
 }
@@ -319,9 +244,9 @@ QMap<QString, MapFrame> ZRMapManager::readFrames(const QString &doublePageId)
     m_frameCacheId = doublePageId;
     m_frameCache.clear();
     QStringList lines;
-    if (!readMapInfoLines(pagePath(doublePageId, 29), lines))
+    if (!readMapInfoLines(pagePath(doublePageId, PageInfoPath), lines))
         return m_frameCache;
-    const QString indexPath = pagePath(doublePageId, 28);
+    const QString indexPath = pagePath(doublePageId, PagePyramidIndexPath);
     float svgWidth = 0;
     float svgHeight = 0;
     for (const QString &line : lines) {

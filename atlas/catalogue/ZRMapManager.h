@@ -63,7 +63,7 @@ public:
     QMap<QString, QString> mapVersions() const;
     // Frames of the maps on a double page, read from its information file; cached per page.
     QMap<QString, MapFrame> readFrames(const QString &doublePageId);
-    // Path of a double page's file: 28 pyramid index, 29 information file, 30 packed archive.
+    // Path of a double page's file (PagePyramidIndexPath, PageInfoPath, PackedPagePath).
     QString pagePath(const QString &id, int kind) const;
 
     // Topic tables.
@@ -128,12 +128,3 @@ private:
     QString m_frameCacheId;
     QMap<QString, MapFrame> m_frameCache;
 };
-
-// Completes every entry with its id and the paths of its files (not "default").
-void resolveMapPaths(CatalogueTables &tables, const QString &materialFolder);
-// title - subtitle | variant, each part with its separator left out when empty.
-QString joinMapTitle(const QString &titel, const QString &untertitel, const QString &variante);
-// "&#150;" to "-", "<sub>2</sub>" to a subscript two, then the plain text of the HTML.
-QString fixCatalogueText(const QString &text);
-// Stable order by the page part of each key (characters 11 to 15).
-QStringList sortByPagePart(const QStringList &keys);

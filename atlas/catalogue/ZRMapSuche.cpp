@@ -85,7 +85,8 @@ QList<SearchHit> ZRMapSuche::searchTopics(const QString &text) const
     auto addSubgroup = [&](int g, int k) {
         const QString group = t.sgGroupNames.value(g);
         const QString sub = t.sgSubgroupName(g, k);
-        const QString path = sub.isEmpty() || sub.contains(QLatin1String("Kein Unterthema vorhanden"))
+        const QString path
+            = sub.isEmpty() || sub.contains(QLatin1String("Kein Unterthema vorhanden"))
             ? group
             : group + QLatin1String(" > ") + sub;
         for (const QString &key : t.sgMapsOf(g, k))

@@ -36,7 +36,8 @@ bool legendeSVGXmlParser::read(const QString &fileName)
     int column = 0;
     if (!document.setContent(&m_file, false, &message, &line, &column)) {
         m_file.close();
-        qDebug() << QStringLiteral("'legendeSVGXmlParser' Error: Parse error at line %1, column %2: %3")
+        qDebug() << QStringLiteral(
+            "'legendeSVGXmlParser' Error: Parse error at line %1, column %2: %3")
                         .arg(line)
                         .arg(column)
                         .arg(message);

@@ -41,6 +41,33 @@ bool CDataRect::IsUniform() const
     return true;
 }
 
+void CDataRect::SwapRedBlue()
+{
+    if (!data || (bits != 24 && bits != 32))
+        return;
+    const int bpp = bits / 8;
+    const size_t n = size_t(width) * size_t(height);
+    for (size_t i = 0; i < n; ++i)
+        std::swap(data[i * bpp], data[i * bpp + 2]);
+}
+
+bool CDataRect::InterleaveAlpha(const CDataRect &alpha)
+{
+    if (bits != 24 || !data || alpha.bits != 8 || !alpha.data || alpha.width != width
+        || alpha.height != height)
+        return false;
+    const size_t n = size_t(width) * size_t(height);
+    auto *out = new unsigned char[n * 4];
+    for (size_t i = 0; i < n; ++i) {
+        memcpy(out + i * 4, data + i * 3, 3);
+        out[i * 4 + 3] = alpha.data[i];
+    }
+    delete[] data;
+    data = out;
+    bits = 32;
+    return true;
+}
+
 #if !IMAGELIB_RARO3Z
 
 void CDataRect::Dump() const
@@ -127,16 +154,6 @@ std::string CDataRect::ToString() const
       << " D=" << long(reinterpret_cast<intptr_t>(data))
       << " Size=" << (unsigned long)(unsigned(width) * unsigned(height) * unsigned(bits / 8));
     return s.str();
-}
-
-void CDataRect::SwapRedBlue()
-{
-    if (!data || (bits != 24 && bits != 32))
-        return;
-    const int bpp = bits / 8;
-    const size_t n = size_t(width) * size_t(height);
-    for (size_t i = 0; i < n; ++i)
-        std::swap(data[i * bpp], data[i * bpp + 2]);
 }
 
 void CDataRect::CopyRows(CDataRect &destination, const CDataRect &source, int x, int y, int columns,
@@ -247,23 +264,6 @@ CDataRect &CDataRect::GreyToColourAlpha(unsigned char r, unsigned char g, unsign
     if (GreyToColourAlphaKeep(r, g, b))
         delete[] old;
     return *this;
-}
-
-bool CDataRect::InterleaveAlpha(const CDataRect &alpha)
-{
-    if (bits != 24 || !data || alpha.bits != 8 || !alpha.data || alpha.width != width
-        || alpha.height != height)
-        return false;
-    const size_t n = size_t(width) * size_t(height);
-    auto *out = new unsigned char[n * 4];
-    for (size_t i = 0; i < n; ++i) {
-        memcpy(out + i * 4, data + i * 3, 3);
-        out[i * 4 + 3] = alpha.data[i];
-    }
-    delete[] data;
-    data = out;
-    bits = 32;
-    return true;
 }
 
 void CDataRect::HalfSize()

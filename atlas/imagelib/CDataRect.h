@@ -34,6 +34,9 @@ public:
 
     void MirrorVertical();
     bool IsUniform() const;
+    void SwapRedBlue();
+    // A 24-bit image and an 8-bit alpha of its size become one 32-bit image.
+    bool InterleaveAlpha(const CDataRect &alpha);
 #if !IMAGELIB_RARO3Z
     void Dump() const;
     void To24Bit();
@@ -43,7 +46,6 @@ public:
     void MirrorHorizontal();
     bool IsSingleColour() const;
     std::string ToString() const;
-    void SwapRedBlue();
     void ResizeCanvas(int newWidth, int newHeight, bool centreX, bool centreY);
     void ResizeCanvasCentred(
         int newWidth, int newHeight, int *outWidth = nullptr, int *outHeight = nullptr);
@@ -54,7 +56,6 @@ public:
     CDataRect &GreyToColourAlpha(unsigned char r, unsigned char g, unsigned char b);
     // Leaves the old block to the caller.
     bool GreyToColourAlphaKeep(unsigned char r, unsigned char g, unsigned char b);
-    bool InterleaveAlpha(const CDataRect &alpha);
     void HalfSize();
     // Copies rows of source into destination at (x, y); the caller keeps the rectangle inside.
     static void CopyRows(CDataRect &destination, const CDataRect &source, int x, int y, int columns,

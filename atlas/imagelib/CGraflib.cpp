@@ -77,36 +77,16 @@ unsigned char CGraflib::SetAppendMode(unsigned char flag)
     return flag;
 }
 
-void CGraflib::SwapRedBlue()
-{
-    if (!data || (bits != 24 && bits != 32))
-        return;
-    const int bpp = bits / 8;
-    const size_t n = size_t(width) * size_t(height);
-    for (size_t i = 0; i < n; ++i)
-        std::swap(data[i * bpp], data[i * bpp + 2]);
-}
-
 bool CGraflib::InterleaveAlpha(const CDataRect &alpha)
 {
+    // A 32-bit image takes the new alpha in place; a 24-bit one is widened by the pixel buffer.
+    if (bits != 32)
+        return CDataRect::InterleaveAlpha(alpha);
     if (alpha.bits != 8 || !alpha.data || alpha.width != width || alpha.height != height || !data)
         return false;
     const size_t n = size_t(width) * size_t(height);
-    if (bits == 32) {
-        for (size_t i = 0; i < n; ++i)
-            data[i * 4 + 3] = alpha.data[i];
-        return true;
-    }
-    if (bits != 24)
-        return false;
-    auto *out = new unsigned char[n * 4];
-    for (size_t i = 0; i < n; ++i) {
-        memcpy(out + i * 4, data + i * 3, 3);
-        out[i * 4 + 3] = alpha.data[i];
-    }
-    delete[] data;
-    data = out;
-    bits = 32;
+    for (size_t i = 0; i < n; ++i)
+        data[i * 4 + 3] = alpha.data[i];
     return true;
 }
 

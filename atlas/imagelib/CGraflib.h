@@ -48,7 +48,6 @@ public:
 #if !IMAGELIB_RARO3Z
     virtual unsigned char SetAppendMode(unsigned char flag);
 
-    void SwapRedBlue();
     bool InterleaveAlpha(const CDataRect &alpha);
 #endif
     void PaletteTo24Bit(const unsigned char *palette);

@@ -41,6 +41,31 @@ struct CGraphicsJpeg::State
     int writeWidth = 0;
     int writeHeight = 0;
     const unsigned char *writeData = nullptr;
+
+    // Errors of the next libjpeg object leave by longjmp to error.jump.
+    jpeg_error_mgr *jumpingErrors()
+    {
+        jpeg_error_mgr *manager = jpeg_std_error(&error.pub);
+        error.pub.error_exit = jumpOnError;
+        return manager;
+    }
+    // Drop a read or a write that failed half-way.
+    void dropDecompress()
+    {
+        jpeg_destroy_decompress(&decompressor);
+        decompressing = false;
+    }
+    void dropCompress()
+    {
+        jpeg_destroy_compress(&compressor);
+        compressing = false;
+    }
+    void closeFile()
+    {
+        if (file)
+            fclose(file);
+        file = nullptr;
+    }
 };
 
 CGraphicsJpeg::CGraphicsJpeg()
@@ -52,9 +77,8 @@ CGraphicsJpeg::~CGraphicsJpeg()
 {
     CloseJpegRead();
     if (m_state->compressing)
-        jpeg_destroy_compress(&m_state->compressor);
-    if (m_state->file)
-        fclose(m_state->file);
+        m_state->dropCompress();
+    m_state->closeFile();
 }
 
 bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int *components)
@@ -73,30 +97,23 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
         const long size = ftell(s.file);
         if (offset < 0 || long(offset) + long(length) > size
             || fseek(s.file, offset, SEEK_SET) != 0) {
-            fclose(s.file);
-            s.file = nullptr;
+            s.closeFile();
             return false;
         }
         s.bytes.resize(size_t(length));
         const size_t got = fread(s.bytes.data(), 1, s.bytes.size(), s.file);
-        fclose(s.file);
-        s.file = nullptr;
+        s.closeFile();
         if (got != s.bytes.size())
             return false;
     } else if (offset != 0 && fseek(s.file, offset, SEEK_SET) != 0) {
-        fclose(s.file);
-        s.file = nullptr;
+        s.closeFile();
         return false;
     }
 
-    s.decompressor.err = jpeg_std_error(&s.error.pub);
-    s.error.pub.error_exit = jumpOnError;
+    s.decompressor.err = s.jumpingErrors();
     if (setjmp(s.error.jump)) {
-        jpeg_destroy_decompress(&s.decompressor);
-        s.decompressing = false;
-        if (s.file)
-            fclose(s.file);
-        s.file = nullptr;
+        s.dropDecompress();
+        s.closeFile();
         return false;
     }
     jpeg_create_decompress(&s.decompressor);
@@ -110,11 +127,8 @@ bool CGraphicsJpeg::OpenJpegRead(const char *path, int *width, int *height, int 
     const jpeg_decompress_struct &d = s.decompressor;
     // The record's block size is a 32-bit value.
     if (uint64_t(d.output_width) * d.output_height * d.output_components > uint64_t(INT_MAX)) {
-        jpeg_destroy_decompress(&s.decompressor);
-        s.decompressing = false;
-        if (s.file)
-            fclose(s.file);
-        s.file = nullptr;
+        s.dropDecompress();
+        s.closeFile();
         return false;
     }
     s.rowLength = int(d.output_width) * d.output_components;
@@ -133,8 +147,7 @@ bool CGraphicsJpeg::ReadJpegLine(unsigned char *destination)
     if (!s.decompressing || s.decompressor.output_scanline >= s.decompressor.output_height)
         return false;
     if (setjmp(s.error.jump)) {
-        jpeg_destroy_decompress(&s.decompressor);
-        s.decompressing = false;
+        s.dropDecompress();
         return false;
     }
     jpeg_read_scanlines(&s.decompressor, s.row, 1);
@@ -149,12 +162,11 @@ bool CGraphicsJpeg::decodeRows(unsigned char *block, int rows)
     if (!s.decompressing)
         return false;
     if (setjmp(s.error.jump)) {
-        jpeg_destroy_decompress(&s.decompressor);
-        s.decompressing = false;
+        s.dropDecompress();
         return false;
     }
     while (s.decompressor.output_scanline < s.decompressor.output_height
-           && int(s.decompressor.output_scanline) < rows) {
+        && int(s.decompressor.output_scanline) < rows) {
         JSAMPROW row = block + size_t(s.rowLength) * s.decompressor.output_scanline;
         jpeg_read_scanlines(&s.decompressor, &row, 1);
     }
@@ -167,13 +179,10 @@ void CGraphicsJpeg::CloseJpegRead()
     if (s.decompressing) {
         // Finishing a stream that was cut short would report an error; abort instead.
         jpeg_abort_decompress(&s.decompressor);
-        jpeg_destroy_decompress(&s.decompressor);
-        s.decompressing = false;
+        s.dropDecompress();
     }
-    if (s.file && !s.compressing) {
-        fclose(s.file);
-        s.file = nullptr;
-    }
+    if (!s.compressing)
+        s.closeFile();
 }
 
 unsigned char *CGraphicsJpeg::ReadJpegFile(
@@ -222,22 +231,17 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int b
     bytesPerPixel = bits / 8;
     s.writeWidth = width;
     s.writeHeight = height;
-    s.compressor.err = jpeg_std_error(&s.error.pub);
-    s.error.pub.error_exit = jumpOnError;
+    s.compressor.err = s.jumpingErrors();
     if (setjmp(s.error.jump)) {
-        jpeg_destroy_compress(&s.compressor);
-        s.compressing = false;
-        if (s.file)
-            fclose(s.file);
-        s.file = nullptr;
+        s.dropCompress();
+        s.closeFile();
         return false;
     }
     jpeg_create_compress(&s.compressor);
     s.compressing = true;
     s.file = fopen(path, append ? "ab+" : "wb");
     if (!s.file) {
-        jpeg_destroy_compress(&s.compressor);
-        s.compressing = false;
+        s.dropCompress();
         return false;
     }
     jpeg_stdio_dest(&s.compressor, s.file);
@@ -252,10 +256,8 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int b
     } else {
         std::cout << "***** CGraphicsJpeg::OpenJpegWrite ByteProPixel not set:" << bytesPerPixel
                   << std::endl;
-        jpeg_destroy_compress(&s.compressor);
-        s.compressing = false;
-        fclose(s.file);
-        s.file = nullptr;
+        s.dropCompress();
+        s.closeFile();
         return false;
     }
     jpeg_set_defaults(&s.compressor);
@@ -270,8 +272,7 @@ void CGraphicsJpeg::WriteJpegLine(const unsigned char *row)
     if (!s.compressing)
         return;
     if (setjmp(s.error.jump)) {
-        jpeg_destroy_compress(&s.compressor);
-        s.compressing = false;
+        s.dropCompress();
         return;
     }
     JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};
@@ -284,12 +285,9 @@ void CGraphicsJpeg::CloseJpegWrite()
     if (s.compressing) {
         if (!setjmp(s.error.jump))
             jpeg_finish_compress(&s.compressor);
-        jpeg_destroy_compress(&s.compressor);
-        s.compressing = false;
+        s.dropCompress();
     }
-    if (s.file)
-        fclose(s.file);
-    s.file = nullptr;
+    s.closeFile();
 }
 
 bool CGraphicsJpeg::WriteJpegFile(
@@ -315,8 +313,7 @@ int32_t CGraphicsJpeg::WriteJpegToStream(
     s.writeData = rgb;
     const long before = ftell(file);
     jpeg_compress_struct &c = s.compressor;
-    c.err = jpeg_std_error(&s.error.pub);
-    s.error.pub.error_exit = jumpOnError;
+    c.err = s.jumpingErrors();
     if (setjmp(s.error.jump)) {
         jpeg_destroy_compress(&c);
         return -1;

@@ -1,5 +1,7 @@
 #include "imagelib/CGraflibWebp.h"
 
+#include <QtEndian>
+
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -7,18 +9,6 @@
 #include <webp/encode.h>
 
 namespace {
-
-int32_t readLe32(const unsigned char *p)
-{
-    return int32_t(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void putLe32(unsigned char *p, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = (unsigned char)((uint32_t(v) >> (8 * i)) & 0xff);
-}
 
 // Sizes a container may declare: positive and within the record's 32-bit block size.
 bool plausibleSize(int32_t w, int32_t h, int bytesPerPixel)
@@ -85,7 +75,7 @@ bool CGraflibWebp::readContainer(const char *path)
     unsigned char sizeBytes[4];
     if (available < 4 || !m_file.Read(sizeBytes, 4) || m_file.LastReadCount() != 4)
         return false;
-    const int32_t size = readLe32(sizeBytes);
+    const int32_t size = qFromLittleEndian<int32_t>(sizeBytes);
     if (size <= 0 || size > available - 4)
         return false;
     std::vector<unsigned char> stream(static_cast<size_t>(size));
@@ -134,7 +124,7 @@ bool CGraflibWebp::ReadEmptyData(int32_t available)
     if (available < 8 + bpp || !m_file.Read(sizes, 8) || m_file.LastReadCount() != 8
         || !m_file.Read(pixel, bpp) || m_file.LastReadCount() != bpp)
         return false;
-    const int32_t w = readLe32(sizes), h = readLe32(sizes + 4);
+    const int32_t w = qFromLittleEndian<int32_t>(sizes), h = qFromLittleEndian<int32_t>(sizes + 4);
     if (!plausibleSize(w, h, bpp))
         return false;
     const size_t n = size_t(w) * size_t(h);
@@ -216,8 +206,8 @@ void CGraflibWebp::CloseWriteLine()
     if (TestDataEqual()) {
         head[2] = 1;
         unsigned char sizes[8];
-        putLe32(sizes, width);
-        putLe32(sizes + 4, height);
+        qToLittleEndian<int32_t>(width, sizes);
+        qToLittleEndian<int32_t>(height, sizes + 4);
         m_file.WriteBytes(head, 4);
         m_file.WriteBytes(sizes, 8);
         if (bits == 24 || bits == 32 || bits == 8)
@@ -241,7 +231,7 @@ void CGraflibWebp::CloseWriteLine()
             SetError(3, "CloseWriteLine", nullptr);
         }
         unsigned char sizeBytes[4];
-        putLe32(sizeBytes, int32_t(size));
+        qToLittleEndian<int32_t>(int32_t(size), sizeBytes);
         m_file.WriteBytes(head, 4);
         m_file.WriteBytes(sizeBytes, 4);
         m_file.WriteBytes(encoded, int32_t(size));

@@ -4,22 +4,12 @@
 #include "imagelib/CGraflibTga.h"
 #include "imagelib/CGraflibWebp.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <memory>
 
 namespace {
-
-int32_t le32(const unsigned char *p)
-{
-    return int32_t(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void putLe32(unsigned char *p, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = (unsigned char)((uint32_t(v) >> (8 * i)) & 0xff);
-}
 
 enum class Tag { Jpeg, Tga, Webp, Ipic, Unknown };
 
@@ -50,14 +40,14 @@ public:
         m_file.Seek(0);
         memset(header, 0, sizeof header);
         memcpy(header, "JIDX", 4);
-        putLe32(header + 12, 1);
+        qToLittleEndian<int32_t>(1, header + 12);
         if (m_size < IDX_HEADER_SIZE)
             return IDX_DAMAGED;
         m_file.Read(header, IDX_HEADER_SIZE);
         return m_file.LastReadCount() == IDX_HEADER_SIZE ? IDX_OK : IDX_DAMAGED;
     }
 
-    int32_t levelCount() const { return le32(header + 12); }
+    int32_t levelCount() const { return qFromLittleEndian<int32_t>(header + 12); }
 
     int64_t tileCount() const
     {
@@ -77,9 +67,9 @@ public:
         const int64_t tiles = tileCount();
         for (int32_t i = 0; i < n; ++i) {
             IdxLevelRecord &l = levels[size_t(i)];
-            l.firstTile = le32(&raw[size_t(i) * 12]);
-            l.columns = le32(&raw[size_t(i) * 12 + 4]);
-            l.rows = le32(&raw[size_t(i) * 12 + 8]);
+            l.firstTile = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12]);
+            l.columns = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12 + 4]);
+            l.rows = qFromLittleEndian<int32_t>(&raw[size_t(i) * 12 + 8]);
             if (l.firstTile < 0 || l.columns < 0 || l.rows < 0
                 || int64_t(l.firstTile) + int64_t(l.columns) * l.rows > tiles)
                 return false;
@@ -94,8 +84,8 @@ public:
         if (index < 0 || pos + 8 > m_size || !m_file.Seek(int32_t(pos)) || !m_file.Read(raw, 8)
             || m_file.LastReadCount() != 8)
             return false;
-        record.offset = le32(raw);
-        record.length = le32(raw + 4);
+        record.offset = qFromLittleEndian<int32_t>(raw);
+        record.length = qFromLittleEndian<int32_t>(raw + 4);
         return true;
     }
 
@@ -107,18 +97,30 @@ private:
     int32_t m_size = 0;
 };
 
+// Opens an index with a known tag for the size and grid readers. False, with the reader's
+// answer, when it cannot be used: 0 for a missing file, IDX_DAMAGED or IDX_UNKNOWN_TAG.
+bool openTagged(IndexFile &index, const char *indexPath, int32_t *answer)
+{
+    const int opened = index.open(indexPath);
+    if (opened == IDX_CANNOT_OPEN)
+        *answer = 0;
+    else if (opened != IDX_OK)
+        *answer = IDX_DAMAGED;
+    else if (tagOf(index.header) == Tag::Unknown)
+        *answer = IDX_UNKNOWN_TAG;
+    else
+        return true;
+    return false;
+}
+
 int32_t readSizePair(const char *indexPath, int offset, int32_t *width, int32_t *height)
 {
     IndexFile index;
-    const int opened = index.open(indexPath);
-    if (opened == IDX_CANNOT_OPEN)
-        return 0;
-    if (opened != IDX_OK)
-        return IDX_DAMAGED;
-    if (tagOf(index.header) == Tag::Unknown)
-        return IDX_UNKNOWN_TAG;
-    *width = le32(index.header + offset);
-    *height = le32(index.header + offset + 4);
+    int32_t answer = 0;
+    if (!openTagged(index, indexPath, &answer))
+        return answer;
+    *width = qFromLittleEndian<int32_t>(index.header + offset);
+    *height = qFromLittleEndian<int32_t>(index.header + offset + 4);
     return 0;
 }
 
@@ -134,12 +136,12 @@ void IdxWriteIndex(const char *indexPath, const std::vector<IdxTileRecord> &tile
         : type == IDX_TYPE_WEBP              ? "WEBP"
                                              : "JIDX";
     memcpy(header, tag, 4);
-    putLe32(header + 4, 9);
-    putLe32(header + 12, int32_t(levels.size()));
-    putLe32(header + 16, width);
-    putLe32(header + 20, height);
-    putLe32(header + 24, secondWidth);
-    putLe32(header + 28, secondHeight);
+    qToLittleEndian<int32_t>(9, header + 4);
+    qToLittleEndian<int32_t>(int32_t(levels.size()), header + 12);
+    qToLittleEndian<int32_t>(width, header + 16);
+    qToLittleEndian<int32_t>(height, header + 20);
+    qToLittleEndian<int32_t>(secondWidth, header + 24);
+    qToLittleEndian<int32_t>(secondHeight, header + 28);
 
     MRB_CFileIO file;
     if (!file.OpenFileWrite(indexPath, std::ios::binary))
@@ -150,15 +152,15 @@ void IdxWriteIndex(const char *indexPath, const std::vector<IdxTileRecord> &tile
         level.firstTile = first;
         first += level.columns * level.rows;
         unsigned char raw[12];
-        putLe32(raw, level.firstTile);
-        putLe32(raw + 4, level.columns);
-        putLe32(raw + 8, level.rows);
+        qToLittleEndian<int32_t>(level.firstTile, raw);
+        qToLittleEndian<int32_t>(level.columns, raw + 4);
+        qToLittleEndian<int32_t>(level.rows, raw + 8);
         file.WriteBytes(raw, 12);
     }
     for (const IdxTileRecord &tile : tiles) {
         unsigned char raw[8];
-        putLe32(raw, tile.offset);
-        putLe32(raw + 4, tile.length);
+        qToLittleEndian<int32_t>(tile.offset, raw);
+        qToLittleEndian<int32_t>(tile.length, raw + 4);
         file.WriteBytes(raw, 8);
     }
     file.Close();
@@ -190,13 +192,9 @@ int32_t IdxReadTileSize(const char *indexPath, int32_t *width, int32_t *height)
 int32_t IdxReadLevelGrid(const char *indexPath, int level, int32_t *columns, int32_t *rows)
 {
     IndexFile index;
-    const int opened = index.open(indexPath);
-    if (opened == IDX_CANNOT_OPEN)
-        return 0;
-    if (opened != IDX_OK)
-        return IDX_DAMAGED;
-    if (tagOf(index.header) == Tag::Unknown)
-        return IDX_UNKNOWN_TAG;
+    int32_t answer = 0;
+    if (!openTagged(index, indexPath, &answer))
+        return answer;
     if (!index.readLevels())
         return IDX_DAMAGED;
     if (level < 0 || level >= int(index.levels.size()))

@@ -1,7 +1,5 @@
 #include "products/KartenParser.h"
 
-#include "catalogue/ZRMapManager.h"
-
 #include <QDir>
 #include <QDomDocument>
 #include <QSet>
@@ -56,35 +54,19 @@ int KartenParser::topicCodePart(const QString &code, int index)
     return -1;
 }
 
-void KartenParser::parseReply(QNetworkReply *reply)
-{
-    if (!reply)
-        return;
-    errorCode = reply->error();
-    if (errorCode != 0) {
-        errorText = reply->errorString();
-        resultCode = 3;
-        return;
-    }
-    const QByteArray body = reply->readAll();
-    parseData(body, reply->rawHeader("Content-Hash"), false);
-}
-
-void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, bool)
+void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, bool local)
 {
     m_result.reset();
-    if (body.isEmpty() || !contentHashMatches(body, hash)) {
-        resultCode = 2;
+    if (!acceptBody(body, hash, local, CatalogueNotReadable, CatalogueNotReadable))
         return;
-    }
     QDomDocument document;
     if (!document.setContent(body, true)) {
-        resultCode = 2;
+        resultCode = CatalogueNotReadable;
         return;
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("tpx")) {
-        resultCode = 2;
+        resultCode = CatalogueNotReadable;
         return;
     }
 
@@ -122,7 +104,7 @@ void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, boo
     orderSubjectMaps();
 
     m_result = std::move(m_work);
-    resultCode = 4;
+    resultCode = CatalogueRead;
 }
 
 int KartenParser::topicIndex(const QString &name)

@@ -8,7 +8,8 @@
 class QDomElement;
 
 // Reads an edition's map catalogue file into a fresh set of catalogue tables in its worker
-// thread; the map catalogue takes them over in the GUI thread after finishedAllRequests(4).
+// thread; the map catalogue takes them over in the GUI thread after
+// finishedAllRequests(CatalogueRead).
 class KartenParser : public Parser2
 {
     Q_OBJECT
@@ -23,9 +24,8 @@ public:
     static int topicCodePart(const QString &code, int index);
 
 protected:
-    void parseReply(QNetworkReply *reply) override;
-    void parseData(const QByteArray &body, const QByteArray &hash, bool fromLocal) override;
-    int networkErrorCode() const override { return 3; }
+    void parseData(const QByteArray &body, const QByteArray &hash, bool local) override;
+    int networkErrorCode() const override { return CatalogueNetworkError; }
 
 private:
     std::unique_ptr<MapEntry> readMapElement(const QDomElement &element);

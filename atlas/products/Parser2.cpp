@@ -54,7 +54,49 @@ void Parser2::setNetworkAccessManager(QNetworkAccessManager *manager)
     }
 }
 
+void Parser2::parseReply(QNetworkReply *reply)
+{
+    QByteArray body;
+    QByteArray hash;
+    if (takeReply(reply, body, hash))
+        parseData(body, hash, false);
+}
+
 void Parser2::parseData(const QByteArray &, const QByteArray &, bool) { }
+
+bool Parser2::takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash)
+{
+    if (!reply)
+        return false;
+    errorCode = reply->error();
+    if (errorCode != QNetworkReply::NoError) {
+        errorText = reply->errorString();
+        resultCode = networkErrorCode();
+        return false;
+    }
+    body = reply->readAll();
+    hash = reply->rawHeader("Content-Hash");
+    return true;
+}
+
+bool Parser2::acceptBody(
+    const QByteArray &body, const QByteArray &hash, bool local, int emptyCode, int mismatchCode)
+{
+    if (body.isEmpty()) {
+        resultCode = emptyCode;
+        return false;
+    }
+    fromLocal = local;
+    return checkContentHash(body, hash, mismatchCode);
+}
+
+bool Parser2::checkContentHash(const QByteArray &body, const QByteArray &hash, int mismatchCode)
+{
+    if (contentHashMatches(body, hash))
+        return true;
+    resultCode = mismatchCode;
+    return false;
+}
 
 void Parser2::addRequestImpl(const QNetworkRequest &req)
 {

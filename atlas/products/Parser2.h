@@ -42,15 +42,31 @@ public:
     int errorCode = 0;
     QString errorText;
     int resultCode = 0;
+    // The last body read came from addData (a kept copy) rather than from the server.
+    bool fromLocal = false;
 
 signals:
     void finishedAllRequests(int errorCode);
 
 protected:
-    virtual void parseReply(QNetworkReply *reply) = 0;
-    virtual void parseData(const QByteArray &body, const QByteArray &hash, bool fromLocal);
+    // Reads one finished reply. By default: takeReply, then parseData with the body, its
+    // "Content-Hash" header and fromLocal false.
+    virtual void parseReply(QNetworkReply *reply);
+    // Reads a body after its hash check (addData hands an empty hash, which always passes).
+    virtual void parseData(const QByteArray &body, const QByteArray &hash, bool local);
     // The reader's code for a failed transfer; a batch cut short by SSL errors ends with it.
     virtual int networkErrorCode() const = 0;
+
+    // The first steps of every reply: false for a null reply, and for a failed transfer after
+    // recording errorCode, errorText and networkErrorCode(); otherwise the whole body and its
+    // "Content-Hash" header.
+    bool takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash);
+    // False, with resultCode set to mismatchCode, when the hash is given and does not match.
+    bool checkContentHash(const QByteArray &body, const QByteArray &hash, int mismatchCode);
+    // The head of a parseData that reads bodies: no body gives emptyCode; otherwise fromLocal
+    // is noted and the hash checked. True when the body is to be read.
+    bool acceptBody(const QByteArray &body, const QByteArray &hash, bool local, int emptyCode,
+        int mismatchCode);
 
     QByteArray data;
 

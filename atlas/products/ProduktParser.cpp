@@ -1,6 +1,6 @@
 #include "products/ProduktParser.h"
 
-#include "catalogue/ZRMapManager.h"
+#include "catalogue/CatalogueTables.h"
 
 #include <QDomDocument>
 #include <QSaveFile>
@@ -16,42 +16,21 @@ void ProduktParser::setProdukte(QMap<QString, ProduktInfo> *produkte)
     m_produkte = produkte ? produkte : &m_ownProdukte;
 }
 
-void ProduktParser::parseReply(QNetworkReply *reply)
-{
-    if (!reply)
-        return;
-    errorCode = reply->error();
-    if (errorCode != 0) {
-        errorText = reply->errorString();
-        resultCode = 11;
-        return;
-    }
-    const QByteArray body = reply->readAll();
-    parseData(body, reply->rawHeader("Content-Hash"), false);
-}
-
 void ProduktParser::parseData(const QByteArray &body, const QByteArray &hash, bool local)
 {
-    if (body.isEmpty()) {
-        resultCode = 4;
+    if (!acceptBody(body, hash, local, NotReadable, HashMismatch))
         return;
-    }
-    fromLocal = local;
-    if (!contentHashMatches(body, hash)) {
-        resultCode = 3;
-        return;
-    }
     QDomDocument document;
     if (!document.setContent(body, true)) {
-        resultCode = 4;
+        resultCode = NotReadable;
         return;
     }
     if (document.documentElement().tagName() != QLatin1String("produkte")) {
-        resultCode = 5;
+        resultCode = WrongRoot;
         return;
     }
     fillProdukte(document);
-    resultCode = 13;
+    resultCode = ListRead;
 }
 
 void ProduktParser::fillProdukte(const QDomDocument &document)

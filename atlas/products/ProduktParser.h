@@ -30,6 +30,15 @@ class ProduktParser : public Parser2
 public:
     explicit ProduktParser(QObject *parent = nullptr);
 
+    // Codes of finishedAllRequests.
+    enum Result {
+        HashMismatch = 3,
+        NotReadable = 4, // no body, or not XML
+        WrongRoot = 5,
+        NetworkError = 11,
+        ListRead = 13
+    };
+
     // The edition manager's map; the parser writes it only between a request and
     // finishedAllRequests. Without one the parser fills its own.
     void setProdukte(QMap<QString, ProduktInfo> *produkte);
@@ -37,15 +46,12 @@ public:
     // Where the list is kept (the platform data folder's "produkte.xml").
     void setListFile(const QString &path) { m_listFile = path; }
 
-    bool fromLocal = false;
-
     void fillProdukte(const QDomDocument &document);
     static ProduktInfo readProduktInfo(const QDomElement &element);
 
 protected:
-    void parseReply(QNetworkReply *reply) override;
     void parseData(const QByteArray &body, const QByteArray &hash, bool local) override;
-    int networkErrorCode() const override { return 11; }
+    int networkErrorCode() const override { return NetworkError; }
 
 private:
     QMap<QString, ProduktInfo> m_ownProdukte;

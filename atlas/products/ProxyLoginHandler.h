@@ -13,8 +13,8 @@ public:
     explicit ProxyLoginHandler(QObject *parent = nullptr);
 
     // Stores the proxy settings at shut-down; re-sets texts after a language change.
-    virtual void save() {}
-    virtual void retranslate() {}
+    virtual void save() { }
+    virtual void retranslate() { }
 
 public slots:
     virtual void slotProxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *auth);

@@ -20,38 +20,17 @@ bool StarterParser::editionInstalled(const QString &id) const
     return m_installation.isEditionInstalled && m_installation.isEditionInstalled(id);
 }
 
-int listItemSize(const QString &text)
-{
-    bool ok = false;
-    const int size = text.toInt(&ok, 10);
-    return ok ? size : 0;
-}
-
-QString fileNameOfLink(const QString &link)
-{
-    return link.mid(link.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 void StarterParser::parseReply(QNetworkReply *reply)
 {
     programUpdate = false;
-    if (!reply)
+    QByteArray body;
+    QByteArray hash;
+    if (!takeReply(reply, body, hash) || !checkContentHash(body, hash, HashMismatch))
         return;
-    errorCode = reply->error();
-    if (errorCode != 0) {
-        resultCode = 7521;
-        errorText = reply->errorString();
-        return;
-    }
-    const QByteArray body = reply->readAll();
-    if (!contentHashMatches(body, reply->rawHeader("Content-Hash"))) {
-        resultCode = 7527;
-        return;
-    }
     QDomDocument document;
     if (!document.setContent(body, false)
         || document.documentElement().tagName() != QLatin1String("tpx")) {
-        resultCode = 7516;
+        resultCode = NotReadable;
         return;
     }
     QString listEdition;
@@ -65,7 +44,7 @@ void StarterParser::parseReply(QNetworkReply *reply)
         const QString key = itemKey(element.tagName(), id, m_installation.defaultEditionId);
         readItem(element, key);
         if (programUpdate) {
-            resultCode = 7526;
+            resultCode = ListRead;
             return;
         }
         if (element.tagName() == QLatin1String("theme"))
@@ -74,14 +53,14 @@ void StarterParser::parseReply(QNetworkReply *reply)
     if (listEdition.isEmpty())
         listEdition = m_installation.defaultEditionId;
     if (!editionInstalled(listEdition) && !readMapItems(document)) {
-        resultCode = 7517;
+        resultCode = MapItemsNotRead;
         return;
     }
     if (listFile.isEmpty()) {
-        resultCode = 7526;
+        resultCode = ListRead;
         return;
     }
-    resultCode = saveListDocument(document, listFile) ? 7526 : 7528;
+    resultCode = saveListDocument(document, listFile) ? ListRead : ListNotSaved;
 }
 
 bool StarterParser::readItem(const QDomElement &element, const QString &key)
@@ -111,22 +90,11 @@ bool StarterParser::readItem(const QDomElement &element, const QString &key)
     if (installed)
         return false;
 
-    UpdateItemPtr item = m_lists->updates.value(key);
-    if (item)
-        item->clear();
-    else
-        item = std::make_shared<UpdateItem>();
+    UpdateItemPtr item = reusedItem(m_lists->updates, key);
     item->produktId = produktId;
     item->isUpdate = true;
     item->version.clear();
-    item->link = text("link");
-    item->size = listItemSize(text("size"));
-    item->fileName = fileNameOfLink(item->link);
-    item->target = text("target");
-    item->title = text("title");
-    item->hash = text("hash");
-    item->description = text("description");
-    item->kind = tag;
+    readDownloadTexts(*item, element);
     if (!m_links->contains(item->link)) {
         m_links->append(item->link);
         m_lists->updates.insert(key, item);

@@ -13,6 +13,16 @@ class StarterParser : public Parser2
 public:
     explicit StarterParser(QObject *parent = nullptr);
 
+    // Codes of finishedAllRequests.
+    enum Result {
+        NotReadable = 7516,
+        MapItemsNotRead = 7517,
+        NetworkError = 7521,
+        ListRead = 7526,
+        HashMismatch = 7527,
+        ListNotSaved = 7528
+    };
+
     void setListFile(const QString &path) { listFile = path; }
     // The collections and links the reader fills; owned by the starter package manager.
     void setTargets(UpdateLists *lists, QStringList *registeredLinks);
@@ -28,7 +38,7 @@ public:
 
 protected:
     void parseReply(QNetworkReply *reply) override;
-    int networkErrorCode() const override { return 7521; }
+    int networkErrorCode() const override { return NetworkError; }
 
 private:
     bool editionInstalled(const QString &id) const;
@@ -39,6 +49,3 @@ private:
     QStringList *m_links = &m_ownLinks;
     InstallationInfo m_installation;
 };
-
-int listItemSize(const QString &text);
-QString fileNameOfLink(const QString &link);

@@ -1,5 +1,7 @@
 #include "products/UpdateItem.h"
 
+#include <QDomElement>
+
 void UpdateItem::clear()
 {
     produktId.clear();
@@ -21,4 +23,40 @@ QString itemKey(const QString &tag, QString &id, const QString &defaultEditionId
     if (id.isEmpty())
         id = defaultEditionId;
     return tag + QLatin1Char('#') + id;
+}
+
+UpdateItemPtr reusedItem(const QMap<QString, UpdateItemPtr> &items, const QString &key)
+{
+    UpdateItemPtr item = items.value(key);
+    if (item)
+        item->clear();
+    else
+        item = std::make_shared<UpdateItem>();
+    return item;
+}
+
+void readDownloadTexts(UpdateItem &item, const QDomElement &element)
+{
+    auto text
+        = [&](const char *name) { return element.firstChildElement(QLatin1String(name)).text(); };
+    item.link = text("link");
+    item.size = listItemSize(text("size"));
+    item.fileName = fileNameOfLink(item.link);
+    item.target = text("target");
+    item.title = text("title");
+    item.hash = text("hash");
+    item.description = text("description");
+    item.kind = element.tagName();
+}
+
+int listItemSize(const QString &text)
+{
+    bool ok = false;
+    const int size = text.toInt(&ok, 10);
+    return ok ? size : 0;
+}
+
+QString fileNameOfLink(const QString &link)
+{
+    return link.mid(link.lastIndexOf(QLatin1Char('/')) + 1);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QDomElement;
+
 // One downloadable entry of the starter and update lists.
 struct UpdateItem
 {
@@ -28,6 +30,15 @@ struct UpdateItem
 };
 
 using UpdateItemPtr = std::shared_ptr<UpdateItem>;
+
+// The item kept under the key, emptied, or a new one.
+UpdateItemPtr reusedItem(const QMap<QString, UpdateItemPtr> &items, const QString &key);
+// The download an element of a list offers: "link" (and the file name at its end), "size",
+// "target", "title", "hash" and "description"; the element's tag becomes the kind.
+void readDownloadTexts(UpdateItem &item, const QDomElement &element);
+// A size text in decimal; 0 when it is not a number.
+int listItemSize(const QString &text);
+QString fileNameOfLink(const QString &link);
 
 // The update manager's collections the list readers fill. A null entry under a key means
 // nothing is offered for it.

@@ -1,8 +1,6 @@
 #include "products/UpdateParser.h"
 
-#include "catalogue/MapEntry.h"
-#include "catalogue/ZRMapManager.h"
-#include "products/StarterParser.h"
+#include "catalogue/CatalogueTables.h"
 #include "products/VersionCompare.h"
 
 #include <QCoreApplication>
@@ -24,34 +22,13 @@ void UpdateParser::setCatalogueState(
     m_missingMaps = missingMaps;
 }
 
-void UpdateParser::parseReply(QNetworkReply *reply)
-{
-    if (!reply)
-        return;
-    errorCode = reply->error();
-    if (errorCode != 0) {
-        resultCode = 130;
-        errorText = reply->errorString();
-        return;
-    }
-    const QByteArray body = reply->readAll();
-    parseData(body, reply->rawHeader("Content-Hash"), false);
-}
-
 void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, bool local)
 {
-    if (body.isEmpty()) {
-        resultCode = 126;
+    if (!acceptBody(body, hash, local, NotReadable, HashMismatch))
         return;
-    }
-    fromLocal = local;
-    if (!contentHashMatches(body, hash)) {
-        resultCode = 131;
-        return;
-    }
     if (!document.setContent(body, true)
         || document.documentElement().tagName() != QLatin1String("tpx")) {
-        resultCode = 126;
+        resultCode = NotReadable;
         return;
     }
     const QDomElement extras
@@ -59,11 +36,7 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
     const QString offered
         = QLatin1String("0.0.") + extras.attribute(QStringLiteral("update")) + QLatin1String(".0");
     if (compareVersions(m_lists->localVersions.value(QStringLiteral("database")), offered)) {
-        UpdateItemPtr item = m_lists->updates.value(QStringLiteral("database"));
-        if (item)
-            item->clear();
-        else
-            item = std::make_shared<UpdateItem>();
+        UpdateItemPtr item = reusedItem(m_lists->updates, QStringLiteral("database"));
         item->isUpdate = true;
         item->version = offered;
         item->title = QCoreApplication::translate("UpdateParser", "Datenbasis");
@@ -79,7 +52,7 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
         const QDomElement element = node.toElement();
         if (element.tagName() == QLatin1String("program")) {
             if (readUpdateItem(element, QStringLiteral("program"))) {
-                resultCode = 132;
+                resultCode = ListRead;
                 return;
             }
         } else {
@@ -88,7 +61,7 @@ void UpdateParser::parseData(const QByteArray &body, const QByteArray &hash, boo
                 element, itemKey(element.tagName(), id, m_installation.defaultEditionId));
         }
     }
-    resultCode = readMapItems(document) ? 132 : 127;
+    resultCode = readMapItems(document) ? ListRead : MapItemsNotRead;
 }
 
 bool UpdateParser::readUpdateItem(const QDomElement &element, const QString &key)
@@ -116,24 +89,13 @@ bool UpdateParser::readUpdateItem(const QDomElement &element, const QString &key
             return false;
         }
     }
-    UpdateItemPtr item = m_lists->updates.value(key);
-    if (item)
-        item->clear();
-    else
-        item = std::make_shared<UpdateItem>();
+    UpdateItemPtr item = reusedItem(m_lists->updates, key);
     if (isNew)
         item->isNew = true;
     else
         item->isUpdate = true;
     item->version = offered;
-    item->link = text("link");
-    item->size = listItemSize(text("size"));
-    item->fileName = fileNameOfLink(item->link);
-    item->target = text("target");
-    item->title = text("title");
-    item->hash = text("hash");
-    item->description = text("description");
-    item->kind = element.tagName();
+    readDownloadTexts(*item, element);
     m_lists->updates.insert(key, item);
     return true;
 }

@@ -13,6 +13,15 @@ class UpdateParser : public Parser2
 public:
     explicit UpdateParser(QObject *parent = nullptr);
 
+    // Codes of finishedAllRequests.
+    enum Result {
+        NotReadable = 126,
+        MapItemsNotRead = 127,
+        NetworkError = 130,
+        HashMismatch = 131,
+        ListRead = 132
+    };
+
     void setTargets(UpdateLists *lists);
     void setInstallation(const InstallationInfo &info) { m_installation = info; }
     // The running edition's installed map versions and missing maps, taken from the
@@ -20,7 +29,6 @@ public:
     void setCatalogueState(
         const QMap<QString, QString> &mapVersions, const QStringList &missingMaps);
 
-    bool fromLocal = false;
     QDomDocument document;
 
     bool readUpdateItem(const QDomElement &element, const QString &key);
@@ -29,9 +37,8 @@ public:
         const QStringList &missing) const;
 
 protected:
-    void parseReply(QNetworkReply *reply) override;
     void parseData(const QByteArray &body, const QByteArray &hash, bool local) override;
-    int networkErrorCode() const override { return 130; }
+    int networkErrorCode() const override { return NetworkError; }
 
 private:
     UpdateLists m_ownLists;

@@ -11,27 +11,18 @@ void VersionParser::parseReply(QNetworkReply *reply)
 {
     version.clear();
     updateVersion.clear();
-    if (!reply)
+    QByteArray body;
+    QByteArray hash;
+    if (!takeReply(reply, body, hash) || !checkContentHash(body, hash, HashMismatch))
         return;
-    errorCode = reply->error();
-    if (errorCode != 0) {
-        resultCode = 9;
-        errorText = reply->errorString();
-        return;
-    }
-    const QByteArray body = reply->readAll();
-    if (!contentHashMatches(body, reply->rawHeader("Content-Hash"))) {
-        resultCode = 7;
-        return;
-    }
     QDomDocument document;
     if (!document.setContent(body, true)) {
-        resultCode = 8;
+        resultCode = NotReadable;
         return;
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("tpx")) {
-        resultCode = 8;
+        resultCode = NotReadable;
         return;
     }
     QDomElement container = root.firstChildElement(QStringLiteral("karte"));
@@ -42,5 +33,5 @@ void VersionParser::parseReply(QNetworkReply *reply)
     };
     version = widen(container.firstChildElement(QStringLiteral("version")).text());
     updateVersion = widen(container.firstChildElement(QStringLiteral("update")).text());
-    resultCode = 10;
+    resultCode = VersionRead;
 }

@@ -9,11 +9,14 @@ class VersionParser : public Parser2
 public:
     explicit VersionParser(QObject *parent = nullptr);
 
-    // Read by the owner after finishedAllRequests(10).
+    // Codes of finishedAllRequests.
+    enum Result { HashMismatch = 7, NotReadable = 8, NetworkError = 9, VersionRead = 10 };
+
+    // Read by the owner after finishedAllRequests(VersionRead).
     QString version;
     QString updateVersion;
 
 protected:
     void parseReply(QNetworkReply *reply) override;
-    int networkErrorCode() const override { return 9; }
+    int networkErrorCode() const override { return NetworkError; }
 };

@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-const char kPathSeparator = '/';
-
 namespace {
 bool StaticIsInit = false;
 bool gStickEdition = false;

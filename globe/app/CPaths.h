@@ -2,6 +2,8 @@
 // The user folders of the globe program, all below one base folder named after the program
 // title. Folders are created by the first InitUserPath of the process only.
 
+#include "util/FileUtil.h" // kPathSeparator, used with every user folder
+
 #include <string>
 
 class CPaths
@@ -35,6 +37,3 @@ public:
     std::string mTemp;
     std::string mOsmCacheDir;
 };
-
-// Separator of the user paths the globe builds.
-extern const char kPathSeparator;

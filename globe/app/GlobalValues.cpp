@@ -13,6 +13,8 @@ float gWindowWidth = 0;
 float gWindowHeight = 0;
 float gPanelHeight = 0;
 QWidget *gMainWidget = nullptr;
+bool gLayoutRequest = false;
+bool gPrimarySchool = false;
 } // namespace
 
 void GlobalSetInitStage(int stage)
@@ -69,6 +71,26 @@ void GlobalSetDevicePixelRatio(float ratio)
 float GlobalDevicePixelRatio()
 {
     return gDevicePixelRatio;
+}
+
+void GlobalSetLayoutRequest(bool on)
+{
+    gLayoutRequest = on;
+}
+
+bool GlobalLayoutRequest()
+{
+    return gLayoutRequest;
+}
+
+void GlobalSetPrimarySchool(bool on)
+{
+    gPrimarySchool = on;
+}
+
+bool GlobalPrimarySchool()
+{
+    return gPrimarySchool;
 }
 
 void GlobalSetMainWidget(QWidget *widget)

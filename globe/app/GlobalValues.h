@@ -19,6 +19,13 @@ float GlobalViewAspect();
 void GlobalSetDevicePixelRatio(float ratio);
 float GlobalDevicePixelRatio();
 
+// The main widget asks the in-GL interface for a new layout before its next frame.
+void GlobalSetLayoutRequest(bool on);
+bool GlobalLayoutRequest();
+// Primary-school mode (command-line option "-grundschule").
+void GlobalSetPrimarySchool(bool on);
+bool GlobalPrimarySchool();
+
 // Parent of the message boxes that have one; null before the main widget exists.
 void GlobalSetMainWidget(QWidget *widget);
 QWidget *GlobalMainWidget();

@@ -2,7 +2,7 @@
 
 #include "app/CZedoreMessageBox.h"
 #include "app/GlobalValues.h"
-#include "engine/TextTable.h"
+#include "util/TextTable.h"
 
 #include <QPushButton>
 

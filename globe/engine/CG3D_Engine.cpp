@@ -5,7 +5,7 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
-#include "server/OsmCacheFiles.h"
+#include "server/MapDataFiles.h"
 
 #include <cstring>
 

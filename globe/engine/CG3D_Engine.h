@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/CPaths.h"
-#include "engine/COrtSuchErgebnis.h"
 #include "engine/CG3D_TownEngine.h"
+#include "engine/COrtSuchErgebnis.h"
 #include "engine/CReplayTrack.h"
 #include "gl/CGL_Camera.h"
 #include "gl/CGL_Gradnetz.h"
@@ -112,6 +112,9 @@ struct SSegIndexRecord
 
 static_assert(sizeof(SSegIndexRecord) == 13 * sizeof(int), "13 ints");
 
+// Free helpers of the engine's drawing and input (CG3D_EngineCamera.cpp,
+// CG3D_EngineProjection.cpp, CG3D_EngineOverlays.cpp, CG3D_EngineReplay.cpp).
+
 // Fills the stencil buffer with 1 on every second pixel row, starting with row 1.
 void MakeRowStencilMask();
 // Window coordinates (top-left origin, logical pixels) to GL viewport coordinates; always true.
@@ -125,6 +128,7 @@ void EndReplayRecording();
 class CG3D_Engine
 {
 public:
+    // Construction, set-up and data files (CG3D_Engine.cpp).
     CG3D_Engine();
     ~CG3D_Engine();
     CG3D_Engine(const CG3D_Engine &) = delete;
@@ -141,7 +145,7 @@ public:
     CGL_LabelEngine &GetLabelEngine();
     SGradnetzView GetGradnetzView() const;
 
-    // Engine flags.
+    // Engine flags (CG3D_Engine.cpp).
     void SetEngineFlag(int n, bool on);
     void ClearEngineFlag(int n);
     void ToggleEngineFlag(int n);
@@ -150,15 +154,19 @@ public:
     const char *GetMapName(int n) const;
     int GetFlagId(const char *name) const;
     void GetSetFlags(std::vector<int> *out) const;
+    // Legend switches and the hover test of clickable globe objects (CG3D_EngineLegend.cpp).
+    void SetFlag(int number, bool on);
+    // Flag 41 set and a town, symbol or user label under the window point.
+    bool IsOverGlobeObject(int x, int y);
 
-    // User folders.
+    // User folders (CG3D_Engine.cpp).
     void InitUserPath();
     const std::string &GetSettingsDir() const { return mPaths.mSettingsDir; }
     std::string &GetMapsDir() { return mPaths.mVeltmarMapsDir; }
     void ClearOsmCacheFolder();
     void OsmClearCache();
 
-    // Server version info and atlas set.
+    // Server version info and atlas set (CG3D_EngineVersion.cpp).
     bool ParseVersionInfo(const char *data, int size);
     bool GetAtlasInfo(unsigned int code, SAtlasInfo *out) const;
     void SortAtlasCodes(
@@ -166,7 +174,7 @@ public:
     void GetServerAtlasCodes(std::vector<unsigned int> &out) const;
     void SortD2Codes();
 
-    // Camera and view set-up (GL context current).
+    // Camera and view set-up, GL context current (CG3D_EngineCamera.cpp).
     void InitLighting();
     void SetupModelView();
     void ReadGlMatrices();
@@ -179,7 +187,7 @@ public:
     void RotateBySegmentWidth(const CSegment &segment);
     void SetFogByHeight();
 
-    // View movement.
+    // View movement (CG3D_EngineCamera.cpp).
     void MoveView(double dx, double dy, double dHeading, bool keepLatitude);
     void MoveLongitude(double dx);
     void ClampTilt();
@@ -191,7 +199,7 @@ public:
     void MoveEye(double dx, double dy, double dz);
     void MoveTarget(double dx, double dy, double dz);
 
-    // Heights and bookkeeping.
+    // Heights and bookkeeping (CG3D_EngineCamera.cpp; SetBaseTileKind in CG3D_Engine.cpp).
     double GetMinHeight();
     double GetGroundHeightKm() const;
     void SetGroundHeightKm(double km);
@@ -205,7 +213,7 @@ public:
     int GetFlyMode() const { return mFlyMode; }
     void SetBaseTileKind(int kind);
 
-    // Base globe textures and level meshes.
+    // Base globe textures and level meshes (CG3D_EngineEarth.cpp).
     void InitErde();
     void InitErde2();
     unsigned int *CreateSplitTextures(const char *file, int columns, int rows, const int params[2]);
@@ -214,7 +222,7 @@ public:
     void ApplyZedoreTexture(ELandscape type);
     void ReplaceSplitTextures(const char *file);
 
-    // Halo, star field, crosses and view frame.
+    // Halo, star field, crosses and view frame (CG3D_EngineOverlays.cpp).
     void InitColorCodeTexture();
     void DrawHalo();
     void DrawStarField();
@@ -232,7 +240,7 @@ public:
     void DrawGraticule();
     void DrawGraticuleLabels();
 
-    // Replay.
+    // Replay (CG3D_EngineReplay.cpp).
     int RecordReplayStep();
     bool PlayReplayStep(unsigned int *index);
     bool StartReplay();
@@ -245,18 +253,18 @@ public:
     bool PreviousReplayFile(std::string *path);
     int LoadReplayFileByIndex(int index);
 
-    // Segment index map.
+    // Segment index map (CG3D_EngineSegIndex.cpp).
     bool FindSegmentAtPixel(int x, int y, CSegment *out);
     void ShowSegIndexMap(bool found);
 
-    // Picking by feedback.
+    // Picking by feedback (CG3D_EnginePicking.cpp).
     void CheckFeedback(std::vector<SPickHit> &out);
     void PreparePickPass();
     void StartFeedbackView();
     void DrawGlobeForPicking(int renderMode);
     int SetRenderMode(int mode);
 
-    // Screen projection and hit tests.
+    // Screen projection and hit tests (CG3D_EngineProjection.cpp).
     void CalcCenterPosition(int *segment);
     bool ProjectToScreen(const CVector3<double> &point, double out[2]) const;
     void ProjectBoxToScreen(const double box[6], int rect[4]) const;
@@ -269,7 +277,7 @@ public:
     void SetClipPlanesForLevel(int level);
     void SetClipPlanes(float nearPlane, float farPlane);
 
-    // Visible segment set.
+    // Visible segment set (CG3D_EngineSegments.cpp).
     void BuildVisibleSegmentSet();
     void GetChildSegments(const CSegment &segment, std::vector<CSegment> &out) const;
     void AddChildSegments(const CSegment &segment, std::set<CSegment> &out) const;
@@ -379,7 +387,7 @@ public:
     CGL_StarField *mStarField = nullptr;
     CGL_Cross *mCross = nullptr;
 
-    // Symbols, towns and the town search
+    // Symbols, towns and the town search (CG3D_EngineSymbols.cpp, CG3D_EngineTowns.cpp).
     void LoadSymbolsTrafficSigns();
     void LoadSymbolTable(const std::string &path);
     CG3D_SymbolTable *GetSymbolTable() { return mSymbolTable; }
@@ -423,7 +431,8 @@ public:
     // Map catalogue, overlays and document maps; labels facade; measuring and relief ------
 
     // Map catalogue: received ("maplist.xml", "singlemap.xml" in the temp folder) and
-    // installed ("daten/") catalogues; records point into the last parsed document.
+    // installed ("daten/") catalogues; records point into the last parsed document
+    // (CG3D_EngineMapCatalogue.cpp).
     void ParseMapXml(const char *data, int size);
     void ParseSingleMapXml(const char *data, int size);
     void ParseSavedMapXml(int mode);
@@ -439,7 +448,7 @@ public:
     static void TrimSpaces(std::string &text);
 
     // Segment lists and map information. Map and file names from the server must be plain
-    // names: anything else is refused (false, or an empty path).
+    // names: anything else is refused (false, or an empty path) (CG3D_EngineSegmentList.cpp).
     bool SetOverlayMap(const std::string &name);
     std::string GetMapFolder() const;
     std::string GetMapFilename(const char *suffix) const;
@@ -455,7 +464,7 @@ public:
     void StartFly(double lon, double lat, double heightKm);
     void StartFlyToRegion(double lonA, double lonB, double latA, double latB);
 
-    // Map segments and document maps.
+    // Map segments and document maps (CG3D_EngineDocumentMaps.cpp).
     // Opens the map cache "mapcache.idx" of the user maps folder at start-up; after an
     // unclean end (flag 7) the old cache files are deleted first.
     void OpenMapCache();
@@ -473,7 +482,7 @@ public:
     int FindCachedMapFile(const std::string &name) const;
     char *GetCachedMapFile(int index, int *size) const;
 
-    // Labels facade over mStringList.
+    // Labels facade over mStringList (CG3D_EngineLabels.cpp).
     void UpdateLabelVisibility();
     void DrawLayoutLabels();
     void DrawUserLabels();
@@ -490,7 +499,7 @@ public:
     void ModifySelectedLabel(int type);
     void AddUserText(const char *text, const CVector2<double> *position, short height);
 
-    // Measuring points and relief scale.
+    // Measuring points and relief scale (CG3D_EngineMeasure.cpp).
     void AddMeasurePoint(double lon, double lat, double height);
     void GetMeasureTotals(double *a, double *b, double *c) const;
     int GetMeasureCircleCount() const;
@@ -520,7 +529,7 @@ public:
         double mLat = 0;
         double mHeightKm = 0;
     } mFlyTarget;
-    // Lets the place search reach mStringList while this engine lives.
+    // Lets the place search reach mStringList while this engine lives (CG3D_EngineLabels.cpp).
     struct SPlaceSearchHook
     {
         explicit SPlaceSearchHook(CGL_StringListInterface *labels);

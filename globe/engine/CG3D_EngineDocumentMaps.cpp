@@ -10,6 +10,7 @@
 #include "server/CFilePackage.h"
 #include "server/CMapSegment.h"
 #include "server/CVeltmarMaps.h"
+#include "server/LittleEndian.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
@@ -33,12 +34,6 @@ void DebugGraf(const char *label, const CDataRect &image)
     s << label << " w=" << image.mWidth << " h=" << image.mHeight << " bits=" << image.mBits
       << " data=" << static_cast<const void *>(image.mData);
     LogStream(s);
-}
-
-int32_t readLE32(const unsigned char *p)
-{
-    return int32_t(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 } // namespace
@@ -190,7 +185,7 @@ int CG3D_Engine::MapcacheSaveMessage(const std::string &name, const char *messag
     // Ident and type must be there before the type can be read.
     if (!message || size < kMessageHeader)
         return -1;
-    const int type = readLE32(reinterpret_cast<const unsigned char *>(message) + 4);
+    const int type = GetLE32s(reinterpret_cast<const unsigned char *>(message) + 4);
     if (type != kMessageFile) {
         std::ostringstream s;
         s << "Datei " << name << " kann nicht empfangen werden Msg=" << type;

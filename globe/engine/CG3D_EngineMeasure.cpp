@@ -1,12 +1,12 @@
 // Measuring points with their screen markers, and the relief exaggeration.
 #include <GL/glew.h>
-#include "gl/GlobeUnits.h"
 
 #include "engine/CG3D_Engine.h"
 
 #include "app/GlobalValues.h"
 #include "gl/CGL_Object.h"
 #include "server/GreatCircle.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "engine/SMapRegionInfo.h"
 #include "engine/SegmentList.h"
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CFileIO.h"
 #include "util/FileUtil.h"
 #include "util/StringUtil.h"

@@ -1,5 +1,4 @@
 #include <GL/glew.h>
-#include "gl/GlobeUnits.h"
 
 #include "engine/CG3D_SymbolEntry.h"
 
@@ -7,6 +6,7 @@
 #include "engine/CG3D_Symbol.h"
 #include "engine/SViewState.h"
 #include "gl/CGL_FontTableau.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 

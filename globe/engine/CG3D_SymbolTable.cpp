@@ -1,8 +1,8 @@
 #include "engine/CG3D_SymbolTable.h"
-#include "gl/GlobeUnits.h"
 
 #include "util/CFileIO.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobeUnits.h"
 #include "util/StringUtil.h"
 
 #include <sstream>

@@ -40,6 +40,8 @@ public:
     CG3D_SymbolEntry *AppendSceneEntry(const CG3D_SymbolEntry &entry);
     bool SymbolClicked(CG3D_Engine *engine, int x, int y, bool select);
     bool SymbolClicked(const SViewState &view, int x, int y, bool select);
+    // The symbol drawn under the window point, last drawn first; the selection stays.
+    CG3D_SymbolEntry *SymbolAt(const SViewState &view, int x, int y);
     void DrawSymbols2D(CG3D_Engine *engine, CGL_FontTableau *font, bool showSelection);
     void DrawSymbols2D(const SViewState &view, CGL_FontTableau *font, bool showSelection);
     void DrawSymbols3D(bool showSelection);

@@ -79,6 +79,18 @@ bool CG3D_SymbolTable::SymbolClicked(const SViewState &view, int x, int y, bool 
     NumberEntries();
     if (mSelectedSymbol)
         mSelectedSymbol->mFlags &= ~unsigned(CG3D_SymbolEntry::FLAG_SELECTED);
+    CG3D_SymbolEntry *e = SymbolAt(view, x, y);
+    if (!e)
+        return false;
+    if (select)
+        e->mFlags |= CG3D_SymbolEntry::FLAG_SELECTED;
+    mSelectedSymbol = e;
+    mClickedSymbol = e;
+    return true;
+}
+
+CG3D_SymbolEntry *CG3D_SymbolTable::SymbolAt(const SViewState &view, int x, int y)
+{
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     viewport[3] = GLint(float(viewport[3]) - GlobalPanelHeight());
@@ -93,8 +105,8 @@ bool CG3D_SymbolTable::SymbolClicked(const SViewState &view, int x, int y, bool 
             double x0 = 1000000, y0 = 1000000, x1 = -1000000, y1 = -1000000;
             for (const auto &v : e.mVertices) {
                 double wx, wy, wz;
-                if (gluProject(v[0], v[1], v[2], view.mModelView, view.mProjection,
-                        viewport, &wx, &wy, &wz)
+                if (gluProject(v[0], v[1], v[2], view.mModelView, view.mProjection, viewport, &wx,
+                        &wy, &wz)
                     != GL_TRUE)
                     continue;
                 x0 = std::min(x0, wx);
@@ -108,15 +120,10 @@ bool CG3D_SymbolTable::SymbolClicked(const SViewState &view, int x, int y, bool 
             const double wy = double(GlobalWindowHeight()) - y;
             hit = e.mRect[0] <= x && x <= e.mRect[2] && e.mRect[1] <= wy && wy <= e.mRect[3];
         }
-        if (hit) {
-            if (select)
-                e.mFlags |= CG3D_SymbolEntry::FLAG_SELECTED;
-            mSelectedSymbol = &e;
-            mClickedSymbol = &e;
-            return true;
-        }
+        if (hit)
+            return &e;
     }
-    return false;
+    return nullptr;
 }
 
 bool CG3D_SymbolTable::GetSelectedSymbolRect(CG3D_Engine *engine, int rect[4])

@@ -71,8 +71,7 @@ bool CG3D_TownEngine::CalcLabelRect(
     double wx, wy, wz;
     // A point in the eye plane does not project. It only costs this town its label; ending
     // the program over it would lose the user's unsaved work.
-    if (gluProject(p[0], p[1], p[2], view.mModelView, view.mProjection, viewport, &wx,
-            &wy, &wz)
+    if (gluProject(p[0], p[1], p[2], view.mModelView, view.mProjection, viewport, &wx, &wy, &wz)
         != GL_TRUE)
         return false;
     const float s = LabelScale();

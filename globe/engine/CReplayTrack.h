@@ -2,6 +2,7 @@
 // as ".g3dreplay" files (a signed 32-bit count, then that many 40-byte records).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // Five little-endian doubles, the same in memory and in the file.

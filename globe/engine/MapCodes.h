@@ -2,7 +2,7 @@
 // globe's units. Stateless free functions.
 #pragma once
 
-#include "gl/GlobeUnits.h"
+#include "util/GlobeUnits.h"
 
 #include <string>
 

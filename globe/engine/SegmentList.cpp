@@ -1,6 +1,6 @@
 #include "engine/SegmentList.h"
 
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 

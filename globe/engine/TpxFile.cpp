@@ -1,10 +1,10 @@
 #include "engine/TpxFile.h"
 
+#include "server/LittleEndian.h"
 #include "util/CFileIO.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QtEndian>
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +33,7 @@ bool ReadTpxFile(const char *path, int payload[8])
     if (!ok)
         return false;
     for (int i = 0; i < 8; ++i)
-        payload[i] = qFromLittleEndian<qint32>(words + 4 * i);
+        payload[i] = GetLE32s(words + 4 * i);
     return true;
 }
 
@@ -52,10 +52,10 @@ void WriteTpxRecord(const int payload[8])
     std::fflush(stdout);
     unsigned char bytes[44];
     std::memcpy(bytes, kMagic, 4);
-    qToLittleEndian<qint32>(1, bytes + 4);
-    qToLittleEndian<qint32>(1, bytes + 8);
+    PutLE32(bytes + 4, 1);
+    PutLE32(bytes + 8, 1);
     for (int i = 0; i < 8; ++i)
-        qToLittleEndian<qint32>(payload[i], bytes + 12 + 4 * i);
+        PutLE32(bytes + 12 + 4 * i, uint32_t(payload[i]));
     QSaveFile file(QFile::decodeName(name));
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -3,8 +3,8 @@
 #include "gl/CGL_Ellipsoid.h"
 
 #include "app/MessageBoxes.h"
-#include "gl/CPixel.h"
 #include "gl/GLPrimitives.h"
+#include "util/CPixel.h"
 
 #include <cmath>
 #include <cstring>

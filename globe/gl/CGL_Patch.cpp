@@ -1,9 +1,9 @@
 #include <GL/glew.h>
-#include "gl/GlobeUnits.h"
 
 #include "gl/CGL_Patch.h"
 
 #include "gl/CGL_MatObject.h"
+#include "util/GlobeUnits.h"
 
 #include <cmath>
 

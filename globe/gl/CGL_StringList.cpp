@@ -5,7 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
-#include "gl/CGL_StringListInterface.h"
+#include "gl/CGL_TableauList.h"
 #include "util/CFileIO.h"
 
 #include <QSaveFile>
@@ -202,6 +202,14 @@ void CGL_StringList::DrawColorCodes() const
 
 CGL_TextString *CGL_StringList::StringClicked(const CGL_LabelEngine &engine, int x, int y)
 {
+    CGL_TextString *label = StringAt(engine, x, y);
+    if (label)
+        label->mFlags |= CGL_TextString::FLAG_SELECTED;
+    return label;
+}
+
+CGL_TextString *CGL_StringList::StringAt(const CGL_LabelEngine &engine, int x, int y) const
+{
     for (CGL_TextString *label : mVisibleVec) {
         if (!(label->mFlags & CGL_TextString::FLAG_ON) || label->mChars.empty())
             continue;
@@ -219,10 +227,8 @@ CGL_TextString *CGL_StringList::StringClicked(const CGL_LabelEngine &engine, int
             minX = std::min(minX, wx), maxX = std::max(maxX, wx);
             minY = std::min(minY, wy), maxY = std::max(maxY, wy);
         }
-        if (ok && x >= minX && x <= maxX && y >= minY && y <= maxY) {
-            label->mFlags |= CGL_TextString::FLAG_SELECTED;
+        if (ok && x >= minX && x <= maxX && y >= minY && y <= maxY)
             return label;
-        }
     }
     return nullptr;
 }

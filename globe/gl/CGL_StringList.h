@@ -31,6 +31,8 @@ public:
     void Draw();
     void DrawColorCodes() const;
     CGL_TextString *StringClicked(const CGL_LabelEngine &engine, int x, int y);
+    // The label shown under the window point, without selecting it.
+    CGL_TextString *StringAt(const CGL_LabelEngine &engine, int x, int y) const;
     void Clear();
     void RemoveLast();
     bool HighlightLabel(int id, bool on);

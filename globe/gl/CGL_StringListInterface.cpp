@@ -9,45 +9,9 @@
 #include "gl/GLPrimitives.h"
 #include "util/CException.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <climits>
 #include <sstream>
-
-bool CGL_LabelEngine::ProjectToWindow(const CVector3<double> &p, double *x, double *y) const
-{
-    GLdouble model[16], proj[16];
-    GLint view[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj);
-    glGetIntegerv(GL_VIEWPORT, view);
-    double z = 0;
-    return gluProject(p.x, p.y, p.z, model, proj, view, x, y, &z) == GL_TRUE;
-}
-
-bool CGL_TableauList::SById::operator()(
-    const std::unique_ptr<CGL_FontTableau> &a, const std::unique_ptr<CGL_FontTableau> &b) const
-{
-    return a->mFontId < b->mFontId;
-}
-
-bool CGL_TableauList::AddTableau(std::unique_ptr<CGL_FontTableau> tableau)
-{
-    if (!tableau)
-        return false;
-    return mTableaux.insert(std::move(tableau)).second;
-}
-
-CGL_FontTableau *CGL_TableauList::Find(unsigned fontId) const
-{
-    for (const auto &t : mTableaux)
-        if (t->mFontId == fontId)
-            return t.get();
-    return nullptr;
-}
-
-void CGL_TableauList::DebugList() const { }
 
 CGL_StringListInterface::CGL_StringListInterface() = default;
 CGL_StringListInterface::~CGL_StringListInterface() = default;

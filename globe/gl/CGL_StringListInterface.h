@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gl/CGL_StringList.h"
+#include "gl/CGL_TableauList.h"
 
 #include <memory>
 #include <set>
@@ -10,25 +11,6 @@
 
 class CGL_FontTableau;
 class CGL_LabelEngine;
-
-// Font tableaux ordered by font id, at most one per id; owns them.
-class CGL_TableauList
-{
-public:
-    // False (and the tableau dropped) when its id is already present.
-    bool AddTableau(std::unique_ptr<CGL_FontTableau> tableau);
-    CGL_FontTableau *Find(unsigned fontId) const;
-    size_t Size() const { return mTableaux.size(); }
-    void DebugList() const;
-
-private:
-    struct SById
-    {
-        bool operator()(const std::unique_ptr<CGL_FontTableau> &a,
-            const std::unique_ptr<CGL_FontTableau> &b) const;
-    };
-    std::set<std::unique_ptr<CGL_FontTableau>, SById> mTableaux;
-};
 
 class CGL_StringListInterface
 {

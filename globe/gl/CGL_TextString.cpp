@@ -2,11 +2,11 @@
 
 #include "gl/CGL_TextString.h"
 
-#include "engine/TextTable.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_MatObject.h"
 #include "util/StringUtil.h"
+#include "util/TextTable.h"
 
 #include <algorithm>
 #include <cmath>

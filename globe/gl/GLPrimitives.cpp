@@ -1,10 +1,5 @@
 #include "gl/GLPrimitives.h"
 
-#include "util/CDataRect.h"
-
-#include <QIODevice>
-#include <cstring>
-
 void GLDrawQuad(const SRectF &r)
 {
     glBegin(GL_TRIANGLE_STRIP);
@@ -232,51 +227,4 @@ bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio)
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
     return bar.total > 0;
-}
-
-namespace {
-
-bool inside(const CDataRect &d, int x, int y, int w, int h)
-{
-    return d.mData && x >= 0 && y >= 0 && w >= 0 && h >= 0 && qint64(x) + w <= d.mWidth
-        && qint64(y) + h <= d.mHeight;
-}
-
-} // namespace
-
-bool CopyDataRectInto(
-    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b)
-{
-    if (b <= 0 || !inside(target, x, y, width, rows) || !inside(source, 0, 0, width, rows))
-        return false;
-    for (int row = 0; row < rows; ++row)
-        std::memcpy(target.mData + (size_t(y + row) * target.mWidth + x) * b,
-            source.mData + size_t(row) * source.mWidth * b, size_t(width) * b);
-    return true;
-}
-
-bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y, int b)
-{
-    if (b <= 0 || !target.mData || !inside(source, x, y, target.mWidth, target.mHeight))
-        return false;
-    for (int row = 0; row < target.mHeight; ++row)
-        std::memcpy(target.mData + size_t(row) * target.mWidth * b,
-            source.mData + (size_t(y + row) * source.mWidth + x) * b, size_t(target.mWidth) * b);
-    return true;
-}
-
-bool WriteDataRectRows(
-    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b)
-{
-    if (b <= 0 || !source.mData || source.mHeight < target.mHeight || x < 0 || y < 0
-        || qint64(x) + source.mWidth > target.mWidth)
-        return false;
-    for (int r = 0; r < target.mHeight; ++r) {
-        const qint64 pos = (qint64(y + r) * target.mWidth + x) * b;
-        const qint64 len = qint64(source.mWidth) * b;
-        if (!file.seek(pos)
-            || file.write(reinterpret_cast<const char *>(source.mData) + r * len, len) != len)
-            return false;
-    }
-    return true;
 }

@@ -1,13 +1,9 @@
-// Immediate-mode quads, frames and lines, tessellator callbacks, the tile-loading bar and the
-// block copies between pixel buffers.
+// Immediate-mode quads, frames and lines, tessellator callbacks and the tile-loading bar.
 #pragma once
 
 #include "gl/CVector3.h"
 
 #include <GL/gl.h>
-
-class CDataRect;
-class QIODevice;
 
 struct SRectF
 {
@@ -76,11 +72,3 @@ void CALLBACK TessCombineCallback(
 float LoadProgressAlpha(SLoadProgress &bar);
 // pixelRatio is the window's device pixel ratio, handed in by the main widget.
 bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio = 1.0);
-
-// Block copies; each refuses (false) a region that does not lie inside both buffers.
-bool CopyDataRectInto(
-    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b);
-bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y, int b);
-// The stream stands in for the globe's file layer until the two are merged.
-bool WriteDataRectRows(
-    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b);

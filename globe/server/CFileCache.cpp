@@ -1,10 +1,8 @@
 #include "server/CFileCache.h"
 
 #include "app/TraceHooks.h"
-#include "server/AppendFile.h"
 #include "server/LittleEndian.h"
-#include "server/ReadBytes.h"
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CDataRect.h"
 #include "util/CException.h"
 #include "util/CGraflib.h"
@@ -254,10 +252,7 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
     std::unique_ptr<unsigned char[]> samples(new unsigned char[size_t(bytes)]);
     if (data.read(reinterpret_cast<char *>(samples.get()), bytes) != bytes)
         return false;
-    for (qint64 i = 0; i < bytes; i += 2) {
-        const int16_t v = int16_t(samples[i] | samples[i + 1] << 8);
-        std::memcpy(samples.get() + i, &v, 2);
-    }
+    LE16SamplesToHost(samples.get(), size_t(bytes));
     image->mData = samples.release();
     image->mWidth = width;
     image->mHeight = height;

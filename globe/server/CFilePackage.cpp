@@ -1,8 +1,7 @@
 #include "server/CFilePackage.h"
 
 #include "app/TraceHooks.h"
-#include "server/AppendFile.h"
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CFileIO.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"

@@ -1,5 +1,4 @@
 #include "server/CMapSegment.h"
-#include "gl/GlobeUnits.h"
 
 #include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
@@ -8,6 +7,7 @@
 #include "util/CGraflib.h"
 #include "util/CGraphicsJpeg.h"
 #include "util/FileUtil.h"
+#include "util/GlobeUnits.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
 
@@ -223,11 +223,7 @@ bool CMapSegment::ReadMapSegment(
             if (!file.seek(base + mProfFo + 16)
                 || file.read(reinterpret_cast<char *>(samples.get()), bytes) != bytes)
                 return done(false);
-            for (qint64 i = 0; i < bytes; i += 2) {
-                // Samples are little-endian; keep them in host order.
-                const int16_t v = int16_t(samples[i] | samples[i + 1] << 8);
-                std::memcpy(samples.get() + i, &v, 2);
-            }
+            LE16SamplesToHost(samples.get(), size_t(bytes));
             profile->mData = samples.release();
             profile->mWidth = prof.mWidth;
             profile->mHeight = prof.mHeight;

@@ -1,9 +1,8 @@
 #include "server/CSegmentContainer.h"
 
-#include "server/AppendFile.h"
 #include "server/CSegment.h"
 #include "server/LittleEndian.h"
-#include "server/ReadBytes.h"
+#include "server/MapDataFiles.h"
 #include "util/FileUtil.h"
 
 #include <QFile>

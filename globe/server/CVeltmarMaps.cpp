@@ -1,6 +1,6 @@
 #include "server/CVeltmarMaps.h"
 
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 

@@ -1,5 +1,6 @@
 #include "server/GreatCircle.h"
-#include "gl/GlobeUnits.h"
+
+#include "util/GlobeUnits.h"
 
 #include <cmath>
 

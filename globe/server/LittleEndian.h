@@ -2,6 +2,7 @@
 // layouts do not depend on the compiler's structure padding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +14,15 @@ inline uint32_t GetLE32(const unsigned char *p)
 inline int32_t GetLE32s(const unsigned char *p)
 {
     return int32_t(GetLE32(p));
+}
+
+// Turns a block of little-endian 16-bit samples into host order in place.
+inline void LE16SamplesToHost(unsigned char *samples, size_t bytes)
+{
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        const int16_t v = int16_t(samples[i] | samples[i + 1] << 8);
+        std::memcpy(samples + i, &v, 2);
+    }
 }
 
 inline double GetLEDouble(const unsigned char *p)

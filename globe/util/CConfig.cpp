@@ -2,8 +2,9 @@
 
 #include "app/MessageBoxes.h"
 #include "app/TraceHooks.h"
-#include "util/CFileIO.h"
 #include "util/LogValue.h"
+#include "util/StringUtil.h"
+#include "util/TabFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -25,32 +26,11 @@ template <typename T> T readValue(const std::string &field)
     return value;
 }
 
-// A line break inside a name or text would start a line of its own at the next read.
-std::string oneLine(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
-
 } // namespace
 
 bool CConfig::ReadConfig(const char *path)
 {
-    CFileIO file;
-    if (!file.OpenFileRead(path, std::ios_base::binary)) {
-        LogValue<const char *>("***** CConfig::ReadConfig cannot open ", path, kConfigTrace);
-        return false;
-    }
-    std::vector<std::string> fields;
-    for (;;) {
-        const bool more = file.ReadStringVector(&fields, '\t');
-        // The last line is used even when no line break follows it.
-        if (!more && !IsUnterminatedLastLine(fields))
-            break;
+    const bool opened = ForEachTabLine(path, [this](const std::vector<std::string> &fields) {
         if (fields.size() == 3) {
             SConfigParam param;
             bool known = true;
@@ -74,11 +54,11 @@ bool CConfig::ReadConfig(const char *path)
             LogValue<int>(
                 "CConfig::ReadConfig skipped line, fields=", int(fields.size()), kConfigTrace);
         }
-        if (!more)
-            break;
-    }
-    file.CloseFile();
-    return true;
+        return true;
+    });
+    if (!opened)
+        LogValue<const char *>("***** CConfig::ReadConfig cannot open ", path, kConfigTrace);
+    return opened;
 }
 
 bool CConfig::WriteConfig(const char *path) const
@@ -86,11 +66,11 @@ bool CConfig::WriteConfig(const char *path) const
     std::ostringstream out;
     out.imbue(std::locale::classic());
     for (const auto &entry : mParams) {
-        out << oneLine(entry.first);
+        out << LineBreaksToBlanks(entry.first);
         const SConfigParam &p = entry.second;
         switch (p.mType) {
         case TYPE_DBL: out << "\tDBL\t" << p.mDouble; break;
-        case TYPE_STR: out << "\tSTR\t" << oneLine(p.mString); break;
+        case TYPE_STR: out << "\tSTR\t" << LineBreaksToBlanks(p.mString); break;
         case TYPE_INT: out << "\tINT\t" << p.mInt; break;
         default: break;
         }

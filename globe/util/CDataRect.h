@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+class QIODevice;
+
 class CDataRect
 {
 public:
@@ -34,3 +36,11 @@ public:
     void FlipVertical();
     void SwapRB();
 };
+
+// Block copies; each refuses (false) a region that does not lie inside both buffers.
+bool CopyDataRectInto(
+    CDataRect &target, const CDataRect &source, int x, int y, int width, int rows, int b);
+bool CopyDataRectBlock(CDataRect &target, const CDataRect &source, int x, int y, int b);
+// The stream stands in for the globe's file layer until the two are merged.
+bool WriteDataRectRows(
+    QIODevice &file, const CDataRect &target, const CDataRect &source, int x, int y, int b);

@@ -300,3 +300,18 @@ bool CopyFileBinary(const std::string &source, const std::string &target)
     delete[] data;
     return ok;
 }
+
+char **CFileIO::ResolveWildCard(const char *folder, const char *pattern, int *count)
+{
+    *count = 0;
+    std::cout << "CFileIO::ResolveWildCard Dir=" << folder << " Wildcard=" << pattern << std::endl;
+    std::vector<std::string> matches;
+    if (!ListFilesBySuffix(folder, pattern, &matches) || matches.empty())
+        return nullptr;
+    *count = int(matches.size());
+    char **array = new char *[matches.size() + 1];
+    for (size_t i = 0; i < matches.size(); ++i)
+        array[i] = StrDup(matches[i].c_str());
+    array[matches.size()] = nullptr;
+    return array;
+}

@@ -1,7 +1,5 @@
 #include "util/CGraflib.h"
 
-#include "gl/GLPrimitives.h"
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>

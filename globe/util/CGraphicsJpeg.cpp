@@ -23,6 +23,34 @@ void jpegErrorExit(j_common_ptr info)
     longjmp(reinterpret_cast<SJpegError *>(info->err)->jump, 1);
 }
 
+// Starts an RGB compression into the open file. Called under the caller's setjmp.
+void startRgbCompress(jpeg_compress_struct &c, FILE *file, int width, int height, int quality)
+{
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+}
+
+void closeFile(FILE *&file)
+{
+    if (file)
+        fclose(file);
+    file = nullptr;
+}
+
+// Errors of the next libjpeg object leave by longjmp to the error's jump buffer.
+jpeg_error_mgr *jumpingErrors(SJpegError &error)
+{
+    jpeg_error_mgr *manager = jpeg_std_error(&error.pub);
+    error.pub.error_exit = jpegErrorExit;
+    return manager;
+}
+
 } // namespace
 
 // Plain data only: the functions below long-jump across it.
@@ -89,19 +117,16 @@ void CGraphicsJpeg::AbortRead()
 {
     SJpegState &s = *mState;
     jpeg_destroy_decompress(&s.d);
-    if (s.in)
-        fclose(s.in);
-    s.in = nullptr;
+    closeFile(s.in);
     std::free(s.row);
     s.row = nullptr;
     s.reading = false;
 }
 
-bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
+bool CGraphicsJpeg::ReadHeader()
 {
     SJpegState &s = *mState;
-    s.d.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.d.err = jumpingErrors(s.err);
     if (setjmp(s.err.jump)) {
         AbortRead();
         return false;
@@ -110,6 +135,18 @@ bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
     s.reading = true;
     jpeg_stdio_src(&s.d, s.in);
     jpeg_read_header(&s.d, TRUE);
+    return true;
+}
+
+bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
+{
+    SJpegState &s = *mState;
+    if (!ReadHeader())
+        return false;
+    if (setjmp(s.err.jump)) {
+        AbortRead();
+        return false;
+    }
     if (s.d.num_components == 1)
         s.d.out_color_space = JCS_GRAYSCALE;
     else if (s.d.jpeg_color_space == JCS_YCbCr || s.d.jpeg_color_space == JCS_RGB)
@@ -198,18 +235,8 @@ bool CGraphicsJpeg::ReadJpegHeader(const char *path, int &width, int &height, in
     if (s.reading)
         AbortRead();
     s.in = OpenJpegFile(path);
-    if (!s.in)
+    if (!s.in || !ReadHeader())
         return false;
-    s.d.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
-    if (setjmp(s.err.jump)) {
-        AbortRead();
-        return false;
-    }
-    jpeg_create_decompress(&s.d);
-    s.reading = true;
-    jpeg_stdio_src(&s.d, s.in);
-    jpeg_read_header(&s.d, TRUE);
     width = int(s.d.image_width);
     height = int(s.d.image_height);
     comps = s.d.num_components;
@@ -235,9 +262,7 @@ void CGraphicsJpeg::AbortWrite()
 {
     SJpegState &s = *mState;
     jpeg_destroy_compress(&s.c);
-    if (s.out)
-        fclose(s.out);
-    s.out = nullptr;
+    closeFile(s.out);
     if (s.removeOnFailure)
         std::remove(s.outPath);
     s.writing = false;
@@ -251,8 +276,7 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int q
     if (!path || std::strlen(path) >= sizeof s.outPath || width <= 0 || height <= 0 || width > 32767
         || height > 32767)
         return false;
-    s.c.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.c.err = jumpingErrors(s.err);
     s.removeOnFailure = false;
     if (setjmp(s.err.jump)) {
         AbortWrite();
@@ -268,14 +292,7 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int q
     // A failed fresh file is removed; an appended one keeps what was there.
     std::strcpy(s.outPath, path);
     s.removeOnFailure = !append;
-    jpeg_stdio_dest(&s.c, s.out);
-    s.c.image_width = JDIMENSION(width);
-    s.c.image_height = JDIMENSION(height);
-    s.c.input_components = 3;
-    s.c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.c);
-    jpeg_set_quality(&s.c, quality, TRUE);
-    jpeg_start_compress(&s.c, TRUE);
+    startRgbCompress(s.c, s.out, width, height, quality);
     s.width = width;
     s.height = height;
     return true;
@@ -336,21 +353,13 @@ long CGraphicsJpeg::WriteJpegToFile(
     if (s.writing)
         AbortWrite();
     const long before = ftell(file);
-    s.c.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = jpegErrorExit;
+    s.c.err = jumpingErrors(s.err);
     if (setjmp(s.err.jump)) {
         jpeg_destroy_compress(&s.c);
         return 0;
     }
     jpeg_create_compress(&s.c);
-    jpeg_stdio_dest(&s.c, file);
-    s.c.image_width = JDIMENSION(width);
-    s.c.image_height = JDIMENSION(height);
-    s.c.input_components = 3;
-    s.c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&s.c);
-    jpeg_set_quality(&s.c, quality, TRUE);
-    jpeg_start_compress(&s.c, TRUE);
+    startRgbCompress(s.c, file, width, height, quality);
     const size_t stride = size_t(width) * 3;
     while (s.c.next_scanline < s.c.image_height) {
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(rgb + stride * s.c.next_scanline)};

@@ -40,6 +40,9 @@ public:
     int size = 0;
 
 private:
+    // Creates the decompressor on the open input and reads the header; false, with the read
+    // given up, when the stream is not readable.
+    bool ReadHeader();
     bool StartDecompress(int &width, int &height, int &components);
     void AbortRead();
     void AbortWrite();

@@ -1,7 +1,7 @@
 // Run-length compressor of the TGA writer: packets of at most 127 pixels, never across a row.
 #pragma once
 
-#include "gl/CPixel.h"
+#include "util/CPixel.h"
 
 #include <cstring>
 

@@ -1,6 +1,5 @@
 #include "util/FileUtil.h"
 
-#include "util/CFileIO.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
 
@@ -9,7 +8,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fnmatch.h>
-#include <iostream>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -240,29 +238,6 @@ bool ListDirectory(const std::string &folder, std::vector<std::string> *names)
             names->push_back(name);
     }
     return true;
-}
-
-char **CFileIO::ResolveWildCard(const char *folder, const char *pattern, int *count)
-{
-    *count = 0;
-    std::cout << "CFileIO::ResolveWildCard Dir=" << folder << " Wildcard=" << pattern << std::endl;
-    std::vector<std::string> entries;
-    if (!listEntries(folder, &entries))
-        return nullptr;
-    const std::string suffix = patternSuffix(pattern);
-    std::vector<std::string> matches;
-    for (const std::string &name : entries) {
-        if (endsWithNoCase(name, suffix))
-            matches.push_back(name);
-    }
-    if (matches.empty())
-        return nullptr;
-    *count = int(matches.size());
-    char **array = new char *[matches.size() + 1];
-    for (size_t i = 0; i < matches.size(); ++i)
-        array[i] = StrDup(matches[i].c_str());
-    array[matches.size()] = nullptr;
-    return array;
 }
 
 char **FindFiles(const char *pattern, int *count)

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Separator between folder and name in the paths the globe builds.
+constexpr char kPathSeparator = '/';
+
 enum EFileType {
     EFILETYPE_NONE = 0,
     EFILETYPE_JPG = 2,

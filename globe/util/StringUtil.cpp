@@ -226,6 +226,16 @@ std::string TrimBlanks(const std::string &text)
     return text.substr(first, last - first);
 }
 
+std::string LineBreaksToBlanks(const std::string &text)
+{
+    std::string out = text;
+    for (char &ch : out) {
+        if (ch == '\r' || ch == '\n')
+            ch = ' ';
+    }
+    return out;
+}
+
 int SplitString(const std::string &text, std::vector<std::string> *out, char sep)
 {
     size_t start = 0;

@@ -24,6 +24,8 @@ std::string SubstrFrom(const std::string &text, size_t offset);
 std::string RightChars(const std::string &text, size_t n);
 bool IsBlank(char c);
 std::string TrimBlanks(const std::string &text);
+// Every CR and LF as a blank, so a name or value written to a line-based file stays one line.
+std::string LineBreaksToBlanks(const std::string &text);
 int SplitString(const std::string &text, std::vector<std::string> *out, char sep);
 int SplitOutsideBrackets(
     const std::string &text, std::vector<std::string> *out, char sep, char open, char close);

@@ -1,6 +1,7 @@
 #include "util/TabFile.h"
 
 #include "util/CFileIO.h"
+#include "util/StringUtil.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -8,17 +9,6 @@
 #include <fstream>
 
 namespace {
-
-// A line break inside a name or value would add a pair of its own at the next read.
-std::string oneLine(const std::string &text)
-{
-    std::string out = text;
-    for (char &c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
 
 bool endsWithoutLineBreak(const char *path)
 {
@@ -33,45 +23,43 @@ bool endsWithoutLineBreak(const char *path)
 
 } // namespace
 
-bool GetTabFileValue(const char *path, const char *name, std::string *value)
+bool ForEachTabLine(
+    const char *path, const std::function<bool(const std::vector<std::string> &)> &visit)
 {
     CFileIO file;
     if (!file.OpenFileRead(path, std::ios_base::binary))
         return false;
-    bool found = false;
     std::vector<std::string> fields;
     for (;;) {
         const bool more = file.ReadStringVector(&fields, '\t');
         if (!more && !IsUnterminatedLastLine(fields))
             break;
-        if (fields.size() == 2 && fields[0] == name) {
-            *value = fields[1];
-            found = true;
-            break;
-        }
-        if (!more)
+        if (!visit(fields) || !more)
             break;
     }
     file.CloseFile();
+    return true;
+}
+
+bool GetTabFileValue(const char *path, const char *name, std::string *value)
+{
+    bool found = false;
+    ForEachTabLine(path, [&](const std::vector<std::string> &fields) {
+        if (fields.size() == 2 && fields[0] == name) {
+            *value = fields[1];
+            found = true;
+        }
+        return !found;
+    });
     return found;
 }
 
 bool ReadTabFile(const char *path, TabTable *table)
 {
-    CFileIO file;
-    if (!file.OpenFileRead(path, std::ios_base::binary))
-        return false;
-    std::vector<std::string> fields;
-    for (;;) {
-        const bool more = file.ReadStringVector(&fields, '\t');
-        if (!more && !IsUnterminatedLastLine(fields))
-            break;
+    return ForEachTabLine(path, [table](const std::vector<std::string> &fields) {
         table->push_back(fields);
-        if (!more)
-            break;
-    }
-    file.CloseFile();
-    return true;
+        return true;
+    });
 }
 
 void WriteTabFile(const char *path, const TabTable &table)
@@ -80,7 +68,7 @@ void WriteTabFile(const char *path, const TabTable &table)
     for (const auto &row : table) {
         if (row.size() != 2)
             continue;
-        text += oneLine(row[0]) + "\t" + oneLine(row[1]) + "\r\n";
+        text += LineBreaksToBlanks(row[0]) + "\t" + LineBreaksToBlanks(row[1]) + "\r\n";
     }
     QSaveFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::WriteOnly))
@@ -98,7 +86,7 @@ void AppendTabLine(const char *path, const char *name, const std::string &value)
         return;
     if (needBreak)
         out << "\r\n";
-    out << oneLine(name) << '\t' << oneLine(value) << "\r\n";
+    out << LineBreaksToBlanks(name) << '\t' << LineBreaksToBlanks(value) << "\r\n";
 }
 
 int FindNameIndex(const TabTable &table, const std::string &name)

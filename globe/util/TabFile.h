@@ -2,10 +2,16 @@
 // Text files of name/value pairs, one pair per line with a tab between name and value.
 // Every call opens and closes the file; nothing is cached.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 using TabTable = std::vector<std::vector<std::string>>;
+
+// Hands each line of the file, split at tabs, to the visitor until it returns false; the last
+// line counts even without a line break after it. False when the file cannot be opened.
+bool ForEachTabLine(
+    const char *path, const std::function<bool(const std::vector<std::string> &)> &visit);
 
 bool GetTabFileValue(const char *path, const char *name, std::string *value);
 bool SetTabFileValue(const char *path, const char *name, const std::string &value);

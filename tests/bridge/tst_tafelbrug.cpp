@@ -283,7 +283,7 @@ void TestTafelbrug::emptyPollReleasesPreviousArray()
     queueContactUp(2, 2, 1);
     SSmartboardMessage **array = mGet(0, mBoardMessage);
     QVERIFY(array && array[0] && array[1] && !array[2]);
-    const std::set<void *> delivered{array, array[0], array[1]};
+    const std::set<void *> delivered {array, array[0], array[1]};
 
     gFreedCount = 0;
     gWatchFrees = true;

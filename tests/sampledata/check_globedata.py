@@ -13,6 +13,8 @@ written from the byte layout (nothing here imports the generator or the label li
   languages name the same places; fonts, categories and positions are in range;
 - catalogues and the attribution file pass `xmllint --noout`; every map has the nine
   elements, a unique place and an overlay file name of atlas, page, figure and letter;
+- the in-GL interface: both resource sets read by a reader of our own, CR LF lines, every
+  name used defined once, picture rectangles inside their sheets, 2x sheets twice the size;
 - symbol set files, sign sheets and sign names in the documented formats, each symbol's
   rectangle inside its sheet and drawn; the text table has a German and an English text per
   number and names every label category used;
@@ -191,6 +193,10 @@ FONTS = [
      "Resource1x/Fonts-Layout/Rect-Arial-0-italic.bin", "int", None),
     (["Resource1x/Fonts-Layout/font_rivers.png", "Resource1x/Fonts-Layout/font_gewaesser_sat.png"],
      "Resource1x/Fonts-Layout/Rect-Font-Rivers.bin", "int", None),
+    (["Resource1x/Fonts/verdana12.png"], "Resource1x/Fonts/R_verdana12.bin", "int", None),
+    (["Resource1x/Fonts/verdana13.png"], "Resource1x/Fonts/R_verdana13.bin", "int", None),
+    (["Resource2x/Fonts/verdana12.png"], "Resource2x/Fonts/R_verdana12.bin", "int", None),
+    (["Resource2x/Fonts/verdana13.png"], "Resource2x/Fonts/R_verdana13.bin", "int", None),
 ]
 
 
@@ -501,6 +507,75 @@ def check_text_table(path, categories):
             fail("strings.tabsv: no name for label category %d" % c)
 
 
+# ---- in-GL interface --------------------------------------------------------------------------
+
+def r3d_lines(folder, name, seen):
+    """(file, line number, fields) of a resource file and its includes, in reading order."""
+    data = read(os.path.join(folder, name))
+    if b"\n" in data.replace(b"\r\n", b""):
+        fail("%s: a line feed without a carriage return" % name)
+    out = []
+    for number, raw in enumerate(data.split(b"\r\n")[:-1], 1):
+        text = raw.split(b"#", 1)[0]
+        fields = [f for f in text.split(b"\t")]
+        if fields and fields[-1] == b"":
+            fields.pop()
+        if not fields:
+            continue
+        fields = [f.decode("latin-1") for f in fields]
+        if fields[0] == "$INCLUDE":
+            if fields[1] in seen:
+                fail("%s: includes %s twice" % (name, fields[1]))
+            seen.add(fields[1])
+            out += r3d_lines(folder, fields[1], seen)
+        else:
+            out.append((name, number, fields))
+    return out
+
+
+def check_interface(data_dir):
+    """Both resource sets: every name used is defined once, every picture rectangle lies in its
+    sheet at the set's ratio, and the 2x sheets are twice the 1x ones."""
+    sets = {}
+    for ratio in (1, 2):
+        folder = os.path.join(data_dir, "Resource%dx" % ratio)
+        lines = r3d_lines(folder, "ZedoreResource.r3d", set())
+        names, used, sheets, images = {}, [], {}, {}
+        current = None
+        for name, number, f in lines:
+            where = "%s line %d" % (name, number)
+            if f[0] == "NAME":
+                current = f[2]
+                if current in names:
+                    fail("Resource%dx: %s defined twice (%s)" % (ratio, current, where))
+                names[current] = f[1]
+            elif f[0] in ("CHILD", "REF", "TOOLTIPP"):
+                used.append((f[1], where))
+                if f[0] == "REF" and names.get(current) == "IMAGE":
+                    images.setdefault(current, [])
+                    images[current + "/sheet"] = f[1]
+            elif f[0] == "FILES" and names.get(current) == "TABL":
+                path = os.path.join(folder, f[2])
+                pngcheck(path)
+                sheets[current] = png_header(path)[:2]
+            elif f[0] == "IRECT":
+                images.setdefault(current, []).append((tuple(int(v) for v in f[2:6]), where))
+        for target, where in used:
+            if target not in names and target not in ("verdana12", "verdana13"):
+                fail("Resource%dx: %s names %s, which is not defined" % (ratio, where, target))
+        for image, rects in images.items():
+            if image.endswith("/sheet"):
+                continue
+            w, h = sheets.get(images.get(image + "/sheet"), (0, 0))
+            for (x0, y0, x1, y1), where in rects:
+                if not (0 <= x0 < x1 and 0 <= y0 < y1 and x1 * ratio <= w and y1 * ratio <= h):
+                    fail("Resource%dx: %s: rectangle outside its %d x %d sheet" % (ratio, where, w, h))
+        sets[ratio] = sheets
+    for sheet, (w, h) in sets[1].items():
+        if sets[2].get(sheet) != (2 * w, 2 * h):
+            fail("sheet %s: the 2x picture is not twice %d x %d" % (sheet, w, h))
+
+
 def md5(path):
     return hashlib.md5(read(path)).hexdigest()
 
@@ -529,6 +604,7 @@ def main():
     if alpha[0] != 0 or alpha[-1] > 10 or max(alpha) < 100:
         fail("halo5.png: the diagonal does not fade in and out (%d, max %d, %d)" % (alpha[0], max(alpha), alpha[-1]))
     check_fonts(data_dir)
+    check_interface(data_dir)
     categories = check_labels(data_dir)
     check_catalogue(os.path.join(daten, "maplist.xml"), 6)
     check_catalogue(os.path.join(daten, "singlemap.xml"), 1)

@@ -5,7 +5,6 @@
 
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
-#include "engine/TextTable.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_Gradnetz.h"
 #include "gl/CGL_LabelEngine.h"
@@ -15,6 +14,7 @@
 #include "gl/CGL_Texture.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
+#include "util/TextTable.h"
 
 #include <QDir>
 #include <QtTest>

@@ -59,6 +59,15 @@ FONTS = [
      ["--size", "256x256", "--no-map-symbols"], None, [("Gradnetz.png", None)]),
     ("Resource2x/Fonts", "verdana_32.bin", SANS_BOLD, 28,
      ["--no-map-symbols"], None, [("verdana_32.png", None)]),
+    # The in-GL interface's fonts; the 2x set is drawn at twice the size.
+    ("Resource1x/Fonts", "R_verdana12.bin", SANS, 12, ["--size", "256x256", "--no-map-symbols"],
+     None, [("verdana12.png", None)]),
+    ("Resource1x/Fonts", "R_verdana13.bin", SANS, 13, ["--size", "256x256", "--no-map-symbols"],
+     None, [("verdana13.png", None)]),
+    ("Resource2x/Fonts", "R_verdana12.bin", SANS, 24, ["--size", "512x512", "--no-map-symbols"],
+     None, [("verdana12.png", None)]),
+    ("Resource2x/Fonts", "R_verdana13.bin", SANS, 26, ["--size", "512x512", "--no-map-symbols"],
+     None, [("verdana13.png", None)]),
     # Label fonts: the rectangles grow by up to 6 pixels when loaded, hence the wide padding.
     (LAYOUT, "Rect-Arial.bin", SANS, 28, ["--pad", "8"], None,
      [("font_phys_03.png", DARK_ON_LIGHT), ("normal_weiss_schatten.png", WHITE_SHADOW)]),

@@ -8,8 +8,9 @@ folder.
 The data folder is laid out as the program folder expects it:
     daten/Level1phy.jpg, Level1sat.jpg, levelk.png, printlogo.png, herelogo.png, heremaps.xml,
           maplist.xml, singlemap.xml, strings.tabsv, symbols/...
-    Resource1x/halo5.png, Fonts/..., Fonts-neu/..., Fonts-Layout/..., Layout/*.lst
-    Resource2x/Fonts/..., Fonts-neu/...
+    Resource1x/halo5.png, Fonts/..., Fonts-neu/..., Fonts-Layout/..., Layout/*.lst,
+               ZedoreResource.r3d and its includes, Sheets/*.png (the in-GL interface)
+    Resource2x/Fonts/..., Fonts-neu/..., ZedoreResource.r3d and its includes, Sheets/*_2x.png
 --install-into copies it into the program folder; the files an earlier install put there are
 removed first, nothing else is touched."""
 
@@ -30,6 +31,7 @@ sys.path.insert(0, HERE)
 
 import basemaps  # noqa: E402
 import fonts  # noqa: E402
+import interface  # noqa: E402
 import labels  # noqa: E402
 import mapcatalogue  # noqa: E402
 import pictures  # noqa: E402
@@ -65,6 +67,7 @@ def build(data_dir, work, build_dir):
         # GMT's drawings take longest; they start first.
         layers = basemaps.render_layers(work, threads)
         font_jobs = fonts.write_fonts(fontatlas, data_dir, work, threads)
+        font_jobs += interface.write_interface(data_dir, threads)
         small = [threads.submit(pictures.write_pictures, daten, resource1x),
                  threads.submit(symbols.write_symbols, daten),
                  threads.submit(mapcatalogue.write_catalogues, daten),

@@ -49,28 +49,28 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Hits>("hits");
-        QTest::newRow("4 title, case") << 4 << "KLIMA" << Hits{{"P_010_01_01", "Deutschland - Klima"}};
-        QTest::newRow("5 no folding") << 5 << "FLUSSE" << Hits{};
-        QTest::newRow("4 empty text") << 4 << ""
-                                      << Hits{{"P_010_01_01", "Deutschland - Klima"},
-                                             {"P_012_01_01", "Europa"}, {"P_014_02_01", "Alpen"},
-                                             {"default", ""}};
-        QTest::newRow("5 subtopic") << 5 << "FLÜSSE" << Hits{{"P_012_01_01", "Flüsse Europas"}};
-        QTest::newRow("7 keywords") << 7 << "REGEN"
-                                    << Hits{{"P_010_01_01", "Regen"}, {"P_010_01_01", "Regenzeit"}};
+        QTest::newRow("4 title, case")
+            << 4 << "KLIMA" << Hits {{"P_010_01_01", "Deutschland - Klima"}};
+        QTest::newRow("5 no folding") << 5 << "FLUSSE" << Hits {};
+        QTest::newRow("4 empty text")
+            << 4 << ""
+            << Hits {{"P_010_01_01", "Deutschland - Klima"}, {"P_012_01_01", "Europa"},
+                   {"P_014_02_01", "Alpen"}, {"default", ""}};
+        QTest::newRow("5 subtopic") << 5 << "FLÜSSE" << Hits {{"P_012_01_01", "Flüsse Europas"}};
+        QTest::newRow("7 keywords")
+            << 7 << "REGEN" << Hits {{"P_010_01_01", "Regen"}, {"P_010_01_01", "Regenzeit"}};
         // Group 1 by name (twice: groups 1 and 4 share it, group 4 is not listed); group 3 by
         // name; group 2 by its first matching subgroup only.
         QTest::newRow("6 topics") << 6 << "REGEN"
-                                  << Hits{{"P_014_02_01", "Regenwald"},
+                                  << Hits {{"P_014_02_01", "Regenwald"},
                                          {"P_012_01_01", "Wasser > Regen"},
                                          {"P_012_01_01", "Klima > Regenzonen"}};
-        QTest::newRow("6 group name") << 6 << "KLIMA"
-                                      << Hits{{"P_010_01_01", "Klima > Temperatur"},
-                                             {"P_010_01_01", "Klima > Niederschlag"},
-                                             {"P_012_01_01", "Klima > Niederschlag"},
-                                             {"P_010_01_01", "Klima > Temperatur"},
-                                             {"P_010_01_01", "Klima > Niederschlag"},
-                                             {"P_012_01_01", "Klima > Niederschlag"}};
+        QTest::newRow("6 group name")
+            << 6 << "KLIMA"
+            << Hits {{"P_010_01_01", "Klima > Temperatur"}, {"P_010_01_01", "Klima > Niederschlag"},
+                   {"P_012_01_01", "Klima > Niederschlag"}, {"P_010_01_01", "Klima > Temperatur"},
+                   {"P_010_01_01", "Klima > Niederschlag"},
+                   {"P_012_01_01", "Klima > Niederschlag"}};
     }
 
     void kinds()

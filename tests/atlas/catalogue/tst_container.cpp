@@ -223,7 +223,8 @@ private slots:
         QVERIFY(c.open(write(archive({{name, data}}))));
         QTemporaryDir target;
         QCOMPARE(c.extract(name.constData(), QFile::encodeName(target.path()).constData()), ok);
-        const QStringList written = QDir(target.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        const QStringList written
+            = QDir(target.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
         QCOMPARE(written.size(), ok ? 1 : 0);
         QVERIFY(!QFileInfo::exists(target.path() + "/../bild.png"));
         if (ok) {
@@ -240,7 +241,8 @@ private slots:
     {
         Container c;
         QVERIFY(c.open(write(archive({{"r.txt", "abc"}}))));
-        QVERIFY(!c.extract("r.txt", QFile::encodeName(m_dir.filePath("gibt/es/nicht")).constData()));
+        QVERIFY(
+            !c.extract("r.txt", QFile::encodeName(m_dir.filePath("gibt/es/nicht")).constData()));
         QVERIFY(!c.extract("fehlt.txt", QFile::encodeName(m_dir.path()).constData()));
     }
 

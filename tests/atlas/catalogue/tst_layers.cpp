@@ -36,11 +36,11 @@ const char *const LayerFile = R"(<?xml version="1.0"?>
 
 QString layerFile()
 {
-    return QString::fromLatin1(LayerFile)
-        .arg(layer(1, "_B_0001", "ADD", "C"), layer(5, "_K_0002", "SCHUMM", "R"),
-            layer(10, "_K_0003", "MULT", "C"), layer(20, "_T_0003", "TEXT", "10 20 30"),
-            layer(21, "_T_0004", "TEXT", "1,2,3"), layer(30, "_K_0005", "ADD", ""),
-            layer(31, "_K_0006", "NEU", ""), layer(32, "_K_0007", "ADD", ""));
+    return QString::fromLatin1(LayerFile).arg(layer(1, "_B_0001", "ADD", "C"),
+        layer(5, "_K_0002", "SCHUMM", "R"), layer(10, "_K_0003", "MULT", "C"),
+        layer(20, "_T_0003", "TEXT", "10 20 30"), layer(21, "_T_0004", "TEXT", "1,2,3"),
+        layer(30, "_K_0005", "ADD", ""), layer(31, "_K_0006", "NEU", ""),
+        layer(32, "_K_0007", "ADD", ""));
 }
 
 struct Row
@@ -74,22 +74,22 @@ private slots:
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QList<Row>>("rows");
         // Without a choice: all on but the radio rows, of which only the last is on.
-        QTest::newRow("no choice") << QStringList()
-                                   << QList<Row>{{"Relief", false, false, false, false, true, false},
-                                          {"Staedte", true, false, false, false, true, true},
-                                          {"Fluesse", false, true, false, false, false, true},
-                                          {"Klima 1", false, false, true, false, false, false},
-                                          {"Klima 2", false, false, true, false, false, false},
-                                          {"Klima 3", false, false, true, true, true, false}};
-        // A choice names parts exactly; radio rows it does not name stay off.
-        QTest::newRow("choice")
-            << QStringList({"Staedte", "Fluesse Beschriftung", "Klima 2"})
-            << QList<Row>{{"Relief", false, false, false, false, false, false},
-                   {"Staedte", true, false, false, false, true, false},
+        QTest::newRow("no choice")
+            << QStringList()
+            << QList<Row> {{"Relief", false, false, false, false, true, false},
+                   {"Staedte", true, false, false, false, true, true},
                    {"Fluesse", false, true, false, false, false, true},
                    {"Klima 1", false, false, true, false, false, false},
-                   {"Klima 2", false, false, true, false, true, false},
-                   {"Klima 3", false, false, true, true, false, false}};
+                   {"Klima 2", false, false, true, false, false, false},
+                   {"Klima 3", false, false, true, true, true, false}};
+        // A choice names parts exactly; radio rows it does not name stay off.
+        QTest::newRow("choice") << QStringList({"Staedte", "Fluesse Beschriftung", "Klima 2"})
+                                << QList<Row> {{"Relief", false, false, false, false, false, false},
+                                       {"Staedte", true, false, false, false, true, false},
+                                       {"Fluesse", false, true, false, false, false, true},
+                                       {"Klima 1", false, false, true, false, false, false},
+                                       {"Klima 2", false, false, true, false, true, false},
+                                       {"Klima 3", false, false, true, true, false, false}};
     }
 
     void rowsFollowChaptersAndChoice()
@@ -126,8 +126,8 @@ private slots:
     {
         Ebenen model;
         int count = 0;
-        const LayerDefinition *table
-            = model.loadLayerFile({"Staedte", "Staedte Beschriftung", "Fluesse Beschriftung"}, m_path, count);
+        const LayerDefinition *table = model.loadLayerFile(
+            {"Staedte", "Staedte Beschriftung", "Fluesse Beschriftung"}, m_path, count);
         QVERIFY(table);
         // Base: the layer found only in "Alle" (id 1); then the chosen chapters by id.
         QCOMPARE(count, 4);
@@ -164,9 +164,11 @@ private slots:
         const QString path = dir.filePath("E_x.xml");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<layers><chapter title=\"Alle\"><layer id=\"1\" title=\"../../etc/passwd\" mode=\"ADD\"/>"
-                "<layer id=\"2\" title=\"gut\" mode=\"ADD\"/></chapter>"
-                "<chapter title=\"A\"><layer id=\"2\" title=\"gut\" mode=\"ADD\"/></chapter></layers>");
+        f.write(
+            "<layers><chapter title=\"Alle\"><layer id=\"1\" title=\"../../etc/passwd\" "
+            "mode=\"ADD\"/>"
+            "<layer id=\"2\" title=\"gut\" mode=\"ADD\"/></chapter>"
+            "<chapter title=\"A\"><layer id=\"2\" title=\"gut\" mode=\"ADD\"/></chapter></layers>");
         f.close();
         Ebenen model;
         int count = 0;

@@ -97,7 +97,8 @@ private slots:
 
     void hidingMovesGroupEnd()
     {
-        const QByteArray text = "K1_000-020-001_L\ta\tA\nK1_000-020-002_L\tb\tB\nK1_000-030-001_L\ta\tC\n";
+        const QByteArray text
+            = "K1_000-020-001_L\ta\tA\nK1_000-020-002_L\tb\tB\nK1_000-030-001_L\ta\tC\n";
         LegendeReader reader;
         QVERIFY(reader.load(write(text), "K1"));
         QVERIFY(reader.entriesL[1]->groupEnd);
@@ -154,15 +155,22 @@ private slots:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("spaces") << " Wald(Laub)  und   Wiese " << "Wald (Laub) und Wiese";
-        QTest::newRow("und") << "Nord-und Südhang" << "Nord- und Südhang";
-        QTest::newRow("comma") << "Flüsse,Seen" << "Flüsse, Seen";
+        QTest::newRow("spaces") << " Wald(Laub)  und   Wiese "
+                                << "Wald (Laub) und Wiese";
+        QTest::newRow("und") << "Nord-und Südhang"
+                             << "Nord- und Südhang";
+        QTest::newRow("comma") << "Flüsse,Seen"
+                               << "Flüsse, Seen";
         QTest::newRow("km2") << "Fläche in km2" << QString::fromUtf8("Fläche in km²");
         QTest::newRow("m3 inside") << "m30" << QString::fromUtf8("m³0");
-        QTest::newRow("break") << "eins [Zeilenumbruch] zwei" << "eins \n zwei";
-        QTest::newRow("entspricht") << "1 cm [entspricht] 10 km" << QString::fromUtf8("1 cm ≙ 10 km");
-        QTest::newRow("picture") << "[Grafik_einbinden]Wort" << " Wort";
-        QTest::newRow("upper paren") << "A(b)" << "A(b)";
+        QTest::newRow("break") << "eins [Zeilenumbruch] zwei"
+                               << "eins \n zwei";
+        QTest::newRow("entspricht")
+            << "1 cm [entspricht] 10 km" << QString::fromUtf8("1 cm ≙ 10 km");
+        QTest::newRow("picture") << "[Grafik_einbinden]Wort"
+                                 << " Wort";
+        QTest::newRow("upper paren") << "A(b)"
+                                     << "A(b)";
     }
 
     void cleanUp()
@@ -177,7 +185,8 @@ private slots:
         const QString path = m_dir.filePath("l.svg");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<svg><g id=\"haupt\"><g id=\"g1\"><text>Titel</text><g id=\"a1\"><text>Wald(Laub)</text></g></g>"
+        f.write("<svg><g id=\"haupt\"><g id=\"g1\"><text>Titel</text><g "
+                "id=\"a1\"><text>Wald(Laub)</text></g></g>"
                 "<g id=\"g2\"><g id=\"b1\"><text>km2</text></g></g></g></svg>");
         f.close();
         legendeSVGXmlParser parser;

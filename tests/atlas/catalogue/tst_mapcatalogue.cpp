@@ -49,7 +49,10 @@ class tst_MapCatalogue : public QObject
         return finished.count() == 1 || finished.wait(20000);
     }
 
-    QString key(int n) const { return QStringLiteral("%1_%2_01_01").arg(Product).arg(n, 3, 10, QLatin1Char('0')); }
+    QString key(int n) const
+    {
+        return QStringLiteral("%1_%2_01_01").arg(Product).arg(n, 3, 10, QLatin1Char('0'));
+    }
 
 private slots:
     void initTestCase()
@@ -62,20 +65,20 @@ private slots:
         writeFile(m_catalogue, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8());
     }
 
-    void cleanup()
-    {
-        ZRMapManager::setCurrent(nullptr);
-    }
+    void cleanup() { ZRMapManager::setCurrent(nullptr); }
 
     void titleWithPage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("title");
-        QTest::newRow("de") << "de" << key(7) + "#3.1" << "Karte 7 (Seite 7, Karte 2)";
+        QTest::newRow("de") << "de" << key(7) + "#3.1"
+                            << "Karte 7 (Seite 7, Karte 2)";
         QTest::newRow("en") << "en" << key(7) << "Karte 7 (Page 7, Map 2)";
         QTest::newRow("fr") << "fr" << key(7) << "Karte 7";
-        QTest::newRow("unknown") << "de" << "gibtsnicht" << " (Seite U3, Karte )";
+        QTest::newRow("unknown") << "de"
+                                 << "gibtsnicht"
+                                 << " (Seite U3, Karte )";
     }
 
     void titleWithPage()
@@ -194,13 +197,15 @@ private slots:
         QTest::addColumn<bool>("relative");
         QTest::addColumn<bool>("hasLayers");
         QTest::addColumn<QStringList>("layers");
-        QTest::newRow("full") << "<mapInfo mapId=\"%1\"><view rel=\"0\" zoom=\"0.5\" x1=\"0.25\" y1=\"0.75\" colored=\"1\"/>"
+        QTest::newRow("full") << "<mapInfo mapId=\"%1\"><view rel=\"0\" zoom=\"0.5\" x1=\"0.25\" "
+                                 "y1=\"0.75\" colored=\"1\"/>"
                                  "<ebenen>A__B____C</ebenen></mapInfo>"
                               << true << 0.5 << true << true << QStringList({"A", "B", "", "C"});
         QTest::newRow("without view") << "<mapInfo mapId=\"%1\"><ebenen></ebenen></mapInfo>"
                                       << false << 1.0 << false << true << QStringList({""});
-        QTest::newRow("unknown map") << "<mapInfo mapId=\"nix\"><view zoom=\"2\"/><ebenen>A</ebenen></mapInfo>"
-                                     << true << 2.0 << false << false << QStringList();
+        QTest::newRow("unknown map")
+            << "<mapInfo mapId=\"nix\"><view zoom=\"2\"/><ebenen>A</ebenen></mapInfo>" << true
+            << 2.0 << false << false << QStringList();
     }
 
     void viewStateFromScene()
@@ -246,7 +251,8 @@ private slots:
     void indexTopics()
     {
         const QString path = m_dir.filePath("vz/vz_titel.txt");
-        writeFile(path, "# Kommentar\na\t100,200,255\tKlima\t1\nb\t0,0,0\tBoden\t0\nc\t1,2\tKaputt\t3\n");
+        writeFile(
+            path, "# Kommentar\na\t100,200,255\tKlima\t1\nb\t0,0,0\tBoden\t0\nc\t1,2\tKaputt\t3\n");
         VZCatalog vz;
         vz.load(path);
         QVERIFY(vz.loaded);
@@ -265,7 +271,8 @@ private slots:
 
     void subjectGroupsInEnglish()
     {
-        writeFile(m_dir.filePath("sg/sg_titel_en.txt"), "a\t1,2,3\tClimate\t5\nb\t1,2,3\tSoil\t5\n");
+        writeFile(
+            m_dir.filePath("sg/sg_titel_en.txt"), "a\t1,2,3\tClimate\t5\nb\t1,2,3\tSoil\t5\n");
         SGCatalog sg;
         sg.setLanguage("en");
         sg.load(m_dir.filePath("sg/sg_titel.txt"));

@@ -95,7 +95,8 @@ private slots:
             first.save();
         }
         QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\lastScene"), QString("false"));
-        QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\browserstartup"), QString("true"));
+        QCOMPARE(
+            testtools::iniValue(file, "optionen", "plattform\\browserstartup"), QString("true"));
         QCOMPARE(testtools::iniValue(file, "optionen", "plattform\\bundesland"), QString("Bayern"));
         {
             AppOptions second;

@@ -239,9 +239,12 @@ private slots:
         QVERIFY(!QFile::exists(r.pidFile));
         QVERIFY(r.settingsFile.startsWith(dir.filePath("data")));
         // First start: every flag true, written at the end of the run.
-        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("true"));
-        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\autoupdate"), QString("true"));
-        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\language"), QString("de"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"),
+            QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\autoupdate"),
+            QString("true"));
+        QCOMPARE(
+            testtools::iniValue(r.settingsFile, "optionen", "plattform\\language"), QString("de"));
 
         // A second run reads them back; a changed flag in the file survives the restart.
         QSettings edit(r.settingsFile, QSettings::IniFormat);
@@ -250,10 +253,12 @@ private slots:
         edit.sync();
         const ChildResult again = runChild(env);
         QCOMPARE(again.exitCode, 0);
-        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"), QString("false"));
-        QCOMPARE(
-            testtools::iniValue(r.settingsFile, "optionen", "plattform\\browserstartup"), QString("true"));
-        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\bundesland"), QString("Hessen"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"),
+            QString("false"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\browserstartup"),
+            QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\bundesland"),
+            QString("Hessen"));
     }
 
     void runningProcessBox_data()

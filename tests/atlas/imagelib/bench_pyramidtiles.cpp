@@ -5,8 +5,8 @@
 #include "imagelib/ImagePyramid.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -112,6 +112,6 @@ int main(int argc, char **argv)
     // CPU time is steadier than wall time on a busy machine.
     printf("IdxReadTile: %.3f s (cpu %.3f s)   direct decode: %.3f s (cpu %.3f s)   "
            "ratio %.2f (cpu %.2f)\n",
-           library, libraryCpu, raw, rawCpu, library / raw, libraryCpu / rawCpu);
+        library, libraryCpu, raw, rawCpu, library / raw, libraryCpu / rawCpu);
     return pixels > 0 ? 0 : 1;
 }

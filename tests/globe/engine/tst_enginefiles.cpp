@@ -3,7 +3,7 @@
 #include "app/ShellFolders.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
-#include "engine/TextTable.h"
+#include "util/TextTable.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Segment lists of map overlays as text: keywords, short lines, the unterminated last line,
 // and names that could leave their folder.
 #include "engine/SegmentList.h"
-#include "server/ServerFileNames.h"
+#include "server/MapDataFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -4,6 +4,7 @@
 
 #include "EngineTestTools.h"
 #include "app/GlobalValues.h"
+#include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/SViewState.h"
 #include "util/CDataRect.h"
@@ -314,6 +315,20 @@ void TestSymbolEntries::drawsAndHits2D()
     QVERIFY(table.SymbolClicked(view, 100, kSize - 110, true));
     QCOMPARE(table.mClickedSymbol, &e);
     QVERIFY(e.mFlags & CG3D_SymbolEntry::FLAG_SELECTED);
+
+    // The hover test finds it without touching the selection, and only with interactions on.
+    table.DeselectSymbol();
+    QCOMPARE(table.SymbolAt(view, 100, kSize - 110), &e);
+    QVERIFY(!(e.mFlags & CG3D_SymbolEntry::FLAG_SELECTED));
+    QVERIFY(!table.mSelectedSymbol);
+    CG3D_Engine engine;
+    engine.mSymbolTable = &table;
+    engine.mHeightKm = view.mHeightKm;
+    QVERIFY(!engine.IsOverGlobeObject(100, kSize - 110));
+    engine.SetEngineFlag(EG3D_FLAG_INTERACTIONS, true);
+    QVERIFY(engine.IsOverGlobeObject(100, kSize - 110));
+    QVERIFY(!engine.IsOverGlobeObject(100, kSize - 95));
+    engine.mSymbolTable = nullptr;
 }
 
 void TestSymbolEntries::equalDepthDrawnOnceHitBoth()

@@ -3,11 +3,11 @@
 #include "gl/CGL_Camera.h"
 #include "gl/CGL_MatObject.h"
 #include "gl/CMessKreis.h"
-#include "gl/CPixel.h"
 #include "gl/CSplinePath.h"
 #include "gl/GLPrimitives.h"
 #include "gl/ProfileRowsEqual.h"
 #include "gl/SBoundingBox.h"
+#include "util/CPixel.h"
 
 #include <QBuffer>
 #include <QtTest>

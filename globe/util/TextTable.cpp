@@ -1,7 +1,7 @@
-#include "engine/TextTable.h"
+#include "util/TextTable.h"
 
-#include "util/CFileIO.h"
 #include "util/StringUtil.h"
+#include "util/TabFile.h"
 
 #include <locale>
 #include <map>
@@ -23,15 +23,8 @@ int gLanguage = 0;
 
 bool LoadTextTable(const char *path)
 {
-    CFileIO file;
-    if (!file.OpenFileRead(path, std::ios_base::binary))
-        return false;
     bool taken = false;
-    std::vector<std::string> fields;
-    for (;;) {
-        const bool more = file.ReadStringVector(&fields, '\t');
-        if (!more && !IsUnterminatedLastLine(fields))
-            break;
+    ForEachTabLine(path, [&taken](const std::vector<std::string> &fields) {
         if (fields.size() >= 2) {
             std::istringstream in(fields[0]);
             in.imbue(std::locale::classic());
@@ -47,10 +40,8 @@ bool LoadTextTable(const char *path)
             }
             taken = true;
         }
-        if (!more)
-            break;
-    }
-    file.CloseFile();
+        return true;
+    });
     return taken;
 }
 
