@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into build/.
+# Configures (once) and builds everything into build/ (BUILD_JOBS caps parallel jobs on a shared machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
@@ -10,4 +10,4 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${BUILD_JOBS:-$(nproc)}"

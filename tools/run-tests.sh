@@ -7,7 +7,7 @@ bash tools/build.sh
 cd build
 set +e
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@" 2>&1 | tee ctest.log
+  ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-$(nproc)}" "$@" 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 set -e
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' ctest.log | tail -1)
