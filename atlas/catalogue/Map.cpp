@@ -99,7 +99,7 @@ void Map::completeEntry(MapEntry *entry)
     }
 }
 
-void Map::setStoredView(bool present, const MapViewState &state)
+void Map::setStoredView(bool present, const StoredMapView &state)
 {
     m_hasStoredView = present;
     m_storedView = state;
@@ -348,7 +348,7 @@ void MapExt::readViewState(const QDomElement &mapInfo)
     if (id.isEmpty())
         return;
     const QDomElement view = mapInfo.firstChildElement(QStringLiteral("view"));
-    MapViewState state;
+    StoredMapView state;
     state.relative = !view.attribute(QStringLiteral("rel")).isEmpty();
     state.zoom = view.attribute(QStringLiteral("zoom")).toFloat();
     state.x = view.attribute(QStringLiteral("x1")).toFloat();

@@ -13,7 +13,7 @@
 class QDomElement;
 
 // View state of a map restored from a scene document.
-struct MapViewState
+struct StoredMapView
 {
     double zoom = 1.0;
     double x = 0;
@@ -42,8 +42,8 @@ public:
 
     MapEntry *entry() const { return m_entry; }
     bool hasStoredView() const { return m_hasStoredView; }
-    MapViewState storedView() const { return m_storedView; }
-    void setStoredView(bool present, const MapViewState &state);
+    StoredMapView storedView() const { return m_storedView; }
+    void setStoredView(bool present, const StoredMapView &state);
     QStringList storedLayers() const { return m_hasStoredLayers ? m_storedLayers : QStringList(); }
     bool hasStoredLayers() const { return m_hasStoredLayers; }
     void setStoredLayers(const QStringList &list);
@@ -81,7 +81,7 @@ protected:
     void setMapBase(const QString &id, bool keepStored);
 
     MapEntry *m_entry = nullptr;
-    MapViewState m_storedView;
+    StoredMapView m_storedView;
     bool m_hasStoredView = false;
     QStringList m_storedLayers;
     bool m_hasStoredLayers = false;

@@ -1,7 +1,7 @@
 #include "products/BasisThreading2.h"
 
 #include "products/Parser2.h"
-#include "products/ProxyLoginHandler.h"
+#include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QNetworkAccessManager>
@@ -21,7 +21,8 @@ QNetworkAccessManager *BasisThreading2::networkAccessManager()
         if (ZRNetworkManager *manager = ZRNetworkManager::instance()) {
             QObject::connect(m_networkAccessManager,
                 &QNetworkAccessManager::proxyAuthenticationRequired, manager->proxyAuthentication(),
-                &ProxyLoginHandler::slotProxyAuthenticationRequired, Qt::BlockingQueuedConnection);
+                &ProxyAuthentication::slotProxyAuthenticationRequired,
+                Qt::BlockingQueuedConnection);
         }
     }
     return m_networkAccessManager;

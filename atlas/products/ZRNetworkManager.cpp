@@ -1,7 +1,12 @@
 #include "products/ZRNetworkManager.h"
 
+#include "core/MessageWidget.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
 #include "products/NetworkErrorReport.h"
-#include "products/ProxyLoginHandler.h"
+#include "products/ProxyAuthentication.h"
+#include "products/ZRNetworkInfo.h"
+#include "products/ZRNetworkWidget.h"
 
 #include <QMutex>
 #include <QUrl>
@@ -17,14 +22,16 @@ ZRNetworkManager::ZRNetworkManager(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("ZRNetworkManager"));
-    m_proxyAuthentication = std::make_unique<ProxyLoginHandler>();
     s_instance = this;
+    m_proxyAuthentication = std::make_unique<ProxyAuthentication>();
 }
 
 ZRNetworkManager::~ZRNetworkManager()
 {
     m_errorReport.reset();
     m_proxyAuthentication.reset();
+    m_networkInfo.reset();
+    m_networkSettingWidget.reset();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -34,16 +41,11 @@ ZRNetworkManager *ZRNetworkManager::instance()
     return s_instance;
 }
 
-ProxyLoginHandler *ZRNetworkManager::proxyAuthentication()
+ProxyAuthentication *ZRNetworkManager::proxyAuthentication()
 {
     if (!m_proxyAuthentication)
-        m_proxyAuthentication = std::make_unique<ProxyLoginHandler>();
+        m_proxyAuthentication = std::make_unique<ProxyAuthentication>();
     return m_proxyAuthentication.get();
-}
-
-void ZRNetworkManager::setProxyAuthentication(ProxyLoginHandler *handler)
-{
-    m_proxyAuthentication.reset(handler);
 }
 
 NetworkErrorReport *ZRNetworkManager::errorReport()
@@ -53,10 +55,43 @@ NetworkErrorReport *ZRNetworkManager::errorReport()
     return m_errorReport.get();
 }
 
+ZRNetworkInfo *ZRNetworkManager::networkInfo()
+{
+    if (!m_networkInfo)
+        m_networkInfo = std::make_unique<ZRNetworkInfo>(nullptr, this);
+    return m_networkInfo.get();
+}
+
+ZRNetworkWidget *ZRNetworkManager::networkSettingWidget()
+{
+    if (!m_networkSettingWidget)
+        m_networkSettingWidget = std::make_unique<ZRNetworkWidget>();
+    return m_networkSettingWidget.get();
+}
+
+void ZRNetworkManager::slotNetworkSetting()
+{
+    networkSettingWidget()->exec();
+}
+
 void ZRNetworkManager::retranslate()
 {
     if (m_proxyAuthentication)
         m_proxyAuthentication->retranslate();
+    if (m_networkInfo)
+        m_networkInfo->retranslate();
+    if (m_networkSettingWidget)
+        m_networkSettingWidget->retranslate();
+}
+
+int ZRNetworkManager::information(const QString &title, const QString &text)
+{
+    if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance())) {
+        if (MessageWidget *box = app->messageWidget())
+            return box->information(app->plattform()->topWidget(), title, text, QMessageBox::Ok);
+    }
+    MessageWidget box;
+    return box.information(nullptr, title, text, QMessageBox::Ok);
 }
 
 void ZRNetworkManager::saveSettings()

@@ -6,10 +6,12 @@
 #include <memory>
 
 class NetworkErrorReport;
-class ProxyLoginHandler;
+class ProxyAuthentication;
+class ZRNetworkInfo;
+class ZRNetworkWidget;
 
-// The program's one network object: owner of the proxy login and the last network error,
-// and builder of every content-server request.
+// The program's one network object: owner of the proxy settings and login, the last network
+// error and the network windows, and builder of every content-server request.
 class ZRNetworkManager : public QObject
 {
     Q_OBJECT
@@ -19,15 +21,20 @@ public:
     explicit ZRNetworkManager(QObject *parent = nullptr);
     ~ZRNetworkManager() override;
 
-    // The manager the program created; the list workers send proxy logins to its handler.
+    // The manager the program created; every network access manager sends its proxy logins
+    // to this manager's proxy object.
     static ZRNetworkManager *instance();
 
-    ProxyLoginHandler *proxyAuthentication();
-    // The proxy settings object takes over the logins once it exists.
-    void setProxyAuthentication(ProxyLoginHandler *handler);
+    ProxyAuthentication *proxyAuthentication();
     NetworkErrorReport *errorReport();
+    ZRNetworkInfo *networkInfo();
+    ZRNetworkWidget *networkSettingWidget();
     void retranslate();
     void saveSettings();
+
+    // The application's information box over its top window (an own box where the program
+    // object is not the atlas application); returns the button pressed.
+    static int information(const QString &title, const QString &text);
 
     // Scheme, host and port of the content server (the "contentserver" setting); the list
     // path is appended to it.
@@ -39,7 +46,13 @@ public:
 
     static QNetworkRequest buildRequest(int kind, const QString &param, const QString &url);
 
+public slots:
+    // Runs the network settings window modally.
+    void slotNetworkSetting();
+
 private:
-    std::unique_ptr<ProxyLoginHandler> m_proxyAuthentication;
+    std::unique_ptr<ProxyAuthentication> m_proxyAuthentication;
     std::unique_ptr<NetworkErrorReport> m_errorReport;
+    std::unique_ptr<ZRNetworkInfo> m_networkInfo;
+    std::unique_ptr<ZRNetworkWidget> m_networkSettingWidget;
 };

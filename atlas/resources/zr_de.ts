@@ -170,6 +170,125 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>ProxyAuthentication</name>
+    <message>
+        <source>Mit Proxyserver verbinden</source>
+        <translation>Mit Proxyserver verbinden</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Proxy-Authentifizierung</source>
+        <translation>Proxy-Authentifizierung</translation>
+    </message>
+    <message>
+        <source>&lt;qt&gt;Verbindung zum Proxyserver "%1":&lt;/qt&gt;</source>
+        <translation>&lt;qt&gt;Verbindung zum Proxyserver "%1":&lt;/qt&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ProxySettingWidget</name>
+    <message>
+        <source>Kein Proxyserver</source>
+        <translation>Kein Proxyserver</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen des Systems verwenden</source>
+        <translation>Proxy-Einstellungen des Systems verwenden</translation>
+    </message>
+    <message>
+        <source>Manuelle Proxy-Konfiguration</source>
+        <translation>Manuelle Proxy-Konfiguration</translation>
+    </message>
+    <message>
+        <source>Typ:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Http</source>
+        <translation>Http</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen testen</source>
+        <translation>Proxy-Einstellungen testen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen gültigen Hostnamen ein.</source>
+        <translation>Bitte geben Sie einen gültigen Hostnamen ein.</translation>
+    </message>
+    <message>
+        <source>Die Proxy-Einstellungen wurden übernommen.</source>
+        <translation>Die Proxy-Einstellungen wurden übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyTest</name>
+    <message>
+        <source>Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.
+</source>
+        <translation>Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.
+</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Test war erfolgreich.</source>
+        <translation>Der Proxy-Test war erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</source>
@@ -189,6 +308,21 @@ Fehler: %1</translation>
     <message>
         <source>Suche</source>
         <translation>Suche</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDownloadManager</name>
+    <message>
+        <source>Die Adresse "%1" nennt keinen gültigen Dateinamen.</source>
+        <translation>Die Adresse "%1" nennt keinen gültigen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht geschrieben werden: %2</source>
+        <translation>Die Datei "%1" kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
+        <translation>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</translation>
     </message>
 </context>
 <context>
@@ -293,6 +427,44 @@ Fehler: %1</translation>
     <message>
         <source>Aufgaben</source>
         <translation>Aufgaben</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkInfo</name>
+    <message>
+        <source>zu den Netzwerkeinstellungen</source>
+        <translation>zu den Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Internetverbindung.</source>
+        <translation>Bitte überprüfen Sie Ihre Internetverbindung.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkWidget</name>
+    <message>
+        <source>Netzwerkeinstellungen</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
     </message>
 </context>
 <context>

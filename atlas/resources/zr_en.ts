@@ -170,6 +170,125 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>ProxyAuthentication</name>
+    <message>
+        <source>Mit Proxyserver verbinden</source>
+        <translation>Connect to proxy server</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Proxy-Authentifizierung</source>
+        <translation>Proxy authentication</translation>
+    </message>
+    <message>
+        <source>&lt;qt&gt;Verbindung zum Proxyserver "%1":&lt;/qt&gt;</source>
+        <translation>&lt;qt&gt;Connection to proxy server "%1":&lt;/qt&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ProxySettingWidget</name>
+    <message>
+        <source>Kein Proxyserver</source>
+        <translation>No proxy server</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen des Systems verwenden</source>
+        <translation>Use the system's proxy settings</translation>
+    </message>
+    <message>
+        <source>Manuelle Proxy-Konfiguration</source>
+        <translation>Manual proxy configuration</translation>
+    </message>
+    <message>
+        <source>Typ:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Http</source>
+        <translation>Http</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Benutzername:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Proxy-Einstellungen testen</source>
+        <translation>Test proxy settings</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen gültigen Hostnamen ein.</source>
+        <translation>Please enter a valid host name.</translation>
+    </message>
+    <message>
+        <source>Die Proxy-Einstellungen wurden übernommen.</source>
+        <translation>The proxy settings have been applied.</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyTest</name>
+    <message>
+        <source>Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.
+</source>
+        <translation>The proxy test failed. Please check your entries.
+</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Test war erfolgreich.</source>
+        <translation>The proxy test was successful.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Es wurde kein gültiger Datenordner angegeben. Bitte starten Sie das Programm neu.</source>
@@ -189,6 +308,21 @@ Error: %1</translation>
     <message>
         <source>Suche</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDownloadManager</name>
+    <message>
+        <source>Die Adresse "%1" nennt keinen gültigen Dateinamen.</source>
+        <translation>The address "%1" does not name a valid file.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht geschrieben werden: %2</source>
+        <translation>The file "%1" cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
+        <translation>The file "%1" cannot be renamed to "%2": %3</translation>
     </message>
 </context>
 <context>
@@ -293,6 +427,44 @@ Error: %1</translation>
     <message>
         <source>Aufgaben</source>
         <translation>Tasks</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkInfo</name>
+    <message>
+        <source>zu den Netzwerkeinstellungen</source>
+        <translation>to the network settings</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Internetverbindung.</source>
+        <translation>Please check your internet connection.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRNetworkWidget</name>
+    <message>
+        <source>Netzwerkeinstellungen</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>

@@ -9,14 +9,24 @@ version_<id>.xml or liste_<id>.xml from --root, or a small generated document. A
 serves a file below --root with Range support (206). Every body carries "Content-Hash", the
 lower-case hexadecimal SHA-1 of the whole content, unless switched off.
 
+GET /cgi-bin/contest.pl answers the proxy test's body (by default the 8-byte prefix
+"KARTOVIA" and a line).
+
 Switches (command line, or GET /_control?name=value at run time):
-  hash    correct | wrong | missing | upper
-  status  0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
-  stall   1: accept the request and never answer
-With --proxy-auth user:password the server also acts as an HTTP proxy for itself: requests
-with an absolute URL need that Basic "Proxy-Authorization" (else 407), and are answered after
---proxy-delay milliseconds.
-GET /_last answers the headers of the last list request as JSON. With --tls-cert and --tls-key
+  hash     correct | wrong | missing | upper
+  status   0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
+  stall    1: accept the request and never answer
+  contest  the whole body of /cgi-bin/contest.pl
+  range    honour (206) | ignore: a Range request gets 200 and the full body | shift: a
+           Range request gets 206 from one byte later than asked
+  drop     N > 0: a file answer announces its full length, sends N bytes and closes
+  hold     N > 0: a file answer without Range sends N bytes and then waits until the client
+           leaves (for pausing at a known offset)
+The server also acts as an HTTP proxy for itself: requests with an absolute URL are served
+as if sent to it, and CONNECT opens a tunnel to the given port on 127.0.0.1 (never anywhere
+else). With --proxy-auth user:password both need that Basic "Proxy-Authorization" (else
+407); proxied answers come after --proxy-delay milliseconds.
+GET /_last answers the headers of the last list, file or test request as JSON. With --tls-cert and --tls-key
 the server speaks HTTPS (a self-signed certificate lets clients see certificate errors).
 The first line on standard output is "PORT <number>".
 """
@@ -26,6 +36,8 @@ import base64
 import hashlib
 import json
 import os
+import select
+import socket
 import sys
 import threading
 import time
@@ -33,6 +45,8 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LIST_PATH = "/vxk/xml/desktop/"
+CONTEST_PATH = "/cgi-bin/contest.pl"
+CONTEST_BODY = b"KARTOVIA\ncontest ok\n"
 
 
 class State:
@@ -43,6 +57,10 @@ class State:
         self.hash_mode = hash_mode
         self.status = status
         self.stall = stall
+        self.contest = CONTEST_BODY
+        self.range_mode = "honour"
+        self.drop = 0
+        self.hold = 0
         self.last_headers = {}
         self.lock = threading.Lock()
         self.stopping = threading.Event()
@@ -108,8 +126,35 @@ def make_handler(state):
             for name, value in (extra_headers or {}).items():
                 self.send_header(name, value)
             self.end_headers()
-            if self.command != "HEAD":
-                self.wfile.write(body)
+            if self.command == "HEAD":
+                return
+            with state.lock:
+                drop, hold = state.drop, state.hold
+            if content_type == "application/octet-stream" and drop > 0:
+                self.wfile.write(body[:drop])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            if (content_type == "application/octet-stream" and hold > 0
+                    and "Range" not in self.headers):
+                self.wfile.write(body[:hold])
+                self.wfile.flush()
+                self.wait_for_client_to_leave()
+                self.close_connection = True
+                return
+            self.wfile.write(body)
+
+        def wait_for_client_to_leave(self):
+            self.connection.settimeout(0.2)
+            while not state.stopping.is_set():
+                try:
+                    if not self.connection.recv(4096):
+                        return
+                except socket.timeout:
+                    continue
+                except OSError:
+                    return
 
         def stall_or_fail(self):
             with state.lock:
@@ -126,7 +171,10 @@ def make_handler(state):
             return False
 
         def proxy_allows(self):
-            if not state.proxy_auth or not self.path.startswith("http://"):
+            is_proxied = self.path.startswith("http://") or self.command == "CONNECT"
+            if not is_proxied:
+                return True
+            if not state.proxy_auth:
                 return True
             expected = "Basic " + base64.b64encode(state.proxy_auth.encode("utf-8")).decode("ascii")
             if self.headers.get("Proxy-Authorization") != expected:
@@ -151,10 +199,52 @@ def make_handler(state):
                     body = json.dumps(state.last_headers).encode("utf-8")
                 self.send_body(200, body, "application/json")
                 return
+            with state.lock:
+                state.last_headers = {k: v for k, v in self.headers.items()}
             if parsed.path == LIST_PATH:
                 self.serve_list()
+            elif parsed.path == CONTEST_PATH:
+                if not self.stall_or_fail():
+                    with state.lock:
+                        body = state.contest
+                    self.send_body(200, body, "text/plain")
             else:
                 self.serve_file(parsed.path)
+
+        def do_CONNECT(self):
+            if not self.proxy_allows():
+                return
+            _, _, port_text = self.path.rpartition(":")
+            try:
+                port = int(port_text)
+                upstream = socket.create_connection(("127.0.0.1", port), timeout=10)
+            except (ValueError, OSError):
+                self.send_response(502)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            self.send_response(200, "Connection established")
+            self.end_headers()
+            self.wfile.flush()
+            self.close_connection = True
+            self.relay(upstream)
+
+        def relay(self, upstream):
+            client = self.connection
+            client.settimeout(None)
+            upstream.settimeout(None)
+            try:
+                while not state.stopping.is_set():
+                    readable, _, _ = select.select([client, upstream], [], [], 0.2)
+                    for source in readable:
+                        data = source.recv(65536)
+                        if not data:
+                            return
+                        (upstream if source is client else client).sendall(data)
+            except OSError:
+                return
+            finally:
+                upstream.close()
 
         def control(self, query):
             with state.lock:
@@ -164,11 +254,17 @@ def make_handler(state):
                     state.status = int(query["status"][0])
                 if "stall" in query:
                     state.stall = query["stall"][0] == "1"
+                if "contest" in query:
+                    state.contest = query["contest"][0].encode("utf-8")
+                if "range" in query:
+                    state.range_mode = query["range"][0]
+                if "drop" in query:
+                    state.drop = int(query["drop"][0])
+                if "hold" in query:
+                    state.hold = int(query["hold"][0])
             self.send_body(200, b"ok", "text/plain")
 
         def serve_list(self):
-            with state.lock:
-                state.last_headers = {k: v for k, v in self.headers.items()}
             if self.stall_or_fail():
                 return
             kind = self.headers.get("X-License-Request")
@@ -196,7 +292,9 @@ def make_handler(state):
                 content = f.read()
             size = len(content)
             range_header = self.headers.get("Range")
-            if range_header and range_header.startswith("bytes="):
+            with state.lock:
+                honour_range = state.range_mode != "ignore"
+            if honour_range and range_header and range_header.startswith("bytes="):
                 spec = range_header[len("bytes="):].split(",")[0].strip()
                 start_text, _, end_text = spec.partition("-")
                 try:
@@ -209,6 +307,9 @@ def make_handler(state):
                 except ValueError:
                     start, end = size, size
                 end = min(end, size - 1)
+                with state.lock:
+                    if state.range_mode == "shift":
+                        start += 1
                 if start >= size or start > end:
                     self.send_response(416)
                     self.send_header("Content-Range", "bytes */%d" % size)
@@ -231,6 +332,7 @@ def main():
     parser.add_argument("--hash", default="correct", choices=["correct", "wrong", "missing", "upper"])
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--stall", action="store_true")
+    parser.add_argument("--contest", default=None, help="body of " + CONTEST_PATH)
     parser.add_argument("--proxy-auth", default=None, help="user:password a proxy client must send")
     parser.add_argument("--proxy-delay", type=int, default=0, help="milliseconds before a proxied answer")
     parser.add_argument("--tls-cert", default=None, help="serve HTTPS with this certificate (PEM)")
@@ -238,6 +340,8 @@ def main():
     args = parser.parse_args()
 
     state = State(args.root, args.hash, args.status, args.stall, args.proxy_auth, args.proxy_delay)
+    if args.contest is not None:
+        state.contest = args.contest.encode("utf-8")
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state))
     server.daemon_threads = True
     if args.tls_cert:

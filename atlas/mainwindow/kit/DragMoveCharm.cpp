@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <map>
+#include <memory>
+
 struct DragMoveData
 {
     bool isMoving = false;
@@ -26,18 +29,30 @@ DragMoveCharm::DragMoveCharm(QObject *parent)
 
 DragMoveCharm::~DragMoveCharm() = default;
 
+DragMoveCharm *DragMoveCharm::shared(const char *name)
+{
+    static std::map<QByteArray, std::unique_ptr<DragMoveCharm>> charms;
+    std::unique_ptr<DragMoveCharm> &charm = charms[QByteArray(name)];
+    if (!charm)
+        charm = std::make_unique<DragMoveCharm>();
+    return charm.get();
+}
+
 void DragMoveCharm::activateOn(QWidget *widget)
 {
     if (d->table.contains(widget))
         return;
     d->table.insert(widget, new DragMoveData);
     widget->installEventFilter(this);
+    // A later window may be born at the address of a closed one; it must not find its entry.
+    connect(widget, &QObject::destroyed, this, [this, widget] { delete d->table.take(widget); });
 }
 
 void DragMoveCharm::deactivateFrom(QWidget *widget)
 {
     delete d->table.take(widget);
     widget->removeEventFilter(this);
+    disconnect(widget, &QObject::destroyed, this, nullptr);
 }
 
 bool DragMoveCharm::eventFilter(QObject *object, QEvent *event)

@@ -14,6 +14,10 @@ public:
     explicit DragMoveCharm(QObject *parent = nullptr);
     ~DragMoveCharm() override;
 
+    // One charm per name for a family of windows, made on first use and kept until the
+    // program ends.
+    static DragMoveCharm *shared(const char *name);
+
     void activateOn(QWidget *widget);
     void deactivateFrom(QWidget *widget);
 

@@ -1,7 +1,8 @@
 // The list workers against our local content server (tools/contentserver) on 127.0.0.1.
+#include "core/Settings.h"
 #include "products/KartenParser.h"
 #include "products/ProduktParser.h"
-#include "products/ProxyLoginHandler.h"
+#include "products/ProxyAuthentication.h"
 #include "products/StarterParser.h"
 #include "products/UpdateParser.h"
 #include "products/VersionParser.h"
@@ -10,11 +11,14 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "NetworkTestTools.h"
 
 namespace {
 // Waits in the GUI thread for the worker's queued result; -1 when none came.
@@ -31,55 +35,18 @@ int waitForResult(Parser2 &parser, const std::function<void()> &start, int timeo
     loop.exec();
     return code;
 }
-// Starts a content server and returns its base URL, empty when it did not come up.
-QString startServer(QProcess &server, const QStringList &arguments)
-{
-    server.start("python3",
-        QStringList {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py")}
-            + arguments);
-    if (!server.waitForStarted(10000))
-        return QString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!server.canReadLine() && timer.elapsed() < 30000)
-        server.waitForReadyRead(1000);
-    const QByteArray line = server.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return QString();
-    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
-}
-
-void stopServer(QProcess &server)
-{
-    server.closeWriteChannel();
-    if (!server.waitForFinished(5000))
-        server.kill();
-    server.waitForFinished(5000);
-}
-
-// Answers proxy logins with fixed credentials and counts them.
-class FixedProxyLogin : public ProxyLoginHandler
-{
-public:
-    int asked = 0;
-    void slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthenticator *auth) override
-    {
-        ++asked;
-        auth->setUser("lehrer");
-        auth->setPassword("tafel");
-    }
-};
 } // namespace
 
 class tst_ContentClient : public QObject
 {
     Q_OBJECT
 private:
-    QProcess m_server;
+    nettest::ContentServer m_server;
     QTemporaryDir m_root;
     QString m_base;
     QNetworkAccessManager m_control;
-    ZRNetworkManager m_networkManager;
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<ZRNetworkManager> m_networkManager;
 
     QByteArray get(
         const QString &path, const QByteArray &range = QByteArray(), QNetworkReply **keep = nullptr)
@@ -111,26 +78,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
-        m_server.start("python3",
-            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--root",
-                m_root.path()});
-        QVERIFY(m_server.waitForStarted(10000));
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_server.canReadLine() && timer.elapsed() < 30000)
-            m_server.waitForReadyRead(1000);
-        const QByteArray line = m_server.readLine().trimmed();
-        QVERIFY2(line.startsWith("PORT "), line.constData());
-        m_base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+        Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
+        m_networkManager = std::make_unique<ZRNetworkManager>();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+        m_base = m_server.base();
         ZRNetworkManager::setContentServer(m_base);
     }
-    void cleanupTestCase()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
-        m_server.waitForFinished(5000);
-    }
+    void cleanupTestCase() { m_server.stop(); }
     void init() { control("hash=correct&status=0&stall=0"); }
 
     void sendsTheFiveHeaders()
@@ -437,29 +392,18 @@ private slots:
                 tls.filePath("cert.pem")});
         QVERIFY(openssl.waitForFinished(30000));
         QCOMPARE(openssl.exitCode(), 0);
-        QProcess server;
-        server.start("python3",
-            {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), "--tls-cert",
-                tls.filePath("cert.pem"), "--tls-key", tls.filePath("key.pem")});
-        QVERIFY(server.waitForStarted(10000));
-        QElapsedTimer timer;
-        timer.start();
-        while (!server.canReadLine() && timer.elapsed() < 30000)
-            server.waitForReadyRead(1000);
-        const QByteArray line = server.readLine().trimmed();
-        QVERIFY2(line.startsWith("PORT "), line.constData());
+        nettest::ContentServer server;
+        QVERIFY(server.start(
+            {"--tls-cert", tls.filePath("cert.pem"), "--tls-key", tls.filePath("key.pem")}));
         const QString url
-            = "https://127.0.0.1:" + QString::fromLatin1(line.mid(5)) + "/vxk/xml/desktop/";
+            = QStringLiteral("https://127.0.0.1:%1/vxk/xml/desktop/").arg(server.port());
 
         VersionParser parser;
         const int code = waitForResult(parser, [&] {
             parser.addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "1", url));
             parser.arm();
         });
-        server.closeWriteChannel();
-        if (!server.waitForFinished(5000))
-            server.kill();
-        server.waitForFinished(5000);
+        server.stop();
         QCOMPARE(code, 9);
         QCOMPARE(parser.errorCode, int(QNetworkReply::SslHandshakeFailedError));
         QVERIFY(!parser.errorText.isEmpty());
@@ -467,18 +411,25 @@ private slots:
 
     void proxyLoginLiftsTheTimeout()
     {
-        // The proxy asks for a login, then answers after 1200 ms: longer than the 400 ms
-        // time-out, which the login must have lifted.
-        QProcess proxy;
-        const QString proxyBase
-            = startServer(proxy, {"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"});
-        QVERIFY(!proxyBase.isEmpty());
-        auto *login = new FixedProxyLogin;
-        m_networkManager.setProxyAuthentication(login);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", QUrl(proxyBase).port()));
-        int code = -1;
+        // The proxy asks for a login, which the worker thread waits for while the user answers
+        // the dialog in the GUI thread; the proxy then answers after 1200 ms: longer than the
+        // 400 ms time-out, which the login must have lifted.
+        nettest::ContentServer proxy;
+        QVERIFY(proxy.start({"--proxy-auth", "lehrer:tafel", "--proxy-delay", "1200"}));
+        ProxySettings *settings = m_networkManager->proxyAuthentication()->settings();
+        settings->mode = ProxySettings::ManualProxy;
+        settings->hostName = "127.0.0.1";
+        settings->port = proxy.port();
+        applyProxySettings(settings);
         int asked = 0;
+        nettest::ModalAnswerer answerer([&asked](QWidget *dialog) {
+            ++asked;
+            dialog->findChild<QLineEdit *>("u1")->setText("lehrer");
+            dialog->findChild<QLineEdit *>("u2")->setText("tafel");
+            dialog->findChild<QAbstractButton *>("btnOkay")->click();
+            return true;
+        });
+        int code = -1;
         {
             VersionParser parser;
             parser.setReplyTimeout(400);
@@ -487,11 +438,10 @@ private slots:
                     "http://content.kartovia.invalid/vxk/xml/desktop/"));
                 parser.arm();
             });
-            asked = login->asked;
         }
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        m_networkManager.setProxyAuthentication(new ProxyLoginHandler);
-        stopServer(proxy);
+        settings->mode = ProxySettings::NoProxy;
+        applyProxySettings(settings);
+        proxy.stop();
         QCOMPARE(asked, 1);
         QCOMPARE(code, 10);
     }

@@ -1,0 +1,116 @@
+#include "products/ProxyTest.h"
+
+#include "products/NetworkErrorReport.h"
+#include "products/ProxyAuthentication.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QApplication>
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+const int ReportDelayMs = 250;
+const char TestPath[] = "/cgi-bin/contest.pl";
+
+QString failureText()
+{
+    return ProxyTest::tr("Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.\n");
+}
+} // namespace
+
+ProxyTest::ProxyTest()
+{
+    setObjectName(QStringLiteral("ProxyTest"));
+    m_reportTimer = new QTimer(this);
+    m_reportTimer->setSingleShot(true);
+    m_reportTimer->setInterval(ReportDelayMs);
+    connect(m_reportTimer, &QTimer::timeout, this, &ProxyTest::slotProxyTestFinished);
+}
+
+ProxyTest::~ProxyTest()
+{
+    if (m_reply) {
+        disconnect(m_networkAccessManager, nullptr, this, nullptr);
+        QApplication::restoreOverrideCursor();
+    }
+    delete m_networkAccessManager;
+}
+
+QByteArray ProxyTest::expectedPrefix()
+{
+    return QByteArrayLiteral("KARTOVIA");
+}
+
+QString ProxyTest::testUrl()
+{
+    return ZRNetworkManager::contentServer() + QLatin1String(TestPath);
+}
+
+QNetworkAccessManager *ProxyTest::networkAccessManager()
+{
+    if (m_networkAccessManager)
+        return m_networkAccessManager;
+    m_networkAccessManager = new QNetworkAccessManager;
+    connect(
+        m_networkAccessManager, &QNetworkAccessManager::finished, this, &ProxyTest::slotFinished);
+    if (ZRNetworkManager *manager = ZRNetworkManager::instance()) {
+        connect(m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired,
+            manager->proxyAuthentication(), &ProxyAuthentication::slotProxyAuthenticationRequired);
+    }
+    return m_networkAccessManager;
+}
+
+void ProxyTest::start()
+{
+    // A test still running is dropped: its answer must not report, and its wait cursor goes.
+    m_reportTimer->stop();
+    if (m_reply) {
+        disconnect(m_networkAccessManager, nullptr, this, nullptr);
+        m_reply = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    delete m_networkAccessManager;
+    m_networkAccessManager = nullptr;
+    // A new manager takes the proxy that was just applied.
+    m_reply = networkAccessManager()->get(QNetworkRequest(QUrl(testUrl())));
+}
+
+void ProxyTest::slotFinished(QNetworkReply *reply)
+{
+    if (reply != m_reply) {
+        reply->deleteLater();
+        return;
+    }
+    m_reply = nullptr;
+    QApplication::restoreOverrideCursor();
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        NetworkErrorReport *report
+            = ZRNetworkManager::instance() ? ZRNetworkManager::instance()->errorReport() : nullptr;
+        NetworkErrorReport local;
+        if (!report)
+            report = &local;
+        report->set(int(reply->error()), failureText());
+        report->show(QString());
+        return;
+    }
+    m_passed = false;
+    const QByteArray body = reply->readAll();
+    const QByteArray prefix = expectedPrefix();
+    if (body.size() >= prefix.size() && body.startsWith(prefix))
+        m_passed = true;
+    m_reportTimer->start();
+}
+
+void ProxyTest::slotProxyTestFinished()
+{
+    if (m_passed) {
+        ZRNetworkManager::information(tr("Information"), tr("Der Proxy-Test war erfolgreich."));
+    } else {
+        // An answer without the prefix is not the content server (a proxy's own page, say).
+        ZRNetworkManager::information(tr("Achtung"), failureText().trimmed());
+    }
+}

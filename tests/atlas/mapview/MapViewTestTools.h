@@ -1,0 +1,88 @@
+// Fixture pyramids for the map view tests: indexes of any geometry written with the image
+// library's own index writer, their tiles borrowed from one real tile made by make-pyramid.
+#pragma once
+
+#include "../../TestTools.h"
+
+#include "imagelib/ImagePyramid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QSurfaceFormat>
+#include <QtEndian>
+
+#include <vector>
+
+namespace mapviewtest {
+
+// OpenGL as the program sets it up before its application object: shared contexts and the
+// compatibility profile.
+inline void useProgramOpenGL()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QSurfaceFormat format;
+    format.setVersion(1, 0);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+inline QString makePyramidTool()
+{
+    return QStringLiteral(BUILD_DIR "/tools/pyramid/make-pyramid");
+}
+
+// Grid of level L for an image side: tiles of 256 << L map pixels.
+inline int tilesFor(int side, int level)
+{
+    const int k = 256 << level;
+    return (side + k - 1) / k;
+}
+
+// Writes an index of `levels` levels for a width x height image. Every tile points at the
+// same bytes of `dat` (offset, length): geometry tests need no picture of that size.
+inline void writeGridIndex(const QString &indexPath, int width, int height, int levels = 4,
+    int type = IDX_TYPE_TGA32, int32_t offset = 0, int32_t length = 0)
+{
+    std::vector<IdxLevelRecord> records;
+    std::vector<IdxTileRecord> tiles;
+    for (int level = 0; level < levels; ++level) {
+        IdxLevelRecord r;
+        r.columns = tilesFor(width, level);
+        r.rows = tilesFor(height, level);
+        records.push_back(r);
+        for (int i = 0; i < r.columns * r.rows; ++i)
+            tiles.push_back(IdxTileRecord {offset, length});
+    }
+    IdxWriteIndex(
+        QFile::encodeName(indexPath).constData(), tiles, records, type, width, height, 256, 256);
+}
+
+// The (offset, length) of tile (x, y) of a level, read from the index bytes.
+inline std::pair<int32_t, int32_t> tileRecord(const QString &indexPath, int x, int y, int level)
+{
+    const QByteArray idx = testtools::readFile(indexPath);
+    auto le = [&](int pos) { return qFromLittleEndian<int32_t>(idx.constData() + pos); };
+    const int count = le(12);
+    const int levelAt = 96 + 12 * level;
+    const int first = le(levelAt);
+    const int columns = le(levelAt + 4);
+    const int entry = 96 + 12 * count + 8 * (first + x + y * columns);
+    return {le(entry), le(entry + 4)};
+}
+
+// Runs make-pyramid on a picture; the files are <folder>/K_<id>.idx and .dat.
+inline bool makePyramid(const QImage &picture, const QString &folder, const QString &id,
+    const QString &type = QStringLiteral("tga"))
+{
+    const QString png = folder + "/" + id + "-source.png";
+    if (!picture.save(png))
+        return false;
+    return testtools::run(makePyramidTool(), {png, folder, id, type}).exitCode == 0;
+}
+
+} // namespace mapviewtest

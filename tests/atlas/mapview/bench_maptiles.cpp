@@ -1,0 +1,121 @@
+// Map view tile loading against plain decoding (a benchmark, not a test):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/bench_maptiles [map id ...]
+// For each sample map shown fitted in a 1920 x 1080 view: the time from the first drawing,
+// which queues the missing tiles of the drawn level, until no tile waits any more, against
+// the time IdxReadTile alone takes to decode the same tiles; also the time until the first
+// drawing (pyramid opened, coarse levels preloaded). Needs the sample edition
+// (cmake --build build --target sampledata).
+#include "MapViewTestTools.h"
+
+#include "imagelib/CDataRect.h"
+#include "imagelib/ImagePyramid.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
+#include "mapview/OpenGLWidget.h"
+#include "mapview/ViewScene2.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+struct Result
+{
+    double firstDrawingMs = 0;
+    int queuedTiles = 0;
+    double fillMs = 0; // first drawing until no tile waits
+    double decodeMs = 0; // the same tiles with IdxReadTile alone
+    int frames = 0;
+};
+
+bool measure(const QString &idx, Result &result)
+{
+    ViewScene2 scene;
+    MainGraphicsView view;
+    view.setScene(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(1920, 1080);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    int frames = 0;
+    QObject::connect(view.glViewport(), &QOpenGLWidget::frameSwapped, [&] { ++frames; });
+    QTest::qWait(800); // the view's size has settled
+
+    QElapsedTimer clock;
+    double firstMs = -1;
+    QVector<const MapTile *> preloaded;
+    QObject::connect(&scene, &AbstractScene2::signalNewViewFinished, [&](bool newView) {
+        if (!newView || firstMs >= 0)
+            return;
+        firstMs = clock.nsecsElapsed() / 1e6;
+        for (int level = 0; level < MapLayerView::LEVELS; ++level)
+            for (const MapTile *tile : scene.layerView(0)->tilesOfLevel(level))
+                if (tile->isLoaded())
+                    preloaded.append(tile);
+    });
+    clock.start();
+    const int before = frames;
+    scene.setMap(idx, false);
+    scene.setFitFlag(true);
+    scene.update();
+    while (firstMs < 0 || scene.hasPendingTiles()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (clock.elapsed() > 120000)
+            return false;
+    }
+    const double doneMs = clock.nsecsElapsed() / 1e6;
+    result.firstDrawingMs = firstMs;
+    result.fillMs = doneMs - firstMs;
+    result.frames = frames - before;
+
+    QVector<const MapTile *> queued;
+    for (int level = 0; level < MapLayerView::LEVELS; ++level)
+        for (const MapTile *tile : scene.layerView(0)->tilesOfLevel(level))
+            if (tile->isLoaded() && !preloaded.contains(tile))
+                queued.append(tile);
+    result.queuedTiles = queued.size();
+    const QByteArray name = QFile::encodeName(idx);
+    clock.restart();
+    for (const MapTile *tile : qAsConst(queued)) {
+        CDataRect pixels;
+        IdxReadTile(name.constData(), &pixels, tile->column, tile->row, tile->level);
+        delete[] pixels.data;
+        delete[] pixels.palette;
+    }
+    result.decodeMs = clock.nsecsElapsed() / 1e6;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    mapviewtest::useProgramOpenGL();
+    QApplication app(argc, argv);
+
+    QStringList ids = app.arguments().mid(1);
+    if (ids.isEmpty())
+        ids = QStringList {"900100_004_01_01", "900100_010_01_01", "900100_020_01_01"};
+    int failures = 0;
+    for (const QString &id : qAsConst(ids)) {
+        const QString idx = QStringLiteral(BUILD_DIR "/sampledata/Material/%1/K_%1.idx").arg(id);
+        Result r;
+        if (!QFile::exists(idx) || !measure(idx, r) || r.queuedTiles == 0 || r.decodeMs <= 0) {
+            std::printf("%s: not measured (missing sample data, no display or nothing queued)\n",
+                qPrintable(id));
+            ++failures;
+            continue;
+        }
+        std::printf("%s: first drawing after %.1f ms; %d queued tiles loaded in %.1f ms "
+                    "(%d frames), IdxReadTile alone %.1f ms: ratio %.2f\n",
+            qPrintable(id), r.firstDrawingMs, r.queuedTiles, r.fillMs, r.frames, r.decodeMs,
+            r.fillMs / r.decodeMs);
+        std::fflush(stdout);
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,408 @@
+// Proxy settings, the proxy login and the proxy test, against our local content server in
+// its proxy mode (Basic login, CONNECT tunnels) on 127.0.0.1.
+#include "core/Settings.h"
+#include "products/ProxyAuthentication.h"
+#include "products/ProxySettingWidget.h"
+#include "products/ProxyTest.h"
+#include "products/ZRNetworkManager.h"
+
+#include "../../TestTools.h"
+#include "NetworkTestTools.h"
+
+#include <QAuthenticator>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+const char ProxyLogin[] = "lehrer:tafel";
+const char TlsHost[] = "content.kartovia.invalid";
+
+template <typename T> T *child(QWidget *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+// Answers the proxy login dialog with the next of the answers ("user:password" or "cancel")
+// and notes what the dialog showed.
+struct LoginAnswers
+{
+    QStringList answers;
+    QStringList shown; // "intro|user|password" as prefilled
+
+    bool operator()(QWidget *widget)
+    {
+        if (widget->objectName() != QLatin1String("ProxyAuthentication"))
+            return false;
+        auto *u1 = child<QLineEdit>(widget, "u1");
+        auto *u2 = child<QLineEdit>(widget, "u2");
+        shown << child<QLabel>(widget, "introLabel")->text() + '|' + u1->text() + '|' + u2->text();
+        const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
+        if (answer == QLatin1String("cancel")) {
+            child<QToolButton>(widget, "btnCancel")->click();
+        } else {
+            u1->setText(answer.section(':', 0, 0));
+            u2->setText(answer.section(':', 1));
+            child<QToolButton>(widget, "btnOkay")->click();
+        }
+        return true;
+    }
+};
+} // namespace
+
+class tst_Proxy : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_settingsFile;
+    nettest::ContentServer m_content;
+    nettest::ContentServer m_proxy;
+    nettest::ContentServer m_tls;
+    std::unique_ptr<ZRNetworkManager> m_manager;
+
+    ProxySettings *record() { return m_manager->proxyAuthentication()->settings(); }
+    void setRecord(int mode, const QString &host = QString(), int port = 8080,
+        const QString &userName = QString(), const QString &password = QString())
+    {
+        ProxySettings *s = record();
+        *s = ProxySettings();
+        s->mode = mode;
+        s->hostName = host;
+        s->port = port;
+        s->userName = userName;
+        s->password = password.isEmpty() ? QString() : ProxySettings::scramble(password);
+        applyProxySettings(s);
+    }
+    // The content server's https address, reached through the proxy's CONNECT tunnel.
+    QString tlsServer() const
+    {
+        return QStringLiteral("https://%1:%2").arg(QLatin1String(TlsHost)).arg(m_tls.port());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
+                 "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+        QVERIFY(m_dir.isValid());
+        m_settingsFile = m_dir.filePath("kartovia.conf");
+        Settings::setSettingsFilePath(m_settingsFile);
+        QVERIFY(m_content.start({}));
+        QVERIFY(m_proxy.start({"--proxy-auth", ProxyLogin}));
+
+        if (QSslSocket::supportsSsl()) {
+            const QString cert = m_dir.filePath("cert.pem");
+            const testtools::SToolResult openssl = testtools::runTool("openssl",
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                    QStringLiteral("/CN=%1").arg(TlsHost), "-addext",
+                    QStringLiteral("subjectAltName=DNS:%1").arg(TlsHost), "-keyout",
+                    m_dir.filePath("key.pem"), "-out", cert});
+            QCOMPARE(openssl.exitCode, 0);
+            QVERIFY(m_tls.start({"--tls-cert", cert, "--tls-key", m_dir.filePath("key.pem")}));
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setCaCertificates(QSslCertificate::fromPath(cert));
+            QSslConfiguration::setDefaultConfiguration(tls);
+        }
+        m_manager = std::make_unique<ZRNetworkManager>();
+    }
+    void cleanupTestCase()
+    {
+        m_manager.reset();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+    void init()
+    {
+        ZRNetworkManager::setContentServer(m_content.base());
+        QVERIFY(m_content.control("status=0&contest=KARTOVIA%0Acontest%20ok"));
+    }
+
+    void freshInstallationUsesTheSystemProxy()
+    {
+        const ProxySettings *s = record();
+        QCOMPARE(s->mode, int(ProxySettings::SystemProxy));
+        QCOMPARE(s->port, 8080);
+        QVERIFY(s->hostName.isEmpty());
+        ProxySettingWidget page;
+        QVERIFY(child<QRadioButton>(&page, "rbSystemProxy")->isChecked());
+        QCOMPARE(child<QSpinBox>(&page, "sbProxyPort")->value(), 8080);
+        QVERIFY(child<QLineEdit>(&page, "leProxyHostName")->text().isEmpty());
+        QVERIFY(!child<QGroupBox>(&page, "proxySupport")->isEnabled());
+        QVERIFY(child<QToolButton>(&page, "btnTestProxy")->isEnabled());
+        QCOMPARE(child<QToolButton>(&page, "btnTestProxy")->text(), QStringLiteral("Übernehmen"));
+        QVERIFY(child<QLineEdit>(&page, "leProxyPassword")->echoMode() == QLineEdit::Password);
+        page.retranslate();
+        page.retranslate();
+        QCOMPARE(child<QComboBox>(&page, "cbProxyType")->count(), 1);
+        QCOMPARE(child<QComboBox>(&page, "cbProxyType")->currentIndex(), 0);
+    }
+
+    void storedNoProxyDisablesTheTest()
+    {
+        setRecord(ProxySettings::NoProxy);
+        ProxySettingWidget page;
+        auto *test = child<QToolButton>(&page, "btnTestProxy");
+        QVERIFY(child<QRadioButton>(&page, "rbNoProxy")->isChecked());
+        QVERIFY(!test->isEnabled());
+        child<QRadioButton>(&page, "rbManualProxy")->click();
+        QVERIFY(test->isEnabled());
+        QVERIFY(child<QGroupBox>(&page, "proxySupport")->isEnabled());
+    }
+
+    void manualProxyNeedsAHost()
+    {
+        setRecord(ProxySettings::NoProxy);
+        ProxySettingWidget page;
+        QSignalSpy clicked(&page, &ProxySettingWidget::signalClickedItem);
+        child<QRadioButton>(&page, "rbManualProxy")->click();
+        child<QLineEdit>(&page, "leProxyHostName")->setText("   ");
+        nettest::ModalAnswerer answerer;
+        child<QToolButton>(&page, "btnTestProxy")->click();
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.boxes,
+            QStringList {"Information|Bitte geben Sie einen gültigen Hostnamen ein."});
+        QVERIFY(clicked.isEmpty());
+        QCOMPARE(record()->mode, int(ProxySettings::NoProxy));
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+    }
+
+    void settingsRoundTripKeepsOnlyTheScrambledPassword()
+    {
+        // A port above 10000 and a password outside ASCII come back unchanged.
+        const QString password = QStringLiteral("Tafel-ÄÖÜß-€");
+        setRecord(ProxySettings::SystemProxy);
+        {
+            ProxySettingWidget page;
+            QSignalSpy clicked(&page, &ProxySettingWidget::signalClickedItem);
+            child<QRadioButton>(&page, "rbManualProxy")->click();
+            child<QLineEdit>(&page, "leProxyHostName")->setText("proxy.schule.example");
+            child<QSpinBox>(&page, "sbProxyPort")->setValue(10080);
+            child<QLineEdit>(&page, "leProxyUserName")->setText("lehrer");
+            child<QLineEdit>(&page, "leProxyPassword")->setText(password);
+            nettest::ModalAnswerer answerer;
+            page.slotClickedItem(ProxySettingWidget::OkayButton);
+            QVERIFY(answerer.waitForBoxes(1));
+            QCOMPARE(answerer.boxes,
+                QStringList {"Information|Die Proxy-Einstellungen wurden übernommen."});
+            QCOMPARE(clicked.size(), 1);
+            QCOMPARE(clicked.first().at(0).toInt(), int(ProxySettingWidget::CloseItem));
+        }
+        const QNetworkProxy applied = QNetworkProxy::applicationProxy();
+        QCOMPARE(applied.type(), QNetworkProxy::HttpProxy);
+        QCOMPARE(applied.hostName(), QStringLiteral("proxy.schule.example"));
+        QCOMPARE(applied.port(), quint16(10080));
+        QCOMPARE(applied.password(), password);
+        m_manager->saveSettings();
+
+        QCOMPARE(testtools::iniValue(m_settingsFile, "proxy", "use"), QStringLiteral("2"));
+        QCOMPARE(testtools::iniValue(m_settingsFile, "proxy", "port"), QStringLiteral("10080"));
+        QCOMPARE(
+            testtools::iniValue(m_settingsFile, "proxy", "userName"), QStringLiteral("lehrer"));
+        const QString stored = testtools::iniValue(m_settingsFile, "proxy", "password");
+        QVERIFY2(QRegularExpression("^[0-9A-F]{4,}$").match(stored).hasMatch(), qPrintable(stored));
+        const QByteArray file = testtools::readFile(m_settingsFile);
+        QVERIFY(!file.contains("Tafel"));
+        QVERIFY(!file.contains(password.toUtf8()));
+        // An independent reader of the scrambling: start byte, then each byte XOR start XOR key.
+        const testtools::SToolResult python = testtools::runPython("-c",
+            {"import sys\n"
+             "key=b'5E0C7A1D-93B4-4F62-8A17-2C6D0F4B9E38-B71F3C58-0D2A-4E96-A5C3-68F1E7240B9D'\n"
+             "data=bytes.fromhex(sys.argv[1])\n"
+             "plain=bytes(b^data[0]^key[i%len(key)] for i,b in enumerate(data[1:]))\n"
+             "sys.stdout.buffer.write(plain)",
+                stored});
+        QCOMPARE(QString::fromUtf8(python.out), password);
+
+        // A new start reads it back.
+        m_manager.reset();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        m_manager = std::make_unique<ZRNetworkManager>();
+        QCOMPARE(record()->mode, int(ProxySettings::ManualProxy));
+        QCOMPARE(record()->port, 10080);
+        QCOMPARE(QNetworkProxy::applicationProxy().password(), password);
+        ProxySettingWidget page;
+        QCOMPARE(child<QLineEdit>(&page, "leProxyPassword")->text(), password);
+        QCOMPARE(child<QSpinBox>(&page, "sbProxyPort")->value(), 10080);
+    }
+
+    void loginDialogAnswersTheProxy_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("dialogs");
+        const QString passed = QStringLiteral("Information|Der Proxy-Test war erfolgreich.");
+        QTest::newRow("given login passes") << QStringList {ProxyLogin} << passed << 1;
+        QTest::newRow("wrong then right")
+            << QStringList {"lehrer:falsch", ProxyLogin} << passed << 2;
+        QTest::newRow("cancel") << QStringList {"cancel"}
+                                << "Achtung|Proxyfehler: Der Proxyserver verlangt nach einer "
+                                   "Authentifizierung oder hat diese nicht akzeptiert."
+                                << 1;
+    }
+    void loginDialogAnswersTheProxy()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, box);
+        QFETCH(int, dialogs);
+        if (!m_tls.port())
+            QSKIP("no TLS support in this Qt build");
+        // The test fetches the https content server through the proxy's tunnel; the server's
+        // name does not resolve, so only the proxy can reach it.
+        ZRNetworkManager::setContentServer(tlsServer());
+        setRecord(ProxySettings::ManualProxy, "127.0.0.1", m_proxy.port());
+        QSignalSpy accepted(
+            m_manager->proxyAuthentication(), &ProxyAuthentication::signalProxyAuthAccepted);
+        QSignalSpy rejected(
+            m_manager->proxyAuthentication(), &ProxyAuthentication::signalProxyAuthRejected);
+        LoginAnswers login {answers, {}};
+        nettest::ModalAnswerer answerer(std::ref(login));
+        ProxyTest test;
+        test.start();
+        QVERIFY(answerer.waitForBoxes(1));
+        QVERIFY2(answerer.boxes.first().startsWith(box), qPrintable(answerer.boxes.first()));
+        QCOMPARE(answerer.dialogs, dialogs);
+        QVERIFY(
+            login.shown.first().startsWith("<qt>Verbindung zum Proxyserver \"127.0.0.1\":</qt>||"));
+        if (dialogs == 2) // the refused login is offered again
+            QCOMPARE(login.shown.at(1).section('|', 1), QStringLiteral("lehrer|falsch"));
+        QCOMPARE(rejected.size(), answers.first() == "cancel" ? 1 : 0);
+        QCOMPARE(accepted.size(), answers.first() == "cancel" ? 0 : dialogs);
+        if (answers.last() == ProxyLogin) {
+            QCOMPARE(record()->userName, QStringLiteral("lehrer"));
+            QVERIFY(record()->password != QStringLiteral("tafel"));
+            QCOMPARE(ProxySettings::unscramble(record()->password), QStringLiteral("tafel"));
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void systemProxyLoginIsReusedUntilRefused_data()
+    {
+        QTest::addColumn<bool>("tunnel");
+        QTest::newRow("http") << false;
+        QTest::newRow("https through a tunnel") << true;
+    }
+    void systemProxyLoginIsReusedUntilRefused()
+    {
+        QFETCH(bool, tunnel);
+        if (tunnel && !m_tls.port())
+            QSKIP("no TLS support in this Qt build");
+        // Content reachable only through the proxy that the system names.
+        ZRNetworkManager::setContentServer(tunnel
+                ? tlsServer()
+                : QStringLiteral("http://%1:%2").arg(TlsHost).arg(m_content.port()));
+        qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(m_proxy.port()).toLatin1());
+        setRecord(ProxySettings::SystemProxy);
+        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(m_proxy.port()));
+        const QString passed = QStringLiteral("Information|Der Proxy-Test war erfolgreich.");
+
+        LoginAnswers login {{ProxyLogin, ProxyLogin}, {}};
+        nettest::ModalAnswerer answerer(std::ref(login));
+        ProxyTest test;
+        test.start();
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.boxes.last(), passed);
+        QCOMPARE(answerer.dialogs, 1);
+        // Later requests take the given login without asking.
+        test.start();
+        QVERIFY(answerer.waitForBoxes(2));
+        QCOMPARE(answerer.boxes.last(), passed);
+        QCOMPARE(answerer.dialogs, 1);
+        // The proxy's password changed: the stored one is refused once, then asked for.
+        record()->pass = ProxySettings::scramble("veraltet");
+        test.start();
+        QVERIFY(answerer.waitForBoxes(3));
+        QCOMPARE(answerer.boxes.last(), passed);
+        QCOMPARE(answerer.dialogs, 2);
+        QCOMPARE(ProxySettings::unscramble(record()->pass), QStringLiteral("tafel"));
+        qunsetenv("http_proxy");
+        setRecord(ProxySettings::NoProxy);
+    }
+
+    void loginDialogEscapesTheHost()
+    {
+        setRecord(ProxySettings::ManualProxy, "127.0.0.1", 3128);
+        QSignalSpy rejected(
+            m_manager->proxyAuthentication(), &ProxyAuthentication::signalProxyAuthRejected);
+        LoginAnswers login {{"cancel"}, {}};
+        nettest::ModalAnswerer answerer(std::ref(login));
+        QAuthenticator auth;
+        m_manager->proxyAuthentication()->slotProxyAuthenticationRequired(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "<b>proxy</b>&co", 3128), &auth);
+        QCOMPARE(login.shown.size(), 1);
+        QVERIFY2(login.shown.first().contains("&lt;b&gt;proxy&lt;/b&gt;&amp;co"),
+            qPrintable(login.shown.first()));
+        QCOMPARE(rejected.size(), 1);
+        QVERIFY(auth.user().isEmpty());
+    }
+
+    void proxyTestJudgesTheAnswer_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("box");
+        const QString passed = QStringLiteral("Information|Der Proxy-Test war erfolgreich.");
+        const QString failed = QStringLiteral(
+            "Achtung|Der Proxy-Test ist fehlgeschlagen. Bitte überprüfen Sie Ihre Angaben.");
+        QTest::newRow("seven bytes") << "contest=KARTOVI" << failed;
+        QTest::newRow("the prefix alone") << "contest=KARTOVIA" << passed;
+        QTest::newRow("prefix and more") << "contest=KARTOVIA%20und%20mehr" << passed;
+        QTest::newRow("another page") << "contest=%3Chtml%3EKARTOVIA" << failed;
+        QTest::newRow("server error")
+            << "status=500"
+            << "Achtung|Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre "
+               "Netzwerkverbindung.\n\nDetails: Der Proxy-Test ist fehlgeschlagen. Bitte "
+               "überprüfen Sie Ihre Angaben.\n\n\n";
+    }
+    void proxyTestJudgesTheAnswer()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, box);
+        setRecord(ProxySettings::NoProxy);
+        QVERIFY(m_content.control(control));
+        nettest::ModalAnswerer answerer;
+        ProxyTest test;
+        QElapsedTimer timer;
+        timer.start();
+        test.start();
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.boxes, QStringList {box});
+        if (!control.startsWith("status")) // the verdict comes 250 ms after the answer
+            QVERIFY(timer.elapsed() >= 250);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void twoQuickPressesReportOnce()
+    {
+        setRecord(ProxySettings::NoProxy);
+        ProxySettingWidget page;
+        QSignalSpy clicked(&page, &ProxySettingWidget::signalClickedItem);
+        nettest::ModalAnswerer answerer;
+        auto *apply = child<QToolButton>(&page, "btnTestProxy");
+        child<QRadioButton>(&page, "rbSystemProxy")->click();
+        child<QRadioButton>(&page, "rbNoProxy")->click();
+        apply->click();
+        QVERIFY(page.proxyTest()->isRunning());
+        apply->click();
+        QVERIFY(answerer.waitForBoxes(1));
+        QTest::qWait(600);
+        QCOMPARE(answerer.boxes, QStringList {"Information|Der Proxy-Test war erfolgreich."});
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.first().at(0).toInt(), int(ProxySettingWidget::TestButton));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(tst_Proxy)
+#include "tst_proxy.moc"

@@ -1,0 +1,289 @@
+// Single-file downloads against our local content server on 127.0.0.1: byte-exact files,
+// pause and resume, and failures that must leave no file behind.
+#include "products/SimpleDownloadManager.h"
+
+#include "../../TestTools.h"
+#include "NetworkTestTools.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const qint64 PauseOffset = 1048576;
+
+QString sha1sum(const QString &path)
+{
+    const testtools::SToolResult r = testtools::runTool("sha1sum", {path});
+    return QString::fromLatin1(r.out.left(40));
+}
+} // namespace
+
+class tst_SimpleDownload : public QObject
+{
+    Q_OBJECT
+private:
+    nettest::ContentServer m_server;
+    QTemporaryDir m_root;
+    QByteArray m_content;
+    QByteArray m_hash;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_downloads;
+
+    QUrl fileUrl(const QString &path = QStringLiteral("/karte.zip")) const
+    {
+        return QUrl(m_server.base() + path);
+    }
+    // Runs the start and waits for the completion signal; its arguments, or empty on time-out.
+    QList<QVariant> waitForComplete(
+        SimpleDownloadManager &manager, const std::function<void()> &start)
+    {
+        QSignalSpy complete(&manager, &SimpleDownloadManager::signalDownloadComplete);
+        start();
+        if (complete.isEmpty() && !complete.wait(30000))
+            return {};
+        return complete.takeFirst();
+    }
+    // Waits until the part file holds `bytes` bytes.
+    bool waitForPart(qint64 bytes)
+    {
+        const QString part = m_downloads + "/karte.zip.part";
+        QElapsedTimer timer;
+        timer.start();
+        while (QFileInfo(part).size() < bytes && timer.elapsed() < 30000)
+            QTest::qWait(10);
+        return QFileInfo(part).size() == bytes;
+    }
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_root.isValid());
+        QRandomGenerator generator(20);
+        m_content.resize(3 * 1024 * 1024 + 123);
+        for (char &c : m_content)
+            c = char(generator.bounded(256));
+        QVERIFY(testtools::writeFile(m_root.filePath("karte.zip"), m_content));
+        m_hash = QCryptographicHash::hash(m_content, QCryptographicHash::Sha1).toHex();
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+    }
+    void init()
+    {
+        QVERIFY(m_server.control("status=0&range=honour&drop=0&hold=0&hash=correct"));
+        m_work = std::make_unique<QTemporaryDir>();
+        m_downloads = m_work->filePath("Download");
+        QVERIFY(QDir().mkpath(m_downloads));
+    }
+
+    void placesTheFinishedFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("expectedFolder");
+        QTest::newRow("no target folder") << ""
+                                          << "Download";
+        QTest::newRow("target folder") << "Material"
+                                       << "Material";
+        QTest::newRow("target folder missing") << "Fehlt"
+                                               << "Download";
+    }
+    void placesTheFinishedFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, expectedFolder);
+        QVERIFY(QDir().mkpath(m_work->filePath("Material")));
+        // Leftovers of an earlier run: a stale part file and an old finished file.
+        const QString finished = m_work->filePath(expectedFolder + "/karte.zip");
+        QVERIFY(testtools::writeFile(m_downloads + "/karte.zip.part", "alter Anfang"));
+        QVERIFY(testtools::writeFile(finished, "alte Karte"));
+
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        manager.setTargetFolder(target.isEmpty() ? QString() : m_work->filePath(target));
+        QSignalSpy progress(&manager, &SimpleDownloadManager::signalProgress);
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(), 7); });
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done.at(0).toInt(), 7);
+        QCOMPARE(done.at(1).toByteArray(), m_hash);
+        QVERIFY2(!manager.hasError(), qPrintable(manager.errorText()));
+        QCOMPARE(manager.finishedPath(), QDir::toNativeSeparators(finished));
+        QCOMPARE(sha1sum(finished), QString::fromLatin1(m_hash));
+        QCOMPARE(filesIn(m_downloads),
+            expectedFolder == "Download" ? QStringList {"karte.zip"} : QStringList());
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+        QCOMPARE(progress.last().at(1).toInt(), 7);
+    }
+
+    void resumesWhereItPaused_data()
+    {
+        QTest::addColumn<QString>("rangeMode");
+        QTest::newRow("partial answer") << "honour";
+        QTest::newRow("full answer to the range") << "ignore";
+        QTest::newRow("partial answer from elsewhere") << "shift";
+    }
+    void resumesWhereItPaused()
+    {
+        QFETCH(QString, rangeMode);
+        QVERIFY(
+            m_server.control(QStringLiteral("hold=%1&range=%2").arg(PauseOffset).arg(rangeMode)));
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        QSignalSpy progress(&manager, &SimpleDownloadManager::signalProgress);
+        QSignalSpy bytes(&manager, &SimpleDownloadManager::signalBytesReceived);
+        QSignalSpy complete(&manager, &SimpleDownloadManager::signalDownloadComplete);
+        manager.slotDownload(fileUrl(), 3);
+        QVERIFY(waitForPart(PauseOffset));
+        manager.slotPause();
+        QVERIFY(!manager.isRunning());
+        QCOMPARE(QFileInfo(m_downloads + "/karte.zip.part").size(), PauseOffset);
+        const int pausedAt = progress.isEmpty() ? 0 : progress.last().at(0).toInt();
+        progress.clear();
+        bytes.clear();
+
+        QVERIFY(m_server.control("hold=0"));
+        manager.slotResume();
+        QVERIFY(complete.wait(30000));
+        QCOMPARE(complete.size(), 1);
+        QVERIFY2(!manager.hasError(), qPrintable(manager.errorText()));
+        const QJsonObject headers = QJsonDocument::fromJson(m_server.get("/_last")).object();
+        // A partial answer from another offset is dropped and the whole file asked for anew.
+        QCOMPARE(headers.value("Range").toString(),
+            rangeMode == "shift" ? QString() : QStringLiteral("bytes=1048576-"));
+        // The file is there once, whatever the server answered to the range.
+        QCOMPARE(sha1sum(m_downloads + "/karte.zip"), QString::fromLatin1(m_hash));
+        QCOMPARE(complete.first().at(1).toByteArray(), m_hash);
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+        if (rangeMode == "honour") {
+            // The percentage goes on from where it stood; the byte counts start again.
+            QVERIFY(progress.first().at(0).toInt() >= pausedAt);
+            QCOMPARE(bytes.last().at(1).toLongLong(), m_content.size() - PauseOffset);
+        } else {
+            QCOMPARE(bytes.last().at(1).toLongLong(), qint64(m_content.size()));
+        }
+    }
+
+    void failuresLeaveNoFile_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::newRow("404") << ""
+                             << "/fehlt.zip" << int(QNetworkReply::ContentNotFoundError);
+        QTest::newRow("500") << "status=500"
+                             << "/karte.zip" << int(QNetworkReply::InternalServerError);
+        QTest::newRow("dropped mid-body")
+            << "drop=500000"
+            << "/karte.zip" << int(QNetworkReply::RemoteHostClosedError);
+    }
+    void failuresLeaveNoFile()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        if (!control.isEmpty())
+            QVERIFY(m_server.control(control));
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(path), 2); });
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done.at(0).toInt(), 2);
+        QVERIFY(manager.hasError());
+        QCOMPARE(int(manager.errorCode()), error);
+        QVERIFY(!manager.errorText().isEmpty());
+        QVERIFY(manager.finishedPath().isEmpty());
+        QCOMPARE(filesIn(m_downloads), QStringList());
+    }
+
+    void refusesNamesOutsideTheFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("parent") << "/a/%2E%2E";
+        QTest::newRow("encoded separator") << "/..%2Fkarte.zip";
+        QTest::newRow("backslash") << "/..%5Ckarte.zip";
+        QTest::newRow("option-like") << "/-rf";
+        QTest::newRow("control character") << "/karte%0A.zip";
+        QTest::newRow("no name") << "/daten/";
+    }
+    void refusesNamesOutsideTheFolder()
+    {
+        QFETCH(QString, path);
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(path), 4); });
+        QCOMPARE(done.size(), 2);
+        QVERIFY(manager.hasError());
+        QCOMPARE(manager.errorCode(), QNetworkReply::ProtocolFailure);
+        QCOMPARE(filesIn(m_downloads), QStringList());
+        QCOMPARE(filesIn(m_work->path()), QStringList {"Download"});
+    }
+
+    void unopenablePartFileIsAnError()
+    {
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_work->filePath("nicht-da"));
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(), 5); });
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done.at(0).toInt(), 5);
+        QVERIFY(manager.hasError());
+        QVERIFY(manager.errorText().contains("karte.zip.part"));
+        QVERIFY(!QFileInfo::exists(m_work->filePath("nicht-da")));
+    }
+
+    void failedRenameKeepsThePart()
+    {
+        // A folder holds the finished file's name: the move must fail and say so.
+        const QString target = m_work->filePath("Material");
+        QVERIFY(QDir().mkpath(target + "/karte.zip/inhalt"));
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        manager.setTargetFolder(target);
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(), 1); });
+        QCOMPARE(done.size(), 2);
+        QVERIFY(manager.hasError());
+        QVERIFY(manager.finishedPath().isEmpty());
+        QCOMPARE(sha1sum(m_downloads + "/karte.zip.part"), QString::fromLatin1(m_hash));
+        QVERIFY(QFileInfo(target + "/karte.zip/inhalt").isDir());
+    }
+
+    void cancelDeletesThePart()
+    {
+        QVERIFY(m_server.control(QStringLiteral("hold=%1").arg(PauseOffset)));
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        QCOMPARE(manager.cancel(), -1);
+        QSignalSpy complete(&manager, &SimpleDownloadManager::signalDownloadComplete);
+        manager.slotDownload(fileUrl(), 9);
+        QVERIFY(waitForPart(PauseOffset));
+        QVERIFY(QFileInfo::exists(m_downloads + "/karte.zip.part"));
+        QCOMPARE(manager.cancel(), 9);
+        QCOMPARE(filesIn(m_downloads), QStringList());
+        QCOMPARE(manager.cancel(), -1);
+        QTest::qWait(200);
+        QVERIFY(complete.isEmpty());
+
+        // The object takes the next download after a cancel.
+        QVERIFY(m_server.control("hold=0"));
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(), 10); });
+        QCOMPARE(done.value(0).toInt(), 10);
+        QCOMPARE(sha1sum(m_downloads + "/karte.zip"), QString::fromLatin1(m_hash));
+    }
+};
+
+QTEST_MAIN(tst_SimpleDownload)
+#include "tst_simpledownload.moc"
