@@ -22,8 +22,9 @@ struct StoredMapView
     bool relative = false;
 };
 
-// Reads an "IALP" thumbnail into a 32-bit buffer (caller frees with delete[]). Stands in for
-// the content browser's reader until it exists; without one every thumbnail is null.
+// Reads an "IALP" thumbnail into a 32-bit buffer (caller frees with delete[]). The content
+// browser's container reader installs itself when the library loads; without one every
+// thumbnail is null.
 using IalpReadFunction
     = bool (*)(const QByteArray &path, unsigned char *&pixels, int &width, int &height);
 

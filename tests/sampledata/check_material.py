@@ -276,6 +276,27 @@ def check_skin_file(path):
             fail("%s: no layer %s (layers: %s)" % (path, name, " ".join(labels)))
 
 
+def check_cover_flow_files(data_dir, own):
+    """The cover flow's control bar is 1024 wide and holds the bar rows 115 to 228; its file
+    list names thumbnails of the edition, relative to the data folder."""
+    tableau = os.path.join(own, "tableau.png")
+    if os.path.exists(tableau):
+        with open(tableau, "rb") as f:
+            width, height, depth, colour = png_header(f.read(32))
+        if width != 1024 or height < 230 or depth != 8 or colour != 6:
+            fail("tableau.png: %dx%d depth %d colour type %d" % (width, height, depth, colour))
+    listed = os.path.join(own, "files.txt")
+    if os.path.exists(listed):
+        with open(listed, "rb") as f:
+            lines = f.read().split(b"\n")
+        if lines[-1] != b"" or not lines[0]:
+            fail("files.txt: empty or without final line feed")
+        for line in lines[:-1]:
+            path = os.path.join(data_dir, line.decode())
+            if not line.endswith(b".ialpha") or not os.path.exists(path):
+                fail("files.txt names %r, which is not a thumbnail of the edition" % line)
+
+
 def check_themes(data_dir, product_id):
     platform = os.path.join(data_dir, "Theme", "Plattform")
     own = os.path.join(data_dir, "Theme", product_id)
@@ -291,9 +312,11 @@ def check_themes(data_dir, product_id):
     for name in ("vz_neutral.png",):
         if not os.path.exists(os.path.join(platform, name)):
             fail("%s missing" % name)
-    for name in ("skin.qss", "logo_leiste.png", "platzhalter_thumbnail.jpg", "default.idx", "default.dat"):
+    for name in ("skin.qss", "logo_leiste.png", "platzhalter_thumbnail.jpg", "default.idx", "default.dat",
+                 "tableau.png", "files.txt"):
         if not os.path.exists(os.path.join(own, name)):
             fail("%s missing" % name)
+    check_cover_flow_files(data_dir, own)
     for folder in (platform, own):
         check_skin_file(os.path.join(folder, "res.dat"))
     r = subprocess.run(["djpeg", os.path.join(own, "platzhalter_thumbnail.jpg")], stdout=subprocess.DEVNULL,

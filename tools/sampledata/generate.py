@@ -40,12 +40,12 @@ def text_layer_source(labels_png, out_png):
     return out_png
 
 
-def thumbnail(src_png, width, height):
+def write_thumbnail(src_png, width, height, path, ialpha_tool, work):
     scale = 256.0 / max(width, height)
     tw, th = max(1, int(width * scale)), max(1, int(height * scale))
     canvas = imaging.Canvas(tw, th)
     canvas.data = bytearray(imaging.read_rgba(src_png, tw, th))
-    return theme.ialpha(canvas)
+    theme.write_ialpha(canvas, path, ialpha_tool, work)
 
 
 def build(data_dir, work, build_dir):
@@ -62,6 +62,7 @@ def build(data_dir, work, build_dir):
     # The project's own writers; the edition is not written without them.
     pyramid_tool = pyramids.find_tool(build_dir)
     skin_tool = theme.find_skin_tool(build_dir)
+    ialpha_tool = theme.find_ialpha_tool(build_dir)
 
     jobs = [(m, v) for m in edition.MAPS for v in m["variants"]]
     with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as threads:
@@ -84,8 +85,7 @@ def build(data_dir, work, build_dir):
         mapfiles.write_map_info(os.path.join(folder, "K_%s.ini" % map_id), width, height,
                                 m["scale_km"], scales[map_id][0], edition.VERSION)
         mapfiles.write_legend(os.path.join(folder, "L_%s.vxmaps" % map_id), map_id, m["legend"])
-        with open(os.path.join(thumbs, "T_%s.ialpha" % map_id), "wb") as f:
-            f.write(thumbnail(full, width, height))
+        write_thumbnail(full, width, height, os.path.join(thumbs, "T_%s.ialpha" % map_id), ialpha_tool, work)
         if "layers" in m:
             layer_dir = os.path.join(folder, "Ebenen")
             mapfiles.write_layer_file(os.path.join(layer_dir, "E_%s.xml" % map_id), m)
@@ -121,7 +121,7 @@ def build(data_dir, work, build_dir):
     # when it is opened.
     pack_folder(thumbs, os.path.join(material, "Thumbnails.zip"))
     pack_folder(os.path.join(material, edition.PACKED_MAP), os.path.join(material, edition.PACKED_MAP + ".zip"))
-    theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool)
+    theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool, ialpha_tool)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
 
 

@@ -70,13 +70,53 @@ def write_bytes(path, data):
         f.write(data)
 
 
-def ialpha(canvas):
-    """Alpha thumbnail container: "IALP", width, height, 32, JPEG and PNG lengths, two zeros,
-    then the colour as JPEG (quality 80) and the alpha as 8-bit grey PNG."""
-    jpeg = imaging.jpeg_from_rgb(canvas.width, canvas.height, canvas.rgb(), quality=80)
-    png = imaging.png_bytes(canvas.width, canvas.height, canvas.alpha(), 1)
-    return (b"IALP" + struct.pack("<iiiiiii", canvas.width, canvas.height, 32, len(jpeg), len(png), 0, 0)
-            + jpeg + png)
+def find_ialpha_tool(build_dir):
+    """The project's container writer in the build tree (or the one named in SAMPLEDATA_IALPHA)."""
+    named = os.environ.get("SAMPLEDATA_IALPHA")
+    candidate = named or (os.path.join(build_dir, "tools", "ialpha", "ialpha") if build_dir else "")
+    if not candidate or not os.access(candidate, os.X_OK):
+        raise RuntimeError("ialpha not found (build it first: cmake --build <build> --target "
+                           "ialpha, or name it in SAMPLEDATA_IALPHA)")
+    return candidate
+
+
+def write_ialpha(canvas, path, tool, work):
+    """Alpha thumbnail container of the canvas, written by the program's own writer: the canvas
+    goes to the scratch folder as PNG, the one place that knows the tool's command line:
+    ialpha <picture.png> <out.ialpha>."""
+    source = os.path.join(work, os.path.basename(path) + ".png")
+    write_bytes(source, canvas.png())
+    r = subprocess.run([tool, source, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("ialpha %s failed: %s" % (path, r.stderr.decode(errors="replace").strip()))
+
+
+def arrow(canvas, x0, x1, height, pointing_left, box, mark):
+    """An arrow button: a box of the given colour with a triangle of the mark colour whose
+    base lies on the side away from the tip."""
+    canvas.rect(x0, 0, x1, height, box)
+    middle = height // 2
+    for y in range(middle - 14, middle + 15):
+        length = (14 - abs(y - middle)) * (x1 - x0 - 8) // 14
+        for i in range(length):
+            canvas.put(x1 - 5 - i if pointing_left else x0 + 4 + i, y, mark)
+
+
+def tableau():
+    """The cover flow's control bar picture (1024 x 256): the bar in rows 115 to 228, the
+    left arrow at columns 0 to 24 (pressed 28 to 54) and the right arrow at 998 to 1023
+    (pressed 969 to 994), each 91 rows high from the top."""
+    c = imaging.Canvas(1024, 256)
+    for y in range(115, 229):
+        shade = (y - 115) * 30 // 113
+        c.rect(0, y, 1024, y + 1, (45 - shade, 50 - shade, 58 - shade, 170 + shade))
+    c.rect(0, 115, 1024, 117, (200, 210, 220, 220))
+    normal, pressed = (40, 44, 52, 200), (250, 180, 40, 230)
+    arrow(c, 0, 25, 91, True, normal, (255, 255, 255, 255))
+    arrow(c, 28, 55, 91, True, pressed, (40, 44, 52, 255))
+    arrow(c, 998, 1024, 91, False, normal, (255, 255, 255, 255))
+    arrow(c, 969, 995, 91, False, pressed, (40, 44, 52, 255))
+    return c
 
 
 def find_skin_tool(build_dir):
@@ -151,7 +191,7 @@ def write_platform_theme(data_dir, work, skin_tool):
                     skin_layers(os.path.join(work, "skin-platform"), PLATFORM_COLOURS[140]), skin_tool)
 
 
-def write_edition_theme(data_dir, work, skin_tool, pyramid_tool):
+def write_edition_theme(data_dir, work, skin_tool, pyramid_tool, ialpha_tool):
     folder = os.path.join(data_dir, "Theme", edition.PRODUCT_ID)
     os.makedirs(folder, exist_ok=True)
     colours = dict(PLATFORM_COLOURS)
@@ -169,7 +209,11 @@ def write_edition_theme(data_dir, work, skin_tool, pyramid_tool):
     placeholder = globe_picture(256, 256, (235, 238, 242, 255))
     write_bytes(os.path.join(folder, "platzhalter_thumbnail.jpg"),
                 imaging.jpeg_from_rgb(256, 256, placeholder.rgb(), quality=85))
-    write_bytes(os.path.join(folder, "T_platzhalter.ialpha"), ialpha(globe_picture(256, 181, (0, 0, 0, 0))))
+    write_ialpha(globe_picture(256, 181, (0, 0, 0, 0)), os.path.join(folder, "T_platzhalter.ialpha"),
+                 ialpha_tool, work)
+    write_bytes(os.path.join(folder, "tableau.png"), tableau().png())
+    with open(os.path.join(folder, "files.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("".join("Material/Thumbnails/T_%s.ialpha\n" % m["id"] for m in edition.MAPS))
 
     # The placeholder map "default": a plain 4-level pyramid.
     source = os.path.join(work, "default.png")

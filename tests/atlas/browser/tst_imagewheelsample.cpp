@@ -1,0 +1,71 @@
+// The cover flow over the generated sample edition: its file list, thumbnails, placeholder,
+// control bar and label font, drawn under Xvfb; leaves the screenshot
+// build/tests/imagewheel-sample.png.
+#include "WheelTestTools.h"
+
+#include "browser/imagewheel/TSVK_CImageWheel.h"
+#include "browser/imagewheel/TSVK_CWheelSlot.h"
+
+#include <QtTest>
+
+class TestImageWheelSample : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsTheSampleThumbnailsAndControlBar();
+};
+
+void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
+{
+    const QString data = QStringLiteral(BUILD_DIR "/sampledata");
+    const QString theme = data + "/Theme/900100";
+    QVERIFY2(QFile::exists(theme + "/files.txt"), "generate the sample edition first");
+    WheelGlContext gl;
+    // Wide enough for the whole control bar at the ring's full size.
+    QVERIFY(gl.create(1400, 560));
+
+    // The file list names the thumbnails relative to the data folder.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(data));
+    TSVK_CImageWheel wheel;
+    wheel.themeFolder = theme.toStdString();
+    wheel.fontFolder = BUILD_DIR "/Kartovia/data";
+    wheel.LoadFileList();
+    QCOMPARE(int(wheel.Paths().size()), 6);
+    QCOMPARE(wheel.Ids().front(), std::string("900100_004_01_01"));
+    const unsigned char top[3] = {60, 150, 90};
+    const unsigned char bottom[3] = {20, 40, 30};
+    wheel.SetColours(top, bottom);
+    wheel.Display();
+    wheel.MouseLeftDown(900, 300);
+    for (int x = 890; x >= 800; x -= 10) {
+        wheel.MouseMove(x, 300);
+        wheel.Display();
+    }
+    wheel.MouseLeftUp();
+    for (int frames = 0; wheel.isAnimating() && frames < 3000; ++frames)
+        wheel.Display();
+    QDir::setCurrent(before);
+    QVERIFY(!wheel.isAnimating());
+
+    const QImage shot = gl.image();
+    QVERIFY(shot.save(BUILD_DIR "/tests/imagewheel-sample.png"));
+    const int front = wheel.GetFrontListIndex();
+    QVERIFY(front >= 0 && front < 6);
+    const TSVK_CWheelSlot *place = wheel.Place(wheel.frontPlace);
+    QVERIFY(place->name != 0);
+    // A map is drawn where the front picture stands, not the background gradient.
+    double w[3] = {};
+    place->projection.Project({0, -10, 0}, w);
+    QVERIFY(qAbs(int(w[0]) - 700) <= 2);
+    const QColor background = gl.pixel(5, int(w[1]));
+    QVERIFY(!nearColour(gl.pixel(int(w[0]), int(w[1])), background, 8));
+    const TSVK_CFloatRect left = wheel.LeftArrowRect();
+    QVERIFY(left.x0 >= 0 && left.x1 > left.x0 && left.y1 > left.y0);
+    QVERIFY(!nearColour(gl.pixel(int(left.x0 + 3), int((left.y0 + left.y1) / 2)),
+        gl.pixel(int(left.x0 + 3), int(left.y1 + 10)), 8));
+}
+
+QTEST_MAIN(TestImageWheelSample)
+#include "tst_imagewheelsample.moc"
