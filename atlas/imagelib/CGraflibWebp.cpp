@@ -121,8 +121,7 @@ bool CGraflibWebp::parseContainer(const unsigned char *bytes, int32_t available,
         return false;
     const unsigned char *stream = bytes + 8;
     int w = 0, h = 0;
-    if (!WebPGetInfo(stream, size_t(size), &w, &h) || !plausibleSize(w, h, 4)
-        || !SizeAllowed(w, h))
+    if (!WebPGetInfo(stream, size_t(size), &w, &h) || !plausibleSize(w, h, 4) || !SizeAllowed(w, h))
         return false;
     const int channels = bits == 32 ? 4 : 3;
     const size_t stride = size_t(w) * channels;
