@@ -1,14 +1,24 @@
 #include "browser/ProduktListModel.h"
 
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
-#include "products/ProduktParser.h"
+#include "products/ZRProduktManager2.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 
 namespace {
+
 const int kDefaultCover = 19;
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
 }
+
+} // namespace
 
 ProduktListModel::ProduktListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -27,11 +37,14 @@ void ProduktListModel::clear()
 
 const ProduktInfo *ProduktListModel::record(const QModelIndex &index) const
 {
+    ZRApplication *application = app();
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= rowCount()
-        || !m_editions)
+        || !application)
         return nullptr;
-    const auto it = m_editions->constFind(productIds->at(index.row()));
-    return it == m_editions->constEnd() ? nullptr : &it.value();
+    const QMap<QString, ProduktInfo> &editions
+        = application->plattform()->produktManager()->produkte();
+    const auto it = editions.constFind(productIds->at(index.row()));
+    return it == editions.constEnd() ? nullptr : &it.value();
 }
 
 QVariant ProduktListModel::data(const QModelIndex &index, int role) const
@@ -43,10 +56,10 @@ QVariant ProduktListModel::data(const QModelIndex &index, int role) const
     case ROLE_PRODUCTID: return edition->productId;
     case ROLE_ATLASID: return edition->atlasId;
     case ROLE_TITLE: return edition->title;
-    case ROLE_COVER: {
-        IconStore *store = MyUI::iconStore();
-        return store ? store->pixmap(kDefaultCover) : QPixmap();
-    }
+    case ROLE_COVER:
+        if (!edition->thumbnail.isNull())
+            return QPixmap::fromImage(edition->thumbnail);
+        return app()->startIconStore()->pixmap(kDefaultCover);
     case ROLE_MARGIN: return 36 * MyUI::scale();
     default: return QVariant();
     }

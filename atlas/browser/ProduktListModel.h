@@ -1,10 +1,9 @@
 // The editions of a list of product ids, for the atlas page: each row is looked up by its
-// product id in the edition list at every call. The id list belongs to the caller, who sets
-// the pointer and announces the change with layoutChanged().
+// product id in the edition manager's list at every call. The id list belongs to the caller, who
+// sets the pointer and announces the change with layoutChanged().
 #pragma once
 
 #include <QAbstractListModel>
-#include <QMap>
 #include <QStringList>
 
 struct ProduktInfo;
@@ -27,13 +26,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Forgets the id list; no signal.
     void clear();
-    // The edition list the rows are looked up in; not owned.
-    void setEditions(const QMap<QString, ProduktInfo> *editions) { m_editions = editions; }
 
     const QStringList *productIds = nullptr;
 
 private:
     const ProduktInfo *record(const QModelIndex &index) const;
-
-    const QMap<QString, ProduktInfo> *m_editions = nullptr;
 };

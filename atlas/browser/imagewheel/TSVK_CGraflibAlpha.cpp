@@ -4,6 +4,7 @@
 #include "browser/imagewheel/TSVK_CGraflibPng.h"
 #include "catalogue/Map.h"
 #include "imagelib/CFileIO.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -108,7 +109,7 @@ bool TSVK_CGraflibAlpha::Read(TSVK_CDataRect &image, const char *path)
     // The header is outside input: the parts must lie inside the file and the picture fit a
     // 32-bit block before anything is decoded.
     const int64_t fileSize = MRB_CFileIO::GetFileSize(path);
-    if (header.width <= 0 || header.height <= 0 || header.jpegLength <= 0
+    if (!PictureLimit::allows(header.width, header.height) || header.jpegLength <= 0
         || int64_t(kHeaderSize) + header.jpegLength >= fileSize
         || int64_t(header.width) * header.height * 4 > int64_t(INT_MAX))
         return false;

@@ -1,5 +1,7 @@
 #include "browser/imagewheel/TSVK_CGraflibPng.h"
 
+#include "imagelib/PictureLimit.h"
+
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -64,7 +66,7 @@ bool readPngStream(FILE *file, SPngRead *out)
     const int channels = png_get_channels(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     const uint64_t total = uint64_t(width) * height * uint64_t(channels);
-    if (width == 0 || height == 0 || rowBytes != size_t(width) * size_t(channels)
+    if (!PictureLimit::allows(width, height) || rowBytes != size_t(width) * size_t(channels)
         || total > uint64_t(INT_MAX))
         png_error(png, "unsupported layout");
     block = new unsigned char[size_t(total)];

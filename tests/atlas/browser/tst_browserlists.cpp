@@ -8,17 +8,21 @@
 #include "browser/ThumbnailListModel.h"
 #include "browser/ThumbnailListviewItemDelegate.h"
 #include "browser/TitelListviewItemDelegate.h"
+#include "browser/TopBarWidget2.h"
 #include "browser/TopicListModels.h"
 #include "browser/ViewSelection.h"
+#include "catalogue/ListView.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/SGCatalog.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "products/ProduktParser.h"
+#include "products/ZRProduktManager2.h"
 
 #include "../../TestTools.h"
 
@@ -32,6 +36,7 @@
 #include "ui_KartenTitelWidget3.h"
 #include "ui_ProduktListview.h"
 #include "ui_TableWidgetUi2.h"
+#include "ui_TopBarWidget2.h"
 #include "ui_ViewSelection.h"
 
 namespace {
@@ -39,6 +44,11 @@ namespace {
 const QString kProduct = QStringLiteral("777001");
 const QColor kText(10, 20, 30), kSelectedBackground(200, 30, 30), kBackground(30, 200, 30),
     kSelectedText(30, 30, 200);
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
 
 QString mapKey(int n)
 {
@@ -98,6 +108,10 @@ private slots:
     void viewSelectionModes();
     void mapTitleFormKeepsItsDividerThin();
     void editionModelLooksUpTheEditionList();
+    void topBarFitsOneRowOfCells_data();
+    void topBarFitsOneRowOfCells();
+    void topBarSetsSubjectGroupLayoutOnce();
+    void topBarKeepsPlainDragsAndKeysFromTheList();
     void editionListSizesToItsRows();
 
 private:
@@ -553,25 +567,154 @@ void TestBrowserLists::mapTitleFormKeepsItsDividerThin()
 
 void TestBrowserLists::editionModelLooksUpTheEditionList()
 {
-    QMap<QString, ProduktInfo> editions;
-    editions.insert("900100", ProduktInfo {"900100", "Weltatlas", "A1", "", "", "", "de", false});
-    const QStringList ids {"900100", "123456"};
+    // One edition with a 120 x 160 cover, one without; the third id is not in the list.
+    QMap<QString, ProduktInfo> &editions = app()->plattform()->produktManager()->produkte();
+    ProduktInfo covered;
+    covered.productId = "900100";
+    covered.title = "Weltatlas";
+    covered.atlasId = "A1";
+    covered.thumbnail = QImage(120, 160, QImage::Format_RGB32);
+    covered.thumbnail.fill(Qt::blue);
+    ProduktInfo bare = covered;
+    bare.productId = "900200";
+    bare.thumbnail = QImage();
+    editions.insert(covered.productId, covered);
+    editions.insert(bare.productId, bare);
+    const QStringList ids {"900100", "123456", "900200"};
     ProduktListModel model;
     QCOMPARE(model.rowCount(), 0);
-    model.setEditions(&editions);
     model.productIds = &ids;
-    QCOMPARE(model.rowCount(), 2);
-    const QModelIndex known = model.index(0), unknown = model.index(1);
+    QCOMPARE(model.rowCount(), 3);
+    const QModelIndex known = model.index(0), unknown = model.index(1), noCover = model.index(2);
     QCOMPARE(known.data(257).toString(), QStringLiteral("900100"));
     QCOMPARE(known.data(258).toString(), QStringLiteral("A1"));
     QCOMPARE(known.data(259).toString(), QStringLiteral("Weltatlas"));
-    QVERIFY(!known.data(260).value<QPixmap>().isNull()); // "defaultcover"
+    QCOMPARE(known.data(260).value<QPixmap>().toImage(), covered.thumbnail);
     QCOMPARE(known.data(264).toDouble(), 36.0);
+    QVERIFY(known.data(Qt::DisplayRole).isNull());
+    QCOMPARE(noCover.data(260).value<QPixmap>().toImage(),
+        app()->startIconStore()->pixmap(19).toImage()); // "defaultcover"
+    QVERIFY(!noCover.data(260).value<QPixmap>().isNull());
     QCOMPARE(model.flags(known), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     QCOMPARE(model.flags(unknown), Qt::NoItemFlags);
     QVERIFY(unknown.data(259).isNull());
+    QVERIFY(unknown.data(260).isNull());
+
+    // The cover is measured 80 high with its aspect kept: 60 + 2 * 36 + 10 wide.
+    ProduktListviewItemDelegate delegate;
+    QCOMPARE(delegate.sizeHint(QStyleOptionViewItem(), known).width(), 142);
+
+    // Looked up at every call: an edition removed from the list turns its row dimmed.
+    editions.remove(covered.productId);
+    QCOMPARE(model.flags(known), Qt::NoItemFlags);
+    QVERIFY(known.data(257).isNull());
+    editions.remove(bare.productId);
     model.clear();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestBrowserLists::topBarFitsOneRowOfCells_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("topics");
+    QTest::addColumn<int>("gap"); // int(s * 3 + int(s * 10))
+    QTest::newRow("no topics") << 1.0 << QString() << 13;
+    QTest::newRow("two topics") << 1.0 << QString("a\t1,2,3\tEins\t0\nb\t1,2,3\tZwei\t1\n") << 13;
+    QTest::newRow("two topics at 1.5")
+        << 1.5 << QString("a\t1,2,3\tEins\t0\nb\t1,2,3\tZwei\t1\n") << 19;
+}
+
+void TestBrowserLists::topBarFitsOneRowOfCells()
+{
+    QFETCH(double, scale);
+    QFETCH(QString, topics);
+    QFETCH(int, gap);
+    MyUI::setScale(scale);
+    const QString file = dir.filePath("vz_bar.txt");
+    QVERIFY(testtools::writeFile(file, topics.toUtf8()));
+    VZCatalog vz;
+    vz.load(file);
+    for (const auto &e : vz.entries())
+        e.second->icon = QPixmap(40, 40);
+    TopBarWidget2 bar;
+    QCOMPARE(bar.objectName(), QStringLiteral("TopBarWidget2"));
+    bar.setVZCatalogue(nullptr);
+    QVERIFY(!bar.vzModel && !bar.ui->lv->model());
+    bar.setVZCatalogue(&vz);
+    QCOMPARE(bar.ui->lv->model(), static_cast<QAbstractItemModel *>(bar.vzModel));
+    QCOMPARE(bar.ui->lv->model()->rowCount(), int(vz.entries().size()));
+    const int cell = bar.delegate->maxHeight();
+    QCOMPARE(cell == 0, topics.isEmpty());
+    QCOMPARE(bar.ui->lv->minimumHeight(), cell + gap);
+    const QMargins m = bar.ui->horizontalLayout->contentsMargins();
+    QCOMPARE(m.bottom(), 0);
+    QCOMPARE(m.top(), int(5 * scale));
+    QCOMPARE(bar.maximumHeight(), m.top() + cell + gap);
+    // A refill measures anew rather than growing on the last fill's maximum.
+    bar.setVZCatalogue(&vz);
+    QCOMPARE(bar.delegate->maxHeight(), cell);
+}
+
+void TestBrowserLists::topBarSetsSubjectGroupLayoutOnce()
+{
+    const QString file = dir.filePath("sg_bar.txt");
+    QVERIFY(testtools::writeFile(file, "natur\t10,120,10\tNatur\t4\n"));
+    SGCatalog sg;
+    sg.load(file);
+    TopBarWidget2 bar;
+    QCOMPARE(bar.ui->lv->flow(), QListView::LeftToRight);
+    QCOMPARE(bar.ui->lv->maxRows, 2);
+    bar.setSGCatalogue(&sg);
+    QCOMPARE(bar.ui->lv->maxRows, 1);
+    QCOMPARE(bar.ui->lv->flow(), QListView::TopToBottom);
+    QCOMPARE(bar.ui->lv->model(), static_cast<QAbstractItemModel *>(bar.sgModel));
+    // A page that changes the list's set-up keeps it across the next refill.
+    bar.ui->lv->maxRows = 3;
+    bar.ui->lv->setFlow(QListView::LeftToRight);
+    bar.setSGCatalogue(&sg);
+    QCOMPARE(bar.ui->lv->maxRows, 3);
+    QCOMPARE(bar.ui->lv->flow(), QListView::LeftToRight);
+    QCOMPARE(bar.ui->lv->minimumHeight(), bar.delegate->maxHeight() + 13);
+}
+
+void TestBrowserLists::topBarKeepsPlainDragsAndKeysFromTheList()
+{
+    const QString file = dir.filePath("vz_drag.txt");
+    QVERIFY(testtools::writeFile(file, "a\t1,2,3\tEins\t0\nb\t1,2,3\tZwei\t1\n"));
+    VZCatalog vz;
+    vz.load(file);
+    for (const auto &e : vz.entries()) {
+        e.second->icon = QPixmap(40, 40);
+        e.second->used = true;
+    }
+    TopBarWidget2 bar;
+    bar.setVZCatalogue(&vz);
+    bar.resize(600, 200);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    ListView *lv = bar.ui->lv;
+    const QPoint first = lv->visualRect(lv->model()->index(0, 0)).center();
+    const QPoint second = lv->visualRect(lv->model()->index(1, 0)).center();
+    QVERIFY(first != second);
+
+    // A drag from the first cell to the second: plain, it leaves the selection alone; with
+    // Ctrl held the list sees it and the selection follows the mouse.
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        lv->clearSelection();
+        QTest::mousePress(lv->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        QCOMPARE(lv->currentIndex().row(), 0);
+        QMouseEvent move(QEvent::MouseMove, second, lv->viewport()->mapToGlobal(second),
+            Qt::NoButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(lv->viewport(), &move);
+        QTest::mouseRelease(lv->viewport(), Qt::LeftButton, modifiers, second);
+        QCOMPARE(lv->selectionModel()->isSelected(lv->model()->index(1, 0)),
+            modifiers != Qt::NoModifier);
+    }
+
+    lv->setCurrentIndex(lv->model()->index(0, 0));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(lv, &right);
+    QCOMPARE(lv->currentIndex().row(), 0);
 }
 
 void TestBrowserLists::editionListSizesToItsRows()
@@ -595,5 +738,17 @@ void TestBrowserLists::editionListSizesToItsRows()
     QVERIFY(view.eventFilter(view.ui->listView, &key));
 }
 
-QTEST_MAIN(TestBrowserLists)
+int main(int argc, char **argv)
+{
+    // The edition model reads the application's edition list; its settings stay in a
+    // folder of this run.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    ZRApplication application({}, argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestBrowserLists test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_browserlists.moc"
