@@ -204,9 +204,9 @@ bool CGraflibTga::Read(const char *path, CFileRange *range)
     IMAGELIB_FILEIO *file = nullptr;
     int32_t offset = 0, length = 0;
     if (range && range->bytes) {
-        const int code = range->length >= 18
-            ? decode(range->bytes, size_t(range->length), range->target, false)
-            : 4;
+        const int code = range->length >= 18 ? decodeGuarded(range->bytes, size_t(range->length),
+                             range->target, range->targetSize, false)
+                                             : 4;
         if (code != 0)
             IMAGELIB_TGA_FAIL(code, "Read", path);
         return code == 0;

@@ -334,9 +334,11 @@ private slots:
         const QJsonObject second = lastRequest(2);
         QCOMPARE(header(mServer.Requests().at(0).toObject(), "Host").left(9), QString("localhost"));
         QCOMPARE(header(second, "Host"), mServer.Host());
-        // The same tile twice is sent twice.
+        // The same tile twice is sent twice (earlier replies may already be answered).
         QVERIFY(mClient->RequestOsmTile(tile));
-        QCOMPARE(int(mClient->mOsmReplies.size()), 3);
+        const QJsonObject third = lastRequest(3);
+        QCOMPARE(mServer.Requests().size(), 3);
+        QCOMPARE(third.value("target").toString(), second.value("target").toString());
     }
 
     void unknownTileKindSendsNothing()
