@@ -7,6 +7,10 @@
 #   tools/fuzz.sh [minutes] [name-filter]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Harnesses of GL readers (the globe engine) need an X display; without one, run under Xvfb.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 minutes=${1:-10}
 filter=${2:-}
 jobs=${FUZZ_JOBS:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}

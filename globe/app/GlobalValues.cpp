@@ -1,6 +1,8 @@
 #include "app/GlobalValues.h"
 
 #include "app/ShellFolders.h"
+#include "engine/CG3D_Vars.h"
+#include "util/CGraflib.h"
 
 #include <QFile>
 
@@ -127,4 +129,12 @@ void AppendDebugError(const char *text)
         return;
     file.write(text ? text : "");
     file.write("\n");
+}
+
+void GlobalLoadPictureCap()
+{
+    int side = 0;
+    if (!CG3D_Vars::GetVarInt("MAX_PICTURE_SIDE", &side) || side <= 0)
+        side = CGraflib::kDefaultMaxPictureSide;
+    CGraflib::SetMaxPictureSide(side);
 }

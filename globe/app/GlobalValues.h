@@ -26,6 +26,10 @@ bool GlobalLayoutRequest();
 void GlobalSetPrimarySchool(bool on);
 bool GlobalPrimarySchool();
 
+// Sets the side cap of decoded pictures from the user setting "MAX_PICTURE_SIDE"; a missing,
+// unreadable or non-positive value gives the default. Read at start-up before the engine starts
+// (the engine then lowers the cap to what a texture can hold).
+void GlobalLoadPictureCap();
 // Parent of the message boxes that have one; null before the main widget exists.
 void GlobalSetMainWidget(QWidget *widget);
 QWidget *GlobalMainWidget();

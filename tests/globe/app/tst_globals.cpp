@@ -3,6 +3,8 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "app/ShellFolders.h"
+#include "engine/CG3D_Vars.h"
+#include "util/CGraflib.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -255,6 +257,41 @@ private slots:
         QCOMPARE(FormatClockTime(9, 5, 30), std::string("9:05:30"));
         QCOMPARE(FormatClockTime(12, 10, 9), std::string("12:10:09"));
         QCOMPARE(GlobalVersionText(), "Version 4.4.0.70");
+    }
+
+    // The user setting sets the cap of decoded pictures; anything unusable keeps the default.
+    void pictureCapFromSetting_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("cap");
+        const int standard = CGraflib::kDefaultMaxPictureSide;
+        QTest::newRow("lowered") << true << "1024" << 1024;
+        QTest::newRow("missing") << false << "" << standard;
+        QTest::newRow("zero") << true << "0" << standard;
+        QTest::newRow("negative") << true << "-5" << standard;
+        QTest::newRow("not a number") << true << "gross" << standard;
+    }
+    void pictureCapFromSetting()
+    {
+        QFETCH(bool, present);
+        QFETCH(QString, value);
+        QFETCH(int, cap);
+        const QString docs = mDir.filePath(QString("cap-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(docs));
+        SetPersonalFolderOverride(docs);
+        CPaths::ResetInitFlag();
+        CPaths paths;
+        QVERIFY(paths.InitUserPath(GlobalProgramTitle()));
+        if (present) {
+            const std::string text = value.toStdString();
+            QVERIFY(CG3D_Vars::SetVarString("MAX_PICTURE_SIDE", &text));
+        }
+        CGraflib::SetMaxPictureSide(777);
+        GlobalLoadPictureCap();
+        QCOMPARE(CGraflib::MaxPictureSide(), cap);
+        CGraflib::SetMaxPictureSide(CGraflib::kDefaultMaxPictureSide);
+        ClearPersonalFolderOverride();
     }
 
     void debugErrorFileAppends()
