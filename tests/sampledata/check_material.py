@@ -172,10 +172,9 @@ def unpack_packages(material, into):
                 fail("%s: 7za %s failed: %s" % (archive, command[0], r.stderr.decode(errors="replace")))
 
 
-def check_maps(data_dir, product_id):
-    with tempfile.TemporaryDirectory() as unpacked:
-        unpack_packages(os.path.join(data_dir, "Material"), unpacked)
-        check_maps_in(data_dir, product_id, unpacked)
+def check_maps(data_dir, product_id, unpacked):
+    unpack_packages(os.path.join(data_dir, "Material"), unpacked)
+    check_maps_in(data_dir, product_id, unpacked)
 
 
 def check_maps_in(data_dir, product_id, unpacked):
@@ -276,9 +275,10 @@ def check_skin_file(path):
             fail("%s: no layer %s (layers: %s)" % (path, name, " ".join(labels)))
 
 
-def check_cover_flow_files(data_dir, own):
+def check_cover_flow_files(data_dir, own, unpacked):
     """The cover flow's control bar is 1024 wide and holds the bar rows 115 to 228; its file
-    list names thumbnails of the edition, relative to the data folder."""
+    list names thumbnails of the edition, relative to the data folder, where the packed ones
+    appear once the program has unpacked them."""
     tableau = os.path.join(own, "tableau.png")
     if os.path.exists(tableau):
         with open(tableau, "rb") as f:
@@ -292,12 +292,15 @@ def check_cover_flow_files(data_dir, own):
         if lines[-1] != b"" or not lines[0]:
             fail("files.txt: empty or without final line feed")
         for line in lines[:-1]:
-            path = os.path.join(data_dir, line.decode())
+            name = line.decode()
+            path = os.path.join(data_dir, name)
+            if name.startswith("Material/") and not os.path.exists(path):
+                path = os.path.join(unpacked, name[len("Material/"):])
             if not line.endswith(b".ialpha") or not os.path.exists(path):
                 fail("files.txt names %r, which is not a thumbnail of the edition" % line)
 
 
-def check_themes(data_dir, product_id):
+def check_themes(data_dir, product_id, unpacked):
     platform = os.path.join(data_dir, "Theme", "Plattform")
     own = os.path.join(data_dir, "Theme", product_id)
     for folder in (platform, own):
@@ -316,7 +319,7 @@ def check_themes(data_dir, product_id):
                  "tableau.png", "files.txt"):
         if not os.path.exists(os.path.join(own, name)):
             fail("%s missing" % name)
-    check_cover_flow_files(data_dir, own)
+    check_cover_flow_files(data_dir, own, unpacked)
     for folder in (platform, own):
         check_skin_file(os.path.join(folder, "res.dat"))
     r = subprocess.run(["djpeg", os.path.join(own, "platzhalter_thumbnail.jpg")], stdout=subprocess.DEVNULL,
@@ -327,9 +330,10 @@ def check_themes(data_dir, product_id):
 
 def main():
     data_dir, product_id = sys.argv[1], sys.argv[2]
-    check_maps(data_dir, product_id)
-    check_editions(data_dir, product_id)
-    check_themes(data_dir, product_id)
+    with tempfile.TemporaryDirectory() as unpacked:
+        check_maps(data_dir, product_id, unpacked)
+        check_editions(data_dir, product_id)
+        check_themes(data_dir, product_id, unpacked)
     for e in errors:
         print("FAIL", e)
     print("%d problems" % len(errors))

@@ -25,9 +25,18 @@ void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
     // Wide enough for the whole control bar at the ring's full size.
     QVERIFY(gl.create(1400, 560));
 
-    // The file list names the thumbnails relative to the data folder.
+    // The file list names the thumbnails relative to the data folder. The edition ships them
+    // packed; the program unpacks them at edition start, here 7za does.
+    QTemporaryDir unpacked;
+    QVERIFY(unpacked.isValid());
+    QProcess unzip;
+    unzip.start(QStringLiteral("7za"),
+        {QStringLiteral("x"), QStringLiteral("-y"), "-o" + unpacked.filePath("Material"),
+            QStringLiteral("--"), data + "/Material/Thumbnails.zip"});
+    QVERIFY(unzip.waitForFinished(60000));
+    QCOMPARE(unzip.exitCode(), 0);
     const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(data));
+    QVERIFY(QDir::setCurrent(unpacked.path()));
     TSVK_CImageWheel wheel;
     wheel.themeFolder = theme.toStdString();
     wheel.fontFolder = BUILD_DIR "/Kartovia/data";
