@@ -2,6 +2,8 @@
 // image benchmarks of both programs. A failure ends the program.
 #pragma once
 
+#include "BenchTools.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,34 @@ inline void directJpeg(const char *path)
     jpeg_destroy_decompress(&d);
     std::fclose(file);
     delete[] block;
+}
+
+// A program's PNG and JPEG reader classes against the two decoders above, every pass in a
+// child process of its own; `pixels` gives the block a reader hands out.
+template <class PngReader, class JpegReader, class Pixels>
+void benchReaders(const char *pngPath, const char *jpegPath, int rounds, Pixels pixels)
+{
+    const benchtools::SChildTimes png = benchtools::interleaveInChildren(
+        rounds, 1,
+        [&] {
+            PngReader image;
+            if (!image.Read(pngPath))
+                fail("CGraflibPng::Read");
+            delete[] pixels(image);
+        },
+        [&] { directPng(pngPath); });
+    benchtools::reportWithPeaks("CGraflibPng::Read", "libpng, one block", png);
+
+    const benchtools::SChildTimes jpeg = benchtools::interleaveInChildren(
+        rounds, 1,
+        [&] {
+            JpegReader image;
+            if (!image.Read(jpegPath))
+                fail("CGraflibJpeg::Read");
+            delete[] pixels(image);
+        },
+        [&] { directJpeg(jpegPath); });
+    benchtools::reportWithPeaks("CGraflibJpeg::Read", "libjpeg, one block", jpeg);
 }
 
 } // namespace directdecode

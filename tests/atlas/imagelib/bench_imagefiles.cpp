@@ -12,14 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-using directdecode::directJpeg;
-using directdecode::directPng;
-using directdecode::fail;
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (argc < 3) {
@@ -31,26 +23,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     std::printf("CPU time per decode, medians of %d rounds after 1 warm-up round\n", rounds);
 
-    const benchtools::SChildTimes png = benchtools::interleaveInChildren(
-        rounds, 1,
-        [&] {
-            CGraflibPng image;
-            if (!image.Read(pngPath))
-                fail("CGraflibPng::Read");
-            delete[] image.data;
-        },
-        [&] { directPng(pngPath); });
-    benchtools::reportWithPeaks("CGraflibPng::Read", "libpng, one block", png);
-
-    const benchtools::SChildTimes jpeg = benchtools::interleaveInChildren(
-        rounds, 1,
-        [&] {
-            CGraflibJpeg image;
-            if (!image.Read(jpegPath))
-                fail("CGraflibJpeg::Read");
-            delete[] image.data;
-        },
-        [&] { directJpeg(jpegPath); });
-    benchtools::reportWithPeaks("CGraflibJpeg::Read", "libjpeg, one block", jpeg);
+    directdecode::benchReaders<CGraflibPng, CGraflibJpeg>(
+        pngPath, jpegPath, rounds, [](auto &image) { return image.data; });
     return 0;
 }

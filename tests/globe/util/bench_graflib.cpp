@@ -18,8 +18,6 @@
 
 namespace {
 
-using directdecode::directJpeg;
-using directdecode::directPng;
 using directdecode::fail;
 
 // Mean of each f x f block of an RGB picture, rounded half up.
@@ -112,27 +110,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     std::printf("CPU time, medians of %d rounds after 1 warm-up round\n", rounds);
 
-    const benchtools::SChildTimes png = benchtools::interleaveInChildren(
-        rounds, 1,
-        [&] {
-            CGraflibPng image;
-            if (!image.Read(pngPath))
-                fail("CGraflibPng::Read");
-            delete[] image.mData;
-        },
-        [&] { directPng(pngPath); });
-    benchtools::reportWithPeaks("CGraflibPng::Read", "libpng, one block", png);
-
-    const benchtools::SChildTimes jpeg = benchtools::interleaveInChildren(
-        rounds, 1,
-        [&] {
-            CGraflibJpeg image;
-            if (!image.Read(jpegPath))
-                fail("CGraflibJpeg::Read");
-            delete[] image.mData;
-        },
-        [&] { directJpeg(jpegPath); });
-    benchtools::reportWithPeaks("CGraflibJpeg::Read", "libjpeg, one block", jpeg);
+    directdecode::benchReaders<CGraflibPng, CGraflibJpeg>(
+        pngPath, jpegPath, rounds, [](auto &image) { return image.mData; });
 
     CGraflibPng picture;
     if (!picture.Read(pngPath) || picture.mBits != 24)
