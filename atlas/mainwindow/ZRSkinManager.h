@@ -4,6 +4,9 @@
 
 class MainGraphicsView;
 class SplitViewPage;
+class Toolbar;
+class ZRLocatorWidget2;
+class ZRViewObject;
 
 // The atlas main window while an edition runs: one map view, or two on the split page, under
 // the top bar; it builds itself for the running edition once the catalogue is loaded.
@@ -27,6 +30,20 @@ public:
     void setViewsSuspended(bool suspended);
     bool isInitialised() const { return initialised; }
 
+    // Toolbar, navigator panel and the toolbar's commands (ZRSkinManagerCommands.cpp)
+    Toolbar *toolbar();
+    ZRLocatorWidget2 *locatorWidget();
+    void updateForActiveView(ZRViewObject *view, bool reselect);
+    void updateToolbarForMap(ZRViewObject *view);
+    void openCoachLink(const QString &mapId);
+    // Writes the hand-off file of the active view's map and hands it to the globe program.
+    void showInGlobe();
+    static QString coachAddress(const QString &link, const QString &user, const QString &salt,
+        qint64 secondsSinceEpoch);
+    // The private folder command 11 writes into and the globe program's path.
+    static QString globeProgramPath();
+    int blendIndex = 0;
+
 private:
     void fillScreenWhenMaximized();
 
@@ -40,4 +57,16 @@ public slots:
     void slotInitialize();
     void slotStart();
     void slotTopBarButtonClicked(int id);
+    void slotToolbarClicked(int id);
+
+private:
+    void splitOn();
+    void splitOff();
+    void setOrientation(int command);
+    void restoreSceneLayout();
+    void openBrowserIfHidden();
+    void showMapPage(int page);
+
+    Toolbar *m_toolbar = nullptr;
+    ZRLocatorWidget2 *m_locatorWidget = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
@@ -80,7 +81,26 @@ ZRViewObject *ZRViewControl::createViewObject(
         m_otherView = object;
         m_viewTwo = object;
     }
+    connectViewObject(object);
     return object;
+}
+
+void ZRViewControl::connectViewObject(ZRViewObject *object)
+{
+    connect(object, &ZRViewObject::signalLoading, this, &ZRViewControl::slotLoading);
+    ViewScene2 *scene = object->scene();
+    connect(scene, &ViewScene2::signalActiveMap, this, &ZRViewControl::slotActiveMap);
+    connect(scene, &ViewScene2::signalInternMousePress, this,
+        &ZRViewControl::slotInternMousePress);
+    connect(scene, &ViewScene2::signalInternMouseMove, this, &ZRViewControl::slotInternMouseMove);
+    connect(scene, &ViewScene2::signalInternMouseWheel, this,
+        &ZRViewControl::slotInternMouseWheel);
+    if (LocatorWidget *navigator = object->locatorWidget()) {
+        connect(scene, &ViewScene2::signalLocatorRect, navigator, &LocatorWidget::slotLocatorRect);
+        connect(navigator, QOverload<QPointF, QPointF>::of(&LocatorWidget::signalLocatorPos), this,
+            &ZRViewControl::slotLocatorPos);
+        connect(navigator, &LocatorWidget::signalPressView, this, &ZRViewControl::slotPressView);
+    }
 }
 
 void ZRViewControl::slotChangeMapView(const QString &id)

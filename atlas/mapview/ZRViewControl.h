@@ -1,11 +1,27 @@
 #pragma once
 
 #include <QCursor>
+#include <QDomElement>
+#include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QStringList>
 
+#include <memory>
+
 class MainGraphicsView;
+class QDomNode;
 class ZRViewObject;
+struct BrowserViewState;
+
+// Split layout read from a scene document; the main window applies it once the document is
+// read.
+struct ViewLayoutRecord {
+    int mode = 16;
+    int active = 0;
+    QList<int> sizes;
+    bool flag = false;
+};
 
 // Base of the view control; it adds nothing of its own.
 class ViewControl : public QObject
@@ -52,6 +68,27 @@ public:
     void setViewCursor(const QCursor &cursor, bool activeView);
     QCursor viewCursor() const;
 
+    // Split layouts and the active view (ZRViewControlSplit.cpp)
+    enum SplitMode { SingleView = 16, SideBySide = 14, Stacked = 15 };
+    void setSplitMode(int type);
+    int splitMode() const { return m_splitMode; }
+    void activateView(int index);
+    void noteSplitCommand(int) { }
+    void setViewsCoupled(bool coupled) { m_coupled = coupled; }
+    bool viewsCoupled() const { return m_coupled; }
+    bool isCoupledSplit() const;
+    void syncCoupledView(ZRViewObject *view);
+    void updateItems();
+    void writeViewState(QDomNode &parent, bool withoutDrawings);
+    void readViewState(const QDomElement &element);
+    void applyStoredViewState(ZRViewObject *view);
+    void readViewSections(ZRViewObject *view);
+    void readTimesliderState(ZRViewObject *view, const QDomElement &viewElement);
+    bool hasPendingViewState() const;
+    ViewLayoutRecord *layoutRecord() const { return m_layoutRecord.get(); }
+    void setStartMaps(const BrowserViewState &state);
+    const QList<ZRViewObject *> &loadedViews() const { return m_loadedViews; }
+
     // Text of the question that offers the download of missing maps.
     static QString missingMapsText(const QStringList &titles);
 
@@ -69,9 +106,18 @@ signals:
 
 public slots:
     void slotChangeMapView(const QString &id);
+    void slotActiveMap(int index, const QString &mapId);
+    void slotLoading();
+    void slotClickedItem(int id);
 
 private slots:
     void slotUnzipFinished(const QString &id);
+    void slotPressView(const QString &name);
+    void slotLocatorPos(QPointF pos, QPointF delta);
+    void slotInternMousePress(QPointF pos);
+    void slotInternMouseMove(QPointF delta);
+    void slotInternMouseWheel(bool atCentre, QPointF scenePos);
+    void slotInternMouseRelease();
 
 private:
     ZRViewObject *m_activeView = nullptr;
@@ -80,4 +126,15 @@ private:
     ZRViewObject *m_viewTwo = nullptr;
     int m_activeIndex = -1;
     ZRViewObject *m_pendingView = nullptr;
+    int m_splitMode = SingleView;
+    bool m_coupled = false;
+    QDomElement m_sceneElement;
+    std::unique_ptr<ViewLayoutRecord> m_layoutRecord;
+    QList<ZRViewObject *> m_loadedViews;
+
+    void connectViewObject(ZRViewObject *object);
+    // The view whose scene sent a coupled signal, and the other one of the two.
+    ZRViewObject *senderView() const;
+    ZRViewObject *partnerOf(ZRViewObject *view) const;
+    bool isSplitPageShown() const;
 };

@@ -7,9 +7,13 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/IconStore.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/Massstab2.h"
+#include "mapview/Messwerkzeug.h"
+#include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
@@ -142,6 +146,9 @@ void ZRViewObject::loadMap(const QString &id)
         return;
     if (m_map->mapId() != QLatin1String("default"))
         setLoadingCursor();
+    showNavigatorThumbnails();
+    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager())
+        a->produkt()->skinManager()->updateForActiveView(this, false);
 
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();
@@ -157,6 +164,7 @@ void ZRViewObject::loadMap(const QString &id)
     }
     setCaption();
     reapplyLayers();
+    setupTimeslider();
 }
 
 void ZRViewObject::setCaption()

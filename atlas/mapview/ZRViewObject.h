@@ -4,6 +4,11 @@
 
 #include <memory>
 
+class LocatorWidget;
+class Massstab2;
+class Messwerkzeug;
+class QDomElement;
+class Timeslider;
 class TopTextItem;
 class ZRScene;
 
@@ -29,6 +34,18 @@ public:
     TopTextItem *topTextItem();
     bool hasTopTextItem() const { return m_caption != nullptr; }
 
+    // Overlays (ZRViewObjectOverlays.cpp)
+    Massstab2 *scaleBar();
+    void updateScaleBar();
+    Messwerkzeug *measuringTool();
+    Timeslider *timeslider();
+    bool hasTimeslider() const { return m_timeslider != nullptr; }
+    LocatorWidget *locatorWidget();
+    void setActive(bool active, bool split);
+    void writeViewState(QDomElement &parent) const;
+    void setupTimeslider();
+    void showNavigatorThumbnails();
+
     // The map last loaded into any view, never "default".
     static QString lastLoadedMapId();
     static void setLastLoadedMapId(const QString &id);
@@ -47,4 +64,8 @@ private:
 
     std::unique_ptr<ZRScene> m_scene;
     TopTextItem *m_caption = nullptr;
+    std::unique_ptr<Timeslider> m_timeslider;
+    LocatorWidget *m_navigator = nullptr; // the navigator panel's
+    std::unique_ptr<Massstab2> m_scaleBar;
+    std::unique_ptr<Messwerkzeug> m_measuringTool;
 };

@@ -302,6 +302,85 @@ QMap<QString, Icon> icons()
                             p.setBrush(Qt::NoBrush);
                             p.drawEllipse(QPointF(w * 0.75, h * 0.5), h * 0.35, h * 0.35);
                         }};
+
+    // Overlays of the map view: scale bar, time slider, split layouts and toolbar.
+    m["informationen"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                              p.setPen(Qt::NoPen);
+                              p.setBrush(Qt::white);
+                              p.drawEllipse(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8));
+                              p.setBrush(accent);
+                              p.drawEllipse(QPointF(w * 0.5, h * 0.3), w * 0.07, h * 0.07);
+                              p.fillRect(QRectF(w * 0.43, h * 0.42, w * 0.14, h * 0.35), accent);
+                          }};
+    m["next"] = {{28, 28}, [](QPainter &p, int w, int h) {
+                     triangle(p, {w * 0.3, h * 0.15}, {w * 0.3, h * 0.85}, {w * 0.85, h * 0.5}, ink);
+                 }};
+    m["prev"] = {{28, 28}, [](QPainter &p, int w, int h) {
+                     triangle(p, {w * 0.7, h * 0.15}, {w * 0.7, h * 0.85}, {w * 0.15, h * 0.5}, ink);
+                 }};
+    m["pfeil_rechts"] = {{40, 60}, [](QPainter &p, int w, int h) {
+                             triangle(p, {w * 0.2, h * 0.1}, {w * 0.2, h * 0.9}, {w * 0.9, h * 0.5},
+                                 QColor(255, 255, 255, 200));
+                         }};
+    m["pfeil_links"] = {{40, 60}, [](QPainter &p, int w, int h) {
+                            triangle(p, {w * 0.8, h * 0.1}, {w * 0.8, h * 0.9}, {w * 0.1, h * 0.5},
+                                QColor(255, 255, 255, 200));
+                        }};
+    m["slidercontrol"] = {{27, 42}, sliderHandle(true)};
+    m["slidercontrol_disabled"] = {{27, 42}, sliderHandle(false)};
+    m["ueberblenden"] = {{40, 32}, [](QPainter &p, int w, int h) {
+                             p.setPen(QPen(ink, 2));
+                             p.setBrush(QColor(40, 110, 180, 120));
+                             p.drawRect(QRectF(w * 0.1, h * 0.15, w * 0.55, h * 0.55));
+                             p.setBrush(QColor(200, 120, 40, 120));
+                             p.drawRect(QRectF(w * 0.35, h * 0.3, w * 0.55, h * 0.55));
+                         }};
+    m["split-horizontal"] = {{40, 32}, [](QPainter &p, int w, int h) {
+                                 p.setPen(QPen(Qt::white, 2));
+                                 p.drawRect(QRectF(w * 0.1, h * 0.15, w * 0.8, h * 0.7));
+                                 p.drawLine(QPointF(w * 0.5, h * 0.15), QPointF(w * 0.5, h * 0.85));
+                             }};
+    m["split-vertikal"] = {{40, 32}, [](QPainter &p, int w, int h) {
+                               p.setPen(QPen(Qt::white, 2));
+                               p.drawRect(QRectF(w * 0.1, h * 0.15, w * 0.8, h * 0.7));
+                               p.drawLine(QPointF(w * 0.1, h * 0.5), QPointF(w * 0.9, h * 0.5));
+                           }};
+    m["gebookmarkt2"] = {{24, 24}, [](QPainter &p, int w, int h) {
+                             p.setPen(Qt::NoPen);
+                             p.setBrush(QColor(220, 60, 60));
+                             p.drawPolygon(QPolygonF({{w * 0.25, 0.0}, {w * 0.75, 0.0},
+                                 {w * 0.75, qreal(h)}, {w * 0.5, h * 0.75}, {w * 0.25, qreal(h)}}));
+                         }};
+    m["gebookmarkt2_2"] = {{24, 24}, [](QPainter &p, int w, int h) {
+                               p.setPen(QPen(QColor(220, 60, 60), 2));
+                               p.setBrush(Qt::NoBrush);
+                               p.drawPolygon(QPolygonF({{w * 0.25, 1.0}, {w * 0.75, 1.0},
+                                   {w * 0.75, h - 1.0}, {w * 0.5, h * 0.75}, {w * 0.25, h - 1.0}}));
+                           }};
+    m["3D-vorhanden2"] = {{24, 24}, [](QPainter &p, int w, int h) {
+                              triangle(p, {0, h * 0.9}, {w * 0.45, h * 0.15}, {w * 0.9, h * 0.9}, ink);
+                              triangle(p, {w * 0.35, h * 0.9}, {w * 0.7, h * 0.4}, {qreal(w), h * 0.9},
+                                  grey);
+                          }};
+    const QStringList toolbarIcons = {QStringLiteral("chronik"), QStringLiteral("speichern"),
+        QStringLiteral("split-laden"), QStringLiteral("split-entfernen"),
+        QStringLiteral("split_zoomsync"), QStringLiteral("zedore_icon"),
+        QStringLiteral("webportal"), QStringLiteral("fenster"),
+        QStringLiteral("klapppfeil_geschlossen")};
+    for (int i = 0; i < toolbarIcons.size(); ++i) {
+        // Plain marks, one shape each, so buttons stay distinguishable.
+        m[toolbarIcons.at(i)] = {{56, 56}, [i](QPainter &p, int w, int h) {
+                                     p.setPen(QPen(Qt::white, 4));
+                                     p.setBrush(Qt::NoBrush);
+                                     const QRectF r(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+                                     switch (i % 3) {
+                                     case 0: p.drawEllipse(r); break;
+                                     case 1: p.drawRect(r); break;
+                                     default: p.drawLine(r.topLeft(), r.bottomRight()); break;
+                                     }
+                                     p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
+                                 }};
+    }
     return m;
 }
 } // namespace

@@ -1,0 +1,200 @@
+#include "mapview/Messwerkzeug.h"
+
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mapview/ViewScene2.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal cardZ = 850;
+constexpr int collapseIconId = 5;
+constexpr int expandIconId = 7;
+constexpr double headerHeight = 25;
+
+} // namespace
+
+MesswerkzeugItem2::MesswerkzeugItem2(const QPixmap &picture, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+    , m_picture(picture)
+    , m_pictureItem(new QGraphicsPixmapItem(picture, this))
+{
+    const double s = MyUI::scale();
+    m_pictureItem->setTransformationMode(Qt::SmoothTransformation);
+    m_pictureItem->setPos(2 * s, (headerHeight + 2) * s);
+}
+
+void MesswerkzeugItem2::setIcons(const QPixmap &collapse, const QPixmap &expand)
+{
+    prepareGeometryChange();
+    m_collapseIcon = collapse;
+    m_expandIcon = expand;
+}
+
+void MesswerkzeugItem2::applyZoom(float zoom)
+{
+    prepareGeometryChange();
+    m_pictureItem->setTransform(QTransform::fromScale(zoom, zoom));
+}
+
+QRectF MesswerkzeugItem2::boundingRect() const
+{
+    const double s = MyUI::scale();
+    const QRectF r = m_pictureItem->transform().mapRect(m_pictureItem->boundingRect());
+    const qreal h = (m_pictureItem->isVisible() ? r.height() : 0) + headerHeight * s + 4 * s;
+    return QRectF(0, 0, r.width() + 4 * s, h);
+}
+
+QRectF MesswerkzeugItem2::buttonRect() const
+{
+    const double s = MyUI::scale();
+    const QRectF b = boundingRect();
+    return QRectF(b.width() - m_collapseIcon.width() - 9 * s, 9 * s, m_collapseIcon.width(),
+        m_collapseIcon.height());
+}
+
+void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const double s = MyUI::scale();
+    const QRectF b = boundingRect();
+    const qreal w = b.width();
+    const qreal h = b.height();
+    painter->setPen(Qt::NoPen);
+    const QRectF outer[] = { { 0, 0, s, h }, { w - s, 0, s, h }, { 0, 0, w, s }, { 0, h - s, w, s } };
+    for (const QRectF &r : outer)
+        painter->fillRect(r, Qt::black);
+    const QRectF inner[] = { { s, s, s, h - 2 * s }, { w - 2 * s, s, s, h - 2 * s },
+        { s, s, w - 2 * s, s }, { s, h - 2 * s, w - 2 * s, s } };
+    for (const QRectF &r : inner)
+        painter->fillRect(r, Qt::white);
+
+    QLinearGradient gradient(QPointF(0, 0), QPointF(w - 4 * s, headerHeight * s));
+    gradient.setColorAt(0, skinColor(140));
+    gradient.setColorAt(1, skinColor(141));
+    painter->fillRect(QRectF(2 * s, 2 * s, w - 4 * s, headerHeight * s), gradient);
+
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    const QString title = QFontMetrics(font).elidedText(
+        tr("Symbol-Messwerkzeug"), Qt::ElideRight, int(w - 30 * s));
+    painter->drawText(QPoint(int(12 * s), int(17 * s)), title);
+
+    const QPixmap &icon = m_pictureItem->isVisible() ? m_collapseIcon : m_expandIcon;
+    painter->drawPixmap(QPoint(int(w - icon.width() - 9 * s), int(9 * s)), icon);
+}
+
+void MesswerkzeugItem2::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (buttonRect().contains(event->pos())) {
+        prepareGeometryChange();
+        m_pictureItem->setVisible(!m_pictureItem->isVisible());
+        update();
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+Messwerkzeug::Messwerkzeug(QGraphicsScene *scene, QObject *parent)
+    : QObject(parent)
+    , m_scene(scene)
+{
+    if (auto *view = qobject_cast<ViewScene2 *>(scene))
+        connect(view, &ViewScene2::signalZoomLevel, this, &Messwerkzeug::slotZoomLevel);
+}
+
+Messwerkzeug::~Messwerkzeug()
+{
+    clear();
+}
+
+qreal Messwerkzeug::opacityAt(float zoom)
+{
+    if (zoom > 1.6f)
+        return (1.6 - double(zoom)) * 4 + 1;
+    if (zoom < 0.4f)
+        return (double(zoom) - 0.4) * 4 + 1;
+    return 1;
+}
+
+void Messwerkzeug::addSymbol(const QString &path, float zoom)
+{
+    addSymbol(QPixmap(path), zoom);
+}
+
+void Messwerkzeug::addSymbol(const QPixmap &picture, float zoom)
+{
+    auto *card = new MesswerkzeugItem2(picture);
+    if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance())) {
+        IconStore *icons = app->produkt()->iconStore();
+        card->setIcons(icons->pixmap(collapseIconId), icons->pixmap(expandIconId));
+    }
+    card->setZValue(cardZ);
+    m_items.append(card);
+    if (m_scene)
+        m_scene->addItem(card);
+    card->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable
+        | QGraphicsItem::ItemIsFocusable);
+    card->hide();
+    slotZoomLevel(zoom);
+    if (m_scene) {
+        const QRectF r = m_scene->sceneRect();
+        card->setPos(r.x() + r.width() * 0.5, r.y() + r.height() * 0.5);
+    }
+}
+
+void Messwerkzeug::setItemVisible(int index, bool visible)
+{
+    if (index >= 0 && index < m_items.size())
+        m_items.at(index)->setVisible(visible);
+}
+
+void Messwerkzeug::setItemsVisible(bool visible)
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items))
+        card->setVisible(visible);
+}
+
+void Messwerkzeug::centreItems(bool centre)
+{
+    if (!centre || m_items.isEmpty() || !m_scene)
+        return;
+    auto *view = qobject_cast<ViewScene2 *>(m_scene);
+    const float z = view ? view->zoomLevel() : 1.0f;
+    const QTransform t = QTransform::fromScale(z, z);
+    const QRectF scene = m_scene->sceneRect();
+    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
+        const QRectF r = t.mapRect(card->boundingRect());
+        card->setPos(scene.x() + scene.width() / 2 - (r.x() + r.width() / 2),
+            scene.y() + scene.height() / 2 - (r.y() + r.height() / 2));
+    }
+}
+
+void Messwerkzeug::clear()
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
+        card->hide();
+        if (card->scene())
+            card->scene()->removeItem(card);
+        delete card;
+    }
+    m_items.clear();
+}
+
+void Messwerkzeug::slotZoomLevel(float zoom)
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
+        card->setOpacity(opacityAt(zoom));
+        card->applyZoom(zoom);
+    }
+}

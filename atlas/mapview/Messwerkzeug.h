@@ -1,0 +1,66 @@
+// Measuring symbols of the legend as cards floating over the map: the picture keeps the
+// map's scale while frame, title and fold button keep their size; a card fades out when the
+// zoom leaves 0.4 to 1.6.
+#pragma once
+
+#include "mapview/MapViewTypes.h"
+
+#include <QGraphicsObject>
+#include <QList>
+#include <QPixmap>
+
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+
+class MesswerkzeugItem2 : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    explicit MesswerkzeugItem2(const QPixmap &picture, QGraphicsItem *parent = nullptr);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+        QWidget *widget = nullptr) override;
+    int type() const override { return ItemKindMesswerkzeug; }
+
+    void applyZoom(float zoom);
+    void setIcons(const QPixmap &collapse, const QPixmap &expand);
+    QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
+    // Where the fold button lies, in card coordinates.
+    QRectF buttonRect() const;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    QPixmap m_collapseIcon;
+    QPixmap m_expandIcon;
+    QGraphicsPixmapItem *m_pictureItem; // child
+};
+
+class Messwerkzeug : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Messwerkzeug(QGraphicsScene *scene, QObject *parent = nullptr);
+    ~Messwerkzeug() override;
+
+    void addSymbol(const QPixmap &picture, float zoom);
+    void addSymbol(const QString &path, float zoom);
+    void setItemVisible(int index, bool visible);
+    void setItemsVisible(bool visible);
+    void centreItems(bool centre);
+    void clear();
+    const QList<MesswerkzeugItem2 *> &items() const { return m_items; }
+
+    // Card opacity at a zoom level, before the scene clamps it to 0 to 1.
+    static qreal opacityAt(float zoom);
+
+public slots:
+    void slotZoomLevel(float zoom);
+
+private:
+    QGraphicsScene *m_scene;
+    QList<MesswerkzeugItem2 *> m_items;
+};

@@ -1,0 +1,400 @@
+// Split layouts, the active view, coupled views and the view section of scene documents.
+#include "mapview/ZRViewControl.h"
+
+#include "catalogue/Map.h"
+#include "core/BrowserViewState.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mapview/LocatorWidget.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
+#include "mapview/Massstab2.h"
+#include "mapview/SplitViewPage.h"
+#include "mapview/Timeslider.h"
+#include "mapview/ZRScene.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QDomDocument>
+#include <QSplitter>
+#include <QTimer>
+
+namespace {
+
+ZRSkinManager *mainWindow()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app && app->produkt()->hasSkinManager() ? app->produkt()->skinManager() : nullptr;
+}
+
+const QString viewTwoName = QStringLiteral("ViewObject2");
+const QString managerTag = QStringLiteral("manager");
+const QString viewTag = QStringLiteral("view");
+const QString infoTag = QStringLiteral("info");
+
+int intAttribute(const QDomElement &element, const QString &name)
+{
+    return element.attribute(name).toInt();
+}
+
+bool isViewTwo(const ZRViewObject *view)
+{
+    return view && view->scene() && view->scene()->objectName() == viewTwoName;
+}
+
+// Scene rectangle of a view set to its graphics view's size.
+void fitSceneToView(ZRViewObject *view, MainGraphicsView *graphicsView, bool withPosition)
+{
+    if (!view || !graphicsView)
+        return;
+    view->setView(graphicsView);
+    const QRect g = graphicsView->geometry();
+    view->scene()->setSceneRect(withPosition ? QRectF(g) : QRectF(0, 0, g.width(), g.height()));
+}
+
+} // namespace
+
+bool ZRViewControl::isSplitPageShown() const
+{
+    ZRSkinManager *window = mainWindow();
+    return window && !window->isNormalViewPage();
+}
+
+void ZRViewControl::setSplitMode(int type)
+{
+    ZRSkinManager *window = mainWindow();
+    if (type == 1 || type == 2) {
+        if (window && window->isNormalViewPage()) {
+            m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
+            if (!m_otherView)
+                m_otherView = m_activeView == m_viewTwo ? m_viewOne : m_viewTwo;
+            fitSceneToView(m_activeView, window->splitGraphicsView1(), false);
+            fitSceneToView(m_otherView, window->splitGraphicsView2(), false);
+        }
+        m_splitMode = type == 1 ? SideBySide : Stacked;
+        return;
+    }
+    if (type != -1)
+        return;
+    m_activeIndex = isViewTwo(m_activeView) ? 1 : 0;
+    if (m_activeView) {
+        m_activeView->setActive(false, false);
+        if (window)
+            fitSceneToView(m_activeView, window->mapView(), true);
+    }
+    m_splitMode = SingleView;
+}
+
+void ZRViewControl::activateView(int index)
+{
+    if (index < 0)
+        index = m_activeIndex == 0 ? 1 : 0;
+    if (index > 1)
+        return;
+    slotActiveMap(index, QString());
+}
+
+void ZRViewControl::slotActiveMap(int index, const QString &)
+{
+    ZRSkinManager *window = mainWindow();
+    if (!window || window->isNormalViewPage())
+        return;
+    m_activeIndex = index;
+    if (index != 0) {
+        m_activeView = m_viewTwo;
+        m_otherView = m_viewOne;
+    } else {
+        m_activeView = m_viewOne;
+        m_otherView = m_viewTwo;
+    }
+    if (m_activeView)
+        m_activeView->setActive(true, true);
+    if (m_otherView)
+        m_otherView->setActive(false, true);
+    syncCoupledView(m_activeView);
+}
+
+void ZRViewControl::slotPressView(const QString &name)
+{
+    const bool namesTwo = name.contains(QLatin1Char('2'));
+    if (m_activeView == m_viewOne && namesTwo)
+        activateView(1);
+    else if (m_activeView == m_viewTwo && !namesTwo)
+        activateView(0);
+}
+
+void ZRViewControl::slotClickedItem(int id)
+{
+    // The toolbar's coupling button.
+    if (id == 6) {
+        m_coupled = !m_coupled;
+    }
+    emit signalToolbarClicked(id);
+}
+
+bool ZRViewControl::isCoupledSplit() const
+{
+    return m_splitMode != SingleView && m_coupled;
+}
+
+ZRViewObject *ZRViewControl::senderView() const
+{
+    const QObject *source = sender();
+    if (!source)
+        return nullptr;
+    for (ZRViewObject *view : { m_viewOne, m_viewTwo }) {
+        if (view && view->objectName() == source->objectName())
+            return view;
+    }
+    return nullptr;
+}
+
+ZRViewObject *ZRViewControl::partnerOf(ZRViewObject *view) const
+{
+    if (!view)
+        return nullptr;
+    return view == m_viewOne ? m_viewTwo : m_viewOne;
+}
+
+void ZRViewControl::slotLocatorPos(QPointF, QPointF delta)
+{
+    if (!isCoupledSplit())
+        return;
+    ZRViewObject *target = m_otherView;
+    if (!target)
+        return;
+    LocatorWidget *navigator = target->locatorWidget();
+    if (!navigator)
+        return;
+    const QPointF centre = navigator->moveFrameBy(delta);
+    target->zrScene()->slotLocatorPos(centre);
+}
+
+void ZRViewControl::slotInternMousePress(QPointF) { }
+
+void ZRViewControl::slotInternMouseMove(QPointF delta)
+{
+    if (!isCoupledSplit())
+        return;
+    ZRViewObject *target = partnerOf(senderView());
+    if (!target)
+        return;
+    target->scene()->MapViewManager::panBy(delta);
+    syncCoupledView(target);
+}
+
+void ZRViewControl::slotInternMouseWheel(bool atCentre, QPointF scenePos)
+{
+    if (!isCoupledSplit())
+        return;
+    ZRViewObject *source = senderView();
+    ZRViewObject *target = partnerOf(source);
+    if (!source || !target || !source->scene()->hasMoved())
+        return;
+    const float direction = source->scene()->viewState()->factor < 1 ? -1.0f : 1.0f;
+    ViewScene2 *scene = target->scene();
+    scene->zoomStep(direction);
+    if (atCentre)
+        scene->commitFactorAtCentre();
+    else
+        scene->commitFactorAt(scenePos);
+    syncCoupledView(target);
+    target->scaleBar()->setVisible(true);
+}
+
+void ZRViewControl::slotInternMouseRelease()
+{
+    if (!isCoupledSplit())
+        return;
+    ZRViewObject *target = partnerOf(senderView());
+    if (target && target->scene()->loadNextPendingTiles())
+        target->scene()->update();
+}
+
+void ZRViewControl::syncCoupledView(ZRViewObject *view)
+{
+    if (!view)
+        return;
+    const QRectF visible = view->scene()->locatorRect(false);
+    if (LocatorWidget *navigator = view->locatorWidget())
+        navigator->slotLocatorRect(visible.topLeft(), visible.bottomRight());
+    view->scene()->update();
+}
+
+void ZRViewControl::updateItems()
+{
+    if (m_activeView)
+        m_activeView->zrScene()->updateItems();
+    if (isSplitPageShown() && m_otherView)
+        m_otherView->zrScene()->updateItems();
+}
+
+bool ZRViewControl::hasPendingViewState() const
+{
+    if (m_activeView && m_activeView->restoring)
+        return true;
+    return m_otherView && m_otherView->restoring;
+}
+
+void ZRViewControl::setStartMaps(const BrowserViewState &state)
+{
+    if (m_activeView)
+        m_activeView->setMapId(state.mapId1);
+    if (isSplitPageShown() && m_otherView)
+        m_otherView->setMapId(state.mapId2);
+}
+
+void ZRViewControl::writeViewState(QDomNode &parent, bool withoutDrawings)
+{
+    QDomDocument document = parent.ownerDocument();
+    const bool single = !isSplitPageShown();
+    QDomElement manager = document.createElement(managerTag);
+    manager.setAttribute(QStringLiteral("id"), QStringLiteral("map"));
+    parent.appendChild(manager);
+
+    const int activeId = single ? 0 : m_activeIndex;
+    const int otherId = m_activeIndex == 0 ? 1 : 0;
+    QDomElement view = document.createElement(viewTag);
+    manager.appendChild(view);
+    view.setAttribute(QStringLiteral("active"), 1);
+    view.setAttribute(QStringLiteral("id"), activeId);
+    if (m_activeView)
+        m_activeView->writeViewState(view);
+
+    if (single) {
+        manager.setAttribute(QStringLiteral("layout"), QStringLiteral("normal"));
+    } else {
+        const QList<int> sizes = mainWindow()->splitViewPage()->splitter()->sizes();
+        if (sizes.size() >= 2) {
+            manager.setAttribute(QStringLiteral("s0"), sizes.at(0));
+            manager.setAttribute(QStringLiteral("s1"), sizes.at(1));
+        }
+        QDomElement second = document.createElement(viewTag);
+        manager.appendChild(second);
+        second.setAttribute(QStringLiteral("active"), 0);
+        second.setAttribute(QStringLiteral("id"), otherId);
+        if (m_otherView)
+            m_otherView->writeViewState(second);
+        manager.setAttribute(QStringLiteral("layout"),
+            m_splitMode == SideBySide ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
+    }
+
+    if (withoutDrawings)
+        return;
+    // The drawing controllers fill these with their items.
+    QDomElement paint = document.createElement(managerTag);
+    paint.setAttribute(QStringLiteral("id"), QStringLiteral("paint"));
+    parent.appendChild(paint);
+    QDomElement info = document.createElement(infoTag);
+    info.setAttribute(QStringLiteral("id"), activeId);
+    paint.appendChild(info);
+    if (!single) {
+        QDomElement second = document.createElement(infoTag);
+        second.setAttribute(QStringLiteral("id"), otherId);
+        paint.appendChild(second);
+    }
+}
+
+void ZRViewControl::readViewState(const QDomElement &element)
+{
+    m_sceneElement = element;
+    m_loadedViews.clear();
+    if (!m_layoutRecord)
+        m_layoutRecord = std::make_unique<ViewLayoutRecord>();
+    *m_layoutRecord = ViewLayoutRecord();
+
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement manager = node.toElement();
+        if (manager.tagName() != managerTag
+            || manager.attribute(QStringLiteral("id")) != QLatin1String("map"))
+            continue;
+        const QString layout = manager.attribute(QStringLiteral("layout"));
+        if (layout != QLatin1String("normal")) {
+            m_layoutRecord->mode = layout == QLatin1String("horizontal") ? SideBySide : Stacked;
+            m_layoutRecord->sizes << intAttribute(manager, QStringLiteral("s0"))
+                                  << intAttribute(manager, QStringLiteral("s1"));
+        }
+        for (QDomElement view = manager.firstChildElement(viewTag); !view.isNull();
+             view = view.nextSiblingElement(viewTag)) {
+            const int id = intAttribute(view, QStringLiteral("id"));
+            const bool active = intAttribute(view, QStringLiteral("active")) == 1;
+            if (id != 0) {
+                m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
+                m_viewTwo->readMapInfo(view.firstChildElement());
+                if (active)
+                    m_layoutRecord->active = id;
+                m_otherView = m_viewTwo;
+                m_viewTwo->storedViewId = id;
+                m_viewTwo->restoring = true;
+            } else if (m_viewOne) {
+                m_viewOne->readMapInfo(view.firstChildElement());
+                if (active)
+                    m_layoutRecord->active = 0;
+                if (m_otherView && isViewTwo(m_activeView))
+                    m_otherView = m_activeView;
+                m_activeView = m_viewOne;
+                m_viewOne->storedViewId = 0;
+                m_viewOne->restoring = true;
+            }
+        }
+    }
+}
+
+void ZRViewControl::slotLoading()
+{
+    if (!isSplitPageShown()) {
+        if (m_activeView && m_activeView->restoring)
+            applyStoredViewState(m_activeView);
+        m_sceneElement = QDomElement();
+        return;
+    }
+    auto *view = qobject_cast<ZRViewObject *>(sender());
+    if (view && !m_loadedViews.contains(view))
+        m_loadedViews.append(view);
+    if (m_loadedViews.size() < 2)
+        return;
+    for (ZRViewObject *loaded : qAsConst(m_loadedViews)) {
+        if (loaded->restoring)
+            applyStoredViewState(loaded);
+    }
+    m_sceneElement = QDomElement();
+    if (ZRSkinManager *window = mainWindow())
+        QTimer::singleShot(0, window->splitViewPage(), &SplitViewPage::slotResizing);
+}
+
+void ZRViewControl::applyStoredViewState(ZRViewObject *view)
+{
+    if (!view)
+        return;
+    view->restoreViewState();
+    readViewSections(view);
+    view->restoring = false;
+    QTimer::singleShot(0, view, &ZRViewObject::slotSetItemsPosition);
+}
+
+void ZRViewControl::readViewSections(ZRViewObject *view)
+{
+    if (!view || m_sceneElement.isNull())
+        return;
+    for (QDomElement manager = m_sceneElement.firstChildElement(managerTag); !manager.isNull();
+         manager = manager.nextSiblingElement(managerTag)) {
+        const QString id = manager.attribute(QStringLiteral("id"));
+        if (id == QLatin1String("map")) {
+            for (QDomElement child = manager.firstChildElement(viewTag); !child.isNull();
+                 child = child.nextSiblingElement(viewTag)) {
+                if (intAttribute(child, QStringLiteral("id")) == view->storedViewId)
+                    readTimesliderState(view, child);
+            }
+        }
+        // The "paint" sections belong to the drawing controllers.
+    }
+}
+
+void ZRViewControl::readTimesliderState(ZRViewObject *view, const QDomElement &viewElement)
+{
+    if (!view || !view->map() || !view->map()->isBlendable())
+        return;
+    Timeslider *slider = view->timeslider();
+    slider->readVariante(viewElement.firstChildElement());
+    slider->applySavedState();
+}
