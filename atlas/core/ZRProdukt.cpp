@@ -97,6 +97,8 @@ ZRSkinManager *ZRProdukt::skinManager()
         connect(window, &ZRSkinManager::signalInitialized, a->plattform(),
             &ZRPlattform2::slotProduktInitialized);
     connect(window, &ZRSkinManager::signalInitialized, this, &ZRProdukt::slotContinueInitialize);
+    connect(viewControl(), &ZRViewControl::signalToolbarClicked, window,
+        &ZRSkinManager::slotToolbarClicked);
     return window;
 }
 

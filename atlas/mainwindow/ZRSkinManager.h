@@ -38,8 +38,8 @@ public:
     void openCoachLink(const QString &mapId);
     // Writes the hand-off file of the active view's map and hands it to the globe program.
     void showInGlobe();
-    static QString coachAddress(const QString &link, const QString &user, const QString &salt,
-        qint64 secondsSinceEpoch);
+    static QString coachAddress(
+        const QString &link, const QString &user, const QString &salt, qint64 secondsSinceEpoch);
     // The private folder command 11 writes into and the globe program's path.
     static QString globeProgramPath();
     int blendIndex = 0;

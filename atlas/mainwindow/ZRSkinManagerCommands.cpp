@@ -17,12 +17,12 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
+#include "mapview/Massstab2.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "mapview/Massstab2.h"
 #include "ui_ZRMainWidget.h"
 
 #include <QAbstractButton>
@@ -117,7 +117,7 @@ void ZRSkinManager::showInGlobe()
     if (isStandalone()) {
         const QString program = globeProgramPath();
         if (QFileInfo::exists(program))
-            QProcess::startDetached(program, { path });
+            QProcess::startDetached(program, {path});
         else if (a)
             a->messageWidget()->information(top, tr("Information"),
                 tr("\"Sphaerix\" befindet sich nicht an der erwarteten Stelle."), QMessageBox::Ok);
@@ -138,8 +138,8 @@ QString ZRSkinManager::coachAddress(
     if (parts.size() < 2)
         return QString();
     const QString window = QString::number(secondsSinceEpoch / 7200);
-    const QString text = QLatin1String(coachMarker) + parts.at(1) + QStringLiteral("user=") + user
-        + salt + window;
+    const QString text
+        = QLatin1String(coachMarker) + parts.at(1) + QStringLiteral("user=") + user + salt + window;
     const QByteArray sum = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
     return link + QStringLiteral("&user=") + user + QStringLiteral("&cs=")
         + QString::fromLatin1(sum);
@@ -236,7 +236,7 @@ void ZRSkinManager::restoreSceneLayout()
         splitViewPage()->setSplitOrientation(orientation, record->sizes);
         showMapPage(1);
         toolbar()->updateButtons(record->mode);
-        for (ZRViewObject *view : { control->activeView(), control->otherView() }) {
+        for (ZRViewObject *view : {control->activeView(), control->otherView()}) {
             if (view)
                 control->openMap(view, view->map() ? view->map()->mapId() : view->mapId(), true);
         }
@@ -272,11 +272,11 @@ void ZRSkinManager::slotToolbarClicked(int id)
             break;
         }
         ZRApplication *a = app();
-        const int answer = a ? a->messageWidget()->question(a->plattform()->topWidget(),
-                               tr("Achtung"),
-                               tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
-                               QMessageBox::Yes | QMessageBox::No)
-                             : int(QMessageBox::No);
+        const int answer = a
+            ? a->messageWidget()->question(a->plattform()->topWidget(), tr("Achtung"),
+                tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
+                QMessageBox::Yes | QMessageBox::No)
+            : int(QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             produkt->mapManager()->removeFavorite(mapId);
             tip->setToolTip(Toolbar::tr("Aktuelle Karte zu Ihren Favoriten hinzufügen"));

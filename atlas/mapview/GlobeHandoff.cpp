@@ -15,7 +15,7 @@ QByteArray makeGlobeHandoffRecord(const QByteArray &fileName, int atlas, int par
     int map, int timeSlice, int blendCount)
 {
     const qint32 record[globeHandoffRecordValues]
-        = { 32, 1, atlas, part, page, map, timeSlice, blendCount };
+        = {32, 1, atlas, part, page, map, timeSlice, blendCount};
     return writeGlobeHandoffFile(fileName, record);
 }
 

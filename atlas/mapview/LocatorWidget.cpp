@@ -121,7 +121,7 @@ LocatorWidget::LocatorWidget(QWidget *parent, const QString &name)
     m_view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     layout->addWidget(m_view);
     if (MyUI *ui = MyUI::instance())
-        ui->scaleLayouts({ layout });
+        ui->scaleLayouts({layout});
     m_view->setObjectName(objectName() + QLatin1String("_view"));
 }
 

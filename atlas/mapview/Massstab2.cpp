@@ -17,7 +17,7 @@ namespace {
 
 constexpr qreal barZ = 880;
 // Multiples of the base distance tried for the bar, longest first.
-constexpr float candidateFactors[] = { 32, 16, 8, 4, 2, 1, 0.5f, 0.25f, 0.125f, 0.0625f };
+constexpr float candidateFactors[] = {32, 16, 8, 4, 2, 1, 0.5f, 0.25f, 0.125f, 0.0625f};
 
 } // namespace
 
@@ -37,8 +37,8 @@ void MassstabItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(skinColor(210), Qt::SolidPattern));
-    painter->drawRect(QRectF(QPointF(l.x1() - 5 * s, l.y1() - 30 * s),
-        QPointF(l.length() + 40 * s, l.y1() + 10 * s)));
+    painter->drawRect(QRectF(
+        QPointF(l.x1() - 5 * s, l.y1() - 30 * s), QPointF(l.length() + 40 * s, l.y1() + 10 * s)));
     painter->setPen(QPen(Qt::black, int(5 * s)));
     painter->drawLine(QLine(int(l.x1()), int(l.y1()), int(l.x2() + s), int(l.y2())));
     painter->restore();
@@ -113,8 +113,8 @@ void Massstab2::createLabels()
         const QString text = key == LabelZero ? QStringLiteral("0")
             : key == LabelUnit                ? QStringLiteral("km")
                                               : QString();
-        const QColor colours[2] = { Qt::white, Qt::black };
-        SimpleTextItem *items[2] = { white, black };
+        const QColor colours[2] = {Qt::white, Qt::black};
+        SimpleTextItem *items[2] = {white, black};
         for (int i = 0; i < 2; ++i) {
             items[i]->setFont(font);
             items[i]->setBrush(QBrush(colours[i], Qt::SolidPattern));
@@ -233,8 +233,8 @@ void Massstab2::placeLabels(float sceneHeight, bool withZero)
         full.first->setPos(left + e - w + w / 2, y0);
         full.second->setPos(left + e - full.second->boundingRect().width() + w / 2, y1);
         const auto unit = m_labels.value(LabelUnit);
-        SimpleTextItem *partners[2] = { full.first, full.second };
-        SimpleTextItem *units[2] = { unit.first, unit.second };
+        SimpleTextItem *partners[2] = {full.first, full.second};
+        SimpleTextItem *units[2] = {unit.first, unit.second};
         for (int i = 0; i < 2; ++i) {
             if (units[i])
                 units[i]->setPos(partners[i]->x() + partners[i]->boundingRect().width() + 2 * s,
@@ -266,6 +266,6 @@ void Massstab2::slotClickedItem(int id)
     auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
     if (!app)
         return;
-    app->messageWidget()->information(app->produkt()->skinManager(), tr("Kartenprojektion"),
-        m_projectionText, QMessageBox::Ok);
+    app->messageWidget()->information(
+        app->produkt()->skinManager(), tr("Kartenprojektion"), m_projectionText, QMessageBox::Ok);
 }

@@ -70,11 +70,11 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const qreal w = b.width();
     const qreal h = b.height();
     painter->setPen(Qt::NoPen);
-    const QRectF outer[] = { { 0, 0, s, h }, { w - s, 0, s, h }, { 0, 0, w, s }, { 0, h - s, w, s } };
+    const QRectF outer[] = {{0, 0, s, h}, {w - s, 0, s, h}, {0, 0, w, s}, {0, h - s, w, s}};
     for (const QRectF &r : outer)
         painter->fillRect(r, Qt::black);
-    const QRectF inner[] = { { s, s, s, h - 2 * s }, { w - 2 * s, s, s, h - 2 * s },
-        { s, s, w - 2 * s, s }, { s, h - 2 * s, w - 2 * s, s } };
+    const QRectF inner[] = {{s, s, s, h - 2 * s}, {w - 2 * s, s, s, h - 2 * s},
+        {s, s, w - 2 * s, s}, {s, h - 2 * s, w - 2 * s, s}};
     for (const QRectF &r : inner)
         painter->fillRect(r, Qt::white);
 
@@ -87,8 +87,8 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     font.setPointSize(8);
     painter->setFont(font);
     painter->setPen(Qt::white);
-    const QString title = QFontMetrics(font).elidedText(
-        tr("Symbol-Messwerkzeug"), Qt::ElideRight, int(w - 30 * s));
+    const QString title
+        = QFontMetrics(font).elidedText(tr("Symbol-Messwerkzeug"), Qt::ElideRight, int(w - 30 * s));
     painter->drawText(QPoint(int(12 * s), int(17 * s)), title);
 
     const QPixmap &icon = m_pictureItem->isVisible() ? m_collapseIcon : m_expandIcon;

@@ -29,8 +29,8 @@ constexpr unsigned openableFlag = 0x80;
 
 QPen outlinePen(const QColor &colour, double width)
 {
-    return QPen(QBrush(colour, Qt::SolidPattern), width, Qt::SolidLine, Qt::SquareCap,
-        Qt::MiterJoin);
+    return QPen(
+        QBrush(colour, Qt::SolidPattern), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
 } // namespace
@@ -151,9 +151,7 @@ QString PreviewScene::neighbourPage(int nav) const
 void PreviewScene::slotNext(int nav)
 {
     switch (nav) {
-    case Download:
-        QTimer::singleShot(0, this, &PreviewScene::slotChangeMapView);
-        break;
+    case Download: QTimer::singleShot(0, this, &PreviewScene::slotChangeMapView); break;
     default: break;
     }
 }

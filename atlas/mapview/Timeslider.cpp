@@ -35,8 +35,8 @@ Timeslider::Timeslider(QObject *mapScene, QObject *parent)
     if (auto *scene = qobject_cast<ViewScene2 *>(mapScene)) {
         connect(scene, &QGraphicsScene::sceneRectChanged, this, &Timeslider::slotSceneRectChanged);
         connect(scene, &ViewScene2::signalVariantenView, this, &Timeslider::slotVariantenView);
-        connect(this, &Timeslider::signalIndexValueChanged, scene,
-            &ViewScene2::slotIndexValueChanged);
+        connect(
+            this, &Timeslider::signalIndexValueChanged, scene, &ViewScene2::slotIndexValueChanged);
     }
 }
 

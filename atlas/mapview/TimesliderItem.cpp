@@ -249,7 +249,8 @@ void TimesliderItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->setPen(Qt::NoPen);
         painter->setBrush(Qt::white);
         for (int i = 0; i + 1 < m_ticks.size(); ++i)
-            painter->drawRect(QRectF(trackLeft * sc + m_ticks.at(i) - sc, 47 * sc, 3 * sc, 13 * sc));
+            painter->drawRect(
+                QRectF(trackLeft * sc + m_ticks.at(i) - sc, 47 * sc, 3 * sc, 13 * sc));
     }
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(96, 100, 99));

@@ -91,5 +91,5 @@ private:
     bool m_enabled = true;
     bool m_fullDrawing = true;
     // States of the layout buttons 16, 15 and 14 (the buttons themselves stay hidden).
-    bool m_splitEnabled[2] = { true, true }; // 15, 14
+    bool m_splitEnabled[2] = {true, true}; // 15, 14
 };

@@ -94,7 +94,7 @@ ZRLocatorWidget2::ZRLocatorWidget2(QWidget *parent)
     m_stack->addWidget(split);
 
     if (MyUI *ui = MyUI::instance())
-        ui->scaleLayouts({ l5, l6, l4, l3, l2, l1 });
+        ui->scaleLayouts({l5, l6, l4, l3, l2, l1});
     m_header->connectClicked(this);
     sizeGrip = new QSizeGrip(this);
     m_stack->setCurrentIndex(0);
@@ -117,8 +117,8 @@ LocatorWidget *ZRLocatorWidget2::locator(int index) const
 
 void ZRLocatorWidget2::initialize()
 {
-    connect(m_single->view(), &LocatorView::signalResizeView, this,
-        &ZRLocatorWidget2::slotResizeView);
+    connect(
+        m_single->view(), &LocatorView::signalResizeView, this, &ZRLocatorWidget2::slotResizeView);
     m_single->view()->setScene(m_first->locatorScene());
 }
 
@@ -179,7 +179,7 @@ void ZRLocatorWidget2::setSplitMode(int mode)
     if (p && p->hasSkinManager()) {
         QSplitter *views = p->skinManager()->splitViewPage()->splitter();
         ZRViewControl *control = p->viewControl();
-        for (ZRViewObject *object : { control->viewOne(), control->viewTwo() }) {
+        for (ZRViewObject *object : {control->viewOne(), control->viewTwo()}) {
             LocatorWidget *own = object ? object->locatorWidget() : nullptr;
             if (!own || !object->view())
                 continue;

@@ -90,11 +90,9 @@ void ZRViewControl::connectViewObject(ZRViewObject *object)
     connect(object, &ZRViewObject::signalLoading, this, &ZRViewControl::slotLoading);
     ViewScene2 *scene = object->scene();
     connect(scene, &ViewScene2::signalActiveMap, this, &ZRViewControl::slotActiveMap);
-    connect(scene, &ViewScene2::signalInternMousePress, this,
-        &ZRViewControl::slotInternMousePress);
+    connect(scene, &ViewScene2::signalInternMousePress, this, &ZRViewControl::slotInternMousePress);
     connect(scene, &ViewScene2::signalInternMouseMove, this, &ZRViewControl::slotInternMouseMove);
-    connect(scene, &ViewScene2::signalInternMouseWheel, this,
-        &ZRViewControl::slotInternMouseWheel);
+    connect(scene, &ViewScene2::signalInternMouseWheel, this, &ZRViewControl::slotInternMouseWheel);
     if (LocatorWidget *navigator = object->locatorWidget()) {
         connect(scene, &ViewScene2::signalLocatorRect, navigator, &LocatorWidget::slotLocatorRect);
         connect(navigator, QOverload<QPointF, QPointF>::of(&LocatorWidget::signalLocatorPos), this,

@@ -16,7 +16,8 @@ struct BrowserViewState;
 
 // Split layout read from a scene document; the main window applies it once the document is
 // read.
-struct ViewLayoutRecord {
+struct ViewLayoutRecord
+{
     int mode = 16;
     int active = 0;
     QList<int> sizes;

@@ -66,8 +66,8 @@ void ZRViewControl::setSplitMode(int type)
     if (type == 1 || type == 2) {
         if (window && window->isNormalViewPage()) {
             m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
-            if (!m_otherView)
-                m_otherView = m_activeView == m_viewTwo ? m_viewOne : m_viewTwo;
+            // After a split that ended with view two active, view one is the other one.
+            m_otherView = m_activeView == m_viewTwo ? m_viewOne : m_viewTwo;
             fitSceneToView(m_activeView, window->splitGraphicsView1(), false);
             fitSceneToView(m_otherView, window->splitGraphicsView2(), false);
         }
@@ -142,7 +142,7 @@ ZRViewObject *ZRViewControl::senderView() const
     const QObject *source = sender();
     if (!source)
         return nullptr;
-    for (ZRViewObject *view : { m_viewOne, m_viewTwo }) {
+    for (ZRViewObject *view : {m_viewOne, m_viewTwo}) {
         if (view && view->objectName() == source->objectName())
             return view;
     }

@@ -3,11 +3,11 @@
 
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
-#include "mapview/MainGraphicsView.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/LocatorWidget.h"
+#include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/Timeslider.h"
@@ -70,8 +70,7 @@ Timeslider *ZRViewObject::timeslider()
     Timeslider *slider = m_timeslider.get();
     slider->setObjectName(objectName() + QLatin1String("_ViewTimeslider"));
     if (LocatorWidget *navigator = locatorWidget()) {
-        connect(slider, &Timeslider::signalClickedItem, navigator,
-            &LocatorWidget::slotClickedItem);
+        connect(slider, &Timeslider::signalClickedItem, navigator, &LocatorWidget::slotClickedItem);
         connect(slider, &Timeslider::signalIndexValueChanged, navigator,
             &LocatorWidget::slotIndexValueChanged);
     }
@@ -128,7 +127,8 @@ void ZRViewObject::showNavigatorThumbnails()
     navigator->setFrameVisible(!(p && p->mapManager()->isMapMissing(m_map->mapId())));
     if (!m_map->thumbnailExists()) {
         if (p)
-            navigator->setThumbnail(0, QPixmap(p->path(ProduktFileStructure::PlaceholderThumbnail)));
+            navigator->setThumbnail(
+                0, QPixmap(p->path(ProduktFileStructure::PlaceholderThumbnail)));
         return;
     }
     navigator->hideThumbnails();

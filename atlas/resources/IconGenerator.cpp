@@ -312,12 +312,14 @@ QMap<QString, Icon> icons()
                               p.drawEllipse(QPointF(w * 0.5, h * 0.3), w * 0.07, h * 0.07);
                               p.fillRect(QRectF(w * 0.43, h * 0.42, w * 0.14, h * 0.35), accent);
                           }};
-    m["next"] = {{28, 28}, [](QPainter &p, int w, int h) {
-                     triangle(p, {w * 0.3, h * 0.15}, {w * 0.3, h * 0.85}, {w * 0.85, h * 0.5}, ink);
-                 }};
-    m["prev"] = {{28, 28}, [](QPainter &p, int w, int h) {
-                     triangle(p, {w * 0.7, h * 0.15}, {w * 0.7, h * 0.85}, {w * 0.15, h * 0.5}, ink);
-                 }};
+    m["next"]
+        = {{28, 28}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.3, h * 0.15}, {w * 0.3, h * 0.85}, {w * 0.85, h * 0.5}, ink);
+           }};
+    m["prev"]
+        = {{28, 28}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.7, h * 0.15}, {w * 0.7, h * 0.85}, {w * 0.15, h * 0.5}, ink);
+           }};
     m["pfeil_rechts"] = {{40, 60}, [](QPainter &p, int w, int h) {
                              triangle(p, {w * 0.2, h * 0.1}, {w * 0.2, h * 0.9}, {w * 0.9, h * 0.5},
                                  QColor(255, 255, 255, 200));
@@ -357,16 +359,16 @@ QMap<QString, Icon> icons()
                                p.drawPolygon(QPolygonF({{w * 0.25, 1.0}, {w * 0.75, 1.0},
                                    {w * 0.75, h - 1.0}, {w * 0.5, h * 0.75}, {w * 0.25, h - 1.0}}));
                            }};
-    m["3D-vorhanden2"] = {{24, 24}, [](QPainter &p, int w, int h) {
-                              triangle(p, {0, h * 0.9}, {w * 0.45, h * 0.15}, {w * 0.9, h * 0.9}, ink);
-                              triangle(p, {w * 0.35, h * 0.9}, {w * 0.7, h * 0.4}, {qreal(w), h * 0.9},
-                                  grey);
-                          }};
-    const QStringList toolbarIcons = {QStringLiteral("chronik"), QStringLiteral("speichern"),
-        QStringLiteral("split-laden"), QStringLiteral("split-entfernen"),
-        QStringLiteral("split_zoomsync"), QStringLiteral("zedore_icon"),
-        QStringLiteral("webportal"), QStringLiteral("fenster"),
-        QStringLiteral("klapppfeil_geschlossen")};
+    m["3D-vorhanden2"]
+        = {{24, 24}, [](QPainter &p, int w, int h) {
+               triangle(p, {0, h * 0.9}, {w * 0.45, h * 0.15}, {w * 0.9, h * 0.9}, ink);
+               triangle(p, {w * 0.35, h * 0.9}, {w * 0.7, h * 0.4}, {qreal(w), h * 0.9}, grey);
+           }};
+    const QStringList toolbarIcons
+        = {QStringLiteral("chronik"), QStringLiteral("speichern"), QStringLiteral("split-laden"),
+            QStringLiteral("split-entfernen"), QStringLiteral("split_zoomsync"),
+            QStringLiteral("zedore_icon"), QStringLiteral("webportal"), QStringLiteral("fenster"),
+            QStringLiteral("klapppfeil_geschlossen")};
     for (int i = 0; i < toolbarIcons.size(); ++i) {
         // Plain marks, one shape each, so buttons stay distinguishable.
         m[toolbarIcons.at(i)] = {{56, 56}, [i](QPainter &p, int w, int h) {

@@ -33,11 +33,13 @@ def karte(m, scale_number):
     out.append(_element("projektion", m.get("projection_text", "")))
     if "blend" in m:
         count, position = m["blend"]
-        out.append("    <ueberblendgruppe>")
-        out.append(_element("anzahl", str(count), "      "))
-        out.append(_element("typ", "ueberblendbar", "      "))
-        out.append(_element("position", str(position), "      "))
-        out.append("    </ueberblendgruppe>")
+        # One group element per kind; the split kinds enable the time slider's split layouts.
+        for kind in m.get("blend_kinds", ["ueberblendbar"]):
+            out.append("    <ueberblendgruppe>")
+            out.append(_element("anzahl", str(count), "      "))
+            out.append(_element("typ", kind, "      "))
+            out.append(_element("position", str(position), "      "))
+            out.append("    </ueberblendgruppe>")
     for code, name in m.get("groups", []):
         out.append("    <ThemaTKS code=%s>%s</ThemaTKS>" % (quoteattr(code), escape(name)))
     out.append("  </karte>")

@@ -203,7 +203,8 @@ BLEND_COMMON = {"page": "30", "figure": "01", "topic": "Europa", "subtopic": "Mi
                 "region": BLEND_REGION, "projection": "M{w}", "width": 2048, "dpi": 256,
                 "scale_at": (11.0, 50.5), "scale_km": 200, "tiles": ("jpeg", 24),
                 "projection_text": "Mercator-Projektion", "legend": LEGEND_BLEND,
-                "groups": [("1.0.0", "Natur und Umwelt")]}
+                "groups": [("1.0.0", "Natur und Umwelt")],
+                "blend_kinds": ["ueberblendbar", "vertikal", "horizontal"]}
 STATES = [("DE", "cornsilk"), ("FR", "lightpink"), ("PL", "lightgoldenrod1"), ("CZ", "lightblue"),
           ("AT", "palegreen"), ("CH", "thistle"), ("IT", "lightsalmon"), ("NL", "khaki"),
           ("BE", "lightcyan"), ("LU", "plum"), ("DK", "wheat"), ("HU", "darkseagreen1"),

@@ -19,7 +19,8 @@
 
 namespace {
 
-struct ButtonRow {
+struct ButtonRow
+{
     const char *name;
     int id;
     const char *icon;
@@ -27,21 +28,21 @@ struct ButtonRow {
 
 // Left to right.
 const ButtonRow buttonRows[] = {
-    { "TB_Verlauf", Toolbar::History, "chronik" },
-    { "TB_Save", Toolbar::SaveScene, "speichern" },
-    { "TB_Bookmark", Toolbar::Bookmark, nullptr },
-    { "TB_AddMap", Toolbar::AddMap, "split-laden" },
-    { "TB_RemoveMap", Toolbar::RemoveMap, "split-entfernen" },
-    { "TB_SyncMap", Toolbar::SyncMap, "split_zoomsync" },
-    { "TB_VerticalView", Toolbar::VerticalView, "split-horizontal" },
-    { "TB_HorizontalView", Toolbar::HorizontalView, "split-vertikal" },
-    { "TB_Aufgaben", Toolbar::Exercises, "aufgaben" },
-    { "TB_View3D", Toolbar::View3D, "3D-oeffnen2" },
-    { "TB_Zedore", Toolbar::Globe, "zedore_icon" },
-    { "TB_Website", Toolbar::Website, "webportal" },
-    { "TB_Coach", Toolbar::Coach, "coach" },
-    { "TB_WindowLayout", Toolbar::WindowLayout, "fenster" },
-    { "TB_WindowLayoutArrow", Toolbar::WindowLayoutArrow, "klapppfeil_geschlossen" },
+    {"TB_Verlauf", Toolbar::History, "chronik"},
+    {"TB_Save", Toolbar::SaveScene, "speichern"},
+    {"TB_Bookmark", Toolbar::Bookmark, nullptr},
+    {"TB_AddMap", Toolbar::AddMap, "split-laden"},
+    {"TB_RemoveMap", Toolbar::RemoveMap, "split-entfernen"},
+    {"TB_SyncMap", Toolbar::SyncMap, "split_zoomsync"},
+    {"TB_VerticalView", Toolbar::VerticalView, "split-horizontal"},
+    {"TB_HorizontalView", Toolbar::HorizontalView, "split-vertikal"},
+    {"TB_Aufgaben", Toolbar::Exercises, "aufgaben"},
+    {"TB_View3D", Toolbar::View3D, "3D-oeffnen2"},
+    {"TB_Zedore", Toolbar::Globe, "zedore_icon"},
+    {"TB_Website", Toolbar::Website, "webportal"},
+    {"TB_Coach", Toolbar::Coach, "coach"},
+    {"TB_WindowLayout", Toolbar::WindowLayout, "fenster"},
+    {"TB_WindowLayoutArrow", Toolbar::WindowLayoutArrow, "klapppfeil_geschlossen"},
 };
 constexpr int foldableItems = 13; // TB_Verlauf to TB_Coach
 
@@ -102,7 +103,7 @@ Toolbar::Toolbar(QWidget *parent)
     }
 
     if (MyUI *ui = MyUI::instance())
-        ui->scaleLayouts({ l3, l2, l1, h2, h1 });
+        ui->scaleLayouts({l3, l2, l1, h2, h1});
     m_header->ui->lblMinimize->id = FoldLabel;
     m_header->connectClicked(this);
 
@@ -118,7 +119,7 @@ Toolbar::Toolbar(QWidget *parent)
     arrowItem->button()->setObjectName(QStringLiteral("WindowLayoutArrow"));
     arrowItem->button()->indicatorVisible = false;
     arrowItem->button()->setMinimumWidth(arrowItem->minimumWidth());
-    for (const char *name : { "TB_SyncMap", "TB_VerticalView", "TB_HorizontalView", "TB_Bookmark" })
+    for (const char *name : {"TB_SyncMap", "TB_VerticalView", "TB_HorizontalView", "TB_Bookmark"})
         item(QLatin1String(name))->button()->setCheckable(true);
 
     m_commandGroup = std::make_unique<QButtonGroup>();
@@ -134,11 +135,11 @@ Toolbar::Toolbar(QWidget *parent)
             group = m_orientationGroup.get();
         group->addButton(item(QLatin1String(row.name))->button(), row.id);
     }
-    for (QButtonGroup *group : { m_commandGroup.get(), m_splitGroup.get(), m_orientationGroup.get() })
+    for (QButtonGroup *group : {m_commandGroup.get(), m_splitGroup.get(), m_orientationGroup.get()})
         connect(group, &QButtonGroup::idClicked, this, &Toolbar::slotClickedItem);
 
     button(RemoveMap)->setChecked(false);
-    for (int id : { RemoveMap, SyncMap, VerticalView, HorizontalView })
+    for (int id : {RemoveMap, SyncMap, VerticalView, HorizontalView})
         button(id)->setEnabled(false);
     ZRApplication *a = app();
     if (!a || a->options()->isBavaria())
@@ -162,7 +163,8 @@ UtilsItem *Toolbar::item(const QString &name) const
 
 Button *Toolbar::button(int command) const
 {
-    for (QButtonGroup *group : { m_commandGroup.get(), m_splitGroup.get(), m_orientationGroup.get() }) {
+    for (QButtonGroup *group :
+        {m_commandGroup.get(), m_splitGroup.get(), m_orientationGroup.get()}) {
         if (auto *b = static_cast<Button *>(group->button(command)))
             return b;
     }
@@ -218,7 +220,7 @@ void Toolbar::setUnsplitState()
     button(AddMap)->setEnabled(true);
     button(RemoveMap)->setEnabled(false);
     m_orientationGroup->setExclusive(false);
-    for (int id : { SyncMap, VerticalView, HorizontalView }) {
+    for (int id : {SyncMap, VerticalView, HorizontalView}) {
         Button *b = button(id);
         b->setEnabled(false);
         b->setChecked(false);
@@ -244,16 +246,12 @@ void Toolbar::updateButtons(int command)
             button(SyncMap)->setEnabled(true);
         button(SyncMap)->setChecked(!button(SyncMap)->isChecked());
         break;
-    case 14:
-        setSplitState();
-        Q_FALLTHROUGH();
+    case 14: setSplitState(); Q_FALLTHROUGH();
     case VerticalView:
         button(HorizontalView)->setChecked(false);
         button(VerticalView)->setChecked(true);
         break;
-    case 15:
-        setSplitState();
-        Q_FALLTHROUGH();
+    case 15: setSplitState(); Q_FALLTHROUGH();
     case HorizontalView:
         button(VerticalView)->setChecked(false);
         button(HorizontalView)->setChecked(true);
@@ -320,18 +318,18 @@ void Toolbar::toggleFolded()
 
 void Toolbar::retranslate()
 {
-    static const char *const tips[] = { QT_TR_NOOP("Bisherigen Verlauf aufrufen"),
-        QT_TR_NOOP("Aktuelle Szene speichern"),
-        QT_TR_NOOP("Aktuelle Karte zu Ihren Favoriten hinzufügen"),
-        QT_TR_NOOP("Geteilte Kartenansicht"), QT_TR_NOOP("Geteilte Kartenansicht aufheben"),
-        QT_TR_NOOP("Geteilte Kartenansicht synchronisieren"),
-        QT_TR_NOOP("Kartenansicht vertikal teilen"), QT_TR_NOOP("Kartenansicht horizontal teilen"),
-        QT_TR_NOOP("Aufgaben"), QT_TR_NOOP("3D-Relief-Ansicht"),
-        QT_TR_NOOP("Aktuelle Karte auf dem Sphaerix anzeigen"),
-        QT_TR_NOOP("Veltmar-Webseite mit weiteren Informationen zur aktuellen Karte anzeigen"),
-        QT_TR_NOOP("Veltmar Coach für die aktuelle Karte aufrufen"),
-        QT_TR_NOOP("Palettenauswahl einblenden/ausblenden"),
-        QT_TR_NOOP("Auswahl der anzuzeigenden Paletten") };
+    static const char *const tips[]
+        = {QT_TR_NOOP("Bisherigen Verlauf aufrufen"), QT_TR_NOOP("Aktuelle Szene speichern"),
+            QT_TR_NOOP("Aktuelle Karte zu Ihren Favoriten hinzufügen"),
+            QT_TR_NOOP("Geteilte Kartenansicht"), QT_TR_NOOP("Geteilte Kartenansicht aufheben"),
+            QT_TR_NOOP("Geteilte Kartenansicht synchronisieren"),
+            QT_TR_NOOP("Kartenansicht vertikal teilen"),
+            QT_TR_NOOP("Kartenansicht horizontal teilen"), QT_TR_NOOP("Aufgaben"),
+            QT_TR_NOOP("3D-Relief-Ansicht"), QT_TR_NOOP("Aktuelle Karte auf dem Sphaerix anzeigen"),
+            QT_TR_NOOP("Veltmar-Webseite mit weiteren Informationen zur aktuellen Karte anzeigen"),
+            QT_TR_NOOP("Veltmar Coach für die aktuelle Karte aufrufen"),
+            QT_TR_NOOP("Palettenauswahl einblenden/ausblenden"),
+            QT_TR_NOOP("Auswahl der anzuzeigenden Paletten")};
     for (int i = 0; i < int(std::size(buttonRows)); ++i)
         item(QLatin1String(buttonRows[i].name))->setToolTip(tr(tips[i]));
     m_header->setToolTip(tr("Zusatzfunktionen"));

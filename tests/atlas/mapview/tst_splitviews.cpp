@@ -1,0 +1,374 @@
+// The program on a copy of the sample edition: the overlays of the Germany map (scale bar,
+// navigator panel, toolbar), the hand-off file of the toolbar's globe command, two views
+// side by side with coupled wheel steps, the view section of scene documents and the time
+// slider of the blend group. Screenshots are left in build/tests.
+#include "../../TestTools.h"
+
+#include "catalogue/Map.h"
+#include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mapview/LocatorWidget.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/Massstab2.h"
+#include "mapview/SplitViewPage.h"
+#include "mapview/Timeslider.h"
+#include "mapview/TimesliderItem.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRLocatorWidget2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDomDocument>
+#include <QGraphicsPixmapItem>
+#include <QProcess>
+#include <QScreen>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString Germany = QStringLiteral("900100_020_01_01");
+const QString BlendHead = QStringLiteral("900100_030_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+// Takes the URLs the program hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class tst_SplitViews : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    UrlCatcher catcher;
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRSkinManager *window() const { return produkt()->skinManager(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+
+    bool settle(ZRViewObject *v)
+    {
+        ViewScene2 *scene = v->scene();
+        for (int i = 0; i < 600; ++i) {
+            v->view()->viewport()->update();
+            QTest::qWait(10);
+            if (scene->isLoaded() && !scene->hasPendingTiles()
+                && !scene->isSceneTimerActive(ViewScene2::UpdateTimer))
+                return true;
+        }
+        return false;
+    }
+
+    bool screenshot(const QString &name)
+    {
+        const QPixmap shot = window()->screen()->grabWindow(window()->winId());
+        return !shot.isNull() && shot.save(QStringLiteral(BUILD_DIR "/tests/") + name);
+    }
+
+    void wheel(ZRViewObject *v)
+    {
+        QWidget *viewport = v->view()->viewport();
+        const QPoint centre = viewport->rect().center();
+        QWheelEvent event(QPointF(centre), QPointF(viewport->mapToGlobal(centre)), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    void clickToolbar(const char *name)
+    {
+        Button *button = window()->toolbar()->item(QLatin1String(name))->button();
+        QVERIFY(button->isEnabled());
+        button->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        window()->locatorWidget()->initialize();
+        window()->locatorWidget()->move(window()->width() - 260, 120);
+        window()->locatorWidget()->show();
+        window()->toolbar()->move(300, 80);
+        window()->toolbar()->show();
+        control()->slotChangeMapView(Germany);
+        QCOMPARE(view()->map()->mapId(), Germany);
+        QVERIFY(settle(view()));
+    }
+
+    // The scale bar stands at the lower left with "0", two values and "km"; the navigator
+    // panel has the thumbnail's shape and a red frame.
+    void germanyOverlays()
+    {
+        Massstab2 *bar = view()->scaleBar();
+        QVERIFY(bar->isShown());
+        QVERIFY(bar->bar()->isVisible());
+        QVERIFY(bar->bar()->line().length() > 0);
+        QCOMPARE(bar->label(Massstab2::LabelZero)->text(), QStringLiteral("0"));
+        QCOMPARE(bar->label(Massstab2::LabelUnit)->text(), QStringLiteral("km"));
+        QVERIFY(!bar->label(Massstab2::LabelFull)->text().isEmpty());
+        const QRectF scene = view()->scene()->sceneRect();
+        QVERIFY(bar->bar()->pos().x() < scene.width() / 4);
+        QVERIFY(bar->bar()->pos().y() > scene.height() * 3 / 4);
+        QCOMPARE(bar->projectionText(), view()->map()->projektion());
+
+        LocatorWidget *navigator = view()->locatorWidget();
+        QVERIFY(navigator);
+        QVERIFY(navigator->frame()->isVisible());
+        QCOMPARE(navigator->frame()->pen().color(), QColor(Qt::red));
+        QGraphicsPixmapItem *thumb = navigator->thumbnailItem(0);
+        QVERIFY(thumb && !thumb->pixmap().isNull());
+        QTRY_VERIFY(window()->locatorWidget()->isVisible());
+        QVERIFY(screenshot(QStringLiteral("overlays-germany.png")));
+    }
+
+    // The panel follows its navigator: width and height of the thumbnail plus the frame and
+    // the header.
+    void navigatorPanelSize()
+    {
+        ZRLocatorWidget2 *panel = window()->locatorWidget();
+        panel->resizeToLocators(QSizeF(200, 150));
+        QCOMPARE(panel->size(), QSize(204, 154 + panel->header()->height()));
+    }
+
+    // Zooming the map by two halves the frame; dragging the frame moves the map.
+    void navigatorFollowsAndMovesTheMap()
+    {
+        LocatorWidget *navigator = view()->locatorWidget();
+        ViewScene2 *scene = view()->scene();
+        scene->setZoomLevel(0.2f);
+        QVERIFY(settle(view()));
+        const QSizeF before = navigator->frame()->rect().size();
+        scene->setZoomLevel(0.4f);
+        QVERIFY(settle(view()));
+        const QSizeF after = navigator->frame()->rect().size();
+        QVERIFY2(qAbs(after.width() * 2 - before.width()) < 1.0
+                && qAbs(after.height() * 2 - before.height()) < 1.0,
+            qPrintable(QStringLiteral("%1x%2 -> %3x%4")
+                           .arg(before.width())
+                           .arg(before.height())
+                           .arg(after.width())
+                           .arg(after.height())));
+        const QPointF pan = scene->panOffset();
+        const QPointF old = navigator->frame()->pos();
+        navigator->frame()->moveBy(5, 3);
+        emit navigator->frame()->signalItemMoved(old);
+        QVERIFY(settle(view()));
+        QVERIFY(scene->panOffset() != pan);
+    }
+
+    // The toolbar's globe command writes the hand-off file into a folder of the user alone
+    // and opens it by association.
+    void globeHandOff()
+    {
+        catcher.urls.clear();
+        control()->slotClickedItem(Toolbar::Globe);
+        QCOMPARE(catcher.urls.size(), 1);
+        const QString path = catcher.urls.first().toLocalFile();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("tpx.tpxfile"));
+        QCOMPARE(QFileInfo(path).size(), qint64(44));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        const testtools::SToolResult read = testtools::runPython(
+            QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py"), {"read", path});
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(QString::fromLatin1(read.out).trimmed(), QStringLiteral("900100 1 20 1 1 0"));
+    }
+
+    // Splitting: two views side by side, the toolbar in its split state.
+    void splitSideBySide()
+    {
+        clickToolbar("TB_AddMap");
+        QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
+        QVERIFY(!window()->isNormalViewPage());
+        Toolbar *toolbar = window()->toolbar();
+        QVERIFY(!toolbar->button(Toolbar::AddMap)->isEnabled());
+        QVERIFY(toolbar->button(Toolbar::RemoveMap)->isEnabled());
+        QVERIFY(toolbar->button(Toolbar::VerticalView)->isChecked());
+        QVERIFY(!toolbar->button(Toolbar::Exercises)->isEnabled());
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        QVERIFY(one && two);
+        QCOMPARE(one->view(), window()->splitGraphicsView1());
+        QCOMPARE(two->view(), window()->splitGraphicsView2());
+        QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), Germany, 10000);
+        QVERIFY(settle(one));
+        QVERIFY(settle(two));
+        // The browser opened to choose the second map; close it for the picture.
+        window()->showMapIfNoWindowOpen(QString());
+        QTest::qWait(200);
+        QVERIFY(screenshot(QStringLiteral("overlays-split.png")));
+    }
+
+    // With coupling on, one wheel step in the left view zooms both.
+    void coupledWheel()
+    {
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(control()->isCoupledSplit());
+        const float left = one->zoomLevel();
+        const float right = two->zoomLevel();
+        wheel(one);
+        QVERIFY(settle(one));
+        QVERIFY(one->zoomLevel() > left);
+        QVERIFY2(two->zoomLevel() > right,
+            qPrintable(QStringLiteral("%1 -> %2").arg(right).arg(two->zoomLevel())));
+        // A pan of the left view pans the right one by the same delta.
+        const QPointF pan = two->scene()->panOffset();
+        one->scene()->panBy(QPointF(20, 10));
+        QCOMPARE(two->scene()->panOffset() - pan, QPointF(20, 10));
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(!control()->isCoupledSplit());
+    }
+
+    // The view section of a split document, checked by xmllint and a Python reader, then read
+    // back: the stored state is applied only after both views reported loading.
+    void viewSectionRoundTrip()
+    {
+        QDomDocument document;
+        QDomElement szene = document.createElement(QStringLiteral("szene"));
+        document.appendChild(szene);
+        control()->writeViewState(szene, false);
+        const QString file = root->filePath(QStringLiteral("split.xml"));
+        QVERIFY(testtools::writeFile(file, document.toByteArray()));
+        QCOMPARE(QProcess::execute(QStringLiteral("xmllint"), {"--noout", file}), 0);
+        const testtools::SToolResult read = testtools::runPython(
+            QStringLiteral(TESTS_DIR "/atlas/mapview/read_viewsection.py"), {file});
+        QCOMPARE(read.exitCode, 0);
+        const QList<int> sizes = window()->splitViewPage()->splitter()->sizes();
+        const int active = control()->activeIndex();
+        const QString expected = QStringLiteral("manager map horizontal %1 %2\n"
+                                                "view %3 1\nview %4 0\n"
+                                                "manager paint - - -\ninfo %3 -\ninfo %4 -\n")
+                                     .arg(sizes.value(0))
+                                     .arg(sizes.value(1))
+                                     .arg(active)
+                                     .arg(active == 0 ? 1 : 0);
+        QCOMPARE(QString::fromLatin1(read.out), expected);
+
+        control()->readViewState(szene);
+        const ViewLayoutRecord *record = control()->layoutRecord();
+        QCOMPARE(record->mode, int(ZRViewControl::SideBySide));
+        QCOMPARE(record->sizes, sizes);
+        QVERIFY(control()->viewOne()->restoring);
+        QVERIFY(control()->viewTwo()->restoring);
+        QMetaObject::invokeMethod(control()->viewOne(), "signalLoading");
+        QVERIFY(control()->viewOne()->restoring);
+        QMetaObject::invokeMethod(control()->viewTwo(), "signalLoading");
+        QVERIFY(!control()->viewOne()->restoring);
+        QVERIFY(!control()->viewTwo()->restoring);
+    }
+
+    // Ending the split: one view again, nothing mirrored even with the flag set.
+    void splitOff()
+    {
+        control()->setViewsCoupled(true);
+        clickToolbar("TB_RemoveMap");
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(control()->splitMode(), int(ZRViewControl::SingleView));
+        QVERIFY(!control()->viewsCoupled());
+        QVERIFY(!window()->toolbar()->button(Toolbar::VerticalView)->isChecked());
+        QVERIFY(!window()->toolbar()->button(Toolbar::HorizontalView)->isChecked());
+        control()->setViewsCoupled(true);
+        ZRViewObject *shown = view();
+        ZRViewObject *hidden = control()->otherView();
+        const float other = hidden->zoomLevel();
+        wheel(shown);
+        QVERIFY(settle(shown));
+        QCOMPARE(hidden->zoomLevel(), other);
+        control()->setViewsCoupled(false);
+    }
+
+    // The blend group's time slider: its members' labels and the mixed colours at 50 %.
+    void blendTimeslider()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        Timeslider *slider = view()->timeslider();
+        QVERIFY(slider->item()->isVisible());
+        QCOMPARE(slider->item()->labels(), view()->map()->blendSliderLabels());
+        QVERIFY(slider->item()->isLayoutButtonEnabled(14));
+        QVERIFY(slider->item()->isLayoutButtonEnabled(15));
+        slider->setSliderPosition(Timeslider::trackLength() / 4);
+        QVERIFY(settle(view()));
+        QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
+        QDir().mkpath(root.filePath(QLatin1String(sub)));
+    QFile::setPermissions(root.filePath("runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QProcess::execute(QStringLiteral("cp"),
+            {"-r", QStringLiteral(BUILD_DIR "/sampledata/."), root.filePath("shared/Kartovia")})
+        != 0)
+        return 2;
+    qputenv("HOME", root.filePath("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
+    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
+    qputenv("QT_FONT_DPI", "96");
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    auto *application = new ZRApplication({}, argc, argv);
+    application->setScale(1.0);
+    Settings(QStringLiteral("produktmanager")).setValue(QStringLiteral("id"), "900100");
+    Settings(QStringLiteral("optionen"))
+        .setValue(QStringLiteral("contentserver"), "http://127.0.0.1:1");
+    Settings(QStringLiteral("optionen/plattform")).setValue(QStringLiteral("bundesland"), "Berlin");
+    application->initialize();
+
+    tst_SplitViews test;
+    test.root = &root;
+    int result = 1;
+    QObject::connect(application, &Application::signalRunning, application, [&] {
+        QTimer::singleShot(0, [&] {
+            result = QTest::qExec(&test, argc, argv);
+            application->exitWithoutQuestion = true;
+            application->plattform()->slotExitApplication();
+        });
+    });
+    application->exec();
+    delete application;
+    return result;
+}
+
+#include "tst_splitviews.moc"
