@@ -51,7 +51,7 @@ QRectF MesswerkzeugItem2::boundingRect() const
 {
     const double s = MyUI::scale();
     const QRectF r = m_pictureItem->transform().mapRect(m_pictureItem->boundingRect());
-    const qreal h = (m_pictureItem->isVisible() ? r.height() : 0) + headerHeight * s + 4 * s;
+    const qreal h = (m_pictureItem->isVisibleTo(this) ? r.height() : 0) + headerHeight * s + 4 * s;
     return QRectF(0, 0, r.width() + 4 * s, h);
 }
 
@@ -91,7 +91,7 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
         = QFontMetrics(font).elidedText(tr("Symbol-Messwerkzeug"), Qt::ElideRight, int(w - 30 * s));
     painter->drawText(QPoint(int(12 * s), int(17 * s)), title);
 
-    const QPixmap &icon = m_pictureItem->isVisible() ? m_collapseIcon : m_expandIcon;
+    const QPixmap &icon = m_pictureItem->isVisibleTo(this) ? m_collapseIcon : m_expandIcon;
     painter->drawPixmap(QPoint(int(w - icon.width() - 9 * s), int(9 * s)), icon);
 }
 
@@ -99,7 +99,7 @@ void MesswerkzeugItem2::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (buttonRect().contains(event->pos())) {
         prepareGeometryChange();
-        m_pictureItem->setVisible(!m_pictureItem->isVisible());
+        m_pictureItem->setVisible(!m_pictureItem->isVisibleTo(this));
         update();
     }
     QGraphicsItem::mousePressEvent(event);

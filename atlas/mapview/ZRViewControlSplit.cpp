@@ -112,6 +112,7 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (m_otherView)
         m_otherView->setActive(false, true);
     syncCoupledView(m_activeView);
+    window->updateForActiveView(m_activeView, true);
 }
 
 void ZRViewControl::slotPressView(const QString &name)

@@ -10,6 +10,7 @@
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Messwerkzeug.h"
@@ -104,6 +105,8 @@ TopTextItem *ZRViewObject::topTextItem()
 void ZRViewObject::hideOverlays()
 {
     topTextItem()->hide();
+    if (m_navigator)
+        m_navigator->hide();
 }
 
 void ZRViewObject::loadStartMap()

@@ -385,12 +385,14 @@ private slots:
     {
         QTest::addColumn<QPolygonF>("outline");
         QTest::addColumn<float>("zoom");
-        QTest::newRow("fits") << QPolygonF({{10, 10}, {110, 10}, {110, 60}}) << 1.1f;
-        const double wide = 2 * 800 / 1.1;
-        QTest::newRow("twice too wide") << QPolygonF({{0, 0}, {wide, 0}, {wide, 100}}) << 0.55f;
-        const double high = 4 * 480 / 1.1;
+        // A view of 10000 x 6000 leaves 8000 x 4800; the pen's width hardly counts at this size.
+        QTest::newRow("fits") << QPolygonF({{10, 10}, {110, 10}, {110, 60}, {10, 60}}) << 1.1f;
+        const double wide = 2 * 8000 / 1.1;
+        QTest::newRow("twice too wide")
+            << QPolygonF({{0, 0}, {wide, 0}, {wide, 100}, {0, 100}}) << 0.55f;
+        const double high = 4 * 4800 / 1.1;
         QTest::newRow("too wide and too high")
-            << QPolygonF({{0, 0}, {wide, 0}, {wide, high}}) << 0.275f;
+            << QPolygonF({{0, 0}, {wide, 0}, {wide, high}, {0, high}}) << 0.275f;
     }
 
     void searchHitZoom()
@@ -398,9 +400,9 @@ private slots:
         QFETCH(QPolygonF, outline);
         QFETCH(float, zoom);
         ViewScene2 scene;
-        scene.setSceneRect(0, 0, 1000, 600);
+        scene.setSceneRect(0, 0, 10000, 6000);
         PathText highlight(&scene);
-        highlight.setSizes(2000, 1000, 2000, 1000);
+        highlight.setSizes(20000, 10000, 20000, 10000);
         highlight.show(outline);
         QVERIFY2(qAbs(highlight.lastZoom() - zoom) < 1e-3,
             qPrintable(QString::number(highlight.lastZoom())));
