@@ -11,6 +11,7 @@
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/LocatorWidget.h"
@@ -159,9 +160,28 @@ private slots:
         QCOMPARE(panel->size(), QSize(204, 154 + panel->header()->height()));
     }
 
+    // The blend group's time slider: its members' labels and the mixed colours at 50 %.
+    void blendTimeslider()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        Timeslider *slider = view()->timeslider();
+        QVERIFY(slider->item()->isVisible());
+        QCOMPARE(slider->item()->labels(), view()->map()->blendSliderLabels());
+        QVERIFY(slider->item()->isLayoutButtonEnabled(14));
+        QVERIFY(slider->item()->isLayoutButtonEnabled(15));
+        slider->setSliderPosition(Timeslider::trackLength() / 4);
+        QVERIFY(settle(view()));
+        QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
+    }
+
     // Zooming the map by two halves the frame; dragging the frame moves the map.
     void navigatorFollowsAndMovesTheMap()
     {
+        control()->slotChangeMapView(Germany);
+        QCOMPARE(view()->map()->mapId(), Germany);
+        QVERIFY(settle(view()));
         LocatorWidget *navigator = view()->locatorWidget();
         ViewScene2 *scene = view()->scene();
         scene->setZoomLevel(0.2f);
@@ -307,22 +327,6 @@ private slots:
         QVERIFY(settle(shown));
         QCOMPARE(hidden->zoomLevel(), other);
         control()->setViewsCoupled(false);
-    }
-
-    // The blend group's time slider: its members' labels and the mixed colours at 50 %.
-    void blendTimeslider()
-    {
-        control()->slotChangeMapView(BlendHead);
-        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
-        QVERIFY(settle(view()));
-        Timeslider *slider = view()->timeslider();
-        QVERIFY(slider->item()->isVisible());
-        QCOMPARE(slider->item()->labels(), view()->map()->blendSliderLabels());
-        QVERIFY(slider->item()->isLayoutButtonEnabled(14));
-        QVERIFY(slider->item()->isLayoutButtonEnabled(15));
-        slider->setSliderPosition(Timeslider::trackLength() / 4);
-        QVERIFY(settle(view()));
-        QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
     }
 };
 
