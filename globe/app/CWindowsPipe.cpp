@@ -11,8 +11,10 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +47,22 @@ bool peerIsUser(const QLocalSocket &socket)
     if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return false;
     return cred.uid == geteuid();
+}
+
+bool socketAnswers(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
 }
 
 } // namespace
@@ -110,16 +128,13 @@ void CWindowsPipe::run()
 {
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket left by an ended program is replaced; one that still answers is not taken.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(mPath);
-        const bool alive = probe.waitForConnected(200);
-        probe.abort();
-        if (!alive)
-            QLocalServer::removeServer(mPath);
+    // A socket left by an ended program is replaced; one that still answers is not taken
+    // (listening with access options would silently replace it).
+    mListenResult = false;
+    if (!socketAnswers(mPath)) {
+        QLocalServer::removeServer(mPath);
+        mListenResult = server.listen(mPath);
     }
-    mListenResult = server.listen(mPath);
     mListening->release();
     if (!mListenResult) {
         std::puts("***** CWindowsPipe::CreateServer: listen failed");

@@ -536,6 +536,8 @@ void CQtTabDialog::MapTableClicked(int row, int column)
     }
     if (index >= 0 && index < int(MapInfoVec.size())) {
         mCurrentMap = &MapInfoVec[size_t(index)];
+        // The variants of an earlier map must not follow this one.
+        mMapLoadDeque.clear();
         emit SignalMapControlDialog(mCurrentMap);
         if (mMapsXml) {
             mMapsXml->ClearSegmentQueue();

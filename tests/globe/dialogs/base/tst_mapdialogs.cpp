@@ -16,6 +16,7 @@
 #include "ui_CQtVeltmarMapsControl.h"
 
 #include <QDesktopServices>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QtTest>

@@ -17,6 +17,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(CMapInfoXml *)
+Q_DECLARE_METATYPE(ELinkMode)
+Q_DECLARE_METATYPE(ELanguage)
 
 namespace {
 
