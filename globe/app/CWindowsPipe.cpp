@@ -42,7 +42,9 @@ bool readExactly(QIODevice &in, char *out, int size, QElapsedTimer &clock, int t
 // Only a process of the user who runs the globe may hand it commands.
 bool peerIsUser(const QLocalSocket &socket)
 {
-    struct ucred cred {};
+    struct ucred cred
+    {
+    };
     socklen_t length = sizeof cred;
     if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return false;
@@ -159,9 +161,7 @@ void CWindowsPipe::run()
     server.close();
 }
 
-void CWindowsPipe::OnMessage(const SPipeRecord &)
-{
-}
+void CWindowsPipe::OnMessage(const SPipeRecord &) { }
 
 bool CWindowsPipe::SendToPipe(
     int type, const QString &path, const char *payload, int size, int timeoutMs)
@@ -179,8 +179,7 @@ bool CWindowsPipe::SendToPipe(
     if (payload && size > 0)
         socket.write(payload, size);
     socket.flush();
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(timeoutMs)) {
-    }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(timeoutMs)) { }
     socket.disconnectFromServer();
     return true;
 }

@@ -60,18 +60,14 @@ int CG3D_Engine::ProcessCacheData(const char *data, int size, const CSegment *se
     case EMSG_FILE_MISSING:
     case EMSG_FILE:
     case EMSG_READ_ERROR:
-    case EMSG_FILE_LIST:
-        return type;
+    case EMSG_FILE_LIST: return type;
     case EMSG_SEGMENT_TOWNS:
         // A town message names no segment of its own; without the request's it has no place.
         if (segment)
             ProcessTownData(data, size, *segment);
         return type;
-    case EMSG_TOWN_SEARCH:
-        ProcessTownSearchData(data, size);
-        return type;
-    default:
-        break;
+    case EMSG_TOWN_SEARCH: ProcessTownSearchData(data, size); return type;
+    default: break;
     }
     DumpServerMessage(data, size);
     std::ostringstream s;
@@ -214,8 +210,8 @@ bool CG3D_Engine::CacheVersionTest(
     if (mapsChanged)
         folders.push_back(mPaths.mVeltmarMapsDir);
     std::ostringstream out;
-    out << "TEXTURES\t" << mCacheVersionTextures << "\nLINES\t" << mCacheVersionLines
-        << "\nMAPS\t" << mCacheVersionMaps << "\n";
+    out << "TEXTURES\t" << mCacheVersionTextures << "\nLINES\t" << mCacheVersionLines << "\nMAPS\t"
+        << mCacheVersionMaps << "\n";
     const std::string text = out.str();
     // A failed write is not reported: the next start repeats the test.
     WriteFileAtomically(localPath(path), text.data(), qint64(text.size()));

@@ -34,8 +34,8 @@ void CQtLegendeDialog::Init()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     if (mParent)
-        connect(this, SIGNAL(SignalLegendeDialogClosed()), mParent,
-            SLOT(SlotLegendeDialogClosed()));
+        connect(
+            this, SIGNAL(SignalLegendeDialogClosed()), mParent, SLOT(SlotLegendeDialogClosed()));
     connect(mUi->scale100p, &QRadioButton::clicked, this, &CQtLegendeDialog::SlotClicked100p);
     connect(mUi->scale50p, &QRadioButton::clicked, this, &CQtLegendeDialog::SlotClicked50p);
     connect(mUi->scale25p, &QRadioButton::clicked, this, &CQtLegendeDialog::SlotClicked25p);
@@ -79,8 +79,8 @@ void CQtLegendeDialog::LoadLegende(QByteArray *data, const char *path)
         return;
     if (jpeg.mBits == 8)
         jpeg.ExpandGrey();
-    const QImage image(jpeg.mData, jpeg.mWidth, jpeg.mHeight, jpeg.mWidth * 3,
-        QImage::Format_RGB888);
+    const QImage image(
+        jpeg.mData, jpeg.mWidth, jpeg.mHeight, jpeg.mWidth * 3, QImage::Format_RGB888);
     *mPixmap = QPixmap::fromImage(image);
     if (mPixmap->isNull()) {
         ShowMessageBox("QPixmap::fromImage failed (CQtLegendeDialog)");
@@ -99,10 +99,8 @@ void CQtLegendeDialog::SetScale(int divisor)
         ? *mPixmap
         : mPixmap->scaled(mPixmap->width() / divisor, mPixmap->height() / divisor,
             Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const int viewWidth =
-        std::min(image.width(), int(GlobalWindowWidth() * 0.5f)) + 32;
-    const int viewHeight =
-        std::min(image.height(), int(GlobalWindowHeight() * 2.0f / 3.0f)) + 32;
+    const int viewWidth = std::min(image.width(), int(GlobalWindowWidth() * 0.5f)) + 32;
+    const int viewHeight = std::min(image.height(), int(GlobalWindowHeight() * 2.0f / 3.0f)) + 32;
     SetDialogSizes(viewWidth, viewHeight);
 
     ClearScene();

@@ -22,9 +22,9 @@ QString text(unsigned int id)
     return QString::fromUtf8(GetText(id));
 }
 
-const char *const kLayersOffMessage =
-    "Ebenen werden nicht dargestellt, solange eine Veltmar-Karte geladen ist. Schalten Sie die "
-    "Karte aus, um die Ebenen zu sehen";
+const char *const kLayersOffMessage
+    = "Ebenen werden nicht dargestellt, solange eine Veltmar-Karte geladen ist. Schalten Sie die "
+      "Karte aus, um die Ebenen zu sehen";
 
 } // namespace
 
@@ -89,7 +89,8 @@ void CQtTabDialog::Init(bool whiteboardMode)
     connect(mUi->sortPage, &QRadioButton::clicked, this, &CQtTabDialog::SlotSortPage);
 
     // The main widget's slots of the same names.
-    ConnectToMainWidget(SIGNAL(SignalChangeLanguage(ELanguage)), SLOT(SlotChangeLanguage(ELanguage)));
+    ConnectToMainWidget(
+        SIGNAL(SignalChangeLanguage(ELanguage)), SLOT(SlotChangeLanguage(ELanguage)));
     ConnectToMainWidget(SIGNAL(SignalDisableKeyboard()), SLOT(SlotDisableKeyboard()));
     ConnectToMainWidget(SIGNAL(SignalActivateMaps()), SLOT(SlotActivateMaps()));
     ConnectToMainWidget(SIGNAL(SignalEigeneSzenen()), SLOT(SlotEigeneSzenen()));
@@ -107,7 +108,8 @@ void CQtTabDialog::Init(bool whiteboardMode)
             SLOT(SlotSetInteractions(bool)));
         connect(mUi->checkBoxProfileActive, SIGNAL(clicked(bool)), mParent,
             SLOT(SlotShowProfiles(bool)));
-        connect(mUi->pushButtonBundesland, SIGNAL(clicked()), mParent, SLOT(SlotBundeslandDialog()));
+        connect(
+            mUi->pushButtonBundesland, SIGNAL(clicked()), mParent, SLOT(SlotBundeslandDialog()));
         connect(mUi->pushButtonSaveScreen, SIGNAL(clicked()), mParent, SLOT(SlotSaveScreen()));
         connect(mUi->pushButtonPrintScreen, SIGNAL(clicked()), mParent, SLOT(SlotPrintScreen()));
         connect(mUi->radioButtonDesktopScheme, SIGNAL(clicked()), mParent,
@@ -142,8 +144,7 @@ void CQtTabDialog::Init(bool whiteboardMode)
     mUi->VeltmarMapsTableWidgetB->verticalHeader()->hide();
     mUi->sortPage->setChecked(true);
 
-    (GetSavedSurfaceMode() == 1 ? mUi->radioButtonWhiteboardScheme
-                                : mUi->radioButtonDesktopScheme)
+    (GetSavedSurfaceMode() == 1 ? mUi->radioButtonWhiteboardScheme : mUi->radioButtonDesktopScheme)
         ->setChecked(true);
     mUi->widget_2->setStyleSheet(
         QString("QWidget#widget_2 { ") + "background-color: rgb(8, 118, 178);" + " }");
@@ -236,21 +237,11 @@ void CQtTabDialog::SlotCurrentChanged(int index)
         mUi->hideButton->click();
 
     switch (index) {
-    case EMENUTAB_GLOBES:
-        SetHeight(220);
-        break;
-    case EMENUTAB_LAYERS:
-        SetHeight(526);
-        break;
-    case EMENUTAB_OPTIONS:
-        SetHeight(500);
-        break;
-    case EMENUTAB_SEARCH:
-        SetHeight(445);
-        break;
-    default:
-        SetHeight(510);
-        break;
+    case EMENUTAB_GLOBES: SetHeight(220); break;
+    case EMENUTAB_LAYERS: SetHeight(526); break;
+    case EMENUTAB_OPTIONS: SetHeight(500); break;
+    case EMENUTAB_SEARCH: SetHeight(445); break;
+    default: SetHeight(510); break;
     }
     mSizeGrip->setVisible(index == EMENUTAB_SCENES || index == EMENUTAB_MAPS);
     if (index == EMENUTAB_LAYERS && mLayersDisabled)
@@ -297,20 +288,11 @@ void CQtTabDialog::SlotClose()
 void CQtTabDialog::SetLinkModeRadio(int mode)
 {
     switch (mode) {
-    case ELINK_LEXICON:
-        mUi->radioButtonInterLexicon->setChecked(true);
-        break;
-    case ELINK_SEARCHENGINE:
-        mUi->radioButtonInterSearchengine->setChecked(true);
-        break;
-    case ELINK_MAP:
-        mUi->radioButtonInterMap->setChecked(true);
-        break;
-    case ELINK_WEATHER:
-        mUi->radioButtonInterWeather->setChecked(true);
-        break;
-    default:
-        break;
+    case ELINK_LEXICON: mUi->radioButtonInterLexicon->setChecked(true); break;
+    case ELINK_SEARCHENGINE: mUi->radioButtonInterSearchengine->setChecked(true); break;
+    case ELINK_MAP: mUi->radioButtonInterMap->setChecked(true); break;
+    case ELINK_WEATHER: mUi->radioButtonInterWeather->setChecked(true); break;
+    default: break;
     }
 }
 
@@ -321,10 +303,9 @@ void CQtTabDialog::ShowChangeTownLink()
 
 void CQtTabDialog::SetPrimarySchoolMode()
 {
-    for (QWidget *w : std::initializer_list<QWidget *> {mUi->radioButtonPhy,
-             mUi->radioButtonNight, mUi->groupBoxSprache, mUi->groupBoxInteract,
-             mUi->veltmarSzenenButton, mUi->eigeneSzenenButton, mUi->checkBoxShowLogin,
-             mUi->groupBoxGotoPosition})
+    for (QWidget *w : std::initializer_list<QWidget *> {mUi->radioButtonPhy, mUi->radioButtonNight,
+             mUi->groupBoxSprache, mUi->groupBoxInteract, mUi->veltmarSzenenButton,
+             mUi->eigeneSzenenButton, mUi->checkBoxShowLogin, mUi->groupBoxGotoPosition})
         w->hide();
     mUi->pushButtonBundesland->show();
     mUi->pushButtonBundesland->move(10, 210);

@@ -141,8 +141,7 @@ void TestZedorePipe::records_data()
     QTest::newRow("cut payload") << command("load?1_2_3_4_5", 2, -2, 12) << "";
     QTest::newRow("cut header") << command("load?1_2_3_4_5", 2, -2, 5) << "";
     QTest::newRow("oversized") << command("load?1_2_3_4_5", 2, 100000) << "";
-    QTest::newRow("1024 bytes") << command("load?7_1_2_3_4" + QByteArray(1009, ' '))
-                                << "7 1 2 3 4";
+    QTest::newRow("1024 bytes") << command("load?7_1_2_3_4" + QByteArray(1009, ' ')) << "7 1 2 3 4";
     QTest::newRow("1025 bytes") << command("load?7_1_2_3_4" + QByteArray(1010, ' ')) << "";
     QTest::newRow("other type is data") << command("load?5_1_2_3_0", 9) << "5 1 2 3 0";
 }
@@ -168,16 +167,16 @@ void TestZedorePipe::eachCommandKeepsItsValues()
         records << command(QString("load?%1_1_%1_1_0").arg(i).toLatin1());
     QVERIFY(send(records));
     QTRY_COMPARE(mSpy->count(), 5);
-    QCOMPARE(received(),
-        QStringList({"1 1 1 1 0", "2 1 2 1 0", "3 1 3 1 0", "4 1 4 1 0", "5 1 5 1 0"}));
+    QCOMPARE(
+        received(), QStringList({"1 1 1 1 0", "2 1 2 1 0", "3 1 3 1 0", "4 1 4 1 0", "5 1 5 1 0"}));
 }
 
 void TestZedorePipe::endRecordStopsServing()
 {
     QVERIFY(CWindowsPipe::SendEnd(CWindowsPipe::PipePath("zedorepipe")));
     QTRY_VERIFY(mPipe->isFinished());
-    QVERIFY(!CWindowsPipe::SendData(
-        CWindowsPipe::PipePath("zedorepipe"), "load?1_2_3_4_5", 15, 200));
+    QVERIFY(
+        !CWindowsPipe::SendData(CWindowsPipe::PipePath("zedorepipe"), "load?1_2_3_4_5", 15, 200));
     QCOMPARE(mSpy->count(), 0);
 }
 

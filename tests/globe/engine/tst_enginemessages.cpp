@@ -133,8 +133,8 @@ void TestEngineMessages::dispatchByType_data()
     QTest::newRow("file list") << "imsg.message(7, b'NAME\\tx\\n')" << 7 << "";
     QTest::newRow("segment towns") << towns(QString("[%1]").arg(town(1, 500))) << 8 << "";
     QTest::newRow("town search") << towns(QString("[%1]").arg(town(1, 500)), 13) << 13 << "";
-    QTest::newRow("map cache file") << "imsg.message(14, b'x')" << 14
-                                    << "***** unkown network message:14 *****";
+    QTest::newRow("map cache file")
+        << "imsg.message(14, b'x')" << 14 << "***** unkown network message:14 *****";
     QTest::newRow("type 5") << "imsg.message(5)" << 5 << "***** unkown network message:5 *****";
     QTest::newRow("type 0") << "imsg.message(0)" << 0 << "***** unkown network message:0 *****";
     QTest::newRow("3 bytes") << "b'IMS'" << 15 << "";
@@ -304,8 +304,8 @@ void TestEngineMessages::townsFiledBySegmentAndId()
 
 void TestEngineMessages::cutTownRecordEndsReading()
 {
-    QByteArray bytes = imsg(towns(
-        QString("[%1, %2]").arg(town(1, 1000, "'Aachen'"), town(2, 1000, "'Bonn'"))));
+    QByteArray bytes
+        = imsg(towns(QString("[%1, %2]").arg(town(1, 1000, "'Aachen'"), town(2, 1000, "'Bonn'"))));
     bytes.chop(1); // the second name is one byte short
     mEngine->ProcessTownData(bytes.constData(), bytes.size(), CSegment(1, 1, 2, 9));
     QCOMPARE(int(mEngine->mTownEngine.mTowns.size()), 1);
@@ -318,10 +318,10 @@ void TestEngineMessages::cutTownRecordEndsReading()
 
 void TestEngineMessages::townSearchByPopulation()
 {
-    const QByteArray bytes = imsg(towns(QString("[%1, %2, %3]")
-                                            .arg(town(1, 5000, "'Alzey'"),
-                                                town(2, 80000, "'Bocholt'"), town(3, 1200, "''")),
-        13));
+    const QByteArray bytes = imsg(
+        towns(QString("[%1, %2, %3]")
+                  .arg(town(1, 5000, "'Alzey'"), town(2, 80000, "'Bocholt'"), town(3, 1200, "''")),
+            13));
     QCOMPARE(mEngine->ProcessCacheData(bytes.constData(), bytes.size(), nullptr), 13);
     COrtSuchErgebnis &result = mEngine->mTownSearchResult;
     QCOMPARE(result.GetCount(), 3);
@@ -360,8 +360,8 @@ void TestEngineMessages::cacheVersions_data()
         << false << QByteArray("TEXTURES\t7\nLINES\t1\nMAPS\t3\n");
     QTest::newRow("no file") << QByteArray("-") << 7u << 1u << 3u << true << true << true
                              << QByteArray("TEXTURES\t7\nLINES\t1\nMAPS\t3\n");
-    QTest::newRow("CR LF lines") << QByteArray("TEXTURES\t7\r\nLINES\t1\r\nMAPS\t3\r\n") << 7u
-                                 << 1u << 3u << false << false << false
+    QTest::newRow("CR LF lines") << QByteArray("TEXTURES\t7\r\nLINES\t1\r\nMAPS\t3\r\n") << 7u << 1u
+                                 << 3u << false << false << false
                                  << QByteArray("TEXTURES\t7\r\nLINES\t1\r\nMAPS\t3\r\n");
 }
 

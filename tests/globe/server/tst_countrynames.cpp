@@ -51,7 +51,7 @@ void TestCountryNames::everyServerCodeNamed()
         "SB SC SE SF SG SH SI SK SL SM SN SO SP SR YI ME KO ST SU SS SV SW SY SX SZ TC TD TE TH "
         "TI TK TL TN TO TP TS TT TU TV TW TX TZ UG UK UP US UV UY UZ VC VE VI VM VQ WA WE WI WF "
         "WQ WS WZ XC XD YM ZA ZI")
-                                .split(' ');
+                                  .split(' ');
     QCOMPARE(codes.size(), 269);
     for (const QString &code : codes) {
         const std::string name = GetCountryName(code.toLatin1().constData());

@@ -89,8 +89,8 @@ void TestMapDialogs::cleanupTestCase()
 QString TestMapDialogs::jpeg(int width, int height)
 {
     const QString path = mDir.filePath(QString("legend-%1x%2.jpg").arg(width).arg(height));
-    const testtools::SToolResult r = testtools::runTool("convert",
-        {"-size", QString("%1x%2").arg(width).arg(height), "gradient:white-navy", path});
+    const testtools::SToolResult r = testtools::runTool(
+        "convert", {"-size", QString("%1x%2").arg(width).arg(height), "gradient:white-navy", path});
     return r.exitCode == 0 ? path : QString();
 }
 
@@ -104,8 +104,8 @@ void TestMapDialogs::shortenTitle_data()
     QTest::newRow("34 bytes") << b34 << b34 + "...";
     QTest::newRow("50 bytes") << b50 << b50.left(34) + "...";
     // "ä" would be split by the limit: the whole character goes.
-    QTest::newRow("split character") << QByteArray(33, 'd') + "\xc3\xa4xyz"
-                                     << QByteArray(33, 'd') + "...";
+    QTest::newRow("split character")
+        << QByteArray(33, 'd') + "\xc3\xa4xyz" << QByteArray(33, 'd') + "...";
 }
 
 void TestMapDialogs::shortenTitle()
@@ -198,8 +198,8 @@ void TestMapDialogs::controlLanguages()
     QCOMPARE(texts(), before);
     SetTextLanguage(1);
     control.SetLanguage(1);
-    QCOMPARE(texts(),
-        QStringList({"Transparency", "Map off", "More info", "Key", "Karte", "Phase"}));
+    QCOMPARE(
+        texts(), QStringList({"Transparency", "Map off", "More info", "Key", "Karte", "Phase"}));
     SetTextLanguage(0);
 }
 
@@ -344,7 +344,8 @@ void TestMapDialogs::stateChoice()
 {
     QFETCH(QString, state);
     QFETCH(QString, checked);
-    const unsigned code = state.isEmpty() ? 0u : CQtBundeslandDialog::AtlasCodeOfState(qPrintable(state));
+    const unsigned code
+        = state.isEmpty() ? 0u : CQtBundeslandDialog::AtlasCodeOfState(qPrintable(state));
     CQtBundeslandDialog dialog(nullptr);
     dialog.Init(code, false);
     auto *button = dialog.findChild<QRadioButton *>(checked);

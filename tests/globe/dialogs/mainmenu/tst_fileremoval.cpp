@@ -99,10 +99,10 @@ void TestFileRemoval::depthDecidesTheFolder()
     QVERIFY(RemoveFolderTree(s(folder), depth));
     if (depth == 0) {
         QVERIFY(QFileInfo(mCache).isDir());
-        QVERIFY(QDir(mCache)
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                        | QDir::NoDotAndDotDot)
-                    .isEmpty());
+        QVERIFY(
+            QDir(mCache)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty());
     } else {
         QVERIFY(!QFile::exists(folder));
         QVERIFY(QFile::exists(mCache + "/top.idx"));
@@ -131,8 +131,8 @@ void TestFileRemoval::linksRemovedAsLinks()
     QVERIFY(QFile::link(mOutside + "/folder", mCache + "/folder-link"));
     QVERIFY(QFile::link(mOutside + "/gone", mCache + "/dangling"));
     QVERIFY(RemoveFolderTree(s(mCache), 0));
-    QVERIFY(QDir(mCache).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty());
+    QVERIFY(
+        QDir(mCache).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(QFile::exists(mOutside + "/keep"));
     QVERIFY(QFile::exists(mOutside + "/folder/keep2"));
     // A link given as the folder itself is not walked.

@@ -177,8 +177,7 @@ void TestMainTabDialog::sortModes()
     QCOMPARE(column(1).mid(0, 4),
         QStringList({QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin", "Deutschland"}));
     mDialog->mUi->sortPage->click();
-    QCOMPARE(column(0),
-        QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
+    QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
     mDialog->SlotMapTableHeaderClicked(1);
     QCOMPARE(column(1).front(), QString::fromUtf8("Ägypten"));
