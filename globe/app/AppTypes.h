@@ -4,6 +4,18 @@
 // Language of the program: column of the text table, texts of the dialogs.
 enum ELanguage { ELANGUAGE_GERMAN = 0, ELANGUAGE_ENGLISH = 1 };
 
+// What a click on a town opens on the web.
+enum ELinkMode {
+    ELINK_LEXICON = 1,
+    ELINK_SEARCHENGINE = 2,
+    ELINK_MAP = 3,
+    ELINK_WEATHER = 4,
+    ELINK_CHANGETOWN = 5
+};
+
+// Stereo display of the globe.
+enum EStereoMode { ESTEREO_OFF = 0, ESTEREO_REDCYAN = 1 };
+
 // A position on or above the globe: longitude, latitude in degrees and height.
 template <typename T> struct CG3D_Position
 {

@@ -122,6 +122,10 @@ bool WindowToViewport(int x, int y, int *vx, int *vy);
 // Direction of a pointer movement from (x1, y1) to (x0, y0); false for 10 pixels or less.
 bool GetDragAngle(int x0, int y0, int x1, int y1, float *angle);
 int ReturnZero();
+// Of the lines "TEXTURES", "LINES" and "MAPS" (keyword TAB number) of "cacheversions.txt",
+// clears the flag of each version that equals the server's (CG3D_EngineMessages.cpp).
+void ReadCacheVersions(const std::string &text, unsigned int textures, unsigned int maps,
+    bool *texturesChanged, bool *mapsChanged);
 // Called when a replay recording ends, before it is saved; nothing to do.
 void EndReplayRecording();
 
@@ -182,6 +186,27 @@ public:
     bool GetMappedAtlasCode(unsigned int code, unsigned int *out) const;
     // The map on the atlas's web site; empty for an atlas the server did not announce.
     std::string GetWebAtlasLink(int atlas, int page, int map) const;
+
+    // Binary server messages and the cache version test (CG3D_EngineMessages.cpp).
+    // Dispatches a segment reply (with the request's segment) or a town search reply (no
+    // segment); returns the message type, 15 when the bytes are no complete message.
+    int ProcessCacheData(const char *data, int size, const CSegment *segment);
+    // Payload length of a file message (types 2 and 7); otherwise dumps it and gives -1.
+    int CheckFileMessage(const char *data, int size);
+    // Stores a received file list (type 7, kind 1) in the maps folder and parses it; the
+    // server's refusals are reported. Only a plain file name is stored.
+    void ProcessFileListData(const char *fileName, int kind, const char *data, int size);
+    void ReloadFileList();
+    CVeltmarMaps &GetVeltmarMaps() { return mVeltmarMaps; }
+    // Writes the bytes to "malmsg.txt" of the user temp folder, replacing an earlier dump.
+    void DumpServerMessage(const char *data, int size);
+    void ProcessTownData(const char *data, int size, const CSegment &segment);
+    void ProcessTownSearchData(const char *data, int size);
+    std::string GetCacheFilePath(const char *name) const;
+    // Compares "cacheversions.txt" with the server's cache versions: changed textures clear
+    // the tile cache, changed maps append the maps folder to the folders the caller empties.
+    // False when neither changed; otherwise the file is written anew. Files stay empty.
+    bool CacheVersionTest(std::vector<std::string> &folders, std::vector<std::string> &files);
 
     // Camera and view set-up, GL context current (CG3D_EngineCamera.cpp).
     void InitLighting();
@@ -533,6 +558,8 @@ public:
     int mMaxVeltmarMap = 0;
     float mDocumentPhase = 0;
     CVeltmarMaps mVeltmarMaps;
+    std::string mFileListPath; // the last received map file list
+    std::string mSecondFilePath;
     CMessKreisList mMeasureCircles;
     std::vector<SMeasureMarker> mMeasurePoints;
     // A flight asked for by a new overlay map, for the flight code to take.

@@ -11,6 +11,7 @@
 #include "server/CMapSegment.h"
 #include "server/CVeltmarMaps.h"
 #include "server/LittleEndian.h"
+#include "server/ServerMessage.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
@@ -24,8 +25,6 @@
 namespace {
 
 const unsigned kTrace = 0x100;
-const int kMessageFile = 14;
-const int kMessageHeader = 8;
 
 void DebugGraf(const char *label, const CDataRect &image)
 {
@@ -198,17 +197,17 @@ void CG3D_Engine::DrawDocumentMaps()
 int CG3D_Engine::MapcacheSaveMessage(const std::string &name, const char *message, int size)
 {
     // Ident and type must be there before the type can be read.
-    if (!message || size < kMessageHeader)
+    if (!message || size < kServerMessageHead)
         return -1;
     const int type = GetLE32s(reinterpret_cast<const unsigned char *>(message) + 4);
-    if (type != kMessageFile) {
+    if (type != EMSG_MAP_CACHE_FILE) {
         std::ostringstream s;
         s << "Datei " << name << " kann nicht empfangen werden Msg=" << type;
         ShowMessageBoxStream(s);
         return -1;
     }
     return mVeltmarMaps.mMapCache.AddFile(
-        name.c_str(), message + kMessageHeader, size - kMessageHeader);
+        name.c_str(), message + kServerMessageHead, size - kServerMessageHead);
 }
 
 void CG3D_Engine::CreateDocumentPatch(int index)

@@ -1,0 +1,195 @@
+#include "app/CWindowsPipe.h"
+
+#include "app/TraceHooks.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A connection gets this long to deliver its record.
+const int kRecordTimeoutMs = 2000;
+
+bool readExactly(QIODevice &in, char *out, int size, QElapsedTimer &clock, int timeoutMs)
+{
+    int got = 0;
+    while (got < size) {
+        if (in.bytesAvailable() <= 0) {
+            const int left = timeoutMs - int(clock.elapsed());
+            if (left <= 0 || !in.waitForReadyRead(left))
+                return false;
+        }
+        const qint64 n = in.read(out + got, size - got);
+        if (n < 0)
+            return false;
+        got += int(n);
+    }
+    return true;
+}
+
+// Only a process of the user who runs the globe may hand it commands.
+bool peerIsUser(const QLocalSocket &socket)
+{
+    struct ucred cred
+    {
+    };
+    socklen_t length = sizeof cred;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return false;
+    return cred.uid == geteuid();
+}
+
+bool socketAnswers(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+}
+
+} // namespace
+
+bool ReadPipeRecord(QIODevice &in, SPipeRecord *out, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    char head[8];
+    if (!readExactly(in, head, 8, clock, timeoutMs))
+        return false;
+    SPipeRecord record;
+    record.mType = qFromLittleEndian<qint32>(head);
+    record.mSize = qFromLittleEndian<qint32>(head + 4);
+    if (record.mSize > kPipePayloadMax)
+        return false;
+    if (record.mSize > 0) {
+        record.mPayload.resize(record.mSize);
+        if (!readExactly(in, record.mPayload.data(), record.mSize, clock, timeoutMs))
+            return false;
+    }
+    *out = record;
+    return true;
+}
+
+CWindowsPipe::CWindowsPipe(QObject *parent)
+    : QThread(parent)
+    , mListening(new QSemaphore)
+{
+}
+
+CWindowsPipe::~CWindowsPipe()
+{
+    StopServer();
+    delete mListening;
+}
+
+QString CWindowsPipe::PipePath(const QString &name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/')
+        + name;
+}
+
+bool CWindowsPipe::CreateServer(const QString &name)
+{
+    if (isRunning())
+        return false;
+    mPath = PipePath(name);
+    start();
+    mListening->acquire();
+    if (!mListenResult)
+        wait();
+    return mListenResult;
+}
+
+void CWindowsPipe::StopServer()
+{
+    requestInterruption();
+    wait();
+}
+
+void CWindowsPipe::run()
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by an ended program is replaced; one that still answers is not taken
+    // (listening with access options would silently replace it).
+    mListenResult = false;
+    if (!socketAnswers(mPath)) {
+        QLocalServer::removeServer(mPath);
+        mListenResult = server.listen(mPath);
+    }
+    mListening->release();
+    if (!mListenResult) {
+        std::puts("***** CWindowsPipe::CreateServer: listen failed");
+        return;
+    }
+    while (!isInterruptionRequested()) {
+        if (!server.waitForNewConnection(100))
+            continue;
+        std::unique_ptr<QLocalSocket> socket(server.nextPendingConnection());
+        if (!socket)
+            continue;
+        SPipeRecord record;
+        const bool ok = peerIsUser(*socket) && ReadPipeRecord(*socket, &record, kRecordTimeoutMs);
+        socket->abort();
+        if (!ok)
+            continue; // a cut, oversized or foreign record is dropped
+        if (record.mSize > 0)
+            OnMessage(record);
+        if (record.mType == EPIPE_END)
+            break;
+    }
+    server.close();
+}
+
+void CWindowsPipe::OnMessage(const SPipeRecord &) { }
+
+bool CWindowsPipe::SendToPipe(
+    int type, const QString &path, const char *payload, int size, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(timeoutMs)) {
+        std::puts("***** CWindowsPipe::SendToPipe: CreateFile failed");
+        return false;
+    }
+    char head[8];
+    qToLittleEndian<qint32>(type, head);
+    qToLittleEndian<qint32>(size, head + 4);
+    socket.write(head, 8);
+    if (payload && size > 0)
+        socket.write(payload, size);
+    socket.flush();
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(timeoutMs)) { }
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool CWindowsPipe::SendData(const QString &path, const char *payload, int size, int timeoutMs)
+{
+    return SendToPipe(EPIPE_DATA, path, payload, size, timeoutMs);
+}
+
+bool CWindowsPipe::SendEnd(const QString &path)
+{
+    return SendToPipe(EPIPE_END, path, nullptr, 0, 500);
+}

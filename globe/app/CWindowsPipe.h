@@ -1,0 +1,66 @@
+// One-record-per-connection pipe server and its sending side. Stands in for the Win32 named
+// pipe: on Linux the pipe is a local socket in the user's runtime folder, open to the user
+// only, and the server pass runs on its own QThread.
+//
+// Record (integers little-endian), one per connection:
+//   offset 0  int32  type: 2 data, 3 end (the server ends after it)
+//   offset 4  int32  payload size in bytes (at most kPipePayloadMax)
+//   offset 8  ...    payload
+#pragma once
+
+#include <QByteArray>
+#include <QThread>
+
+#include <atomic>
+
+class QIODevice;
+class QSemaphore;
+
+enum EPipeMessage { EPIPE_DATA = 2, EPIPE_END = 3 };
+
+// The senders write texts of under 1024 characters with their terminating NUL.
+constexpr int kPipePayloadMax = 1024;
+
+struct SPipeRecord
+{
+    int mType = 0;
+    int mSize = 0;
+    QByteArray mPayload; // exactly mSize bytes
+};
+
+// Reads one record within the time limit. False, with nothing handed over, for a record cut
+// short by the sender or one announcing more than kPipePayloadMax bytes.
+bool ReadPipeRecord(QIODevice &in, SPipeRecord *out, int timeoutMs);
+
+class CWindowsPipe : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit CWindowsPipe(QObject *parent = nullptr);
+    // Stops serving and removes the socket.
+    ~CWindowsPipe() override;
+
+    // The socket of a pipe name: the user's runtime folder + "/" + name.
+    static QString PipePath(const QString &name);
+    // Creates the socket and starts serving; false when it cannot be created (another
+    // program serves that name, or the folder is not writable).
+    bool CreateServer(const QString &name);
+    void StopServer();
+
+    // Connects, writes one record and closes; false when no server answers in time.
+    static bool SendToPipe(
+        int type, const QString &path, const char *payload, int size, int timeoutMs);
+    static bool SendData(const QString &path, const char *payload, int size, int timeoutMs);
+    static bool SendEnd(const QString &path);
+
+protected:
+    void run() override;
+    // A received record with a payload; runs on the server thread.
+    virtual void OnMessage(const SPipeRecord &record);
+
+private:
+    QString mPath;
+    QSemaphore *mListening = nullptr;
+    std::atomic<bool> mListenResult {false};
+};

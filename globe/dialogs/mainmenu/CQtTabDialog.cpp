@@ -1,0 +1,559 @@
+#include "dialogs/mainmenu/CQtTabDialog.h"
+
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtModeSelectDialog.h"
+#include "dialogs/base/CSimpleTableWidget.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Vars.h"
+#include "server/CQGL_TPX_MapsXml.h"
+#include "util/StringUtil.h"
+#include "util/TextTable.h"
+
+#include "ui_CQtTabDialog.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSizeGrip>
+
+namespace {
+
+QString text(unsigned int id)
+{
+    return QString::fromUtf8(GetText(id));
+}
+
+const char *const kLayersOffMessage
+    = "Ebenen werden nicht dargestellt, solange eine Veltmar-Karte geladen ist. Schalten Sie die "
+      "Karte aus, um die Ebenen zu sehen";
+
+} // namespace
+
+QString MapPageText(const CMapInfoXml &map)
+{
+    QString page = map.mLayer < 1
+        ? QString::asprintf("%d-%d", map.mSeite, map.mAbbildung)
+        : QString::asprintf("%d-%d%c", map.mSeite, map.mAbbildung, char('a' + map.mLayer - 1));
+    if (map.mRegionalteil == 1)
+        page += " (r)";
+    return page;
+}
+
+CQtTabDialog::CQtTabDialog(QWidget *parent)
+    : CQtStandardDialog(parent)
+    , mUi(new Ui_CQtTabDialog)
+{
+    mUi->setupUi(this);
+    mMinimizeButton = mUi->hideButton;
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    mSizeGrip = new QSizeGrip(this);
+    mUi->verticalLayout->addWidget(mSizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
+    mSizeGrip->hide();
+}
+
+CQtTabDialog::~CQtTabDialog()
+{
+    delete mMapTable;
+}
+
+void CQtTabDialog::ConnectToMainWidget(const char *signal, const char *slot)
+{
+    if (mParent)
+        connect(this, signal, mParent, slot);
+}
+
+void CQtTabDialog::Init(bool whiteboardMode)
+{
+    mWhiteboardMode = whiteboardMode;
+    mUi->tab_1->setCurrentIndex(0);
+    SetWidgetTextWhite(mUi->WindowTitle);
+
+    connect(mUi->tab_1, &QTabWidget::currentChanged, this, &CQtTabDialog::SlotCurrentChanged);
+    connect(mUi->hideButton, &QPushButton::clicked, this, &CQtTabDialog::SlotThisMinimize);
+    connect(mUi->closeButton, &QPushButton::clicked, this, &CQtTabDialog::SlotClose);
+    connect(mUi->radioButtonLangGer, &QRadioButton::clicked, this, &CQtTabDialog::SlotLanguageGer);
+    connect(mUi->radioButtonLangEng, &QRadioButton::clicked, this, &CQtTabDialog::SlotLanguageEng);
+    connect(mUi->radioButtonInterLexicon, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotInterLexicon);
+    connect(mUi->radioButtonInterSearchengine, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotInterSearchEngine);
+    connect(mUi->radioButtonInterMap, &QRadioButton::clicked, this, &CQtTabDialog::SlotInterMap);
+    connect(mUi->radioButtonInterWeather, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotInterWeather);
+    connect(mUi->radioButtonInterChangeTown, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotInterChangeTown);
+    connect(mUi->checkBoxShowLogin, &QCheckBox::clicked, this, &CQtTabDialog::SlotShowLogin);
+    connect(mUi->checkNewVersion, &QCheckBox::clicked, this, &CQtTabDialog::SlotNewVersion);
+    connect(mUi->themenBox, QOverload<int>::of(&QComboBox::activated), this,
+        &CQtTabDialog::SlotThemaActivated);
+    connect(mUi->sortAlpha, &QRadioButton::clicked, this, &CQtTabDialog::SlotSortAlpha);
+    connect(mUi->sortPage, &QRadioButton::clicked, this, &CQtTabDialog::SlotSortPage);
+
+    // The main widget's slots of the same names.
+    ConnectToMainWidget(
+        SIGNAL(SignalChangeLanguage(ELanguage)), SLOT(SlotChangeLanguage(ELanguage)));
+    ConnectToMainWidget(SIGNAL(SignalDisableKeyboard()), SLOT(SlotDisableKeyboard()));
+    ConnectToMainWidget(SIGNAL(SignalActivateMaps()), SLOT(SlotActivateMaps()));
+    ConnectToMainWidget(SIGNAL(SignalEigeneSzenen()), SLOT(SlotEigeneSzenen()));
+    ConnectToMainWidget(SIGNAL(SignalVeltmarSzenen()), SLOT(SlotVeltmarSzenen()));
+    ConnectToMainWidget(
+        SIGNAL(SignalMapControlDialog(CMapInfoXml *)), SLOT(SlotMapControlDialog(CMapInfoXml *)));
+    ConnectToMainWidget(
+        SIGNAL(SignalSwitchStereoMode(EStereoMode)), SLOT(SlotSwitchStereoMode(EStereoMode)));
+    ConnectToMainWidget(
+        SIGNAL(SignalSetInteractions(ELinkMode)), SLOT(SlotSetInteractions(ELinkMode)));
+    if (mParent) {
+        connect(mUi->radioButtonNight, SIGNAL(clicked()), mParent, SLOT(SlotActivateNightGlobe()));
+        connect(mUi->pushButtonSzeneAus, SIGNAL(clicked()), mParent, SLOT(SlotSzeneAus()));
+        connect(mUi->checkBoxInteractions, SIGNAL(clicked(bool)), mParent,
+            SLOT(SlotSetInteractions(bool)));
+        connect(mUi->checkBoxProfileActive, SIGNAL(clicked(bool)), mParent,
+            SLOT(SlotShowProfiles(bool)));
+        connect(
+            mUi->pushButtonBundesland, SIGNAL(clicked()), mParent, SLOT(SlotBundeslandDialog()));
+        connect(mUi->pushButtonSaveScreen, SIGNAL(clicked()), mParent, SLOT(SlotSaveScreen()));
+        connect(mUi->pushButtonPrintScreen, SIGNAL(clicked()), mParent, SLOT(SlotPrintScreen()));
+        connect(mUi->radioButtonDesktopScheme, SIGNAL(clicked()), mParent,
+            SLOT(SlotSaveDesktopScheme()));
+        connect(mUi->radioButtonWhiteboardScheme, SIGNAL(clicked()), mParent,
+            SLOT(SlotSaveWhiteboardScheme()));
+    }
+
+    if (!whiteboardMode)
+        mUi->checkBoxMauszeiger->hide();
+    int showLogin = 1;
+    if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &showLogin))
+        mUi->checkBoxShowLogin->setChecked(showLogin != 0);
+    else {
+        mUi->checkBoxShowLogin->setChecked(true);
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+    }
+    int checkVersion = 1;
+    if (!CG3D_Vars::GetVarInt("CHECKVERSION", &checkVersion))
+        CG3D_Vars::SetVarInt("CHECKVERSION", 1);
+    mUi->radioButtonInterChangeTown->hide();
+    (mLanguage == 1 ? mUi->radioButtonLangEng : mUi->radioButtonLangGer)->setChecked(true);
+    mUi->radioButtonDezimal->setChecked(true);
+
+    mMapTable = new CSimpleTableWidget;
+    mMapTable->mOwner = this;
+    mMapTable->Init(mUi->VeltmarMapsTableWidgetA);
+    QHeaderView *header = mUi->VeltmarMapsTableWidgetA->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, &CQtTabDialog::SlotMapTableHeaderClicked);
+    header->setHighlightSections(false);
+    mUi->VeltmarMapsTableWidgetA->verticalHeader()->hide();
+    mUi->VeltmarMapsTableWidgetB->verticalHeader()->hide();
+    mUi->sortPage->setChecked(true);
+
+    (GetSavedSurfaceMode() == 1 ? mUi->radioButtonWhiteboardScheme : mUi->radioButtonDesktopScheme)
+        ->setChecked(true);
+    mUi->widget_2->setStyleSheet(
+        QString("QWidget#widget_2 { ") + "background-color: rgb(8, 118, 178);" + " }");
+    SetHeight(220);
+    MoveTo(40, 100);
+}
+
+void CQtTabDialog::InitLanguage(int language)
+{
+    if (language != 0 && language != 1)
+        return;
+    mUi->WindowTitle->setText(text(75));
+    const unsigned tabTexts[] = {3, 4, 5, 6, 8, 7};
+    for (int i = 0; i < 6; ++i)
+        mUi->tab_1->setTabText(i, text(tabTexts[i]));
+    mUi->radioButtonPhy->setText(text(9));
+    mUi->radioButtonSat->setText(text(10));
+    mUi->radioButtonNight->setText(text(1200));
+    mUi->checkBoxProfileActive->setText(text(11));
+    mUi->labelProfileScale->setText(text(12));
+    mUi->radioButtonProfile100p->setText(text(13));
+    mUi->groupBoxProfiles->setTitle(text(14));
+    mUi->groupBoxInteract->setTitle(text(15));
+    mUi->checkBoxInteractions->setText(text(16));
+    mUi->labelOnlineLink->setText(text(17));
+    mUi->radioButtonInterSearchengine->setText(text(18));
+    mUi->radioButtonInterLexicon->setText(text(19));
+    mUi->radioButtonInterWeather->setText(text(20));
+    mUi->radioButtonInterMap->setText(text(21));
+    mUi->radioButtonWhiteboardScheme->setText(text(501));
+    mUi->radioButtonDesktopScheme->setText(text(500));
+    mUi->groupBoxTPXfiles->setTitle(text(502));
+    mUi->checkBoxShowLogin->setText(text(4500));
+    mUi->checkNewVersion->setText(text(4501));
+    mUi->groupBoxSprache->setTitle(text(503));
+    mUi->groupBoxDisplay->setTitle(text(504));
+    mUi->checkBoxHalo->setText(text(26));
+    mUi->checkBoxCross->setText(text(27));
+    mUi->checkBoxSterne->setText(text(28));
+    mUi->pushButtonPrintScreen->setText(text(29));
+    mUi->pushButtonSaveScreen->setText(text(30));
+    mUi->sortAlpha->setText(text(31));
+    mUi->sortPage->setText(text(32));
+    mUi->groupBoxOrtSuchen->setTitle(text(33));
+    mUi->pushButtonOrtSuchen->setText(text(34));
+    mUi->groupBoxGotoPosition->setTitle(text(35));
+    mUi->radioButtonDezimal->setText(text(36));
+    mUi->radioButtonGrad->setText(text(37));
+    mUi->pushButtonGotoPosition->setText(text(38));
+    mUi->labelPositionText1->setText(text(39));
+    mUi->veltmarSzenenButton->setText(text(40));
+    mUi->eigeneSzenenButton->setText(text(41));
+    mUi->szeneSpeichernButton->setText(text(42));
+    mUi->pushButtonSzeneAus->setText(text(2810));
+    mUi->sceneTable->setHorizontalHeaderLabels({text(43), text(48)});
+    mUi->labelMapTheme->setText(text(46));
+    mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({text(47), text(49)});
+    (language == 0 ? mUi->radioButtonLangGer : mUi->radioButtonLangEng)->setChecked(true);
+    mUi->checkBoxMauszeiger->setChecked(CG3D_Vars::GetVarBool("SHOWMOUSE", false));
+}
+
+void CQtTabDialog::SetLanguage(int language)
+{
+    CQtStandardDialog::SetLanguage(language);
+    InitLanguage(language);
+}
+
+void CQtTabDialog::RestoreMenuTab()
+{
+    int tab = EMENUTAB_MAPS;
+    if (!CG3D_Vars::GetVarInt("MENU_TAB", &tab))
+        tab = EMENUTAB_MAPS;
+    if (tab == mCurrentTab)
+        return;
+    {
+        // Selecting the tab must not run the handling twice.
+        const QSignalBlocker block(mUi->tab_1);
+        mUi->tab_1->setCurrentIndex(tab);
+    }
+    SlotCurrentChanged(tab);
+}
+
+void CQtTabDialog::SlotCurrentChanged(int index)
+{
+    CG3D_Vars::SetVarInt("MENU_TAB", index);
+    mCurrentTab = index;
+    SetLanguage(mLanguage);
+    emit SignalDisableKeyboard();
+    if (mUi->hideButton->isChecked())
+        mUi->hideButton->click();
+
+    switch (index) {
+    case EMENUTAB_GLOBES: SetHeight(220); break;
+    case EMENUTAB_LAYERS: SetHeight(526); break;
+    case EMENUTAB_OPTIONS: SetHeight(500); break;
+    case EMENUTAB_SEARCH: SetHeight(445); break;
+    default: SetHeight(510); break;
+    }
+    mSizeGrip->setVisible(index == EMENUTAB_SCENES || index == EMENUTAB_MAPS);
+    if (index == EMENUTAB_LAYERS && mLayersDisabled)
+        ShowMessageBox(kLayersOffMessage);
+
+    if (index == EMENUTAB_MAPS) {
+        mForwardKeys = true;
+        if (!mMapsActivated) {
+            mMapsActivated = true;
+            emit SignalActivateMaps();
+        }
+    } else {
+        mForwardKeys = false;
+    }
+    if (index == EMENUTAB_SCENES && !mScenesRequested) {
+        mScenesRequested = true;
+        if (mPrimarySchoolMode)
+            emit SignalEigeneSzenen();
+        else
+            emit SignalVeltmarSzenen();
+    }
+}
+
+void CQtTabDialog::SlotThisMinimize()
+{
+    if (!mMinimized) {
+        mMinimized = true;
+        mRestoreHeight = height();
+        setMinimumHeight(48);
+        SetHeight(48);
+        mSizeGrip->hide();
+    } else {
+        mMinimized = false;
+        SetHeight(mRestoreHeight);
+        mSizeGrip->setVisible(mCurrentTab == EMENUTAB_SCENES || mCurrentTab == EMENUTAB_MAPS);
+    }
+}
+
+void CQtTabDialog::SlotClose()
+{
+    CloseDialog();
+}
+
+void CQtTabDialog::SetLinkModeRadio(int mode)
+{
+    switch (mode) {
+    case ELINK_LEXICON: mUi->radioButtonInterLexicon->setChecked(true); break;
+    case ELINK_SEARCHENGINE: mUi->radioButtonInterSearchengine->setChecked(true); break;
+    case ELINK_MAP: mUi->radioButtonInterMap->setChecked(true); break;
+    case ELINK_WEATHER: mUi->radioButtonInterWeather->setChecked(true); break;
+    default: break;
+    }
+}
+
+void CQtTabDialog::ShowChangeTownLink()
+{
+    mUi->radioButtonInterChangeTown->show();
+}
+
+void CQtTabDialog::SetPrimarySchoolMode()
+{
+    for (QWidget *w : std::initializer_list<QWidget *> {mUi->radioButtonPhy, mUi->radioButtonNight,
+             mUi->groupBoxSprache, mUi->groupBoxInteract, mUi->veltmarSzenenButton,
+             mUi->eigeneSzenenButton, mUi->checkBoxShowLogin, mUi->groupBoxGotoPosition})
+        w->hide();
+    mUi->pushButtonBundesland->show();
+    mUi->pushButtonBundesland->move(10, 210);
+    mPrimarySchoolMode = true;
+}
+
+void CQtTabDialog::SlotLanguageGer()
+{
+    SetTextLanguage(0);
+    emit SignalChangeLanguage(ELANGUAGE_GERMAN);
+}
+
+void CQtTabDialog::SlotLanguageEng()
+{
+    SetTextLanguage(1);
+    emit SignalChangeLanguage(ELANGUAGE_ENGLISH);
+}
+
+void CQtTabDialog::SlotInterLexicon(bool)
+{
+    emit SignalSetInteractions(ELINK_LEXICON);
+}
+
+void CQtTabDialog::SlotInterSearchEngine(bool)
+{
+    emit SignalSetInteractions(ELINK_SEARCHENGINE);
+}
+
+void CQtTabDialog::SlotInterMap(bool)
+{
+    emit SignalSetInteractions(ELINK_MAP);
+}
+
+void CQtTabDialog::SlotInterWeather(bool)
+{
+    emit SignalSetInteractions(ELINK_WEATHER);
+}
+
+void CQtTabDialog::SlotInterChangeTown(bool)
+{
+    emit SignalSetInteractions(ELINK_CHANGETOWN);
+}
+
+void CQtTabDialog::SlotShowLogin(bool checked)
+{
+    CG3D_Vars::SetVarInt("RARADUZAZEZ", checked ? 1 : 0);
+}
+
+void CQtTabDialog::SlotNewVersion(bool checked)
+{
+    CG3D_Vars::SetVarInt("CHECKVERSION", checked ? 1 : 0);
+}
+
+void CQtTabDialog::SlotStereoRedCyan()
+{
+    emit SignalSwitchStereoMode(ESTEREO_REDCYAN);
+}
+
+void CQtTabDialog::SlotStereoOff()
+{
+    emit SignalSwitchStereoMode(ESTEREO_OFF);
+}
+
+void CQtTabDialog::keyPressEvent(QKeyEvent *event)
+{
+    emit SignalKeyPress(event->key());
+}
+
+void CQtTabDialog::changeEvent(QEvent *event)
+{
+    CQtStandardDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        mUi->retranslateUi(this);
+}
+
+// Map table ---------------------------------------------------------------------------------
+
+void CQtTabDialog::FillMapTable(int maxRows)
+{
+    MapInfoVec.clear();
+    mTopics.clear();
+    CG3D_Engine::GetMapInfoXml(MapInfoVec);
+    CG3D_Engine::BuildTopicList(MapInfoVec, mTopics);
+    ApplyThemenListe();
+    mMapTable->Clear();
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(8, 118, 178));
+    setPalette(pal);
+
+    mMapTable->SetHeaderLabels({"Seite", "Kartenname"});
+    mMapTable->SetColumnWidths({50, 300});
+    mUi->VeltmarMapsTableWidgetB->show();
+    mUi->VeltmarMapsTableWidgetA->hide();
+    repaint();
+
+    int row = 0;
+    for (size_t i = 0; i < MapInfoVec.size() && row < maxRows; ++i) {
+        const CMapInfoXml &map = MapInfoVec[i];
+        if (!map.mKmzValid || map.mKmzDatei.empty() || map.mIsVariant)
+            continue;
+        const std::string title = TruncateUtf8(map.mTitel, "...", 48);
+        mMapTable->SetTextWithValue(row, 0, int(i), MapPageText(map));
+        mMapTable->SetTextWithValue(row, 1, int(i), QString::fromStdString(title));
+        mMapTable->SetVerticalHeaderItem(row, nullptr);
+        ++row;
+    }
+    mUi->stackedWidget->setCurrentWidget(mUi->pageA);
+    mUi->VeltmarMapsTableWidgetA->show();
+    mUi->VeltmarMapsTableWidgetA->horizontalHeader()->show();
+    mUi->VeltmarMapsTableWidgetB->hide();
+    SetLanguage(mLanguage);
+}
+
+void CQtTabDialog::ApplyThemenListe()
+{
+    if (mTopics.empty())
+        return;
+    mUi->themenBox->clear();
+    if (mLanguage == 0)
+        mUi->themenBox->addItem("Alle");
+    else if (mLanguage == 1)
+        mUi->themenBox->addItem("All");
+    for (const SMapTopic &topic : mTopics)
+        mUi->themenBox->addItem(QString::fromStdString(topic.mTopic));
+}
+
+int CQtTabDialog::GetPageNum(unsigned int index) const
+{
+    return index < MapInfoVec.size() ? MapInfoVec[index].mSeite : 0;
+}
+
+void CQtTabDialog::SlotThemaActivated(int index)
+{
+    QTableWidget *table = mUi->VeltmarMapsTableWidgetA;
+    if (index <= 0 || index > int(mTopics.size())) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            table->setRowHidden(row, false);
+        return;
+    }
+    const SMapTopic &topic = mTopics[size_t(index - 1)];
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = mMapTable->GetItem(row, 1);
+        const auto *cell = dynamic_cast<CG3D_TableWidgetItem *>(item);
+        const int page = cell ? GetPageNum(unsigned(cell->mValue)) : 0;
+        table->setRowHidden(row, topic.mPages.count(page) == 0);
+    }
+}
+
+void CQtTabDialog::SortMapTable(int mode, int column)
+{
+    CG3D_TableWidgetItem::SetSortMode(mode);
+    mUi->VeltmarMapsTableWidgetA->sortItems(column, Qt::AscendingOrder);
+}
+
+void CQtTabDialog::SlotSortAlpha(bool checked)
+{
+    if (checked)
+        SortMapTable(0, 1);
+}
+
+void CQtTabDialog::SlotSortPage(bool checked)
+{
+    if (checked)
+        SortMapTable(1, 0);
+}
+
+void CQtTabDialog::SlotMapTableHeaderClicked(int section)
+{
+    if (section == 0)
+        SortMapTable(1, 0);
+    else if (section == 1)
+        SortMapTable(0, 1);
+    mUi->VeltmarMapsTableWidgetA->horizontalHeader()->setHighlightSections(false);
+    mUi->VeltmarMapsTableWidgetA->verticalHeader()->setHighlightSections(false);
+}
+
+void CQtTabDialog::SlotTableCellClicked(int row, int column)
+{
+    if (mEngine)
+        mEngine->ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
+    if (mCurrentTab == EMENUTAB_MAPS)
+        MapTableClicked(row, column);
+}
+
+void CQtTabDialog::SlotItemSelectionChanged()
+{
+    if (mCurrentTab != EMENUTAB_MAPS)
+        return;
+    const QList<QTableWidgetItem *> items = mMapTable->SelectedItems();
+    if (!items.isEmpty() && items.front()->column() == 0)
+        SlotTableCellClicked(items.front()->row(), 0);
+}
+
+void CQtTabDialog::MapTableClicked(int row, int column)
+{
+    mLastRow = row;
+    mLastColumn = column;
+    if (mMapClickBusy)
+        return;
+    mMapClickBusy = true;
+    QTableWidgetItem *item = mMapTable->SelectCell(row, column);
+    const auto *cell = dynamic_cast<CG3D_TableWidgetItem *>(item);
+    const int index = cell ? cell->mValue : -1;
+    if (mEngine) {
+        mEngine->ResetAllDocumentMaps();
+        mDocumentSlot = 0;
+        mEngine->ResetDocumentMap(0);
+    }
+    if (index >= 0 && index < int(MapInfoVec.size())) {
+        mCurrentMap = &MapInfoVec[size_t(index)];
+        // The variants of an earlier map must not follow this one.
+        mMapLoadDeque.clear();
+        emit SignalMapControlDialog(mCurrentMap);
+        if (mMapsXml) {
+            mMapsXml->ClearSegmentQueue();
+            mMapsXml->GetSeglist(mMapServerHost, mCurrentMap->mKmzDatei, true);
+        }
+        if (mCurrentMap->mVariants.empty()) {
+            repaint();
+            mMapClickBusy = false;
+            return;
+        }
+        mMapLoadDeque.assign(mCurrentMap->mVariants.begin(), mCurrentMap->mVariants.end());
+    }
+    repaint();
+    mMapClickBusy = false;
+}
+
+void CQtTabDialog::RepeatMapTableClick()
+{
+    MapTableClicked(mLastRow, mLastColumn);
+}
+
+int CQtTabDialog::TestMapQueue()
+{
+    if (!mMapLoadDeque.empty()) {
+        ++mDocumentSlot;
+        if (mEngine)
+            mEngine->ResetDocumentMap(mDocumentSlot);
+        const int index = mMapLoadDeque.front();
+        mMapLoadDeque.pop_front();
+        if (index < 0 || index >= int(MapInfoVec.size()) || !mMapsXml)
+            return 0;
+        return mMapsXml->GetSeglist(mMapServerHost, MapInfoVec[size_t(index)].mKmzDatei, false);
+    }
+    mDocumentSlot = 0;
+    if (mEngine)
+        mEngine->mDocumentSlot = 0;
+    return 0;
+}

@@ -1,0 +1,385 @@
+// The dialogs around an atlas map on the globe: the map overlay control (title, sliders on
+// the engine, web link, languages, closing), the legend dialog (sizes at 100/50/25 % for a
+// JPEG made by ImageMagick, failures) and the federal-state dialog.
+#include "GlTestContext.h"
+
+#include "DialogTestTools.h"
+#include "dialogs/base/CQtBundeslandDialog.h"
+#include "dialogs/base/CQtLegendeDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CMapInfoXml.h"
+
+#include "app/GlobalValues.h"
+#include "ui_CQtBundeslandDialog.h"
+#include "ui_CQtLegendeDialog.h"
+#include "ui_CQtVeltmarMapsControl.h"
+
+#include <QDesktopServices>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// Catches the addresses handed to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> mUrls;
+public slots:
+    void open(const QUrl &url) { mUrls << url; }
+};
+
+class TestMapDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void shortenTitle_data();
+    void shortenTitle();
+    void titleAndWindowTitle();
+    void slidersDriveTheEngine_data();
+    void slidersDriveTheEngine();
+    void onlyDraggingActs();
+    void phaseRow();
+    void controlLanguages();
+    void webLinkOnlyForWebPages_data();
+    void webLinkOnlyForWebPages();
+    void closingTellsTheMainWidget();
+    void legendSizes_data();
+    void legendSizes();
+    void legendFailures();
+    void legendLanguages();
+    void stateChoice_data();
+    void stateChoice();
+    void lockedStateDialog();
+
+private:
+    QString jpeg(int width, int height);
+
+    GlTestContext mGl;
+    std::unique_ptr<CG3D_Engine> mEngine;
+    QTemporaryDir mDir;
+    dialogtest::SBoxes mBoxes;
+    UrlCatcher mCatcher;
+};
+
+void TestMapDialogs::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QVERIFY(dialogtest::loadTexts(mDir.path()));
+    QVERIFY2(mGl.Create(64, 64), qPrintable(mGl.Error()));
+    mEngine = std::make_unique<CG3D_Engine>();
+    mBoxes.Install();
+    for (const char *scheme : {"http", "https", "file", "javascript", "mailto"})
+        QDesktopServices::setUrlHandler(scheme, &mCatcher, "open");
+}
+
+void TestMapDialogs::cleanupTestCase()
+{
+    mGl.MakeCurrent();
+    mEngine.reset();
+}
+
+QString TestMapDialogs::jpeg(int width, int height)
+{
+    const QString path = mDir.filePath(QString("legend-%1x%2.jpg").arg(width).arg(height));
+    const testtools::SToolResult r = testtools::runTool(
+        "convert", {"-size", QString("%1x%2").arg(width).arg(height), "gradient:white-navy", path});
+    return r.exitCode == 0 ? path : QString();
+}
+
+void TestMapDialogs::shortenTitle_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("shown");
+
+    const QByteArray b33(33, 'a'), b34(34, 'b'), b50(50, 'c');
+    QTest::newRow("33 bytes") << b33 << b33;
+    QTest::newRow("34 bytes") << b34 << b34 + "...";
+    QTest::newRow("50 bytes") << b50 << b50.left(34) + "...";
+    // "ä" would be split by the limit: the whole character goes.
+    QTest::newRow("split character")
+        << QByteArray(33, 'd') + "\xc3\xa4xyz" << QByteArray(33, 'd') + "...";
+}
+
+void TestMapDialogs::shortenTitle()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(ShortenText(title.toStdString(), 34, "...")), shown);
+}
+
+void TestMapDialogs::titleAndWindowTitle()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    CMapInfoXml map;
+    map.mTitel = "Deutschland – Physische Übersicht mit Gewässern";
+    control.SetMapTitle(&map);
+    QCOMPARE(control.windowTitle(), QString::fromUtf8(map.mTitel.c_str()));
+    QVERIFY(control.mUi->WindowTitle->text().endsWith("..."));
+    QCOMPARE(control.mUi->WindowTitle->text().toUtf8().size(), 37);
+}
+
+void TestMapDialogs::slidersDriveTheEngine_data()
+{
+    QTest::addColumn<int>("transparency");
+    QTest::addColumn<float>("opacity");
+    QTest::newRow("0") << 0 << 1.0f;
+    QTest::newRow("250") << 250 << 0.75f;
+    QTest::newRow("1000") << 1000 << 0.0f;
+}
+
+void TestMapDialogs::slidersDriveTheEngine()
+{
+    QFETCH(int, transparency);
+    QFETCH(float, opacity);
+    mGl.MakeCurrent();
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    QSlider *slider = control.mUi->TransparenzSlider;
+    slider->setSliderDown(true);
+    slider->setSliderPosition(transparency == 0 ? 1 : transparency - 1);
+    slider->setSliderPosition(transparency);
+    slider->setSliderDown(false);
+    QCOMPARE(mEngine->GetDocMapOpacity(), opacity);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    control.mUi->PhasenSlider->setSliderDown(true);
+    control.mUi->PhasenSlider->setSliderPosition(500);
+    QCOMPARE(mEngine->mDocumentPhase, 0.5f);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+}
+
+void TestMapDialogs::onlyDraggingActs()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    mEngine->SetDocMapOpacity(1.0f);
+    control.mUi->TransparenzSlider->setValue(600); // a key or page step, not a drag
+    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f);
+}
+
+void TestMapDialogs::phaseRow()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    QCOMPARE(control.height(), 120);
+    QVERIFY(control.mUi->PhasenSlider->isHidden());
+    control.ShowPhase(true);
+    QCOMPARE(control.height(), 200);
+    QVERIFY(!control.mUi->PhasenSlider->isHidden());
+    QVERIFY(!control.mUi->labelPhase->isHidden());
+    control.ShowPhase(false);
+    QCOMPARE(control.height(), 120);
+    QVERIFY(control.mUi->labelPhase->isHidden());
+}
+
+void TestMapDialogs::controlLanguages()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    auto texts = [&control] {
+        return QStringList {control.mUi->labelTransparenz->text(),
+            control.mUi->KarteAusschaltenButton->text(),
+            control.mUi->ZusatzInformationenButton->text(), control.mUi->pushButtonLegende->text(),
+            control.mUi->WindowTitle->text(), control.mUi->labelPhase->text()};
+    };
+    const QStringList before = texts();
+    control.SetLanguage(2);
+    QCOMPARE(texts(), before);
+    SetTextLanguage(1);
+    control.SetLanguage(1);
+    QCOMPARE(
+        texts(), QStringList({"Transparency", "Map off", "More info", "Key", "Karte", "Phase"}));
+    SetTextLanguage(0);
+}
+
+void TestMapDialogs::webLinkOnlyForWebPages_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("http") << "http://atlas.example/karte?seite=12" << true;
+    QTest::newRow("https") << "https://atlas.example/karte" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("relative") << "karte.html" << false;
+}
+
+void TestMapDialogs::webLinkOnlyForWebPages()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, opened);
+    mCatcher.mUrls.clear();
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    control.mUi->ZusatzInformationenButton->click(); // before any map: nothing
+    QVERIFY(mCatcher.mUrls.isEmpty());
+    CMapInfoXml map;
+    map.mMapLink = link.toStdString();
+    control.SetMapTitle(&map);
+    control.mUi->ZusatzInformationenButton->click();
+    QCOMPARE(mCatcher.mUrls.size(), opened ? 1 : 0);
+    if (opened)
+        QCOMPARE(mCatcher.mUrls.front().toString(), link);
+}
+
+void TestMapDialogs::closingTellsTheMainWidget()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    QSignalSpy closed(&control, &CQtVeltmarMapsControl::SignalVeltmarMapsClosed);
+    QSignalSpy legend(&control, &CQtVeltmarMapsControl::SignalMapLegende);
+    control.show();
+    control.mUi->closeButton->click();
+    QCOMPARE(closed.count(), 1);
+    control.mUi->pushButtonLegende->click();
+    QCOMPARE(legend.count(), 1);
+    QCOMPARE(legend.front().front().toBool(), true);
+}
+
+void TestMapDialogs::legendSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("divisor");
+    QTest::addColumn<QSize>("dialog");
+    QTest::addColumn<QSize>("view");
+
+    // Main window 1600 x 900.
+    QTest::newRow("100 %") << 1000 << 800 << 1 << QSize(872, 732) << QSize(822, 632);
+    QTest::newRow("50 %") << 1000 << 800 << 2 << QSize(572, 532) << QSize(522, 432);
+    QTest::newRow("25 %") << 1000 << 800 << 4 << QSize(322, 332) << QSize(272, 232);
+    QTest::newRow("small at 50 %") << 100 << 60 << 2 << QSize(320, 162) << QSize(270, 62);
+}
+
+void TestMapDialogs::legendSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, divisor);
+    QFETCH(QSize, dialog);
+    QFETCH(QSize, view);
+    GlobalSetWindowSize(1600, 900);
+    const QString source = jpeg(width, height);
+    QVERIFY(!source.isEmpty());
+    QByteArray data = testtools::readFile(source);
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.ShowLegendAt(10, 10);
+    legend.SetScale(divisor); // before the picture: remembered only
+    QVERIFY(!legend.mUi->graphicsView->scene());
+    const QString stored = mDir.filePath("legende.jpg");
+    legend.LoadLegende(&data, QFile::encodeName(stored).constData());
+    QCOMPARE(testtools::readFile(stored), data);
+    QCOMPARE(legend.size(), dialog);
+    QCOMPARE(legend.mUi->graphicsView->size(), view);
+    QCOMPARE(legend.mUi->tabWidgetLegende->width(), dialog.width());
+    QCOMPARE(legend.mUi->tabWidgetLegende->height(), dialog.height() - 20);
+    QCOMPARE(legend.mUi->closeButton->x(), dialog.width() - 30);
+    QCOMPARE(legend.mUi->hideButton->x(), dialog.width() - 60);
+    QVERIFY(legend.mItem);
+    QCOMPARE(legend.mItem->pixmap().size(), QSize(width / divisor, height / divisor));
+    QVERIFY(mBoxes.mTexts.isEmpty());
+}
+
+void TestMapDialogs::legendFailures()
+{
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    QByteArray junk("no picture");
+    const QString stored = mDir.filePath("junk.jpg");
+    legend.LoadLegende(&junk, QFile::encodeName(stored).constData());
+    QVERIFY(!legend.mUi->graphicsView->scene());
+    QVERIFY(mBoxes.mTexts.isEmpty());
+    legend.SlotClicked100p(true); // no picture: nothing to scale
+    QVERIFY(!legend.mUi->graphicsView->scene());
+
+    const QString unwritable = mDir.filePath("missing/legende.jpg");
+    legend.LoadLegende(&junk, QFile::encodeName(unwritable).constData());
+    QCOMPARE(mBoxes.mTexts, QStringList {"Kann Datei nicht lesen:" + unwritable});
+    mBoxes.mTexts.clear();
+}
+
+void TestMapDialogs::legendLanguages()
+{
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.SetLanguage(1);
+    QCOMPARE(legend.windowTitle(), QString("Key"));
+    legend.setWindowTitle("Karte - Legende");
+    legend.SetLanguage(2);
+    QCOMPARE(legend.windowTitle(), QString("Karte - Legende"));
+    QCOMPARE(legend.mUi->labelLegendeGroesse->text(), QString("Größe:"));
+    QCOMPARE(legend.mUi->tabWidgetLegende->tabText(0), QString("Legende"));
+    QSignalSpy closed(&legend, &CQtLegendeDialog::SignalLegendeDialogClosed);
+    legend.show();
+    legend.mUi->closeButton->click();
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestMapDialogs::stateChoice_data()
+{
+    QTest::addColumn<QString>("state"); // "" for a code of no button
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("Sachsen") << "SN"
+                             << "radioButtonLandSN";
+    QTest::newRow("Schleswig-Holstein") << "SH"
+                                        << "radioButtonLandSH";
+    QTest::newRow("Brandenburg") << "BR"
+                                 << "radioButtonLandBR";
+    QTest::newRow("no code") << ""
+                             << "radioButtonLandBW";
+}
+
+void TestMapDialogs::stateChoice()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, checked);
+    const unsigned code
+        = state.isEmpty() ? 0u : CQtBundeslandDialog::AtlasCodeOfState(qPrintable(state));
+    CQtBundeslandDialog dialog(nullptr);
+    dialog.Init(code, false);
+    auto *button = dialog.findChild<QRadioButton *>(checked);
+    QVERIFY(button && button->isChecked());
+    QCOMPARE(dialog.GetSelectedAtlasCode(),
+        state.isEmpty() ? CQtBundeslandDialog::AtlasCodeOfState("BW") : code);
+    QVERIFY(dialog.mUi->pushButtonCancel->isEnabled());
+
+    CQtBundeslandDialog other(nullptr);
+    other.Init(123, false);
+    QVERIFY(other.mUi->radioButtonLandBW->isChecked());
+    other.mUi->radioButtonLandLUX->setChecked(true);
+    QCOMPARE(other.GetSelectedAtlasCode(), 0u);
+}
+
+void TestMapDialogs::lockedStateDialog()
+{
+    CQtBundeslandDialog dialog(nullptr);
+    dialog.Init(0, true);
+    QVERIFY(!dialog.mUi->pushButtonCancel->isEnabled());
+    QVERIFY(!dialog.mUi->closeButton->isEnabled());
+    QVERIFY(dialog.mUi->pushButtonOk->isEnabled());
+    QVERIFY(dialog.mUi->hideButton->isEnabled());
+    const QList<QRadioButton *> buttons = dialog.findChildren<QRadioButton *>();
+    QCOMPARE(buttons.size(), 14);
+    QSet<unsigned> codes;
+    for (QRadioButton *b : buttons) {
+        const bool white = b->palette().color(QPalette::WindowText) == QColor(Qt::white);
+        QCOMPARE(white, b != dialog.mUi->radioButtonLandLUX);
+        b->setChecked(true);
+        codes << dialog.GetSelectedAtlasCode();
+    }
+    QCOMPARE(codes.size(), 14); // thirteen distinct codes and Luxembourg's 0
+}
+
+QTEST_MAIN(TestMapDialogs)
+#include "tst_mapdialogs.moc"
