@@ -11,6 +11,7 @@
 #include "mainwindow/IconStore.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/TopTextItem.h"
+#include "drawing/PaintItemManager.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 
@@ -53,6 +54,8 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
     , m_scene(std::make_unique<ZRScene>(name))
 {
     m_scene->setViewObject(this);
+    m_scene->setDrawingController(m_drawing.get());
+    m_drawing->setScene(m_scene.get());
     connect(m_scene.get(), &AbstractScene2::signalNewViewFinished, this,
         &ZRViewObject::slotNewViewFinished);
     connect(
@@ -64,9 +67,12 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
 
 ZRViewObject::~ZRViewObject()
 {
-    // The items go with the scene; views still showing it let go first.
+    // The items go with the scene; views still showing it let go first, and the drawing
+    // controller, whose undo commands may still hold items, goes before the scene.
     if (m_view)
         m_view->setScene(nullptr);
+    m_scene->setDrawingController(nullptr);
+    m_drawing.reset();
     m_caption = nullptr;
     m_frame = nullptr;
 }
@@ -142,6 +148,10 @@ void ZRViewObject::loadMap(const QString &id)
         return;
     if (m_map->mapId() != QLatin1String("default"))
         setLoadingCursor();
+    // Drawings belong to the map they were made on; snapshots may stay if the user wants.
+    m_drawing->askRestoreSnapshots(true);
+    m_drawing->deleteAll(false);
+    m_drawing->clearUndo();
 
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();
