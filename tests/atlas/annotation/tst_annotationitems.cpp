@@ -106,6 +106,7 @@ void TestAnnotationItems::cornerDragKeepsRatioAndReportsOnce()
     item->setPath(p);
     const QRectF start = item->contentsRect();
     QSignalSpy spy(item, &AbstractContent::signalItemTransformed);
+    item->setControlsVisible(true); // hidden handles take no mouse
     CornerItem *corner = item->corners().at(3); // bottom right
     sendToItem(scene, corner, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
     // Drag far to the right only: width and height grow together.
@@ -140,6 +141,7 @@ void TestAnnotationItems::sideHandleSkipsHeightFifty()
     QGraphicsScene scene;
     auto *item = new GraphicsSimpleTextItem(nullptr, &scene);
     item->resizeContents(QRectF(-50, -40, 100, 80));
+    item->setControlsVisible(true);
     CornerItem *top = item->corners().at(6);
     sendToItem(scene, top, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
     sendToItem(scene, top, QEvent::GraphicsSceneMouseMove, QPointF(0, targetY - top->pos().y()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drawing/PaintItemManager.h"
+#include "mapview/MapLayerView.h"
 #include "mapview/MapViewManager.h"
 #include "mapview/ZRScene.h"
 

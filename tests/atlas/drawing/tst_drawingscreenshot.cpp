@@ -7,9 +7,11 @@
 
 #include "../mapview/MapViewTestTools.h"
 
+#include "annotation/ClickItems.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 
@@ -52,6 +54,9 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
     const QString idx
         = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
     QVERIFY2(QFile::exists(idx), qPrintable(idx));
+    // The sample edition's skin colours, as the program has them.
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
     ZRScene scene(QStringLiteral("screenshot"));
     MainGraphicsView view;
     view.setScene(&scene);

@@ -3,6 +3,7 @@
 // hostile documents that must load without harm.
 #include "DrawingTestTools.h"
 
+#include "annotation/BildItem2.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"

@@ -214,8 +214,9 @@ void TestUndo::readdGivesFirstFreeId()
     addLine(c, QPointF(40, 40), QPointF(50, 50));
     QCOMPARE(a->name, QStringLiteral("Path"));
     QCOMPARE(b->name, QStringLiteral("Path1"));
+    // The counter hands out single-precision values.
     QCOMPARE(a->zValue(), 501.0);
-    QVERIFY(qFuzzyCompare(b->zValue(), 501.1));
+    QCOMPARE(float(b->zValue()), 501.1f);
     b->setSelected(true);
     c->deleteSelectedItem();
     QCOMPARE(addLine(c, QPointF(0, 50), QPointF(50, 0))->name, QStringLiteral("Path1"));
