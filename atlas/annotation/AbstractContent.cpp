@@ -6,11 +6,11 @@
 #include "mainwindow/skin/SkinColors.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QDomDocument>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QImageReader>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QtMath>
@@ -188,8 +188,8 @@ void AbstractContent::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
         painter->setOpacity(contentOpacity());
     painter->save();
     painter->translate(m_contentsRect.topLeft());
-    drawContent(painter,
-        QRect(0, 0, int(m_contentsRect.width()), int(m_contentsRect.height())), false);
+    drawContent(
+        painter, QRect(0, 0, int(m_contentsRect.width()), int(m_contentsRect.height())), false);
     painter->restore();
     if (!showSelection || !controlsVisible || cornerItems.size() < 4)
         return;
@@ -199,8 +199,8 @@ void AbstractContent::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
     auto bar = [&](int a, int b) {
         const QPointF p = cornerItems.at(a)->pos();
         const QPointF q = cornerItems.at(b)->pos();
-        painter->drawRect(QRectF(
-            p.x() - 2 * s, p.y() - 2 * s, (q.x() - p.x()) + 4 * s, (q.y() - p.y()) + 4 * s));
+        painter->drawRect(
+            QRectF(p.x() - 2 * s, p.y() - 2 * s, (q.x() - p.x()) + 4 * s, (q.y() - p.y()) + 4 * s));
     };
     bar(0, 2);
     bar(0, 1);

@@ -40,8 +40,8 @@ class AbstractContent : public AbstractDisposeable, public ItemData
 {
     Q_OBJECT
 public:
-    AbstractContent(QGraphicsScene *scene, bool fadeIn, bool rotateOnly,
-        QGraphicsItem *parent = nullptr);
+    AbstractContent(
+        QGraphicsScene *scene, bool fadeIn, bool rotateOnly, QGraphicsItem *parent = nullptr);
     ~AbstractContent() override;
 
     void dispose() override;
@@ -68,8 +68,8 @@ public:
     void setControlsVisible(bool visible);
     bool areControlsVisible() const { return controlsVisible; }
     void layoutControls();
-    void notifyTransformed(PaintItem::TransformType type, float startRotation,
-        const QRectF &startRect);
+    void notifyTransformed(
+        PaintItem::TransformType type, float startRotation, const QRectF &startRect);
     QPixmap renderToPixmap(double margin) const;
     QList<CornerItem *> corners() const { return cornerItems; }
 
@@ -112,8 +112,8 @@ class MyAbstractContent : public AbstractContent
 {
     Q_OBJECT
 public:
-    MyAbstractContent(QGraphicsScene *scene, bool fadeIn, bool rotateOnly,
-        QGraphicsItem *parent = nullptr);
+    MyAbstractContent(
+        QGraphicsScene *scene, bool fadeIn, bool rotateOnly, QGraphicsItem *parent = nullptr);
 
     void selectionChanged(bool selected) override;
 

@@ -38,11 +38,11 @@ BezierCubicItem::BezierCubicItem(QGraphicsItem *parent)
     : QGraphicsObject(parent)
 {
     pathItem = new QGraphicsPathItem(this);
-    pathItem->setPen(QPen(QBrush(QColor(200, 0, 0, 255)), 1, Qt::SolidLine, Qt::SquareCap,
-        Qt::BevelJoin));
+    pathItem->setPen(
+        QPen(QBrush(QColor(200, 0, 0, 255)), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     pathItem->setZValue(2.2);
-    QPen guide(QBrush(QColor(50, 100, 120, 200)), 1, Qt::CustomDashLine, Qt::SquareCap,
-        Qt::BevelJoin);
+    QPen guide(
+        QBrush(QColor(50, 100, 120, 200)), 1, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
     guide.setDashPattern({8, 6});
     startLine = new QGraphicsLineItem(this);
     endLine = new QGraphicsLineItem(this);
@@ -95,8 +95,8 @@ void BezierCubicItem::controlPointMoved(int index)
     else
         endLine->setLine(QLineF(controlPointItems[2]->pos(), controlPointItems[3]->pos()));
     QPainterPath curve(controlPointItems[0]->pos());
-    curve.cubicTo(controlPointItems[1]->pos(), controlPointItems[3]->pos(),
-        controlPointItems[2]->pos());
+    curve.cubicTo(
+        controlPointItems[1]->pos(), controlPointItems[3]->pos(), controlPointItems[2]->pos());
     pathItem->setPath(curve);
     emit shapeChanged(curve);
 }

@@ -136,9 +136,8 @@ void BildItem2::slotFadeLargePicture()
     label->setPixmap(viewerPicture);
     bool scaled = false;
     if ((w0 != 0 || h0 != 0) && fitToPrevious) {
-        viewerPicture = h0 < w0
-            ? viewerPicture.scaledToWidth(int(w0), Qt::SmoothTransformation)
-            : viewerPicture.scaledToHeight(int(h0), Qt::SmoothTransformation);
+        viewerPicture = h0 < w0 ? viewerPicture.scaledToWidth(int(w0), Qt::SmoothTransformation)
+                                : viewerPicture.scaledToHeight(int(h0), Qt::SmoothTransformation);
         scaled = true;
     }
     const double s = annotationScale();

@@ -176,12 +176,12 @@ void ClickItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     QGraphicsItem *top = nullptr;
     if (scene()) {
-        const QList<QGraphicsItem *> under = scene()->items(event->scenePos(),
-            Qt::IntersectsItemShape, Qt::DescendingOrder);
+        const QList<QGraphicsItem *> under
+            = scene()->items(event->scenePos(), Qt::IntersectsItemShape, Qt::DescendingOrder);
         top = under.isEmpty() ? nullptr : under.first();
     }
-    auto *topButton = top && top->type() == ItemKindClickItem ? static_cast<ClickItem *>(top)
-                                                                : nullptr;
+    auto *topButton
+        = top && top->type() == ItemKindClickItem ? static_cast<ClickItem *>(top) : nullptr;
     if (!topButton || topButton->id != id) {
         event->ignore();
         QGraphicsObject::mousePressEvent(event);

@@ -84,10 +84,22 @@ void CornerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     int start = 0;
     int span = 0;
     switch (m_position) {
-    case 0: start = 1440; span = 1440; break;
-    case 2: start = 1440; span = -1440; break;
-    case 4: start = 0; span = -1440; break;
-    case 6: start = 2880; span = 1440; break;
+    case 0:
+        start = 1440;
+        span = 1440;
+        break;
+    case 2:
+        start = 1440;
+        span = -1440;
+        break;
+    case 4:
+        start = 0;
+        span = -1440;
+        break;
+    case 6:
+        start = 2880;
+        span = 1440;
+        break;
     default: return;
     }
     painter->setPen(QPen(QColor(255, 0, 0), 3 * s, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -256,8 +256,8 @@ void GraphicsPathItem::toXml(QDomElement element, const ItemXmlSizes *sizes) con
     QBuffer buffer(&bytes);
     toSvg(&buffer);
     const int zero = bytes.indexOf('\0');
-    svg.appendChild(document.createCDATASection(
-        QString::fromLatin1(zero >= 0 ? bytes.left(zero) : bytes)));
+    svg.appendChild(
+        document.createCDATASection(QString::fromLatin1(zero >= 0 ? bytes.left(zero) : bytes)));
     auto *self = const_cast<GraphicsPathItem *>(this);
     self->pixmapMargin = distanceLine ? pen.widthF() : pen.widthF() / 2;
     if (!children.isEmpty()) {

@@ -16,8 +16,8 @@ class GraphicsPathItem : public MyAbstractContent
 {
     Q_OBJECT
 public:
-    explicit GraphicsPathItem(bool fadeIn, QGraphicsScene *scene = nullptr,
-        QGraphicsItem *parent = nullptr);
+    explicit GraphicsPathItem(
+        bool fadeIn, QGraphicsScene *scene = nullptr, QGraphicsItem *parent = nullptr);
 
     QString contentName() const override;
     void drawContent(QPainter *painter, const QRect &target, bool flag) override;

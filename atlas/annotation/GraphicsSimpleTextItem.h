@@ -9,8 +9,8 @@ class GraphicsSimpleTextItem : public AbstractContent
 {
     Q_OBJECT
 public:
-    explicit GraphicsSimpleTextItem(QGraphicsItem *parent = nullptr,
-        QGraphicsScene *scene = nullptr);
+    explicit GraphicsSimpleTextItem(
+        QGraphicsItem *parent = nullptr, QGraphicsScene *scene = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;

@@ -67,8 +67,8 @@ QPixmap LabelItem::makeCaptionPixmap(const QString &text, const QColor &backgrou
     fill.setAlpha(200);
     pixmap.fill(fill);
     QPainter p(&pixmap);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-        | QPainter::SmoothPixmapTransform);
+    p.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     p.setFont(font);
     p.setPen(Qt::black);
     p.setBrush(background);

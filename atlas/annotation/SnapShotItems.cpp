@@ -227,8 +227,8 @@ void SnapShotItem::setImage(const QImage &picture)
     prepareGeometryChange();
     image = picture;
     const double s = annotationScale();
-    closeButton->setPos(boundingRect().right() - borderWidth() - 2 * s
-            - closeButton->boundingRect().width(),
+    closeButton->setPos(
+        boundingRect().right() - borderWidth() - 2 * s - closeButton->boundingRect().width(),
         copyButton->pos().y());
 }
 

@@ -43,7 +43,7 @@ TextContent::~TextContent()
 QString TextContent::placeholderText()
 {
     return currentLanguage() == QLatin1String("de") ? QStringLiteral("Hier Text eingeben..")
-                                                     : QStringLiteral("Enter text here..");
+                                                    : QStringLiteral("Enter text here..");
 }
 
 QString TextContent::contentName() const
@@ -187,8 +187,7 @@ int TextContent::contentHeightForWidth(int width) const
 
 void TextContent::drawContent(QPainter *painter, const QRect &target, bool)
 {
-    const bool curve = !shapePathValue.isEmpty() && shapeRect.width() > 0
-        && shapeRect.height() > 0;
+    const bool curve = !shapePathValue.isEmpty() && shapeRect.width() > 0 && shapeRect.height() > 0;
     const QSizeF frame = curve ? shapeRect.size() : m_textRect.size();
     painter->save();
     painter->translate(target.topLeft());

@@ -17,12 +17,12 @@ class TextContent : public MyAbstractContent
     Q_OBJECT
     Q_PROPERTY(QString html READ toHtml WRITE setHtml)
     Q_PROPERTY(bool hasShape READ hasShape NOTIFY signalNotifyHasShape)
-    Q_PROPERTY(bool shapeEditing READ isShapeEditing WRITE setShapeEditing NOTIFY
-            signalNotifyShapeEditing)
+    Q_PROPERTY(
+        bool shapeEditing READ isShapeEditing WRITE setShapeEditing NOTIFY signalNotifyShapeEditing)
     Q_PROPERTY(QPainterPath shapePath READ shapePath WRITE setShapePath)
 public:
-    explicit TextContent(bool fadeIn, QGraphicsScene *scene = nullptr,
-        QGraphicsItem *parent = nullptr);
+    explicit TextContent(
+        bool fadeIn, QGraphicsScene *scene = nullptr, QGraphicsItem *parent = nullptr);
     ~TextContent() override;
 
     static QString placeholderText();

@@ -85,8 +85,8 @@ public:
     void toolFinish();
     void finishStroke();
     void resetStroke();
-    GraphicsPathItem *createPathItem(const QPainterPath &path, int mode, bool withUndo,
-        bool fadeIn);
+    GraphicsPathItem *createPathItem(
+        const QPainterPath &path, int mode, bool withUndo, bool fadeIn);
     TextContent *createText(const QPointF &pos);
     void createItem(int mode, QPointF pos);
     GraphicsSimpleTextItem *makeSegmentLabel(const QPointF &p1, const QPointF &p2);

@@ -330,8 +330,9 @@ void PaintItemBasis::afterUndoRedo(bool wasUndo)
 {
     pathTimer.stop();
     AbstractContent *last = items.isEmpty() ? nullptr : items.last();
-    auto *path = last && last->type() == ItemKindGraphicsPath ? static_cast<GraphicsPathItem *>(last)
-                                                              : nullptr;
+    auto *path = last && last->type() == ItemKindGraphicsPath
+        ? static_cast<GraphicsPathItem *>(last)
+        : nullptr;
     if (wasUndo && !path) {
         resetStroke();
         currentPath = nullptr;

@@ -99,8 +99,8 @@ public:
     virtual bool loadSection(const QDomElement &element, const ItemXmlSizes &sizes);
 
     // The program's one message box; tests and headless runs may answer it themselves.
-    static int showMessage(bool question, QWidget *parent, const QString &title,
-        const QString &text);
+    static int showMessage(
+        bool question, QWidget *parent, const QString &title, const QString &text);
 
 signals:
     void signalAddItemForSkin(bool text, bool first);
@@ -109,8 +109,8 @@ signals:
 
 public slots:
     void slotItemMoved(QString name);
-    void slotItemTransformed(AbstractContent *ac, PaintItem::TransformType id,
-        float startrotation, QRectF startcontentrect);
+    void slotItemTransformed(AbstractContent *ac, PaintItem::TransformType id, float startrotation,
+        QRectF startcontentrect);
     void slotMousePressed();
     void slotClickedItem(int id);
 

@@ -280,8 +280,8 @@ void PaintItemBasis::setItemChildrenById(const QString &id, const QList<QGraphic
         }
     }
     if (auto *last = dynamic_cast<GraphicsSimpleTextItem *>(list.last())) {
-        last->setText(exact && list.size() >= 2 ? distanceText(total)
-                                                : QString::asprintf("%g km", total));
+        last->setText(
+            exact && list.size() >= 2 ? distanceText(total) : QString::asprintf("%g km", total));
         last->setData(distanceDataKey(), total);
     }
 }

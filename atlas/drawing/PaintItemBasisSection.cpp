@@ -116,7 +116,8 @@ bool PaintItemBasis::loadSection(const QDomElement &element, const ItemXmlSizes 
                 for (QDomElement entry = list.firstChildElement(QStringLiteral("pathchild"));
                      !entry.isNull() && children < MAX_PATH_CHILDREN;
                      entry = entry.nextSiblingElement(QStringLiteral("pathchild"))) {
-                    const QDomElement simple = entry.firstChildElement(QStringLiteral("simpletext"));
+                    const QDomElement simple
+                        = entry.firstChildElement(QStringLiteral("simpletext"));
                     if (simple.isNull())
                         continue;
                     ++children;
@@ -165,8 +166,8 @@ bool PaintItemBasis::loadSection(const QDomElement &element, const ItemXmlSizes 
     if (m_scene) {
         for (QGraphicsItem *item : m_scene->items())
             if (auto *path = item->type() == ItemKindGraphicsPath
-                        ? dynamic_cast<GraphicsPathItem *>(item)
-                        : nullptr)
+                    ? dynamic_cast<GraphicsPathItem *>(item)
+                    : nullptr)
                 path->slotItemTransformed(path, Scale, 0, QRectF());
     }
     return true;

@@ -91,11 +91,10 @@ void PaintItemBasis::slotClickedItem(int id)
                                     .arg(QCoreApplication::applicationName())
                                     .arg(QDate::currentDate().year());
         const QFont font(QStringLiteral("Verdana"), 8);
-        const QRect textRect = QFontMetrics(font).boundingRect(
-            QRect(0, 0, picture.width(), 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-            caption);
-        QImage captionImage(qMax(1, textRect.width()), qMax(1, textRect.height()),
-            QImage::Format_ARGB32);
+        const QRect textRect = QFontMetrics(font).boundingRect(QRect(0, 0, picture.width(), 0),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        QImage captionImage(
+            qMax(1, textRect.width()), qMax(1, textRect.height()), QImage::Format_ARGB32);
         captionImage.fill(Qt::white);
         {
             QPainter p(&captionImage);

@@ -26,8 +26,8 @@ BildItem2 *PaintItemManager::pictureFor(const QString &id)
         if (viewer->pictureId.isEmpty() || viewer->pictureId == id)
             return viewer;
     auto *viewer = new BildItem2(this);
-    connect(viewer, &BildItem2::signalBildItemClicked, this,
-        &PaintItemManager::slotBildItemClicked);
+    connect(
+        viewer, &BildItem2::signalBildItemClicked, this, &PaintItemManager::slotBildItemClicked);
     viewer->viewerScene = m_scene;
     viewer->buttonPixmaps.insert(0, createTextPixmap(tr("X"), QColor(), true));
     viewer->buttonPixmaps.insert(1, createTextPixmap(tr("1:1"), QColor(), true));

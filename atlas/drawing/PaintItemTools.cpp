@@ -91,7 +91,8 @@ void PaintItem::toolPress(QGraphicsSceneMouseEvent *event)
             }
         } else if (m_paintMode == Measure) {
             const int n = points.size();
-            if (makeSegmentLabel(vs->mapToScene(points.at(n - 2)), vs->mapToScene(points.at(n - 1))))
+            if (makeSegmentLabel(
+                    vs->mapToScene(points.at(n - 2)), vs->mapToScene(points.at(n - 1))))
                 updateTotalLabel();
         }
         break;

@@ -41,8 +41,7 @@ void PaintSkinScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (event->isAccepted())
         return;
     // The item may have left the scene meanwhile (deleted by undo): look it up again.
-    if (rememberedItem && selectedItems().contains(rememberedItem)
-        && pressTime.elapsed() <= 399)
+    if (rememberedItem && selectedItems().contains(rememberedItem) && pressTime.elapsed() <= 399)
         rememberedItem->setSelected(false);
 }
 

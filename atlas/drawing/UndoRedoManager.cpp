@@ -365,7 +365,8 @@ void ItemMoveCommand::undo()
     controller->moveItemById(id, oldPosition);
 }
 
-SetItemFontCommand::SetItemFontCommand(PaintItemBasis *owner, const QString &itemId, const QFont &font)
+SetItemFontCommand::SetItemFontCommand(
+    PaintItemBasis *owner, const QString &itemId, const QFont &font)
     : ItemCommand(owner, itemId)
     , newFont(font)
 {
@@ -405,8 +406,8 @@ void SetItemRotationCommand::undo()
     controller->setItemRotationById(id, float(oldRotation));
 }
 
-SetItemScaleCommand::SetItemScaleCommand(PaintItemBasis *owner, const QString &itemId,
-    const QRectF &rect, float zoom, bool keep)
+SetItemScaleCommand::SetItemScaleCommand(
+    PaintItemBasis *owner, const QString &itemId, const QRectF &rect, float zoom, bool keep)
     : ItemCommand(owner, itemId)
     , newRect(rect)
     , newZoom(zoom)
@@ -429,8 +430,8 @@ void SetItemScaleCommand::undo()
     controller->setItemScaleById(id, oldRect, oldZoom, keepRatio);
 }
 
-SetTextChangeCommand::SetTextChangeCommand(PaintItemBasis *owner, const QString &itemId,
-    const QString &changed, const QString &previous)
+SetTextChangeCommand::SetTextChangeCommand(
+    PaintItemBasis *owner, const QString &itemId, const QString &changed, const QString &previous)
     : ItemCommand(owner, itemId)
     , newText(changed)
     , oldText(previous)
@@ -448,9 +449,9 @@ void SetTextChangeCommand::undo()
     controller->setItemTextById(id, oldText);
 }
 
-ItemChangePolylineCommand::ItemChangePolylineCommand(PaintItemBasis *owner,
-    const QString &itemId, const QVector<QPointF> &changed, const QVector<QPointF> &previous,
-    QGraphicsItem *child1, QGraphicsItem *child2, const QList<QGraphicsItem *> &previousChildren)
+ItemChangePolylineCommand::ItemChangePolylineCommand(PaintItemBasis *owner, const QString &itemId,
+    const QVector<QPointF> &changed, const QVector<QPointF> &previous, QGraphicsItem *child1,
+    QGraphicsItem *child2, const QList<QGraphicsItem *> &previousChildren)
     : ItemCommand(owner, itemId)
     , newPoints(changed)
     , oldPoints(previous)

@@ -42,8 +42,8 @@ public:
     void setItemLineWidth(const QString &id, int width);
     void setItemFont(const QString &id, const QFont &font);
     void moveItem(const QString &id, const QPointF &position);
-    void transformItem(int kind, const QString &id, const QRectF &rect, float rotation,
-        float zoom, bool keepRatio);
+    void transformItem(int kind, const QString &id, const QRectF &rect, float rotation, float zoom,
+        bool keepRatio);
     void itemTransformed(int kind, const QString &id, const QRectF &newRect, float newRotation,
         float zoom, const QRectF &oldRect, float oldValue);
     void changeText(const QString &id, const QString &newText, const QString &oldText);
@@ -216,8 +216,8 @@ class ItemChangePolylineCommand : public ItemCommand
 {
 public:
     ItemChangePolylineCommand(PaintItemBasis *controller, const QString &id,
-        const QVector<QPointF> &newPoints, const QVector<QPointF> &oldPoints,
-        QGraphicsItem *child1, QGraphicsItem *child2, const QList<QGraphicsItem *> &oldChildren);
+        const QVector<QPointF> &newPoints, const QVector<QPointF> &oldPoints, QGraphicsItem *child1,
+        QGraphicsItem *child2, const QList<QGraphicsItem *> &oldChildren);
     void redo() override;
     void undo() override;
 

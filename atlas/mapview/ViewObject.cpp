@@ -1,9 +1,9 @@
 #include "mapview/ViewObject.h"
 
 #include "catalogue/Map.h"
-#include "drawing/PaintItemManager.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"

@@ -7,11 +7,11 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/IconStore.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/TopTextItem.h"
-#include "drawing/PaintItemManager.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 

@@ -195,11 +195,13 @@ void TestAnnotationItems::pathGeometry()
     QCOMPARE(path.attribute(QStringLiteral("type")), QStringLiteral("8"));
     const QDomElement children = path.firstChildElement(QStringLiteral("pathchildren"));
     QCOMPARE(children.childNodes().size(), 2);
-    QCOMPARE(children.firstChildElement().firstChildElement(QStringLiteral("simpletext"))
+    QCOMPARE(children.firstChildElement()
+                 .firstChildElement(QStringLiteral("simpletext"))
                  .firstChildElement(QStringLiteral("html-text"))
                  .text(),
         QStringLiteral("1.0 km"));
-    QVERIFY(path.firstChildElement(QStringLiteral("path-svg")).text().contains(QLatin1String("<svg")));
+    QVERIFY(
+        path.firstChildElement(QStringLiteral("path-svg")).text().contains(QLatin1String("<svg")));
     // Taking the line out of the scene takes its labels along, and back again.
     scene.removeItem(line);
     QVERIFY(!a->scene() && !b->scene());
@@ -213,9 +215,9 @@ void TestAnnotationItems::simpleTextReadsBoldEightPoint()
     empty.setText(QString());
     QCOMPARE(empty.contentsRect().size(), QSizeF(8, 4));
     QDomDocument document;
-    QVERIFY(document.setContent(QStringLiteral(
-        "<simpletext><default-font font-family=\"DejaVu Sans\" font-size=\"12\"/>"
-        "<html-text>12 km</html-text></simpletext>")));
+    QVERIFY(document.setContent(
+        QStringLiteral("<simpletext><default-font font-family=\"DejaVu Sans\" font-size=\"12\"/>"
+                       "<html-text>12 km</html-text></simpletext>")));
     GraphicsSimpleTextItem item;
     item.highlighted = true;
     item.fromXml(document.documentElement(), nullptr);
@@ -241,7 +243,8 @@ void TestAnnotationItems::labelWithBrokenImageKeepsRect()
     QDomElement e = out.createElement(QStringLiteral("item"));
     out.appendChild(e);
     empty.toXml(e, nullptr);
-    QVERIFY(e.firstChildElement(QStringLiteral("object")).firstChildElement(QStringLiteral("image"))
+    QVERIFY(e.firstChildElement(QStringLiteral("object"))
+                .firstChildElement(QStringLiteral("image"))
                 .text()
                 .isEmpty());
 }

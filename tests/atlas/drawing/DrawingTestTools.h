@@ -20,8 +20,8 @@ namespace drawingtest {
 
 struct DrawingScene
 {
-    explicit DrawingScene(double mapWidth = 4000, double mapHeight = 3000,
-        const QSizeF &viewSize = QSizeF(800, 600))
+    explicit DrawingScene(
+        double mapWidth = 4000, double mapHeight = 3000, const QSizeF &viewSize = QSizeF(800, 600))
     {
         scene = std::make_unique<ZRScene>(QStringLiteral("drawing"));
         scene->setSceneRect(0, 0, viewSize.width(), viewSize.height());
@@ -64,7 +64,8 @@ inline void sendMouse(PaintItemBasis *controller, QEvent::Type type, const QPoin
     QGraphicsSceneMouseEvent event(type);
     event.setScenePos(pos);
     event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : button);
-    event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
+    event.setButtons(
+        type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
     event.setModifiers(modifiers);
     event.setAccepted(false);
     switch (type) {

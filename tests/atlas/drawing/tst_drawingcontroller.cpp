@@ -78,8 +78,8 @@ void TestDrawingController::distanceLabels_data()
     QTest::newRow("one decimal") << true << QList<double> {1.5, 2.0}
                                  << QStringList {"1.5 km", "2.0 km", "3.5 km"};
     // The rounded segment texts would add up to "2 km"; the exact sum is 2.8 km.
-    QTest::newRow("no decimals, exact sum") << false << QList<double> {1.4, 1.4}
-                                            << QStringList {"1 km", "1 km", "3 km"};
+    QTest::newRow("no decimals, exact sum")
+        << false << QList<double> {1.4, 1.4} << QStringList {"1 km", "1 km", "3 km"};
     QTest::newRow("three segments") << true << QList<double> {0.3, 0.7, 1.04}
                                     << QStringList {"0.3 km", "0.7 km", "1.0 km", "2.0 km"};
 }
@@ -216,8 +216,8 @@ void TestDrawingController::shiftOrRightPressStartsNoStroke()
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
     c->setPaintMode(PaintItem::PolyLine);
-    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(10, 10), Qt::LeftButton,
-        Qt::ShiftModifier);
+    sendMouse(
+        c, QEvent::GraphicsSceneMousePress, QPointF(10, 10), Qt::LeftButton, Qt::ShiftModifier);
     sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(20, 20), Qt::RightButton);
     QVERIFY(c->strokePoints().isEmpty());
 }
@@ -272,7 +272,9 @@ void TestDrawingController::raiseAboveAllLeavesZ()
     QCOMPARE(high->zValue(), z);
     c->keyArrange(false);
     QVERIFY2(qFuzzyCompare(high->zValue(), low->zValue() - 0.1),
-        qPrintable(QStringLiteral("%1 %2").arg(high->zValue(), 0, 'g', 12).arg(low->zValue(), 0, 'g', 12)));
+        qPrintable(QStringLiteral("%1 %2")
+                       .arg(high->zValue(), 0, 'g', 12)
+                       .arg(low->zValue(), 0, 'g', 12)));
     high->setSelected(false);
     low->setSelected(true);
     c->keyArrange(true);
@@ -307,7 +309,8 @@ void TestDrawingController::deleteAllAsksAndUndoesItemByItem()
         BoxAnswer no(QMessageBox::No);
         c->deleteAll(true);
         QCOMPARE(no.count, 1);
-        QCOMPARE(no.text, QStringLiteral("Alle Zeichnungen, Texte, Signaturen und Notizen löschen?"));
+        QCOMPARE(
+            no.text, QStringLiteral("Alle Zeichnungen, Texte, Signaturen und Notizen löschen?"));
     }
     QCOMPARE(c->itemList().size(), 2);
     {
@@ -331,7 +334,8 @@ void TestDrawingController::fifthSnapshotIsRefused()
     {
         BoxAnswer ok(QMessageBox::Ok);
         c->addSnapshot(QPointF(10, 10), filledImage(120, 80));
-        QCOMPARE(ok.text, QStringLiteral("Die maximale Anzahl von Kartenausschnitten ist erreicht."));
+        QCOMPARE(
+            ok.text, QStringLiteral("Die maximale Anzahl von Kartenausschnitten ist erreicht."));
     }
     QCOMPARE(c->snapshotList().size(), 4);
     // The close button of one makes room for a new one.
@@ -342,8 +346,9 @@ void TestDrawingController::fifthSnapshotIsRefused()
     QCOMPARE(c->snapshotList().size(), 4);
     // The picture lies where the frame was: border and title bar above it.
     SnapShotItem *last = c->snapshotList().last();
-    QCOMPARE(last->pos(), QPointF(10 - SnapShotItem::borderWidth(),
-                              10 - SnapShotItem::borderWidth() - SnapShotItem::titleBarHeight()));
+    QCOMPARE(last->pos(),
+        QPointF(10 - SnapShotItem::borderWidth(),
+            10 - SnapShotItem::borderWidth() - SnapShotItem::titleBarHeight()));
     QCOMPARE(last->zValue(), 840.0);
     QVERIFY(!last->copyButtonItem()->pixmap.isNull());
     QVERIFY(!last->closeButtonItem()->pixmap.isNull());
@@ -358,7 +363,8 @@ void TestDrawingController::copiedSnapshotHasCaption()
     {
         BoxAnswer ok(QMessageBox::Ok);
         emit snapshot->copyButtonItem()->signalClicked(1);
-        QCOMPARE(ok.text, QStringLiteral("Der Kartenausschnitt wurde in die Zwischenablage kopiert."));
+        QCOMPARE(
+            ok.text, QStringLiteral("Der Kartenausschnitt wurde in die Zwischenablage kopiert."));
     }
     const QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.width(), 302);

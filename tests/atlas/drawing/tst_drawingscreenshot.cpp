@@ -103,8 +103,8 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/drawing-screenshot.png")));
         // The snapshot's buttons and the red total label are on the screen.
         SnapShotItem *snapshot = controller.snapshotList().first();
-        const QPointF close = snapshot->mapToScene(
-            snapshot->closeButtonItem()->pos() + QPointF(4, 4));
+        const QPointF close
+            = snapshot->mapToScene(snapshot->closeButtonItem()->pos() + QPointF(4, 4));
         QVERIFY(snapshot->closeButtonItem()->isVisible());
         QVERIFY(snapshot->copyButtonItem()->isVisible());
         QVERIFY(view.viewport()->rect().contains(view.mapFromScene(close)));
@@ -120,7 +120,8 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
         controller.saveSection(root, sizes);
         const QString file = QStringLiteral(BUILD_DIR "/tests/drawing-section.xml");
         QVERIFY(testtools::writeFile(file, document.toByteArray()));
-        const testtools::SToolResult lint = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
+        const testtools::SToolResult lint
+            = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
         QVERIFY2(lint.exitCode == 0, lint.err.constData());
         int paths = 0;
         for (QDomElement e = root.firstChildElement(QStringLiteral("item")); !e.isNull();

@@ -147,7 +147,8 @@ void TestDrawingSection::saveClearLoadGivesSameItems()
     auto *total = dynamic_cast<GraphicsSimpleTextItem *>(distance->pathChildren().last());
     QVERIFY(total && total->highlighted);
     QVERIFY(total->text().endsWith(QStringLiteral(" km")));
-    QCOMPARE(static_cast<TextContent *>(c->itemList().at(2))->toPlainText(), QStringLiteral("Rhein"));
+    QCOMPARE(
+        static_cast<TextContent *>(c->itemList().at(2))->toPlainText(), QStringLiteral("Rhein"));
     QCOMPARE(static_cast<LabelItem *>(c->itemList().at(3))->pixmap().size(), QSize(24, 16));
     QCOMPARE(c->snapshotList().size(), 1);
     QCOMPARE(c->snapshotList().first()->picture().size(), QSize(90, 60));
@@ -159,12 +160,13 @@ void TestDrawingSection::independentReaderSeesEveryElement()
     drawEverything(d);
     const QString file = m_dir.filePath(QStringLiteral("section.xml"));
     QVERIFY(testtools::writeFile(file, saveToText(d.controller.get(), sizesOf(d)).toUtf8()));
-    const testtools::SToolResult r = testtools::runPython(
-        QStringLiteral(TESTS_DIR "/atlas/drawing/check_section.py"), {file});
+    const testtools::SToolResult r
+        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/drawing/check_section.py"), {file});
     QVERIFY2(r.exitCode == 0, r.out.constData());
     QCOMPARE(QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts),
         (QStringList {"path 2 children=0", "path 8 children=3", "text", "object", "snapshot"}));
-    const testtools::SToolResult lint = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
+    const testtools::SToolResult lint
+        = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
     QVERIFY2(lint.exitCode == 0, lint.err.constData());
 }
 
@@ -173,8 +175,8 @@ void TestDrawingSection::fixtureLoadsEveryKind()
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
     QDomDocument document;
-    const QDomElement section
-        = readSection(document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
+    const QDomElement section = readSection(
+        document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
     QVERIFY(!section.isNull());
     QVERIFY(c->loadSection(section, sizesOf(d)));
     QStringList ids;
@@ -207,8 +209,8 @@ void TestDrawingSection::readingTwiceGivesSameItems()
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
     QDomDocument document;
-    const QDomElement section
-        = readSection(document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
+    const QDomElement section = readSection(
+        document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
     c->loadSection(section, sizesOf(d));
     const int sceneItems = d.scene->items().size();
     c->loadSection(section, sizesOf(d));
