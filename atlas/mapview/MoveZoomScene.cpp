@@ -1,5 +1,6 @@
 #include "mapview/MoveZoomScene.h"
 
+#include "annotation/GraphicsPathItem.h"
 #include "mapview/ItemData.h"
 #include "mapview/MapViewTypes.h"
 
@@ -53,11 +54,58 @@ void MoveZoomScene::updateItemPositions()
 
 void MoveZoomScene::updateItemScales()
 {
+    const float zoom = zoomLevel();
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
-        if (followsMap(item->type()))
+        const int kind = item->type();
+        if (kind == ItemKindGraphicsPath || kind == ItemKindTextContent) {
+            rescaleContent(zoom, item);
             placeAtMapPosition(item);
+        } else if (kind == ItemKindGraphicsSimpleText || kind == ItemKindLabel
+            || kind == ItemKindNotiz) {
+            auto *content = dynamic_cast<AbstractContent *>(item);
+            if (!content) {
+                placeAtMapPosition(item);
+                continue;
+            }
+            if (content->holdDimensions) {
+                placeAtMapPosition(item);
+                continue;
+            }
+            const QPointF offset = content->posOffset;
+            // The anchor point of the item stays on its map position while it is rescaled.
+            auto anchor = [content, offset](float &a, float &b) {
+                const QRectF c = content->AbstractContent::boundingRect();
+                const QRectF bb = content->boundingRect();
+                a = float(float(0.5 * c.width()) - offset.x() * bb.width());
+                b = float(float(0.5 * c.height()) - offset.y() * bb.height());
+            };
+            float a = 0;
+            float b = 0;
+            if (!offset.isNull()) {
+                anchor(a, b);
+                content->setTransform(QTransform::fromTranslate(-a, b));
+            }
+            rescaleContent(zoom, item);
+            if (!offset.isNull()) {
+                anchor(a, b);
+                content->setTransform(QTransform::fromTranslate(a, -b));
+            }
+            placeAtMapPosition(item);
+        } else if (kind == ItemKindAnchorPoint) {
+            placeAtMapPosition(item);
+        }
     }
+}
+
+void MoveZoomScene::rescaleContent(float zoom, QGraphicsItem *item)
+{
+    auto *content = dynamic_cast<AbstractContent *>(item);
+    if (!content || !(content->resizeZoom > 0))
+        return;
+    const float k = 1.0f / content->resizeZoom;
+    const float s = k * zoom;
+    content->resizeContents(QTransform::fromScale(s, s).mapRect(content->baseRect()), false);
 }
 
 void MoveZoomScene::setZoomLevel(float zoom)
@@ -149,6 +197,13 @@ void MoveZoomScene::wheelEvent(QGraphicsSceneWheelEvent *event)
 
 void MoveZoomScene::slotItemTransformed()
 {
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        auto *path = item->type() == ItemKindGraphicsPath ? dynamic_cast<GraphicsPathItem *>(item)
+                                                          : nullptr;
+        if (path)
+            path->slotItemTransformed(path, PaintItem::Scale, 0.0f, QRectF());
+    }
     if (transformTimer && transformTimer->isActive())
         transformTimer->stop();
     update(QRectF());

@@ -27,6 +27,8 @@ public:
     void beginTransform();
     void finishTransform();
     void placeAtMapPosition(QGraphicsItem *item);
+    // Sizes a path or text item for the zoom from its reference rectangle.
+    void rescaleContent(float zoom, QGraphicsItem *item);
     // A subclass consumes a pinch by returning true (a selected drawing item takes it).
     virtual bool handlePinchGesture(QPinchGesture *gesture);
 

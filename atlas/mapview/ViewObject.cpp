@@ -3,6 +3,7 @@
 #include "catalogue/Map.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -43,6 +44,7 @@ StoredMapView noStoredView()
 
 ViewObject::ViewObject(const QString &name, QObject *parent)
     : QObject(parent)
+    , m_drawing(std::make_unique<PaintItemManager>())
 {
     setObjectName(name);
 }
@@ -273,6 +275,8 @@ void ViewObject::slotSceneRectChanged(QRectF rect)
 {
     if (m_frame && m_frame->isVisible())
         m_frame->setRect(rect);
+    if (m_drawing)
+        m_drawing->adjustItemsToZoom();
 }
 
 void ViewObject::slotViewEbene(QStringList names)

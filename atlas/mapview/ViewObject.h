@@ -10,6 +10,7 @@
 
 class MainGraphicsView;
 class MapExt;
+class PaintItemManager;
 class QDomElement;
 class QGraphicsRectItem;
 class ViewScene2;
@@ -33,6 +34,8 @@ public:
 
     void setView(MainGraphicsView *view);
     MainGraphicsView *view() const { return m_view; }
+    // The drawing controller of this view; it lives as long as the view object.
+    PaintItemManager *drawingController() const { return m_drawing.get(); }
     void setMapId(const QString &id);
     QString mapId() const { return m_mapId; }
     MapExt *map() const { return m_map.get(); }
@@ -67,6 +70,7 @@ protected:
     void switchGreyOff();
 
     QPointer<MainGraphicsView> m_view;
+    std::unique_ptr<PaintItemManager> m_drawing;
     std::unique_ptr<MapExt> m_map;
     QString m_mapId;
     QGraphicsRectItem *m_frame = nullptr;

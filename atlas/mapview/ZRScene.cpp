@@ -1,5 +1,9 @@
 #include "mapview/ZRScene.h"
 
+#include "drawing/PaintItemBasis.h"
+#include "mapview/MapViewTypes.h"
+
+#include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -10,8 +14,13 @@ constexpr qreal LOGO_Z = 910;
 
 } // namespace
 
+int LogoItem::type() const
+{
+    return ItemKindLogo;
+}
+
 ZRScene::ZRScene(const QString &name, QObject *parent)
-    : MoveZoomScene(name, parent)
+    : PaintSkinScene(name, parent)
 {
     connect(this, &QGraphicsScene::sceneRectChanged, this, &ZRScene::slotSceneRectChanged);
 }
@@ -63,7 +72,50 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    MoveZoomScene::keyPressEvent(event);
+    PaintSkinScene::keyPressEvent(event);
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        if (m_controller)
+            m_controller->deleteSelectedItem();
+        // Switching the tools panel to its pointer comes with the tool panels.
+    } else if ((key == Qt::Key_Up || key == Qt::Key_Down)
+        && (event->modifiers() & Qt::ShiftModifier)) {
+        if (m_controller)
+            m_controller->keyArrange(key == Qt::Key_Up);
+    }
+}
+
+void ZRScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    PaintSkinScene::mousePressEvent(event);
+    if (m_controller)
+        m_controller->mousePress(event);
+}
+
+void ZRScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_controller)
+        m_controller->mouseMove(event);
+    PaintSkinScene::mouseMoveEvent(event);
+}
+
+void ZRScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    PaintSkinScene::mouseReleaseEvent(event);
+    if (m_controller)
+        m_controller->mouseRelease(event);
+}
+
+void ZRScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    PaintSkinScene::mouseDoubleClickEvent(event);
+    if (m_controller)
+        m_controller->mouseDoubleClick(event);
+}
+
+bool ZRScene::handlePinchGesture(QPinchGesture *gesture)
+{
+    return m_controller ? m_controller->pinch(gesture) : false;
 }
 
 void ZRScene::keyReleaseEvent(QKeyEvent *event)

@@ -7,6 +7,7 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -58,6 +59,8 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
     , m_scene(std::make_unique<ZRScene>(name))
 {
     m_scene->setViewObject(this);
+    m_scene->setDrawingController(m_drawing.get());
+    m_drawing->setScene(m_scene.get());
     connect(m_scene.get(), &AbstractScene2::signalNewViewFinished, this,
         &ZRViewObject::slotNewViewFinished);
     connect(
@@ -69,9 +72,12 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
 
 ZRViewObject::~ZRViewObject()
 {
-    // The items go with the scene; views still showing it let go first.
+    // The items go with the scene; views still showing it let go first, and the drawing
+    // controller, whose undo commands may still hold items, goes before the scene.
     if (m_view)
         m_view->setScene(nullptr);
+    m_scene->setDrawingController(nullptr);
+    m_drawing.reset();
     m_caption = nullptr;
     m_frame = nullptr;
 }
@@ -152,6 +158,10 @@ void ZRViewObject::loadMap(const QString &id)
     showNavigatorThumbnails();
     if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager())
         a->produkt()->skinManager()->updateForActiveView(this, false);
+    // Drawings belong to the map they were made on; snapshots may stay if the user wants.
+    m_drawing->askRestoreSnapshots(true);
+    m_drawing->deleteAll(false);
+    m_drawing->clearUndo();
 
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();

@@ -1,0 +1,484 @@
+#include "drawing/UndoRedoManager.h"
+
+#include "annotation/AbstractContent.h"
+#include "annotation/GraphicsPathItem.h"
+#include "annotation/TextContent.h"
+#include "drawing/PaintItemBasis.h"
+#include "mapview/MapViewTypes.h"
+
+#include <QAction>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QUndoView>
+#include <QVBoxLayout>
+
+namespace {
+
+// How many add and remove commands keep each item alive while it is out of its scene.
+QHash<const void *, int> &holders()
+{
+    static QHash<const void *, int> table;
+    return table;
+}
+
+} // namespace
+
+// --- UndoWindow
+
+UndoWindow::UndoWindow()
+{
+    stack = new QUndoStack(this);
+    stack->setUndoLimit(25);
+    QToolBar *bar = addToolBar(QStringLiteral("Undo"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    auto *contents = new QWidget;
+    contents->setObjectName(QStringLiteral("mDockWidgetContents"));
+    auto *vbox = new QVBoxLayout(contents);
+    vbox->setObjectName(QStringLiteral("mVboxLayout1"));
+    vbox->setSpacing(4);
+    vbox->setContentsMargins(0, 0, 0, 0);
+    auto *hbox = new QHBoxLayout;
+    hbox->setObjectName(QStringLiteral("mHboxLayout"));
+    hbox->setSpacing(6);
+    hbox->setContentsMargins(0, 0, 0, 0);
+    hbox->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *label = new QLabel(QStringLiteral("Undo limit"));
+    label->setObjectName(QStringLiteral("mLabel"));
+    hbox->addWidget(label);
+    auto *limit = new QSpinBox;
+    limit->setObjectName(QStringLiteral("mUndoLimit"));
+    hbox->addWidget(limit);
+    vbox->addLayout(hbox);
+    auto *view = new QUndoView(stack);
+    view->setObjectName(QStringLiteral("undoView"));
+    view->setAlternatingRowColors(false);
+    vbox->addWidget(view);
+    setCentralWidget(contents);
+    undoAction = stack->createUndoAction(this);
+    undoAction->setShortcut(QKeySequence(tr("Ctrl+Z")));
+    redoAction = stack->createRedoAction(this);
+    redoAction->setShortcuts({QKeySequence(tr("Shift+Ctrl+Z")), QKeySequence(tr("Ctrl+Y"))});
+    QToolBar *pointer = new QToolBar(QStringLiteral("Pointer type"), this);
+    addToolBar(Qt::BottomToolBarArea, pointer);
+    pointer->addAction(undoAction);
+    pointer->addAction(redoAction);
+}
+
+// --- UndoRedoManager
+
+UndoRedoManager::UndoRedoManager()
+    : window(std::make_unique<UndoWindow>())
+    , stack(window->stack)
+{
+    connect(stack, &QUndoStack::canUndoChanged, this, &UndoRedoManager::signalCanUndoChanged);
+    connect(stack, &QUndoStack::canRedoChanged, this, &UndoRedoManager::signalCanRedoChanged);
+    connect(stack, &QUndoStack::cleanChanged, this, &UndoRedoManager::slotCleanChanged);
+}
+
+UndoRedoManager::~UndoRedoManager()
+{
+    stack->clear();
+}
+
+void UndoRedoManager::push(QUndoCommand *command)
+{
+    stack->push(command);
+}
+
+void UndoRedoManager::addItem(AbstractContent *item)
+{
+    push(new AddItemCommand(m_controller, item));
+}
+
+void UndoRedoManager::removeItem(const QString &id)
+{
+    push(new RemoveItemCommand(m_controller, id));
+}
+
+void UndoRedoManager::setItemColor(const QString &id, const QColor &colour)
+{
+    push(new SetItemColorCommand(m_controller, id, colour));
+}
+
+void UndoRedoManager::setItemLineWidth(const QString &id, int width)
+{
+    push(new SetItemLineWidthCommand(m_controller, id, width));
+}
+
+void UndoRedoManager::setItemFont(const QString &id, const QFont &font)
+{
+    push(new SetItemFontCommand(m_controller, id, font));
+}
+
+void UndoRedoManager::moveItem(const QString &id, const QPointF &position)
+{
+    push(new ItemMoveCommand(m_controller, id, position));
+}
+
+void UndoRedoManager::transformItem(
+    int kind, const QString &id, const QRectF &rect, float rotation, float zoom, bool keepRatio)
+{
+    if (kind == PaintItem::Scale)
+        push(new SetItemScaleCommand(m_controller, id, rect, zoom, keepRatio));
+    else if (kind == PaintItem::Rotation)
+        push(new SetItemRotationCommand(m_controller, id, rotation));
+}
+
+void UndoRedoManager::itemTransformed(int kind, const QString &id, const QRectF &newRect,
+    float newRotation, float zoom, const QRectF &oldRect, float oldValue)
+{
+    if (kind == PaintItem::Scale) {
+        auto *command = new SetItemScaleCommand(m_controller, id, newRect, zoom, false);
+        push(command);
+        command->setOldRect(oldRect);
+    } else if (kind == PaintItem::Rotation) {
+        auto *command = new SetItemRotationCommand(m_controller, id, newRotation);
+        push(command);
+        command->setOldRotation(double(oldValue));
+    }
+}
+
+void UndoRedoManager::changeText(const QString &id, const QString &newText, const QString &oldText)
+{
+    push(new SetTextChangeCommand(m_controller, id, newText, oldText));
+}
+
+void UndoRedoManager::changePolyline(const QString &id, const QVector<QPointF> &newPoints,
+    const QVector<QPointF> &oldPoints, QGraphicsItem *child1, QGraphicsItem *child2,
+    const QList<QGraphicsItem *> &oldChildren)
+{
+    push(new ItemChangePolylineCommand(
+        m_controller, id, newPoints, oldPoints, child1, child2, oldChildren));
+}
+
+void UndoRedoManager::clear()
+{
+    stack->clear();
+}
+
+bool UndoRedoManager::rollBackItem(const QString &id)
+{
+    const int count = stack->count();
+    if (count == 0)
+        return false;
+    // Commands name their item as the last word of their text for the add and remove
+    // commands and as "%1" elsewhere; match the id as a whole word, never as a prefix
+    // ("Text" must not match "Text1").
+    auto names = [&id](const QUndoCommand *command) {
+        const QString text = command->text();
+        int from = 0;
+        while ((from = text.indexOf(id, from)) >= 0) {
+            const int end = from + id.size();
+            const bool startOk = from == 0 || !text.at(from - 1).isLetterOrNumber();
+            const bool endOk = end >= text.size() || !text.at(end).isLetterOrNumber();
+            if (startOk && endOk)
+                return true;
+            from = end;
+        }
+        return false;
+    };
+    // Only the newest run of the item's own commands is withdrawn, never the work on other
+    // items recorded in between.
+    int first = count;
+    while (first > 0 && names(stack->command(first - 1)))
+        --first;
+    if (first == count)
+        return false;
+    stack->setIndex(first);
+    stack->setClean();
+    return true;
+}
+
+void UndoRedoManager::undo()
+{
+    window->undoAction->activate(QAction::Trigger);
+}
+
+void UndoRedoManager::redo()
+{
+    window->redoAction->activate(QAction::Trigger);
+}
+
+void UndoRedoManager::slotCleanChanged(bool clean)
+{
+    if (clean && stack->index() != 0)
+        emit signalCleanChanged(true);
+}
+
+// --- commands
+
+ItemCommand::ItemCommand(PaintItemBasis *owner, const QString &itemId)
+    : controller(owner)
+    , id(itemId)
+{
+}
+
+ItemCommand::~ItemCommand()
+{
+    if (!heldKey)
+        return;
+    int &count = holders()[heldKey];
+    if (--count > 0)
+        return;
+    holders().remove(heldKey);
+    // The last command that could bring the item back is gone: free it unless it is shown.
+    AbstractContent *item = heldItem.data();
+    if (!item || item->scene() || (controller && controller->itemList().contains(item)))
+        return;
+    if (auto *path = dynamic_cast<GraphicsPathItem *>(item)) {
+        for (QGraphicsItem *child : path->pathChildren())
+            if (!child->scene())
+                delete child;
+    }
+    delete item;
+}
+
+void ItemCommand::holdItem(AbstractContent *item)
+{
+    if (!item || heldKey)
+        return;
+    heldItem = item;
+    heldKey = item;
+    ++holders()[heldKey];
+}
+
+AddItemCommand::AddItemCommand(PaintItemBasis *owner, AbstractContent *item)
+    : ItemCommand(owner, item ? item->name : QString())
+    , rect(item ? item->baseRect() : QRectF())
+    , zoom(item ? item->resizeZoom : 1.0f)
+    , mapPosition(item ? item->mapPosition() : QPointF())
+    , dx(item ? item->transform().dx() : 0)
+    , dy(item ? item->transform().dy() : 0)
+{
+    holdItem(item);
+    addedItem = item;
+}
+
+void AddItemCommand::redo()
+{
+    if (!addedItem || !controller)
+        return;
+    addedItem->setMapPosition(mapPosition);
+    id = controller->readdItem(addedItem, rect, zoom, dx, dy);
+    setText(QObject::tr("Hinzufügen %1").arg(id));
+}
+
+void AddItemCommand::undo()
+{
+    if (controller)
+        controller->removeItemById(id);
+}
+
+RemoveItemCommand::RemoveItemCommand(PaintItemBasis *owner, const QString &itemId)
+    : ItemCommand(owner, itemId)
+{
+    AbstractContent *item = owner ? owner->itemById(itemId) : nullptr;
+    if (item) {
+        dx = item->transform().dx();
+        dy = item->transform().dy();
+    }
+    holdItem(item);
+    removedItem = item;
+    setText(QObject::tr("Lösche %1").arg(itemId));
+}
+
+void RemoveItemCommand::redo()
+{
+    if (controller)
+        controller->removeItemById(id);
+}
+
+void RemoveItemCommand::undo()
+{
+    if (!removedItem || !controller)
+        return;
+    id = controller->readdItem(
+        removedItem, removedItem->baseRect(), removedItem->resizeZoom, dx, dy);
+}
+
+SetItemColorCommand::SetItemColorCommand(
+    PaintItemBasis *owner, const QString &itemId, const QColor &colour)
+    : ItemCommand(owner, itemId)
+    , newColour(colour)
+{
+    AbstractContent *item = owner ? owner->itemById(itemId) : nullptr;
+    if (item && item->type() == ItemKindGraphicsPath)
+        oldColour = static_cast<GraphicsPathItem *>(item)->pen.color();
+    else if (item && item->type() == ItemKindTextContent)
+        oldColour = static_cast<TextContent *>(item)->textColor();
+    setText(QObject::tr("Setze %1's Farbe").arg(itemId));
+}
+
+void SetItemColorCommand::redo()
+{
+    controller->setItemColorById(id, newColour);
+}
+
+void SetItemColorCommand::undo()
+{
+    controller->setItemColorById(id, oldColour);
+}
+
+SetItemLineWidthCommand::SetItemLineWidthCommand(
+    PaintItemBasis *owner, const QString &itemId, int width)
+    : ItemCommand(owner, itemId)
+    , newWidth(width)
+{
+    AbstractContent *item = owner ? owner->itemById(itemId) : nullptr;
+    if (item && item->type() == ItemKindGraphicsPath)
+        oldWidth = static_cast<GraphicsPathItem *>(item)->pen.width();
+    setText(QObject::tr("Setze %1's Linienstärke").arg(itemId));
+}
+
+void SetItemLineWidthCommand::redo()
+{
+    controller->setItemLineWidthById(id, newWidth);
+}
+
+void SetItemLineWidthCommand::undo()
+{
+    controller->setItemLineWidthById(id, oldWidth);
+}
+
+ItemMoveCommand::ItemMoveCommand(PaintItemBasis *owner, const QString &itemId, const QPointF &p)
+    : ItemCommand(owner, itemId)
+    , newPosition(p)
+{
+    if (AbstractContent *item = owner ? owner->itemById(itemId) : nullptr)
+        oldPosition = item->lastMapPosition;
+    setText(QObject::tr("Bewege %1 x: %2 y: %3").arg(itemId).arg(p.x()).arg(p.y()));
+}
+
+void ItemMoveCommand::redo()
+{
+    controller->moveItemById(id, newPosition);
+}
+
+void ItemMoveCommand::undo()
+{
+    controller->moveItemById(id, oldPosition);
+}
+
+SetItemFontCommand::SetItemFontCommand(
+    PaintItemBasis *owner, const QString &itemId, const QFont &font)
+    : ItemCommand(owner, itemId)
+    , newFont(font)
+{
+    AbstractContent *item = owner ? owner->itemById(itemId) : nullptr;
+    if (item && item->type() == ItemKindTextContent)
+        oldFont = static_cast<TextContent *>(item)->textFont();
+    setText(QObject::tr("Setze Schrift %1").arg(itemId));
+}
+
+void SetItemFontCommand::redo()
+{
+    controller->setItemFontById(id, newFont);
+}
+
+void SetItemFontCommand::undo()
+{
+    controller->setItemFontById(id, oldFont);
+}
+
+SetItemRotationCommand::SetItemRotationCommand(
+    PaintItemBasis *owner, const QString &itemId, double rotation)
+    : ItemCommand(owner, itemId)
+    , newRotation(rotation)
+{
+    if (AbstractContent *item = owner ? owner->itemById(itemId) : nullptr)
+        oldRotation = item->rotation();
+    setText(QObject::tr("Rotiere %1").arg(itemId));
+}
+
+void SetItemRotationCommand::redo()
+{
+    controller->setItemRotationById(id, float(newRotation));
+}
+
+void SetItemRotationCommand::undo()
+{
+    controller->setItemRotationById(id, float(oldRotation));
+}
+
+SetItemScaleCommand::SetItemScaleCommand(
+    PaintItemBasis *owner, const QString &itemId, const QRectF &rect, float zoom, bool keep)
+    : ItemCommand(owner, itemId)
+    , newRect(rect)
+    , newZoom(zoom)
+    , keepRatio(keep)
+{
+    if (AbstractContent *item = owner ? owner->itemById(itemId) : nullptr) {
+        oldRect = item->contentsRect();
+        oldZoom = item->resizeZoom;
+    }
+    setText(QObject::tr("Skaliere %1").arg(itemId));
+}
+
+void SetItemScaleCommand::redo()
+{
+    controller->setItemScaleById(id, newRect, newZoom, keepRatio);
+}
+
+void SetItemScaleCommand::undo()
+{
+    controller->setItemScaleById(id, oldRect, oldZoom, keepRatio);
+}
+
+SetTextChangeCommand::SetTextChangeCommand(
+    PaintItemBasis *owner, const QString &itemId, const QString &changed, const QString &previous)
+    : ItemCommand(owner, itemId)
+    , newText(changed)
+    , oldText(previous)
+{
+    setText(QObject::tr("Ändere \"%1\" von \"%2\" zu \"%3\"").arg(itemId, previous, changed));
+}
+
+void SetTextChangeCommand::redo()
+{
+    controller->setItemTextById(id, newText);
+}
+
+void SetTextChangeCommand::undo()
+{
+    controller->setItemTextById(id, oldText);
+}
+
+ItemChangePolylineCommand::ItemChangePolylineCommand(PaintItemBasis *owner, const QString &itemId,
+    const QVector<QPointF> &changed, const QVector<QPointF> &previous, QGraphicsItem *child1,
+    QGraphicsItem *child2, const QList<QGraphicsItem *> &previousChildren)
+    : ItemCommand(owner, itemId)
+    , newPoints(changed)
+    , oldPoints(previous)
+{
+    if (child1) {
+        children = true;
+        oldChildren = previousChildren;
+        newChildren = previousChildren;
+        if (!newChildren.isEmpty())
+            newChildren.removeLast();
+        newChildren.append(child1);
+        if (child2)
+            newChildren.append(child2);
+    }
+    setText(QObject::tr("Polyline hat sich geändert: %1").arg(itemId));
+}
+
+void ItemChangePolylineCommand::redo()
+{
+    controller->setItemPolylineById(id, newPoints);
+    if (children)
+        controller->setItemChildrenById(id, newChildren);
+}
+
+void ItemChangePolylineCommand::undo()
+{
+    controller->setItemPolylineById(id, oldPoints);
+    if (children)
+        controller->setItemChildrenById(id, oldChildren);
+}

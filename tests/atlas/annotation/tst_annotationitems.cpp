@@ -1,0 +1,339 @@
+// The annotation items on their own: handle placement and handle drags, scaling limits, the
+// path item's geometry and hit shape, labels and simple texts read from documents, the
+// snapshot picture's pixel ratio, and rows of click items.
+#include "annotation/ClickItems.h"
+#include "annotation/CornerItem.h"
+#include "annotation/GraphicsPathItem.h"
+#include "annotation/GraphicsSimpleTextItem.h"
+#include "annotation/LabelItem.h"
+#include "annotation/SnapShotItems.h"
+#include "annotation/TextContent.h"
+
+#include <QBuffer>
+#include <QDomDocument>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QString pngBase64(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+void sendToItem(QGraphicsScene &scene, QGraphicsItem *item, QEvent::Type type, const QPointF &pos,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QGraphicsSceneMouseEvent e(type);
+    e.setPos(pos);
+    e.setScenePos(item->mapToScene(pos));
+    e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+    e.setModifiers(modifiers);
+    scene.sendEvent(item, &e);
+}
+
+} // namespace
+
+class TestAnnotationItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void handlePlacement_data();
+    void handlePlacement();
+    void cornerDragKeepsRatioAndReportsOnce();
+    void sideHandleSkipsHeightFifty_data();
+    void sideHandleSkipsHeightFifty();
+    void scaleContentsLimits();
+    void pathGeometry();
+    void simpleTextReadsBoldEightPoint();
+    void labelWithBrokenImageKeepsRect();
+    void snapshotPixelRatio_data();
+    void snapshotPixelRatio();
+    void clickGroupRelayout();
+    void textPlaceholderAndLayout();
+};
+
+void TestAnnotationItems::initTestCase()
+{
+    qRegisterMetaType<PaintItem::TransformType>();
+    qRegisterMetaType<AbstractContent *>();
+}
+
+void TestAnnotationItems::handlePlacement_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QPointF>("expected");
+    // Contents (-50, -25, 100, 50), scale 1, half size 8: outer rectangle (-62, -37, 124, 74).
+    QTest::newRow("resize top left") << 0 << QPointF(-54, -29);
+    QTest::newRow("resize top right") << 1 << QPointF(55, -29);
+    QTest::newRow("resize bottom left") << 2 << QPointF(-54, 30);
+    QTest::newRow("resize bottom right") << 3 << QPointF(55, 30);
+    QTest::newRow("side left") << 4 << QPointF(-54, 0);
+    QTest::newRow("side bottom") << 5 << QPointF(0, 30);
+    QTest::newRow("side top") << 6 << QPointF(0, -29);
+    QTest::newRow("side right") << 7 << QPointF(55, 0);
+    QTest::newRow("rotate top left") << 8 << QPointF(-38, -13);
+    QTest::newRow("rotate bottom right") << 11 << QPointF(39, 14);
+}
+
+void TestAnnotationItems::handlePlacement()
+{
+    QFETCH(int, index);
+    QFETCH(QPointF, expected);
+    GraphicsSimpleTextItem item;
+    item.resizeContents(QRectF(-50, -25, 100, 50));
+    QCOMPARE(item.corners().size(), 12);
+    QCOMPARE(item.corners().at(index)->pos(), expected);
+}
+
+void TestAnnotationItems::cornerDragKeepsRatioAndReportsOnce()
+{
+    QGraphicsScene scene;
+    auto *item = new GraphicsPathItem(false, &scene);
+    QPainterPath p(QPointF(0, 0));
+    p.lineTo(200, 100);
+    item->setPath(p);
+    const QRectF start = item->contentsRect();
+    QSignalSpy spy(item, &AbstractContent::signalItemTransformed);
+    item->setControlsVisible(true); // hidden handles take no mouse
+    CornerItem *corner = item->corners().at(3); // bottom right
+    sendToItem(scene, corner, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
+    // Drag far to the right only: width and height grow together.
+    sendToItem(scene, corner, QEvent::GraphicsSceneMouseMove, QPointF(150, 0));
+    const QRectF r = item->contentsRect();
+    QVERIFY(r.width() > start.width());
+    QVERIFY(std::abs(r.width() / r.height() - 2.0) < 0.05);
+    sendToItem(scene, corner, QEvent::GraphicsSceneMouseRelease, QPointF(150, 0));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(1).value<PaintItem::TransformType>(), PaintItem::Scale);
+    QCOMPARE(spy.first().at(3).toRectF(), start);
+    // A release without change reports nothing.
+    sendToItem(scene, corner, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
+    sendToItem(scene, corner, QEvent::GraphicsSceneMouseRelease, QPointF(0, 0));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestAnnotationItems::sideHandleSkipsHeightFifty_data()
+{
+    QTest::addColumn<double>("targetY");
+    QTest::addColumn<double>("height");
+    // Top handle of (-50, -40, 100, 80): its mouse y gives the new half height.
+    QTest::newRow("49") << -24.5 << 49.0;
+    QTest::newRow("50 ignored") << -25.0 << 80.0;
+    QTest::newRow("51") << -25.5 << 51.0;
+}
+
+void TestAnnotationItems::sideHandleSkipsHeightFifty()
+{
+    QFETCH(double, targetY);
+    QFETCH(double, height);
+    QGraphicsScene scene;
+    auto *item = new GraphicsSimpleTextItem(nullptr, &scene);
+    item->resizeContents(QRectF(-50, -40, 100, 80));
+    item->setControlsVisible(true);
+    CornerItem *top = item->corners().at(6);
+    sendToItem(scene, top, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
+    sendToItem(scene, top, QEvent::GraphicsSceneMouseMove, QPointF(0, targetY - top->pos().y()));
+    QCOMPARE(item->contentsRect().height(), height);
+}
+
+void TestAnnotationItems::scaleContentsLimits()
+{
+    GraphicsSimpleTextItem item;
+    item.resizeContents(QRectF(-50, -25, 100, 50));
+    item.scaleContents(100.0f);
+    QCOMPARE(item.contentsRect().width(), 5500.0);
+    item.scaleContents(0.0001f);
+    // Below one pixel: the rectangle stays, the reference rectangle becomes empty.
+    QCOMPARE(item.contentsRect().width(), 5500.0);
+    QVERIFY(item.baseRect().isEmpty());
+}
+
+void TestAnnotationItems::pathGeometry()
+{
+    GraphicsPathItem item(false);
+    item.setPath(QPainterPath());
+    QVERIFY(item.contentsRect().isEmpty());
+    QPainterPath vertical(QPointF(0, 0));
+    vertical.lineTo(0, 100);
+    item.setPath(vertical);
+    QCOMPARE(item.contentsRect(), QRectF(-0.5, -50, 1, 100));
+    // Unselected: hit within the 35 wide stroke around the line only.
+    QGraphicsScene scene;
+    auto *line = new GraphicsPathItem(false, &scene);
+    QPainterPath diagonal(QPointF(0, 0));
+    diagonal.lineTo(200, 200);
+    line->setPath(diagonal);
+    QVERIFY(line->shape().contains(QPointF(0, 0)));
+    QVERIFY(!line->shape().contains(QPointF(80, -80)));
+    line->setSelected(true);
+    QVERIFY(line->shape().contains(QPointF(80, -80)));
+    // Writing a distance line keeps its children in order and its kind.
+    line->setPathType(8);
+    auto *a = new GraphicsSimpleTextItem(nullptr, &scene);
+    a->setText(QStringLiteral("1.0 km"));
+    auto *b = new GraphicsSimpleTextItem(nullptr, &scene);
+    b->setText(QStringLiteral("2.0 km"));
+    line->addPathChild(a);
+    line->addPathChild(b);
+    QDomDocument document;
+    QDomElement e = document.createElement(QStringLiteral("item"));
+    document.appendChild(e);
+    line->toXml(e, nullptr);
+    const QDomElement path = e.firstChildElement(QStringLiteral("path"));
+    QCOMPARE(path.attribute(QStringLiteral("type")), QStringLiteral("8"));
+    const QDomElement children = path.firstChildElement(QStringLiteral("pathchildren"));
+    QCOMPARE(children.childNodes().size(), 2);
+    QCOMPARE(children.firstChildElement()
+                 .firstChildElement(QStringLiteral("simpletext"))
+                 .firstChildElement(QStringLiteral("html-text"))
+                 .text(),
+        QStringLiteral("1.0 km"));
+    QVERIFY(
+        path.firstChildElement(QStringLiteral("path-svg")).text().contains(QLatin1String("<svg")));
+    // Taking the line out of the scene takes its labels along, and back again.
+    scene.removeItem(line);
+    QVERIFY(!a->scene() && !b->scene());
+    scene.addItem(line);
+    QCOMPARE(a->scene(), &scene);
+}
+
+void TestAnnotationItems::simpleTextReadsBoldEightPoint()
+{
+    GraphicsSimpleTextItem empty;
+    empty.setText(QString());
+    QCOMPARE(empty.contentsRect().size(), QSizeF(8, 4));
+    QDomDocument document;
+    QVERIFY(document.setContent(
+        QStringLiteral("<simpletext><default-font font-family=\"DejaVu Sans\" font-size=\"12\"/>"
+                       "<html-text>12 km</html-text></simpletext>")));
+    GraphicsSimpleTextItem item;
+    item.highlighted = true;
+    item.fromXml(document.documentElement(), nullptr);
+    QCOMPARE(item.labelFont.pointSize(), 8);
+    QCOMPARE(item.labelFont.weight(), 75);
+    QVERIFY(item.highlighted); // no "highlight": kept
+    QCOMPARE(item.text(), QStringLiteral("12 km"));
+}
+
+void TestAnnotationItems::labelWithBrokenImageKeepsRect()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral(
+        "<object><image>not*base64*png</image><rect><x>-20</x><y>-10</y><width>40</width>"
+        "<height>20</height></rect><visible>1</visible></object>")));
+    LabelItem label(QPixmap(), nullptr, false);
+    label.fromXml(document.documentElement(), nullptr);
+    QVERIFY(label.pixmap().isNull());
+    QCOMPARE(label.contentsRect(), QRectF(-20, -10, 40, 20));
+    // An empty label writes an empty image.
+    LabelItem empty(QPixmap(), nullptr, false);
+    QDomDocument out;
+    QDomElement e = out.createElement(QStringLiteral("item"));
+    out.appendChild(e);
+    empty.toXml(e, nullptr);
+    QVERIFY(e.firstChildElement(QStringLiteral("object"))
+                .firstChildElement(QStringLiteral("image"))
+                .text()
+                .isEmpty());
+}
+
+void TestAnnotationItems::snapshotPixelRatio_data()
+{
+    QTest::addColumn<QString>("highdpi"); // empty: no attribute
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("saved at 2, read at 1") << "2" << 1.0 << QSize(50, 20);
+    QTest::newRow("saved at 1, read at 2") << "1" << 2.0 << QSize(200, 80);
+    QTest::newRow("same ratio") << "1" << 1.0 << QSize(100, 40);
+    QTest::newRow("ratio 0 refused") << "0" << 1.0 << QSize(0, 0);
+    QTest::newRow("negative refused") << "-1" << 1.0 << QSize(0, 0);
+    QTest::newRow("no number refused") << "nan" << 1.0 << QSize(0, 0);
+}
+
+void TestAnnotationItems::snapshotPixelRatio()
+{
+    QFETCH(QString, highdpi);
+    QFETCH(double, ratio);
+    QFETCH(QSize, size);
+    QDomDocument document;
+    QVERIFY(document.setContent(
+        QStringLiteral("<snapshot><zvalue>840</zvalue><image highdpi=\"%1\">%2</image></snapshot>")
+            .arg(highdpi, pngBase64(100, 40))));
+    SnapShotItem item;
+    item.setPixelRatio(ratio);
+    item.fromXml(document.documentElement(), nullptr);
+    QCOMPARE(item.picture().size(), size);
+    QVERIFY(std::isfinite(item.boundingRect().width()));
+    // Without "image" the reader reports false.
+    QDomDocument bare;
+    QVERIFY(bare.setContent(QStringLiteral("<snapshot/>")));
+    SnapShotItem empty;
+    QVERIFY(!empty.fromXml(bare.documentElement(), nullptr));
+}
+
+void TestAnnotationItems::clickGroupRelayout()
+{
+    ClickItemGroup group;
+    for (int id : {1, 2, 3}) {
+        ClickItem *item = group.addItem(id, 0);
+        QPixmap face(20, 10);
+        face.fill(Qt::gray);
+        item->setPixmap(face);
+    }
+    group.setItemVisible(2, false);
+    QCOMPARE(group.itemById(3)->pos().x(), 25.0);
+    QCOMPARE(group.boundingRect().width(), 45.0);
+    group.setItemVisible(2, true);
+    QCOMPARE(group.itemById(3)->pos().x(), 50.0);
+    for (int id : {1, 2, 3})
+        group.setItemVisible(id, false);
+    QCOMPARE(group.boundingRect().width(), -5.0);
+    // A push button without a checked face never becomes checked.
+    QMap<QString, int> entries {{QStringLiteral("7"), 7}};
+    ClickItem bare(entries, nullptr, 0);
+    QCOMPARE(bare.boundingRect(), QRectF(0, 0, 5, 5));
+    bare.applyChecked(true);
+    QVERIFY(!bare.checked);
+}
+
+void TestAnnotationItems::textPlaceholderAndLayout()
+{
+    TextContent text(false);
+    QCOMPARE(text.toPlainText(), TextContent::placeholderText());
+    QCOMPARE(text.textColor(), QColor(Qt::red));
+    QVERIFY(!text.hasShape());
+    const QRectF straight = text.contentsRect();
+    QVERIFY(straight.width() > straight.height());
+    QCOMPARE(straight.center(), QPointF(0, 0));
+    text.setShapeEditing(true);
+    QVERIFY(text.hasShape());
+    text.clearShape();
+    QVERIFY(!text.hasShape());
+    // Writing and reading a curve keeps the four control points.
+    text.setShapePath(QPainterPath());
+    text.setShapeEditing(true);
+    QDomDocument document;
+    QDomElement e = document.createElement(QStringLiteral("item"));
+    document.appendChild(e);
+    text.toXml(e, nullptr);
+    QCOMPARE(e.tagName(), QStringLiteral("text"));
+    TextContent copy(false);
+    copy.fromXml(e, nullptr);
+    QVERIFY(copy.hasShape());
+    QCOMPARE(copy.shapePath().boundingRect().toRect(), text.shapePath().boundingRect().toRect());
+}
+
+QTEST_MAIN(TestAnnotationItems)
+#include "tst_annotationitems.moc"

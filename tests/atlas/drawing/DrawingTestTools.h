@@ -1,0 +1,110 @@
+// A map scene with a drawing controller for the drawing and annotation tests: the scene
+// believes it shows a map image, so map and scene coordinates convert as in the program.
+#pragma once
+
+#include "drawing/PaintItemManager.h"
+#include "mapview/MapLayerView.h"
+#include "mapview/MapViewManager.h"
+#include "mapview/ZRScene.h"
+
+#include <QApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace drawingtest {
+
+struct DrawingScene
+{
+    explicit DrawingScene(
+        double mapWidth = 4000, double mapHeight = 3000, const QSizeF &viewSize = QSizeF(800, 600))
+    {
+        scene = std::make_unique<ZRScene>(QStringLiteral("drawing"));
+        scene->setSceneRect(0, 0, viewSize.width(), viewSize.height());
+        MapViewState &state = *scene->viewState();
+        state.imageWidth = mapWidth;
+        state.imageHeight = mapHeight;
+        state.viewWidth = viewSize.width();
+        state.viewHeight = viewSize.height();
+        scene->setMap(QStringLiteral("K_test.idx"), false);
+        controller = std::make_unique<PaintItemManager>();
+        controller->setScene(scene.get());
+        scene->setDrawingController(controller.get());
+    }
+    ~DrawingScene()
+    {
+        // The controller's commands may hold items: it goes before the scene.
+        if (view)
+            view->setScene(nullptr);
+        scene->setDrawingController(nullptr);
+        controller.reset();
+    }
+    QGraphicsView *showView()
+    {
+        view = std::make_unique<QGraphicsView>(scene.get());
+        view->resize(int(scene->sceneRect().width()) + 4, int(scene->sceneRect().height()) + 4);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return view.get();
+    }
+
+    std::unique_ptr<ZRScene> scene;
+    std::unique_ptr<PaintItemManager> controller;
+    std::unique_ptr<QGraphicsView> view;
+};
+
+// A mouse event as the scene hands it to the controller.
+inline void sendMouse(PaintItemBasis *controller, QEvent::Type type, const QPointF &pos,
+    Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(pos);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : button);
+    event.setButtons(
+        type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
+    event.setModifiers(modifiers);
+    event.setAccepted(false);
+    switch (type) {
+    case QEvent::GraphicsSceneMousePress: controller->mousePress(&event); break;
+    case QEvent::GraphicsSceneMouseMove: controller->mouseMove(&event); break;
+    case QEvent::GraphicsSceneMouseRelease: controller->mouseRelease(&event); break;
+    case QEvent::GraphicsSceneMouseDoubleClick: controller->mouseDoubleClick(&event); break;
+    default: break;
+    }
+}
+
+inline void click(PaintItemBasis *controller, const QPointF &pos)
+{
+    sendMouse(controller, QEvent::GraphicsSceneMousePress, pos);
+    sendMouse(controller, QEvent::GraphicsSceneMouseRelease, pos);
+}
+
+// Answers the next message box with the button and keeps its text.
+struct BoxAnswer
+{
+    explicit BoxAnswer(QMessageBox::StandardButton answer)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            ++count;
+            if (QAbstractButton *b = box->button(answer))
+                b->click();
+            else
+                box->reject();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QString text;
+    int count = 0;
+};
+
+} // namespace drawingtest

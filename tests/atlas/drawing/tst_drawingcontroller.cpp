@@ -1,0 +1,499 @@
+// The drawing controller with its tools on a map scene: distance labels, point-by-point
+// strokes, shapes, event routing, stacking, pinch, deleting all, snapshots, legend pictures,
+// the short-click deselection of the drawing scene and items following the zoom.
+#include "DrawingTestTools.h"
+
+#include "annotation/BildItem2.h"
+#include "annotation/ClickItems.h"
+#include "annotation/GraphicsPathItem.h"
+#include "annotation/GraphicsSimpleTextItem.h"
+#include "annotation/LabelItem.h"
+#include "annotation/PaintArea.h"
+#include "annotation/SnapShotItems.h"
+#include "annotation/TextContent.h"
+#include "drawing/UndoRedoManager.h"
+#include "mapview/MapViewTypes.h"
+
+#include <QClipboard>
+#include <QPinchGesture>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace drawingtest;
+
+namespace {
+
+QList<GraphicsSimpleTextItem *> labelsOf(GraphicsPathItem *path)
+{
+    QList<GraphicsSimpleTextItem *> list;
+    for (QGraphicsItem *child : path->pathChildren())
+        list.append(dynamic_cast<GraphicsSimpleTextItem *>(child));
+    return list;
+}
+
+QImage filledImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    return image;
+}
+
+} // namespace
+
+class TestDrawingController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void distanceLabels_data();
+    void distanceLabels();
+    void polylineRecordsOneCommandPerPoint();
+    void polygonClosesNearItsFirstPoint();
+    void freehandClickMakesNothing();
+    void shapeWithoutPositionGoesToViewCentre();
+    void negativeModeIsIgnored();
+    void shiftOrRightPressStartsNoStroke();
+    void doubleClickWithShiftSelects();
+    void textPressOnSelectedItemMakesNoText();
+    void raiseAboveAllLeavesZ();
+    void pinchOnLockedLabelIsNotHandled();
+    void deleteAllAsksAndUndoesItemByItem();
+    void fifthSnapshotIsRefused();
+    void copiedSnapshotHasCaption();
+    void pressedSnapshotGoesOnTop();
+    void snapshotsKeptOrDroppedOnNewMap();
+    void legendPictures();
+    void shortClickDeselectsPath_data();
+    void shortClickDeselectsPath();
+    void itemsFollowTheZoom_data();
+    void itemsFollowTheZoom();
+};
+
+void TestDrawingController::distanceLabels_data()
+{
+    QTest::addColumn<bool>("oneDecimal");
+    QTest::addColumn<QList<double>>("segmentKm");
+    QTest::addColumn<QStringList>("texts"); // segment labels, then the total
+    QTest::newRow("one decimal") << true << QList<double> {1.5, 2.0}
+                                 << QStringList {"1.5 km", "2.0 km", "3.5 km"};
+    // The rounded segment texts would add up to "2 km"; the exact sum is 2.8 km.
+    QTest::newRow("no decimals, exact sum")
+        << false << QList<double> {1.4, 1.4} << QStringList {"1 km", "1 km", "3 km"};
+    QTest::newRow("three segments") << true << QList<double> {0.3, 0.7, 1.04}
+                                    << QStringList {"0.3 km", "0.7 km", "1.0 km", "2.0 km"};
+}
+
+void TestDrawingController::distanceLabels()
+{
+    QFETCH(bool, oneDecimal);
+    QFETCH(QList<double>, segmentKm);
+    QFETCH(QStringList, texts);
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    // 100 scene units along x; metres per map unit chosen so that the first segment has
+    // its kilometres, the others scaled by their length.
+    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
+    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
+    const double mapUnitsPer100 = b.x() - a.x();
+    const float metres = float(segmentKm.first() * 1000.0 / mapUnitsPer100);
+    c->setMeasureMode(metres, oneDecimal);
+    double x = 100;
+    QList<QPointF> points {QPointF(x, 300)};
+    for (double km : segmentKm) {
+        x += 100 * km / segmentKm.first();
+        points.append(QPointF(x, 300));
+    }
+    for (const QPointF &p : points)
+        click(c, p);
+    GraphicsPathItem *path = c->currentPathItem();
+    QVERIFY(path);
+    const QList<GraphicsSimpleTextItem *> labels = labelsOf(path);
+    QCOMPARE(labels.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(labels.at(i)->text(), texts.at(i));
+    QVERIFY(labels.last()->highlighted);
+    QCOMPARE(labels.last()->zValue(), labels.at(labels.size() - 2)->zValue() + 1);
+    // The total stands under the newest segment label.
+    QCOMPARE(labels.last()->pos(), labels.at(labels.size() - 2)->pos());
+    QVERIFY(labels.last()->transform().dy() > 0);
+    sendMouse(c, QEvent::GraphicsSceneMouseDoubleClick, points.last());
+    QCOMPARE(path->pathType(), int(PaintItem::Measure));
+    QVERIFY(!(path->flags() & QGraphicsItem::ItemIsMovable));
+    QVERIFY(path->finished);
+}
+
+void TestDrawingController::polylineRecordsOneCommandPerPoint()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::PolyLine);
+    click(c, QPointF(100, 100));
+    QVERIFY(c->itemList().isEmpty());
+    click(c, QPointF(200, 150));
+    QCOMPARE(c->itemList().size(), 1);
+    QUndoStack *stack = c->undoRedoManager()->undoStack();
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->text(0), QStringLiteral("Hinzufügen Path"));
+    click(c, QPointF(300, 100));
+    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->text(1), QStringLiteral("Polyline hat sich geändert: Path"));
+    auto *path = static_cast<GraphicsPathItem *>(c->itemList().first());
+    QCOMPARE(path->vertices().size(), 3);
+    // Undo during the polyline goes back to the two-point line and the stroke goes on.
+    c->undo();
+    QCOMPARE(path->vertices().size(), 2);
+    QCOMPARE(c->strokePoints().size(), 2);
+    QVERIFY(c->strokeTimer()->isActive());
+    QCOMPARE(c->strokeTimer()->interval(), 6000);
+}
+
+void TestDrawingController::polygonClosesNearItsFirstPoint()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setDrawingColour(Qt::blue);
+    c->setPaintMode(PaintItem::PolygonFill);
+    click(c, QPointF(100, 100));
+    click(c, QPointF(300, 100));
+    click(c, QPointF(200, 250));
+    QVERIFY(c->currentPathItem());
+    // Within the square root of 50 of the first point: closed and finished.
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(104, 104));
+    QVERIFY(!c->currentPathItem());
+    auto *path = static_cast<GraphicsPathItem *>(c->itemList().first());
+    QVERIFY(path->finished);
+    QVERIFY(path->closed);
+    QCOMPARE(path->brush.color().alpha(), 128);
+}
+
+void TestDrawingController::freehandClickMakesNothing()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Freehand);
+    click(c, QPointF(100, 100));
+    QVERIFY(c->itemList().isEmpty());
+    QVERIFY(c->paintAreaItem()->path().isEmpty());
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
+    for (int i = 1; i <= 10; ++i)
+        sendMouse(c, QEvent::GraphicsSceneMouseMove, QPointF(100 + 10 * i, 100 + 5 * i));
+    sendMouse(c, QEvent::GraphicsSceneMouseRelease, QPointF(200, 150));
+    QCOMPARE(c->itemList().size(), 1);
+    QVERIFY(c->paintAreaItem()->path().isEmpty());
+}
+
+void TestDrawingController::shapeWithoutPositionGoesToViewCentre()
+{
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::TriangleFill);
+    c->createItem(PaintItem::TriangleFill, QPointF(0, 0));
+    QCOMPARE(c->itemList().size(), 1);
+    const QSize vp = view->viewport()->size();
+    const QPointF centre = view->mapToScene(QPoint((vp.width() - 1) / 2, (vp.height() - 1) / 2));
+    const QPointF p = c->itemList().first()->pos();
+    QVERIFY2(std::abs(p.x() - centre.x()) <= 2.001 && std::abs(p.y() - centre.y()) <= 2.001,
+        qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+void TestDrawingController::negativeModeIsIgnored()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Line);
+    QSignalSpy spy(c, &PaintItem::signalChangePaintMode);
+    c->setPaintMode(-1);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(c->paintMode(), int(PaintItem::Line));
+}
+
+void TestDrawingController::shiftOrRightPressStartsNoStroke()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::PolyLine);
+    sendMouse(
+        c, QEvent::GraphicsSceneMousePress, QPointF(10, 10), Qt::LeftButton, Qt::ShiftModifier);
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(20, 20), Qt::RightButton);
+    QVERIFY(c->strokePoints().isEmpty());
+}
+
+void TestDrawingController::doubleClickWithShiftSelects()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Line);
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(100, 100));
+    sendMouse(c, QEvent::GraphicsSceneMouseMove, QPointF(300, 100));
+    sendMouse(c, QEvent::GraphicsSceneMouseRelease, QPointF(300, 100));
+    QCOMPARE(c->itemList().size(), 1);
+    AbstractContent *line = c->itemList().first();
+    sendMouse(c, QEvent::GraphicsSceneMouseDoubleClick, QPointF(200, 100));
+    QVERIFY(!line->isSelected());
+    sendMouse(c, QEvent::GraphicsSceneMouseDoubleClick, QPointF(200, 100), Qt::LeftButton,
+        Qt::ShiftModifier);
+    QVERIFY(line->isSelected());
+}
+
+void TestDrawingController::textPressOnSelectedItemMakesNoText()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Text);
+    TextContent *text = c->createText(QPointF(200, 200));
+    text->setSelected(false);
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(200, 200));
+    text->setSelected(true); // the item took the press within 500 ms
+    QTest::qWait(600);
+    QCOMPARE(c->itemList().size(), 1);
+    text->setSelected(false);
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(200, 200));
+    QTest::qWait(600);
+    QCOMPARE(c->itemList().size(), 2);
+}
+
+void TestDrawingController::raiseAboveAllLeavesZ()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(200, 200));
+    c->createItem(PaintItem::RectFill, QPointF(220, 220));
+    QTest::qWait(600); // the shapes grow in
+    AbstractContent *low = c->itemList().at(0);
+    AbstractContent *high = c->itemList().at(1);
+    high->setSelected(true);
+    const double z = high->zValue();
+    c->keyArrange(true);
+    QCOMPARE(high->zValue(), z);
+    c->keyArrange(false);
+    QVERIFY2(qFuzzyCompare(high->zValue(), low->zValue() - 0.1),
+        qPrintable(QStringLiteral("%1 %2")
+                       .arg(high->zValue(), 0, 'g', 12)
+                       .arg(low->zValue(), 0, 'g', 12)));
+    high->setSelected(false);
+    low->setSelected(true);
+    c->keyArrange(true);
+    QVERIFY(low->zValue() > high->zValue());
+}
+
+void TestDrawingController::pinchOnLockedLabelIsNotHandled()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    QPinchGesture gesture;
+    QVERIFY(!c->pinch(&gesture)); // nothing selected: the map zooms
+    c->setStampPixmap(QPixmap(20, 20), 0, 0);
+    c->setPaintMode(PaintItem::Stamp);
+    c->createItem(PaintItem::Stamp, QPointF(400, 300));
+    AbstractContent *label = c->itemList().last();
+    label->setSelected(true);
+    QVERIFY(label->useMapPosition());
+    QVERIFY(!c->pinch(&gesture));
+    label->setUseMapPosition(false);
+    QVERIFY(c->pinch(&gesture));
+}
+
+void TestDrawingController::deleteAllAsksAndUndoesItemByItem()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(100, 100));
+    c->createItem(PaintItem::CircleFill, QPointF(300, 300));
+    {
+        BoxAnswer no(QMessageBox::No);
+        c->deleteAll(true);
+        QCOMPARE(no.count, 1);
+        QCOMPARE(
+            no.text, QStringLiteral("Alle Zeichnungen, Texte, Signaturen und Notizen löschen?"));
+    }
+    QCOMPARE(c->itemList().size(), 2);
+    {
+        BoxAnswer yes(QMessageBox::Yes);
+        c->deleteAll(true);
+    }
+    QVERIFY(c->itemList().isEmpty());
+    c->undo();
+    QCOMPARE(c->itemList().size(), 1);
+    c->undo();
+    QCOMPARE(c->itemList().size(), 2);
+}
+
+void TestDrawingController::fifthSnapshotIsRefused()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    for (int i = 0; i < 4; ++i)
+        c->addSnapshot(QPointF(50 + 10 * i, 80), filledImage(120, 80));
+    QCOMPARE(c->snapshotList().size(), 4);
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        c->addSnapshot(QPointF(10, 10), filledImage(120, 80));
+        QCOMPARE(
+            ok.text, QStringLiteral("Die maximale Anzahl von Kartenausschnitten ist erreicht."));
+    }
+    QCOMPARE(c->snapshotList().size(), 4);
+    // The close button of one makes room for a new one.
+    SnapShotItem *first = c->snapshotList().first();
+    emit first->closeButtonItem()->signalClicked(0);
+    QCOMPARE(c->snapshotList().size(), 3);
+    c->addSnapshot(QPointF(10, 10), filledImage(120, 80));
+    QCOMPARE(c->snapshotList().size(), 4);
+    // The picture lies where the frame was: border and title bar above it.
+    SnapShotItem *last = c->snapshotList().last();
+    QCOMPARE(last->pos(),
+        QPointF(10 - SnapShotItem::borderWidth(),
+            10 - SnapShotItem::borderWidth() - SnapShotItem::titleBarHeight()));
+    QCOMPARE(last->zValue(), 840.0);
+    QVERIFY(!last->copyButtonItem()->pixmap.isNull());
+    QVERIFY(!last->closeButtonItem()->pixmap.isNull());
+}
+
+void TestDrawingController::copiedSnapshotHasCaption()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->addSnapshot(QPointF(10, 40), filledImage(300, 100));
+    SnapShotItem *snapshot = c->snapshotList().first();
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        emit snapshot->copyButtonItem()->signalClicked(1);
+        QCOMPARE(
+            ok.text, QStringLiteral("Der Kartenausschnitt wurde in die Zwischenablage kopiert."));
+    }
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.width(), 302);
+    QVERIFY(copied.height() > 102);
+    // A one-pixel black frame, the picture inside, the white caption strip below.
+    QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(copied.pixel(1, 1)), QColor(Qt::darkGreen));
+    QCOMPARE(QColor(copied.pixel(300, copied.height() - 2)), QColor(Qt::white));
+}
+
+void TestDrawingController::pressedSnapshotGoesOnTop()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->addSnapshot(QPointF(10, 40), filledImage(100, 100));
+    c->addSnapshot(QPointF(50, 80), filledImage(100, 100));
+    SnapShotItem *lower = c->snapshotList().first();
+    emit lower->signalItemClicked(2);
+    QCOMPARE(lower->zValue(), 841.0);
+    QCOMPARE(c->snapshotList().last()->zValue(), 840.0);
+}
+
+void TestDrawingController::snapshotsKeptOrDroppedOnNewMap()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->addSnapshot(QPointF(10, 40), filledImage(100, 100));
+    {
+        BoxAnswer yes(QMessageBox::Yes);
+        c->askRestoreSnapshots(true);
+        QCOMPARE(yes.count, 1);
+    }
+    QCOMPARE(c->snapshotList().size(), 1);
+    {
+        BoxAnswer no(QMessageBox::No);
+        c->askRestoreSnapshots(true);
+    }
+    QVERIFY(c->snapshotList().isEmpty());
+}
+
+void TestDrawingController::legendPictures()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    QPixmap picture(100, 50);
+    picture.fill(Qt::blue);
+    c->showPicture(QStringLiteral("A"), picture, QStringLiteral("Alpen"));
+    BildItem2 *a = c->pictureFor(QStringLiteral("A"));
+    QCOMPARE(a->picture().size(), QSize(120, 70));
+    const QImage framed = a->picture().toImage();
+    QCOMPARE(QColor(framed.pixel(5, 5)), QColor(Qt::white));
+    QCOMPARE(QColor(framed.pixel(60, 35)), QColor(Qt::blue));
+    QVERIFY(a->isShown());
+    // The same id again while shown changes nothing.
+    QPixmap other(40, 40);
+    other.fill(Qt::red);
+    c->showPicture(QStringLiteral("A"), other, QStringLiteral("Anders"));
+    QCOMPARE(a->picture().size(), QSize(120, 70));
+    c->showPicture(QStringLiteral("B"), other, QStringLiteral("Berge"));
+    BildItem2 *b = c->pictureFor(QStringLiteral("B"));
+    QVERIFY(a != b);
+    emit a->labelItem()->signalItemClicked(0);
+    QCOMPARE(a->labelItem()->zValue(), 861.0);
+    QCOMPARE(b->labelItem()->zValue(), 860.0);
+    c->clearPictures();
+    QCOMPARE(c->pictureFor(QStringLiteral("C")), c->pictureList().first());
+}
+
+void TestDrawingController::shortClickDeselectsPath_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<bool>("deselected");
+    QTest::newRow("quick click") << 50 << true;
+}
+
+void TestDrawingController::shortClickDeselectsPath()
+{
+    QFETCH(int, holdMs);
+    QFETCH(bool, deselected);
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(100, 100));
+    c->setPaintMode(PaintItem::Pointer);
+    AbstractContent *item = c->itemList().first();
+    item->setSelected(true);
+    auto send = [&](QEvent::Type type) {
+        QGraphicsSceneMouseEvent e(type);
+        e.setScenePos(QPointF(600, 500));
+        e.setButton(Qt::LeftButton);
+        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        e.setAccepted(false);
+        QApplication::sendEvent(d.scene.get(), &e);
+    };
+    send(QEvent::GraphicsSceneMousePress);
+    QTest::qWait(holdMs);
+    send(QEvent::GraphicsSceneMouseRelease);
+    QCOMPARE(!item->isSelected(), deselected);
+}
+
+void TestDrawingController::itemsFollowTheZoom_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("zoom 0.5") << 0.5f;
+    QTest::newRow("zoom 2") << 2.0f;
+}
+
+void TestDrawingController::itemsFollowTheZoom()
+{
+    QFETCH(float, zoom);
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(300, 200));
+    AbstractContent *item = c->itemList().first();
+    const float z0 = d.scene->zoomLevel();
+    const QRectF r0 = item->contentsRect();
+    const QPointF map = item->mapPosition();
+    d.scene->setZoomLevel(zoom * z0);
+    const float z1 = d.scene->zoomLevel();
+    QVERIFY(qFuzzyCompare(item->contentsRect().width(), r0.width() * z1 / z0));
+    const QPointF expected = d.scene->mapToScene(map);
+    QVERIFY(std::abs(item->pos().x() - expected.x()) < 1e-6);
+    QVERIFY(std::abs(item->pos().y() - expected.y()) < 1e-6);
+    // The map position did not change, and the controller's own re-placing agrees.
+    QCOMPARE(item->mapPosition(), map);
+    c->adjustItemToZoom(item);
+    QVERIFY(qFuzzyCompare(item->contentsRect().width(), r0.width() * z1 / z0));
+}
+
+QTEST_MAIN(TestDrawingController)
+#include "tst_drawingcontroller.moc"

@@ -1,0 +1,150 @@
+// A sample map in a real OpenGL view with a path, a distance line with its segment and total
+// labels, a text and a snapshot with its two buttons; the screenshot is written to
+// build/tests/drawing-screenshot.png and the saved section to build/tests/drawing-section.xml,
+// which must pass xmllint, hold two "path" items with "path-svg" and read back as "Path" and
+// "Path1".
+#include "DrawingTestTools.h"
+
+#include "../mapview/MapViewTestTools.h"
+
+#include "annotation/ClickItems.h"
+#include "annotation/GraphicsPathItem.h"
+#include "annotation/SnapShotItems.h"
+#include "annotation/TextContent.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/OpenGLWidget.h"
+
+#include <QDomDocument>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDrawingScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sampleMapWithDrawings();
+};
+
+namespace {
+
+QImage drawn(MainGraphicsView &view)
+{
+    OpenGLWidget *gl = view.glViewport();
+    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+    view.viewport()->update();
+    if (!swapped.wait(5000))
+        return QImage();
+    gl->makeCurrent();
+    const QSize size = gl->size() * gl->devicePixelRatioF();
+    QImage image(size, QImage::Format_RGBA8888);
+    gl->context()->functions()->glReadPixels(
+        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    gl->doneCurrent();
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void TestDrawingScreenshot::sampleMapWithDrawings()
+{
+    const QString idx
+        = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
+    QVERIFY2(QFile::exists(idx), qPrintable(idx));
+    // The sample edition's skin colours, as the program has them.
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
+    ZRScene scene(QStringLiteral("screenshot"));
+    MainGraphicsView view;
+    view.setScene(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    scene.setMap(idx, false);
+    scene.setFitFlag(true);
+    for (int i = 0; i < 400 && (scene.hasPendingTiles() || drawn(view).isNull()); ++i)
+        QTest::qWait(5);
+    {
+        PaintItemManager controller;
+        controller.setScene(&scene);
+        scene.setDrawingController(&controller);
+        using drawingtest::click;
+        using drawingtest::sendMouse;
+        controller.setDrawingColour(QColor(0, 0, 200));
+        controller.setPenWidth(5);
+        controller.setPaintMode(PaintItem::PolyLine);
+        for (const QPointF &p : {QPointF(80, 120), QPointF(220, 80), QPointF(300, 200)})
+            click(&controller, p);
+        sendMouse(&controller, QEvent::GraphicsSceneMouseDoubleClick, QPointF(300, 200));
+        controller.setMeasureMode(40.0f, true);
+        for (const QPointF &p : {QPointF(120, 420), QPointF(320, 470), QPointF(480, 400)})
+            click(&controller, p);
+        sendMouse(&controller, QEvent::GraphicsSceneMouseDoubleClick, QPointF(480, 400));
+        controller.setTextColour(QColor(200, 0, 0));
+        controller.setPaintMode(PaintItem::Text);
+        TextContent *text = controller.createText(QPointF(560, 120));
+        QString old;
+        controller.commitText(QStringLiteral("Mittelmeer"), old);
+        text->setSelected(false);
+        controller.setPaintMode(PaintItem::Pointer);
+        QImage section(200, 130, QImage::Format_ARGB32);
+        section.fill(QColor(240, 220, 160));
+        controller.addSnapshot(QPointF(560, 300), section);
+        QCOMPARE(controller.itemList().size(), 3);
+        QCOMPARE(controller.snapshotList().size(), 1);
+        QTest::qWait(600); // fade-ins end
+
+        const QImage shot = drawn(view);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/drawing-screenshot.png")));
+        // The snapshot's buttons and the red total label are on the screen.
+        SnapShotItem *snapshot = controller.snapshotList().first();
+        const QPointF close
+            = snapshot->mapToScene(snapshot->closeButtonItem()->pos() + QPointF(4, 4));
+        QVERIFY(snapshot->closeButtonItem()->isVisible());
+        QVERIFY(snapshot->copyButtonItem()->isVisible());
+        QVERIFY(view.viewport()->rect().contains(view.mapFromScene(close)));
+
+        ItemXmlSizes sizes;
+        sizes.sceneWidth = scene.sceneRect().width();
+        sizes.sceneHeight = scene.sceneRect().height();
+        sizes.mapWidth = scene.imageSize().width();
+        sizes.mapHeight = scene.imageSize().height();
+        QDomDocument document;
+        QDomElement root = document.createElement(QStringLiteral("paint"));
+        document.appendChild(root);
+        controller.saveSection(root, sizes);
+        const QString file = QStringLiteral(BUILD_DIR "/tests/drawing-section.xml");
+        QVERIFY(testtools::writeFile(file, document.toByteArray()));
+        const testtools::SToolResult lint
+            = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
+        QVERIFY2(lint.exitCode == 0, lint.err.constData());
+        int paths = 0;
+        for (QDomElement e = root.firstChildElement(QStringLiteral("item")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("item"))) {
+            const QDomElement path = e.firstChildElement(QStringLiteral("path"));
+            if (!path.isNull() && !path.firstChildElement(QStringLiteral("path-svg")).isNull())
+                ++paths;
+        }
+        QCOMPARE(paths, 2);
+        controller.loadSection(root, sizes);
+        QCOMPARE(controller.itemList().at(0)->name, QStringLiteral("Path"));
+        QCOMPARE(controller.itemList().at(1)->name, QStringLiteral("Path1"));
+        scene.setDrawingController(nullptr);
+        view.setScene(nullptr);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    mapviewtest::useProgramOpenGL();
+    QApplication app(argc, argv);
+    TestDrawingScreenshot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_drawingscreenshot.moc"

@@ -1,0 +1,45 @@
+// The drawing section of scene documents: every item kind read into a scene with a map, the
+// snapshots and their pictures, then written again.
+#include "FuzzSupport.h"
+
+#include "drawing/PaintItemManager.h"
+#include "imagelib/PictureLimit.h"
+#include "mapview/ItemData.h"
+#include "mapview/ZRScene.h"
+
+#include <QApplication>
+#include <QDomDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        PictureLimit::setMaxSide(fuzz::kPictureSide);
+    }
+    QDomDocument document;
+    if (!document.setContent(QByteArray(reinterpret_cast<const char *>(data), int(size))))
+        return 0;
+    ZRScene scene(QStringLiteral("fuzz"));
+    scene.setSceneRect(0, 0, 800, 600);
+    {
+        PaintItemManager controller;
+        controller.setScene(&scene);
+        ItemXmlSizes sizes;
+        sizes.sceneWidth = 800;
+        sizes.sceneHeight = 600;
+        sizes.mapWidth = 4000;
+        sizes.mapHeight = 3000;
+        controller.loadSection(document.documentElement(), sizes);
+        QDomDocument out;
+        QDomElement section = out.createElement(QStringLiteral("paint"));
+        out.appendChild(section);
+        controller.saveSection(section, sizes);
+        controller.deleteAll(false);
+        controller.clearUndo();
+    }
+    return 0;
+}
