@@ -85,6 +85,8 @@ public:
     void applyStoredViewState(ZRViewObject *view);
     void readViewSections(ZRViewObject *view);
     void readTimesliderState(ZRViewObject *view, const QDomElement &viewElement);
+    void writeDrawingSection(ZRViewObject *view, QDomElement info);
+    void readDrawingSection(ZRViewObject *view, const QDomElement &info);
     bool hasPendingViewState() const;
     ViewLayoutRecord *layoutRecord() const { return m_layoutRecord.get(); }
     void setStartMaps(const BrowserViewState &state);

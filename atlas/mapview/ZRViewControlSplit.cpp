@@ -5,7 +5,9 @@
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mapview/ItemData.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
@@ -219,6 +221,8 @@ void ZRViewControl::syncCoupledView(ZRViewObject *view)
     const QRectF visible = view->scene()->locatorRect(false);
     if (LocatorWidget *navigator = view->locatorWidget())
         navigator->slotLocatorRect(visible.topLeft(), visible.bottomRight());
+    if (PaintItemManager *drawing = view->drawingController())
+        drawing->adjustItemsToZoom();
     view->scene()->update();
 }
 
@@ -282,18 +286,47 @@ void ZRViewControl::writeViewState(QDomNode &parent, bool withoutDrawings)
 
     if (withoutDrawings)
         return;
-    // The drawing controllers fill these with their items.
     QDomElement paint = document.createElement(managerTag);
     paint.setAttribute(QStringLiteral("id"), QStringLiteral("paint"));
     parent.appendChild(paint);
     QDomElement info = document.createElement(infoTag);
     info.setAttribute(QStringLiteral("id"), activeId);
     paint.appendChild(info);
+    writeDrawingSection(m_activeView, info);
     if (!single) {
         QDomElement second = document.createElement(infoTag);
         second.setAttribute(QStringLiteral("id"), otherId);
         paint.appendChild(second);
+        writeDrawingSection(m_otherView, second);
     }
+}
+
+// Items are stored relative to the view's scene and the map image, so they land in the same
+// place whatever the window size when the document is read again.
+static ItemXmlSizes drawingSizes(ZRViewObject *view)
+{
+    ItemXmlSizes sizes;
+    const QRectF rect = view->scene()->sceneRect();
+    sizes.sceneWidth = rect.width();
+    sizes.sceneHeight = rect.height();
+    const QSize image = view->map() ? view->map()->imageSize() : QSize();
+    sizes.mapWidth = image.isValid() ? image.width() : -1;
+    sizes.mapHeight = image.isValid() ? image.height() : -1;
+    return sizes;
+}
+
+void ZRViewControl::writeDrawingSection(ZRViewObject *view, QDomElement info)
+{
+    if (!view || !view->drawingController())
+        return;
+    view->drawingController()->saveSection(info, drawingSizes(view));
+}
+
+void ZRViewControl::readDrawingSection(ZRViewObject *view, const QDomElement &info)
+{
+    if (!view || !view->drawingController())
+        return;
+    view->drawingController()->loadSection(info, drawingSizes(view));
 }
 
 void ZRViewControl::readViewState(const QDomElement &element)
@@ -386,8 +419,13 @@ void ZRViewControl::readViewSections(ZRViewObject *view)
                 if (intAttribute(child, QStringLiteral("id")) == view->storedViewId)
                     readTimesliderState(view, child);
             }
+        } else if (id == QLatin1String("paint")) {
+            for (QDomElement info = manager.firstChildElement(infoTag); !info.isNull();
+                 info = info.nextSiblingElement(infoTag)) {
+                if (intAttribute(info, QStringLiteral("id")) == view->storedViewId)
+                    readDrawingSection(view, info);
+            }
         }
-        // The "paint" sections belong to the drawing controllers.
     }
 }
 

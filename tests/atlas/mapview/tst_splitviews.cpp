@@ -4,11 +4,13 @@
 // slider of the blend group. Screenshots are left in build/tests.
 #include "../../TestTools.h"
 
+#include "annotation/AbstractContent.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
@@ -275,6 +277,12 @@ private slots:
     // back: the stored state is applied only after both views reported loading.
     void viewSectionRoundTrip()
     {
+        PaintItemManager *drawing = control()->viewOne()->drawingController();
+        QPainterPath line(QPointF(100, 100));
+        line.lineTo(300, 220);
+        drawing->createPathItem(line, 1, false, false);
+        QCOMPARE(drawing->itemList().size(), 1);
+
         QDomDocument document;
         QDomElement szene = document.createElement(QStringLiteral("szene"));
         document.appendChild(szene);
@@ -304,9 +312,15 @@ private slots:
         QVERIFY(control()->viewTwo()->restoring);
         QMetaObject::invokeMethod(control()->viewOne(), "signalLoading");
         QVERIFY(control()->viewOne()->restoring);
+        drawing->deleteAll(false);
         QMetaObject::invokeMethod(control()->viewTwo(), "signalLoading");
         QVERIFY(!control()->viewOne()->restoring);
         QVERIFY(!control()->viewTwo()->restoring);
+        // The drawing came back with the view it was made in, and only there.
+        QCOMPARE(drawing->itemList().size(), 1);
+        QCOMPARE(drawing->itemList().at(0)->name, QStringLiteral("Path"));
+        QVERIFY(control()->viewTwo()->drawingController()->itemList().isEmpty());
+        drawing->deleteAll(false);
     }
 
     // Ending the split: one view again, nothing mirrored even with the flag set.
