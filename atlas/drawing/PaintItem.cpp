@@ -83,6 +83,26 @@ void PaintItem::setStampPixmap(const QPixmap &pixmap, double anchorX, double anc
     stampAnchorY = anchorY;
 }
 
+void PaintItem::handOverTool(PaintItem *target, float targetMetresPerUnit, bool targetOneDecimal)
+{
+    const int mode = m_paintMode;
+    if (!target || target == this || mode == Pointer)
+        return;
+    setPaintMode(Pointer);
+    if (mode == Measure)
+        target->setMeasureMode(targetMetresPerUnit, targetOneDecimal);
+    else
+        target->setPaintMode(mode);
+    if (mode == Stamp)
+        target->setStampPixmap(stampPixmap, stampAnchorX, stampAnchorY);
+    target->setPenWidth(pen.width());
+    // The text tool carries its own colour.
+    if (mode == Text)
+        target->setTextColour(textColour);
+    else
+        target->setDrawingColour(pen.color());
+}
+
 QPen PaintItem::penForMode(int mode) const
 {
     const double s = annotationScale();

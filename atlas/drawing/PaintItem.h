@@ -59,6 +59,9 @@ public:
     void setTextColour(const QColor &colour) { textColour = colour; }
     void setPenWidth(int width) { pen.setWidth(width); }
     void setStampPixmap(const QPixmap &pixmap, double anchorX, double anchorY);
+    // Passes this controller's tool to target and leaves this one at the pointer; the measuring
+    // tool takes the target map's scale, since the two views may show different maps.
+    void handOverTool(PaintItem *target, float targetMetresPerUnit, bool targetOneDecimal);
     QPen penForMode(int mode) const;
     QBrush brushForMode(int mode) const;
     float nextZ();

@@ -86,6 +86,7 @@ public:
     void readViewSections(ZRViewObject *view);
     void readTimesliderState(ZRViewObject *view, const QDomElement &viewElement);
     void writeDrawingSection(ZRViewObject *view, QDomElement info);
+    void handOverDrawingTool();
     void readDrawingSection(ZRViewObject *view, const QDomElement &info);
     bool hasPendingViewState() const;
     ViewLayoutRecord *layoutRecord() const { return m_layoutRecord.get(); }

@@ -114,7 +114,21 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (m_otherView)
         m_otherView->setActive(false, true);
     syncCoupledView(m_activeView);
+    handOverDrawingTool();
     window->updateForActiveView(m_activeView, true);
+}
+
+void ZRViewControl::handOverDrawingTool()
+{
+    if (!m_activeView || !m_otherView)
+        return;
+    PaintItemManager *from = m_otherView->drawingController();
+    PaintItemManager *to = m_activeView->drawingController();
+    if (!from || !to)
+        return;
+    const MapExt *map = m_activeView->map();
+    from->handOverTool(
+        to, map ? float(map->scaleFactor()) : 0.0f, map && map->massstab() <= 499999);
 }
 
 void ZRViewControl::slotPressView(const QString &name)

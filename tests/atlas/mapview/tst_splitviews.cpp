@@ -251,6 +251,27 @@ private slots:
         QVERIFY(screenshot(QStringLiteral("overlays-split.png")));
     }
 
+    // Switching the active view takes the drawing tool along, with its colour.
+    void drawingToolFollowsActiveView()
+    {
+        const int before = control()->activeIndex();
+        control()->activateView(0);
+        PaintItemManager *one = control()->viewOne()->drawingController();
+        PaintItemManager *two = control()->viewTwo()->drawingController();
+        one->setPaintMode(PaintItem::PolyLine);
+        one->setDrawingColour(QColor(0, 128, 0));
+        one->setPenWidth(7);
+        control()->activateView(1);
+        QCOMPARE(one->paintMode(), int(PaintItem::Pointer));
+        QCOMPARE(two->paintMode(), int(PaintItem::PolyLine));
+        QCOMPARE(two->penForMode(PaintItem::PolyLine).color(), QColor(0, 128, 0));
+        control()->activateView(0);
+        QCOMPARE(one->paintMode(), int(PaintItem::PolyLine));
+        QCOMPARE(two->paintMode(), int(PaintItem::Pointer));
+        one->setPaintMode(PaintItem::Pointer);
+        control()->activateView(before);
+    }
+
     // With coupling on, one wheel step in the left view zooms both.
     void coupledWheel()
     {
