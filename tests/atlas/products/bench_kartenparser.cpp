@@ -60,11 +60,10 @@ int main(int argc, char **argv)
     context.pageThumbnailFolder = dir.path();
 
     // From the load call to the finished signal: the parse runs in the parser's worker thread,
-    // whose CPU time the process time includes. One map manager loads every round, as the
-    // program's does when it reloads the catalogue; the warm-up rounds start its worker.
-    ZRMapManager manager;
-    manager.setContext(context);
+    // whose CPU time the process time includes.
     auto load = [&] {
+        ZRMapManager manager;
+        manager.setContext(context);
         QEventLoop loop;
         QObject::connect(
             &manager, &ZRMapManager::signalMapManagerFinished, &loop, &QEventLoop::quit);
