@@ -7,8 +7,9 @@
 #include "imagelib/LayerCompositor.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <qopengl.h>
+
+#include <GL/glu.h>
 
 #include <cstring>
 #include <memory>
@@ -72,22 +73,11 @@ unsigned MapLayerView::loadTileTexture(unsigned t, int column, int row, int leve
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows are not padded
         const bool rgba = pixels->bits == 32;
-        const GLenum format = rgba ? GL_RGBA : GL_RGB;
-        // The driver builds the smaller levels: GLU would first rescale and then halve every
-        // level on the CPU through its generic pixel paths, many times the cost of the decode.
-        QOpenGLContext *context = QOpenGLContext::currentContext();
-        bool uploaded = false;
-        if (context) {
-            QOpenGLFunctions *gl = context->functions();
-            for (int i = 0; i < 16 && gl->glGetError() != GL_NO_ERROR; ++i) { }
-            gl->glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_RGB8, pixels->width,
-                pixels->height, 0, format, GL_UNSIGNED_BYTE, pixels->data);
-            gl->glGenerateMipmap(GL_TEXTURE_2D);
-            uploaded = gl->glGetError() == GL_NO_ERROR;
-        }
+        const int result = gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? 4 : 3, pixels->width,
+            pixels->height, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels->data);
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         if (ok)
-            *ok = uploaded;
+            *ok = result == 0;
     }
     freePixels(*pixels);
     return t;
