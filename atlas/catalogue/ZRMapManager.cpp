@@ -104,6 +104,12 @@ void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
 
 KartenParser *ZRMapManager::catalogueParser()
 {
+    // One parser, with its thread and network manager, serves every load; a new one only
+    // after stopParserThread ended the old one's thread.
+    if (m_parser && !m_parser->threadRunning()) {
+        delete m_parser;
+        m_parser = nullptr;
+    }
     if (!m_parser) {
         m_parser = new KartenParser;
         connect(m_parser, &Parser2::finishedAllRequests, this, &ZRMapManager::slotWorkerFinished);
@@ -143,8 +149,6 @@ void ZRMapManager::workerFinished(int code)
                 m_usedSubjectGroups = parsed->usedSubjectGroups;
             }
         }
-        delete m_parser;
-        m_parser = nullptr;
     }
     emit signalMapManagerFinished();
 }

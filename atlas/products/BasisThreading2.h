@@ -17,6 +17,8 @@ public:
     QNetworkAccessManager *networkAccessManager();
     void attach(Parser2 *parser);
     void stopThread();
+    // False once stopThread has run: the worker then takes no more work.
+    bool threadRunning() const { return m_thread.isRunning(); }
 
 protected:
     QThread m_thread;

@@ -2,6 +2,8 @@
 
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
 #include "products/ProduktParser.h"
 #include "ui_Produktansicht.h"
 
@@ -17,6 +19,12 @@ Produktansicht::Produktansicht(QWidget *parent)
         ui->verticalLayout_2, ui->gridLayout, ui->horizontalLayout});
     for (QLabel *label : ui->widget->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TranslucentBackground);
+    // The program-wide sheet gives every frame named "widget" the dark window colour; the
+    // tile keeps its own frame colour and label text from the skin so its texts stay readable.
+    if (skinColor(60).isValid() && skinColor(120).isValid()) {
+        setStyleSheet(QStringLiteral("#widget { %1; } #widget QLabel { %2; }")
+                          .arg(backgroundColorStyle(60), colorStyle(120)));
+    }
 
     // A click (false for this plain button) disables it at once; the wheel spins from the
     // moment the button goes down.

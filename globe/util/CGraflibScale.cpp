@@ -153,7 +153,7 @@ void scaleSpans(const unsigned char *src, int srcWidth, int srcHeight, unsigned 
 
 // Whole-number reduction factors: every weight is S, so each output is the rounded mean of an
 // fx x fy block, from the plain block sum.
-template <typename Sample, int Channels>
+template <typename Sample, int Channels, typename Sum>
 void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int newWidth,
     int newHeight, int fx, int fy, int k, int64_t area)
 {
@@ -161,7 +161,7 @@ void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int
     const int64_t S = int64_t(1) << k;
     const size_t srcRowSamples = size_t(srcWidth) * Channels;
     const size_t outCount = size_t(newWidth) * Channels;
-    std::vector<int64_t> sum(outCount);
+    std::vector<Sum> sum(outCount);
     // 8-bit sums of small blocks take their rounded means from a table.
     std::vector<Sample> table;
     const int64_t maxSum = int64_t(fx) * fy * 255;
@@ -177,10 +177,10 @@ void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int
             const unsigned char *row = src + size_t(r) * srcRowSamples * sizeof(Sample);
             size_t c = 0;
             for (int x = 0; x < newWidth; ++x) {
-                int64_t *s = &sum[size_t(x) * Channels];
+                Sum *s = &sum[size_t(x) * Channels];
                 for (int i = 0; i < fx; ++i, c += Channels)
                     for (int ch = 0; ch < Channels; ++ch)
-                        s[ch] += sampleAt<Sample>(row, c + ch);
+                        s[ch] += Sum(sampleAt<Sample>(row, c + ch));
             }
         }
         unsigned char *o = out + size_t(y) * outCount * sizeof(Sample);
@@ -189,7 +189,7 @@ void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int
                 storeSample<Sample>(o, i, table[size_t(sum[i])]);
         } else {
             for (size_t i = 0; i < outCount; ++i)
-                storeSample<Sample>(o, i, round(sum[i] * S));
+                storeSample<Sample>(o, i, round(int64_t(sum[i]) * S));
         }
     }
 }
@@ -199,12 +199,23 @@ void scaleDepth(const unsigned char *src, int srcWidth, int srcHeight, unsigned 
     int newWidth, int newHeight, int k, int64_t stepX, int64_t stepY, int64_t area)
 {
     const int64_t S = int64_t(1) << k;
-    if (stepX % S == 0 && stepY % S == 0)
-        scaleBlocks<Sample, Channels>(
-            src, srcWidth, out, newWidth, newHeight, int(stepX / S), int(stepY / S), k, area);
-    else
+    if (stepX % S == 0 && stepY % S == 0) {
+        const int fx = int(stepX / S), fy = int(stepY / S);
+        // 8-bit block sums fit 32 bits for any block of up to 2^24 pixels: half the memory
+        // traffic of the sum row and wider vector lanes, the same sums.
+        if constexpr (sizeof(Sample) == 1) {
+            if (int64_t(fx) * fy <= (int64_t(1) << 24)) {
+                scaleBlocks<Sample, Channels, uint32_t>(
+                    src, srcWidth, out, newWidth, newHeight, fx, fy, k, area);
+                return;
+            }
+        }
+        scaleBlocks<Sample, Channels, int64_t>(
+            src, srcWidth, out, newWidth, newHeight, fx, fy, k, area);
+    } else {
         scaleSpans<Sample, Channels>(
             src, srcWidth, srcHeight, out, newWidth, newHeight, k, stepX, stepY, area);
+    }
 }
 
 } // namespace

@@ -4,25 +4,21 @@
 #include "util/StringUtil.h"
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
-namespace {
-
-void dumpNode(const STokenNode *node, int depth, std::ostream &out)
-{
-    for (int i = 0; i < depth; ++i)
-        out << "--";
-    out << " n=" << node->mNumber << " " << node->mText << "\n";
-    for (const STokenNode *child : node->mChildren)
-        dumpNode(child, depth + 1, out);
-}
-
-} // namespace
+// The tree is walked with a stack of its own: a reply of a few hundred KB can nest braces
+// deeper than the call stack reaches.
 
 void DeleteTokenNode(STokenNode *node)
 {
-    for (STokenNode *child : node->mChildren)
-        DeleteTokenNode(child);
-    delete node;
+    std::vector<STokenNode *> stack {node};
+    while (!stack.empty()) {
+        STokenNode *n = stack.back();
+        stack.pop_back();
+        stack.insert(stack.end(), n->mChildren.begin(), n->mChildren.end());
+        delete n;
+    }
 }
 
 CTokenTree::CTokenTree() = default;
@@ -73,7 +69,11 @@ bool CTokenTree::Find(const std::string &key, bool ignoreCase)
 
 void CTokenTree::search(STokenNode *node, const std::string &key, bool ignoreCase)
 {
-    for (STokenNode *g : node->mChildren) {
+    // Depth first, children in order, each node before its children.
+    std::vector<STokenNode *> stack(node->mChildren.rbegin(), node->mChildren.rend());
+    while (!stack.empty()) {
+        STokenNode *g = stack.back();
+        stack.pop_back();
         if (!g->mText.empty()) {
             std::vector<std::string> pieces;
             SplitOutsideBrackets(g->mText, &pieces, ',', '[', ']');
@@ -91,11 +91,20 @@ void CTokenTree::search(STokenNode *node, const std::string &key, bool ignoreCas
                 }
             }
         }
-        search(g, key, ignoreCase);
+        stack.insert(stack.end(), g->mChildren.rbegin(), g->mChildren.rend());
     }
 }
 
 void CTokenTree::Dump(std::ostream &out) const
 {
-    dumpNode(&mRoot, 0, out);
+    std::vector<std::pair<const STokenNode *, int>> stack {{&mRoot, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < depth; ++i)
+            out << "--";
+        out << " n=" << node->mNumber << " " << node->mText << "\n";
+        for (auto it = node->mChildren.rbegin(); it != node->mChildren.rend(); ++it)
+            stack.emplace_back(*it, depth + 1);
+    }
 }

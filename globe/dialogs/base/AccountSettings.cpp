@@ -2,6 +2,7 @@
 
 #include "app/CPaths.h"
 #include "app/GlobalValues.h"
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
@@ -27,7 +28,8 @@ bool replaceFile(const std::string &path, const std::string &text)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    // A failed final flush (a full disk) must not replace the old file with an empty one.
+    return CommitSaveFile(file);
 }
 
 void addLine(std::string *text, const char *key, const std::string &value)

@@ -2,6 +2,8 @@
 // widgets.
 #include "core/Settings.h"
 #include "mainwindow/kit/QProgressIndicator.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
 #include "products/ProduktParser.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
@@ -12,16 +14,21 @@
 #include "ui_ProduktSelectWidget.h"
 #include "ui_Produktansicht.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "mainwindow/kit/ScrollArea.h"
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +44,42 @@ QMap<QString, ProduktInfo> editions(int count)
         map.insert(info.productId, info);
     }
     return map;
+}
+
+// Relative luminance and contrast ratio of two opaque colours, as the web's accessibility
+// guidelines define them.
+double luminance(const QColor &colour)
+{
+    auto channel
+        = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of the area have: the background behind a label's text.
+QColor commonColour(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
 }
 
 } // namespace
@@ -231,6 +274,47 @@ private slots:
         QCOMPARE(tileForm.btnApply->text(), QStringLiteral("Übernehmen"));
         QCOMPARE(tileForm.wMarker->maximumWidth(), 12);
         QCOMPARE(tileForm.gridLayout->rowCount(), 3);
+    }
+
+    // Inside the selection window the program-wide sheet darkens every frame named "widget";
+    // the tile's title and description must still stand out from what is behind them.
+    void tileTextsReadableOnSkin()
+    {
+        // The sample theme's colours that matter here: tile 60, dark window 100, text 110/120.
+        const QString colours = dir.filePath(QStringLiteral("colors.txt"));
+        QFile file(colours);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("60\t120,190,110\n100\t40,44,52\n103\t238,241,245\n110\t30,34,40\n"
+                   "120\t40,44,52\n150\t248,249,251\n");
+        file.close();
+        loadSkinColors(colours, true);
+        qApp->setStyleSheet(applicationStyleSheet());
+
+        QWidget window;
+        window.setObjectName(QStringLiteral("produktauswahlwidget"));
+        auto *layout = new QVBoxLayout(&window);
+        auto *tile = new Produktansicht(&window);
+        layout->addWidget(tile);
+        ProduktInfo info = editions(1).first();
+        info.title = QStringLiteral("Weltatlas");
+        info.description = QStringLiteral("Die Ausgabe für die Sekundarstufe");
+        tile->setProdukt(&info);
+        window.resize(700, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = image.devicePixelRatio();
+
+        for (QLabel *label : {tile->form()->lblTitel, tile->form()->lblDescription}) {
+            const QRect area(label->mapTo(&window, QPoint(0, 0)) * ratio, label->size() * ratio);
+            QVERIFY2(image.rect().contains(area), qPrintable(label->objectName()));
+            const QColor background = commonColour(image, area);
+            const QColor text = label->palette().color(label->foregroundRole());
+            QVERIFY2(contrast(text, background) >= 4.5,
+                qPrintable(QStringLiteral("%1: %2 on %3")
+                               .arg(label->objectName(), text.name(), background.name())));
+        }
+        qApp->setStyleSheet(QString());
     }
 };
 

@@ -358,6 +358,24 @@ private slots:
         QCOMPARE(manager.mapKeys(), QStringList {"123456_001_01_01"});
     }
 
+    void oneManagerLoadsAgainAndAgain()
+    {
+        // The worker is kept between loads: a failed load leaves nothing of the one before,
+        // and a load after the worker was stopped still finishes.
+        const QByteArray one = catalogue({karte({{"ZRKART_ID", "123456_001_01_01"}})}).toUtf8();
+        const QByteArray two = catalogue({karte({{"ZRKART_ID", "123456_002_01_01"}})}).toUtf8();
+        ZRMapManager manager;
+        QVERIFY(load(manager, one));
+        QCOMPARE(manager.mapKeys(), QStringList {"123456_001_01_01"});
+        QVERIFY(load(manager, "<tpx><karte>"));
+        QCOMPARE(manager.mapKeys(), QStringList());
+        QVERIFY(load(manager, two));
+        QCOMPARE(manager.mapKeys(), QStringList {"123456_002_01_01"});
+        manager.stopParserThread();
+        QVERIFY(load(manager, one));
+        QCOMPARE(manager.mapKeys(), QStringList {"123456_001_01_01"});
+    }
+
     void rejectsBadInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");

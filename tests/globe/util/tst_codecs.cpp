@@ -203,6 +203,22 @@ private slots:
         QVERIFY(closedRoot.mRoot.mChildren.empty());
     }
 
+    void tokenTreeTakesDeepNesting()
+    {
+        // A reply of 200,000 nested braces is read, searched and freed without running out
+        // of stack; the values keep their document order.
+        const int depth = 200000;
+        std::string reply(size_t(depth), '{');
+        reply += "\"k\":\"inner\"";
+        reply += std::string(size_t(depth), '}');
+        reply = "{\"k\":\"first\"}" + reply + "{\"k\":\"last\"}";
+        auto tree = std::make_unique<CTokenTree>();
+        tree->Build(reply.c_str(), '{', '}');
+        QVERIFY(tree->Find("k", false));
+        QCOMPARE(tree->mContentVec, (std::vector<std::string> {"first", "inner", "last"}));
+        tree.reset();
+    }
+
     // String helpers.
     void trimming()
     {

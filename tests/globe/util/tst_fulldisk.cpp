@@ -2,6 +2,7 @@
 // old file survives whole and the failure is reported. The disk fills up by a lowered
 // process file-size limit, so no root is needed.
 #include "../../FileSizeLimit.h"
+#include "dialogs/base/AccountSettings.h"
 #include "engine/CReplayTrack.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_StringList.h"
@@ -68,6 +69,18 @@ private slots:
                    CGL_StringList labels;
                    labels.SetParams(&engine, 25.0, 25.0, 100000, 0);
                    return labels.SaveFile(p.constData(), 1.0);
+               });
+        QTest::newRow("login account")
+            << "account.txt" << QByteArray("USER\talt\n") << Writer([=](const QByteArray &p) {
+                   SAccountSettings account;
+                   account.mUser = longValue;
+                   return WriteAccountFile(p.toStdString(), account);
+               });
+        QTest::newRow("login proxy")
+            << "proxy.txt" << QByteArray("PROXYMODE\t0\n") << Writer([=](const QByteArray &p) {
+                   SProxySettings proxy;
+                   proxy.mHost = longValue;
+                   return WriteProxyFile(p.toStdString(), proxy);
                });
         QTest::newRow("whole buffer")
             << "buffer.bin" << QByteArray("old buffer") << Writer([=](const QByteArray &p) {
