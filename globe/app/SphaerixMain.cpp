@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QGLFormat>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <string>
@@ -157,6 +159,9 @@ int SphaerixMain(int argc, char **argv)
         zedore->ParseArgs(argc, argv);
         zedore->SetApplication(&app);
         zedore->setWindowTitle(QString::fromLatin1(GlobalProgramTitle()));
+        // Without a window manager (a bare X server) maximising does nothing: take the screen.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            zedore->setGeometry(screen->availableGeometry());
         zedore->showMaximized();
     }
     QObject::connect(&instance, &CInstanceHandOver::ArgumentReceived, zedore,
