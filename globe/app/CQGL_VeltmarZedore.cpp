@@ -467,6 +467,9 @@ void CQGL_VeltmarZedore::closeEvent(QCloseEvent *event)
         WriteSettings();
         CG3D_Vars::SetVarInt("LANGUAGE", mLanguage);
         if (mAppMode == EAPPMODE_ENDDIALOG) {
+            // A close in the end dialog is a clean end as much as its "Ja": the next start
+            // keeps the caches.
+            FailsafeFile(GlobalProgramTitle(), 1);
             if (mLoadThread)
                 mLoadThread->Stop();
             std::exit(0);

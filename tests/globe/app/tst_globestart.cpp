@@ -261,6 +261,52 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     const QColor land = screenPixel(centre);
     QVERIFY2(land.red() > land.blue() + 20, qPrintable(land.name()));
 
+    // The zoom slider (top right, its knob at the far end) zooms in and tiles are requested.
+    // (The limit of 8 unanswered requests is the pacing's own test: here the network layer's
+    // limit of connections per host would hide it.)
+    auto tileRequests = [&server]() {
+        QStringList out;
+        for (const QJsonValue &r : server.Requests()) {
+            const QString target = r.toObject()["target"].toString();
+            if (target.contains("TileCache.pl?"))
+                out << target.mid(target.indexOf('?') + 1);
+        }
+        return out;
+    };
+    QCOMPARE(tileRequests().size(), 0); // the whole globe comes from the base tiles
+    const QPoint knob(w.right() - 68, w.top() + 274);
+    auto dragKnob = [&knob]() {
+        xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y()), "mousedown", "1"});
+        for (int dy : {30, 60, 90}) {
+            QTest::qWait(150);
+            xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y() - dy)});
+        }
+        QTest::qWait(150);
+        xdo({"mouseup", "1"});
+    };
+    dragKnob();
+    QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
+    const QString cache = user + "/cache/OsmCache";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache + "/osmcache.idx"), 30000);
+    QTest::qWait(3000);
+    QProcess dump;
+    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    QVERIFY(dump.waitForFinished(20000));
+    const QJsonArray records = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
+    QVERIFY(!records.isEmpty());
+    QSet<QString> cached;
+    for (const QJsonValue &v : records) {
+        const QJsonObject r = v.toObject();
+        QVERIFY(r["zoom"].toInt() >= 4);
+        if (r["size"].toInt() > 0)
+            QVERIFY(r["trailer_ok"].toBool() && !r["md5"].toString().isEmpty());
+        cached << QString("%1/%2/%3/%4")
+                      .arg(r["kind"].toInt())
+                      .arg(r["zoom"].toInt())
+                      .arg(r["column"].toInt())
+                      .arg(r["row"].toInt());
+    }
+
     // Closing asks first (end dialog); closing again ends the program and writes the view.
     QCOMPARE(QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}), 0);
     QTest::qWait(1000);
@@ -282,6 +328,44 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     const double lon = -(lonAngle + 90);
     QVERIFY2(std::fabs(latAngle - -25) < 0.5, qPrintable(QString::number(latAngle)));
     QVERIFY2(std::fabs(lon - expectedLon) < 3, qPrintable(QString::number(lon)));
+
+    // A restart at the same view and zoom places the cached tiles without asking for them.
+    QVERIFY(server.Reset());
+    QProcess again;
+    again.setProcessEnvironment(environment(home.path()));
+    again.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(again.waitForStarted(10000));
+    QVERIFY(waitForWindow("Sphaerix 4", 30000));
+    QTest::qWait(3000);
+    dragKnob();
+    QTest::qWait(6000);
+    // Nothing cached was fetched (nor stored) a second time.
+    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    QVERIFY(dump.waitForFinished(20000));
+    QSet<QString> keys;
+    for (const QJsonValue &v : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {
+        const QJsonObject r = v.toObject();
+        const QString key = QString("%1/%2/%3/%4")
+                                .arg(r["kind"].toInt())
+                                .arg(r["zoom"].toInt())
+                                .arg(r["column"].toInt())
+                                .arg(r["row"].toInt());
+        QVERIFY2(!keys.contains(key), qPrintable(key));
+        keys << key;
+    }
+    QVERIFY(keys.size() >= cached.size());
+    static const QMap<QString, int> kinds {{"hmcache", 0}, {"osmborders", 5}, {"osmlocalborders", 6},
+        {"osmroads", 3}, {"osmtrains", 4}, {"mergephysical", 1}};
+    for (const QString &t : tileRequests()) {
+        // "<word>/<zoom>/<column>/<row>.<ext>"
+        const QStringList f = t.section('.', 0, 0).split('/');
+        if (f.size() != 4 || !kinds.contains(f[0]))
+            continue;
+        const QString key = QString("%1/%2/%3/%4").arg(kinds[f[0]]).arg(f[1], f[2], f[3]);
+        QVERIFY2(!cached.contains(key), qPrintable(key));
+    }
+    again.kill();
+    again.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestGlobeStart)
