@@ -22,12 +22,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-const int kSettleFrames = 30;
-
-} // namespace
-
 void CQGL_VeltmarZedore::SlotTimer50hz()
 {
     if (mAppMode == EAPPMODE_TEST)
