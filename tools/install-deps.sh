@@ -14,8 +14,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
   python3 binutils openssl glslang-tools clang-format
   clang libclang-rt-dev libomp-dev
-  gmt gmt-gshhg-low gmt-dcw ghostscript
+  gmt gmt-gshhg-low gmt-dcw ghostscript xdotool
 )
+# Node only where npm is missing: the tests' reference libraries come from the npm registry.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,10 +26,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Test oracles (tools/oracles/package.json), once.
+oracles="$(dirname "$0")/oracles"
+if [ ! -d "$oracles/node_modules/@mapbox/tilebelt" ]; then
+  npm install --prefix "$oracles" --no-audit --no-fund --silent >/dev/null
+fi

@@ -44,6 +44,8 @@ echo "== digests"
 "$bench/bench_filehash" "$data/200mb.bin" "$rounds"
 echo "== map view tile filling"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_maptiles"
+echo "== cached street-map tile placement, globe"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_osmtile" "$rounds"
 echo "== in-GL interface, globe"
 cmake --build build --target globedata >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"

@@ -15,6 +15,10 @@ bool GetPersonalFolder(QString *path)
     const QString folder = gHasPersonalOverride
         ? gPersonalOverride
         : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A Linux home has its documents folder only once something made it; the desktop would
+    // make it on first use, so do we (an override is taken as it is).
+    if (!gHasPersonalOverride && !folder.isEmpty() && QFileInfo(QDir::homePath()).isDir())
+        QDir().mkpath(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     *path = QDir::cleanPath(folder);

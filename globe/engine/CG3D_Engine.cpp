@@ -2,6 +2,8 @@
 
 #include "engine/CG3D_Engine.h"
 
+#include "engine/COsmApi.h"
+
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
@@ -75,6 +77,7 @@ void setIdentity(double m[16])
 CG3D_Engine::CG3D_Engine()
 {
     mFlags = new unsigned int[32]();
+    mOsmCacheDeque = std::make_unique<std::deque<SOsmCachedTile>>();
     setIdentity(mModelViewMatrix);
     setIdentity(mTiltMatrix);
     setIdentity(mProjectionMatrix);
@@ -110,6 +113,7 @@ CG3D_Engine::~CG3D_Engine()
         delete[] mSplitTextures;
     }
     delete[] mFlags;
+    delete mOsmApi;
 }
 
 std::string CG3D_Engine::GetDataFilePath(const char *name) const
@@ -250,9 +254,13 @@ void CG3D_Engine::InitObjects(int language)
     InitErde2();
     mCamera.mMatrix.LoadIdentity();
 
-    // The tile placer comes with the street-map code; its caches are cleared here already.
+    // After an unclean end the tile cache may be half written: start it anew.
     if (GetEngineFlag(EG3D_FLAG_FAILSAFE))
         DeleteOsmCacheFiles(mPaths.mOsmCacheDir.c_str());
+    if (!mOsmApi) {
+        mOsmApi = new COsmApi;
+        mOsmApi->SetDataFolder(mDataFolder);
+    }
     InitTownFonts();
 
     OpenMapCache();

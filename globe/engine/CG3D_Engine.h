@@ -19,6 +19,7 @@
 #include "server/CSegment.h"
 #include "server/CVeltmarMaps.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <queue>
@@ -36,6 +37,8 @@ class CGL_Halo;
 class CGL_StarField;
 class CGL_ToolDraw;
 class COsmApi;
+struct SOsmCachedTile;
+struct SOsmTile;
 class CGL_TextString;
 class CMapInfoXml;
 class CXml;
@@ -317,6 +320,36 @@ public:
     void AddChildSegments(const CSegment &segment, std::set<CSegment> &out) const;
     void AddNeighbours(std::set<CSegment> &segments) const;
     int AddSegmentWithNeighbours(const CSegment &segment, float value, bool withNeighbours);
+
+    // Tile layer: tile choice, received and cached tiles, drawing and picking
+    // (CG3D_EngineOsm.cpp).
+    void CollectOsmTiles(int server, int zoom, double lon, double lat,
+        std::deque<SOsmTile> &requests, bool busy);
+    void SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType);
+    void SetOsmTileFile(const std::string &path, long long offset, int size, const SOsmTile &tile);
+    void SetOsmTileFileNotEmpty(
+        const std::string &path, long long offset, int size, const SOsmTile &tile);
+    void SetCachedOsmTiles();
+    void ClearOsmCacheDeque();
+    size_t OsmCacheDequeSize() const;
+    void SetEmptyOsmTile(const SOsmTile &tile);
+    void SetOsmServer(int server);
+    int GetOsmServer() const { return mOsmServer; }
+    void SetOsmTransparency(int value);
+    int GetOsmMode() const;
+    void SetOsmLevel(int level);
+    bool HasOsmOverlays() const;
+    void ToggleOsmOutlines();
+    void ResetOsmPatches();
+    void ReleaseOsmSlots();
+    void DrawOsm();
+    bool PickOsmPosition(int x, int y, SOsmTile *tile, double *lon, double *lat, short *height);
+    COsmApi *GetOsmApi() { return mOsmApi; }
+
+    // Frames until the level and tile update of a view that has come to rest.
+    int mSettleCount = 0;
+    int mOsmServer = 0;
+    std::unique_ptr<std::deque<SOsmCachedTile>> mOsmCacheDeque;
 
     // Members, in the order of the engine's data model.
     int mLandscape = ELANDSCAPE_SATELLITE;

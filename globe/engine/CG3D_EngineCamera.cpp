@@ -2,6 +2,8 @@
 
 #include "engine/CG3D_Engine.h"
 
+#include "engine/COsmApi.h"
+
 #include "app/GlobalValues.h"
 
 #include <GL/glu.h>
@@ -441,7 +443,11 @@ void CG3D_Engine::ProcessPendingUpdates()
         ClearEngineFlag(EG3D_FLAG_LABELRESCALE);
     }
     if (GetEngineFlag(EG3D_FLAG_TILEUPDATE)) {
-        // The tile placer runs its pending update here once the street-map code provides it.
+        // A new tile server or relief scale: every tile patch is built anew.
+        ResetOsmPatches();
+        if (mOsmApi)
+            mOsmApi->SetMode(mOsmServer);
+        ClearOsmCacheDeque();
         ClearEngineFlag(EG3D_FLAG_TILEUPDATE);
     }
 }

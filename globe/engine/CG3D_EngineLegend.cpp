@@ -1,5 +1,7 @@
 #include "engine/CG3D_Engine.h"
 
+#include "engine/COsmApi.h"
+
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/SViewState.h"
 #include "gl/CGL_StringList.h"
@@ -18,6 +20,16 @@ void CG3D_Engine::SetFlag(int number, bool on)
         return;
     case ELEGEND_NONE: return;
     default: break;
+    }
+    // Borders, local borders, roads and railways are layers of the street-map tiles too.
+    if (mOsmApi) {
+        const int layer = number == 10 ? EOSMLAYER_BORDERS
+            : number == 11            ? EOSMLAYER_LOCALBORDERS
+            : number == 12            ? EOSMLAYER_STREETS
+            : number == 16            ? EOSMLAYER_RAILWAYS
+                                      : 0;
+        if (layer)
+            mOsmApi->SetLayer(layer, on);
     }
     if (const SLegendSwitch *s = FindLegendSwitch(number)) {
         for (int i = 0; i < s->mCategoryCount; ++i)

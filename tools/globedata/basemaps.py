@@ -82,7 +82,8 @@ def write_jpeg(ppm, path, quality=88):
 
 
 def write_base_pictures(daten, workdir, layers, tool):
-    """Level1phy.jpg, Level1sat.jpg and levelk.png from the finished GMT layers."""
+    """Level1phy.jpg, Level1sat.jpg and levelk.png from the finished GMT layers; returns the
+    raw pictures {"phy": PPM, "sat": PPM}."""
     mask = layers["mask"].result()
     phy = compose(tool, workdir, "phy", mask, layers["lines-phy"].result(), PHYSICAL_LAND,
                   PHYSICAL_SEA, 10, (1024, 512, os.path.join(daten, "levelk.png")))
@@ -90,3 +91,4 @@ def write_base_pictures(daten, workdir, layers, tool):
     sat = compose(tool, workdir, "sat", mask, layers["lines-sat"].result(), SATELLITE_LAND,
                   SATELLITE_SEA, 6)
     write_jpeg(sat, os.path.join(daten, "Level1sat.jpg"))
+    return {"phy": phy, "sat": sat}

@@ -7,7 +7,9 @@ folder.
 
 The data folder is laid out as the program folder expects it:
     daten/Level1phy.jpg, Level1sat.jpg, levelk.png, printlogo.png, herelogo.png, heremaps.xml,
-          maplist.xml, singlemap.xml, strings.tabsv, symbols/...
+          maplist.xml, singlemap.xml, strings.tabsv, symbols/..., OsmTilesLevel3/*.scont,
+          config3.txt, settings3.txt, settings3_intel.txt, Stylesheets/main.qss,
+          translations/qt_de.qm
     Resource1x/halo5.png, Fonts/..., Fonts-neu/..., Fonts-Layout/..., Layout/*.lst,
                ZedoreResource.r3d and its includes, Sheets/*.png (the in-GL interface)
     Resource2x/Fonts/..., Fonts-neu/..., ZedoreResource.r3d and its includes, Sheets/*_2x.png
@@ -30,11 +32,13 @@ sys.path.insert(0, os.path.join(TOOLS, "sampledata"))
 sys.path.insert(0, HERE)
 
 import basemaps  # noqa: E402
+import basetiles  # noqa: E402
 import fonts  # noqa: E402
 import interface  # noqa: E402
 import labels  # noqa: E402
 import mapcatalogue  # noqa: E402
 import pictures  # noqa: E402
+import settings  # noqa: E402
 import strings  # noqa: E402
 import symbols  # noqa: E402
 
@@ -71,14 +75,16 @@ def build(data_dir, work, build_dir):
         small = [threads.submit(pictures.write_pictures, daten, resource1x),
                  threads.submit(symbols.write_symbols, daten),
                  threads.submit(mapcatalogue.write_catalogues, daten),
-                 threads.submit(strings.write_text_table, daten)]
+                 threads.submit(strings.write_text_table, daten),
+                 threads.submit(settings.write_settings, daten, build_dir)]
         for job in font_jobs:
             job.result()
         labels.write_labels(data_dir)
         for job in small:
             job.result()
         print("globedata: fonts, labels, symbols and pictures in %.1f s" % (time.time() - started))
-        basemaps.write_base_pictures(daten, work, layers, basemap)
+        looks = basemaps.write_base_pictures(daten, work, layers, basemap)
+        basetiles.write_base_tiles(daten, work, {0: looks["sat"], 1: looks["phy"]})
     print("globedata: written to %s in %.1f s" % (data_dir, time.time() - started))
 
 

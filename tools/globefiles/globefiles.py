@@ -14,6 +14,9 @@ Written from the byte layouts alone (Python standard library only):
   scont    segment container: "sCON", byte 32, 3 reserved, int32 version 0x00010001, level,
            type, bits, block column, block row; 4**bits entries (uint32 offset from the file
            start, uint32 size; offset 0 = empty), row by row; then the segments' bytes.
+  osmcache tile cache: "osmcache.idx" of 56-byte records (int32 column, row, zoom, kind
+           (8 = invalid), int64 record position, int32 0, pad, int64 data offset, int32 0,
+           pad, int32 size, pad) and "osmcache.dat" with each tile's bytes and 16 zero bytes.
   vmap     document map record: "VMAP", int32 76, seven doubles (radians), int32 sizes of
            the JPEG, the TGA and the profile (int32 width, height, unused, then int16).
 
@@ -30,6 +33,8 @@ Commands (JSON on standard output, JSON input from a file):
   scont-write OUT SPEC.json         SPEC: {"bits", "type", "level", "xshift", "yshift",
                                     "segments": [{"xs", "ys", "file"}]}
   scont-dump FILE                   header and the non-empty entries
+  osmcache-dump FOLDER               the records in file order, each with "md5" of its bytes
+                                    and "trailer_ok" (16 zero bytes after them)
   vmap-write OUT SPEC.json          SPEC: geo (seven numbers, radians), "jpeg", "tga" paths,
                                     "profile": {"width", "height", "samples"}
   tga-write OUT W H VALUE|GRADIENT  uncompressed 8-bit grey TGA, top-left origin
@@ -43,6 +48,7 @@ Settings scrambler: the code is a random byte R as two hex digits, then for ever
 the text R ^ key[i] ^ c as two upper-case hex digits (the key repeats); an empty text stays
 empty. Lines count only with exactly two tab-separated fields.
 """
+import hashlib
 import json
 import os
 import struct
@@ -206,6 +212,24 @@ def scont_write(out, spec):
     write(out, header + b"".join(struct.pack("<II", o, s) for o, s in index) + body)
 
 
+def osmcache_dump(folder):
+    index = read(os.path.join(folder, "osmcache.idx"))
+    dat_path = os.path.join(folder, "osmcache.dat")
+    dat = read(dat_path) if os.path.exists(dat_path) else b""
+    out = []
+    for pos in range(0, len(index) - len(index) % 56, 56):
+        col, row, zoom, kind, position, _, offset, _, size = struct.unpack_from(
+            "<iiiiqi4xqi4xi", index, pos)
+        entry = {"column": col, "row": row, "zoom": zoom, "kind": kind, "position": position,
+                 "at": pos, "offset": offset, "size": size}
+        if size > 0:
+            body = dat[offset:offset + size]
+            entry["md5"] = hashlib.md5(body).hexdigest() if len(body) == size else None
+            entry["trailer_ok"] = dat[offset + size:offset + size + 16] == bytes(16)
+        out.append(entry)
+    return out
+
+
 def scont_dump(path):
     data = read(path)
     ident, mark, version, level, seg_type, bits, xshift, yshift = \
@@ -302,6 +326,8 @@ def main(argv):
         scont_write(args[0], spec(1))
     elif cmd == "scont-dump":
         print(json.dumps(scont_dump(args[0])))
+    elif cmd == "osmcache-dump":
+        print(json.dumps(osmcache_dump(args[0])))
     elif cmd == "vmap-write":
         vmap_write(args[0], spec(1))
     elif cmd == "settings-dump":

@@ -4,7 +4,10 @@
 One port answers HTTP and HTTPS (a connection that starts with a TLS handshake is served
 over TLS). Without --tls-cert a self-signed certificate for 127.0.0.1, localhost and
 *.sphaerix.invalid is made with openssl. Standard output starts with "PORT <number>" and, for
-the made certificate, "CERT <path>".
+the made certificate, "CERT <path>". On the sample port 8123 the certificate that the globe's
+data build made (build/globeserver/, trusted by the default "config3.txt") is used.
+
+Sample account of the login: user "lehrer", password "tafel42" (account.py).
 
 Services (see the modules):
   /cgi-bin/version41.pl                  version info; OSM_SERVER names this server
@@ -57,6 +60,8 @@ DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker":
 AERIAL_APP_ID = "r4Tw8Bq2LzYk5Vn0PxGs"
 AERIAL_APP_CODE = "q7Ht2Wd9Fs_Kc4Rm8Jb1Xn"
 BODY_LIMIT = 16 * 1024 * 1024
+# Port of the sample set-up (the hosts of the globe's default "config3.txt").
+SAMPLE_PORT = 8123
 
 
 class State:
@@ -375,6 +380,11 @@ def main():
     server = GlobeServer(("127.0.0.1", args.port), make_handler(state))
     made_folder = None
     cert, key = args.tls_cert, args.tls_key
+    built = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__)))), "build", "globeserver")
+    if not cert and args.port == SAMPLE_PORT and os.path.exists(os.path.join(built, "key.pem")):
+        # The sample set-up: the globe's default configuration trusts this certificate.
+        cert, key = os.path.join(built, "cert.pem"), os.path.join(built, "key.pem")
     if not cert:
         made_folder = tempfile.TemporaryDirectory(prefix="globeserver-")
         made = make_certificate(made_folder.name)

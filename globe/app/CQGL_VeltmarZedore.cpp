@@ -1,0 +1,570 @@
+#include <GL/glew.h>
+
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Vars.h"
+#include "engine/FailsafeFile.h"
+#include "engine/SAtlasKarte.h"
+#include "engine/TpxFile.h"
+#include "gl/CGL_Object.h"
+#include "glui/CG3DResHelper.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_MapsXml.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/ServerSettings.h"
+#include "util/CConfig.h"
+#include "util/FileUtil.h"
+#include "util/TextTable.h"
+
+#include <GL/glu.h>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+CQGL_VeltmarZedore *gZedore = nullptr;
+std::string gFirstArgument;
+bool gInitDone = false;
+QTranslator *gTranslator = nullptr;
+bool gTranslatorInstalled = false;
+CConfig gSettings;
+bool gConfigReadOk = false;
+
+// The edition the globe works with until the configuration or the login names one.
+const unsigned kDefaultAtlasCode = 10;
+
+// Saved engine flags in their collection order (17 is listed twice and stored once).
+const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24,
+    25, 26, 27, 28, 29, 30, 31, 32, 42, 43, 44, 41, 40, 46};
+
+bool fileExists(const char *name)
+{
+    return QFileInfo::exists(QString::fromLocal8Bit(name));
+}
+
+} // namespace
+
+CQGL_VeltmarZedore *GlobalZedore()
+{
+    return gZedore;
+}
+
+void GlobalSetZedore(CQGL_VeltmarZedore *zedore)
+{
+    gZedore = zedore;
+    GlobalSetMainWidget(zedore);
+}
+
+const std::string &FirstArgument()
+{
+    return gFirstArgument;
+}
+
+void SetFirstArgument(const std::string &argument)
+{
+    gFirstArgument = argument;
+}
+
+void ClearFirstArgument()
+{
+    gFirstArgument.clear();
+}
+
+bool HasDocumentArgument()
+{
+    return !gFirstArgument.empty() && gFirstArgument[0] != '-';
+}
+
+CQGL_VeltmarZedore::CQGL_VeltmarZedore(QWidget *parent)
+    : CQGL_Basic(parent)
+{
+    mAtlasNumber = int(kDefaultAtlasCode);
+    mUserAtlascode = kDefaultAtlasCode;
+    setMinimumSize(1095, 600);
+    connect(this, SIGNAL(SignalShowMessageBox(const char *)), this,
+        SLOT(SlotShowMessageBox(const char *)));
+}
+
+CQGL_VeltmarZedore::~CQGL_VeltmarZedore()
+{
+    if (mLoadThread)
+        mLoadThread->Stop();
+    if (gZedore == this)
+        GlobalSetZedore(nullptr);
+}
+
+void CQGL_VeltmarZedore::ParseArgs(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-stereo")
+            mFlags |= EOPT_STEREO;
+        else if (a == "-ana")
+            mFlags |= EOPT_ANAGLYPH;
+        else if (a == "-fullscreen")
+            mFlags |= EOPT_FULLSCREEN;
+        else if (a == "-whiteboard") {
+            mFlags |= EOPT_WHITEBOARD;
+            mWhiteboardMode = 1;
+        } else if (a == "-grundschule") {
+            mFlags |= EOPT_PRIMARYSCHOOL;
+            GlobalSetPrimarySchool(true);
+        } else if (a == "-ext")
+            mFlags |= EOPT_EDITORIAL;
+    }
+    if (fileExists("daten/grundschulmodus.txt"))
+        mFlags |= EOPT_PRIMARYSCHOOL;
+}
+
+void CQGL_VeltmarZedore::ShowByMode()
+{
+    if (mFlags & EOPT_FULLSCREEN)
+        showFullScreen();
+    else
+        showMaximized();
+    if (mFlags & EOPT_ANAGLYPH) {
+        mStereoMode = 1;
+        mInterfaceVisible = false;
+        mAnaglyphOn = true;
+        GlobalSetPanelHeight(0);
+        mTownsShown = false;
+        mMessageText = "Stereo Mode";
+        mMessageCount = 200;
+    } else if (mFlags & EOPT_STEREO) {
+        mStereoMode = 6;
+        mInterfaceVisible = false;
+        GlobalSetPanelHeight(0);
+        setCursor(Qt::BlankCursor);
+        mTownsShown = false;
+        mMessageText = "Stereo Mode";
+        mMessageCount = 200;
+    } else {
+        GlobalSetPanelHeight(55);
+    }
+}
+
+bool CQGL_VeltmarZedore::Init()
+{
+    if (gInitDone)
+        return false;
+    CheckCriticalFolders();
+    gInitDone = true;
+    GlobalLoadPictureCap();
+    mEngine = new CG3D_Engine;
+    mNetwork = new CQGL_TPX_Network(this);
+    mNetworkMaps = new CQGL_TPX_Network(this);
+    mNetworkOsm = new CQGL_TPX_Network(this);
+    mMapsXml = new CQGL_TPX_MapsXml(this);
+    ReadConfig();
+    ReadSettings();
+    LoadTextTable("daten/strings.tabsv");
+    InitEngine();
+    InitInterface();
+    InitConfigInterface();
+    InitTimer();
+    InitLoadThread();
+    GlobalSetInitStage(2);
+    mInterface->UpdateZoomSlider();
+    mNetwork->ConnectToServer(mServerHost, "");
+    mNetwork->ReceiveVersionInfo();
+    return true;
+}
+
+bool CQGL_VeltmarZedore::CheckCriticalFolders()
+{
+    for (const char *name : {"Resource1x", "Resource2x", "daten"}) {
+        if (!fileExists(name)) {
+            std::ostringstream text;
+            text << "Ordner nicht gefunden:" << name << " ft=" << 0;
+            FatalExit(text.str().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQGL_VeltmarZedore::InitTranslator(const char *language)
+{
+    if (!gTranslator)
+        gTranslator = new QTranslator(this);
+    const bool loaded
+        = gTranslator->load(QString("daten/translations/qt_") + QString::fromLatin1(language) + ".qm");
+    if (loaded && !gTranslatorInstalled) {
+        QCoreApplication::installTranslator(gTranslator);
+        gTranslatorInstalled = true;
+    }
+}
+
+void CQGL_VeltmarZedore::InitEngine()
+{
+    const bool unclean = FailsafeFile(GlobalProgramTitle(), 0);
+    if (unclean)
+        mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
+    InitConfigEngine();
+    mEngine->InitObjects(mLanguage);
+    mEngine->InitReplayFiles("replays");
+    mEngine->mSettleCount = 30;
+    const std::string start = mEngine->GetSettingsDir() + kPathSeparator + "start.txt";
+    if (!FileExists(start)) {
+        QFile f(QString::fromLocal8Bit(start.c_str()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("test=1");
+        for (int flag : {EG3D_FLAG_STARS, EG3D_FLAG_HALO, EG3D_FLAG_CROSS, EG3D_FLAG_INTERACTIONS})
+            mEngine->SetEngineFlag(flag, true);
+        CG3D_Vars::SetVarInt("CHECKVERSION", 1);
+    }
+    mEngine->LoadSymbolsTrafficSigns();
+    mEngine->LoadSymbolTable("daten/symbols/iconlist.tabsv");
+    mEngine->LoadSymbolTable("daten/symbols/wneu.tabsv");
+}
+
+void CQGL_VeltmarZedore::InitInterface()
+{
+    int language = 0;
+    if (!CG3D_Vars::GetVarInt("LANGUAGE", &language))
+        language = 0;
+    mLanguage = language;
+    mInterface = new CQGL_TPX_Interface(this, mEngine);
+    mInterface->Init(int(GlobalWindowWidth()), int(GlobalWindowHeight()), mLanguage);
+    mInterface->ShowPosition(mEngine);
+    mInterface->SetEventList(&mEvents);
+    mInterface->mEngine = mEngine;
+    InitTranslator("de");
+    mInterface->SetSmartMode(mWhiteboardMode == 1);
+    mEngine->SetEngineFlag(35, true);
+    mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, true);
+    CreateDialogs();
+    mNavi = std::make_unique<CQGL_TPX_NaviZedore>();
+    mNavi->Init("");
+}
+
+void CQGL_VeltmarZedore::InitTimer()
+{
+    mTimer = new QTimer(this);
+    connect(mTimer, SIGNAL(timeout()), this, SLOT(SlotTimer50hz()));
+    mTimer->start(16);
+}
+
+void CQGL_VeltmarZedore::InitLoadThread()
+{
+    mLoadThread = new CQT_LoadThread(this);
+    mLoadThread->start(QThread::InheritPriority);
+}
+
+// Configuration files --------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::CopyConfigFile(const char *source, const char *destination)
+{
+    const std::string target = mEngine->GetSettingsDir() + kPathSeparator + destination;
+    if (FileExists(target))
+        return;
+    const std::string from = std::string("daten") + kPathSeparator + source;
+    QDir().mkpath(QFileInfo(QString::fromLocal8Bit(target.c_str())).absolutePath());
+    QFile in(QString::fromLocal8Bit(from.c_str()));
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = in.readAll();
+    QFile out(QString::fromLocal8Bit(target.c_str()));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
+void CQGL_VeltmarZedore::ReadConfig()
+{
+    mEngine->InitUserPath();
+    const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "config3.txt";
+    CopyConfigFile("config3.txt", "config3.txt");
+    const char *vendor = reinterpret_cast<const char *>(glGetString(GL_VENDOR));
+    if (vendor && std::string(vendor) == "Intel")
+        CopyConfigFile("settings3_intel.txt", "settings3.txt");
+    else
+        CopyConfigFile("settings3.txt", "settings3.txt");
+    CConfig config;
+    if (!config.ReadConfig(path.c_str())) {
+        FatalExit("config.txt nicht gefunden");
+        return;
+    }
+    int code = 0;
+    if (config.GetInt("ATLASCODE", &code))
+        mUserAtlascode = unsigned(code);
+    // The server hosts are settings of this installation, read with the rest of the file.
+    LoadServerSettings(config);
+    mServerHost = ServerSettings().mDataHost;
+    mServerHost2 = ServerSettings().mMapsHost;
+    int local = 0;
+    if (config.GetInt("LOCALMAPS", &local))
+        mLocalMaps = local;
+    std::string language;
+    if (config.GetString("LANGUAGE", &language)) {
+        if (language == "GER")
+            mLanguage = ELANGUAGE_GERMAN;
+        else if (language == "ENG")
+            mLanguage = ELANGUAGE_ENGLISH;
+    }
+}
+
+void CQGL_VeltmarZedore::ReadSettings()
+{
+    const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "settings3.txt";
+    gSettings = CConfig();
+    gConfigReadOk = gSettings.ReadConfig(path.c_str());
+}
+
+void CQGL_VeltmarZedore::InitConfigEngine()
+{
+    if (!gConfigReadOk)
+        return;
+    int landscape = 1;
+    if (!gSettings.GetInt("Landscape", &landscape))
+        landscape = 1;
+    mEngine->mLandscape = landscape;
+    double value = 0;
+    if (gSettings.GetDouble("Longitude", &value))
+        mEngine->mLatAngle = value;
+    if (gSettings.GetDouble("Latitude", &value))
+        mEngine->mLonAngle = value;
+    mEngine->CalcCenterPosition(nullptr);
+    // The base imagery of the tiles follows the globe texture.
+    SlotSetOsmServer(landscape == 0 ? 1 : 0);
+}
+
+void CQGL_VeltmarZedore::InitConfigInterface()
+{
+    if (gConfigReadOk) {
+        mInterface->SetConfig(&gSettings);
+    } else {
+        mInterface->SetInitConfig();
+        // Without settings the globe still shows the aerial base tiles.
+        SlotSetOsmServer(0);
+    }
+    InitLegende();
+}
+
+void CQGL_VeltmarZedore::InitLegende()
+{
+    if (!gConfigReadOk)
+        return;
+    // The main menu's check boxes come with the main menu; the profile button is ours.
+    CG3DResHelper::SetButtonState("ProfileButton", mEngine->GetEngineFlag(EG3D_FLAG_PROFILESHOW));
+}
+
+void CQGL_VeltmarZedore::WriteSettings()
+{
+    if (!mEngine)
+        return;
+    CConfig out;
+    if (mInterface)
+        mInterface->GetConfig(&out);
+    out.SetDouble("Longitude", mEngine->mLatAngle);
+    out.SetDouble("Latitude", mEngine->mLonAngle);
+    out.SetDouble("Altitude", mEngine->mHeightKm);
+    out.SetInt("Landscape", mEngine->mLandscape);
+    int linkMode = 0;
+    if (gSettings.GetInt("LinkMode", &linkMode))
+        out.SetInt("LinkMode", linkMode);
+    else
+        out.SetInt("LinkMode", 0);
+    const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "settings3.txt";
+    out.WriteConfig(path.c_str());
+}
+
+// Hand-off files ------------------------------------------------------------------------
+
+bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
+{
+    if (mNetworkMaps)
+        mNetworkMaps->CancelAllRequests();
+    if (mEngine)
+        mEngine->ResetAllDocumentMaps();
+    int values[8] = {32, 1, 0, 1, 0, 0, 0, 0};
+    if (!path || !ReadTpxFile(path, values))
+        return false;
+    // The map request slots come with the atlas-maps code; the record waits for them.
+    static SAtlasKarte karte;
+    karte = SAtlasKarte {values[2], values[3], values[4], values[5], values[6]};
+    return true;
+}
+
+void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
+{
+    LoadTpxMapfile(argument.constData());
+}
+
+// Shared operations -----------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::SetWaitCursor(bool wait)
+{
+    if (mStereoMode != 0 || (QApplication::keyboardModifiers() & Qt::ShiftModifier))
+        return;
+    setCursor(wait ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void CQGL_VeltmarZedore::UpdateCursor()
+{
+    if (mWhiteboardMode == 0 || mAppMode == EAPPMODE_REGISTER)
+        setCursor(Qt::ArrowCursor);
+    else
+        setCursor(Qt::BlankCursor);
+}
+
+void CQGL_VeltmarZedore::Resize()
+{
+    if (!mInterface)
+        return;
+    mInterface->Resize(int(GlobalWindowWidth()), int(GlobalWindowHeight()));
+}
+
+void CQGL_VeltmarZedore::RefreshViewMatrices()
+{
+    mEngine->SetupPerspective();
+    mEngine->SetupModelView();
+    mEngine->ReadGlMatrices();
+}
+
+void CQGL_VeltmarZedore::DragView()
+{
+    mEngine->MoveView(mInterface->mMoveScaledX, mInterface->mMoveScaledY, 0, false);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
+    mInterface->UpdateZoomSlider();
+    // The position read-outs follow the drag.
+    mInterface->ShowPosition(mEngine);
+}
+
+void CQGL_VeltmarZedore::SliderStep()
+{
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->mSettleCount = 30;
+}
+
+bool CQGL_VeltmarZedore::UserHasAtlas(unsigned code) const
+{
+    if (!mAtlasCodesVec)
+        return false;
+    for (int c : *mAtlasCodesVec)
+        if (unsigned(c) == code)
+            return true;
+    return false;
+}
+
+void CQGL_VeltmarZedore::closeEvent(QCloseEvent *event)
+{
+    if (mAppMode == EAPPMODE_ENDDIALOG || mAppMode == EAPPMODE_TEST || mStereoMode == 6) {
+        event->accept();
+        WriteSettings();
+        CG3D_Vars::SetVarInt("LANGUAGE", mLanguage);
+        if (mAppMode == EAPPMODE_ENDDIALOG) {
+            // A close in the end dialog is a clean end as much as its "Ja": the next start
+            // keeps the caches.
+            FailsafeFile(GlobalProgramTitle(), 1);
+            if (mLoadThread)
+                mLoadThread->Stop();
+            std::exit(0);
+        }
+        return;
+    }
+    event->ignore();
+    InitEndDialog();
+}
+
+void CQGL_VeltmarZedore::moveEvent(QMoveEvent *event)
+{
+    CQGL_Basic::moveEvent(event);
+}
+
+// The overview globe ----------------------------------------------------------------------
+
+CQGL_TPX_NaviZedore::CQGL_TPX_NaviZedore() = default;
+CQGL_TPX_NaviZedore::~CQGL_TPX_NaviZedore() = default;
+
+void CQGL_TPX_NaviZedore::Init(const std::string &dataFolder)
+{
+    mSphere = std::make_unique<CGL_Sphere>();
+    if (!mSphere->SetTextureSphere(
+            14.5f, 64, 64, (dataFolder + "daten/levelk.png").c_str(), nullptr)) {
+        mSphere.reset();
+        return;
+    }
+    mSphere->Init("Small Zedore");
+}
+
+void CQGL_TPX_NaviZedore::Draw(float x, float y, float z)
+{
+    if (!mSphere)
+        return;
+    const float specular[4] = {1, 1, 1, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1},
+                ambient[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10);
+    const float r = GlobalDevicePixelRatio();
+    const float W = GlobalWindowWidth(), H = GlobalWindowHeight();
+    const int h = int(150 * r), w = int(GlobalViewAspect() * float(h));
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(0, 0, 60, 0, 0, 0, 0, 1, 0);
+    glViewport(int(W - (189 * r - 12 * r + w * 0.5f)), int(H - (76 * r + h * 0.5f)), w, h);
+    glRotatef(z, 0, 0, 1);
+    glRotatef(x, 1, 0, 0);
+    glRotatef(y, 0, 1, 0);
+    glEnable(GL_TEXTURE_2D);
+    glRotatef(90, 0, 1, 0);
+    glRotatef(90, 1, 0, 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    mSphere->Draw();
+    glDisable(GL_BLEND);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHT1);
+}
+
+// The load thread ---------------------------------------------------------------------------
+
+CQT_LoadThread::CQT_LoadThread(QObject *zedore)
+    : mZedore(zedore)
+{
+}
+
+void CQT_LoadThread::Stop()
+{
+    mStop = true;
+    mMutex.lock();
+    mCondition.wakeAll();
+    mMutex.unlock();
+    wait();
+}
+
+void CQT_LoadThread::run()
+{
+    connect(this, SIGNAL(SignalLoadFinished()), mZedore, SLOT(SlotLoadFinished()));
+    while (!mStop) {
+        mMutex.lock();
+        // Nothing but the program's end wakes this wait; the stop flag makes that end clean.
+        if (!mStop)
+            mCondition.wait(&mMutex);
+        mMutex.unlock();
+        if (mStop)
+            break;
+        mMutex2.lock();
+        QThread::sleep(5);
+        emit SignalLoadFinished();
+        mMutex2.unlock();
+    }
+}

@@ -1,0 +1,294 @@
+// The globe program's one main window: an OpenGL widget that owns the engine, the in-GL
+// interface, the server clients, the frame timer and the dialogs. The constructor only sets
+// defaults; everything that needs the OpenGL context or the user folders is done once, on the
+// first paint (Init). The 16 ms frame timer drives it by application mode.
+//
+// Its sources: construction, start and configuration (CQGL_VeltmarZedore.cpp), frame timer
+// and drawing (CQGL_VeltmarZedoreFrame.cpp), input (CQGL_VeltmarZedoreInput.cpp), dialogs,
+// end dialog and the login slots (CQGL_VeltmarZedoreSlots.cpp), street-map tiles
+// (CQGL_VeltmarZedoreTiles.cpp).
+#pragma once
+
+#include "app/AppTypes.h"
+#include "app/CEventList.h"
+#include "app/CQGL_Basic.h"
+#include "dialogs/base/DialogTypes.h"
+#include "glui/InterfaceTypes.h"
+#include "server/COsmRequestQueue.h"
+#include "server/SOsmTile.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CConfig;
+class CG3D_Engine;
+class CGL_Sphere;
+class CQGL_TPX_Interface;
+class CQGL_TPX_MapsXml;
+class CQGL_TPX_Network;
+class CQtAnmeldeDialogBase;
+class CQtModeSelectDialog;
+class CQtStandardDialog;
+class QTimer;
+struct SAtlasKarte;
+
+// Application modes of the main widget (the interface knows the first six).
+enum EAppModeZedore {
+    EAPPMODE_STARTSCREEN = EAPPMODE_START,
+    EAPPMODE_ENDDIALOG = EAPPMODE_END,
+    EAPPMODE_REGISTER = EAPPMODE_LOGIN,
+    EAPPMODE_MODESELECT = 6
+};
+
+// Option flags of the command line.
+enum EOptionFlag {
+    EOPT_FULLSCREEN = 0x01,
+    EOPT_STEREO = 0x02,
+    EOPT_ANAGLYPH = 0x04,
+    EOPT_WHITEBOARD = 0x08,
+    EOPT_EDITORIAL = 0x10,
+    EOPT_PRIMARYSCHOOL = 0x20
+};
+
+struct STPX_Context
+{
+    int mFlags = 0;
+    bool mAnaglyphOn = false;
+    bool mTownsShown = true;
+    bool mNightViewOn = false;
+    int mAtlasNumber = 0;
+    int mLanguage = ELANGUAGE_ENGLISH;
+    int mWhiteboardMode = 0;
+    int mAppMode = EAPPMODE_STARTSCREEN;
+};
+
+// The small textured globe in the upper right corner.
+class CQGL_TPX_NaviZedore
+{
+public:
+    CQGL_TPX_NaviZedore();
+    ~CQGL_TPX_NaviZedore();
+    void Init(const std::string &dataFolder);
+    void Draw(float x, float y, float z);
+
+private:
+    std::unique_ptr<CGL_Sphere> mSphere;
+};
+
+// Started at initialisation; waits on a condition that only the program's end wakes.
+class CQT_LoadThread : public QThread
+{
+    Q_OBJECT
+public:
+    explicit CQT_LoadThread(QObject *zedore);
+    // Sets the stop flag, wakes the condition and waits for the thread to end.
+    void Stop();
+
+signals:
+    void SignalLoadFinished();
+
+protected:
+    void run() override;
+
+private:
+    QObject *mZedore;
+    QMutex mMutex;
+    QMutex mMutex2;
+    QWaitCondition mCondition;
+    std::atomic<bool> mStop {false};
+};
+
+class CQGL_VeltmarZedore : public CQGL_Basic, public STPX_Context
+{
+    Q_OBJECT
+public:
+    explicit CQGL_VeltmarZedore(QWidget *parent);
+    ~CQGL_VeltmarZedore() override;
+
+    void ParseArgs(int argc, char **argv);
+    void ShowByMode();
+    bool Init();
+    bool CheckCriticalFolders();
+    void InitTranslator(const char *language);
+    void InitEngine();
+    void InitInterface();
+    void InitTimer();
+    void InitLoadThread();
+
+    // Configuration files.
+    void ReadConfig();
+    void ReadSettings();
+    void InitConfigEngine();
+    void InitConfigInterface();
+    void InitLegende();
+    void WriteSettings();
+    void CopyConfigFile(const char *source, const char *destination);
+
+    // Frame timer.
+    void Timer50hzRun();
+    bool ProcessEventList();
+    bool AutoRotateStep();
+    void StartLoginMode();
+    void RequestTownSegments(int count);
+
+    // Street-map tiles.
+    int GetOsmLevel() const;
+    void GetOsmSegment();
+    void ProcessOsmRequestDeque();
+
+    // Shared operations.
+    void SetWaitCursor(bool wait);
+    void UpdateCursor();
+    void DragView();
+    void SliderStep();
+    void RefreshViewMatrices();
+    bool UserHasAtlas(unsigned code) const;
+    bool IsEditorialMode() const { return (mFlags & EOPT_EDITORIAL) != 0; }
+
+    // Dialogs and the end dialog.
+    void CreateDialogs();
+    void InitEndDialog();
+    void FinishEndDialog();
+    void SetDialogsLanguage(int language);
+    bool IsInsideDialog(int x, int y) const;
+    void ShowHideAllDialogs(bool hide);
+    void CheckNewVersion();
+    void CleanCachesByVersion();
+
+    // Hand-off files and second starts.
+    bool LoadTpxMapfile(const char *path);
+    void HandOver(const QByteArray &argument);
+
+    CG3D_Engine *Engine() const { return mEngine; }
+    CQGL_TPX_Interface *Interface() const { return mInterface; }
+    CQGL_TPX_Network *Network() const { return mNetwork; }
+    CQGL_TPX_Network *NetworkOsm() const { return mNetworkOsm; }
+    CEventList &Events() { return mEvents; }
+    CQtAnmeldeDialogBase *LoginDialog() const { return mAnmeldeDialog; }
+    CQtModeSelectDialog *ModeSelectDialog() const { return mModeSelectDialog; }
+    const COsmRequestQueue &OsmQueue() const { return mOsmQueue; }
+    const std::string &UserAccountName() const { return mUserAccountName; }
+    unsigned UserAtlascode() const { return mUserAtlascode; }
+    bool IsLoggedIn() const { return mLoggedIn; }
+    const std::string &MessageText() const { return mMessageText; }
+
+    std::string mServerHost;
+    std::string mServerHost2;
+    int mLocalMaps = 0;
+    unsigned mUserAtlascode = 0;
+    bool mInterfaceVisible = true;
+    bool mOverviewVisible = true;
+    bool mStereoSwapped = false;
+    std::string mMessageText;
+    int mAutoRotate = 0;
+    int mMessageCount = 0;
+    int mClickCount = 0;
+    bool mFlightRunning = false;
+    int mWheelCount = 0;
+    int mReplayState = 0;
+    int mStereoMode = 0;
+    float mEyeDistance = 20.0f;
+    int mOsmLevel = 0;
+    // Pick results of the last normal globe pass.
+    SOsmTile mPickTile;
+    double mPickLongitude = 0;
+    double mPickLatitude = 0;
+    short mPickHeight = 0;
+
+signals:
+    void SignalLoadKartePipe(const SAtlasKarte *);
+    void SignalShowMessageBox(const char *);
+
+public slots:
+    void SlotTimer50hz();
+    void SlotLoadFinished() { }
+    void SlotShowMessageBox(const char *text);
+    void SlotVersionInfo(QByteArray *reply);
+    void SlotAnmelden(EG3D_UserAccountMode mode);
+    void SlotChangeLanguage(ELanguage language);
+    void SlotModeDesktop();
+    void SlotModeWhiteboard();
+    void SlotSaveDesktopScheme();
+    void SlotSaveWhiteboardScheme();
+    void SlotGrundschuleSchulSuche();
+    void SlotJaNeinButton(bool yes);
+    void SlotStartNeueVersion() { }
+    void SlotStartZugangsDaten() { }
+    void SlotOsmTileReceived(QByteArray *data, const SOsmTile &tile, EContentType type, int);
+    void SlotOsmTransparenz(int value);
+    void SlotOsmRefresh() { }
+    void SlotSetOsmMode(bool on);
+    void SlotSetOsmServer(int server); // EOsmServer
+
+protected:
+    void Draw() override;
+    void Resize() override;
+    void MouseMove() override;
+    void Wheel(float delta) override;
+    void LeftMouseButton(bool down) override;
+    void RightMouseButton(bool down) override;
+    void Key(int) override { }
+    void Minimized() override { }
+    void Maximized() override { }
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void DrawStartScreen();
+    void DrawRunMode();
+    void DrawEndDialog();
+    void DrawTest();
+    void DrawZedoreNormal();
+    void DrawShadowText(const std::string &text, int x, int y, int size);
+    void AddStandardDialogToList(CQtStandardDialog *dialog);
+    void SetGlobeFlag(int flag, bool on);
+
+    CQGL_TPX_Interface *mInterface = nullptr;
+    std::unique_ptr<CQGL_TPX_NaviZedore> mNavi;
+    CG3D_Engine *mEngine = nullptr;
+    QTimer *mTimer = nullptr;
+    CEventList mEvents;
+    CHoldRepeat mHold;
+    CQT_LoadThread *mLoadThread = nullptr;
+    CQGL_TPX_Network *mNetwork = nullptr;
+    CQGL_TPX_Network *mNetworkMaps = nullptr;
+    CQGL_TPX_Network *mNetworkOsm = nullptr;
+    CQGL_TPX_MapsXml *mMapsXml = nullptr;
+    CQtAnmeldeDialogBase *mAnmeldeDialog = nullptr;
+    CQtModeSelectDialog *mModeSelectDialog = nullptr;
+    std::vector<CQtStandardDialog *> mDialogList;
+
+    COsmRequestQueue mOsmQueue;
+
+    // Input state.
+    bool mHandled = false;
+    bool mPressedInDialog = false;
+    bool mPressPending = false;
+    bool mRightDown = false;
+    bool mViewChanged = false;
+
+    // Login and end dialog.
+    int mAccountMode = 0;
+    std::string mUserAccountName;
+    const std::vector<int> *mAtlasCodesVec = nullptr;
+    bool mLoggedIn = false;
+    int mModeBeforeEnd = EAPPMODE_STARTSCREEN;
+    std::unique_ptr<class QElapsedTimer> mStartTimer;
+};
+
+// The program's main widget, null before the entry has made it.
+CQGL_VeltmarZedore *GlobalZedore();
+void GlobalSetZedore(CQGL_VeltmarZedore *zedore);
+// The first command-line argument (or the last file-open event's file); empty when none.
+const std::string &FirstArgument();
+void SetFirstArgument(const std::string &argument);
+void ClearFirstArgument();
+// A first argument exists and does not begin with "-".
+bool HasDocumentArgument();

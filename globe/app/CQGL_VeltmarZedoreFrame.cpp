@@ -1,0 +1,384 @@
+// The frame timer by application mode and the drawing of each mode.
+#include <GL/glew.h>
+
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "app/DragMoveCharm.h"
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnmeldeDialog.h"
+#include "dialogs/base/CQtModeSelectDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/SAtlasKarte.h"
+#include "glui/CG3DResHelper.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/CSegment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+
+#include <cmath>
+#include <cstdlib>
+
+void CQGL_VeltmarZedore::SlotTimer50hz()
+{
+    if (mAppMode == EAPPMODE_TEST)
+        updateGL();
+    if (!mEngine)
+        return;
+    switch (mAppMode) {
+    case EAPPMODE_STARTSCREEN:
+    case EAPPMODE_ENDDIALOG:
+        Timer50hzRun();
+        updateGL();
+        break;
+    case EAPPMODE_RUN:
+    case EAPPMODE_REGISTER: Timer50hzRun(); break;
+    default: break;
+    }
+}
+
+void CQGL_VeltmarZedore::Timer50hzRun()
+{
+    if (!mEngine)
+        return;
+    makeCurrent();
+    auto repaint = [this]() { mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true); };
+    if (mEngine->mRedrawCount > 0) {
+        --mEngine->mRedrawCount;
+        repaint();
+    }
+    if (mAutoRotate != 0 || mNightViewOn)
+        repaint();
+    if (mClickCount > 0)
+        --mClickCount;
+    if (mInterface && mInterface->TooltipStep())
+        repaint();
+    if (mMessageCount > 0 && --mMessageCount == 0)
+        repaint();
+    if (ProcessEventList())
+        repaint();
+    mHold.Tick();
+    AutoRotateStep();
+    ProcessOsmRequestDeque();
+    if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {
+        mEngine->ProcessPendingUpdates();
+        updateGL();
+        mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    } else if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW_UI)) {
+        if (mInterface)
+            mInterface->ApplyTilt(mEngine);
+        updateGL();
+        mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
+    }
+    if (mEngine->mSettleCount > 0 && --mEngine->mSettleCount == 0) {
+        makeCurrent();
+        if (mEngine->GetEngineFlag(EG3D_FLAG_STREETMAP))
+            GetOsmSegment();
+        mEngine->UpdateLevel();
+        mEngine->mLabelsFrozen = false;
+        mEngine->UpdateLabelVisibility();
+        updateGL();
+    }
+    if (mWheelCount > 0)
+        --mWheelCount;
+
+    if (mAppMode == EAPPMODE_RUN && mNetwork && mNetwork->mVersionInfoOk)
+        for (int i = 0; i < 8; ++i)
+            if (mNetworkOsm->GetSegmentRequestCount() < 8 && mTownsShown)
+                RequestTownSegments(1);
+}
+
+bool CQGL_VeltmarZedore::ProcessEventList()
+{
+    std::vector<SDelayedEvent> due;
+    if (!mEvents.TakeDueEvents(due))
+        return false;
+    for (const SDelayedEvent &e : due) {
+        switch (e.mType) {
+        case EEVENT_PRESS_BUTTON:
+            if (mInterface && e.mName)
+                mInterface->ClickNamedButton(e.mName);
+            break;
+        case EEVENT_ENGINE_ACTION:
+            // The engine keeps no town selection of its own yet; nothing to clear.
+            break;
+        case EEVENT_TOOL_PAGE:
+        case EEVENT_LOAD_MAP_PIPE:
+        case EEVENT_LOAD_MAP_EXTERN:
+            // Their slots come with the tool dialogs and the atlas-maps code.
+            break;
+        default: ShowMessageBox("Unhandled switch in EventVec[i].mType"); break;
+        }
+    }
+    return true;
+}
+
+void CQGL_VeltmarZedore::RequestTownSegments(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CSegment segment(0, 0, -1, 8);
+        if (!mEngine->GetTownRequest(segment, 9))
+            return;
+        mNetworkOsm->RequestTownSegment(segment, mLanguage);
+    }
+}
+
+bool CQGL_VeltmarZedore::AutoRotateStep()
+{
+    static int calls = 0;
+    switch (mAutoRotate) {
+    case 1: mEngine->MoveView(0, 0, 0.1, false); break;
+    case 2:
+        mEngine->MoveView(0, -0.0005 * 0.0625 * 3 * 0.5 * mEngine->mHeightKm, 0, false);
+        if (mInterface)
+            mInterface->ShowPosition(mEngine);
+        break;
+    case 3:
+        mEngine->MoveView(0.1, 0, 0, true);
+        if (mInterface)
+            mInterface->ShowPosition(mEngine);
+        break;
+    default: return false;
+    }
+    if (++calls % 31 == 0)
+        mEngine->mSettleCount = 1;
+    return true;
+}
+
+void CQGL_VeltmarZedore::StartLoginMode()
+{
+    mAppMode = EAPPMODE_REGISTER;
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    if (mFlags & EOPT_PRIMARYSCHOOL) {
+        // The primary-school start comes with the federal-state dialog.
+        return;
+    }
+    // The whiteboard login dialog comes with the whiteboard dialogs; both surfaces log in
+    // through the desktop dialog until then.
+    auto *dialog = new CQtAnmeldeDialog(this);
+    mAnmeldeDialog = dialog;
+    dialog->SetEngine(mEngine);
+    dialog->mServerHost = mServerHost;
+    AddStandardDialogToList(dialog);
+    if (dialog->Init())
+        ShowDraggable(dialog);
+}
+
+// Drawing ------------------------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::Draw()
+{
+    switch (mAppMode) {
+    case EAPPMODE_VOID:
+        ShowMessageBox("mAppMode=VOID");
+        std::exit(0);
+    case EAPPMODE_STARTSCREEN: DrawStartScreen(); break;
+    case EAPPMODE_ENDDIALOG: DrawEndDialog(); break;
+    case EAPPMODE_TEST: DrawTest(); break;
+    case EAPPMODE_RUN:
+    case EAPPMODE_REGISTER:
+    case EAPPMODE_MODESELECT: DrawRunMode(); break;
+    default: break;
+    }
+}
+
+void CQGL_VeltmarZedore::DrawStartScreen()
+{
+    const int stage = GlobalGetInitStage();
+    if (stage == 1) {
+        if (Init())
+            GlobalSetInitStage(2);
+        else
+            AppendDebugError("***** CQGL_VeltmarZedore::Init() FAILED");
+        return;
+    }
+    if (stage != 2)
+        return;
+    if (!mStartTimer) {
+        mStartTimer = std::make_unique<QElapsedTimer>();
+        mStartTimer->start();
+    }
+    const float W = GlobalWindowWidth(), H = GlobalWindowHeight();
+    const float r = GlobalDevicePixelRatio();
+    if (mStartTimer->elapsed() < 2000) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        StartProjectionView();
+        glDisable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
+        glLineWidth(1);
+        mInterface->DrawRefRectCentered(0, 0, W, H, 3, 0, 0);
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        std::string line = GlobalVersionText();
+        if (CPaths::IsStickEdition())
+            line += "s";
+        line += " Windows";
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, 1);
+        CG3DResHelper::DrawText12(line.c_str(), int(W * 0.5f - 320 * r), int(H * 0.5f - 264 * r));
+        return;
+    }
+    if (HasDocumentArgument() && GetSavedSurfaceMode() == ESURFACE_ASK) {
+        mAppMode = EAPPMODE_MODESELECT;
+        mModeSelectDialog = new CQtModeSelectDialog(this);
+        mModeSelectDialog->Init();
+        ShowDraggable(mModeSelectDialog);
+    } else if (mEngine->mServerTime > 0) {
+        StartLoginMode();
+    }
+    mStartTimer.reset();
+}
+
+void CQGL_VeltmarZedore::DrawZedoreNormal()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    mEngine->SetupPerspective();
+    mEngine->SetupModelView();
+    mEngine->ReadGlMatrices();
+    glDisable(GL_CLIP_PLANE0);
+    glReadBuffer(GL_BACK);
+    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (shift || (mInterface && mInterface->GetToolMode() != ETOOL_HAND)) {
+        int vx = 0, vy = 0;
+        WindowToViewport(mMouseX, mMouseY, &vx, &vy);
+        if (mEngine->PickOsmPosition(
+                vx, vy, &mPickTile, &mPickLongitude, &mPickLatitude, &mPickHeight))
+            mPressPending = false;
+        // The pick pass leaves its own projection; the globe's is set up again.
+        mEngine->SetupPerspective();
+        mEngine->SetupModelView();
+        mEngine->ReadGlMatrices();
+    }
+    mEngine->DrawOsm();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY)) {
+        if (!mNightViewOn) {
+            mEngine->EnableClipPlane(true, true);
+            glDisable(GL_DEPTH_TEST);
+            mEngine->DrawLayoutLabels();
+            glDisable(GL_POLYGON_OFFSET_LINE);
+            if (mEngine->mLevel < 14) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            }
+            if (mEngine->GetEngineFlag(EG3D_FLAG_GRADNETZ))
+                mEngine->DrawGraticule();
+        }
+    } else {
+        mEngine->EnableClipPlane(true, false);
+        mEngine->DrawDocumentMaps();
+    }
+    mEngine->EnableClipPlane(true, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+    mEngine->DrawUserLabels();
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_DEPTH_TEST);
+    if (!mNightViewOn)
+        mEngine->DrawSymbols3D(true);
+    mEngine->EnableClipPlane(false, false);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void CQGL_VeltmarZedore::DrawRunMode()
+{
+    const int stage = GlobalGetInitStage();
+    if (stage == 1) {
+        if (Init())
+            GlobalSetInitStage(2);
+    } else if (stage == 2 || stage == 3) {
+        if (!mNightViewOn) {
+            if (mStereoMode == 0)
+                DrawZedoreNormal();
+            else if (mStereoMode >= 1 && mStereoMode <= 4)
+                setCursor(Qt::BlankCursor);
+            else if (mStereoMode == 6)
+                setCursor(Qt::BlankCursor);
+        }
+        StartProjectionView();
+        glLineWidth(1);
+        if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
+            mEngine->DrawTownLabels();
+        if (!mNightViewOn && mEngine->GetEngineFlag(46))
+            mEngine->DrawSymbols2D(true);
+        if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && !mNightViewOn
+            && mEngine->GetEngineFlag(EG3D_FLAG_GRADNETZ))
+            mEngine->DrawGraticuleLabels();
+        if (mInterface && mInterface->GetToolMode() == ETOOL_HAND
+            && !(QApplication::keyboardModifiers() & Qt::ShiftModifier))
+            UpdateCursor();
+        if (mInterfaceVisible && mInterface) {
+            glLineWidth(1);
+            StartProjectionView();
+            if (mStereoMode == 0)
+                mEngine->DrawCenterCross();
+            mInterface->Draw();
+            if (mOverviewVisible && !mNightViewOn && mNavi) {
+                StartPerspectiveView(0.001f, 100);
+                glDisable(GL_FOG);
+                mNavi->Draw(float(mEngine->mLatAngle), float(mEngine->mLonAngle),
+                    float(mEngine->mHeading));
+                StartProjectionView();
+            }
+        }
+    }
+    mOsmLevel = GetOsmLevel();
+    mEngine->SetOsmLevel(mOsmLevel);
+    if (mMessageCount > 0)
+        DrawShadowText(mMessageText, 8, 132, 14);
+}
+
+void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, int size)
+{
+    if (text.empty())
+        return;
+    QFont font;
+    font.setPixelSize(size);
+    font.setWeight(75);
+    const float r = GlobalDevicePixelRatio();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, GlobalWindowWidth() * r, 0, GlobalWindowHeight() * r, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    const QString q = QString::fromUtf8(text.c_str());
+    glColor4f(0, 0, 0, 1);
+    renderText(x + 1, int(height()) - (y + 1), q, font);
+    glColor4f(1, 1, 1, 1);
+    renderText(x, int(height()) - y, q, font);
+}
+
+void CQGL_VeltmarZedore::DrawEndDialog()
+{
+    StartProjectionView();
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    StartProjectionView();
+    glColor4f(1, 1, 1, 1);
+    glLineWidth(1);
+    if (mInterface)
+        mInterface->Draw();
+}
+
+void CQGL_VeltmarZedore::DrawTest()
+{
+    static bool first = true;
+    if (first) {
+        first = false;
+        InitTimer();
+    }
+    if (context() && context()->isValid()) {
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}

@@ -1,0 +1,292 @@
+// Dialogs, the end dialog, and the slots that take the program from its start screen into
+// the running globe: version information, login, language and surface choice.
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "app/DragMoveCharm.h"
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnmeldeDialog.h"
+#include "dialogs/base/CQtModeSelectDialog.h"
+#include "dialogs/base/CQtStandardDialog.h"
+#include "dialogs/base/CQtWaitMessageDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Vars.h"
+#include "engine/FailsafeFile.h"
+#include "engine/SGlobalVars.h"
+#include "glui/CG3DResHelper.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_MapsXml.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/ServerSettings.h"
+#include "util/TextTable.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Server versions above this one offer a newer program.
+const int kProgramServerVersion = 3003;
+// The one atlas of the English-language edition.
+const unsigned kEnglishAtlasCode = 9000;
+
+CQtWaitMessageDialog *gWaitDialog = nullptr;
+
+} // namespace
+
+void CQGL_VeltmarZedore::AddStandardDialogToList(CQtStandardDialog *dialog)
+{
+    mDialogList.push_back(dialog);
+}
+
+void CQGL_VeltmarZedore::CreateDialogs()
+{
+    if (!gWaitDialog) {
+        gWaitDialog = new CQtWaitMessageDialog(this);
+        gWaitDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    }
+    SetDialogsLanguage(mLanguage);
+}
+
+void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
+{
+    if (mAnmeldeDialog)
+        mAnmeldeDialog->SetLanguage(language);
+    if (mModeSelectDialog)
+        mModeSelectDialog->SetLanguage(language);
+}
+
+bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
+{
+    const QWidget *dialogs[] = {mModeSelectDialog};
+    for (const QWidget *d : dialogs) {
+        if (!d || !d->isVisible())
+            continue;
+        const QRect r = d->frameGeometry();
+        if (r.left() <= x && x <= r.right() + 1 && r.top() - 20 <= y && y <= r.bottom() + 21)
+            return true;
+    }
+    return false;
+}
+
+void CQGL_VeltmarZedore::ShowHideAllDialogs(bool hide)
+{
+    for (CQtStandardDialog *d : mDialogList) {
+        if (hide) {
+            d->mVisibleBeforeEnd = d->isVisible();
+            d->HideDialog();
+        } else if (d->mVisibleBeforeEnd) {
+            d->ShowDraggable();
+        }
+    }
+}
+
+void CQGL_VeltmarZedore::InitEndDialog()
+{
+    mModeBeforeEnd = mAppMode;
+    mAppMode = EAPPMODE_ENDDIALOG;
+    if (mInterface) {
+        CG3D_Vars::SetVarInt("MENU_DIALOG_VISIBLE", 0);
+        const bool english = mLanguage == ELANGUAGE_ENGLISH;
+        mInterface->ShowTab(english ? "TabEndEng" : "TabEnd", true);
+        mInterface->ChangeModeBits(0x2, CQGL_TPX_Interface::MODE_WHITEBOARD);
+        CG3DResHelper::SetVisible(english ? "EndKnotEng" : "EndKnot", true);
+        if (!english)
+            CG3DResHelper::ShowKnot("SmartQuitKnot", false);
+        mInterface->Command(3);
+        setCursor(Qt::ArrowCursor);
+        ShowHideAllDialogs(true);
+    }
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::FinishEndDialog()
+{
+    mAppMode = mModeBeforeEnd;
+    if (mInterface) {
+        mInterface->ShowTab(mLanguage == ELANGUAGE_ENGLISH ? "TabEndEng" : "TabEnd", false);
+        mInterface->RestoreModeBits();
+        mInterface->SetSmartMode(mInterface->IsWhiteboardLayout());
+        mInterface->Command(3);
+    }
+    ShowHideAllDialogs(false);
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::CheckNewVersion()
+{
+    if (!mLoggedIn || !mEngine)
+        return;
+    if (int(mEngine->mServerVersion) <= kProgramServerVersion
+        || !CG3D_Vars::GetVarBool("CHECKVERSION", true))
+        return;
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(GlobalProgramTitle()),
+        QString::fromUtf8(GetText(1002)));
+    QPushButton *yes = box.addButton(tr("Ja"), QMessageBox::AcceptRole);
+    box.addButton(tr("Nein"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != yes)
+        return;
+    const std::string &link
+        = mLanguage == ELANGUAGE_ENGLISH && !mEngine->mLink2.empty() ? mEngine->mLink2 : mEngine->mLink;
+    const QUrl url(QString::fromStdString(link));
+    // Only web addresses are handed to the desktop.
+    if (url.scheme() == "http" || url.scheme() == "https")
+        QDesktopServices::openUrl(url);
+}
+
+void CQGL_VeltmarZedore::SlotShowMessageBox(const char *text)
+{
+    ShowMessageBox(text);
+}
+
+void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
+{
+    std::unique_ptr<QByteArray> owned(reply);
+    const bool ok = reply && mEngine->ParseVersionInfo(reply->constData(), reply->size());
+    if (ok) {
+        const std::string osmHost = SGlobalVars::mOsmServer;
+        if (mEngine->mOnlineMode == 0) {
+            QMessageBox::critical(nullptr, QStringLiteral("Server Hinweis"),
+                QString::fromUtf8(mEngine->mOnlineText.c_str()));
+            if (mLoadThread)
+                mLoadThread->Stop();
+            std::exit(0);
+        }
+        mMessageText = "Server:" + mServerHost + " Tiles:" + osmHost;
+        mMessageCount = 400;
+        mNetworkOsm->ConnectToServer(osmHost, "");
+        mNetworkMaps->ConnectToServer(mServerHost2, "");
+        mMapsXml->mSingleMapHost = ServerSettings().mCatalogueHost;
+        CheckNewVersion();
+        mNetwork->mVersionInfoOk = true;
+    }
+    int value = 1;
+    if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &value) && value == 0 && HasDocumentArgument()
+        && LoadTpxMapfile(FirstArgument().c_str()))
+        ClearFirstArgument();
+}
+
+void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
+{
+    mAccountMode = mode;
+    auto *dialog = mAnmeldeDialog;
+    if (dialog) {
+        dialog->hide();
+        dialog->CloseDialog();
+    }
+    mEngine->mUserAccount = &mUserAccountName;
+    SlotChangeLanguage(dialog && dialog->mLanguage == 1 ? ELANGUAGE_ENGLISH : ELANGUAGE_GERMAN);
+    if (dialog && dialog->mRedFlag) {
+        mFlags |= EOPT_EDITORIAL;
+        CG3DResHelper::ShowItem("MaterialButton", true);
+    }
+    mLoggedIn = true;
+    if (mNetwork->mVersionInfoOk)
+        CheckNewVersion();
+    else
+        mNetwork->ReceiveVersionInfo();
+    mAppMode = EAPPMODE_RUN;
+    mEngine->mRedrawCount = 100;
+    mEngine->mSettleCount = 30;
+    if (mode == EG3D_USERACCOUNT_PERSONAL && dialog)
+        mUserAccountName = dialog->mAccountSettings.mUser;
+    else
+        mUserAccountName = "anonym";
+    mAtlasCodesVec = dialog ? &dialog->mAtlasCodes : nullptr;
+    if (mAtlasCodesVec && mAtlasCodesVec->size() == 1
+        && unsigned(mAtlasCodesVec->front()) == kEnglishAtlasCode)
+        SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    mUserAtlascode = unsigned(mAtlasNumber);
+    std::vector<unsigned> codes;
+    mEngine->GetServerAtlasCodes(codes);
+    for (unsigned code : codes) {
+        if (!UserHasAtlas(code))
+            continue;
+        mUserAtlascode = code;
+        unsigned linked = 0;
+        if (mEngine->GetMappedAtlasCode(code, &linked))
+            mUserAtlascode = linked;
+        break;
+    }
+    if (HasDocumentArgument() && LoadTpxMapfile(FirstArgument().c_str()))
+        ClearFirstArgument();
+    // The main menu comes with the atlas-maps dialogs.
+}
+
+void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)
+{
+    mLanguage = language;
+    SetTextLanguage(language);
+    SetDialogsLanguage(language);
+    if (mInterface)
+        mInterface->SetLanguage(language);
+    mEngine->ReloadTownLanguage();
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
+}
+
+void CQGL_VeltmarZedore::SlotModeDesktop()
+{
+    if (mModeSelectDialog) {
+        mModeSelectDialog->SaveChoice(ESURFACE_DESKTOP);
+        mModeSelectDialog->CloseDialog();
+        mModeSelectDialog->deleteLater();
+        mModeSelectDialog = nullptr;
+    }
+    StartLoginMode();
+}
+
+void CQGL_VeltmarZedore::SlotModeWhiteboard()
+{
+    // The choice is kept like the desktop one, and the start goes on with the whiteboard
+    // surface instead of waiting for ever.
+    if (mModeSelectDialog) {
+        mModeSelectDialog->SaveChoice(ESURFACE_WHITEBOARD);
+        mModeSelectDialog->CloseDialog();
+        mModeSelectDialog->deleteLater();
+        mModeSelectDialog = nullptr;
+    }
+    mWhiteboardMode = 1;
+    if (mInterface)
+        mInterface->SetSmartMode(true);
+    StartLoginMode();
+}
+
+void CQGL_VeltmarZedore::SlotSaveDesktopScheme()
+{
+    SaveSurfaceMode(1, ESURFACE_DESKTOP);
+}
+
+void CQGL_VeltmarZedore::SlotSaveWhiteboardScheme()
+{
+    SaveSurfaceMode(1, ESURFACE_WHITEBOARD);
+}
+
+void CQGL_VeltmarZedore::SlotGrundschuleSchulSuche()
+{
+    QDesktopServices::openUrl(
+        QUrl(QString::fromStdString("http://" + ServerSettings().mHelpHost + "/schulsuche.php")));
+}
+
+void CQGL_VeltmarZedore::SlotJaNeinButton(bool yes)
+{
+    if (mAppMode != EAPPMODE_ENDDIALOG)
+        return;
+    if (!yes) {
+        FinishEndDialog();
+        return;
+    }
+    FailsafeFile(GlobalProgramTitle(), 1);
+    close();
+    if (mLoadThread)
+        mLoadThread->Stop();
+    std::exit(0);
+}

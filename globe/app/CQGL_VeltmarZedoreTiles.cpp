@@ -1,0 +1,83 @@
+// The street-map tiles of the main widget: the tile pass, the pacing of the requests (one per
+// tick, at most 8 unanswered) and the replies.
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "engine/CG3D_Engine.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/OsmTiles.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex gOsmMutex;
+
+} // namespace
+
+int CQGL_VeltmarZedore::GetOsmLevel() const
+{
+    if (!mEngine)
+        return 3;
+    return OsmLevelFor(mEngine->mHeightKm, mEngine->mFrontLati, mEngine->GetOsmMode());
+}
+
+void CQGL_VeltmarZedore::GetOsmSegment()
+{
+    QMutexLocker lock(&gOsmMutex);
+    mOsmQueue.StartPass();
+    mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, true);
+    mEngine->CalcCenterPosition(nullptr);
+    const int z = GetOsmLevel();
+    SetOsmClipRange(z);
+    // Overlays wait while a map overlay segment is being downloaded.
+    const bool busy = false;
+    mEngine->CollectOsmTiles(
+        mEngine->GetOsmMode(), z, mEngine->mFrontLong, mEngine->mFrontLati, mOsmQueue.Requests(), busy);
+    UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);
+    mEngine->StartTileLoadBar(float(mOsmQueue.Requests().size()));
+    mEngine->TownNetSegment();
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::ProcessOsmRequestDeque()
+{
+    COsmRequestQueue::SHooks hooks;
+    hooks.mSend = [this](const SOsmTile &tile) {
+        if (mNetworkOsm)
+            mNetworkOsm->RequestOsmTile(tile);
+    };
+    hooks.mReleaseSlots = [this]() { mEngine->ReleaseOsmSlots(); };
+    hooks.mRetrigger = [this]() { mEngine->mSettleCount = 1; };
+    mOsmQueue.Tick(hooks);
+}
+
+void CQGL_VeltmarZedore::SlotOsmTileReceived(
+    QByteArray *data, const SOsmTile &tile, EContentType type, int)
+{
+    mOsmQueue.Answered();
+    if ((tile.mKind == 0 || tile.mKind == 1) && tile.mKind != mEngine->GetOsmMode())
+        return;
+    makeCurrent();
+    QMutexLocker lock(&gOsmMutex);
+    if (data)
+        mEngine->SetOsmTile(data->constData(), data->size(), tile, type);
+    else
+        mEngine->SetEmptyOsmTile(tile);
+}
+
+void CQGL_VeltmarZedore::SlotOsmTransparenz(int value)
+{
+    mEngine->SetOsmTransparency(value);
+}
+
+void CQGL_VeltmarZedore::SlotSetOsmMode(bool on)
+{
+    mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, on);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::SlotSetOsmServer(int server)
+{
+    mEngine->SetOsmServer(server);
+}

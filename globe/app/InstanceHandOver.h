@@ -1,0 +1,40 @@
+// One running instance per user, and the hand-over of a second start's argument to it. On
+// Linux a local socket in the user's runtime folder stands in for the named mutex and the
+// posted window message: the first instance listens on it, a second start finds it there,
+// sends its first argument as one line and ends. Only peers of the same user are heard, and
+// a message is bounded.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QLocalServer;
+class QLocalSocket;
+
+class CInstanceHandOver : public QObject
+{
+    Q_OBJECT
+public:
+    static const int kMaxMessage = 4096;
+
+    explicit CInstanceHandOver(QObject *parent = nullptr);
+    ~CInstanceHandOver() override;
+
+    // The socket's name for this user (a test may pass its own).
+    static QString DefaultName();
+    // True when another instance answers under the name; otherwise this one starts listening
+    // there. A failed listen leaves the instance unreachable, nothing more.
+    bool OtherInstanceRunning(const QString &name);
+    // Sends the argument to the instance listening under the name; false when none answers or
+    // the argument is too long.
+    static bool SendArgument(const QString &name, const QByteArray &argument);
+
+signals:
+    void ArgumentReceived(const QByteArray &argument);
+
+private:
+    void acceptConnection();
+    void readClient(QLocalSocket *socket);
+
+    QLocalServer *mServer = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "app/SphaerixMain.h"
+
+#include "app/CPaths.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "app/GlobalValues.h"
+#include "app/InstanceHandOver.h"
+#include "app/MessageBoxes.h"
+#include "app/TraceHooks.h"
+#include "util/FileUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QGLFormat>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char *const kOpenGlVersions[] = {"1.1", "1.2", "1.3", "1.4", "1.5", "2.0", "2.1", "3.0",
+    "3.1", "3.2", "3.3", "4.0", "4.1", "4.2", "4.3 oder höher"};
+const QGLFormat::OpenGLVersionFlag kOpenGlFlags[] = {QGLFormat::OpenGL_Version_1_1,
+    QGLFormat::OpenGL_Version_1_2, QGLFormat::OpenGL_Version_1_3, QGLFormat::OpenGL_Version_1_4,
+    QGLFormat::OpenGL_Version_1_5, QGLFormat::OpenGL_Version_2_0, QGLFormat::OpenGL_Version_2_1,
+    QGLFormat::OpenGL_Version_3_0, QGLFormat::OpenGL_Version_3_1, QGLFormat::OpenGL_Version_3_2,
+    QGLFormat::OpenGL_Version_3_3, QGLFormat::OpenGL_Version_4_0, QGLFormat::OpenGL_Version_4_1,
+    QGLFormat::OpenGL_Version_4_2, QGLFormat::OpenGL_Version_4_3};
+
+// A failed start check is a failure for whoever started the program.
+const int kStartFailed = 1;
+
+// The box of a failed start check, and the same text for whoever started the program.
+int startFailed(const QString &text)
+{
+    std::fprintf(stderr, "***** %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+    ShowInfoBox(text.toLatin1().constData());
+    return kStartFailed;
+}
+
+QString openGlMessage(QGLFormat::OpenGLVersionFlags flags)
+{
+    const char *highest = nullptr;
+    for (size_t i = 0; i < sizeof kOpenGlFlags / sizeof kOpenGlFlags[0]; ++i)
+        if (flags & kOpenGlFlags[i])
+            highest = kOpenGlVersions[i];
+    const QString tail = QString::fromUtf8(
+        "\nBitte überprüfen Sie auf der Internetseite Ihres Grafikkartenherstellers (z.B. Nvidia, "
+        "AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL "
+        "Unterstützung ab Version 2.1 zur Verfügung steht.");
+    if (!highest)
+        return QString::fromUtf8(
+                   "Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!")
+            + tail;
+    return QString::fromUtf8("Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der "
+                             "OpenGL Version %1 nicht ausreichend!")
+               .arg(QString::fromUtf8(highest))
+        + tail;
+}
+
+// The second start: the argument goes to the running instance, nothing is shown.
+int handOver(int argc, char **argv)
+{
+    if (argc < 2)
+        return 0;
+    CPaths paths;
+    paths.InitPaths(GlobalProgramTitle(), false);
+    QFile message(QString::fromStdString(paths.mTemp + kPathSeparator + "message.txt"));
+    if (message.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        message.write(QByteArray(argv[1]) + '\n');
+    CInstanceHandOver::SendArgument(CInstanceHandOver::DefaultName(), QByteArray(argv[1]));
+    return 0;
+}
+
+} // namespace
+
+std::string ProgramFolderOf(const char *argv0)
+{
+    const std::string path = argv0 ? argv0 : "";
+    size_t cut = path.find_last_of('\\');
+    if (cut == std::string::npos)
+        cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(0, cut + 1);
+}
+
+CMyApplication::CMyApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool CMyApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString file = static_cast<QFileOpenEvent *>(event)->file();
+        SetFirstArgument(file.toLatin1().toStdString());
+        CQGL_VeltmarZedore *zedore = GlobalZedore();
+        if (zedore && zedore->mAppMode == EAPPMODE_RUN)
+            zedore->LoadTpxMapfile(FirstArgument().c_str());
+        return true;
+    }
+    // Everything else is the application's own business (quit, language, ...).
+    return QApplication::event(event);
+}
+
+int SphaerixMain(int argc, char **argv)
+{
+    ResetTraceFile();
+    DeleteTraceFile();
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    if (argc > 0) {
+        const std::string folder = ProgramFolderOf(argv[0]);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) {
+            // The data folder is then looked for where the program was started.
+        }
+    }
+    if (QFile::exists(QStringLiteral("daten/stickversion.txt"))) {
+        CPaths::SetStickEdition(true);
+        QDir().mkdir(QStringLiteral("LocalCache"));
+    }
+    if (argc >= 2)
+        SetFirstArgument(argv[1]);
+    bool stereo = false, fullScreen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-stereo") {
+            QGLFormat format = QGLFormat::defaultFormat();
+            format.setAlpha(true);
+            format.setStereo(true);
+            QGLFormat::setDefaultFormat(format);
+            stereo = true;
+        } else if (a == "-fullscreen") {
+            fullScreen = true;
+        }
+    }
+
+    CMyApplication app(argc, argv);
+    CInstanceHandOver instance;
+    if (instance.OtherInstanceRunning(CInstanceHandOver::DefaultName()))
+        return handOver(argc, argv);
+
+    const QGLFormat::OpenGLVersionFlags flags = QGLFormat::openGLVersionFlags();
+    if (!(flags & QGLFormat::OpenGL_Version_2_1)) {
+        return startFailed(openGlMessage(flags));
+    }
+
+    auto *zedore = new CQGL_VeltmarZedore(nullptr);
+    GlobalSetZedore(zedore);
+    if (stereo && fullScreen) {
+        zedore->SetApplication(&app);
+        zedore->ParseArgs(argc, argv);
+        zedore->ShowByMode();
+        zedore->setWindowTitle(QString::fromLatin1(GlobalProgramTitle()));
+    } else {
+        GlobalSetDevicePixelRatio(float(zedore->devicePixelRatioF()));
+        zedore->ParseArgs(argc, argv);
+        zedore->SetApplication(&app);
+        zedore->setWindowTitle(QString::fromLatin1(GlobalProgramTitle()));
+        // Without a window manager (a bare X server) maximising does nothing: take the screen.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            zedore->setGeometry(screen->availableGeometry());
+        zedore->showMaximized();
+    }
+    QObject::connect(&instance, &CInstanceHandOver::ArgumentReceived, zedore,
+        [zedore](const QByteArray &argument) { zedore->HandOver(argument); });
+
+    QFile style(QStringLiteral("daten/Stylesheets/main.qss"));
+    if (!style.open(QIODevice::ReadOnly)) {
+        return startFailed(QStringLiteral("Fehler beim Laden der QSS ."));
+    }
+    QByteArray sheet = style.readAll();
+    const int zero = sheet.indexOf('\0');
+    if (zero >= 0)
+        sheet.truncate(zero);
+    app.setStyleSheet(QString::fromLatin1(sheet));
+    style.close();
+    return app.exec();
+}

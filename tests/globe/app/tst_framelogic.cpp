@@ -1,0 +1,145 @@
+// Frame logic of the main widget without a window: the held-button repeater, the delayed
+// events, the program folder of argument 0 and the hand-over to a running instance.
+#include "app/CEventList.h"
+#include "app/InstanceHandOver.h"
+#include "app/SphaerixMain.h"
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestFrameLogic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void holdRepeats_data();
+    void holdRepeats();
+    void holdRestartWaitsAgain();
+    void dueEventsInInsertionOrder();
+    void programFolder_data();
+    void programFolder();
+    void handOverReachesTheRunningInstance();
+    void handOverRefusesOversizeArguments();
+};
+
+void TestFrameLogic::holdRepeats_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("frames"); // frames after Start with an action, the first four
+    QTest::newRow("rotate") << 1 << QList<int> {53, 66, 79, 92};
+    QTest::newRow("enlarge") << 4 << QList<int> {53, 66, 79, 92};
+    QTest::newRow("move") << 5 << QList<int> {52, 55, 58, 61};
+    QTest::newRow("move down") << 8 << QList<int> {52, 55, 58, 61};
+}
+
+void TestFrameLogic::holdRepeats()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, frames);
+    CHoldRepeat hold;
+    hold.Start(mode);
+    QList<int> seen;
+    for (int frame = 1; frame <= 100 && seen.size() < 4; ++frame)
+        if (hold.Tick())
+            seen << frame;
+    QCOMPARE(seen, frames);
+}
+
+void TestFrameLogic::holdRestartWaitsAgain()
+{
+    CHoldRepeat hold;
+    hold.Start(2);
+    for (int i = 0; i < 60; ++i)
+        hold.Tick();
+    hold.Stop();
+    QVERIFY(!hold.Tick());
+    hold.Start(2);
+    int first = 0;
+    for (int frame = 1; frame <= 100 && !first; ++frame)
+        if (hold.Tick())
+            first = frame;
+    QCOMPARE(first, 53);
+    CHoldRepeat off;
+    off.Start(9);
+    QVERIFY(!off.Tick());
+}
+
+void TestFrameLogic::dueEventsInInsertionOrder()
+{
+    CEventList events;
+    static const char *names[] = {"a", "b", "c", "never"};
+    events.AddEvent(1, 2, names[0], nullptr);
+    events.AddEvent(1, 1, names[1], nullptr);
+    events.AddEvent(1, 2, names[2], nullptr);
+    events.AddEvent(1, 0, names[3], nullptr);
+    std::vector<SDelayedEvent> due;
+    QVERIFY(events.TakeDueEvents(due));
+    QCOMPARE(int(due.size()), 1);
+    QCOMPARE(QString(due[0].mName), QString("b"));
+    due.clear();
+    QVERIFY(events.TakeDueEvents(due));
+    QCOMPARE(int(due.size()), 2);
+    QCOMPARE(QString(due[0].mName), QString("a"));
+    QCOMPARE(QString(due[1].mName), QString("c"));
+    // One added while the due ones are performed comes in the next frame.
+    events.AddEvent(4, 1, names[0], nullptr);
+    due.clear();
+    QVERIFY(events.TakeDueEvents(due));
+    QCOMPARE(due[0].mType, 4);
+    due.clear();
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(!events.TakeDueEvents(due));
+    QCOMPARE(int(events.Size()), 1); // delay 0 stays for ever
+}
+
+void TestFrameLogic::programFolder_data()
+{
+    QTest::addColumn<QString>("argv0");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("relative") << "build/Sphaerix/sphaerix" << "build/Sphaerix/";
+    QTest::newRow("absolute") << "/opt/Sphaerix/sphaerix" << "/opt/Sphaerix/";
+    QTest::newRow("backslash first") << "c:\\Programme\\Sphaerix/x\\sphaerix.exe"
+                                     << "c:\\Programme\\Sphaerix/x\\";
+    QTest::newRow("bare name") << "sphaerix" << "sphaerix";
+}
+
+void TestFrameLogic::programFolder()
+{
+    QFETCH(QString, argv0);
+    QFETCH(QString, folder);
+    QCOMPARE(QString::fromStdString(ProgramFolderOf(argv0.toUtf8().constData())), folder);
+}
+
+void TestFrameLogic::handOverReachesTheRunningInstance()
+{
+    const QString name = QStringLiteral("tst-handover-%1").arg(QCoreApplication::applicationPid());
+    CInstanceHandOver first;
+    QVERIFY(!first.OtherInstanceRunning(name));
+    QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
+    CInstanceHandOver second;
+    QVERIFY(second.OtherInstanceRunning(name));
+    QVERIFY(CInstanceHandOver::SendArgument(name, "/tmp/tpx_1_2_3_4.tpxfile"));
+    QVERIFY(received.wait(5000));
+    QCOMPARE(received.first().first().toByteArray(), QByteArray("/tmp/tpx_1_2_3_4.tpxfile"));
+}
+
+void TestFrameLogic::handOverRefusesOversizeArguments()
+{
+    const QString name = QStringLiteral("tst-handover-big-%1").arg(QCoreApplication::applicationPid());
+    CInstanceHandOver first;
+    QVERIFY(!first.OtherInstanceRunning(name));
+    QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
+    QVERIFY(!CInstanceHandOver::SendArgument(name, QByteArray(CInstanceHandOver::kMaxMessage, 'a')));
+    QVERIFY(!CInstanceHandOver::SendArgument(name, "two\nlines"));
+    // A peer that sends an endless line is cut off without a hand-over.
+    QLocalSocket raw;
+    raw.connectToServer(name);
+    QVERIFY(raw.waitForConnected(2000));
+    raw.write(QByteArray(3 * CInstanceHandOver::kMaxMessage, 'x'));
+    raw.waitForBytesWritten(2000);
+    QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(received.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFrameLogic)
+#include "tst_framelogic.moc"

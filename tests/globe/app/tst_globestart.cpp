@@ -1,0 +1,372 @@
+// The globe program as a whole, started from its folder under Xvfb: failed start checks end
+// with a box and a failure code, a second start hands its argument over, and a whole start
+// against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
+// (never more than 8 open), caches them and writes its view when it ends.
+#include "../server/GlobeServerProcess.h"
+
+#include "app/GlobalValues.h"
+#include "dialogs/base/AccountSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+
+QString xdo(const QStringList &args)
+{
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The first window with exactly this title, 0 when none shows within the time.
+qulonglong waitForWindow(const QString &title, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (!ids.isEmpty())
+            return ids.split('\n').first().toULongLong();
+        QTest::qWait(300);
+    }
+    return 0;
+}
+
+QRect windowRect(qulonglong id)
+{
+    QRect r;
+    for (const QString &line : xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() != 2)
+            continue;
+        if (kv[0] == "X")
+            r.moveLeft(kv[1].toInt());
+        else if (kv[0] == "Y")
+            r.moveTop(kv[1].toInt());
+        else if (kv[0] == "WIDTH")
+            r.setWidth(kv[1].toInt());
+        else if (kv[0] == "HEIGHT")
+            r.setHeight(kv[1].toInt());
+    }
+    return r;
+}
+
+QColor screenPixel(const QPoint &p)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return shot.pixelColor(p);
+}
+
+// Presses Return over the middle of the screen until the program ends (its boxes are centred
+// and modal; without a window manager the pointer gives the keyboard focus).
+int answerBoxesUntilEnd(QProcess &p, int ms)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < ms) {
+        xdo({"mousemove", QString::number(screen.width() / 2), QString::number(screen.height() / 2),
+            "key", "Return"});
+        p.waitForFinished(500);
+    }
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+        return -1;
+    }
+    return p.exitCode();
+}
+
+bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+} // namespace
+
+class TestGlobeStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void failedStartChecks_data();
+    void failedStartChecks();
+    void secondStartHandsOver();
+    void wholeStartAgainstStandIn();
+
+private:
+    QProcessEnvironment environment(const QString &home) const;
+    QString userDir(const QString &home) const { return home + "/Documents/Sphaerix 4"; }
+};
+
+void TestGlobeStart::initTestCase()
+{
+    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
+        QFAIL("build the program and its data first (cmake --build build --target globedata)");
+    if (xdo({"version"}).isEmpty())
+        QFAIL("xdotool is missing: run tools/install-deps.sh");
+}
+
+QProcessEnvironment TestGlobeStart::environment(const QString &home) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("QT_FONT_DPI", "96");
+    return env;
+}
+
+void TestGlobeStart::failedStartChecks_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no daten") << "nodaten" << "Ordner nicht gefunden:daten|Fehler beim Laden der QSS";
+    QTest::newRow("OpenGL 2.0") << "gl20" << "OpenGL Version 2.0 nicht ausreichend";
+    QTest::newRow("no style sheet") << "noqss" << "Fehler beim Laden der QSS .";
+}
+
+void TestGlobeStart::failedStartChecks()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, expected);
+    QTemporaryDir home, folder;
+    const QString dir = folder.path();
+    QVERIFY(QFile::link(kProgramDir + "/sphaerix", dir + "/sphaerix"));
+    QVERIFY(QFile::link(kProgramDir + "/Resource1x", dir + "/Resource1x"));
+    QVERIFY(QFile::link(kProgramDir + "/Resource2x", dir + "/Resource2x"));
+    if (variant == "gl20") {
+        QVERIFY(QFile::link(kProgramDir + "/daten", dir + "/daten"));
+    } else if (variant == "noqss") {
+        QDir().mkpath(dir + "/daten");
+        for (const QString &name : QDir(kProgramDir + "/daten").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (name != "Stylesheets")
+                QVERIFY(QFile::link(kProgramDir + "/daten/" + name, dir + "/daten/" + name));
+    }
+    QProcess p;
+    QProcessEnvironment env = environment(home.path());
+    if (variant == "gl20")
+        env.insert("MESA_GL_VERSION_OVERRIDE", "2.0");
+    p.setProcessEnvironment(env);
+    p.start(dir + "/sphaerix", QStringList());
+    QVERIFY(p.waitForStarted(10000));
+    QCOMPARE(answerBoxesUntilEnd(p, 60000), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    bool found = false;
+    for (const QString &e : expected.split('|'))
+        found = found || err.contains(e);
+    QVERIFY2(found, qPrintable(err));
+}
+
+void TestGlobeStart::secondStartHandsOver()
+{
+    QTemporaryDir home;
+    QProcess first;
+    first.setProcessEnvironment(environment(home.path()));
+    first.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(first.waitForStarted(10000));
+    QVERIFY(waitForWindow("Sphaerix 4", 30000));
+
+    QProcess second;
+    second.setProcessEnvironment(environment(home.path()));
+    second.start(kProgramDir + "/sphaerix", {"/nowhere/tpx_1_2_3_4.tpxfile"});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QFile message(userDir(home.path()) + "/temp/message.txt");
+    QVERIFY(message.open(QIODevice::ReadOnly));
+    QCOMPARE(message.readAll(), QByteArray("/nowhere/tpx_1_2_3_4.tpxfile\n"));
+    QCOMPARE(first.state(), QProcess::Running); // the running instance goes on
+
+    QProcess third; // without an argument: nothing written, nothing handed over
+    third.setProcessEnvironment(environment(home.path()));
+    third.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(third.waitForFinished(15000));
+    QCOMPARE(third.exitCode(), 0);
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+void TestGlobeStart::wholeStartAgainstStandIn()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    const QString user = userDir(home.path());
+    const QByteArray host = server.Host().toLatin1();
+    QByteArray config = "ATLASCODE\tINT\t10\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n";
+    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
+             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
+        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
+    config += "LOGIN_CA_FILE\tSTR\t" + server.Certificate().toLocal8Bit() + "\r\n";
+    QVERIFY(writeText(user + "/settings/config3.txt", config));
+    // The view centre over the Atlantic at 25 N 40 W: "Longitude" holds the latitude angle
+    // -25, "Latitude" the longitude angle -(lon) - 90 = -50.
+    QVERIFY(writeText(user + "/settings/settings3.txt",
+        "Landscape\tINT\t1\r\nLatitude\tDBL\t-50\r\nLongitude\tDBL\t-25\r\n"));
+    QVERIFY(writeText(user + "/settings/start.txt", "test=1"));
+    // Automatic login with the stand-in's sample account.
+    QVERIFY(writeText(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    SAccountSettings account;
+    account.mUser = "lehrer";
+    account.mPassword = "tafel42";
+    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+
+    QProcess globe;
+    globe.setProcessEnvironment(environment(home.path()));
+    globe.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = waitForWindow("Sphaerix 4", 30000);
+    QVERIFY(window);
+
+    // The login reaches the server and the program enters run mode.
+    auto seen = [&server](const QString &part) {
+        int n = 0;
+        for (const QJsonValue &r : server.Requests())
+            n += r.toObject()["target"].toString().contains(part) ? 1 : 0;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(seen("/zedore") > 0, 30000);
+    QTest::qWait(3000);
+    const QRect w = windowRect(window);
+    const int panel = 62; // the desktop panel at device pixel ratio 1
+    const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
+    const QColor sea = screenPixel(centre);
+    QVERIFY2(sea.blue() > sea.red() + 20, qPrintable(sea.name()));
+
+    // A drag of 300 pixels to the left turns the globe by h / 8000 * 0.25 * 300 * 0.5 / cos(lat)
+    // degrees eastwards: about 66 degrees at 12800 km, to 26 E over the Sahara.
+    xdo({"mousemove", QString::number(centre.x() + 150), QString::number(centre.y()), "mousedown", "1"});
+    QTest::qWait(200);
+    xdo({"mousemove", QString::number(centre.x() - 150), QString::number(centre.y())});
+    QTest::qWait(200);
+    xdo({"mouseup", "1"});
+    QTest::qWait(1500);
+    const QColor land = screenPixel(centre);
+    QVERIFY2(land.red() > land.blue() + 20, qPrintable(land.name()));
+
+    // The zoom slider (top right, its knob at the far end) zooms in and tiles are requested.
+    // (The limit of 8 unanswered requests is the pacing's own test: here the network layer's
+    // limit of connections per host would hide it.)
+    auto tileRequests = [&server]() {
+        QStringList out;
+        for (const QJsonValue &r : server.Requests()) {
+            const QString target = r.toObject()["target"].toString();
+            if (target.contains("TileCache.pl?"))
+                out << target.mid(target.indexOf('?') + 1);
+        }
+        return out;
+    };
+    QCOMPARE(tileRequests().size(), 0); // the whole globe comes from the base tiles
+    const QPoint knob(w.right() - 68, w.top() + 274);
+    auto dragKnob = [&knob]() {
+        xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y()), "mousedown", "1"});
+        for (int dy : {30, 60, 90}) {
+            QTest::qWait(150);
+            xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y() - dy)});
+        }
+        QTest::qWait(150);
+        xdo({"mouseup", "1"});
+    };
+    dragKnob();
+    QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
+    const QString cache = user + "/cache/OsmCache";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache + "/osmcache.idx"), 30000);
+    QTest::qWait(3000);
+    QProcess dump;
+    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    QVERIFY(dump.waitForFinished(20000));
+    const QJsonArray records = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
+    QVERIFY(!records.isEmpty());
+    QSet<QString> cached;
+    for (const QJsonValue &v : records) {
+        const QJsonObject r = v.toObject();
+        QVERIFY(r["zoom"].toInt() >= 4);
+        if (r["size"].toInt() > 0)
+            QVERIFY(r["trailer_ok"].toBool() && !r["md5"].toString().isEmpty());
+        cached << QString("%1/%2/%3/%4")
+                      .arg(r["kind"].toInt())
+                      .arg(r["zoom"].toInt())
+                      .arg(r["column"].toInt())
+                      .arg(r["row"].toInt());
+    }
+
+    // Closing asks first (end dialog); closing again ends the program and writes the view.
+    QCOMPARE(QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}), 0);
+    QTest::qWait(1000);
+    QCOMPARE(globe.state(), QProcess::Running);
+    QCOMPARE(QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}), 0);
+    QVERIFY(globe.waitForFinished(15000));
+    QCOMPARE(globe.exitCode(), 0);
+    QFile settings(user + "/settings/settings3.txt");
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    double latAngle = 0, lonAngle = 0;
+    for (const QByteArray &line : settings.readAll().split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split('\t');
+        if (f.size() == 3 && f[0] == "Longitude")
+            latAngle = f[2].toDouble();
+        if (f.size() == 3 && f[0] == "Latitude")
+            lonAngle = f[2].toDouble();
+    }
+    const double expectedLon = -40 + 12800.0 / 8000 * 0.25 * 300 * 0.5 / std::cos(25 * M_PI / 180);
+    const double lon = -(lonAngle + 90);
+    QVERIFY2(std::fabs(latAngle - -25) < 0.5, qPrintable(QString::number(latAngle)));
+    QVERIFY2(std::fabs(lon - expectedLon) < 3, qPrintable(QString::number(lon)));
+
+    // A restart at the same view and zoom places the cached tiles without asking for them.
+    QVERIFY(server.Reset());
+    QProcess again;
+    again.setProcessEnvironment(environment(home.path()));
+    again.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(again.waitForStarted(10000));
+    QVERIFY(waitForWindow("Sphaerix 4", 30000));
+    QTest::qWait(3000);
+    dragKnob();
+    QTest::qWait(6000);
+    // Nothing cached was fetched (nor stored) a second time.
+    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    QVERIFY(dump.waitForFinished(20000));
+    QSet<QString> keys;
+    for (const QJsonValue &v : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {
+        const QJsonObject r = v.toObject();
+        const QString key = QString("%1/%2/%3/%4")
+                                .arg(r["kind"].toInt())
+                                .arg(r["zoom"].toInt())
+                                .arg(r["column"].toInt())
+                                .arg(r["row"].toInt());
+        QVERIFY2(!keys.contains(key), qPrintable(key));
+        keys << key;
+    }
+    QVERIFY(keys.size() >= cached.size());
+    static const QMap<QString, int> kinds {{"hmcache", 0}, {"osmborders", 5}, {"osmlocalborders", 6},
+        {"osmroads", 3}, {"osmtrains", 4}, {"mergephysical", 1}};
+    for (const QString &t : tileRequests()) {
+        // "<word>/<zoom>/<column>/<row>.<ext>"
+        const QStringList f = t.section('.', 0, 0).split('/');
+        if (f.size() != 4 || !kinds.contains(f[0]))
+            continue;
+        const QString key = QString("%1/%2/%3/%4").arg(kinds[f[0]]).arg(f[1], f[2], f[3]);
+        QVERIFY2(!cached.contains(key), qPrintable(key));
+    }
+    again.kill();
+    again.waitForFinished(5000);
+}
+
+QTEST_MAIN(TestGlobeStart)
+#include "tst_globestart.moc"

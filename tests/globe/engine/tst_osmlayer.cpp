@@ -1,0 +1,337 @@
+// The tile layer's patches: which layers a position wants, how arriving layers complete a
+// patch and are merged, the gamma of tile pictures, the level-3 base tiles read from a
+// container written by tools/globefiles, and the pick of the patch under a pixel.
+#include "GlTestContext.h"
+
+#include "app/GlobalValues.h"
+#include "engine/COsmApi.h"
+#include "server/OsmTiles.h"
+#include "util/CDataRect.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <GL/glu.h>
+#include <cmath>
+
+namespace {
+
+void solid(CDataRect &image, int bits, std::initializer_list<int> channels, int size = 16)
+{
+    image.mWidth = image.mHeight = size;
+    image.mBits = bits;
+    const int bpp = bits / 8;
+    image.mData = new unsigned char[size_t(size) * size * bpp];
+    for (int i = 0; i < size * size; ++i) {
+        int k = 0;
+        for (int c : channels)
+            image.mData[i * bpp + k++] = (unsigned char)c;
+    }
+}
+
+// The first texel of a patch's texture.
+std::array<int, 3> texel(const SOsmPatch &patch)
+{
+    patch.Bind();
+    int w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 3 + 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return {pixels[0], pixels[1], pixels[2]};
+}
+
+int shownCount(const COsmApi &api)
+{
+    int n = 0;
+    for (int i = 0; i < COsmApi::kPatches; ++i)
+        n += api.mPatches[i].mShown ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestOsmLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void gammaTable_data();
+    void gammaTable();
+    void mergeBlendsByAlpha_data();
+    void mergeBlendsByAlpha();
+    void wantedLayersAtLevel12();
+    void layersCompleteAndMerge();
+    void baseOnlyPositionIsCorrected();
+    void baseTilesFromContainer();
+    void pickTellsEveryPatchApart();
+
+private:
+    GlTestContext mGl;
+};
+
+void TestOsmLayer::initTestCase()
+{
+    if (!mGl.Create(320, 240))
+        QFAIL(qPrintable(mGl.Error()));
+}
+
+void TestOsmLayer::gammaTable_data()
+{
+    QTest::addColumn<int>("in");
+    QTest::addColumn<int>("out");
+    const int pairs[][2] = {{0, 0}, {1, 4}, {64, 94}, {128, 155}, {200, 214}, {254, 254}, {255, 255}};
+    for (const auto &p : pairs)
+        QTest::newRow(qPrintable(QString::number(p[0]))) << p[0] << p[1];
+}
+
+void TestOsmLayer::gammaTable()
+{
+    QFETCH(int, in);
+    QFETCH(int, out);
+    QCOMPARE(int(TileGammaValue((unsigned char)in)), out);
+}
+
+void TestOsmLayer::mergeBlendsByAlpha_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("red");
+    QTest::newRow("opaque street: mean") << 255 << 0.5 << 16 << 150;
+    QTest::newRow("transparent: base stays") << 0 << 0.5 << 16 << 100;
+    QTest::newRow("opaque border: overlay") << 255 << 1.0 << 16 << 200;
+    QTest::newRow("other size: skipped") << 255 << 1.0 << 8 << 100;
+}
+
+void TestOsmLayer::mergeBlendsByAlpha()
+{
+    QFETCH(int, alpha);
+    QFETCH(double, factor);
+    QFETCH(int, size);
+    QFETCH(int, red);
+    CDataRect base, overlay;
+    solid(base, 24, {100, 10, 0});
+    solid(overlay, 32, {200, 10, 0, alpha}, size);
+    COsmApi::MergePatch(base, overlay, float(factor));
+    QCOMPARE(int(base.mData[0]), red);
+    QCOMPARE(int(base.mData[1]), 10);
+    base.FreePixels();
+    overlay.FreePixels();
+}
+
+void TestOsmLayer::wantedLayersAtLevel12()
+{
+    COsmApi api;
+    api.SetLayer(EOSMLAYER_STREETS, true);
+    api.SetLayer(EOSMLAYER_BORDERS, true);
+    std::set<SOsmTile, bool (*)(const SOsmTile &, const SOsmTile &)> keys(OsmKeyLess);
+    std::vector<SOsmTile> requests;
+    api.AddTileCandidate(0, 12, false, 2148, 1400, 0, keys, requests);
+    QCOMPARE(int(requests.size()), 4);
+    const int kinds[] = {0, 3, 5, 2};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(requests[i].mKind, kinds[i]);
+        QCOMPARE(requests[i].mLayers, 27);
+        QCOMPARE(requests[i].mZoom, 12);
+    }
+    // The coarser steps carry the base bit only; while an overlay downloads, level 12 too.
+    requests.clear();
+    api.AddTileCandidate(4, 12, false, 2148, 1400, 0, keys, requests);
+    QCOMPARE(requests.front().mLayers, int(EOSMLAYER_BASE));
+    QCOMPARE(requests.front().mX, 2148 >> 4);
+    requests.clear();
+    keys.clear();
+    api.AddTileCandidate(0, 12, true, 2148, 1400, 0, keys, requests);
+    QCOMPARE(int(requests.size()), 2);
+    QCOMPARE(requests[0].mLayers, 1 | 8);
+    QCOMPARE(requests[1].mKind, 2);
+    requests.clear();
+    api.AddTileCandidate(8, 10, false, 512, 512, 0, keys, requests); // level 2: none
+    QVERIFY(requests.empty());
+}
+
+void TestOsmLayer::layersCompleteAndMerge()
+{
+    COsmApi api;
+    api.mMode = 0;
+    api.mCurrentLevel = 12;
+    api.mOverlayLayers = EOSMLAYER_STREETS | EOSMLAYER_BORDERS;
+    const int layers = 27;
+    CDataRect base, streets, borders, profile;
+    solid(base, 24, {100, 100, 100});
+    solid(streets, 32, {255, 0, 0, 255});
+    solid(borders, 32, {0, 0, 255, 0});
+    solid(profile, 16, {0, 0});
+    api.SetTexture(&base, SOsmTile {0, 12, 2148, 1400, layers});
+    api.SetTexture(&streets, SOsmTile {3, 12, 2148, 1400, layers});
+    api.SetTexture(&borders, SOsmTile {5, 12, 2148, 1400, layers});
+    QCOMPARE(shownCount(api), 0);
+    api.SetTexture(&profile, SOsmTile {2, 12, 2148, 1400, layers});
+    QCOMPARE(shownCount(api), 1);
+    const SOsmPatch &patch = api.mPatches[0];
+    QCOMPARE(patch.mWanted, layers);
+    QCOMPARE(patch.mReceived, layers);
+    QVERIFY(!patch.mFree);
+    // The base was brightened, then the street blended in at half strength; the transparent
+    // border left it alone.
+    const int g = TileGammaValue(100);
+    const std::array<int, 3> expected {int(0.5f * g + 0.5f * 255), int(0.5f * g), int(0.5f * g)};
+    QCOMPARE(texel(patch), expected);
+    // The completing layer was the elevation: no placement correction.
+    STileRect exact = TileRect(SOsmTile {0, 12, 2148, 1400, 0});
+    QCOMPARE(patch.GetGeoReference().mEast, exact.mEast);
+    // The slot went back to the pool; a second position finds a free one.
+    QCOMPARE(api.FindAddPatch(SOsmTile {0, 12, 1, 1, 1}), &api.mSlots[0]);
+    QVERIFY(api.IsTileShown(SOsmTile {0, 12, 2148, 1400, layers}));
+    QVERIFY(!api.IsTileShown(SOsmTile {0, 12, 2148, 1400, 1}));
+    base.FreePixels();
+    streets.FreePixels();
+    borders.FreePixels();
+    profile.FreePixels();
+}
+
+void TestOsmLayer::baseOnlyPositionIsCorrected()
+{
+    for (int mode : {0, 1}) {
+        COsmApi api;
+        api.mMode = mode;
+        api.mCurrentLevel = 5;
+        CDataRect base;
+        solid(base, 24, {50, 60, 70});
+        api.SetTexture(&base, SOsmTile {mode, 5, 17, 10, EOSMLAYER_BASE});
+        QCOMPARE(shownCount(api), 1);
+        STileRect r = TileRect(SOsmTile {mode, 5, 17, 10, 0});
+        CorrectTileRect(r, 5, mode);
+        QCOMPARE(api.mPatches[0].GetGeoReference().mEast, r.mEast);
+        QCOMPARE(api.mPatches[0].GetGeoReference().mNorth, r.mNorth);
+        // A base of the other server is not taken.
+        CDataRect other;
+        solid(other, 24, {1, 2, 3});
+        api.SetTexture(&other, SOsmTile {1 - mode, 5, 18, 10, EOSMLAYER_BASE});
+        QCOMPARE(shownCount(api), 1);
+        base.FreePixels();
+        other.FreePixels();
+    }
+}
+
+void TestOsmLayer::baseTilesFromContainer()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("daten/OsmTilesLevel3");
+    // Three JFIF tiles made by ImageMagick, packed by our independent container writer.
+    QString segments;
+    const int cells[][2] = {{0, 0}, {4, 3}, {7, 7}};
+    for (const auto &c : cells) {
+        const QString file = dir.filePath(QString("t%1_%2.jpg").arg(c[0]).arg(c[1]));
+        QCOMPARE(QProcess::execute("convert", {"-size", "256x256", "xc:rgb(200,40,20)", file}), 0);
+        segments += QString("%1{\"xs\": %2, \"ys\": %3, \"file\": \"%4\"}")
+                        .arg(segments.isEmpty() ? "" : ",")
+                        .arg(c[0])
+                        .arg(c[1])
+                        .arg(file);
+    }
+    const QString spec = dir.filePath("spec.json");
+    QFile f(spec);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QString("{\"bits\": 6, \"type\": 0, \"level\": 3, \"xshift\": 0, \"yshift\": 0, "
+                    "\"segments\": [%1]}")
+                .arg(segments)
+                .toUtf8());
+    f.close();
+    QCOMPARE(QProcess::execute("python3",
+                 {SOURCE_DIR "/tools/globefiles/globefiles.py", "scont-write",
+                     dir.filePath("daten/OsmTilesLevel3/0_3_0_0.scont"), spec}),
+        0);
+
+    COsmApi api;
+    api.SetDataFolder(dir.path().toStdString() + "/");
+    api.LoadBaseTiles(); // mode 8: no base imagery chosen yet
+    QVERIFY(!api.mBasePatches);
+    api.SetMode(0);
+    api.LoadBaseTiles();
+    QVERIFY(api.mBasePatches);
+    int shown = 0;
+    for (int i = 0; i < COsmApi::kBasePatches; ++i)
+        shown += api.mBasePatches[i].mShown ? 1 : 0;
+    QCOMPARE(shown, 3);
+    QCOMPARE(api.mBasePatches[1].mTile.mX, 4);
+    QCOMPARE(api.mBasePatches[1].mTile.mY, 3);
+    const std::array<int, 3> c = texel(api.mBasePatches[1]);
+    QVERIFY(std::abs(c[0] - TileGammaValue(200)) <= 3);
+    // The relief container is missing: a mode switch leaves the level-3 positions empty.
+    api.SetMode(1);
+    QVERIFY(!api.mBasePatches);
+    api.LoadBaseTiles();
+    QVERIFY(!api.mBasePatches[0].mShown);
+}
+
+void TestOsmLayer::pickTellsEveryPatchApart()
+{
+    // Two patches whose numbers lie beyond 255, drawn side by side and picked by pixel: each is
+    // found (once their numbers shared the colour of patches 256 earlier).
+    GlobalSetWindowSize(float(mGl.Width()), float(mGl.Height()));
+    GlobalSetPanelHeight(0);
+    unsigned int code = 0;
+    {
+        std::vector<unsigned char> pixels(256 * 256 * 3);
+        for (int r = 0; r < 256; ++r)
+            for (int c = 0; c < 256; ++c) {
+                pixels[size_t(r * 256 + c) * 3] = (unsigned char)r;
+                pixels[size_t(r * 256 + c) * 3 + 1] = (unsigned char)c;
+                pixels[size_t(r * 256 + c) * 3 + 2] = 0;
+            }
+        glGenTextures(1, &code);
+        glBindTexture(GL_TEXTURE_2D, code);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    COsmApi api;
+    api.mMode = 0;
+    api.mCurrentLevel = 2;
+    api.mPickLevel = 2;
+    SetOsmClipRange(2);
+    const int numbers[2] = {300, 1000};
+    for (int i = 0; i < 2; ++i) {
+        SOsmPatch &p = api.mPatches[numbers[i]];
+        CDataRect image;
+        solid(image, 24, {90, 90, 90});
+        p.mTile = SOsmTile {0, 2, 2 + i, 1, 1};
+        const STileRect r = TileRect(p.mTile);
+        SGeoReference g;
+        g.mNorth = r.mNorth;
+        g.mSouth = r.mSouth;
+        g.mEast = r.mEast;
+        g.mWest = r.mWest;
+        p.InitFromImage(g, image, nullptr, 1.0f, 2);
+        image.FreePixels();
+        p.mShown = true;
+        p.mFree = false;
+    }
+    mGl.Perspective(45, 100);
+    const double lons[2] = {45, 135};
+    for (int i = 0; i < 2; ++i) {
+        const double lon = lons[i] * M_PI / 180, lat = 30 * M_PI / 180;
+        double wx = 0, wy = 0;
+        QVERIFY(mGl.Project(-25 * std::cos(lat) * std::cos(lon), 25 * std::sin(lat),
+            25 * std::cos(lat) * std::sin(lon), &wx, &wy));
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        QVERIFY(api.PickPixel(code, int(wx), int(wy), rgba));
+        QCOMPARE(api.PatchOfPick(rgba), &api.mPatches[numbers[i]]);
+        QVERIFY(std::abs(int(rgba[1]) - 128) <= 8); // half way across the 90-degree tile
+    }
+    unsigned char corner[4] = {1, 1, 1, 1};
+    api.PickPixel(code, 1, 1, corner);
+    QVERIFY(!api.PatchOfPick(corner));
+    glDeleteTextures(1, &code);
+}
+
+QTEST_MAIN(TestOsmLayer)
+#include "tst_osmlayer.moc"
