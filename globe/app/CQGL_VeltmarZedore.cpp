@@ -47,8 +47,8 @@ bool gConfigReadOk = false;
 const unsigned kDefaultAtlasCode = 10;
 
 // Saved engine flags in their collection order (17 is listed twice and stored once).
-const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24,
-    25, 26, 27, 28, 29, 30, 31, 32, 42, 43, 44, 41, 40, 46};
+const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24, 25,
+    26, 27, 28, 29, 30, 31, 32, 42, 43, 44, 41, 40, 46};
 
 bool fileExists(const char *name)
 {
@@ -200,8 +200,8 @@ void CQGL_VeltmarZedore::InitTranslator(const char *language)
 {
     if (!gTranslator)
         gTranslator = new QTranslator(this);
-    const bool loaded
-        = gTranslator->load(QString("daten/translations/qt_") + QString::fromLatin1(language) + ".qm");
+    const bool loaded = gTranslator->load(
+        QString("daten/translations/qt_") + QString::fromLatin1(language) + ".qm");
     if (loaded && !gTranslatorInstalled) {
         QCoreApplication::installTranslator(gTranslator);
         gTranslatorInstalled = true;

@@ -172,9 +172,7 @@ void CQGL_VeltmarZedore::StartLoginMode()
 void CQGL_VeltmarZedore::Draw()
 {
     switch (mAppMode) {
-    case EAPPMODE_VOID:
-        ShowMessageBox("mAppMode=VOID");
-        std::exit(0);
+    case EAPPMODE_VOID: ShowMessageBox("mAppMode=VOID"); std::exit(0);
     case EAPPMODE_STARTSCREEN: DrawStartScreen(); break;
     case EAPPMODE_ENDDIALOG: DrawEndDialog(); break;
     case EAPPMODE_TEST: DrawTest(); break;
@@ -323,8 +321,8 @@ void CQGL_VeltmarZedore::DrawRunMode()
             if (mOverviewVisible && !mNightViewOn && mNavi) {
                 StartPerspectiveView(0.001f, 100);
                 glDisable(GL_FOG);
-                mNavi->Draw(float(mEngine->mLatAngle), float(mEngine->mLonAngle),
-                    float(mEngine->mHeading));
+                mNavi->Draw(
+                    float(mEngine->mLatAngle), float(mEngine->mLonAngle), float(mEngine->mHeading));
                 StartProjectionView();
             }
         }

@@ -9,6 +9,7 @@
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtStandardDialog.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
@@ -134,8 +135,9 @@ void CQGL_VeltmarZedore::CheckNewVersion()
     box.exec();
     if (box.clickedButton() != yes)
         return;
-    const std::string &link
-        = mLanguage == ELANGUAGE_ENGLISH && !mEngine->mLink2.empty() ? mEngine->mLink2 : mEngine->mLink;
+    const std::string &link = mLanguage == ELANGUAGE_ENGLISH && !mEngine->mLink2.empty()
+        ? mEngine->mLink2
+        : mEngine->mLink;
     const QUrl url(QString::fromStdString(link));
     // Only web addresses are handed to the desktop.
     if (url.scheme() == "http" || url.scheme() == "https")
@@ -166,12 +168,26 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         mNetworkMaps->ConnectToServer(mServerHost2, "");
         mMapsXml->mSingleMapHost = ServerSettings().mCatalogueHost;
         CheckNewVersion();
+        CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
     }
     int value = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &value) && value == 0 && HasDocumentArgument()
         && LoadTpxMapfile(FirstArgument().c_str()))
         ClearFirstArgument();
+}
+
+// Caches of a server version that changed are stale; removal failures only leave old files.
+void CQGL_VeltmarZedore::CleanCachesByVersion()
+{
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    if (!mEngine->CacheVersionTest(folders, files))
+        return;
+    for (const std::string &file : files)
+        RemoveFile(file);
+    for (const std::string &folder : folders)
+        RemoveFolderTree(folder, 1);
 }
 
 void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)

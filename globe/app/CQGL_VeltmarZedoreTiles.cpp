@@ -32,8 +32,8 @@ void CQGL_VeltmarZedore::GetOsmSegment()
     SetOsmClipRange(z);
     // Overlays wait while a map overlay segment is being downloaded.
     const bool busy = false;
-    mEngine->CollectOsmTiles(
-        mEngine->GetOsmMode(), z, mEngine->mFrontLong, mEngine->mFrontLati, mOsmQueue.Requests(), busy);
+    mEngine->CollectOsmTiles(mEngine->GetOsmMode(), z, mEngine->mFrontLong, mEngine->mFrontLati,
+        mOsmQueue.Requests(), busy);
     UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);
     mEngine->StartTileLoadBar(float(mOsmQueue.Requests().size()));
     mEngine->TownNetSegment();

@@ -323,8 +323,8 @@ public:
 
     // Tile layer: tile choice, received and cached tiles, drawing and picking
     // (CG3D_EngineOsm.cpp).
-    void CollectOsmTiles(int server, int zoom, double lon, double lat,
-        std::deque<SOsmTile> &requests, bool busy);
+    void CollectOsmTiles(
+        int server, int zoom, double lon, double lat, std::deque<SOsmTile> &requests, bool busy);
     void SetOsmTile(const char *data, int size, const SOsmTile &tile, int contentType);
     void SetOsmTileFile(const std::string &path, long long offset, int size, const SOsmTile &tile);
     void SetOsmTileFileNotEmpty(

@@ -24,10 +24,10 @@ void CG3D_Engine::SetFlag(int number, bool on)
     // Borders, local borders, roads and railways are layers of the street-map tiles too.
     if (mOsmApi) {
         const int layer = number == 10 ? EOSMLAYER_BORDERS
-            : number == 11            ? EOSMLAYER_LOCALBORDERS
-            : number == 12            ? EOSMLAYER_STREETS
-            : number == 16            ? EOSMLAYER_RAILWAYS
-                                      : 0;
+            : number == 11             ? EOSMLAYER_LOCALBORDERS
+            : number == 12             ? EOSMLAYER_STREETS
+            : number == 16             ? EOSMLAYER_RAILWAYS
+                                       : 0;
         if (layer)
             mOsmApi->SetLayer(layer, on);
     }

@@ -2,6 +2,7 @@
 // town search, received file lists, the file check of legend pictures and the dump of an
 // unexpected message; and the cache version test.
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 
 #include "app/MessageBoxes.h"
 #include "app/TraceHooks.h"
@@ -205,7 +206,9 @@ bool CG3D_Engine::CacheVersionTest(
     if (texturesChanged) {
         for (const char *name : {"osmcache.idx", "osmcache.dat"})
             QFile::remove(localPath(mPaths.mOsmCacheDir + kPathSeparator + name));
-        OsmClearCache();
+        // The tile cache opens its files anew, so its loaded index goes with them.
+        if (mOsmApi)
+            mOsmApi->InitCache(mPaths.mOsmCacheDir, true);
     }
     if (mapsChanged)
         folders.push_back(mPaths.mVeltmarMapsDir);

@@ -40,8 +40,8 @@ std::string readRange(const std::string &path, long long offset, int size)
 bool decodeFromMemory(const std::string &bytes, bool png, CDataRect &out)
 {
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()),
-            png ? "PNG" : "JPEG"))
+    if (!image.loadFromData(
+            reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()), png ? "PNG" : "JPEG"))
         return false;
     const bool alpha = png && image.hasAlphaChannel();
     image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
@@ -51,8 +51,8 @@ bool decodeFromMemory(const std::string &bytes, bool png, CDataRect &out)
     out.mBits = bpp * 8;
     out.mData = new unsigned char[size_t(out.mWidth) * size_t(out.mHeight) * size_t(bpp)];
     for (int y = 0; y < out.mHeight; ++y)
-        std::memcpy(out.mData + size_t(y) * size_t(out.mWidth) * size_t(bpp), image.constScanLine(y),
-            size_t(out.mWidth) * size_t(bpp));
+        std::memcpy(out.mData + size_t(y) * size_t(out.mWidth) * size_t(bpp),
+            image.constScanLine(y), size_t(out.mWidth) * size_t(bpp));
     return true;
 }
 
@@ -106,7 +106,8 @@ void CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
     if (!mOsmApi || tile.mZoom > mOsmApi->mCurrentLevel)
         return;
     if (contentType == ECONTENT_JPEG
-        && !IsJfifHeader(reinterpret_cast<const unsigned char *>(data), size_t(size > 0 ? size : 0)))
+        && !IsJfifHeader(
+            reinterpret_cast<const unsigned char *>(data), size_t(size > 0 ? size : 0)))
         return;
     const int64_t offset = mOsmApi->AddToCache(tile, data, size);
     if (offset >= 0)
@@ -251,8 +252,8 @@ bool CG3D_Engine::HasOsmOverlays() const
 {
     return mOsmApi
         && (mOsmApi->mOverlayLayers
-               & (EOSMLAYER_STREETS | EOSMLAYER_RAILWAYS | EOSMLAYER_BORDERS
-                   | EOSMLAYER_LOCALBORDERS));
+            & (EOSMLAYER_STREETS | EOSMLAYER_RAILWAYS | EOSMLAYER_BORDERS
+                | EOSMLAYER_LOCALBORDERS));
 }
 
 void CG3D_Engine::ToggleOsmOutlines()

@@ -264,8 +264,8 @@ void COsmApi::SetTexture(CDataRect *image, const SOsmTile &tile)
     CorrectTileRect(rect, slot->mTile.mZoom, tile.mKind);
 
     patch->DeleteData();
-    const CDataRect *profile = (slot->mReceived & EOSMLAYER_PROFILE)
-            && slot->mImages[SOsmSlot::PROFILE].mData
+    const CDataRect *profile
+        = (slot->mReceived & EOSMLAYER_PROFILE) && slot->mImages[SOsmSlot::PROFILE].mData
         ? &slot->mImages[SOsmSlot::PROFILE]
         : nullptr;
     patch->InitFromImage(
@@ -343,7 +343,8 @@ void COsmApi::LoadBaseTiles()
     if (mBasePatches || mMode == 8)
         return;
     const std::string file = mDataFolder
-        + (mMode == 1 ? "daten/OsmTilesLevel3/1_3_0_0.scont" : "daten/OsmTilesLevel3/0_3_0_0.scont");
+        + (mMode == 1 ? "daten/OsmTilesLevel3/1_3_0_0.scont"
+                      : "daten/OsmTilesLevel3/0_3_0_0.scont");
     mBasePatches.reset(new SOsmPatch[kBasePatches]);
     int next = 0;
     for (int row = 0; row < 8; ++row)

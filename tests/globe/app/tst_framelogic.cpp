@@ -96,11 +96,14 @@ void TestFrameLogic::programFolder_data()
 {
     QTest::addColumn<QString>("argv0");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("relative") << "build/Sphaerix/sphaerix" << "build/Sphaerix/";
-    QTest::newRow("absolute") << "/opt/Sphaerix/sphaerix" << "/opt/Sphaerix/";
+    QTest::newRow("relative") << "build/Sphaerix/sphaerix"
+                              << "build/Sphaerix/";
+    QTest::newRow("absolute") << "/opt/Sphaerix/sphaerix"
+                              << "/opt/Sphaerix/";
     QTest::newRow("backslash first") << "c:\\Programme\\Sphaerix/x\\sphaerix.exe"
                                      << "c:\\Programme\\Sphaerix/x\\";
-    QTest::newRow("bare name") << "sphaerix" << "sphaerix";
+    QTest::newRow("bare name") << "sphaerix"
+                               << "sphaerix";
 }
 
 void TestFrameLogic::programFolder()
@@ -125,11 +128,13 @@ void TestFrameLogic::handOverReachesTheRunningInstance()
 
 void TestFrameLogic::handOverRefusesOversizeArguments()
 {
-    const QString name = QStringLiteral("tst-handover-big-%1").arg(QCoreApplication::applicationPid());
+    const QString name
+        = QStringLiteral("tst-handover-big-%1").arg(QCoreApplication::applicationPid());
     CInstanceHandOver first;
     QVERIFY(!first.OtherInstanceRunning(name));
     QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
-    QVERIFY(!CInstanceHandOver::SendArgument(name, QByteArray(CInstanceHandOver::kMaxMessage, 'a')));
+    QVERIFY(
+        !CInstanceHandOver::SendArgument(name, QByteArray(CInstanceHandOver::kMaxMessage, 'a')));
     QVERIFY(!CInstanceHandOver::SendArgument(name, "two\nlines"));
     // A peer that sends an endless line is cut off without a hand-over.
     QLocalSocket raw;

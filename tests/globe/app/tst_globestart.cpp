@@ -48,7 +48,8 @@ qulonglong waitForWindow(const QString &title, int ms)
 QRect windowRect(qulonglong id)
 {
     QRect r;
-    for (const QString &line : xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
+    for (const QString &line :
+        xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
         const QStringList kv = line.split('=');
         if (kv.size() != 2)
             continue;
@@ -135,9 +136,12 @@ void TestGlobeStart::failedStartChecks_data()
 {
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no daten") << "nodaten" << "Ordner nicht gefunden:daten|Fehler beim Laden der QSS";
-    QTest::newRow("OpenGL 2.0") << "gl20" << "OpenGL Version 2.0 nicht ausreichend";
-    QTest::newRow("no style sheet") << "noqss" << "Fehler beim Laden der QSS .";
+    QTest::newRow("no daten") << "nodaten"
+                              << "Ordner nicht gefunden:daten|Fehler beim Laden der QSS";
+    QTest::newRow("OpenGL 2.0") << "gl20"
+                                << "OpenGL Version 2.0 nicht ausreichend";
+    QTest::newRow("no style sheet") << "noqss"
+                                    << "Fehler beim Laden der QSS .";
 }
 
 void TestGlobeStart::failedStartChecks()
@@ -153,7 +157,8 @@ void TestGlobeStart::failedStartChecks()
         QVERIFY(QFile::link(kProgramDir + "/daten", dir + "/daten"));
     } else if (variant == "noqss") {
         QDir().mkpath(dir + "/daten");
-        for (const QString &name : QDir(kProgramDir + "/daten").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        for (const QString &name :
+            QDir(kProgramDir + "/daten").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             if (name != "Stylesheets")
                 QVERIFY(QFile::link(kProgramDir + "/daten/" + name, dir + "/daten/" + name));
     }
@@ -252,7 +257,8 @@ void TestGlobeStart::wholeStartAgainstStandIn()
 
     // A drag of 300 pixels to the left turns the globe by h / 8000 * 0.25 * 300 * 0.5 / cos(lat)
     // degrees eastwards: about 66 degrees at 12800 km, to 26 E over the Sahara.
-    xdo({"mousemove", QString::number(centre.x() + 150), QString::number(centre.y()), "mousedown", "1"});
+    xdo({"mousemove", QString::number(centre.x() + 150), QString::number(centre.y()), "mousedown",
+        "1"});
     QTest::qWait(200);
     xdo({"mousemove", QString::number(centre.x() - 150), QString::number(centre.y())});
     QTest::qWait(200);
@@ -308,10 +314,14 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     }
 
     // Closing asks first (end dialog); closing again ends the program and writes the view.
-    QCOMPARE(QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}), 0);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
     QTest::qWait(1000);
     QCOMPARE(globe.state(), QProcess::Running);
-    QCOMPARE(QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}), 0);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
     QVERIFY(globe.waitForFinished(15000));
     QCOMPARE(globe.exitCode(), 0);
     QFile settings(user + "/settings/settings3.txt");
@@ -354,8 +364,8 @@ void TestGlobeStart::wholeStartAgainstStandIn()
         keys << key;
     }
     QVERIFY(keys.size() >= cached.size());
-    static const QMap<QString, int> kinds {{"hmcache", 0}, {"osmborders", 5}, {"osmlocalborders", 6},
-        {"osmroads", 3}, {"osmtrains", 4}, {"mergephysical", 1}};
+    static const QMap<QString, int> kinds {{"hmcache", 0}, {"osmborders", 5},
+        {"osmlocalborders", 6}, {"osmroads", 3}, {"osmtrains", 4}, {"mergephysical", 1}};
     for (const QString &t : tileRequests()) {
         // "<word>/<zoom>/<column>/<row>.<ext>"
         const QStringList f = t.section('.', 0, 0).split('/');

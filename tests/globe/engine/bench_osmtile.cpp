@@ -25,8 +25,8 @@ int main(int argc, char **argv)
         directdecode::fail(gl.Error().toStdString());
     QTemporaryDir dir;
     const QString jpg = dir.filePath("tile.jpg");
-    if (QProcess::execute("convert", {"-size", "256x256", "plasma:fractal", "-seed", "7", "-quality",
-                              "85", jpg})
+    if (QProcess::execute(
+            "convert", {"-size", "256x256", "plasma:fractal", "-seed", "7", "-quality", "85", jpg})
         != 0)
         directdecode::fail("convert");
     QFile f(jpg);

@@ -84,7 +84,8 @@ void TestOsmLayer::gammaTable_data()
 {
     QTest::addColumn<int>("in");
     QTest::addColumn<int>("out");
-    const int pairs[][2] = {{0, 0}, {1, 4}, {64, 94}, {128, 155}, {200, 214}, {254, 254}, {255, 255}};
+    const int pairs[][2]
+        = {{0, 0}, {1, 4}, {64, 94}, {128, 155}, {200, 214}, {254, 254}, {255, 255}};
     for (const auto &p : pairs)
         QTest::newRow(qPrintable(QString::number(p[0]))) << p[0] << p[1];
 }
@@ -290,7 +291,8 @@ void TestOsmLayer::pickTellsEveryPatchApart()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     COsmApi api;

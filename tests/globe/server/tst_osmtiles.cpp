@@ -38,7 +38,8 @@ QJsonDocument runJson(const QString &program, const QStringList &args, const QSt
 
 QJsonArray cacheDump(const QString &folder)
 {
-    return runJson("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", folder})
+    return runJson(
+        "python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", folder})
         .array();
 }
 
@@ -123,10 +124,11 @@ void TestOsmTiles::tileIdsAgreeWithTilebelt()
     QJsonArray in;
     for (const P &p : points)
         in.append(QJsonArray {p.lon, p.lat, p.zoom});
-    const QString script = "const t=require('@mapbox/tilebelt');"
-                           "const a=JSON.parse(process.argv[1]);"
-                           "console.log(JSON.stringify(a.map(p=>{const c=t.pointToTile(p[0],p[1],p[2]);"
-                           "return [c, t.tileToBBOX(c)];})));";
+    const QString script
+        = "const t=require('@mapbox/tilebelt');"
+          "const a=JSON.parse(process.argv[1]);"
+          "console.log(JSON.stringify(a.map(p=>{const c=t.pointToTile(p[0],p[1],p[2]);"
+          "return [c, t.tileToBBOX(c)];})));";
     const QJsonArray out
         = runJson("node", {"-e", script, QString::fromUtf8(QJsonDocument(in).toJson())}, oracles)
               .array();
@@ -160,7 +162,8 @@ void TestOsmTiles::neighbourhoodTables()
         QCOMPARE(t->front(), std::make_pair(0, 0));
         for (size_t i = 1; i < t->size(); ++i) {
             const auto &a = (*t)[i - 1], &b = (*t)[i];
-            QVERIFY(a.first * a.first + a.second * a.second <= b.first * b.first + b.second * b.second);
+            QVERIFY(
+                a.first * a.first + a.second * a.second <= b.first * b.first + b.second * b.second);
         }
     }
 }
@@ -323,7 +326,8 @@ void TestOsmTiles::asterNames()
 {
     QCOMPARE(QString::fromStdString(AsterFileName(11.5, 47.3)), QString("ASTGTM2_N47E011_dem.tif"));
     QCOMPARE(QString::fromStdString(AsterFileName(-0.5, -0.5)), QString("ASTGTM2_S01W001_dem.tif"));
-    QCOMPARE(QString::fromStdString(AsterFileName(-120.2, 5.0)), QString("ASTGTM2_N05W121_dem.tif"));
+    QCOMPARE(
+        QString::fromStdString(AsterFileName(-120.2, 5.0)), QString("ASTGTM2_N05W121_dem.tif"));
 }
 
 void TestOsmTiles::pacingSendsOnePerTickAtMostEight()
