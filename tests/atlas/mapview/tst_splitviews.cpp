@@ -301,7 +301,7 @@ private slots:
         PaintItemManager *drawing = control()->viewOne()->drawingController();
         QPainterPath line(QPointF(100, 100));
         line.lineTo(300, 220);
-        drawing->createPathItem(line, 1, false, false);
+        drawing->createPathItem(line, 1, true, false);
         QCOMPARE(drawing->itemList().size(), 1);
 
         QDomDocument document;
