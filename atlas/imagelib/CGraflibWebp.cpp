@@ -15,7 +15,8 @@ namespace {
 // Sizes a container may declare: positive and within the record's 32-bit block size.
 bool plausibleSize(int32_t w, int32_t h, int bytesPerPixel)
 {
-    return w > 0 && h > 0 && int64_t(w) * h * bytesPerPixel <= INT_MAX;
+    // Divide rather than multiply: two 31-bit sides times four overflow 64 bits.
+    return w > 0 && h > 0 && bytesPerPixel > 0 && int64_t(w) * h <= INT_MAX / bytesPerPixel;
 }
 
 } // namespace
