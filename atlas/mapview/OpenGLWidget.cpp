@@ -8,6 +8,14 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, Qt::WindowFlags flags)
 {
 }
 
+// The base class destroys the context after this part of the object is gone; the slot must
+// not be called on what is then only a QOpenGLWidget.
+OpenGLWidget::~OpenGLWidget()
+{
+    if (QOpenGLContext *c = context())
+        disconnect(c, nullptr, this, nullptr);
+}
+
 void OpenGLWidget::initializeGL()
 {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,

@@ -8,6 +8,7 @@ class OpenGLWidget : public QOpenGLWidget
     Q_OBJECT
 public:
     explicit OpenGLWidget(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~OpenGLWidget() override;
 
 protected:
     void initializeGL() override;
