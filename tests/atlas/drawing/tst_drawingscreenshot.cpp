@@ -29,26 +29,6 @@ private slots:
     void sampleMapWithDrawings();
 };
 
-namespace {
-
-QImage drawn(MainGraphicsView &view)
-{
-    OpenGLWidget *gl = view.glViewport();
-    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
-    view.viewport()->update();
-    if (!swapped.wait(5000))
-        return QImage();
-    gl->makeCurrent();
-    const QSize size = gl->size() * gl->devicePixelRatioF();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->context()->functions()->glReadPixels(
-        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->doneCurrent();
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
-
-} // namespace
-
 void TestDrawingScreenshot::sampleMapWithDrawings()
 {
     const QString idx
@@ -66,7 +46,8 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     scene.setMap(idx, false);
     scene.setFitFlag(true);
-    for (int i = 0; i < 400 && (scene.hasPendingTiles() || drawn(view).isNull()); ++i)
+    for (int i = 0; i < 400 && (scene.hasPendingTiles() || mapviewtest::drawnPixels(view).isNull());
+         ++i)
         QTest::qWait(5);
     {
         PaintItemManager controller;
@@ -98,7 +79,7 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
         QCOMPARE(controller.snapshotList().size(), 1);
         QTest::qWait(600); // fade-ins end
 
-        const QImage shot = drawn(view);
+        const QImage shot = mapviewtest::drawnPixels(view);
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/drawing-screenshot.png")));
         // The snapshot's buttons and the red total label are on the screen.

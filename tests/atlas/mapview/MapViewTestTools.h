@@ -5,11 +5,16 @@
 #include "../../TestTools.h"
 
 #include "imagelib/ImagePyramid.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/OpenGLWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSignalSpy>
 #include <QString>
 #include <QSurfaceFormat>
 #include <QtEndian>
@@ -29,6 +34,23 @@ inline void useProgramOpenGL()
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
+}
+
+// Repaints the view and reads back what its GL viewport drew; null when no frame came.
+inline QImage drawnPixels(MainGraphicsView &view)
+{
+    OpenGLWidget *gl = view.glViewport();
+    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+    view.viewport()->update();
+    if (!swapped.wait(5000))
+        return QImage();
+    gl->makeCurrent();
+    const QSize size = gl->size() * gl->devicePixelRatioF();
+    QImage image(size, QImage::Format_RGBA8888);
+    gl->context()->functions()->glReadPixels(
+        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    gl->doneCurrent();
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
 inline QString makePyramidTool()

@@ -42,21 +42,7 @@ struct MapWindow
     }
 
     // Repaints and reads back what the view drew.
-    QImage drawn()
-    {
-        OpenGLWidget *gl = view.glViewport();
-        QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
-        view.viewport()->update();
-        if (!swapped.wait(5000))
-            return QImage();
-        gl->makeCurrent();
-        const QSize size = gl->size() * gl->devicePixelRatioF();
-        QImage image(size, QImage::Format_RGBA8888);
-        gl->context()->functions()->glReadPixels(
-            0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        gl->doneCurrent();
-        return image.mirrored().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage drawn() { return mapviewtest::drawnPixels(view); }
 
     // Draws until no tile of the drawn level waits any more; between frames the idle loading
     // runs with whatever context `between` leaves current (none by default).
