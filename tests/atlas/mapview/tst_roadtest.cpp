@@ -1,6 +1,8 @@
 // The program's own start-up, in this process, on a copy of the sample edition with the
 // edition remembered; then the opening road of maps through the view control, and a drag and
 // a wheel on the Germany map, with two screenshots left in build/tests.
+#include "ProgramTestMain.h"
+
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
@@ -246,51 +248,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // Folders of this run; the data folder holds a copy of the sample edition.
-    QTemporaryDir root;
-    for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
-        QDir().mkpath(root.filePath(QLatin1String(sub)));
-    QFile::setPermissions(root.filePath("runtime"),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QProcess::execute(QStringLiteral("cp"),
-            {"-r", QStringLiteral(BUILD_DIR "/sampledata/."), root.filePath("shared/Kartovia")})
-        != 0)
-        return 2;
-    qputenv("HOME", root.filePath("home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
-    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
-    qputenv("QT_FONT_DPI", "96");
-    // The program's own German texts.
-    qunsetenv("LANGUAGE");
-    qputenv("LC_ALL", "de_DE.UTF-8");
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    auto *application = new ZRApplication({}, argc, argv);
-    application->setScale(1.0);
-    // The remembered edition, a federal state, and no content server to wait for.
-    Settings(QStringLiteral("produktmanager")).setValue(QStringLiteral("id"), "900100");
-    Settings(QStringLiteral("optionen"))
-        .setValue(QStringLiteral("contentserver"), "http://127.0.0.1:1");
-    Settings(QStringLiteral("optionen/plattform")).setValue(QStringLiteral("bundesland"), "Berlin");
-    application->initialize();
-
-    tst_RoadTest test;
-    test.root = &root;
-    int result = 1;
-    // The test starts once the event loop runs, after the start-up has begun.
-    QObject::connect(application, &Application::signalRunning, application, [&] {
-        QTimer::singleShot(0, [&] {
-            result = QTest::qExec(&test, argc, argv);
-            application->exitWithoutQuestion = true;
-            application->plattform()->slotExitApplication();
-        });
-    });
-    application->exec();
-    delete application;
-    return result;
+    return mapviewtest::runInProgram<tst_RoadTest>(argc, argv);
 }
 
 #include "tst_roadtest.moc"

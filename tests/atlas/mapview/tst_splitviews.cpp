@@ -3,6 +3,7 @@
 // side by side with coupled wheel steps, the view section of scene documents and the time
 // slider of the blend group. Screenshots are left in build/tests.
 #include "../../TestTools.h"
+#include "ProgramTestMain.h"
 
 #include "annotation/AbstractContent.h"
 #include "catalogue/Map.h"
@@ -367,47 +368,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir root;
-    for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
-        QDir().mkpath(root.filePath(QLatin1String(sub)));
-    QFile::setPermissions(root.filePath("runtime"),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QProcess::execute(QStringLiteral("cp"),
-            {"-r", QStringLiteral(BUILD_DIR "/sampledata/."), root.filePath("shared/Kartovia")})
-        != 0)
-        return 2;
-    qputenv("HOME", root.filePath("home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
-    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
-    qputenv("QT_FONT_DPI", "96");
-    qunsetenv("LANGUAGE");
-    qputenv("LC_ALL", "de_DE.UTF-8");
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    auto *application = new ZRApplication({}, argc, argv);
-    application->setScale(1.0);
-    Settings(QStringLiteral("produktmanager")).setValue(QStringLiteral("id"), "900100");
-    Settings(QStringLiteral("optionen"))
-        .setValue(QStringLiteral("contentserver"), "http://127.0.0.1:1");
-    Settings(QStringLiteral("optionen/plattform")).setValue(QStringLiteral("bundesland"), "Berlin");
-    application->initialize();
-
-    tst_SplitViews test;
-    test.root = &root;
-    int result = 1;
-    QObject::connect(application, &Application::signalRunning, application, [&] {
-        QTimer::singleShot(0, [&] {
-            result = QTest::qExec(&test, argc, argv);
-            application->exitWithoutQuestion = true;
-            application->plattform()->slotExitApplication();
-        });
-    });
-    application->exec();
-    delete application;
-    return result;
+    return mapviewtest::runInProgram<tst_SplitViews>(argc, argv);
 }
 
 #include "tst_splitviews.moc"

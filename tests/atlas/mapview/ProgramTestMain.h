@@ -1,0 +1,68 @@
+// Runs a test class inside the program itself, started on a copy of the sample edition in
+// folders of its own, once the program's event loop runs.
+#pragma once
+
+#include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace mapviewtest {
+
+// Test needs a member `QTemporaryDir *root`, the folders of this run.
+template <class Test> int runInProgram(int argc, char **argv)
+{
+    // Folders of this run; the data folder holds a copy of the sample edition.
+    QTemporaryDir root;
+    for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
+        QDir().mkpath(root.filePath(QLatin1String(sub)));
+    QFile::setPermissions(root.filePath("runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QProcess::execute(QStringLiteral("cp"),
+            {"-r", QStringLiteral(BUILD_DIR "/sampledata/."), root.filePath("shared/Kartovia")})
+        != 0)
+        return 2;
+    qputenv("HOME", root.filePath("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
+    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
+    qputenv("QT_FONT_DPI", "96");
+    // The program's own German texts.
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    auto *application = new ZRApplication({}, argc, argv);
+    application->setScale(1.0);
+    // The remembered edition, a federal state, and no content server to wait for.
+    Settings(QStringLiteral("produktmanager")).setValue(QStringLiteral("id"), "900100");
+    Settings(QStringLiteral("optionen"))
+        .setValue(QStringLiteral("contentserver"), "http://127.0.0.1:1");
+    Settings(QStringLiteral("optionen/plattform")).setValue(QStringLiteral("bundesland"), "Berlin");
+    application->initialize();
+
+    Test test;
+    test.root = &root;
+    int result = 1;
+    // The test starts once the event loop runs, after the start-up has begun.
+    QObject::connect(application, &Application::signalRunning, application, [&] {
+        QTimer::singleShot(0, [&] {
+            result = QTest::qExec(&test, argc, argv);
+            application->exitWithoutQuestion = true;
+            application->plattform()->slotExitApplication();
+        });
+    });
+    application->exec();
+    delete application;
+    return result;
+}
+
+} // namespace mapviewtest
