@@ -10,4 +10,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build build -j "${BUILD_JOBS:-$(nproc)}"
+# BUILD_TARGETS="a b" builds only those targets (with the same cache settings).
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build build -j "${BUILD_JOBS:-$(nproc)}" "${targets[@]}"
