@@ -176,10 +176,22 @@ bool readTileBytes(
     const char *dataPath, const IdxTileRecord &tile, std::vector<unsigned char> &bytes)
 {
     CTileFile data;
-    if (!data.open(dataPath, false))
+    if (tile.length < 0 || tile.offset < 0 || !data.open(dataPath, false))
         return false;
-    bytes.resize(size_t(tile.length));
-    return data.readExactly(tile.offset, bytes.data(), bytes.size());
+    // The buffer grows with what the file really holds, so a damaged record claiming
+    // gigabytes costs no more than the file's own size.
+    const size_t wanted = size_t(tile.length);
+    size_t have = 0;
+    size_t chunk = std::min<size_t>(wanted, size_t(1) << 20);
+    bytes.clear();
+    while (chunk > 0) {
+        bytes.resize(have + chunk);
+        if (!data.readExactly(int64_t(tile.offset) + int64_t(have), bytes.data() + have, chunk))
+            return false;
+        have += chunk;
+        chunk = std::min(wanted - have, have);
+    }
+    return true;
 }
 
 // Opens an index with a known tag for the size and grid readers. False, with the reader's
