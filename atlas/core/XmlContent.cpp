@@ -19,8 +19,8 @@ bool tooDeep(int depth, int maxDepth, QString *errorMessage)
     return true;
 }
 
-// Nesting by the markup alone, whatever the encoding: the DOM parser reads on through bytes the
-// stream reader refuses (a wrong encoding), and then deep nesting costs it quadratic time.
+// Nesting by the markup alone, whatever bytes lie between: the DOM parser also reads on through
+// text a stream reader refuses (a wrong encoding), where deep nesting costs it quadratic time.
 bool bytesNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessage)
 {
     const char *p = data.constData();
@@ -66,6 +66,13 @@ bool bytesNestingWithin(const QByteArray &data, int maxDepth, QString *errorMess
 
 bool xmlNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessage)
 {
+    // Text in a single-byte or UTF-8 encoding is counted from its markup: a full stream parse
+    // before the DOM parse cost half as much again as the DOM parse itself.
+    const bool wide = data.size() >= 2
+        && (data.at(0) == 0 || data.at(1) == 0 || data.startsWith("\xff\xfe")
+            || data.startsWith("\xfe\xff"));
+    if (!wide)
+        return bytesNestingWithin(data, maxDepth, errorMessage);
     QXmlStreamReader reader(data);
     int depth = 0;
     while (!reader.atEnd()) {
@@ -78,10 +85,7 @@ bool xmlNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessag
         default: break;
         }
     }
-    // Other errors are left to the DOM parser, which reports them its own way; but where the
-    // stream reader gave up early, the rest of the nesting is counted from the markup.
-    if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-        return bytesNestingWithin(data, maxDepth, errorMessage);
+    // Other errors are left to the DOM parser, which reports them its own way.
     return true;
 }
 
