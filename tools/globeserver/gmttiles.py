@@ -15,7 +15,8 @@ the nearest coast (from GMT's land mask) makes land rise inland and the sea deep
 A grid is 16 x 16 signed 16-bit little-endian heights in metres, row by row from the
 north-west corner; its outer rows and columns lie on the tile's edges.
 
-One GMT drawing takes about a second, so at most two run at a time and every result is kept
+One GMT drawing takes a second or two, so tiles are drawn in blocks of 4 x 4 (the globe asks
+for neighbours next), at most two drawings run at a time and every result is kept
 under the cache folder (the build folder's globeserver/tilecache unless set); a second
 request of the same tile is a file read."""
 
@@ -30,6 +31,7 @@ import threading
 TILE = 256
 DPI = 100  # with a map 2.56 inches wide the picture is 256 pixels
 GRID = 16
+BLOCK = 4  # tiles drawn together per side
 
 LOOKS = {
     "hmcache": {"land": "56/76/42", "sea": "16/40/72", "water": "24/58/94", "ext": "jpg"},
@@ -81,9 +83,10 @@ def coast_resolution(z):
     return "l" if z <= 4 else "i" if z <= 6 else "h" if z <= 8 else "f"
 
 
-def _region(z, x, y):
-    west, east, south, north = tile_bounds(z, x, y)
-    return "-R%.10f/%.10f/%.10f/%.10f" % (west, east, south, north)
+def _block_bounds(z, x0, y0, size):
+    west, _, _, north = tile_bounds(z, x0, y0)
+    _, east, south, _ = tile_bounds(z, x0 + size - 1, y0 + size - 1)
+    return west, east, south, north
 
 
 def _gmt(arguments, folder):
@@ -93,20 +96,35 @@ def _gmt(arguments, folder):
     return result.stdout
 
 
-def _draw(z, x, y, layers, transparent):
-    """The picture bytes (JPEG, or PNG with alpha when transparent) of GMT coast layers."""
+def _draw_block(z, x0, y0, size, layers, transparent, target):
+    """Draws size x size tiles from (x0, y0) in one GMT picture and cuts it into the tile
+    files target(x, y) (JPEG, or PNG with alpha when transparent)."""
+    inches = size * TILE / float(DPI)
     with tempfile.TemporaryDirectory(prefix="gmttile-") as folder:
-        common = [_region(z, x, y), "-JM%.2fi" % (TILE / float(DPI)), "-D" + coast_resolution(z),
-                  "-P", "-X0", "-Y0", "-Ve", "--PROJ_ELLIPSOID=Sphere",
-                  "--PS_MEDIA=%.2fix%.2fi" % (TILE / float(DPI), TILE / float(DPI))]
+        common = ["-R%.10f/%.10f/%.10f/%.10f" % _block_bounds(z, x0, y0, size),
+                  "-JM%.2fi" % inches, "-D" + coast_resolution(z), "-P", "-X0", "-Y0", "-Ve",
+                  "--PROJ_ELLIPSOID=Sphere", "--PS_MEDIA=%.2fix%.2fi" % (inches, inches)]
         postscript = _gmt(["pscoast"] + common + layers, folder)
-        with open(os.path.join(folder, "tile.ps"), "wb") as f:
+        with open(os.path.join(folder, "block.ps"), "wb") as f:
             f.write(postscript)
-        kind = "-TG" if transparent else "-Tj"
-        _gmt(["psconvert", "tile.ps", "-E%d" % DPI, kind, "-Qt4"]
+        _gmt(["psconvert", "block.ps", "-E%d" % DPI, "-TG" if transparent else "-Tg", "-Qt4"]
              + (["-Qg2"] if transparent else []), folder)
-        with open(os.path.join(folder, "tile.png" if transparent else "tile.jpg"), "rb") as f:
-            return f.read()
+        # Row by row from the north-west tile; PNG32 keeps the alpha of empty tiles.
+        pattern = ("PNG32:" if transparent else "") + os.path.join(
+            folder, "cut_%d." + ("png" if transparent else "jpg"))
+        cut = subprocess.run(["convert", os.path.join(folder, "block.png"), "-crop",
+                              "%dx%d" % (TILE, TILE), "+repage"]
+                             + ([] if transparent else ["-quality", "90"]) + [pattern],
+                             capture_output=True)
+        if cut.returncode != 0:
+            raise RuntimeError("convert: %s" % cut.stderr.decode(errors="replace"))
+        for i in range(size * size):
+            path = target(x0 + i % size, y0 + i // size)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            handle, temporary = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".part")
+            os.close(handle)
+            shutil.move(pattern.split(":", 1)[-1] % i, temporary)
+            os.replace(temporary, path)
 
 
 def _base_layers(word, z):
@@ -117,25 +135,23 @@ def _base_layers(word, z):
     return ["-G" + look["land"], "-S" + look["sea"], "-C" + look["water"], minimum_area] + rivers
 
 
-def _kept(path, make):
-    """The bytes stored at path, made once (by one thread) and written atomically."""
+def _once(key, path, make):
+    """Runs make (which writes path) unless path exists, one thread per key at a time; returns
+    the bytes at path."""
     with _lock:
-        event = _busy.get(path)
+        event = _busy.get(key)
         owner = event is None and not os.path.exists(path)
         if owner:
-            event = _busy[path] = threading.Event()
+            event = _busy[key] = threading.Event()
     if event is not None and not owner:
         event.wait()
+        if not os.path.exists(path):
+            # Another request of the key drew something else of it: draw here.
+            return _once(key, path, make)
     try:
         if owner:
             with _drawing:
-                data = make()
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            handle, temporary = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".part")
-            with os.fdopen(handle, "wb") as f:
-                f.write(data)
-            os.replace(temporary, path)
-            return data
+                make()
         if not os.path.exists(path):
             raise RuntimeError("drawing %s failed" % path)
         with open(path, "rb") as f:
@@ -143,21 +159,41 @@ def _kept(path, make):
     finally:
         if owner:
             with _lock:
-                del _busy[path]
+                del _busy[key]
             event.set()
 
 
+def _kept(path, make):
+    """The bytes stored at path, made once by make() -> bytes and written atomically."""
+    def write():
+        data = make()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        handle, temporary = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".part")
+        with os.fdopen(handle, "wb") as f:
+            f.write(data)
+        os.replace(temporary, path)
+    return _once(path, path, write)
+
+
 def tile(word, z, x, y):
-    """(content type, bytes) of a drawn tile, or None for an unknown word or position."""
+    """(content type, bytes) of a drawn tile, or None for an unknown word or position. A tile
+    is drawn with its neighbours of the same block (up to 4 x 4), which the globe asks for
+    next."""
     if not valid(z, x, y):
         return None
     if word in LOOKS:
-        path = os.path.join(_cache, word, str(z), str(x), "%d.jpg" % y)
-        return "image/jpeg", _kept(path, lambda: _draw(z, x, y, _base_layers(word, z), False))
-    if word in OVERLAYS:
-        path = os.path.join(_cache, word, str(z), str(x), "%d.png" % y)
-        return "image/png", _kept(path, lambda: _draw(z, x, y, OVERLAYS[word], True))
-    return None
+        kind, ext, layers, transparent = "image/jpeg", "jpg", _base_layers(word, z), False
+    elif word in OVERLAYS:
+        kind, ext, layers, transparent = "image/png", "png", OVERLAYS[word], True
+    else:
+        return None
+
+    def target(tx, ty):
+        return os.path.join(_cache, word, str(z), str(tx), "%d.%s" % (ty, ext))
+    size = min(BLOCK, 1 << z)
+    x0, y0 = x // size * size, y // size * size
+    return kind, _once((word, z, x0, y0), target(x, y),
+                       lambda: _draw_block(z, x0, y0, size, layers, transparent, target))
 
 
 # Elevation grids
