@@ -49,8 +49,8 @@ TOWNS = [
      "population": 182000, "country": "GM"},
 ]
 
-TILE_WORDS = {"osmroads": (220, 60, 40, 255), "osmtrains": (40, 40, 40, 255),
-              "osmborders": (150, 40, 150, 255), "osmlocalborders": (150, 110, 150, 255)}
+# Without GMT: overlays without lines (fully transparent), flat base tiles.
+TILE_WORDS = {"osmborders": (0, 0, 0, 0), "osmlocalborders": (0, 0, 0, 0)}
 JPEG_WORDS = {"hmcache": "#3a6e3a", "mergephysical": "#c8b478"}
 # No Debian data for these layers.
 NO_DATA_WORDS = ("osmroads", "osmtrains")
