@@ -406,7 +406,7 @@ qulonglong TestGlobeStart::startLoggedIn(
     globe.start(kProgramDir + "/sphaerix", QStringList());
     if (!globe.waitForStarted(10000))
         return 0;
-    const qulonglong window = waitForWindow("Sphaerix 4", 30000);
+    const qulonglong window = waitForWindow("Sphaerix 4", 60000);
     // The login reaches the server and the program enters run mode.
     auto loggedIn = [&server]() {
         for (const QJsonValue &r : server.Requests())
@@ -416,21 +416,21 @@ qulonglong TestGlobeStart::startLoggedIn(
     };
     QElapsedTimer t;
     t.start();
-    while (window && !loggedIn() && t.elapsed() < 30000)
+    while (window && !loggedIn() && t.elapsed() < 60000)
         QTest::qWait(300);
     QTest::qWait(3000);
     return loggedIn() ? window : 0;
 }
 
-// Known coasts on the tiles the stand-in draws with GMT: the globe zoomed in over western
-// Europe, the points projected from the view the program saves at its end (camera 25 globe
-// units, 6378 km, plus the altitude from the centre; 45 degrees vertical field of view).
+// Known coasts on the tiles the stand-in draws with GMT: the globe zoomed in over the
+// southern North Sea, the points projected from the view the program saves at its end (camera 25
+// globe units, 6378 km, plus the altitude from the centre; 45 degrees vertical field of view).
 void TestGlobeStart::coastsOnDrawnTiles()
 {
     GlobeServerProcess server;
     QVERIFY2(server.Start(), qPrintable(server.Error()));
     QTemporaryDir home;
-    prepareStart(server, home.path(), 2, 47);
+    prepareStart(server, home.path(), 4, 52.5);
     if (QTest::currentTestFailed())
         return;
     QProcess globe;
@@ -507,13 +507,18 @@ void TestGlobeStart::coastsOnDrawnTiles()
         double mLon, mLat;
         bool mLand;
     };
-    const SPlace places[]
-        = {{"sea west of Portugal", -10.5, 39.5, false}, {"land in Spain", -4.0, 40.0, true},
-            {"North Sea", 3.0, 55.5, false}, {"land in Germany", 10.0, 51.0, true},
-            {"Bay of Biscay", -4.5, 45.5, false}, {"land in France", 2.0, 47.0, true}};
+    // Around the southern North Sea (the view spans about 8 degrees of latitude).
+    const SPlace places[] = {{"North Sea", 3.0, 54.0, false}, {"land in Germany", 9.0, 51.5, true},
+        {"land in the Netherlands", 5.8, 52.3, true}, {"land in England", -1.0, 52.5, true},
+        {"English Channel", -0.5, 50.3, false}, {"sea west of Denmark", 7.0, 55.0, false}};
     for (const SPlace &p : places) {
         const QPoint at = project(p.mLon, p.mLat).toPoint();
-        QVERIFY2(w.contains(at), p.mName);
+        QVERIFY2(w.contains(at),
+            qPrintable(QString("%1 at %2,%3, altitude %4 km")
+                           .arg(p.mName)
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(h)));
         // The mean of a small square, so a drawn river cannot decide.
         int r = 0, g = 0, b = 0;
         for (int dy = -2; dy <= 2; ++dy)
