@@ -345,6 +345,8 @@ void CQGL_VeltmarZedore::InitConfigInterface()
 {
     if (gConfigReadOk) {
         mInterface->SetConfig(&gSettings);
+        int linkMode = 0;
+        mInterface->mLinkMode = gSettings.GetInt("LinkMode", &linkMode) ? linkMode : 0;
     } else {
         mInterface->SetInitConfig();
         // Without settings the globe still shows the aerial base tiles.
@@ -372,11 +374,7 @@ void CQGL_VeltmarZedore::WriteSettings()
     out.SetDouble("Latitude", mEngine->mLonAngle);
     out.SetDouble("Altitude", mEngine->mHeightKm);
     out.SetInt("Landscape", mEngine->mLandscape);
-    int linkMode = 0;
-    if (gSettings.GetInt("LinkMode", &linkMode))
-        out.SetInt("LinkMode", linkMode);
-    else
-        out.SetInt("LinkMode", 0);
+    out.SetInt("LinkMode", mInterface ? mInterface->mLinkMode : 0);
     const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "settings3.txt";
     out.WriteConfig(path.c_str());
 }

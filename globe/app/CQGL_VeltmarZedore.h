@@ -146,6 +146,8 @@ public:
     // Shared operations.
     void SetWaitCursor(bool wait);
     void UpdateCursor();
+    // Opens the web page of the town under the mouse; true when a town was there.
+    bool OpenWebLookup();
     void DragView();
     void SliderStep();
     void RefreshViewMatrices();
@@ -226,6 +228,7 @@ public slots:
     void SlotOsmRefresh() { }
     void SlotSetOsmMode(bool on);
     void SlotSetOsmServer(int server); // EOsmServer
+    void SlotSetInteractions(ELinkMode mode);
 
 protected:
     void Draw() override;

@@ -47,7 +47,8 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
         UpdateCursor();
     if (!mPressedInDialog)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    if (!mHandled && mInterface->GetTravel() < 3 && mInterface->GetPenMode() == EPEN_MEASURE) {
+    if (!mHandled && mInterface->GetTravel() < 3 && !OpenWebLookup()
+        && mInterface->GetPenMode() == EPEN_MEASURE) {
         mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
         mHandled = true;
     }

@@ -202,6 +202,8 @@ public:
     int mPressY = 0;
     float mTravel = 0;
     int mLanguage = 0;
+    // What a click on a town opens on the web (ELinkMode; 0: nothing).
+    int mLinkMode = 0;
     bool mMoveBlocked = false;
     int mModeBits = 0;
     int mPrevModeBits = 0;

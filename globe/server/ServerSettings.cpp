@@ -43,6 +43,13 @@ void LoadServerSettings(const CConfig &config)
     takeText(config, "AERIAL_APP_ID", &gSettings.mAerialAppId);
     takeText(config, "AERIAL_APP_CODE", &gSettings.mAerialAppCode);
     takeText(config, "CATALOGUE_SIGNWORD", &gSettings.mCatalogueSignWord);
+    takeText(config, "LOOKUP_LEXICON_DE", &gSettings.mLexiconHostDe);
+    takeText(config, "LOOKUP_LEXICON_EN", &gSettings.mLexiconHostEn);
+    takeText(config, "LOOKUP_SEARCH_DE", &gSettings.mSearchHostDe);
+    takeText(config, "LOOKUP_SEARCH_EN", &gSettings.mSearchHostEn);
+    takeText(config, "LOOKUP_MAP", &gSettings.mMapServiceHost);
+    takeText(config, "LOOKUP_WEATHER", &gSettings.mWeatherHost);
+    takeText(config, "LOOKUP_TOWNPAGE", &gSettings.mTownPageHost);
     std::string caFile;
     if (config.GetString("LOGIN_CA_FILE", &caFile))
         gSettings.mLoginCaFile = caFile;

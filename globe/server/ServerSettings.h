@@ -22,6 +22,14 @@ struct SServerSettings
     std::string mCatalogueSignWord = "Gl0bus7KartenWelt4Atlas";
     // Replies with a larger body fail like a network error.
     long long mReplyLimit = 64LL * 1024 * 1024;
+    // Web pages of a clicked town (scheme "https://" unless the value names http or https).
+    std::string mLexiconHostDe = "de.wikipedia.org";
+    std::string mLexiconHostEn = "en.wikipedia.org";
+    std::string mSearchHostDe = "www.google.de";
+    std::string mSearchHostEn = "www.google.com";
+    std::string mMapServiceHost = "maps.google.com";
+    std::string mWeatherHost = "www.wetter.com";
+    std::string mTownPageHost = "www.sphaerix.example";
     // PEM file of further certificate authorities the login trusts; empty: the system's only.
     std::string mLoginCaFile;
     // Whether a user name ending in "#red" may switch on the editorial mode.
@@ -33,7 +41,9 @@ void ResetServerSettings();
 
 // Reads the keys that are present: "SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE",
 // "SERVER_OVERLAY", "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL", "AERIAL_APP_ID",
-// "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE" (texts), "REPLY_LIMIT_KB" and
+// "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE", "LOOKUP_LEXICON_DE",
+// "LOOKUP_LEXICON_EN", "LOOKUP_SEARCH_DE", "LOOKUP_SEARCH_EN", "LOOKUP_MAP", "LOOKUP_WEATHER",
+// "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB" and
 // "EDITOR_MODE" (integers).
 void LoadServerSettings(const CConfig &config);
 

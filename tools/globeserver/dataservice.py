@@ -4,9 +4,11 @@
 the outside aerial service (which checks its application id and code)."""
 
 import struct
+import sys
 import time
 import urllib.parse
 
+import gmttiles
 import images
 import imsg
 
@@ -47,9 +49,11 @@ TOWNS = [
      "population": 182000, "country": "GM"},
 ]
 
-TILE_WORDS = {"osmroads": (220, 60, 40, 255), "osmtrains": (40, 40, 40, 255),
-              "osmborders": (150, 40, 150, 255), "osmlocalborders": (150, 110, 150, 255)}
+# Without GMT: overlays without lines (fully transparent), flat base tiles.
+TILE_WORDS = {"osmborders": (0, 0, 0, 0), "osmlocalborders": (0, 0, 0, 0)}
 JPEG_WORDS = {"hmcache": "#3a6e3a", "mergephysical": "#c8b478"}
+# No Debian data for these layers.
+NO_DATA_WORDS = ("osmroads", "osmtrains")
 
 
 def version_info(state, host):
@@ -97,11 +101,17 @@ def decoded_find(raw_query):
 
 
 def tile(raw_query):
-    """(content type, body) of a tile-cache request "?word/z/x/y.ext", or None."""
+    """(content type, body) of a tile-cache request "?word/z/x/y.ext", or None. Roads and
+    railways have no data here: (None, b"") stands for an answer without content."""
     word, _, rest = raw_query.partition("/")
     parts = rest.split("/")
     if len(parts) != 3 or not all(p.split(".")[0].isdigit() for p in parts):
         return None
+    z, x, y = (int(p.split(".")[0]) for p in parts)
+    if word in NO_DATA_WORDS:
+        return (None, b"") if gmttiles.valid(z, x, y) else None
+    if gmttiles.available() and (word in gmttiles.LOOKS or word in gmttiles.OVERLAYS):
+        return _drawn(lambda: gmttiles.tile(word, z, x, y))
     if word in TILE_WORDS:
         return "image/png", images.png(256, 256, TILE_WORDS[word])
     if word in JPEG_WORDS:
@@ -112,18 +122,37 @@ def tile(raw_query):
     return None
 
 
+def _drawn(make):
+    try:
+        return make()
+    except (OSError, RuntimeError) as error:
+        sys.stderr.write("globeserver: %s\n" % error)
+        return None
+
+
 def profile(raw_query):
-    """16 x 16 elevations, int16 little-endian, rising from north-west to south-east."""
+    """16 x 16 elevations, int16 little-endian: the coast-distance relief drawn from GMT's land
+    mask, or without GMT a ramp rising from north-west to south-east."""
     parts = raw_query.split("&")
     if len(parts) != 3 or not all(p.isdigit() for p in parts):
         return None
-    return b"".join(struct.pack("<h", 10 * (r + c)) for r in range(16) for c in range(16))
+    if gmttiles.available():
+        data = _drawn(lambda: gmttiles.profile(*(int(p) for p in parts)))
+        return None if data is None else ("application/octet-stream", data)
+    return "application/octet-stream", b"".join(
+        struct.pack("<h", 10 * (r + c)) for r in range(16) for c in range(16))
 
 
 def aerial(path, query, app_id, app_code):
-    """The outside aerial service: checks id and code."""
+    """The outside aerial service: checks id and code; the tiles are the aerial look."""
     if query.get("app_id", [""])[0] != app_id or query.get("app_code", [""])[0] != app_code:
         return 403, "text/plain", b"wrong application id or code"
+    numbers = path.split("/")[-5:-2]
+    if gmttiles.available() and all(p.isdigit() for p in numbers):
+        drawn = _drawn(lambda: gmttiles.tile("hmcache", *(int(p) for p in numbers)))
+        if drawn is None:
+            return 404, "text/plain", b"no such tile"
+        return (200,) + drawn
     data = images.jpeg(256, 256, "#2a4a6a")
     if data is None:
         return 200, "image/png", images.png(256, 256, (42, 74, 106, 255))

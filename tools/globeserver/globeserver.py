@@ -15,6 +15,8 @@ Services (see the modules):
   /files/<name>                          material files below --root/files
   /cgi-bin/PixmontTileCache.pl?word/z/x/y.ext, /cgi-bin/getprofile_srtm1_cgi?z&x&y,
   /maptile/2.1/maptile/newest/satellite.day/z/x/y/256/jpg?app_id=..&app_code=..   tiles
+                                         and elevation grids, drawn by GMT and kept under
+                                         --tile-cache (gmttiles.py); roads and railways: 204
   /xml/?...&md5=..                       catalogue (signature checked)
   /cgi-bin/ImMapfiles?file=|seg=|leg=    overlays below --root/overlays
   /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service
@@ -54,6 +56,7 @@ import account
 import catalogue
 import dataservice
 import fileservice
+import gmttiles
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
             "login": "normal", "heremap": "1", "online": "1"}
@@ -246,8 +249,7 @@ def make_handler(state):
             elif path == "/cgi-bin/PixmontTileCache.pl":
                 self.serve_tile(dataservice.tile(raw_query))
             elif path == "/cgi-bin/getprofile_srtm1_cgi":
-                data = dataservice.profile(raw_query)
-                self.serve_tile(None if data is None else ("application/octet-stream", data))
+                self.serve_tile(dataservice.profile(raw_query))
             elif path.startswith("/maptile/2.1/maptile/newest/satellite.day/"):
                 status, kind, data = dataservice.aerial(path, query, AERIAL_APP_ID,
                                                         AERIAL_APP_CODE)
@@ -280,7 +282,7 @@ def make_handler(state):
         def serve_tile(self, tile):
             if tile is None:
                 self.answer(404, "text/plain", b"no such tile")
-            elif state.get("tile204") == "1":
+            elif state.get("tile204") == "1" or tile[0] is None:
                 self.answer(204, "", b"")
             else:
                 self.answer(200, tile[0], tile[1])
@@ -372,11 +374,15 @@ def main():
     parser.add_argument("--tls-key", help="private key of --tls-cert (PEM)")
     parser.add_argument("--proxy-auth", help="user:password a proxy client must send")
     parser.add_argument("--set", action="append", help="switch name=value")
+    parser.add_argument("--tile-cache", help="folder of the drawn tiles (default: "
+                        "build/globeserver/tilecache)")
     parser.add_argument("--watch-stdin", action="store_true",
                         help="end when standard input closes")
     args = parser.parse_args()
 
     state = State(args)
+    if args.tile_cache:
+        gmttiles.set_cache_folder(os.path.abspath(args.tile_cache))
     server = GlobeServer(("127.0.0.1", args.port), make_handler(state))
     made_folder = None
     cert, key = args.tls_cert, args.tls_key

@@ -98,6 +98,35 @@ bool writeText(const QString &path, const QByteArray &text)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
 }
 
+const int kPanel = 62; // the desktop panel at device pixel ratio 1
+
+// The in-GL zoom slider (top right, its knob at the far end) dragged up by dy pixels.
+void dragZoomKnob(const QRect &w, int dy)
+{
+    const QPoint knob(w.right() - 68, w.top() + 274);
+    xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y()), "mousedown", "1"});
+    for (int step = 30; step <= dy; step += 30) {
+        QTest::qWait(150);
+        xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y() - step)});
+    }
+    QTest::qWait(150);
+    xdo({"mouseup", "1"});
+}
+
+// Values of "settings3.txt" by name.
+QMap<QByteArray, double> readViewSettings(const QString &path)
+{
+    QMap<QByteArray, double> out;
+    QFile settings(path);
+    if (settings.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : settings.readAll().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split('\t');
+            if (f.size() == 3)
+                out[f[0]] = f[2].toDouble();
+        }
+    return out;
+}
+
 } // namespace
 
 class TestGlobeStart : public QObject
@@ -109,8 +138,14 @@ private slots:
     void failedStartChecks();
     void secondStartHandsOver();
     void wholeStartAgainstStandIn();
+    void coastsOnDrawnTiles();
 
 private:
+    // Settings of a start against the server (aerial look, view centre in degrees) and the
+    // stand-in's sample account for the automatic login.
+    void prepareStart(GlobeServerProcess &server, const QString &home, double lon, double lat);
+    // Starts the program and waits for its login; its window, 0 on failure.
+    qulonglong startLoggedIn(GlobeServerProcess &server, const QString &home, QProcess &globe);
     QProcessEnvironment environment(const QString &home) const;
     QString userDir(const QString &home) const { return home + "/Documents/Sphaerix 4"; }
 };
@@ -212,46 +247,16 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QVERIFY2(server.Start(), qPrintable(server.Error()));
     QTemporaryDir home;
     const QString user = userDir(home.path());
-    const QByteArray host = server.Host().toLatin1();
-    QByteArray config = "ATLASCODE\tINT\t10\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n";
-    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
-             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
-        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
-    config += "LOGIN_CA_FILE\tSTR\t" + server.Certificate().toLocal8Bit() + "\r\n";
-    QVERIFY(writeText(user + "/settings/config3.txt", config));
     // The view centre over the Atlantic at 25 N 40 W: "Longitude" holds the latitude angle
     // -25, "Latitude" the longitude angle -(lon) - 90 = -50.
-    QVERIFY(writeText(user + "/settings/settings3.txt",
-        "Landscape\tINT\t1\r\nLatitude\tDBL\t-50\r\nLongitude\tDBL\t-25\r\n"));
-    QVERIFY(writeText(user + "/settings/start.txt", "test=1"));
-    // Automatic login with the stand-in's sample account.
-    QVERIFY(writeText(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    SAccountSettings account;
-    account.mUser = "lehrer";
-    account.mPassword = "tafel42";
-    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
-
+    prepareStart(server, home.path(), -40, 25);
+    if (QTest::currentTestFailed())
+        return;
     QProcess globe;
-    globe.setProcessEnvironment(environment(home.path()));
-    globe.start(kProgramDir + "/sphaerix", QStringList());
-    QVERIFY(globe.waitForStarted(10000));
-    const qulonglong window = waitForWindow("Sphaerix 4", 30000);
+    const qulonglong window = startLoggedIn(server, home.path(), globe);
     QVERIFY(window);
-
-    // The login reaches the server and the program enters run mode.
-    auto seen = [&server](const QString &part) {
-        int n = 0;
-        for (const QJsonValue &r : server.Requests())
-            n += r.toObject()["target"].toString().contains(part) ? 1 : 0;
-        return n;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(seen("/zedore") > 0, 30000);
-    QTest::qWait(3000);
     const QRect w = windowRect(window);
-    const int panel = 62; // the desktop panel at device pixel ratio 1
-    const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
+    const QPoint centre(w.left() + w.width() / 2, w.top() + kPanel + (w.height() - kPanel) / 2);
     const QColor sea = screenPixel(centre);
     QVERIFY2(sea.blue() > sea.red() + 20, qPrintable(sea.name()));
 
@@ -280,16 +285,7 @@ void TestGlobeStart::wholeStartAgainstStandIn()
         return out;
     };
     QCOMPARE(tileRequests().size(), 0); // the whole globe comes from the base tiles
-    const QPoint knob(w.right() - 68, w.top() + 274);
-    auto dragKnob = [&knob]() {
-        xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y()), "mousedown", "1"});
-        for (int dy : {30, 60, 90}) {
-            QTest::qWait(150);
-            xdo({"mousemove", QString::number(knob.x()), QString::number(knob.y() - dy)});
-        }
-        QTest::qWait(150);
-        xdo({"mouseup", "1"});
-    };
+    auto dragKnob = [&w]() { dragZoomKnob(w, 90); };
     dragKnob();
     QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
     const QString cache = user + "/cache/OsmCache";
@@ -376,6 +372,172 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     }
     again.kill();
     again.waitForFinished(5000);
+}
+
+void TestGlobeStart::prepareStart(
+    GlobeServerProcess &server, const QString &home, double lon, double lat)
+{
+    const QString user = userDir(home);
+    const QByteArray host = server.Host().toLatin1();
+    QByteArray config = "ATLASCODE\tINT\t10\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n";
+    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
+             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
+        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
+    config += "LOGIN_CA_FILE\tSTR\t" + server.Certificate().toLocal8Bit() + "\r\n";
+    QVERIFY(writeText(user + "/settings/config3.txt", config));
+    // "Longitude" holds the latitude angle -lat, "Latitude" the longitude angle -lon - 90.
+    QVERIFY(writeText(user + "/settings/settings3.txt",
+        "Landscape\tINT\t1\r\nLatitude\tDBL\t" + QByteArray::number(-lon - 90)
+            + "\r\nLongitude\tDBL\t" + QByteArray::number(-lat) + "\r\n"));
+    QVERIFY(writeText(user + "/settings/start.txt", "test=1"));
+    QVERIFY(writeText(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    SAccountSettings account;
+    account.mUser = "lehrer";
+    account.mPassword = "tafel42";
+    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+}
+
+qulonglong TestGlobeStart::startLoggedIn(
+    GlobeServerProcess &server, const QString &home, QProcess &globe)
+{
+    globe.setProcessEnvironment(environment(home));
+    globe.start(kProgramDir + "/sphaerix", QStringList());
+    if (!globe.waitForStarted(10000))
+        return 0;
+    const qulonglong window = waitForWindow("Sphaerix 4", 60000);
+    // The login reaches the server and the program enters run mode.
+    auto loggedIn = [&server]() {
+        for (const QJsonValue &r : server.Requests())
+            if (r.toObject()["target"].toString().contains("/zedore"))
+                return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (window && !loggedIn() && t.elapsed() < 60000)
+        QTest::qWait(300);
+    QTest::qWait(3000);
+    return loggedIn() ? window : 0;
+}
+
+// Known coasts on the tiles the stand-in draws with GMT: the globe zoomed in over the
+// southern North Sea, the points projected from the view the program saves at its end (camera 25
+// globe units, 6378 km, plus the altitude from the centre; 45 degrees vertical field of view).
+void TestGlobeStart::coastsOnDrawnTiles()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    prepareStart(server, home.path(), 4, 52.5);
+    if (QTest::currentTestFailed())
+        return;
+    QProcess globe;
+    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    QVERIFY(window);
+    const QRect w = windowRect(window);
+    dragZoomKnob(w, 90);
+
+    // Tiles finer than the base tiles are asked for; wait until the requests have settled
+    // and the last answers are placed.
+    auto tileCount = [&server]() {
+        int n = 0, fine = 0;
+        for (const QJsonValue &r : server.Requests()) {
+            const QString target = r.toObject()["target"].toString();
+            if (target.contains("?hmcache/")) {
+                ++n;
+                fine += target.section('?', 1).section('/', 1, 1).toInt() >= 5 ? 1 : 0;
+            }
+        }
+        return qMakePair(n, fine);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tileCount().second > 0, 30000);
+    QElapsedTimer settle;
+    settle.start();
+    int last = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (settle.elapsed() < 180000 && quiet.elapsed() < 8000) {
+        QTest::qWait(1000);
+        const int now = tileCount().first;
+        if (now != last) {
+            last = now;
+            quiet.restart();
+        }
+    }
+    QTest::qWait(3000);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+
+    // End, and read the view it was drawn with.
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QTest::qWait(1000);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QVERIFY(globe.waitForFinished(15000));
+    const QMap<QByteArray, double> view
+        = readViewSettings(userDir(home.path()) + "/settings/settings3.txt");
+    QVERIFY(view.contains("Altitude"));
+    const double lat0 = -view["Longitude"] * M_PI / 180;
+    const double lon0 = (-view["Latitude"] - 90) * M_PI / 180;
+    const double h = view["Altitude"];
+    QVERIFY2(h < 3000, qPrintable(QString::number(h))); // level 5 or finer
+
+    const double radius = 25, distance = 25 + h / 255.12;
+    const double viewHeight = w.height() - kPanel;
+    const double focal = viewHeight / 2 / std::tan(22.5 * M_PI / 180);
+    const QPointF centre(w.left() + w.width() / 2.0, w.top() + kPanel + viewHeight / 2);
+    auto project = [&](double lonDeg, double latDeg) {
+        const double lon = lonDeg * M_PI / 180, lat = latDeg * M_PI / 180;
+        const double x = std::cos(lat) * std::sin(lon - lon0);
+        const double y = std::sin(lat) * std::cos(lat0)
+            - std::cos(lat) * std::sin(lat0) * std::cos(lon - lon0);
+        const double z = std::sin(lat) * std::sin(lat0)
+            + std::cos(lat) * std::cos(lat0) * std::cos(lon - lon0);
+        const double depth = distance - radius * z;
+        return QPointF(
+            centre.x() + focal * radius * x / depth, centre.y() - focal * radius * y / depth);
+    };
+    struct SPlace
+    {
+        const char *mName;
+        double mLon, mLat;
+        bool mLand;
+    };
+    // Around the southern North Sea (the view spans about 8 degrees of latitude).
+    const SPlace places[] = {{"North Sea", 3.0, 54.0, false}, {"land in Germany", 9.0, 51.5, true},
+        {"land in the Netherlands", 5.8, 52.3, true}, {"land in England", -1.0, 52.5, true},
+        {"English Channel", -0.5, 50.3, false}, {"sea west of Denmark", 7.0, 55.0, false}};
+    for (const SPlace &p : places) {
+        const QPoint at = project(p.mLon, p.mLat).toPoint();
+        QVERIFY2(w.contains(at),
+            qPrintable(QString("%1 at %2,%3, altitude %4 km")
+                           .arg(p.mName)
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(h)));
+        // The mean of a small square, so a drawn river cannot decide.
+        int r = 0, g = 0, b = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = shot.pixelColor(at + QPoint(dx, dy));
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+            }
+        const bool sea = b > r + 20 * 25 && b > g;
+        QVERIFY2(sea != p.mLand,
+            qPrintable(QString("%1 at %2,%3: %4 %5 %6")
+                           .arg(p.mName)
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(r / 25)
+                           .arg(g / 25)
+                           .arg(b / 25)));
+    }
 }
 
 QTEST_MAIN(TestGlobeStart)

@@ -30,8 +30,10 @@ public:
     {
         mProcess.setProcessChannelMode(QProcess::SeparateChannels);
         mProcess.start(testtools::python(),
-            QStringList {
-                QStringLiteral(SOURCE_DIR "/tools/globeserver/globeserver.py"), "--watch-stdin"}
+            QStringList {QStringLiteral(SOURCE_DIR "/tools/globeserver/globeserver.py"),
+                "--watch-stdin",
+                // Drawn tiles are kept for every test and run.
+                "--tile-cache", QStringLiteral(BUILD_DIR "/globeserver/tilecache")}
                 + arguments);
         if (!mProcess.waitForStarted(10000))
             return fail("globeserver did not start");
