@@ -22,8 +22,10 @@
 #include "util/TextTable.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPalette>
 
 #include <cstdio>
 #include <memory>
@@ -272,8 +274,8 @@ void CQGL_VeltmarZedore::SlotGrundschulAtlasAuswahl()
     // The main menu asks for the maps again through its own atlas code; the primary-school
     // start continues with the primary-school code.
     mUserAtlascode = code;
-    ShowMessageBox("Die Änderung der Atlasauswahl wird erst nach einem Neustart des Programms "
-                   "wirksam.");
+    ShowMessageBoxText(QString::fromUtf8("Die Änderung der Atlasauswahl wird erst nach einem "
+                                         "Neustart des Programms wirksam."));
 }
 
 // Overlay segments ----------------------------------------------------------------------

@@ -9,6 +9,7 @@ import urllib.parse
 
 import images
 import imsg
+import sampletowns
 
 VERSION = 41
 
@@ -46,6 +47,9 @@ TOWNS = [
     {"id": 10, "name": "Potsdam", "lon": 13.064, "lat": 52.391, "height": 32.0,
      "population": 182000, "country": "GM"},
 ]
+
+# The sample edition's place list adds its cities and capitals.
+TOWNS += sampletowns.towns(TOWNS)
 
 TILE_WORDS = {"osmroads": (220, 60, 40, 255), "osmtrains": (40, 40, 40, 255),
               "osmborders": (150, 40, 150, 255), "osmlocalborders": (150, 110, 150, 255)}
