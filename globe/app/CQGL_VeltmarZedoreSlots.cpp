@@ -220,8 +220,9 @@ void CQGL_VeltmarZedore::CleanCachesByVersion()
         return;
     for (const std::string &file : files)
         RemoveFile(file);
+    // Depth 0 empties the folders and keeps them: the maps folder is needed right after.
     for (const std::string &folder : folders)
-        RemoveFolderTree(folder, 1);
+        RemoveFolderTree(folder, 0);
 }
 
 void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)

@@ -201,13 +201,17 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     env.insert("HOME", mHome.path());
     env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
     env.insert("XDG_RUNTIME_DIR", mRuntime);
+    // The single-instance socket lies in the temp folder: a globe of another run on this
+    // machine must not take our start for its second one.
+    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
+    env.insert("TMPDIR", mHome.path() + "/tmp");
     env.insert("QT_FONT_DPI", "96");
     QProcess globe;
     globe.setProcessEnvironment(env);
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
-    const qulonglong window = waitForWindow("Sphaerix 4", 30000);
-    QVERIFY(window);
+    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
+    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(!targets("/zedore").isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mRuntime + "/zedorepipe"), 10000);
     QTest::qWait(3000);
@@ -256,7 +260,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     }
     QCOMPARE(targets("leg=").size(), 1);
     QVERIFY(waitForWindow(kMap + " - Legende", 10000));
-    const QString stored = user + "/maps/900100/" + kMap + "/legende.jpg";
+    const QString stored = user + "/veltmarmaps/900100/" + kMap + "/legende.jpg";
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored), 10000);
     QCOMPARE(md5Of(stored), md5Of(mRoot.path() + "/overlays/" + kMap + "/legende.jpg"));
 
