@@ -2,7 +2,7 @@
 // overlays its generator draws with GMT: a pipe "load?" record from a Python client loads the
 // map (catalogue entry, segment list, segments one after another) and the globe shows it where
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
-// second start with a hand-off file opens the map again.
+// second start with a hand-off file opens the map again; the main menu's map table loads one.
 #include "../server/GlobeServerProcess.h"
 
 #include "app/GlobalValues.h"
@@ -290,6 +290,35 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QTRY_COMPARE_WITH_TIMEOUT(targets("ImMapfiles?file=" + kMap).size(), 2, 20000);
     QTest::qWait(3000);
     QVERIFY(difference(before, screen(), centre, 20) > 20);
+
+    // The main menu from the panel's menu button; its maps tab asks for the atlas's catalogue
+    // and lists the maps; a click into the table loads a map (positions are found by trying,
+    // as the window manager is missing and the tab labels' widths follow the fonts).
+    const int overlays = targets("ImMapfiles?file=").size();
+    xdo({"mousemove", QString::number(w.left() + 168), QString::number(w.bottom() - 30), "click",
+        "1"});
+    const qulonglong menu = waitForWindow("Dialog", 10000);
+    QVERIFY(menu);
+    const QRect m = windowRect(menu);
+    for (int y = 24; y <= 64 && targets("ISBN=").size() < 3; y += 8)
+        for (int x = 20; x <= m.width() - 20 && targets("ISBN=").size() < 3; x += 24) {
+            xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y),
+                "click", "1"});
+            QTest::qWait(250);
+        }
+    // Two single-map requests came before; this one is the whole catalogue.
+    QTRY_COMPARE_WITH_TIMEOUT(targets("ISBN=").size(), 3, 10000);
+    QVERIFY(!targets("ISBN=").last().contains("Seite="));
+    QTest::qWait(1500);
+    const QRect table = windowRect(menu);
+    for (int y = 80; y <= table.height() - 20 && targets("ImMapfiles?file=").size() == overlays;
+         y += 10) {
+        xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
+            "click", "1"});
+        QTest::qWait(300);
+    }
+    QVERIFY(targets("ImMapfiles?file=").size() > overlays);
+    QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));
 
     globe.kill();
     globe.waitForFinished(5000);
