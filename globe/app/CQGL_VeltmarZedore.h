@@ -33,6 +33,7 @@
 class CConfig;
 class CG3D_Engine;
 class CGL_Sphere;
+class CMapInfoXml;
 class CQGL_TPX_Interface;
 class CQGL_TPX_MapsXml;
 class CQGL_TPX_Network;
@@ -42,13 +43,10 @@ class CQtLegendeDialog;
 class CQtModeSelectDialog;
 class CQtStandardDialog;
 class CQtTabDialog;
-class CQtWaitMessageDialog;
 class CQtVeltmarMapsControl;
-class CMapInfoXml;
-class CSegment;
+class CQtWaitMessageDialog;
 class QTimer;
 struct SAtlasKarte;
-
 
 // Application modes of the main widget (the interface knows the first six).
 enum EAppModeZedore {

@@ -8,11 +8,11 @@
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtLegendeDialog.h"
-#include "dialogs/base/CQtVeltmarMapsControl.h"
-#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtStandardDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
@@ -97,8 +97,8 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
-    const QWidget *dialogs[] = {
-        mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog};
+    const QWidget *dialogs[]
+        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;

@@ -144,8 +144,8 @@ void TestGlobeAtlasMap::initTestCase()
     if (xdo({"version"}).isEmpty())
         QFAIL("xdotool is missing: run tools/install-deps.sh");
     QProcess make;
-    make.start(testtools::python(), {SOURCE_DIR "/tools/globeserver/overlays.py", mRoot.path(),
-                                        "900100_020_01_01"});
+    make.start(testtools::python(),
+        {SOURCE_DIR "/tools/globeserver/overlays.py", mRoot.path(), "900100_020_01_01"});
     QVERIFY(make.waitForFinished(240000));
     QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
     QVERIFY2(mServer.Start({"--root", mRoot.path()}), qPrintable(mServer.Error()));
@@ -234,7 +234,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QCOMPARE(targets("ImMapfiles?file=" + kMap).size(), 1);
     const QStringList segments = targets("seg=");
     for (int i = 0; i < 4; ++i)
-        QVERIFY2(segments[i].contains(QString("seg=%1_%2_%3.g3vizi").arg(kMap).arg(i / 2).arg(i % 2)),
+        QVERIFY2(
+            segments[i].contains(QString("seg=%1_%2_%3.g3vizi").arg(kMap).arg(i / 2).arg(i % 2)),
             qPrintable(segments[i]));
     QTest::qWait(3000);
     const QImage loaded = screen();
@@ -266,8 +267,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
 
     // "Karte ausschalten", in the legend button's row at the left, clears the globe.
     const double shown = difference(before, loaded, centre, 20);
-    xdo({"mousemove", QString::number(c.left() + 46), QString::number(c.top() + buttonRow),
-        "click", "1"});
+    xdo({"mousemove", QString::number(c.left() + 46), QString::number(c.top() + buttonRow), "click",
+        "1"});
     QTRY_VERIFY_WITH_TIMEOUT(!findWindow("Deutschland"), 10000);
     QTest::qWait(2000);
     QVERIFY2(difference(before, screen(), centre, 20) < shown / 2,
@@ -302,8 +303,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     const QRect m = windowRect(menu);
     for (int y = 24; y <= 64 && targets("ISBN=").size() < 3; y += 8)
         for (int x = 20; x <= m.width() - 20 && targets("ISBN=").size() < 3; x += 24) {
-            xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y),
-                "click", "1"});
+            xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y), "click",
+                "1"});
             QTest::qWait(250);
         }
     // Two single-map requests came before; this one is the whole catalogue.
