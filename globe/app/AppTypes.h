@@ -4,6 +4,10 @@
 // Language of the program: column of the text table, texts of the dialogs.
 enum ELanguage { ELANGUAGE_GERMAN = 0, ELANGUAGE_ENGLISH = 1 };
 
+// The atlas codes of the sample edition (the default atlas) and of the English-language edition.
+constexpr unsigned kDefaultAtlasCode = 900100;
+constexpr unsigned kEnglishAtlasCode = 9000;
+
 // What a click on a town opens on the web.
 enum ELinkMode {
     ELINK_LEXICON = 1,

@@ -43,9 +43,6 @@ bool gTranslatorInstalled = false;
 CConfig gSettings;
 bool gConfigReadOk = false;
 
-// The edition the globe works with until the configuration or the login names one.
-const unsigned kDefaultAtlasCode = 10;
-
 // Saved engine flags in their collection order (17 is listed twice and stored once).
 const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24, 25,
     26, 27, 28, 29, 30, 31, 32, 42, 43, 44, 41, 40, 46};
@@ -180,6 +177,7 @@ bool CQGL_VeltmarZedore::Init()
     mInterface->UpdateZoomSlider();
     mNetwork->ConnectToServer(mServerHost, "");
     mNetwork->ReceiveVersionInfo();
+    ConnectPipe();
     return true;
 }
 
@@ -307,6 +305,13 @@ void CQGL_VeltmarZedore::ReadConfig()
     int local = 0;
     if (config.GetInt("LOCALMAPS", &local))
         mLocalMaps = local;
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        int atlas = 0;
+        if (config.GetInt(("PIPE_ATLAS" + n).c_str(), &atlas))
+            mPipeAtlas[i] = atlas;
+        config.GetString(("PIPE_ISBN" + n).c_str(), &mPipeIsbn[i]);
+    }
     std::string language;
     if (config.GetString("LANGUAGE", &language)) {
         if (language == "GER")
@@ -390,14 +395,15 @@ bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
     int values[8] = {32, 1, 0, 1, 0, 0, 0, 0};
     if (!path || !ReadTpxFile(path, values))
         return false;
-    // The map request slots come with the atlas-maps code; the record waits for them.
     static SAtlasKarte karte;
     karte = SAtlasKarte {values[2], values[3], values[4], values[5], values[6]};
+    SlotLoadKarteExtern(&karte);
     return true;
 }
 
 void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
 {
+    SlotKartenAus();
     LoadTpxMapfile(argument.constData());
 }
 

@@ -13,8 +13,11 @@
 #include "app/CEventList.h"
 #include "app/CQGL_Basic.h"
 #include "dialogs/base/DialogTypes.h"
+#include "engine/SMapRegionInfo.h"
 #include "glui/InterfaceTypes.h"
 #include "server/COsmRequestQueue.h"
+// The reply types of its slots (moc needs them complete).
+#include "server/CQGL_TPX_Network.h"
 #include "server/SOsmTile.h"
 
 #include <QMutex>
@@ -30,12 +33,18 @@
 class CConfig;
 class CG3D_Engine;
 class CGL_Sphere;
+class CMapInfoXml;
 class CQGL_TPX_Interface;
 class CQGL_TPX_MapsXml;
 class CQGL_TPX_Network;
 class CQtAnmeldeDialogBase;
+class CQtBundeslandDialog;
+class CQtLegendeDialog;
 class CQtModeSelectDialog;
 class CQtStandardDialog;
+class CQtTabDialog;
+class CQtVeltmarMapsControl;
+class CQtWaitMessageDialog;
 class QTimer;
 struct SAtlasKarte;
 
@@ -164,6 +173,22 @@ public:
     void CheckNewVersion();
     void CleanCachesByVersion();
 
+    // Atlas maps (CQGL_VeltmarZedoreMaps.cpp).
+    void ConnectPipe();
+    void ShowMainMenu();
+    CQtWaitMessageDialog *WaitDialog() const;
+    void FillMainMenuMaps();
+    void ParseActionDeq();
+    void SlotActivateLocalMapList();
+    // The catalogue code of a pipe atlas; empty for an atlas the pipe does not serve.
+    std::string PipeAtlasIsbn(int atlas) const;
+    CQtTabDialog *MainMenu() const { return mSceneDialog; }
+    CQtVeltmarMapsControl *MapsControl() const { return mVeltmarMapsCtrl; }
+    CQtLegendeDialog *LegendeDialog() const { return mLegendeDialog; }
+    CQtBundeslandDialog *BundeslandDialog() const { return mBundeslandDialog; }
+    CQGL_TPX_MapsXml *MapsXml() const { return mMapsXml; }
+    CQGL_TPX_Network *NetworkMaps() const { return mNetworkMaps; }
+
     // Hand-off files and second starts.
     bool LoadTpxMapfile(const char *path);
     void HandOver(const QByteArray &argument);
@@ -198,6 +223,11 @@ public:
     int mStereoMode = 0;
     float mEyeDistance = 20.0f;
     int mOsmLevel = 0;
+    // The two atlases the pipe serves, with their catalogue codes ("config3.txt": PIPE_ATLAS1,
+    // PIPE_ISBN1, PIPE_ATLAS2, PIPE_ISBN2).
+    int mPipeAtlas[2] = {900100, 623501};
+    std::string mPipeIsbn[2] = {"978-3-00-900100-6", "978-3-00-623501-3"};
+    std::deque<int> mActionDeq;
     // Pick results of the last normal globe pass.
     SOsmTile mPickTile;
     double mPickLongitude = 0;
@@ -229,6 +259,34 @@ public slots:
     void SlotSetOsmMode(bool on);
     void SlotSetOsmServer(int server); // EOsmServer
     void SlotSetInteractions(ELinkMode mode);
+
+    // Atlas, catalogue and map requests.
+    void SlotSetAtlascode(unsigned int newAtlasCode, unsigned int atlasListCode);
+    void SlotActivateMaps();
+    void SlotMapXmlRead(QByteArray *data);
+    void SlotSingleMapReadXml(QByteArray *data);
+    void SlotLoadKarteExtern(const SAtlasKarte *karte);
+    void SlotLoadKartePipe(const SAtlasKarte *karte);
+    void SlotKartenAus();
+    void SlotVeltmarMapsClosed();
+    void SlotMapControlDialog(CMapInfoXml *map);
+    void SlotGrundschulAtlasAuswahl();
+    void SlotBundeslandDialog();
+    void SlotShowMainMenu();
+    // Overlay segments, server data and the legend.
+    void SlotGetSeglist(const QString &kmz);
+    void SlotSegListRead(QByteArray *data);
+    void SlotMapSegmentRead(QByteArray *data, const std::string &segmentName);
+    void SlotSegInfoRead(QByteArray *data, SMapInfoFile info);
+    void SlotNetSegment(QByteArray *data, CSegment &segment);
+    void SlotNetFileData(QByteArray *data, std::string fileName, ENetDataType type);
+    void SlotMapFile(const SFileLoadInfo info);
+    void SlotSetActDocument(int slot);
+    void SlotMapLegende(bool show);
+    void SlotLegendeRead(QByteArray *data);
+    void SlotLegendeDialogClosed();
+    void SlotClickLegendeButton(int buttonId, bool on);
+    void SlotSetLegendeTowns();
 
 protected:
     void Draw() override;
@@ -266,6 +324,11 @@ private:
     CQGL_TPX_MapsXml *mMapsXml = nullptr;
     CQtAnmeldeDialogBase *mAnmeldeDialog = nullptr;
     CQtModeSelectDialog *mModeSelectDialog = nullptr;
+    CQtTabDialog *mSceneDialog = nullptr;
+    CQtVeltmarMapsControl *mVeltmarMapsCtrl = nullptr;
+    CQtLegendeDialog *mLegendeDialog = nullptr;
+    CQtBundeslandDialog *mBundeslandDialog = nullptr;
+    bool mAtlasListFilled = false;
     std::vector<CQtStandardDialog *> mDialogList;
 
     COsmRequestQueue mOsmQueue;

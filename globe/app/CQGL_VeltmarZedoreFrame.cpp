@@ -106,9 +106,13 @@ bool CQGL_VeltmarZedore::ProcessEventList()
             // The engine keeps no town selection of its own yet; nothing to clear.
             break;
         case EEVENT_TOOL_PAGE:
+            // Its slot comes with the tool dialogs.
+            break;
         case EEVENT_LOAD_MAP_PIPE:
+            SlotLoadKartePipe(static_cast<const SAtlasKarte *>(e.mData));
+            break;
         case EEVENT_LOAD_MAP_EXTERN:
-            // Their slots come with the tool dialogs and the atlas-maps code.
+            SlotLoadKarteExtern(static_cast<const SAtlasKarte *>(e.mData));
             break;
         default: ShowMessageBox("Unhandled switch in EventVec[i].mType"); break;
         }

@@ -6,9 +6,13 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
+#include "dialogs/base/CQtBundeslandDialog.h"
+#include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtStandardDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
@@ -33,8 +37,6 @@ namespace {
 
 // Server versions above this one offer a newer program.
 const int kProgramServerVersion = 3003;
-// The one atlas of the English-language edition.
-const unsigned kEnglishAtlasCode = 9000;
 
 CQtWaitMessageDialog *gWaitDialog = nullptr;
 
@@ -51,20 +53,52 @@ void CQGL_VeltmarZedore::CreateDialogs()
         gWaitDialog = new CQtWaitMessageDialog(this);
         gWaitDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     }
+    if (!mSceneDialog) {
+        mSceneDialog = new CQtTabDialog(this);
+        mSceneDialog->Init(mWhiteboardMode == 1);
+        mSceneDialog->InitLanguage(mLanguage);
+        mSceneDialog->mEngine = mEngine;
+        mSceneDialog->mMapsXml = mMapsXml;
+        mSceneDialog->mMapServerHost = mServerHost2;
+        AddStandardDialogToList(mSceneDialog);
+    }
+    // A new map control every call, as its place in the list is taken anew.
+    mVeltmarMapsCtrl = new CQtVeltmarMapsControl(this);
+    mVeltmarMapsCtrl->Init(mEngine);
+    AddStandardDialogToList(mVeltmarMapsCtrl);
+    if (!mLegendeDialog) {
+        mLegendeDialog = new CQtLegendeDialog(this);
+        mLegendeDialog->Init();
+        AddStandardDialogToList(mLegendeDialog);
+    }
     SetDialogsLanguage(mLanguage);
+}
+
+CQtWaitMessageDialog *CQGL_VeltmarZedore::WaitDialog() const
+{
+    return gWaitDialog;
 }
 
 void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 {
     if (mAnmeldeDialog)
         mAnmeldeDialog->SetLanguage(language);
+    if (mSceneDialog)
+        mSceneDialog->SetLanguage(language);
+    if (mVeltmarMapsCtrl)
+        mVeltmarMapsCtrl->SetLanguage(language);
+    if (mLegendeDialog)
+        mLegendeDialog->SetLanguage(language);
     if (mModeSelectDialog)
         mModeSelectDialog->SetLanguage(language);
+    if (mBundeslandDialog)
+        mBundeslandDialog->SetLanguage(language);
 }
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
-    const QWidget *dialogs[] = {mModeSelectDialog};
+    const QWidget *dialogs[]
+        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;
@@ -186,8 +220,9 @@ void CQGL_VeltmarZedore::CleanCachesByVersion()
         return;
     for (const std::string &file : files)
         RemoveFile(file);
+    // Depth 0 empties the folders and keeps them: the maps folder is needed right after.
     for (const std::string &folder : folders)
-        RemoveFolderTree(folder, 1);
+        RemoveFolderTree(folder, 0);
 }
 
 void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)

@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -90,6 +95,82 @@ bool ReadPipeRecord(QIODevice &in, SPipeRecord *out, int timeoutMs)
     return true;
 }
 
+// The queued sender: one text at a time on its own thread. The three flags stand in for the
+// busy, cancel and go events.
+struct CWindowsPipe::SSender
+{
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mBusy = false;
+    bool mCancel = false;
+    bool mGo = false;
+    bool mStop = false;
+    QString mPath;
+    QByteArray mText;
+    std::thread mThread;
+
+    void Run()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mChanged.wait(lock, [this] { return mGo || mStop; });
+            if (mStop)
+                return;
+            mGo = false;
+            mBusy = true;
+            const QString path = mPath;
+            const QByteArray text = mText;
+            mChanged.notify_all();
+            lock.unlock();
+            sleepUnlessStopped(100);
+            for (int attempt = 0; attempt < 120; ++attempt) {
+                if (SendToPipe(EPIPE_DATA, path, text.constData(), text.size() + 1, 500)) {
+                    std::lock_guard<std::mutex> guard(mMutex);
+                    mCancel = false;
+                    break;
+                }
+                if (sleepUnlessStopped(500))
+                    break;
+            }
+            lock.lock();
+            mBusy = false;
+            mChanged.notify_all();
+        }
+    }
+
+    // True when a cancel or the end came during the sleep.
+    bool sleepUnlessStopped(int ms)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(
+            lock, std::chrono::milliseconds(ms), [this] { return mCancel || mStop; });
+    }
+};
+
+void CWindowsPipe::PostToPipe(const QString &path, const QByteArray &text)
+{
+    if (text.size() >= kPipePayloadMax)
+        return;
+    if (!mSender) {
+        mSender = std::make_unique<SSender>();
+        mSender->mThread = std::thread([s = mSender.get()] { s->Run(); });
+    }
+    SSender &s = *mSender;
+    std::unique_lock<std::mutex> lock(s.mMutex);
+    if (s.mBusy) {
+        s.mCancel = true;
+        s.mChanged.notify_all();
+        s.mChanged.wait(lock, [&s] { return !s.mBusy; });
+    }
+    s.mCancel = false;
+    s.mPath = path;
+    // The text ends at its first NUL, as the sender counts its length.
+    s.mText = QByteArray(text.constData(), int(qstrnlen(text.constData(), uint(text.size()))));
+    s.mGo = true;
+    s.mChanged.notify_all();
+    s.mChanged.wait(lock, [&s] { return s.mBusy || !s.mGo; });
+}
+
 CWindowsPipe::CWindowsPipe(QObject *parent)
     : QThread(parent)
     , mListening(new QSemaphore)
@@ -98,6 +179,14 @@ CWindowsPipe::CWindowsPipe(QObject *parent)
 
 CWindowsPipe::~CWindowsPipe()
 {
+    if (mSender) {
+        {
+            std::lock_guard<std::mutex> guard(mSender->mMutex);
+            mSender->mStop = true;
+        }
+        mSender->mChanged.notify_all();
+        mSender->mThread.join();
+    }
     StopServer();
     delete mListening;
 }

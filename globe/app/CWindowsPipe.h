@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class QIODevice;
 class QSemaphore;
@@ -53,6 +54,10 @@ public:
         int type, const QString &path, const char *payload, int size, int timeoutMs);
     static bool SendData(const QString &path, const char *payload, int size, int timeoutMs);
     static bool SendEnd(const QString &path);
+    // Queues a text for this object's sender thread, which sends it with its NUL (type 2) and
+    // retries every 500 ms, at most 120 times. A text of 1024 characters or more is ignored. A
+    // text still being sent is cancelled. Returns once the sender has taken the text.
+    void PostToPipe(const QString &path, const QByteArray &text);
 
 protected:
     void run() override;
@@ -60,6 +65,8 @@ protected:
     virtual void OnMessage(const SPipeRecord &record);
 
 private:
+    struct SSender;
+    std::unique_ptr<SSender> mSender;
     QString mPath;
     QSemaphore *mListening = nullptr;
     std::atomic<bool> mListenResult {false};

@@ -33,13 +33,13 @@ def text(value):
     return "".join(c if ord(c) < 128 else "&#%d;" % ord(c) for c in escape(value))
 
 
-def record(m):
+def record(m, part=REGIONAL_PART):
     """The catalogue fields of one edition map."""
     page, figure = int(m["page"]), int(m["figure"])
     letter = m["blend"][1] if "blend" in m else 0
     fields = {"titel": m["title"], "untertitel": m.get("subtitle", ""), "seite": str(page),
               "link": m["id"], "abbildung": str(figure), "hauptthema": m["topic"],
-              "layer": str(letter), "regionalteil": str(REGIONAL_PART)}
+              "layer": str(letter), "regionalteil": str(part)}
     if m["id"] == ISBN_MAP:
         fields["kmz-datei"] = ""
         fields["isbn"] = isbn13(ATLAS_CODE)
@@ -52,10 +52,10 @@ ORDER = ["titel", "untertitel", "hauptthema", "seite", "abbildung", "layer", "re
          "link", "kmz-datei", "isbn"]
 
 
-def document(maps):
+def document(maps, part=REGIONAL_PART):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', "<tpx>"]
     for m in maps:
-        fields = record(m)
+        fields = record(m, part)
         out.append("  <karte>")
         out += ["    <%s>%s</%s>" % (k, text(fields[k]), k) for k in ORDER if k in fields]
         out.append("  </karte>")

@@ -69,7 +69,10 @@ def view(latitude_angle, longitude_angle, altitude):
 
 def write_settings(daten, build_dir):
     ca = standin_certificate(build_dir)
-    config = {"ATLASCODE": ("INT", 10), "LOCALMAPS": ("INT", 0), "LANGUAGE": ("STR", "GER")}
+    # The sample atlas is the default atlas and the first of the two atlases the pipe serves.
+    config = {"ATLASCODE": ("INT", 900100), "LOCALMAPS": ("INT", 0), "LANGUAGE": ("STR", "GER"),
+              "PIPE_ATLAS1": ("INT", 900100), "PIPE_ISBN1": ("STR", "978-3-00-900100-6"),
+              "PIPE_ATLAS2": ("INT", 623501), "PIPE_ISBN2": ("STR", "978-3-00-623501-3")}
     for key in ("SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
                 "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"):
         config[key] = ("STR", STANDIN)

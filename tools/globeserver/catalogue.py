@@ -6,7 +6,11 @@ A catalogue query "P&md5=D" counts only when D is the lower-case hexadecimal MD5
 P + "&Passwort=" + the signing word, P exactly as sent. The catalogue itself is the one of the
 globe's data folder (tools/globedata/mapcatalogue.py). Overlays come from --root:
 overlays/<name>/ holds the segments (*.g3vizi) and "legende.jpg"; the list names every
-segment file with a "DATE" line first."""
+segment file with a "DATE" line first, or is the folder's "segliste.txt" when there is one
+(overlays.py writes it).
+
+The catalogue replies give every map regional part 2: the globe matches a hand-off file's or a
+pipe command's part P with regional part P + 1, and Kartovia's hand-off files name part 1."""
 
 import hashlib
 import os
@@ -21,6 +25,7 @@ import edition  # noqa: E402
 import mapcatalogue  # noqa: E402
 
 DEFAULT_SIGN_WORD = "Gl0bus7KartenWelt4Atlas"
+REPLY_REGIONAL_PART = 2
 
 
 def signature_ok(raw_query, word):
@@ -42,7 +47,7 @@ def catalogue(raw_query):
         except ValueError:
             return None
         maps = [m for m in maps if int(m["page"]) == page and int(m["figure"]) == figure]
-    return mapcatalogue.document(maps).encode("ascii")
+    return mapcatalogue.document(maps, REPLY_REGIONAL_PART).encode("ascii")
 
 
 def plain_name(name):
@@ -66,6 +71,9 @@ def overlay(root, query):
                          "application/octet-stream")
     if not folder or not os.path.isdir(folder):
         return 404, "text/plain", b"no such overlay"
+    listed = os.path.join(folder, "segliste.txt")
+    if os.path.isfile(listed):
+        return read_file(listed, "text/plain")
     files = sorted(f for f in os.listdir(folder) if f.endswith(".g3vizi"))
     date = max([int(os.path.getmtime(os.path.join(folder, f))) for f in files] or [0])
     body = "DATE\t%d\n" % date + "".join("FILE\t%s\n" % f for f in files)

@@ -11,6 +11,7 @@ import urllib.parse
 import gmttiles
 import images
 import imsg
+import sampletowns
 
 VERSION = 41
 
@@ -48,6 +49,9 @@ TOWNS = [
     {"id": 10, "name": "Potsdam", "lon": 13.064, "lat": 52.391, "height": 32.0,
      "population": 182000, "country": "GM"},
 ]
+
+# The sample edition's place list adds its cities and capitals.
+TOWNS += sampletowns.towns(TOWNS)
 
 # Without GMT: overlays without lines (fully transparent), flat base tiles.
 TILE_WORDS = {"osmborders": (0, 0, 0, 0), "osmlocalborders": (0, 0, 0, 0)}

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QMutex>
+
 #include <memory>
 #include <unistd.h>
 
@@ -51,6 +53,28 @@ QString values(const SAtlasKarte *m)
         .arg(m->mZeit);
 }
 
+// A server that keeps the payload sizes it received.
+class SizeRecorder : public CWindowsPipe
+{
+public:
+    QList<int> Sizes()
+    {
+        QMutexLocker lock(&mMutex);
+        return mSizes;
+    }
+
+protected:
+    void OnMessage(const SPipeRecord &record) override
+    {
+        QMutexLocker lock(&mMutex);
+        mSizes << record.mSize;
+    }
+
+private:
+    QMutex mMutex;
+    QList<int> mSizes;
+};
+
 } // namespace
 
 class TestZedorePipe : public QObject
@@ -69,6 +93,8 @@ private slots:
     void secondServerRefused();
     void parseCommand_data();
     void parseCommand();
+    void postedTextArrives();
+    void postedTextLimit();
 
 private:
     bool send(const QStringList &records);
@@ -213,3 +239,32 @@ void TestZedorePipe::parseCommand()
 
 QTEST_GUILESS_MAIN(TestZedorePipe)
 #include "tst_zedorepipe.moc"
+
+void TestZedorePipe::postedTextArrives()
+{
+    // Queued before any server listens: the sender retries until one does.
+    CWindowsPipe sender;
+    const QString path = CWindowsPipe::PipePath("laterpipe");
+    sender.PostToPipe(path, "load?7_1_20_1_0");
+    C3DZedorePipe later;
+    QSignalSpy spy(&later, &C3DZedorePipe::SignalLoadKartePipe);
+    QVERIFY(later.CreateServer("laterpipe"));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
+    QCOMPARE(values(spy.at(0).at(0).value<const SAtlasKarte *>()), QString("7 1 20 1 0"));
+    // A second text goes through the same sender.
+    sender.PostToPipe(CWindowsPipe::PipePath("zedorepipe"), "load?8_1_4_1_0");
+    QTRY_COMPARE(received(), QStringList {"8 1 4 1 0"});
+}
+
+void TestZedorePipe::postedTextLimit()
+{
+    SizeRecorder server;
+    QVERIFY(server.CreateServer("sizepipe"));
+    CWindowsPipe sender;
+    const QString path = CWindowsPipe::PipePath("sizepipe");
+    sender.PostToPipe(path, QByteArray(1024, 'x'));
+    sender.PostToPipe(path, QByteArray(1023, 'y'));
+    QTRY_COMPARE(server.Sizes(), QList<int> {1024});
+    QTest::qWait(300);
+    QCOMPARE(server.Sizes(), QList<int> {1024});
+}

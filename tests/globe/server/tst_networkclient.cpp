@@ -150,7 +150,7 @@ private slots:
     {
         mClient->ReceiveVersionInfo();
         mClient->ReceiveTownSearchAnswer("Bad Ems");
-        mClient->RequestTownSegment(CSegment(10, 2, 1, 8), 0); // all ten sample towns at level 1
+        mClient->RequestTownSegment(CSegment(10, 2, 1, 8), 0); // 29 sample towns at level 1
         QVERIFY(settled(3));
         QCOMPARE(mReceiver->count("version"), 1);
         QCOMPARE(mReceiver->count("towns"), 1);
@@ -164,7 +164,7 @@ private slots:
                 QCOMPARE(d.mData.mid(8, 4), QByteArray("\x01\0\0\0", 4));
                 QVERIFY(d.mData.endsWith("Bad Ems"));
             } else {
-                QCOMPARE(d.mData.mid(4, 8), QByteArray("\x08\0\0\0\x0a\0\0\0", 8));
+                QCOMPARE(d.mData.mid(4, 8), QByteArray("\x08\0\0\0\x1d\0\0\0", 8));
                 QCOMPARE(d.mSegment.xs, 10);
                 QCOMPARE(d.mSegment.level, 1);
             }

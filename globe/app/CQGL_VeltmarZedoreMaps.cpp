@@ -1,0 +1,434 @@
+// Atlas maps on the globe: the atlas choice and its catalogue, one map requested by the main
+// menu, the hand-off file or the pipe, its overlay segments fetched one after another, the
+// legend, and the data server's town messages and map files.
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "app/C3DZedorePipe.h"
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtBundeslandDialog.h"
+#include "dialogs/base/CQtLegendeDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Vars.h"
+#include "engine/CMapInfoXml.h"
+#include "engine/SAtlasKarte.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_MapsXml.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/ServerMessage.h"
+#include "util/TextTable.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPalette>
+
+#include <cstdio>
+#include <memory>
+#include <queue>
+
+namespace {
+
+enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
+
+std::unique_ptr<QByteArray> own(QByteArray *data)
+{
+    return std::unique_ptr<QByteArray>(data);
+}
+
+} // namespace
+
+void CQGL_VeltmarZedore::ConnectPipe()
+{
+    connect(this, SIGNAL(SignalLoadKartePipe(const SAtlasKarte *)), this,
+        SLOT(SlotLoadKartePipe(const SAtlasKarte *)));
+    C3DZedorePipe::StartZedorePipe(this);
+}
+
+std::string CQGL_VeltmarZedore::PipeAtlasIsbn(int atlas) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (atlas == mPipeAtlas[i])
+            return mPipeIsbn[i];
+    return std::string();
+}
+
+void CQGL_VeltmarZedore::ShowMainMenu()
+{
+    if (!mSceneDialog)
+        return;
+    QPalette pal = mSceneDialog->palette();
+    pal.setColor(QPalette::Window, QColor(8, 118, 178));
+    mSceneDialog->setPalette(pal);
+    mSceneDialog->ShowCentered(0, 0);
+    mSceneDialog->update();
+}
+
+void CQGL_VeltmarZedore::FillMainMenuMaps()
+{
+    if (mSceneDialog)
+        mSceneDialog->FillMapTable(100000);
+}
+
+void CQGL_VeltmarZedore::ParseActionDeq()
+{
+    while (!mActionDeq.empty()) {
+        const int action = mActionDeq.front();
+        mActionDeq.pop_front();
+        if (action != EACTION_SHOW_DIALOG)
+            continue;
+        // The atlas list of the main menu is filled by the main menu's atlas code.
+        mAtlasListFilled = true;
+        FillMainMenuMaps();
+        ShowMainMenu();
+        SetWaitCursor(false);
+    }
+}
+
+void CQGL_VeltmarZedore::SlotShowMainMenu()
+{
+    if (mAppMode != EAPPMODE_RUN || !mSceneDialog)
+        return;
+    if (mInterface)
+        mInterface->SetToolMode(7);
+    mSceneDialog->PrepareShow();
+    mSceneDialog->SlotMaximize();
+    ShowMainMenu();
+}
+
+// Atlas and catalogue ---------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::SlotSetAtlascode(unsigned int newAtlasCode, unsigned int)
+{
+    if (newAtlasCode == mUserAtlascode)
+        return;
+    SlotChangeLanguage(newAtlasCode == kEnglishAtlasCode ? ELANGUAGE_ENGLISH : ELANGUAGE_GERMAN);
+    mNetworkMaps->mFileListReceived = false;
+    mUserAtlascode = newAtlasCode;
+    SetWaitCursor(true);
+    SlotActivateMaps();
+}
+
+void CQGL_VeltmarZedore::SlotActivateMaps()
+{
+    if (mLocalMaps > 0) {
+        if (!mNetworkMaps->mFileListReceived)
+            SlotActivateLocalMapList();
+        return;
+    }
+    if (mNetworkMaps->mFileListReceived) {
+        ShowMainMenu();
+        FillMainMenuMaps();
+        return;
+    }
+    if (CQtWaitMessageDialog *wait = WaitDialog()) {
+        wait->SetMessage(GetText(3001));
+        wait->ShowDraggable();
+    }
+    SetWaitCursor(true);
+    mActionDeq.push_back(EACTION_SHOW_DIALOG);
+    SAtlasInfo atlas;
+    if (mEngine->GetAtlasInfo(mUserAtlascode, &atlas))
+        mMapsXml->GetMaplistXml(atlas);
+}
+
+void CQGL_VeltmarZedore::SlotActivateLocalMapList()
+{
+    mEngine->ParseSavedMapXml(EXML_MAP_MODE_LIST);
+    // The main menu's atlas list (the login's codes, else the default and the second fixed
+    // atlas) is filled by the main menu's atlas code.
+    FillMainMenuMaps();
+    mNetworkMaps->mFileListReceived = true;
+}
+
+void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data)
+{
+    if (data) {
+        mEngine->ParseMapXml(data->constData(), data->size());
+        delete data;
+    }
+    mNetwork->mFileListReceived = true;
+    ParseActionDeq();
+    if (CQtWaitMessageDialog *wait = WaitDialog())
+        wait->hide();
+}
+
+void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
+{
+    static CMapInfoXml record;
+    if (data) {
+        mEngine->ParseSingleMapXml(data->constData(), data->size());
+        delete data;
+    }
+    if (!CG3D_Engine::GetSingleMapInfoXml(record, mMapsXml->mAtlasTeil, mMapsXml->mKarte)) {
+        std::printf("***** SlotSingleMapReadXml: map %d of part %d not in the reply\n",
+            mMapsXml->mKarte, mMapsXml->mAtlasTeil);
+        return;
+    }
+    mMapsXml->GetSeglist(mServerHost, record.mKmzDatei, true);
+    if (mVeltmarMapsCtrl) {
+        if (mSceneDialog)
+            mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+        else
+            mVeltmarMapsCtrl->ShowDraggable();
+        mVeltmarMapsCtrl->SetMapTitle(&record);
+    }
+}
+
+void CQGL_VeltmarZedore::SlotLoadKarteExtern(const SAtlasKarte *karte)
+{
+    SAtlasInfo atlas;
+    if (!karte || !mEngine->GetAtlasInfo(unsigned(karte->mAtlas), &atlas))
+        return;
+    SlotKartenAus();
+    mMapsXml->GetSingleMap(atlas.mArticle, karte->mTeil, karte->mSeite, karte->mKarte);
+    if (mVeltmarMapsCtrl && mSceneDialog)
+        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+}
+
+void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
+{
+    if (!karte)
+        return;
+    if (mAppMode != EAPPMODE_RUN) {
+        // Carried out once the run mode is reached; the pipe keeps the record.
+        mEvents.AddEvent(EEVENT_LOAD_MAP_PIPE, 1, "MapEvent",
+            const_cast<void *>(static_cast<const void *>(karte)));
+        return;
+    }
+    const std::string isbn = PipeAtlasIsbn(karte->mAtlas);
+    if (isbn.empty())
+        return;
+    SlotKartenAus();
+    mMapsXml->GetSingleMap(isbn, karte->mTeil, karte->mSeite, karte->mKarte);
+    if (mVeltmarMapsCtrl && mSceneDialog)
+        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+}
+
+void CQGL_VeltmarZedore::SlotKartenAus()
+{
+    if (mNetworkMaps)
+        mNetworkMaps->CancelAllRequests();
+    if (mMapsXml)
+        mMapsXml->ClearSegmentQueue();
+    if (mVeltmarMapsCtrl)
+        mVeltmarMapsCtrl->CloseDialog();
+    if (mEngine) {
+        mEngine->ClearSegmentNames();
+        mEngine->ResetAllDocumentMaps();
+        mEngine->ResetDocumentMap(0);
+        mEngine->ClearEngineFlag(EG3D_FLAG_MAPOVERLAY);
+        mEngine->SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        mEngine->SetRedrawCount(10);
+    }
+    // The main menu's map controls and list items are enabled again by the main menu's
+    // atlas code.
+}
+
+void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()
+{
+    SlotKartenAus();
+}
+
+void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
+{
+    if (!mVeltmarMapsCtrl || !map) {
+        std::puts("***** SlotMapControlDialog: no map control");
+        return;
+    }
+    SlotMapLegende(false);
+    mVeltmarMapsCtrl->ShowPhase(!map->mVariants.empty());
+    mVeltmarMapsCtrl->SetMapTitle(map);
+    if (mSceneDialog)
+        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+    else
+        mVeltmarMapsCtrl->ShowDraggable();
+    if (mWhiteboardMode == 1 && mSceneDialog)
+        mSceneDialog->SlotMinimize();
+}
+
+void CQGL_VeltmarZedore::SlotBundeslandDialog()
+{
+    if (!mBundeslandDialog) {
+        mBundeslandDialog = new CQtBundeslandDialog(this);
+        mBundeslandDialog->Init(mUserAtlascode, mAppMode != EAPPMODE_RUN);
+        mBundeslandDialog->SetLanguage(mLanguage);
+    }
+    mBundeslandDialog->ShowDraggable();
+}
+
+void CQGL_VeltmarZedore::SlotGrundschulAtlasAuswahl()
+{
+    if (!mBundeslandDialog)
+        return;
+    const unsigned code = mBundeslandDialog->GetSelectedAtlasCode();
+    mBundeslandDialog->CloseDialog();
+    CG3D_Vars::SetVarInt("ATLASNUMMER", int(code));
+    if (mAppMode == EAPPMODE_RUN)
+        mNetwork->mFileListReceived = false;
+    // The main menu asks for the maps again through its own atlas code; the primary-school
+    // start continues with the primary-school code.
+    mUserAtlascode = code;
+    ShowMessageBoxText(QString::fromUtf8("Die Änderung der Atlasauswahl wird erst nach einem "
+                                         "Neustart des Programms wirksam."));
+}
+
+// Overlay segments ----------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::SlotGetSeglist(const QString &kmz)
+{
+    mMapsXml->GetSeglist(mServerHost, kmz.toLatin1().toStdString(), true);
+    if (mVeltmarMapsCtrl && mSceneDialog)
+        mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
+}
+
+void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
+{
+    const auto owned = own(data);
+    std::queue<std::string> names;
+    if (data)
+        mEngine->ParseSeglist(mMapsXml->mMapName, data->constData(), data->size(), names);
+    mMapsXml->mMapSegDeque.clear();
+    // Segments already in the package are draped at once; only the others are requested.
+    std::queue<std::string> requests;
+    mEngine->QueueMissingSegments(names, requests);
+    for (; !requests.empty(); requests.pop())
+        mMapsXml->mMapSegDeque.push_back(requests.front());
+    mEngine->SetEngineFlag(EG3D_FLAG_MAPOVERLAY, true);
+    mMapsXml->ForgetSegmentReplies();
+    if (!mMapsXml->RequestNextSegment() && mSceneDialog)
+        mSceneDialog->TestMapQueue();
+}
+
+void CQGL_VeltmarZedore::SlotMapSegmentRead(QByteArray *data, const std::string &segmentName)
+{
+    const auto owned = own(data);
+    if (data)
+        mEngine->ParseMapSegment(data->constData(), data->size(), segmentName);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    if (!mMapsXml->RequestNextSegment() && mSceneDialog)
+        mSceneDialog->TestMapQueue();
+}
+
+void CQGL_VeltmarZedore::SlotSegInfoRead(QByteArray *data, SMapInfoFile info)
+{
+    const auto owned = own(data);
+    if (data)
+        mEngine->AddToSegInfo(info, data->constData(), data->size());
+    // The main menu's queue of map-info requests comes with its atlas code.
+}
+
+// Server data ---------------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::SlotNetSegment(QByteArray *data, CSegment &segment)
+{
+    if (!data) {
+        std::puts("***** SlotNetSegment: no data");
+        return;
+    }
+    const auto owned = own(data);
+    if (data->size() <= 0)
+        return;
+    mEngine->ProcessCacheData(data->constData(), data->size(), &segment);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->TownNetSegment();
+}
+
+void CQGL_VeltmarZedore::SlotNetFileData(QByteArray *data, std::string fileName, ENetDataType type)
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const auto owned = own(data);
+    if (!data)
+        return;
+    switch (type) {
+    case ENETDATA_FILELIST:
+        mEngine->ProcessFileListData(fileName.c_str(), int(type), data->constData(), data->size());
+        if (CQtWaitMessageDialog *wait = WaitDialog())
+            wait->hide();
+        mNetworkMaps->mFileListReceived = true;
+        ParseActionDeq();
+        break;
+    default:
+        // Scene, flight and theme replies go to the scene and flight slots.
+        std::printf("***** SlotNetFileData: type %d not taken\n", int(type));
+        break;
+    }
+}
+
+void CQGL_VeltmarZedore::SlotMapFile(const SFileLoadInfo info)
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    const auto owned = own(info.mData);
+    if (info.mData) {
+        const int index = mEngine->MapcacheSaveMessage(
+            info.mFileName, info.mData->constData(), info.mData->size());
+        if (index >= 0)
+            mEngine->CreateDocumentPatch(index);
+    }
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::SlotSetActDocument(int slot)
+{
+    mEngine->ResetDocumentMap(slot);
+}
+
+// Legend --------------------------------------------------------------------------------
+
+void CQGL_VeltmarZedore::SlotMapLegende(bool show)
+{
+    if (!mLegendeDialog)
+        return;
+    if (!show) {
+        mLegendeDialog->hide();
+        return;
+    }
+    mMapsXml->GetLegende();
+    const float ratio = GlobalDevicePixelRatio() > 0 ? GlobalDevicePixelRatio() : 1.0f;
+    mLegendeDialog->ShowLegendAt(int(8 * ratio), int(GlobalPanelHeight() / ratio + 32));
+    mLegendeDialog->setWindowTitle(
+        QString::fromLatin1(mMapsXml->mMapName.c_str()) + QStringLiteral(" - Legende"));
+}
+
+void CQGL_VeltmarZedore::SlotLegendeRead(QByteArray *data)
+{
+    if (!data)
+        return;
+    const auto owned = own(data);
+    if (IsJpegData(data->constData(), data->size()) && mLegendeDialog) {
+        const std::string path = mEngine->GetMapDataPath("legende.jpg");
+        mLegendeDialog->LoadLegende(data, path.c_str());
+    } else {
+        mEngine->WriteTempFile("Legende_Error.html", data->constData(), data->size());
+        ShowMessageBox(mLanguage == ELANGUAGE_ENGLISH ? "Cannot load key"
+                                                      : "Legende kann nicht geladen werden");
+    }
+    data->clear();
+}
+
+void CQGL_VeltmarZedore::SlotLegendeDialogClosed()
+{
+    if (mLegendeDialog)
+        mLegendeDialog->hide();
+}
+
+void CQGL_VeltmarZedore::SlotClickLegendeButton(int buttonId, bool on)
+{
+    if (buttonId != 48) {
+        mEngine->SetFlag(buttonId, on);
+        GetOsmSegment();
+    }
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::SlotSetLegendeTowns()
+{
+    // The main menu's town legend buttons come with its legend list.
+}

@@ -1,0 +1,329 @@
+// An atlas map of the sample atlas on the running globe, against our stand-in server with the
+// overlays its generator draws with GMT: a pipe "load?" record from a Python client loads the
+// map (catalogue entry, segment list, segments one after another) and the globe shows it where
+// the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
+// second start with a hand-off file opens the map again; the main menu's map table loads one.
+#include "../server/GlobeServerProcess.h"
+
+#include "app/GlobalValues.h"
+#include "dialogs/base/AccountSettings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kMap = QStringLiteral("900100_020_1");
+
+QString xdo(const QStringList &args)
+{
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+qulonglong findWindow(const QString &title)
+{
+    const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    return ids.isEmpty() ? 0 : ids.split('\n').first().toULongLong();
+}
+
+qulonglong waitForWindow(const QString &title, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (const qulonglong id = findWindow(title))
+            return id;
+        QTest::qWait(300);
+    }
+    return 0;
+}
+
+QRect windowRect(qulonglong id)
+{
+    QRect r;
+    for (const QString &line :
+        xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() != 2)
+            continue;
+        if (kv[0] == "X")
+            r.moveLeft(kv[1].toInt());
+        else if (kv[0] == "Y")
+            r.moveTop(kv[1].toInt());
+        else if (kv[0] == "WIDTH")
+            r.setWidth(kv[1].toInt());
+        else if (kv[0] == "HEIGHT")
+            r.setHeight(kv[1].toInt());
+    }
+    return r;
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// Mean absolute colour difference of two shots over a square around a point.
+double difference(const QImage &a, const QImage &b, const QPoint &centre, int half)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green())
+                + std::abs(p.blue() - q.blue());
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray md5Of(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly)
+        ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex()
+        : QByteArray();
+}
+
+// One pipe record: type 2, the size with the NUL, the text and the NUL.
+const char *const kPipeClient = R"(
+import socket, struct, sys
+text = sys.argv[2].encode('ascii') + b'\0'
+size = int(sys.argv[3]) if len(sys.argv) > 3 else len(text)
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+s.sendall(struct.pack('<ii', 2, size) + text)
+s.close()
+)";
+
+} // namespace
+
+class TestGlobeAtlasMap : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mapFromPipeLegendAndHandOff();
+
+private:
+    QStringList targets(const QString &part) const;
+    bool sendPipe(const QString &text, int size = -1) const;
+
+    QTemporaryDir mRoot;
+    QTemporaryDir mHome;
+    QString mRuntime;
+    GlobeServerProcess mServer;
+};
+
+void TestGlobeAtlasMap::initTestCase()
+{
+    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
+        QFAIL("build the program and its data first (cmake --build build --target globedata)");
+    if (xdo({"version"}).isEmpty())
+        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    QProcess make;
+    make.start(testtools::python(),
+        {SOURCE_DIR "/tools/globeserver/overlays.py", mRoot.path(), "900100_020_01_01"});
+    QVERIFY(make.waitForFinished(240000));
+    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
+    QVERIFY2(mServer.Start({"--root", mRoot.path()}), qPrintable(mServer.Error()));
+    mRuntime = mHome.path() + "/run";
+    QVERIFY(QDir().mkpath(mRuntime));
+    QFile::setPermissions(mRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList TestGlobeAtlasMap::targets(const QString &part) const
+{
+    QStringList out;
+    for (const QJsonValue &r : const_cast<GlobeServerProcess &>(mServer).Requests()) {
+        const QString target = r.toObject()["target"].toString();
+        if (target.contains(part))
+            out << target;
+    }
+    return out;
+}
+
+bool TestGlobeAtlasMap::sendPipe(const QString &text, int size) const
+{
+    QStringList args {"-c", kPipeClient, mRuntime + "/zedorepipe", text};
+    if (size >= 0)
+        args << QString::number(size);
+    return QProcess::execute(testtools::python(), args) == 0;
+}
+
+void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
+{
+    const QString user = mHome.path() + "/Documents/Sphaerix 4";
+    const QByteArray host = mServer.Host().toLatin1();
+    QByteArray config = "ATLASCODE\tINT\t900100\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n"
+                        "PIPE_ATLAS1\tINT\t900100\r\nPIPE_ISBN1\tSTR\t978-3-00-900100-6\r\n";
+    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
+             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
+        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
+    config += "LOGIN_CA_FILE\tSTR\t" + mServer.Certificate().toLocal8Bit() + "\r\n";
+    QVERIFY(writeBytes(user + "/settings/config3.txt", config));
+    // The view centre over Germany (51 N 10.5 E): "Longitude" holds the latitude angle,
+    // "Latitude" the longitude angle -(lon) - 90.
+    QVERIFY(writeBytes(user + "/settings/settings3.txt",
+        "Landscape\tINT\t1\r\nLatitude\tDBL\t-100.5\r\nLongitude\tDBL\t-51\r\n"));
+    QVERIFY(writeBytes(user + "/settings/start.txt", "test=1"));
+    QVERIFY(writeBytes(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
+    qputenv("HOME", mHome.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (mHome.path() + "/.config").toLocal8Bit());
+    SAccountSettings account;
+    account.mUser = "lehrer";
+    account.mPassword = "tafel42";
+    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", mHome.path());
+    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
+    env.insert("XDG_RUNTIME_DIR", mRuntime);
+    // The single-instance socket lies in the temp folder: a globe of another run on this
+    // machine must not take our start for its second one.
+    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
+    env.insert("TMPDIR", mHome.path() + "/tmp");
+    env.insert("QT_FONT_DPI", "96");
+    QProcess globe;
+    globe.setProcessEnvironment(env);
+    globe.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
+    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!targets("/zedore").isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mRuntime + "/zedorepipe"), 10000);
+    QTest::qWait(3000);
+    const QRect w = windowRect(window);
+    const int panel = 62;
+    const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
+    const QImage before = screen();
+
+    // A record announcing far more than the sender's limit is dropped; the globe goes on.
+    QVERIFY(sendPipe("load?900100_1_20_1_0", 100000));
+    QTest::qWait(1000);
+    QCOMPARE(globe.state(), QProcess::Running);
+    QVERIFY(targets("Seite=20").isEmpty());
+
+    // The pipe command: catalogue entry, segment list, then the four segments in list order.
+    QVERIFY(sendPipe("load?900100_1_20_1_0"));
+    QTRY_COMPARE_WITH_TIMEOUT(targets("seg=").size(), 4, 30000);
+    QCOMPARE(targets("/xml/?").size(), 1);
+    QVERIFY(targets("/xml/?").first().contains("Seite=20&Karte=1"));
+    QCOMPARE(targets("ImMapfiles?file=" + kMap).size(), 1);
+    const QStringList segments = targets("seg=");
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(
+            segments[i].contains(QString("seg=%1_%2_%3.g3vizi").arg(kMap).arg(i / 2).arg(i % 2)),
+            qPrintable(segments[i]));
+    QTest::qWait(3000);
+    const QImage loaded = screen();
+    QDir().mkpath(BUILD_DIR "/tests");
+    loaded.save(BUILD_DIR "/tests/globe-atlasmap.png");
+    QVERIFY2(difference(before, loaded, centre, 20) > 20,
+        qPrintable(QString::number(difference(before, loaded, centre, 20))));
+    // Away from the map (the far corner of the view) nothing changed.
+    const QPoint away(w.left() + 40, w.bottom() - 40);
+    QVERIFY(difference(before, loaded, away, 10) < 5);
+
+    // The map control shows the map's title; its legend button asks for the legend and the
+    // legend dialog shows the JPEG, stored in the map's folder.
+    const qulonglong control = waitForWindow("Deutschland", 10000);
+    QVERIFY(control);
+    const QRect c = windowRect(control);
+    int buttonRow = 0;
+    for (int y = 20; y <= 80 && targets("leg=").isEmpty(); y += 6) {
+        xdo({"mousemove", QString::number(c.left() + 194), QString::number(c.top() + y), "click",
+            "1"});
+        QTest::qWait(400);
+        buttonRow = y;
+    }
+    QCOMPARE(targets("leg=").size(), 1);
+    QVERIFY(waitForWindow(kMap + " - Legende", 10000));
+    const QString stored = user + "/veltmarmaps/900100/" + kMap + "/legende.jpg";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored), 10000);
+    QCOMPARE(md5Of(stored), md5Of(mRoot.path() + "/overlays/" + kMap + "/legende.jpg"));
+
+    // "Karte ausschalten", in the legend button's row at the left, clears the globe.
+    const double shown = difference(before, loaded, centre, 20);
+    xdo({"mousemove", QString::number(c.left() + 46), QString::number(c.top() + buttonRow), "click",
+        "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(!findWindow("Deutschland"), 10000);
+    QTest::qWait(2000);
+    QVERIFY2(difference(before, screen(), centre, 20) < shown / 2,
+        qPrintable(QString::number(difference(before, screen(), centre, 20))));
+
+    // A second start with a hand-off file of the same map: the running globe asks for it
+    // again and shows it.
+    QTemporaryDir files;
+    const QString handOff = files.path() + "/m.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {SOURCE_DIR "/tools/tpxfile/tpxfile.py", "write", handOff, "900100", "1", "20",
+                     "1", "0"}),
+        0);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(kProgramDir + "/sphaerix", {handOff});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(targets("/xml/?").size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(targets("ImMapfiles?file=" + kMap).size(), 2, 20000);
+    QTest::qWait(3000);
+    QVERIFY(difference(before, screen(), centre, 20) > 20);
+
+    // The main menu from the panel's menu button; its maps tab asks for the atlas's catalogue
+    // and lists the maps; a click into the table loads a map (positions are found by trying,
+    // as the window manager is missing and the tab labels' widths follow the fonts).
+    const int overlays = targets("ImMapfiles?file=").size();
+    xdo({"mousemove", QString::number(w.left() + 168), QString::number(w.bottom() - 30), "click",
+        "1"});
+    const qulonglong menu = waitForWindow("Dialog", 10000);
+    QVERIFY(menu);
+    const QRect m = windowRect(menu);
+    for (int y = 24; y <= 64 && targets("ISBN=").size() < 3; y += 8)
+        for (int x = 20; x <= m.width() - 20 && targets("ISBN=").size() < 3; x += 24) {
+            xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y), "click",
+                "1"});
+            QTest::qWait(250);
+        }
+    // Two single-map requests came before; this one is the whole catalogue.
+    QTRY_COMPARE_WITH_TIMEOUT(targets("ISBN=").size(), 3, 10000);
+    QVERIFY(!targets("ISBN=").last().contains("Seite="));
+    QTest::qWait(1500);
+    const QRect table = windowRect(menu);
+    for (int y = 80; y <= table.height() - 20 && targets("ImMapfiles?file=").size() == overlays;
+         y += 10) {
+        xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
+            "click", "1"});
+        QTest::qWait(300);
+    }
+    QVERIFY(targets("ImMapfiles?file=").size() > overlays);
+    QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));
+
+    globe.kill();
+    globe.waitForFinished(5000);
+}
+
+QTEST_MAIN(TestGlobeAtlasMap)
+#include "tst_globeatlasmap.moc"
