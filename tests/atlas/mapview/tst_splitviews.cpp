@@ -192,6 +192,24 @@ private slots:
         QVERIFY(thumb && !thumb->pixmap().isNull());
         QTRY_VERIFY(window()->locatorWidget()->isVisible());
         QVERIFY(screenshot(QStringLiteral("overlays-germany.png")));
+
+        // A click on the button left of the bar names the map's projection, without moving
+        // the map.
+        ClickItem2 *info = bar->infoButton();
+        QVERIFY(info && info->isVisible() && info->isEnabled());
+        MainGraphicsView *graphics = view()->view();
+        const QPoint at = graphics->mapFromScene(info->sceneBoundingRect().center());
+        const QPointF centre = view()->scene()->sceneToMap(QPointF(100, 100));
+        QString seen;
+        QTimer::singleShot(100, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->windowTitle() + QStringLiteral(" | ") + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::mouseClick(graphics->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(seen, QStringLiteral("Kartenprojektion | UTM-Projektion, Zone 32"));
+        QCOMPARE(view()->scene()->sceneToMap(QPointF(100, 100)), centre);
     }
 
     // A sample double page in the preview: the catalogue's frames, read from the page's
