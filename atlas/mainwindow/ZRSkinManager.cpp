@@ -1,5 +1,6 @@
 #include "mainwindow/ZRSkinManager.h"
 
+#include "catalogue/Map.h"
 #include "core/AppOptions.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
@@ -7,6 +8,7 @@
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
+#include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "ui_ZRMainWidget.h"
@@ -104,6 +106,9 @@ void ZRSkinManager::slotInitialize()
     ZRViewControl *control = produkt->viewControl();
     control->askBeforeReplacing = false;
     control->reloadView(control->activeView());
+    // The navigator's second-stage set-up, once; it is shown with the other panels.
+    if (!initialised)
+        locatorWidget()->initialize();
     initialised = true;
     emit signalInitialized();
 }
@@ -148,5 +153,12 @@ void ZRSkinManager::fillScreenWhenMaximized()
 
 void ZRSkinManager::slotTopBarButtonClicked(int id)
 {
-    Q_UNUSED(id)
+    if (id != MapButton) {
+        setToolWindowsVisible(false);
+        return;
+    }
+    // Back to the map: the panels return once a real map is shown.
+    ZRViewObject *view = produkt->viewControl()->activeView();
+    if (view && view->map() && view->map()->mapId() != QLatin1String("default"))
+        setToolWindowsVisible(true);
 }

@@ -44,6 +44,11 @@ public:
     static QString globeProgramPath();
     int blendIndex = 0;
 
+    // Floating panels shown and hidden together (ZRSkinManagerCommands.cpp).
+    void setPanelsVisible(bool visible, bool keepToolbar);
+    // Hides the panels while another window covers the map, or brings them back.
+    void setToolWindowsVisible(bool visible);
+
 private:
     void fillScreenWhenMaximized();
 
@@ -69,4 +74,6 @@ private:
 
     Toolbar *m_toolbar = nullptr;
     ZRLocatorWidget2 *m_locatorWidget = nullptr;
+    // Once per run: the first hide request is ignored until the panels were shown once.
+    bool m_firstHideIgnored = true;
 };

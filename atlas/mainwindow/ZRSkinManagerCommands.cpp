@@ -4,6 +4,7 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppOptions.h"
 #include "core/BasisApplication.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
@@ -71,6 +72,36 @@ ZRLocatorWidget2 *ZRSkinManager::locatorWidget()
     if (!m_locatorWidget)
         m_locatorWidget = new ZRLocatorWidget2(this);
     return m_locatorWidget;
+}
+
+void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
+{
+    AppOptions *options = app() ? app()->options() : nullptr;
+    const auto ticked = [options](int id) { return !options || options->isChecked(id); };
+    locatorWidget()->setVisible(ticked(4));
+    if (!m_toolbar)
+        return;
+    if (keepToolbar) {
+        m_toolbar->show();
+        return;
+    }
+    if (m_toolbar->isHidden())
+        m_toolbar->show();
+    if (ticked(0) && visible)
+        m_toolbar->setFolded(false);
+    else if (ticked(0))
+        m_toolbar->toggleFolded();
+    else
+        m_toolbar->setFolded(true);
+}
+
+void ZRSkinManager::setToolWindowsVisible(bool visible)
+{
+    if (!visible && m_firstHideIgnored)
+        return;
+    if (visible)
+        m_firstHideIgnored = false;
+    setPanelsVisible(visible, true);
 }
 
 void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool)

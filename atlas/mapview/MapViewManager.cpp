@@ -63,11 +63,20 @@ MapLayerView *MapViewManager::layerView(int index)
 
 void MapViewManager::openLayerFiles()
 {
+    MapLayerView *opened = nullptr;
     for (int i = 0; i < m_drawingOrder.size(); ++i) {
         MapLayerView *view = layerView(i);
-        view->openMap(m_files.value(i));
+        if (view->openMap(m_files.value(i)) && !opened)
+            opened = view;
         if (i > 0 && m_variant == 1)
             view->setAlpha(0.0f);
+    }
+    // Every open resets the shared state, a failed one too (a blend member still packed):
+    // the state keeps the size of the frames that did open, or the view is neither fitted
+    // nor placed.
+    if (opened) {
+        m_viewState->imageWidth = opened->imageWidth();
+        m_viewState->imageHeight = opened->imageHeight();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "mapview/Massstab2.h"
 
+#include "annotation/ClickItems.h"
 #include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -96,6 +98,7 @@ void Massstab2::setScale(float pixelLength, float km)
     }
     if (m_labels.isEmpty())
         createLabels();
+    createButton();
     setLabelText(LabelHalf, formatValue(km * 0.5f));
     setLabelText(LabelFull, formatValue(km));
 }
@@ -127,6 +130,35 @@ void Massstab2::createLabels()
     }
 }
 
+void Massstab2::createButton()
+{
+    if (m_infoButton || !m_bar)
+        return;
+    const double s = MyUI::scale();
+    const QPixmap icon = IconStore::icon(QStringLiteral("informationen"));
+    QPixmap canvas(int(36 * s), int(30 * s));
+    canvas.fill(Qt::black);
+    {
+        QPainter p(&canvas);
+        const double w = canvas.width();
+        const double h = canvas.height();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(skinColor(90), Qt::SolidPattern));
+        p.drawRect(QRectF(s, s, w - 2 * s, h - 2 * s));
+        p.setBrush(QBrush(skinColor(80), Qt::SolidPattern));
+        p.drawRect(QRectF(2 * s, 2 * s, w - 4 * s, h - 4 * s));
+        p.drawPixmap(int((w - icon.width()) * 0.5), int((h - icon.height()) * 0.5), icon);
+    }
+    m_infoButton = new ClickItem2(0, m_bar);
+    m_infoButton->pixmap = canvas;
+    m_infoButton->setPos(-47 * s, -20 * s);
+    m_infoButton->setVisible(m_bar->isButtonVisible());
+    // Without a projection text there is nothing to show.
+    m_infoButton->setEnabled(!m_projectionText.isEmpty());
+    m_bar->setButton(m_infoButton);
+    connect(m_infoButton, &ClickItem2::signalClicked, this, &Massstab2::slotClickedItem);
+}
+
 void Massstab2::setLabelText(int key, const QString &text)
 {
     const auto pair = m_labels.value(key);
@@ -139,6 +171,7 @@ void Massstab2::setLabelText(int key, const QString &text)
 void Massstab2::setProjectionText(const QString &text)
 {
     m_projectionText = text;
+    createButton();
     if (m_bar && m_bar->button())
         m_bar->button()->setEnabled(!text.isEmpty());
 }

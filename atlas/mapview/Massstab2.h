@@ -12,6 +12,7 @@
 
 #include "mapview/MapViewTypes.h"
 
+class ClickItem2;
 class QGraphicsScene;
 
 class SimpleTextItem : public QGraphicsSimpleTextItem
@@ -55,6 +56,8 @@ public:
     bool isShown() const { return m_shown; }
 
     MassstabItem *bar() const { return m_bar; }
+    // The projection button, a child of the bar; null before the first setScale.
+    ClickItem2 *infoButton() const { return m_infoButton; }
     // The white item of a label pair; null before the first setScale.
     SimpleTextItem *label(int key) const;
     SimpleTextItem *shadow(int key) const;
@@ -70,12 +73,14 @@ public slots:
 
 private:
     void createLabels();
+    void createButton();
     void setLabelText(int key, const QString &text);
     void placeLabels(float sceneHeight, bool withZero);
     void hideOnOverlap(int key, int against);
 
     QGraphicsScene *m_scene;
     MassstabItem *m_bar = nullptr; // owned by the scene
+    ClickItem2 *m_infoButton = nullptr; // owned by the bar
     QMap<int, QPair<SimpleTextItem *, SimpleTextItem *>> m_labels; // owned by the scene
     float m_pixelLength = 0;
     float m_km = 0;

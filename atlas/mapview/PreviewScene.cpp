@@ -1,12 +1,15 @@
 #include "mapview/PreviewScene.h"
 
+#include "annotation/ClickItems.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRViewControl.h"
 
@@ -27,6 +30,23 @@ ZRProdukt *produkt()
 // Catalogue flag of maps that can be opened or downloaded.
 constexpr unsigned openableFlag = 0x80;
 
+constexpr qreal buttonZ = 872;
+
+QColor groupColour()
+{
+    QColor colour = skinColor(170);
+    colour.setAlpha(100);
+    return colour;
+}
+
+ClickItem2 *arrow(int id, const char *icon)
+{
+    auto *item = new ClickItem2(id);
+    item->pixmap = IconStore::icon(QLatin1String(icon));
+    item->setZValue(buttonZ);
+    return item;
+}
+
 QPen outlinePen(const QColor &colour, double width)
 {
     return QPen(
@@ -38,6 +58,9 @@ QPen outlinePen(const QColor &colour, double width)
 PreviewScene::PreviewScene(const QString &name, QObject *parent)
     : ViewScene2(name, parent)
     , m_hotItem(new HighlightPolygonItem)
+    , m_iconGroup(new ClickItemGroup)
+    , m_previousArrow(arrow(PreviousPage, "pfeil_links"))
+    , m_nextArrow(arrow(NextPage, "pfeil_rechts"))
 {
     installEventFilter(this);
     connect(this, &AbstractScene2::signalNewViewFinished, this, &PreviewScene::slotNewViewFinished);
@@ -46,6 +69,26 @@ PreviewScene::PreviewScene(const QString &name, QObject *parent)
     m_hotItem->setBrush(QColor(0, 0, 0, 64));
     m_hotItem->hide();
     addItem(m_hotItem);
+
+    ClickItem *star = m_iconGroup->addItem(Favourite, 1);
+    star->setPixmap(IconStore::icon(QStringLiteral("gebookmarkt2")));
+    star->replacePixmap(IconStore::icon(QStringLiteral("gebookmarkt2_2")));
+    m_iconGroup->addItem(View3D, 0)->setPixmap(IconStore::icon(QStringLiteral("3D-vorhanden2")));
+    ZRProdukt *p = produkt();
+    m_iconGroup->addItem(Download, 0)
+        ->setPixmap(p ? p->iconStore()->pixmap(16)
+                      : IconStore::icon(QStringLiteral("herunterladen_rechteck")));
+    m_iconGroup->setItemVisible(View3D, false);
+    m_iconGroup->setItemVisible(Download, false);
+    m_iconGroup->setHighlightColor(true, groupColour());
+    m_iconGroup->setZValue(buttonZ);
+    m_iconGroup->hide();
+    addItem(m_iconGroup);
+    addItem(m_previousArrow);
+    addItem(m_nextArrow);
+    connect(m_iconGroup, &ClickItemGroup::signalClicked, this, &PreviewScene::slotNext);
+    connect(m_previousArrow, &ClickItem2::signalClicked, this, &PreviewScene::slotNext);
+    connect(m_nextArrow, &ClickItem2::signalClicked, this, &PreviewScene::slotNext);
     connect(this, &QGraphicsScene::sceneRectChanged, this, &PreviewScene::slotSceneRectChanged);
 }
 
@@ -96,6 +139,7 @@ void PreviewScene::hideHotArea()
         m_titleLabel->clear();
         setLabelColor(Qt::transparent);
     }
+    m_iconGroup->hide();
 }
 
 void PreviewScene::detectHotArea(const QPointF &m)
@@ -127,6 +171,23 @@ void PreviewScene::detectHotArea(const QPointF &m)
             setLabelColor(m_labelColor);
             m_titleLabel->show();
         }
+        ZRProdukt *p = produkt();
+        ZRMapManager *maps = p ? p->mapManager() : nullptr;
+        m_iconGroup->setPos(mapToScene(QPointF(f.rectangle.x, f.rectangle.y)) + QPointF(10, 10));
+        m_iconGroup->setVisible(maps && maps->testMapFlag(f.mapId, openableFlag));
+        if (f.installed) {
+            m_iconGroup->setHighlightColor(true, groupColour());
+            m_iconGroup->setItemVisible(Download, false);
+            m_iconGroup->setItemVisible(Favourite, true);
+            m_iconGroup->itemById(Favourite)->setChecked(maps && maps->isFavorite(f.mapId));
+            m_iconGroup->setItemVisible(View3D, maps && maps->has3D(f.mapId));
+        } else {
+            m_iconGroup->setHighlightColor(true, QColor(255, 255, 255, 128));
+            m_iconGroup->setItemVisible(Download, true);
+            m_iconGroup->setItemVisible(Favourite, false);
+            m_iconGroup->setItemVisible(View3D, false);
+        }
+        m_iconGroup->update();
         return;
     }
 }
@@ -151,9 +212,34 @@ QString PreviewScene::neighbourPage(int nav) const
 void PreviewScene::slotNext(int nav)
 {
     switch (nav) {
+    case Favourite: favouriteClicked(); break;
     case Download: QTimer::singleShot(0, this, &PreviewScene::slotChangeMapView); break;
     default: break;
     }
+}
+
+void PreviewScene::favouriteClicked()
+{
+    ZRProdukt *p = produkt();
+    if (!p)
+        return;
+    ZRMapManager *maps = p->mapManager();
+    ClickItem *star = m_iconGroup->itemById(Favourite);
+    if (!star->checked) {
+        maps->addFavorite(hotMapId());
+        return;
+    }
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    const int answer = app->messageWidget()->question(app->plattform()->topWidget(), tr("Achtung"),
+        tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        maps->removeFavorite(hotMapId());
+        return;
+    }
+    // The star toggles once this click is handled: unchecked now, it ends up checked again.
+    star->emitting = false;
+    star->setChecked(false);
 }
 
 void PreviewScene::slotChangeMapView()
@@ -186,6 +272,8 @@ bool PreviewScene::eventFilter(QObject *watched, QEvent *event)
 void PreviewScene::beforeViewResize()
 {
     hideHotArea();
+    m_previousArrow->hide();
+    m_nextArrow->hide();
     setMapDrawingEnabled(false);
 }
 
@@ -193,6 +281,8 @@ void PreviewScene::afterViewResize()
 {
     setMapDrawingEnabled(true);
     placeArrows();
+    m_previousArrow->show();
+    m_nextArrow->show();
 }
 
 void PreviewScene::sceneRectUpdated()
@@ -220,7 +310,13 @@ void PreviewScene::slotNewViewFinished(bool)
 
 void PreviewScene::placeArrows()
 {
-    // The page arrows are click items placed here once they exist.
+    const QRectF r = sceneRect();
+    const QRectF a = m_previousArrow->boundingRect();
+    const QPointF left = mapToScene(QPointF(0, 0));
+    m_previousArrow->setPos(left.x() - a.width() - 20, (r.height() - a.height()) / 2);
+    const QRectF b = m_nextArrow->boundingRect();
+    const QPointF right = mapToScene(QPointF(imageSize().width(), 0));
+    m_nextArrow->setPos(right.x() + 20, (r.height() - b.height()) / 2);
 }
 
 void PreviewScene::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QPointer>
 
+class ClickItem2;
+class ClickItemGroup;
 class QLabel;
 
 class HighlightPolygonItem : public QGraphicsPolygonItem
@@ -40,6 +42,10 @@ public:
     QString currentPage() const { return m_currentPage; }
     QString hotMapId() const;
     HighlightPolygonItem *hotItem() const { return m_hotItem; }
+    // Favourite (2), 3D (10) and download (1244) buttons shown on the hovered frame.
+    ClickItemGroup *iconGroup() const { return m_iconGroup; }
+    ClickItem2 *previousArrow() const { return m_previousArrow; }
+    ClickItem2 *nextArrow() const { return m_nextArrow; }
     void detectHotArea(const QPointF &scenePoint);
     void hideHotArea();
     // The double page before (20) or after (21) the shown one, wrapping at either end.
@@ -70,10 +76,14 @@ protected:
 
 private:
     void placeArrows();
+    void favouriteClicked();
 
     QMap<QString, PageFrame> m_hotAreas;
     QString m_currentPage;
     HighlightPolygonItem *m_hotItem; // owned by the scene
+    ClickItemGroup *m_iconGroup; // owned by the scene
+    ClickItem2 *m_previousArrow; // owned by the scene
+    ClickItem2 *m_nextArrow; // owned by the scene
     QColor m_labelColor;
     QPointer<QLabel> m_titleLabel;
 };

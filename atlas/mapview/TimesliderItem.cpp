@@ -1,5 +1,6 @@
 #include "mapview/TimesliderItem.h"
 
+#include "annotation/ClickItems.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -20,6 +21,17 @@ constexpr double trackLength = 270;
 double s()
 {
     return MyUI::scale();
+}
+
+constexpr int layoutIds[3] = {16, 15, 14};
+const char *const layoutIcons[3] = {"ueberblenden", "split-horizontal", "split-vertikal"};
+
+ClickItem3 *makeStepButton(int id, const char *icon, QGraphicsItem *parent)
+{
+    auto *button = new ClickItem3(id, parent);
+    button->setPixmap(IconStore::icon(QLatin1String(icon))
+                          .scaledToHeight(int(14 * s()), Qt::SmoothTransformation));
+    return button;
 }
 
 } // namespace
@@ -96,8 +108,16 @@ void SliderItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
 TimesliderItem::TimesliderItem(QObject *controller, QGraphicsItem *parent)
     : QGraphicsObject(parent)
     , m_labelFont(QStringLiteral("Verdana"), 8)
+    , m_nextButton(makeStepButton(1, "next", this))
+    , m_previousButton(makeStepButton(0, "prev", this))
     , m_knob(new SliderItem(this))
 {
+    m_previousButton->setPos(7 * s(), 47 * s());
+    m_nextButton->setPos(330 * s() - m_nextButton->boundingRect().width() - 8 * s(), 47 * s());
+    if (controller) {
+        for (ClickItem3 *button : {m_nextButton, m_previousButton})
+            connect(button, SIGNAL(signalClicked(int)), controller, SLOT(slotClickedItem(int)));
+    }
     m_knob->setPixmaps(IconStore::icon(QStringLiteral("slidercontrol")),
         IconStore::icon(QStringLiteral("slidercontrol_disabled")));
     int w = m_knob->pixmap().width();
@@ -107,7 +127,32 @@ TimesliderItem::TimesliderItem(QObject *controller, QGraphicsItem *parent)
     m_knob->setPos(trackLeft * s(), 43 * s());
     if (controller)
         connect(this, SIGNAL(signalResetPosition()), controller, SLOT(slotResetPosition()));
+    const int m = int(4 * s());
+    double y = 5 * s();
+    for (int i = 0; i < 3; ++i) {
+        const QPixmap icon = IconStore::icon(QLatin1String(layoutIcons[i]));
+        auto *button = new ClickItem3(layoutIds[i], this);
+        button->setPixmap(IconStore::framedPixmap(icon, Qt::transparent, m));
+        button->setCheckedPixmap(IconStore::framedPixmap(icon, skinColor(140), m));
+        button->setPos(16 * s() - m, y);
+        y += button->boundingRect().height();
+        if (controller)
+            connect(button, SIGNAL(signalClicked(int)), controller, SLOT(slotClickedItem(int)));
+        connect(button, &ClickItem2::signalClicked, this, &TimesliderItem::slotClickedItem);
+        m_layoutButtons[i] = button;
+    }
     slotClickedItem(16);
+    for (ClickItem3 *button : m_layoutButtons)
+        button->hide();
+}
+
+ClickItem3 *TimesliderItem::layoutButton(int id) const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (layoutIds[i] == id)
+            return m_layoutButtons[i];
+    }
+    return nullptr;
 }
 
 int TimesliderItem::roundMark(float value)
@@ -123,24 +168,22 @@ QRectF TimesliderItem::boundingRect() const
 void TimesliderItem::setSliderEnabled(bool enabled)
 {
     m_enabled = enabled;
+    m_nextButton->setEnabled(enabled);
+    m_previousButton->setEnabled(enabled);
     m_knob->setEnabled(enabled);
 }
 
 void TimesliderItem::setLayoutButtonEnabled(int id, bool enabled)
 {
-    if (id == 15)
-        m_splitEnabled[0] = enabled;
-    else if (id == 14)
-        m_splitEnabled[1] = enabled;
+    if (id != 14 && id != 15)
+        return;
+    layoutButton(id)->setEnabled(enabled);
 }
 
 bool TimesliderItem::isLayoutButtonEnabled(int id) const
 {
-    if (id == 15)
-        return m_splitEnabled[0];
-    if (id == 14)
-        return m_splitEnabled[1];
-    return id == 16;
+    const ClickItem3 *button = layoutButton(id);
+    return button && button->isEnabled();
 }
 
 void TimesliderItem::slotClickedItem(int id)
@@ -148,6 +191,10 @@ void TimesliderItem::slotClickedItem(int id)
     if (id != 14 && id != 15 && id != 16)
         return;
     m_layout = id;
+    for (int i = 0; i < 3; ++i) {
+        m_layoutButtons[i]->setChecked(layoutIds[i] == id);
+        m_layoutButtons[i]->update();
+    }
     setSliderEnabled(id == 16);
     update();
 }

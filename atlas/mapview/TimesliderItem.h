@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+class ClickItem3;
+
 class SliderItem : public QObject, public QGraphicsPixmapItem
 {
     Q_OBJECT
@@ -62,6 +64,10 @@ public:
     QList<int> markPositions(int first, const QList<int> &middle, int last);
     QList<float> ticks() const { return m_ticks; }
     SliderItem *knob() const { return m_knob; }
+    // Step buttons: 1 next mark, 0 previous mark.
+    ClickItem3 *stepButton(int id) const { return id == 1 ? m_nextButton : m_previousButton; }
+    // Layout buttons 16, 15 and 14; null for other ids.
+    ClickItem3 *layoutButton(int id) const;
     int layout() const { return m_layout; }
     void setFullDrawing(bool full) { m_fullDrawing = full; }
     // Where each label is drawn, in item coordinates (its baseline's left end).
@@ -85,11 +91,14 @@ private:
     QStringList m_labels;
     QList<QRectF> m_labelRects;
     QFont m_labelFont;
+    ClickItem3 *m_nextButton; // child
+    ClickItem3 *m_previousButton; // child
     QList<float> m_ticks;
     SliderItem *m_knob; // child
+    // Layout buttons 16, 15 and 14, in this order; children that stay hidden, while their
+    // checked and enabled states follow the layout.
+    ClickItem3 *m_layoutButtons[3];
     int m_layout = 16;
     bool m_enabled = true;
     bool m_fullDrawing = true;
-    // States of the layout buttons 16, 15 and 14 (the buttons themselves stay hidden).
-    bool m_splitEnabled[2] = {true, true}; // 15, 14
 };

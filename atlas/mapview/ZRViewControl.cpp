@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 ZRApplication *app()
@@ -63,8 +65,12 @@ ZRViewControl::~ZRViewControl()
 
 void ZRViewControl::initMainView()
 {
-    m_viewOne = createViewObject(
-        m_viewOne, produkt()->skinManager()->mapView(), QLatin1String(viewOneName));
+    initMainView(produkt()->skinManager()->mapView());
+}
+
+void ZRViewControl::initMainView(MainGraphicsView *view)
+{
+    m_viewOne = createViewObject(m_viewOne, view, QLatin1String(viewOneName));
     m_activeIndex = 0;
     m_activeView = m_viewOne;
     mainViewInitialized = true;
@@ -133,11 +139,17 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
     if (askBeforeReplacing && askSaveScene())
         return;
     pendingLoad = false;
-    if (maps->mapArchiveExists(id)) {
+    // A blend group is unpacked when any member is still packed, not only its first one:
+    // a packed member would stay blank in the cross-fade.
+    const QStringList unpack = mapsToUnpack(id);
+    const bool packed = maps->mapArchiveExists(id)
+        || std::any_of(unpack.cbegin(), unpack.cend(),
+            [maps](const QString &member) { return maps->mapArchiveExists(member); });
+    if (packed) {
         pendingLoad = true;
         pendingMapId = id;
         m_pendingView = view;
-        unpackMaps(mapsToUnpack(id));
+        unpackMaps(unpack);
         return;
     }
     loadMapIntoView(view, id);

@@ -48,6 +48,8 @@ public:
     ~ZRViewControl() override;
 
     void initMainView();
+    // View one shown in the given graphics view (none: a view object without a window).
+    void initMainView(MainGraphicsView *view);
     ZRViewObject *createViewObject(
         ZRViewObject *existing, MainGraphicsView *view, const QString &name);
     ZRViewObject *activeView() const { return m_activeView; }

@@ -11,6 +11,7 @@ its own or the real tool:
   picture record a valid PNG (pngcheck) and every line naming a picture that exists;
 - topic and colour files parse; theme PNGs pass pngcheck; ".ialpha" thumbnails hold a JPEG
   that djpeg decodes and a greyscale PNG of the same size;
+- double pages: page thumbnail, pyramid and frames on the picture naming catalogue maps;
 - packed material (the thumbnail package and packed maps) passes `7za t`, and is checked as
   the program will find it once unpacked.
 
@@ -241,6 +242,47 @@ def check_maps_in(data_dir, product_id, unpacked):
                 fail("%s: only %d layers" % (map_id, len(titles)))
     if not any(os.path.exists(located(m, "Ebenen", "E_%s.xml" % m)) for m in ids):
         fail("no map with a layer file")
+    check_double_pages(located, product_id, ids)
+
+
+def check_double_pages(located, product_id, ids):
+    """Each page thumbnail "T_<product>_<left>_<right>.ialpha" has the double page's pyramid and
+    an information file whose frames, scaled from reference units to the pyramid, lie on the
+    picture and name maps of the catalogue."""
+    folder = located("ThumbnailsSeiten")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    pages = [n[2:-len(".ialpha")] for n in names if n.startswith("T_") and n.endswith(".ialpha")]
+    if len(pages) < 3:
+        fail("only %d double pages" % len(pages))
+    framed = set()
+    for page in pages:
+        parts = page.split("_")
+        if len(parts) != 3 or parts[0] != product_id or int(parts[2]) != int(parts[1]) + 1:
+            fail("double page id %r is not <product>_<left>_<left + 1>" % page)
+            continue
+        check_ialpha(os.path.join(folder, "T_%s.ialpha" % page))
+        idx = located(page, "K_%s.idx" % page)
+        ini = located(page, "K_%s.ini" % page)
+        if not os.path.exists(idx) or not os.path.exists(ini):
+            fail("%s: pyramid or information file missing" % page)
+            continue
+        width, height = index_size(idx)
+        with open(ini, encoding="latin-1") as f:
+            lines = [line.rstrip("\r\n").split("\t") for line in f]
+        svg = [line[1:] for line in lines if line[0] == "SVG"]
+        frames = [line[1:] for line in lines if line[0] == "FRAME"]
+        if not svg or not frames:
+            fail("%s: no SVG size or no frame" % ini)
+            continue
+        fx, fy = width / float(svg[0][0]), height / float(svg[0][1])
+        for frame in frames:
+            points = [tuple(float(v) for v in p.split(",")) for p in frame[1:]]
+            inside = all(0 <= x * fx <= width and 0 <= y * fy <= height for x, y in points)
+            if frame[0] not in ids or len(points) < 3 or not inside:
+                fail("%s: frame %s of %d points off the catalogue or the picture" % (ini, frame[0], len(points)))
+            framed.add(frame[0])
+    if pages and set(ids) - framed:
+        fail("maps on no double page: %s" % sorted(set(ids) - framed))
 
 
 def check_editions(data_dir, product_id):

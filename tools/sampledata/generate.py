@@ -7,6 +7,7 @@ the material folder with every map of the edition.
 The data folder is laid out as the path tables expect it:
     produkte.xml, Theme/Plattform/..., Theme/<product id>/...,
     Material/Ressourcen/zr1_<product id>.xml, Material/Thumbnails/T_<map id>.ialpha,
+    Material/ThumbnailsSeiten/T_<double page id>.ialpha, Material/<double page id>/K_<id>.idx|.ini,
     Material/<map id>/K_<map id>.idx|.dat|.ini, L_<map id>.vxmaps, Ebenen/E_<map id>.xml ..."""
 
 import argparse
@@ -24,6 +25,7 @@ import catalogue  # noqa: E402
 import edition  # noqa: E402
 import imaging  # noqa: E402
 import mapfiles  # noqa: E402
+import pages  # noqa: E402
 import pyramids  # noqa: E402
 import render  # noqa: E402
 import theme  # noqa: E402
@@ -56,7 +58,8 @@ def build(data_dir, work, build_dir):
     material = os.path.join(data_dir, "Material")
     resources = os.path.join(material, "Ressourcen")
     thumbs = os.path.join(material, "Thumbnails")
-    for folder in (resources, thumbs):
+    page_thumbs = os.path.join(material, "ThumbnailsSeiten")
+    for folder in (resources, thumbs, page_thumbs):
         os.makedirs(folder)
 
     # The project's own writers; the edition is not written without them.
@@ -109,7 +112,11 @@ def build(data_dir, work, build_dir):
     with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as threads:
         # Maps with layers take longest; they start first.
         ordered = sorted(edition.MAPS, key=lambda m: "layers" not in m)
-        for done in [threads.submit(write_map, m) for m in ordered]:
+        jobs = [threads.submit(write_map, m) for m in ordered]
+        page_tools = (pyramid_tool, ialpha_tool, write_thumbnail, pyramids.build_pyramid)
+        jobs += [threads.submit(pages.write_double_page, left, placed, pictures, material, page_thumbs,
+                                work, page_tools) for left, placed in pages.layout()]
+        for done in jobs:
             done.result()
     catalogue.write_catalogue(os.path.join(resources, "zr1_%s.xml" % edition.PRODUCT_ID),
                               edition.MAPS, scale_numbers)
@@ -120,6 +127,7 @@ def build(data_dir, work, build_dir):
     # Packages the program unpacks on its own: the map thumbnails at edition start, one map
     # when it is opened.
     pack_folder(thumbs, os.path.join(material, "Thumbnails.zip"))
+    pack_folder(page_thumbs, os.path.join(material, "ThumbnailsSeiten.zip"))
     pack_folder(os.path.join(material, edition.PACKED_MAP), os.path.join(material, edition.PACKED_MAP + ".zip"))
     theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool, ialpha_tool)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))

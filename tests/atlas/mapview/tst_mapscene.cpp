@@ -65,6 +65,8 @@ private slots:
     void initTestCase();
     void blendFrames_data();
     void blendFrames();
+    void blendFrameMissing_data();
+    void blendFrameMissing();
     void sliderOnSingleFileWarns();
     void setMapDecidesNewView();
     void zoomStep_data();
@@ -143,6 +145,35 @@ void TestMapScene::blendFrames()
         QCOMPARE(scene.layerView(view)->alpha(), alphas.at(view));
     }
     QTEST(scene.drawingOrder(), "order");
+}
+
+void TestMapScene::blendFrameMissing_data()
+{
+    QTest::addColumn<QList<bool>>("present"); // frames 0, 1, 2
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("last missing") << QList<bool> {true, true, false} << QSize(600, 400);
+    QTest::newRow("first missing") << QList<bool> {false, true, true} << QSize(600, 400);
+    QTest::newRow("all missing") << QList<bool> {false, false, false} << QSize(0, 0);
+}
+
+// A frame that cannot be opened (a member still packed) leaves the view the size of the frames
+// that did open, so it is still fitted and placed.
+void TestMapScene::blendFrameMissing()
+{
+    QFETCH(QList<bool>, present);
+    QFETCH(QSize, size);
+    QStringList files = m_frames.mid(0, 3);
+    for (int i = 0; i < 3; ++i) {
+        if (!present.at(i))
+            files[i] = m_dir.filePath(QStringLiteral("packed-%1.idx").arg(i));
+    }
+    ViewScene2 scene;
+    scene.setMaps(files, false);
+    scene.openLayerFiles();
+    QCOMPARE(scene.imageSize(), size);
+    QCOMPARE(scene.isLoaded(), !size.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(scene.layerView(i)->isLoaded(), present.at(i));
 }
 
 void TestMapScene::sliderOnSingleFileWarns()

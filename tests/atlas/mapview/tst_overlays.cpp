@@ -4,6 +4,7 @@
 // independent Python reader.
 #include "../../TestTools.h"
 
+#include "annotation/ClickItems.h"
 #include "catalogue/MapInfoFile.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/GlobeHandoff.h"
@@ -30,6 +31,18 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A left click on the scene at a scene point: press and release as the view sends them.
+void clickScene(QGraphicsScene &scene, const QPointF &at)
+{
+    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease}) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setButton(Qt::LeftButton);
+        event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+        QCoreApplication::sendEvent(&scene, &event);
+    }
+}
 
 const QString tpxTool = QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py");
 
@@ -131,6 +144,38 @@ private slots:
         bar.slotZoomLevel(12);
         QVERIFY(bar.label(Massstab2::LabelHalf)->isVisible());
         QVERIFY(bar.label(Massstab2::LabelZero)->isVisible());
+    }
+
+    // The projection button sits left of the bar and answers clicks only while the map has a
+    // projection text; screenshots hide it.
+    void scaleBarProjectionButton()
+    {
+        QGraphicsScene scene(0, 0, 1000, 600);
+        Massstab2 bar(&scene);
+        bar.setScale(200, 10);
+        bar.setVisible(true);
+        bar.slotZoomLevel(1);
+        ClickItem2 *button = bar.infoButton();
+        QVERIFY(button);
+        QCOMPARE(button->parentItem(), bar.bar());
+        QCOMPARE(button->pos(), QPointF(-47, -20));
+        QCOMPARE(button->boundingRect().size(), QSizeF(36, 30));
+        QSignalSpy clicked(button, &ClickItem2::signalClicked);
+        const QPointF centre = button->sceneBoundingRect().center();
+        clickScene(scene, centre);
+        QCOMPARE(clicked.count(), 0);
+        bar.setProjectionText(QStringLiteral("Mercator-Projektion"));
+        QVERIFY(button->isEnabled());
+        clickScene(scene, centre);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().at(0).toInt(), 0);
+        bar.setProjectionText(QString());
+        QVERIFY(!button->isEnabled());
+        bar.bar()->setButtonVisible(false);
+        QVERIFY(!button->isVisible());
+        // A new scale keeps the one button.
+        bar.setScale(100, 5);
+        QCOMPARE(bar.infoButton(), button);
     }
 
     void scaleBarSwitchedOffStaysHidden()
@@ -314,6 +359,59 @@ private slots:
         QSignalSpy clicked(&slider, &Timeslider::signalClickedItem);
         slider.slotClickedItem(16);
         QCOMPARE(clicked.count(), 0);
+    }
+
+    // The step buttons drive the controller; the layout buttons' checked states follow the
+    // layout, and a split layout disables the step buttons with the knob.
+    void timesliderButtons_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QList<bool>>("checked"); // 16, 15, 14
+        QTest::addColumn<bool>("stepsEnabled");
+        QTest::newRow("14") << 14 << QList<bool> {false, false, true} << false;
+        QTest::newRow("15") << 15 << QList<bool> {false, true, false} << false;
+        QTest::newRow("16") << 16 << QList<bool> {true, false, false} << true;
+    }
+
+    void timesliderButtons()
+    {
+        QFETCH(int, layout);
+        QFETCH(QList<bool>, checked);
+        QFETCH(bool, stepsEnabled);
+        QGraphicsScene scene(0, 0, 1000, 600);
+        Timeslider slider(&scene);
+        slider.createItem();
+        TimesliderItem *item = slider.item();
+        item->setVisible(true);
+        item->slotClickedItem(14);
+        item->slotClickedItem(layout);
+        const int ids[3] = {16, 15, 14};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(item->layoutButton(ids[i])->checked, checked.at(i));
+            QVERIFY(!item->layoutButton(ids[i])->isVisible());
+        }
+        QCOMPARE(item->stepButton(0)->isEnabled(), stepsEnabled);
+        QCOMPARE(item->stepButton(1)->isEnabled(), stepsEnabled);
+        item->setLayoutButtonEnabled(15, false);
+        QVERIFY(!item->isLayoutButtonEnabled(15));
+        QVERIFY(item->isLayoutButtonEnabled(14));
+    }
+
+    void timesliderStepButtonsClick()
+    {
+        QGraphicsScene scene(0, 0, 1000, 600);
+        Timeslider slider(&scene);
+        slider.createItem();
+        slider.item()->setVisible(true);
+        slider.setSteps(1900, {1950}, 2000);
+        ClickItem3 *next = slider.item()->stepButton(1);
+        ClickItem3 *previous = slider.item()->stepButton(0);
+        QCOMPARE(previous->pos(), QPointF(7, 47));
+        QCOMPARE(next->pos().x() + next->boundingRect().width(), 330.0 - 8);
+        clickScene(scene, next->sceneBoundingRect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(slider.sliderPosition(), 135.0f, 3000);
+        clickScene(scene, previous->sceneBoundingRect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(slider.sliderPosition(), 0.0f, 3000);
     }
 
     // The "variante" element: the step or the layout, and back.

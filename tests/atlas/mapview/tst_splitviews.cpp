@@ -3,10 +3,14 @@
 // side by side with coupled wheel steps, the view section of scene documents and the time
 // slider of the blend group. Screenshots are left in build/tests.
 #include "../../TestTools.h"
+#include "MapViewTestTools.h"
 #include "ProgramTestMain.h"
 
 #include "annotation/AbstractContent.h"
+#include "annotation/ClickItems.h"
 #include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/ZRMapManager.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
@@ -19,7 +23,10 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
 #include "mapview/Massstab2.h"
+#include "mapview/PageFrame.h"
+#include "mapview/PreviewScene.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TimesliderItem.h"
@@ -28,10 +35,15 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
@@ -48,6 +60,30 @@ const QString BlendHead = QStringLiteral("900100_030_01_01");
 ZRApplication *app()
 {
     return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+void sendMouse(QGraphicsScene &scene, QEvent::Type type, const QPointF &at)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(at);
+    event.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    event.setButtons(type == QEvent::GraphicsSceneMousePress ? Qt::LeftButton : Qt::NoButton);
+    QCoreApplication::sendEvent(&scene, &event);
+}
+
+void clickScene(QGraphicsScene &scene, const QPointF &at)
+{
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, at);
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, at);
+}
+
+// Answers the next message box with the given button once it is shown.
+void answerNextBox(QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(100, [answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(answer)->click();
+    });
 }
 
 } // namespace
@@ -118,13 +154,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        window()->locatorWidget()->initialize();
-        window()->locatorWidget()->move(window()->width() - 260, 120);
-        window()->locatorWidget()->show();
-        window()->toolbar()->move(300, 80);
-        window()->toolbar()->show();
+        // No panel while the edition's default map is shown; back on a real map (the browser
+        // closing clicks the top bar's map button) the toolbar and the navigator appear.
+        window()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->click();
+        QVERIFY(!window()->locatorWidget()->isVisible());
         control()->slotChangeMapView(Germany);
         QCOMPARE(view()->map()->mapId(), Germany);
+        window()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->click();
+        QVERIFY(window()->toolbar()->isVisible());
+        QVERIFY(window()->locatorWidget()->isVisible());
+        window()->locatorWidget()->move(window()->width() - 260, 120);
+        window()->toolbar()->move(300, 80);
         QVERIFY(settle(view()));
     }
 
@@ -152,6 +192,107 @@ private slots:
         QVERIFY(thumb && !thumb->pixmap().isNull());
         QTRY_VERIFY(window()->locatorWidget()->isVisible());
         QVERIFY(screenshot(QStringLiteral("overlays-germany.png")));
+
+        // A click on the button left of the bar names the map's projection, without moving
+        // the map.
+        ClickItem2 *info = bar->infoButton();
+        QVERIFY(info && info->isVisible() && info->isEnabled());
+        MainGraphicsView *graphics = view()->view();
+        const QPoint at = graphics->mapFromScene(info->sceneBoundingRect().center());
+        const QPointF centre = view()->scene()->sceneToMap(QPointF(100, 100));
+        QString seen;
+        QTimer::singleShot(100, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->windowTitle() + QStringLiteral(" | ") + box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::mouseClick(graphics->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(seen, QStringLiteral("Kartenprojektion | UTM-Projektion, Zone 32"));
+        QCOMPARE(view()->scene()->sceneToMap(QPointF(100, 100)), centre);
+    }
+
+    // A sample double page in the preview: the catalogue's frames, read from the page's
+    // information file and scaled to its pyramid, outline the maps printed on the picture.
+    void previewOnSampleDoublePage()
+    {
+        ZRMapManager *maps = produkt()->mapManager();
+        const QStringList pages = maps->doublePageIds();
+        QCOMPARE(pages,
+            QStringList({"900100_004_005", "900100_010_011", "900100_020_021", "900100_030_031"}));
+        const QString page = QStringLiteral("900100_020_021");
+        const QMap<QString, PageFrame> frames = PageFrame::fromMapFrames(maps->readFrames(page));
+        QCOMPARE(frames.keys(), QStringList({Germany}));
+        PreviewScene scene(QStringLiteral("preview"));
+        MainGraphicsView graphics;
+        graphics.setScene(&scene);
+        graphics.resize(900, 620);
+        graphics.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graphics));
+        QLabel title;
+        scene.setTitleLabel(&title);
+        scene.setCurrentPage(page);
+        scene.setHotAreas(frames);
+        QSignalSpy finished(&scene, &AbstractScene2::signalNewViewFinished);
+        scene.showMaps({maps->pagePath(page, PagePyramidIndexPath)}, false);
+        graphics.viewport()->update();
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
+        QCOMPARE(scene.imageSize(), QSize(1600, 1100));
+
+        // Germany fills most of the left page; the right page is empty paper.
+        const FloatRect r = frames.value(Germany).rectangle;
+        QVERIFY(r.x > 0 && r.x + r.width < 800 && r.height > 500);
+        const QPointF centre = scene.mapToScene(QPointF(r.x + r.width / 2, r.y + r.height / 2));
+        sendMouse(scene, QEvent::GraphicsSceneMouseMove, centre);
+        QCOMPARE(scene.hotMapId(), Germany);
+        QCOMPARE(scene.hotItem()->pen().color(), QColor(Qt::red));
+        QCOMPARE(title.text(), maps->mapTitle(Germany));
+        ClickItemGroup *icons = scene.iconGroup();
+        QVERIFY(icons->isVisible());
+        QCOMPARE(icons->pos(), scene.mapToScene(QPointF(r.x, r.y)) + QPointF(10, 10));
+        QVERIFY(icons->itemById(PreviewScene::Favourite)->isVisible());
+        QVERIFY(!icons->itemById(PreviewScene::Download)->isVisible());
+
+        // The star adds the map to the favourites; declining the removal keeps it checked,
+        // accepting removes it.
+        ClickItem *star = icons->itemById(PreviewScene::Favourite);
+        const QPointF starAt = star->sceneBoundingRect().center();
+        QVERIFY(!star->checked);
+        clickScene(scene, starAt);
+        QVERIFY(maps->isFavorite(Germany));
+        QVERIFY(star->checked);
+        answerNextBox(QMessageBox::No);
+        clickScene(scene, starAt);
+        QVERIFY(maps->isFavorite(Germany));
+        QVERIFY(star->checked);
+        // The box took the mouse off the view, which hid the buttons: hover again.
+        sendMouse(scene, QEvent::GraphicsSceneMouseMove, centre);
+        QVERIFY(star->isVisible() && star->checked);
+        answerNextBox(QMessageBox::Yes);
+        clickScene(scene, starAt);
+        QVERIFY(!maps->isFavorite(Germany));
+        QVERIFY(!star->checked);
+
+        sendMouse(scene, QEvent::GraphicsSceneMouseMove, scene.mapToScene(QPointF(1200, 550)));
+        QVERIFY(scene.hotMapId().isEmpty());
+        QVERIFY(title.text().isEmpty());
+        QVERIFY(!icons->isVisible());
+
+        // The arrows stand 20 units beside the page, centred vertically.
+        scene.slotUpdate();
+        ClickItem2 *previous = scene.previousArrow();
+        ClickItem2 *next = scene.nextArrow();
+        QCOMPARE(previous->x() + previous->boundingRect().width() + 20,
+            scene.mapToScene(QPointF(0, 0)).x());
+        QCOMPARE(next->x() - 20, scene.mapToScene(QPointF(1600, 0)).x());
+        QCOMPARE(
+            previous->y(), (scene.sceneRect().height() - previous->boundingRect().height()) / 2);
+        scene.setCurrentPage(pages.first());
+        QCOMPARE(scene.neighbourPage(PreviewScene::PreviousPage), pages.last());
+        QCOMPARE(scene.neighbourPage(PreviewScene::NextPage), pages.at(1));
+        scene.setCurrentPage(pages.last());
+        QCOMPARE(scene.neighbourPage(PreviewScene::NextPage), pages.first());
+        graphics.setScene(nullptr);
     }
 
     // The panel follows its navigator: width and height of the thumbnail plus the frame and
@@ -161,6 +302,43 @@ private slots:
         ZRLocatorWidget2 *panel = window()->locatorWidget();
         panel->resizeToLocators(QSizeF(200, 150));
         QCOMPARE(panel->size(), QSize(204, 154 + panel->header()->height()));
+    }
+
+    // A blend group opens fitted like any map: whole, centred and drawn before the time
+    // slider reports anything.
+    void blendViewOpensFitted()
+    {
+        control()->slotChangeMapView(Germany);
+        QVERIFY(settle(view()));
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        // The edition ships the third member packed: opening the group unpacked it.
+        for (const QString &file : view()->map()->blendMemberList())
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+        QVERIFY(settle(view()));
+        ViewScene2 *scene = view()->scene();
+        const MapViewState *state = scene->viewState();
+        const QSize image = scene->imageSize();
+        QVERIFY(!image.isEmpty());
+        const double fitted
+            = qMin(state->viewWidth / image.width(), state->viewHeight / image.height());
+        QVERIFY2(qAbs(scene->zoomLevel() - fitted) < 1e-3,
+            qPrintable(QStringLiteral("zoom %1, fitted %2").arg(scene->zoomLevel()).arg(fitted)));
+        const QPointF centre
+            = scene->sceneToMap(QPointF(state->viewWidth / 2, state->viewHeight / 2));
+        QVERIFY2(
+            (centre - QPointF(image.width() / 2.0, image.height() / 2.0)).manhattanLength() < 4,
+            qPrintable(QStringLiteral("centre %1, %2").arg(centre.x()).arg(centre.y())));
+        // The map's own colours, not the empty background, fill the middle of the view.
+        const QImage drawn = mapviewtest::drawnPixels(*view()->view());
+        QVERIFY(!drawn.isNull());
+        QSet<QRgb> colours;
+        const QPoint middle = drawn.rect().center();
+        for (int y = -60; y < 60; y += 3) {
+            for (int x = -60; x < 60; x += 3)
+                colours.insert(drawn.pixel(middle + QPoint(x, y)));
+        }
+        QVERIFY2(colours.size() > 3, qPrintable(QString::number(colours.size())));
     }
 
     // The blend group's time slider: its members' labels and the mixed colours at 50 %.

@@ -36,14 +36,16 @@ QStringList packedMapIds()
     return ids;
 }
 
-// Map ids from the material folder: every "Material/<id>/K_<id>.idx", and the maps shipped
-// packed as "Material/<id>.zip".
+// Map ids from the material folder: every "Material/<id>/K_<id>.idx" of a four-section id, and
+// the maps shipped packed as "Material/<id>.zip". Double pages ("<product>_<left>_<right>")
+// have folders of the same form for their page pictures.
 QStringList materialMapIds()
 {
     QStringList ids = packedMapIds();
     const QDir material(dataPath(QStringLiteral("Material")));
     for (const QString &id : material.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (QFile::exists(material.filePath(id + "/K_" + id + ".idx")))
+        if (id.count(QLatin1Char('_')) == 3
+            && QFile::exists(material.filePath(id + "/K_" + id + ".idx")))
             ids << id;
     }
     ids.sort();
