@@ -178,7 +178,7 @@ private slots:
         QTest::addColumn<bool>("delivered");
         QTest::addColumn<bool>("nullBody");
         QTest::addColumn<int>("type");
-        QTest::newRow("road: PNG") << 3 << "" << true << false << 3;
+        QTest::newRow("borders: PNG") << 5 << "" << true << false << 3;
         QTest::newRow("profile: no known type counts as JPEG") << 2 << "" << true << false << 2;
         QTest::newRow("204: no body") << 3 << "tile204=1" << true << true << 2;
         QTest::newRow("404: nothing") << 3 << "status=404" << false << false << 0;
