@@ -4,6 +4,7 @@
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
@@ -104,6 +105,8 @@ void ZRSkinManager::slotInitialize()
     ZRViewControl *control = produkt->viewControl();
     control->askBeforeReplacing = false;
     control->reloadView(control->activeView());
+    if (!initialised)
+        utilsWidget()->initialize();
     initialised = true;
     emit signalInitialized();
 }

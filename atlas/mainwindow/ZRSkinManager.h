@@ -62,6 +62,7 @@ public slots:
 private:
     void splitOn();
     void splitOff();
+    void removeSnapshotFrame();
     void setOrientation(int command);
     void restoreSceneLayout();
     void openBrowserIfHidden();
