@@ -209,8 +209,10 @@ void FontUtilsWidget::retranslate()
     } labels[] = {{"label_4", QT_TR_NOOP("Schrift")}, {"label", QT_TR_NOOP("Stil")},
         {"label_5", QT_TR_NOOP("Farbe")}, {"label_3", QT_TR_NOOP("Größe")},
         {"label_10", QT_TR_NOOP("Drehung")}, {"label_6", QT_TR_NOOP("Text")}};
+    // The header has a "label" of its own.
+    QWidget *body = findChild<QWidget *>(QStringLiteral("textstyle"));
     for (const auto &l : labels)
-        findChild<QLabel *>(QLatin1String(l.name))->setText(tr(l.text));
+        body->findChild<QLabel *>(QLatin1String(l.name))->setText(tr(l.text));
     const struct
     {
         const char *name;

@@ -182,9 +182,11 @@ QMap<int, int> PaletteWidget::widthTable(double s)
 
 void PaletteWidget::retranslate()
 {
-    findChild<QLabel *>(QStringLiteral("label"))->setText(tr("Farbe"));
-    findChild<QLabel *>(QStringLiteral("label_2"))->setText(tr("Linie"));
-    findChild<QLabel *>(QStringLiteral("label_3"))->setText(tr("Stärke"));
+    // The header has a "label" of its own.
+    QWidget *body = findChild<QWidget *>(QStringLiteral("paletteBody"));
+    body->findChild<QLabel *>(QStringLiteral("label"))->setText(tr("Farbe"));
+    body->findChild<QLabel *>(QStringLiteral("label_2"))->setText(tr("Linie"));
+    body->findChild<QLabel *>(QStringLiteral("label_3"))->setText(tr("Stärke"));
     m_colorButton->setToolTip(tr("Farbauswahl"));
     const char *shapeTips[] = {QT_TR_NOOP("Freihandlinie"), QT_TR_NOOP("Gerade Linie"),
         QT_TR_NOOP("Polylinie"), QT_TR_NOOP("Freiform"), QT_TR_NOOP("Polygon"),

@@ -30,6 +30,7 @@
 
 #include <QButtonGroup>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -181,6 +182,13 @@ private slots:
     {
         tools()->triggerTool(UtilsWidget::Paint);
         QTRY_VERIFY(tools()->palette()->isVisible());
+        // The body's labels are named like the header's title label.
+        QWidget *body = tools()->palette()->findChild<QWidget *>(QStringLiteral("paletteBody"));
+        QCOMPARE(
+            body->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Farbe"));
+        QWidget *text = tools()->textPanel()->findChild<QWidget *>(QStringLiteral("textstyle"));
+        QCOMPARE(
+            text->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Stil"));
         QVERIFY(tools()->paletteFlag());
         tools()->hide();
         QVERIFY(!tools()->palette()->isVisible());
@@ -508,8 +516,7 @@ private slots:
     void screenshot()
     {
         clearDrawings();
-        zoom()->move(window()->x() + window()->width() - zoom()->width() - 40,
-            window()->y() + 120);
+        zoom()->move(window()->x() + window()->width() - zoom()->width() - 40, window()->y() + 120);
         tools()->triggerTool(UtilsWidget::Paint);
         QTRY_VERIFY(tools()->palette()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(tools()->palette()));
