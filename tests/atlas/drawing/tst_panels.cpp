@@ -7,6 +7,7 @@
 #include "DrawingTestTools.h"
 
 #include "annotation/GraphicsPathItem.h"
+#include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
 #include "catalogue/Iconbutton.h"
 #include "catalogue/Map.h"
@@ -505,7 +506,15 @@ private slots:
     {
         tools()->triggerTool(UtilsWidget::Section);
         QVERIFY(tools()->snapShot()->frameShown);
-        QVERIFY(tools()->snapShot()->frameItem());
+        SnapShotFrameItem *frame = tools()->snapShot()->frameItem();
+        QVERIFY(frame);
+        // A fifth of the view each way, centred.
+        const QRectF rect = scene()->sceneRect();
+        const QRectF framed = frame->mapRectToScene(frame->frame());
+        QVERIFY(qAbs(framed.width() - rect.width() / 5) < 1);
+        QVERIFY(qAbs(framed.height() - rect.height() / 5) < 1);
+        QVERIFY(qAbs(framed.center().x() - rect.center().x()) < 1);
+        QVERIFY(qAbs(framed.center().y() - rect.center().y()) < 1);
         QVERIFY(openMap(World));
         QVERIFY(!tools()->snapShot()->frameShown);
         QVERIFY(!tools()->snapShot()->frameItem());
