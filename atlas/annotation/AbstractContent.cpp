@@ -1,9 +1,15 @@
 #include "annotation/AbstractContent.h"
 
 #include "annotation/CornerItem.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -20,6 +26,45 @@
 double annotationScale()
 {
     return MyUI::scale();
+}
+
+namespace {
+
+ZRViewControl *viewControl()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
+}
+
+// The size-all cursor of the view table.
+constexpr int moveCursorId = 9;
+
+} // namespace
+
+void setViewToolCursor(int kind, int id)
+{
+    if (ZRViewControl *control = viewControl())
+        control->setToolCursor(kind, id, true);
+}
+
+QCursor currentViewCursor()
+{
+    ZRViewControl *control = viewControl();
+    return control ? control->viewCursor() : QCursor();
+}
+
+void restoreViewCursor(const QCursor &cursor)
+{
+    if (ZRViewControl *control = viewControl())
+        control->setViewCursor(cursor, true);
+}
+
+void restoreToolCursor()
+{
+    ZRViewControl *control = viewControl();
+    ZRViewObject *view = control ? control->activeView() : nullptr;
+    if (view && view->drawingController())
+        view->drawingController()->updateToolCursor(view->drawingController()->paintMode());
 }
 
 double firstViewPixelRatio(const QGraphicsScene *scene)
@@ -479,4 +524,32 @@ void MyAbstractContent::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void MyAbstractContent::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsObject::mouseDoubleClickEvent(event);
+}
+
+bool MyAbstractContent::showsMoveCursor() const
+{
+    return isSelected() && (flags() & ItemIsMovable) && hoverCursor;
+}
+
+void MyAbstractContent::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (showsMoveCursor()) {
+        savedCursor = currentViewCursor();
+        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+    }
+    AbstractContent::hoverEnterEvent(event);
+}
+
+void MyAbstractContent::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (showsMoveCursor() && currentViewCursor().shape() != Qt::SizeAllCursor)
+        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+    AbstractContent::hoverMoveEvent(event);
+}
+
+void MyAbstractContent::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (showsMoveCursor())
+        restoreToolCursor();
+    AbstractContent::hoverLeaveEvent(event);
 }

@@ -132,10 +132,23 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+
+private:
+    bool showsMoveCursor() const;
 };
 
 // The DPI scale of lengths given in device-independent pixels.
 double annotationScale();
+// Cursor tables of the map views (kind 0 tool cursors, kind 1 view cursors) and the main
+// view's cursor; nothing happens without a running atlas.
+void setViewToolCursor(int kind, int id);
+QCursor currentViewCursor();
+void restoreViewCursor(const QCursor &cursor);
+// The active view's drawing controller shows the cursor of its tool again.
+void restoreToolCursor();
 // The device pixel ratio of the scene's first view, 1 without one.
 double firstViewPixelRatio(const QGraphicsScene *scene);
 // Qt's number text of the item XML ('g', 6 digits).

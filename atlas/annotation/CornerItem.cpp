@@ -4,6 +4,7 @@
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MapViewManager.h"
 #include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -16,6 +17,10 @@ float sceneZoom(QGraphicsItem *item)
     auto *scene = item && item->scene() ? qobject_cast<ViewScene2 *>(item->scene()) : nullptr;
     return scene ? scene->zoomLevel() : 1.0f;
 }
+
+// Closed hand while a handle is dragged, open hand after.
+constexpr int closedHandCursorId = 18;
+constexpr int openHandCursorId = 17;
 
 } // namespace
 
@@ -109,10 +114,28 @@ void CornerItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 
 void CornerItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 {
-    // Tool cursors are the view control's; the handle shape is all that is needed here.
+    if (rotationKind)
+        return;
+    savedCursor = currentViewCursor();
+    // The resize shapes by handle position: diagonals, horizontal, vertical.
+    int id = 5;
+    switch (m_position) {
+    case 0:
+    case 4: id = 8; break;
+    case 2:
+    case 6: id = 7; break;
+    case 3:
+    case 7: id = 6; break;
+    default: id = 5; break;
+    }
+    setViewToolCursor(ZRViewControl::ViewCursors, id);
 }
 
-void CornerItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *) { }
+void CornerItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    if (!rotationKind)
+        restoreViewCursor(savedCursor);
+}
 
 void CornerItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
@@ -122,6 +145,7 @@ void CornerItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     operation = (rotationKind ? Rotate : (Scale | KeepRatio)) & allowedOperations;
+    setViewToolCursor(ZRViewControl::ViewCursors, closedHandCursorId);
     pressRect = content->contentsRect();
     pressRotation = float(content->rotation());
     pressRatio = pressRect.height() != 0 ? pressRect.width() / pressRect.height() : 1.0;
@@ -203,6 +227,7 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     const bool active = operation != 0;
     operation = 0;
     update();
+    setViewToolCursor(ZRViewControl::ViewCursors, openHandCursorId);
     if (!active)
         return;
     if (rotationKind) {

@@ -36,6 +36,7 @@ private:
     int operation = 0;
     double pressRatio = 1;
     bool rotationKind;
+    QCursor savedCursor;
     QRectF pressRect;
     float pressRotation = 0;
 };

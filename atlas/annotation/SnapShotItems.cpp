@@ -4,6 +4,7 @@
 #include "annotation/ClickItems.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MapViewTypes.h"
+#include "mapview/ZRViewControl.h"
 
 #include <QDomDocument>
 #include <QGraphicsSceneMouseEvent>
@@ -16,6 +17,11 @@ namespace {
 
 // A stored snapshot larger than this in logical pixels is no map section of any screen.
 constexpr double MAX_SNAPSHOT_SIDE = 16384;
+
+// View cursors over the frame: size-all, open hand over a grip, closed hand while resizing.
+constexpr int moveCursorId = 9;
+constexpr int gripCursorId = 17;
+constexpr int resizeCursorId = 18;
 
 } // namespace
 
@@ -122,6 +128,7 @@ void SnapShotFrameItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
                 continue;
             activeCorner = i;
             resizing = true;
+            setViewToolCursor(ZRViewControl::ViewCursors, resizeCursorId);
             const QPointF corner = i == 0 ? frameRect.topLeft()
                 : i == 1                  ? frameRect.topRight()
                 : i == 2                  ? frameRect.bottomLeft()
@@ -164,7 +171,27 @@ void SnapShotFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void SnapShotFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
     QGraphicsObject::mouseReleaseEvent(event);
+}
+
+void SnapShotFrameItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    savedCursor = currentViewCursor();
+    hoverMoveEvent(event);
+}
+
+void SnapShotFrameItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    bool overGrip = false;
+    for (int i = 0; i < 4 && !overGrip; ++i)
+        overGrip = gripRect(i).contains(event->pos());
+    setViewToolCursor(ZRViewControl::ViewCursors, overGrip ? gripCursorId : moveCursorId);
+}
+
+void SnapShotFrameItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    restoreViewCursor(savedCursor);
 }
 
 // --- SnapShotItem

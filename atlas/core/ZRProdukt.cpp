@@ -295,6 +295,8 @@ void ZRProdukt::saveSettings()
         ProduktFileStructure::saveMaterialPath(produktId());
     if (m_mapManager)
         m_mapManager->saveLists();
+    if (m_skinManager)
+        m_skinManager->saveToolSettings();
 }
 
 void ZRProdukt::stopWorkers()

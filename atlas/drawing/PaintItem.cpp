@@ -3,12 +3,25 @@
 #include "annotation/AbstractContent.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/PaintArea.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
 #include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainterPath>
 #include <QRandomGenerator>
+
+namespace {
+
+ZRViewControl *viewControl()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
+}
+
+} // namespace
 
 PaintItem::PaintItem(QObject *parent)
     : QObject(parent)
@@ -58,7 +71,14 @@ void PaintItem::setPaintMode(int mode)
         m_scene->clearSelection();
     resetStroke();
     m_paintMode = mode;
-    // The tool cursors of the views come with the tool panels.
+    if (m_scene)
+        updateToolCursor(mode);
+}
+
+void PaintItem::updateToolCursor(int mode)
+{
+    if (ZRViewControl *control = viewControl())
+        control->setToolCursor(ZRViewControl::ToolCursors, mode, true);
 }
 
 void PaintItem::setMeasureMode(float metres, bool decimal)

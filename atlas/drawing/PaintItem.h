@@ -53,7 +53,11 @@ public:
     QGraphicsScene *scene() const { return m_scene; }
     ViewScene2 *viewScene() const;
     void setPaintMode(int mode);
+    // Puts the cursor of a paint mode on the active map view.
+    void updateToolCursor(int mode);
     int paintMode() const { return m_paintMode; }
+    // A stroke is being drawn.
+    bool isDrawing() const { return drawing; }
     void setMeasureMode(float metresPerUnit, bool oneDecimal);
     void setDrawingColour(const QColor &colour);
     void setTextColour(const QColor &colour) { textColour = colour; }

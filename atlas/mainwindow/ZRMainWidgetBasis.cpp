@@ -2,6 +2,9 @@
 
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
+#include "drawing/FontUtilsWidget.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/SplitViewPage.h"
@@ -44,6 +47,37 @@ ZRMainWidgetBasis::ZRMainWidgetBasis(
 }
 
 ZRMainWidgetBasis::~ZRMainWidgetBasis() = default;
+
+ZoomWidget *ZRMainWidgetBasis::zoomWidget()
+{
+    if (!m_zoomWidget)
+        m_zoomWidget = new ZoomWidget(this, produkt);
+    return m_zoomWidget;
+}
+
+UtilsWidget *ZRMainWidgetBasis::utilsWidget()
+{
+    if (!m_utilsWidget)
+        m_utilsWidget = new UtilsWidget(this);
+    return m_utilsWidget;
+}
+
+void ZRMainWidgetBasis::setMeasureToolEnabled(bool enabled)
+{
+    if (auto *tools = findChild<UtilsWidget *>(QStringLiteral("werkzeugewidget")))
+        tools->setButtonEnabled(UtilsWidget::Measure, enabled);
+}
+
+void ZRMainWidgetBasis::saveToolSettings()
+{
+    if (m_utilsWidget)
+        m_utilsWidget->textPanel()->saveSettings();
+}
+
+void ZRMainWidgetBasis::startSnapshot()
+{
+    utilsWidget()->triggerTool(UtilsWidget::RemoveSnapshotFrame);
+}
 
 QButtonGroup *ZRMainWidgetBasis::topBarButtons()
 {
@@ -105,6 +139,10 @@ void ZRMainWidgetBasis::retranslate()
     ui->searchLine->retranslate();
     if (m_szeneInputWidget)
         m_szeneInputWidget->retranslate();
+    if (m_utilsWidget)
+        m_utilsWidget->retranslate();
+    if (m_zoomWidget)
+        m_zoomWidget->retranslate();
 }
 
 void ZRMainWidgetBasis::changeEvent(QEvent *event)

@@ -6,7 +6,9 @@
 
 class QButtonGroup;
 class ZRProdukt;
+class UtilsWidget;
 class ZRSzeneInputWidget;
+class ZoomWidget;
 struct BrowserViewState;
 
 namespace Ui {
@@ -38,6 +40,17 @@ public:
     void resetForProductStart();
     void applySkin();
 
+    // Floating tool panels, created on first use with this window as parent.
+    ZoomWidget *zoomWidget();
+    UtilsWidget *utilsWidget();
+    bool hasUtilsWidget() const { return m_utilsWidget != nullptr; }
+    bool hasZoomWidget() const { return m_zoomWidget != nullptr; }
+    void setMeasureToolEnabled(bool enabled);
+    // Removes the map-section frame of the tools panel.
+    void startSnapshot();
+    // At shut-down: the text tool keeps its font choice.
+    void saveToolSettings();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -50,4 +63,6 @@ protected:
     bool shown = false;
     bool initialised = false;
     std::unique_ptr<BrowserViewState> browserState;
+    ZoomWidget *m_zoomWidget = nullptr;
+    UtilsWidget *m_utilsWidget = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
@@ -106,9 +107,12 @@ void ZRSkinManager::slotInitialize()
     ZRViewControl *control = produkt->viewControl();
     control->askBeforeReplacing = false;
     control->reloadView(control->activeView());
-    // The navigator's second-stage set-up, once; it is shown with the other panels.
-    if (!initialised)
+    // The navigator's and the tools panel's second-stage set-up, once; they are shown with
+    // the other panels.
+    if (!initialised) {
         locatorWidget()->initialize();
+        utilsWidget()->initialize();
+    }
     initialised = true;
     emit signalInitialized();
 }

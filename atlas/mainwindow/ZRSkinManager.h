@@ -67,6 +67,7 @@ public slots:
 private:
     void splitOn();
     void splitOff();
+    void removeSnapshotFrame();
     void setOrientation(int command);
     void restoreSceneLayout();
     void openBrowserIfHidden();

@@ -13,12 +13,15 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/Massstab2.h"
+#include "mapview/SnapShot.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
@@ -109,6 +112,7 @@ void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool)
     if (!view)
         return;
     blendIndex = 0;
+    zoomWidget()->leaveZoomedOut();
     view->updateScaleBar();
     updateToolbarForMap(view);
 }
@@ -213,6 +217,7 @@ void ZRSkinManager::splitOn()
     if (!isNormalViewPage())
         return;
     ZRViewControl *control = produkt->viewControl();
+    removeSnapshotFrame();
     control->setSplitMode(1);
     splitViewPage()->setSplitOrientation(SplitViewPage::SideBySide, {});
     showMapPage(1);
@@ -235,11 +240,22 @@ void ZRSkinManager::splitOn()
 void ZRSkinManager::splitOff()
 {
     ZRViewControl *control = produkt->viewControl();
+    removeSnapshotFrame();
     control->activateView(-1);
     control->setSplitMode(-1);
+    if (hasUtilsWidget())
+        utilsWidget()->triggerTool(UtilsWidget::Pointer);
+    if (Button *zoomToScreen = zoomWidget()->zoomToScreenButton(false))
+        zoomToScreen->setEnabled(true);
     showMapPage(0);
     locatorWidget()->setSplitMode(-1);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
+}
+
+void ZRSkinManager::removeSnapshotFrame()
+{
+    if (hasUtilsWidget() && utilsWidget()->hasSnapShot() && utilsWidget()->snapShot()->frameShown)
+        utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
 }
 
 void ZRSkinManager::setOrientation(int command)

@@ -1,12 +1,23 @@
 #include "mapview/ZRScene.h"
 
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
+#include "drawing/UtilsWidget.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MapViewTypes.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 
 namespace {
+
+ZRSkinManager *mainWindow()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app && app->produkt() && app->produkt()->hasSkinManager() ? app->produkt()->skinManager()
+                                                                     : nullptr;
+}
 
 // Gap between the logo and the right edge of the view.
 constexpr double LOGO_RIGHT_MARGIN = 25;
@@ -77,11 +88,15 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (m_controller)
             m_controller->deleteSelectedItem();
-        // Switching the tools panel to its pointer comes with the tool panels.
+        if (ZRSkinManager *window = mainWindow(); window && window->hasUtilsWidget())
+            window->utilsWidget()->triggerTool(UtilsWidget::Pointer);
     } else if ((key == Qt::Key_Up || key == Qt::Key_Down)
         && (event->modifiers() & Qt::ShiftModifier)) {
         if (m_controller)
             m_controller->keyArrange(key == Qt::Key_Up);
+    } else if (key == Qt::Key_Shift && m_controller && m_controller->paintMode() != 0) {
+        // Holding Shift shows the plain cursor while a drawing tool is active.
+        m_controller->updateToolCursor(0);
     }
 }
 
@@ -125,4 +140,6 @@ void ZRScene::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    if (event->key() == Qt::Key_Shift && m_controller && m_controller->paintMode() != 0)
+        m_controller->updateToolCursor(m_controller->paintMode());
 }

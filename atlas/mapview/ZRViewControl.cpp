@@ -6,6 +6,9 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
+#include "drawing/UndoRedoManager.h"
+#include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -30,6 +33,12 @@ ZRProdukt *produkt()
 {
     ZRApplication *a = app();
     return a ? a->produkt() : nullptr;
+}
+
+ZRSkinManager *mainWindowIfAny()
+{
+    ZRProdukt *p = produkt();
+    return p && p->hasSkinManager() ? p->skinManager() : nullptr;
 }
 
 ZRMapManager *catalogue()
@@ -99,6 +108,18 @@ void ZRViewControl::connectViewObject(ZRViewObject *object)
     connect(scene, &ViewScene2::signalInternMousePress, this, &ZRViewControl::slotInternMousePress);
     connect(scene, &ViewScene2::signalInternMouseMove, this, &ZRViewControl::slotInternMouseMove);
     connect(scene, &ViewScene2::signalInternMouseWheel, this, &ZRViewControl::slotInternMouseWheel);
+    if (ZRSkinManager *window = mainWindowIfAny()) {
+        UtilsWidget *tools = window->utilsWidget();
+        PaintItemManager *drawing = object->drawingController();
+        UndoRedoManager *undo = drawing->undoRedoManager();
+        connect(
+            undo, &UndoRedoManager::signalCanRedoChanged, tools, &UtilsWidget::slotCanRedoChanged);
+        connect(
+            undo, &UndoRedoManager::signalCanUndoChanged, tools, &UtilsWidget::slotCanUndoChanged);
+        connect(undo, &UndoRedoManager::signalCleanChanged, tools, &UtilsWidget::slotCleanChanged);
+        connect(
+            drawing, &PaintItemBasis::signalRequestConfig, tools, &UtilsWidget::slotRequestConfig);
+    }
     if (LocatorWidget *navigator = object->locatorWidget()) {
         connect(scene, &ViewScene2::signalLocatorRect, navigator, &LocatorWidget::slotLocatorRect);
         connect(navigator, QOverload<QPointF, QPointF>::of(&LocatorWidget::signalLocatorPos), this,

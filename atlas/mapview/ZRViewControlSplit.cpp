@@ -6,7 +6,9 @@
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
 #include "mapview/ItemData.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -115,6 +117,8 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
         m_otherView->setActive(false, true);
     syncCoupledView(m_activeView);
     handOverDrawingTool();
+    if (m_activeView)
+        window->zoomWidget()->slotZoomLevel(m_activeView->scene()->zoomLevel());
     window->updateForActiveView(m_activeView, true);
 }
 
@@ -145,6 +149,10 @@ void ZRViewControl::slotClickedItem(int id)
     // The toolbar's coupling button.
     if (id == 6) {
         m_coupled = !m_coupled;
+        // The animated zoom to the whole map would run in one view only.
+        if (ZRSkinManager *window = mainWindow())
+            if (Button *zoomToScreen = window->zoomWidget()->zoomToScreenButton(false))
+                zoomToScreen->setEnabled(!m_coupled);
     }
     emit signalToolbarClicked(id);
 }

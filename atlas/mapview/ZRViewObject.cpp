@@ -8,6 +8,8 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -15,6 +17,7 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Messwerkzeug.h"
+#include "mapview/SnapShot.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRScene.h"
@@ -22,6 +25,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QGraphicsSceneMouseEvent>
 #include <QPen>
 #include <QTimer>
 
@@ -67,6 +71,11 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
     if (ZRApplication *a = app())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
+    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
+        ZoomWidget *zoom = a->produkt()->skinManager()->zoomWidget();
+        connect(m_scene.get(), &ViewScene2::signalZoomLevel, zoom, &ZoomWidget::slotZoomLevel);
+        connect(m_scene.get(), &ViewScene2::signalMouseMove, zoom, &ZoomWidget::slotMouseMove);
+    }
     resetMap(QString());
 }
 
@@ -158,6 +167,12 @@ void ZRViewObject::loadMap(const QString &id)
     showNavigatorThumbnails();
     if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager())
         a->produkt()->skinManager()->updateForActiveView(this, false);
+    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
+        ZRSkinManager *window = a->produkt()->skinManager();
+        if (window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot()
+            && window->utilsWidget()->snapShot()->frameShown)
+            window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
+    }
     // Drawings belong to the map they were made on; snapshots may stay if the user wants.
     m_drawing->askRestoreSnapshots(true);
     m_drawing->deleteAll(false);

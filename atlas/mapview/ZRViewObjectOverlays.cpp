@@ -46,6 +46,8 @@ Massstab2 *ZRViewObject::scaleBar()
 void ZRViewObject::updateScaleBar()
 {
     const bool has = m_map && m_map->hasScale();
+    if (ZRSkinManager *window = mainWindow())
+        window->setMeasureToolEnabled(has);
     scaleBar()->setVisible(false);
     if (!has)
         return;

@@ -383,6 +383,193 @@ QMap<QString, Icon> icons()
                                      p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
                                  }};
     }
+
+    // Tool panels: tools, drawing palette, text tool and zoom. Dark strokes on the panels'
+    // light body.
+    const QColor light(50, 50, 50);
+    auto stroke = [light](QPainter &p, qreal width) {
+        p.setPen(QPen(light, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    m["mauszeiger"] = {{56, 56}, [=](QPainter &p, int w, int h) {
+                           p.setPen(QPen(Qt::white, 2));
+                           p.setBrush(light);
+                           p.drawPolygon(QPolygonF({{w * 0.3, h * 0.15}, {w * 0.3, h * 0.8},
+                               {w * 0.45, h * 0.65}, {w * 0.58, h * 0.88}, {w * 0.66, h * 0.84},
+                               {w * 0.54, h * 0.61}, {w * 0.74, h * 0.61}}));
+                       }};
+    m["stift"]
+        = {{56, 56}, [=](QPainter &p, int w, int h) {
+               stroke(p, w / 9.0);
+               p.drawLine(QPointF(w * 0.25, h * 0.75), QPointF(w * 0.75, h * 0.25));
+               triangle(p, {w * 0.16, h * 0.84}, {w * 0.2, h * 0.68}, {w * 0.32, h * 0.8}, light);
+           }};
+    m["lineal"] = {{56, 56}, [=](QPainter &p, int w, int h) {
+                       stroke(p, 3);
+                       p.drawRect(QRectF(w * 0.1, h * 0.38, w * 0.8, h * 0.24));
+                       for (int i = 1; i < 7; ++i)
+                           p.drawLine(QPointF(w * (0.1 + i * 0.114), h * 0.38),
+                               QPointF(w * (0.1 + i * 0.114), h * (i % 2 ? 0.46 : 0.52)));
+                   }};
+    auto letter = [light](const QString &text, bool bold, bool italic, qreal size) {
+        return [=](QPainter &p, int w, int h) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(int(h * size));
+            font.setBold(bold);
+            font.setItalic(italic);
+            p.setFont(font);
+            p.setPen(light);
+            p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, text);
+        };
+    };
+    m["schrift"] = {{56, 56}, letter(QStringLiteral("A"), true, false, 0.7)};
+    m["schrift-normal"] = {{40, 40}, letter(QStringLiteral("A"), false, false, 0.7)};
+    m["schrift-fett"] = {{40, 40}, letter(QStringLiteral("F"), true, false, 0.7)};
+    m["schrift-kursiv"] = {{40, 40}, letter(QStringLiteral("K"), false, true, 0.7)};
+    m["schrift-plus"] = {{40, 40}, letter(QStringLiteral("A+"), false, false, 0.55)};
+    m["schrift-minus"] = {{40, 40}, letter(QStringLiteral("A-"), false, false, 0.45)};
+    auto turn = [=](bool clockwise) {
+        return [=](QPainter &p, int w, int h) {
+            stroke(p, w / 10.0);
+            const QRectF r(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+            p.drawArc(r, clockwise ? 180 * 16 : 0, clockwise ? -270 * 16 : 270 * 16);
+            const qreal x = clockwise ? w * 0.2 : w * 0.8;
+            triangle(p, {x - w * 0.14, h * 0.45}, {x + w * 0.14, h * 0.45}, {x, h * 0.65}, light);
+        };
+    };
+    m["schrift-drehen-gegenuhr"] = {{40, 40}, turn(false)};
+    m["schrift-drehen-imuhr"] = {{40, 40}, turn(true)};
+    auto bin = [=](QPainter &p, int w, int h) {
+        stroke(p, 3);
+        p.drawLine(QPointF(w * 0.2, h * 0.25), QPointF(w * 0.8, h * 0.25));
+        p.drawLine(QPointF(w * 0.4, h * 0.17), QPointF(w * 0.6, h * 0.17));
+        p.drawPolygon(QPolygonF({{w * 0.27, h * 0.3}, {w * 0.73, h * 0.3}, {w * 0.67, h * 0.85},
+            {w * 0.33, h * 0.85}}));
+        for (qreal x : {0.42, 0.5, 0.58})
+            p.drawLine(QPointF(w * x, h * 0.4), QPointF(w * x, h * 0.75));
+    };
+    m["muelleimer"] = {{56, 56}, bin};
+    m["papierkorb"] = {{32, 32}, bin};
+    auto arrow = [=](bool back) {
+        return [=](QPainter &p, int w, int h) {
+            stroke(p, w / 10.0);
+            const qreal to = back ? 0.3 : 0.7;
+            p.drawArc(QRectF(w * 0.25, h * 0.3, w * 0.5, h * 0.45), back ? 0 : 180 * 16,
+                back ? 180 * 16 : -180 * 16);
+            triangle(p, {w * (to - 0.14), h * 0.5}, {w * (to + 0.14), h * 0.5}, {w * to, h * 0.7},
+                light);
+        };
+    };
+    m["zurueck"] = {{56, 56}, arrow(true)};
+    m["vor"] = {{56, 56}, arrow(false)};
+    auto camera = [=](bool section) {
+        return [=](QPainter &p, int w, int h) {
+            stroke(p, 3);
+            if (section) {
+                p.setPen(QPen(light, 3, Qt::DashLine));
+                p.drawRect(QRectF(w * 0.15, h * 0.2, w * 0.7, h * 0.6));
+                return;
+            }
+            p.drawRoundedRect(QRectF(w * 0.12, h * 0.3, w * 0.76, h * 0.5), 4, 4);
+            p.drawEllipse(QPointF(w * 0.5, h * 0.55), w * 0.15, h * 0.15);
+            p.drawRect(QRectF(w * 0.35, h * 0.2, w * 0.2, h * 0.1));
+        };
+    };
+    m["screenshot01"] = {{56, 56}, camera(false)};
+    m["screenshot02"] = {{56, 56}, camera(true)};
+    m["linien"] = {{56, 56}, [=](QPainter &p, int w, int h) {
+                       p.setPen(Qt::NoPen);
+                       p.setBrush(grey);
+                       p.drawRect(QRectF(w * 0.15, h * 0.2, w * 0.7, h * 0.6));
+                       stroke(p, 2);
+                       for (qreal y : {0.35, 0.5, 0.65})
+                           p.drawLine(QPointF(w * 0.2, h * y), QPointF(w * 0.8, h * y));
+                   }};
+    m["notiz"] = {{56, 56}, [=](QPainter &p, int w, int h) {
+                      p.setPen(QPen(ink, 2));
+                      p.setBrush(QColor(250, 230, 120));
+                      p.drawPolygon(QPolygonF({{w * 0.2, h * 0.15}, {w * 0.8, h * 0.15},
+                          {w * 0.8, h * 0.65}, {w * 0.6, h * 0.85}, {w * 0.2, h * 0.85}}));
+                      p.drawLine(QPointF(w * 0.3, h * 0.35), QPointF(w * 0.7, h * 0.35));
+                      p.drawLine(QPointF(w * 0.3, h * 0.5), QPointF(w * 0.7, h * 0.5));
+                  }};
+    m["freihand"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+                         stroke(p, 3);
+                         QPainterPath path(QPointF(w * 0.15, h * 0.7));
+                         path.cubicTo(QPointF(w * 0.35, h * 0.1), QPointF(w * 0.55, h * 0.9),
+                             QPointF(w * 0.85, h * 0.3));
+                         p.drawPath(path);
+                     }};
+    m["gerade"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+                       stroke(p, 3);
+                       p.drawLine(QPointF(w * 0.15, h * 0.8), QPointF(w * 0.85, h * 0.2));
+                   }};
+    m["bezier"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+                       stroke(p, 3);
+                       p.drawPolyline(QPolygonF({{w * 0.12, h * 0.75}, {w * 0.35, h * 0.3},
+                           {w * 0.6, h * 0.65}, {w * 0.88, h * 0.2}}));
+                   }};
+    auto filled = [=](int kind) {
+        return [=](QPainter &p, int w, int h) {
+            p.setPen(QPen(light, 2));
+            p.setBrush(QColor(40, 110, 180, 120));
+            switch (kind) {
+            case 0: {
+                QPainterPath path(QPointF(w * 0.2, h * 0.5));
+                path.cubicTo(QPointF(w * 0.2, h * 0.05), QPointF(w * 0.9, h * 0.2),
+                    QPointF(w * 0.8, h * 0.55));
+                path.cubicTo(QPointF(w * 0.7, h * 0.95), QPointF(w * 0.2, h * 0.9),
+                    QPointF(w * 0.2, h * 0.5));
+                p.drawPath(path);
+                break;
+            }
+            case 1:
+                p.drawPolygon(QPolygonF({{w * 0.15, h * 0.4}, {w * 0.5, h * 0.15},
+                    {w * 0.85, h * 0.45}, {w * 0.7, h * 0.85}, {w * 0.25, h * 0.8}}));
+                break;
+            case 2:
+                p.drawPolygon(
+                    QPolygonF({{w * 0.5, h * 0.15}, {w * 0.85, h * 0.82}, {w * 0.15, h * 0.82}}));
+                break;
+            case 3: p.drawRect(QRectF(w * 0.2, h * 0.2, w * 0.6, h * 0.6)); break;
+            default: p.drawEllipse(QRectF(w * 0.18, h * 0.18, w * 0.64, h * 0.64)); break;
+            }
+        };
+    };
+    m["form-linienkurve"] = {{48, 48}, filled(0)};
+    m["form-liniengerade"] = {{48, 48}, filled(1)};
+    m["form-dreieck"] = {{48, 48}, filled(2)};
+    m["form-rechteck"] = {{48, 48}, filled(3)};
+    m["form-kreis"] = {{48, 48}, filled(4)};
+    const qreal widths[] = {2, 4, 6, 12};
+    for (int i = 0; i < 4; ++i) {
+        const qreal width = widths[i];
+        m[QStringLiteral("strichstaerke%1").arg(i + 1)]
+            = {{48, 48}, [=](QPainter &p, int w, int h) {
+                   p.setPen(QPen(light, width, Qt::SolidLine, Qt::FlatCap));
+                   p.drawLine(QPointF(w * 0.15, h * 0.5), QPointF(w * 0.85, h * 0.5));
+               }};
+    }
+    auto zoomSign = [=](int kind) {
+        return [=](QPainter &p, int w, int h) {
+            stroke(p, w / 10.0);
+            if (kind == 2) {
+                QPainterPath eye(QPointF(w * 0.1, h * 0.5));
+                eye.quadTo(QPointF(w * 0.5, h * 0.1), QPointF(w * 0.9, h * 0.5));
+                eye.quadTo(QPointF(w * 0.5, h * 0.9), QPointF(w * 0.1, h * 0.5));
+                p.drawPath(eye);
+                p.setBrush(light);
+                p.drawEllipse(QPointF(w * 0.5, h * 0.5), w * 0.1, h * 0.1);
+                return;
+            }
+            p.drawLine(QPointF(w * 0.25, h * 0.5), QPointF(w * 0.75, h * 0.5));
+            if (kind == 0)
+                p.drawLine(QPointF(w * 0.5, h * 0.25), QPointF(w * 0.5, h * 0.75));
+        };
+    };
+    m["zoom-plus"] = {{48, 48}, zoomSign(0)};
+    m["zoom-minus"] = {{48, 48}, zoomSign(1)};
+    m["zoom-auge"] = {{48, 48}, zoomSign(2)};
     return m;
 }
 } // namespace

@@ -1,0 +1,91 @@
+#include "drawing/PanelTools.h"
+
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/StyleSheets.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QWidget>
+
+namespace panels {
+
+ZRViewControl *viewControl()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
+}
+
+ZRViewObject *activeView()
+{
+    ZRViewControl *control = viewControl();
+    return control ? control->activeView() : nullptr;
+}
+
+PaintItemManager *controller()
+{
+    ZRViewObject *view = activeView();
+    return view ? view->drawingController() : nullptr;
+}
+
+ZRSkinManager *mainWindow()
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (!app || !app->produkt() || !app->produkt()->hasSkinManager())
+        return nullptr;
+    return app->produkt()->skinManager();
+}
+
+QBoxLayout *boxLayout(QBoxLayout::Direction direction, QWidget *owner, const char *name, int margin)
+{
+    auto *layout = new QBoxLayout(direction, owner);
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(0);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    return layout;
+}
+
+QWidget *namedWidget(QWidget *parent, const char *name)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+Frames buildFrames(QWidget *panel, const char *const names[4])
+{
+    Frames f;
+    QBoxLayout *l0 = boxLayout(QBoxLayout::TopToBottom, panel, names[0], 0);
+    QWidget *widget1 = namedWidget(panel, "widget1");
+    l0->addWidget(widget1);
+    QBoxLayout *l1 = boxLayout(QBoxLayout::TopToBottom, widget1, names[1], 1);
+    QWidget *widget = namedWidget(widget1, "widget");
+    l1->addWidget(widget);
+    QBoxLayout *l2 = boxLayout(QBoxLayout::TopToBottom, widget, names[2], 1);
+    QWidget *widget2 = namedWidget(widget, "widget_2");
+    l2->addWidget(widget2);
+    QBoxLayout *l3 = boxLayout(QBoxLayout::TopToBottom, widget2, names[3], 0);
+    f.layouts = {l0, l1, l2, l3};
+    f.inner = widget2;
+    f.innerLayout = l3;
+    return f;
+}
+
+void colourFrames(QWidget *panel)
+{
+    const struct
+    {
+        const char *name;
+        int colour;
+    } frames[] = {{"widget1", 110}, {"widget", 90}, {"widget_2", 80}};
+    for (const auto &frame : frames) {
+        if (auto *w = panel->findChild<QWidget *>(QLatin1String(frame.name)))
+            w->setStyleSheet(QStringLiteral("#%1 { background: %2; }")
+                                 .arg(QLatin1String(frame.name), skinColorText(frame.colour)));
+    }
+}
+
+} // namespace panels

@@ -1,0 +1,137 @@
+#include "mapview/SnapShot.h"
+
+#include "annotation/SnapShotItems.h"
+#include "core/MessageWidget.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/IconStore.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+// In front of the drawings and snapshots.
+constexpr double frameZ = 830;
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+QWidget *topWidget()
+{
+    ZRApplication *a = app();
+    return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
+}
+
+} // namespace
+
+SnapShot::SnapShot(QObject *, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("snapshot"));
+    if (parent)
+        connect(this, SIGNAL(signalClickedItem(int)), parent, SLOT(slotClickedItem(int)));
+}
+
+SnapShot::~SnapShot()
+{
+    destroyFrame();
+}
+
+SnapShotFrameItem *SnapShot::showFrame()
+{
+    if (frame)
+        return frame;
+    ZRApplication *a = app();
+    ZRViewObject *view = a ? a->produkt()->viewControl()->viewOne() : nullptr;
+    ViewScene2 *scene = view ? view->scene() : nullptr;
+    if (!scene)
+        return nullptr;
+    const QRectF rect = scene->sceneRect();
+    const double w = rect.width();
+    const double h = rect.height();
+    const float mx = 0.8f * float(0.5 * w);
+    const float my = 0.8f * float(0.5 * h);
+    frame = new SnapShotFrameItem(QSizeF(w - 2.0 * mx, h - 2.0 * my));
+    connect(frame, &SnapShotFrameItem::signalClicked, this, &SnapShot::slotClickedItem);
+    frame->setZValue(frameZ);
+    frame->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    const QRectF f = frame->frame();
+    frame->setPos(0.5 * w - 0.5 * f.width(), 0.5 * h - 0.5 * f.height());
+    if (labelPixmap.isNull())
+        labelPixmap = createTextPixmap(tr("Screenshot"), QColor(), true);
+    if (okPixmap.isNull())
+        okPixmap = createTextPixmap(tr("OK"), QColor(), true);
+    if (closePixmap.isNull())
+        closePixmap = createTextPixmap(tr("X"), QColor(), true);
+    corners = a->produkt()->iconStore()->cornerPixmaps();
+    frame->setButtonPixmaps(&okPixmap, &closePixmap, &corners);
+    scene->addItem(frame);
+    frameShown = true;
+    return frame;
+}
+
+void SnapShot::destroyFrame()
+{
+    delete frame;
+    frame = nullptr;
+}
+
+void SnapShot::slotClickedItem(int id)
+{
+    frameShown = false;
+    // Taking the framed picture and composing the whole-area picture need the map picture
+    // functions, which this program does not have yet; the frame goes in every case.
+    destroyFrame();
+    emit signalClickedItem(id);
+}
+
+void SnapShot::retranslate()
+{
+    if (!frame)
+        return;
+    frame->setToolTips();
+    if (!labelPixmap.isNull()) {
+        labelPixmap = createTextPixmap(tr("Screenshot"), QColor(), true);
+        frame->setButtonPixmaps(&okPixmap, &closePixmap, &corners);
+    }
+}
+
+bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
+{
+    if (!picture || picture->isNull() || givenPath.isEmpty())
+        return false;
+    QString path = givenPath;
+    ZRApplication *a = app();
+    if (!path.contains(QLatin1String(".png"))) {
+        if (!a)
+            return false;
+        path = QDir::toNativeSeparators(a->produkt()->userFolder(QStringLiteral("Screenshots"))
+            + QDir::separator() + path + QStringLiteral(".png"));
+        const QFileInfo info(path);
+        if (info.exists()
+            && a->messageWidget()->question(topWidget(), tr("Warnung"),
+                   tr("Es existiert bereits eine Datei mit dem Namen \"%1\" im Verzeichnis "
+                      "\"%2\". Möchten Sie diese überschreiben?")
+                       .arg(info.fileName(), info.absolutePath()),
+                   QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes)
+            return false;
+    }
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly)
+        && picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()) && file.commit();
+    if (!saved && a)
+        a->messageWidget()->critical(topWidget(), tr("Fehler"),
+            tr("Fehler beim Speichern des Screenshots: \"%1\"").arg(path), QMessageBox::Ok);
+    return saved;
+}

@@ -1,0 +1,547 @@
+// The tool panels in the program on a copy of the sample edition: the tools panel's tools
+// and their paint modes and cursors, undo and redo following the stack, the zoom panel's
+// slider and animated zoom to the whole map, the colour menu, the palette and the text tool
+// changing the selected item. Leaves build/tests/panels.png with the panels open.
+#include "../../TestTools.h"
+#include "../mapview/ProgramTestMain.h"
+#include "DrawingTestTools.h"
+
+#include "annotation/GraphicsPathItem.h"
+#include "annotation/SnapShotItems.h"
+#include "annotation/TextContent.h"
+#include "catalogue/Iconbutton.h"
+#include "catalogue/Map.h"
+#include "core/ZRProdukt.h"
+#include "drawing/ColorMenu.h"
+#include "drawing/FontUtilsWidget.h"
+#include "drawing/PaintItemManager.h"
+#include "drawing/PaletteWidget.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/LineEdit.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MoveZoomScene.h"
+#include "mapview/SnapShot.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QButtonGroup>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+const QString World = QStringLiteral("900100_004_01_01");
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+QAction *menuEntry(ColorMenu *menu, const QString &name)
+{
+    for (QAction *action : menu->menu()->actions())
+        if (action->text() == name)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_Panels : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRSkinManager *window() const { return produkt()->skinManager(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+    PaintItemManager *drawing() const { return view()->drawingController(); }
+    UtilsWidget *tools() const { return window()->utilsWidget(); }
+    ZoomWidget *zoom() const { return window()->zoomWidget(); }
+    MoveZoomScene *scene() const { return qobject_cast<MoveZoomScene *>(view()->scene()); }
+    QCursor viewportCursor() const { return view()->view()->viewport()->cursor(); }
+
+    bool settle()
+    {
+        ViewScene2 *s = view()->scene();
+        for (int i = 0; i < 600; ++i) {
+            view()->view()->viewport()->update();
+            QTest::qWait(10);
+            if (s->isLoaded() && !s->hasPendingTiles()
+                && !s->isSceneTimerActive(ViewScene2::UpdateTimer))
+                return true;
+        }
+        return false;
+    }
+
+    bool openMap(const QString &id)
+    {
+        control()->slotChangeMapView(id);
+        for (int i = 0; i < 3000 && view()->map()->mapId() != id; ++i)
+            QTest::qWait(10);
+        return view()->map()->mapId() == id && settle();
+    }
+
+    void clearDrawings()
+    {
+        tools()->triggerTool(UtilsWidget::Pointer);
+        drawing()->deleteAll(false);
+        drawing()->clearUndo();
+        QCoreApplication::processEvents();
+    }
+
+    GraphicsPathItem *newLine()
+    {
+        QPainterPath path(QPointF(300, 300));
+        path.lineTo(420, 360);
+        return drawing()->createPathItem(path, PaintItem::Line, true, false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(openMap(Germany));
+        tools()->move(window()->x() + 20, window()->y() + 120);
+        tools()->show();
+        zoom()->move(window()->x() + 80, window()->y() + 120);
+        zoom()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tools()));
+    }
+
+    // The program starts with the pointer; undo and redo have nothing to do.
+    void startsWithPointer()
+    {
+        QCOMPARE(tools()->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
+        QCOMPARE(drawing()->paintMode(), int(PaintItem::Pointer));
+        QVERIFY(!tools()->button(UtilsWidget::Undo)->isEnabled());
+        QVERIFY(!tools()->button(UtilsWidget::Redo)->isEnabled());
+        // The shown map has a scale, so the distance tool is offered.
+        QVERIFY(tools()->button(UtilsWidget::Measure)->isEnabled());
+    }
+
+    // Each tool and each palette shape gives its paint mode and its cursor on the map.
+    void toolModes_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("pointer") << int(UtilsWidget::Pointer) << QString() << 0;
+        QTest::newRow("measure") << int(UtilsWidget::Measure) << QString() << 8;
+        QTest::newRow("text") << int(UtilsWidget::Text) << QString() << 6;
+        QTest::newRow("freehand") << int(UtilsWidget::Paint) << "btnFreehand" << 1;
+        QTest::newRow("line") << int(UtilsWidget::Paint) << "btnLine" << 2;
+        QTest::newRow("polyline") << int(UtilsWidget::Paint) << "btnPolyLine" << 3;
+        QTest::newRow("free form") << int(UtilsWidget::Paint) << "btnFreehandFill" << 4;
+        QTest::newRow("polygon") << int(UtilsWidget::Paint) << "btnPolygonFill" << 5;
+        QTest::newRow("triangle") << int(UtilsWidget::Paint) << "btnTriangleFill" << 11;
+        QTest::newRow("square") << int(UtilsWidget::Paint) << "btnRectFill" << 12;
+        QTest::newRow("circle") << int(UtilsWidget::Paint) << "btnCircleFill" << 14;
+    }
+    void toolModes()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, shape);
+        QFETCH(int, mode);
+        tools()->triggerTool(UtilsWidget::Pointer);
+        QCOMPARE(viewportCursor().shape(), Qt::ArrowCursor);
+        tools()->triggerTool(tool);
+        PaletteWidget *palette = tools()->palette();
+        if (!shape.isEmpty()) {
+            QTRY_VERIFY(palette->isVisible());
+            palette->findChild<QToolButton *>(shape)->click();
+            for (QAbstractButton *width : palette->widthGroup()->buttons())
+                QCOMPARE(width->isEnabled(), mode >= 1 && mode <= 3);
+        } else {
+            QVERIFY(!palette->isVisible());
+        }
+        QCOMPARE(tools()->toolGroup()->checkedId(), tool);
+        QCOMPARE(drawing()->paintMode(), mode);
+        QVERIFY(viewportCursor() == control()->toolCursor(ZRViewControl::ToolCursors, mode));
+        if (mode != 0)
+            QCOMPARE(viewportCursor().shape(), Qt::BitmapCursor);
+    }
+
+    // Choosing a tool closes the palette; the fold label folds the panel and hides it too.
+    void paletteFollowsTools()
+    {
+        tools()->triggerTool(UtilsWidget::Paint);
+        QTRY_VERIFY(tools()->palette()->isVisible());
+        // The body's labels are named like the header's title label.
+        QWidget *body = tools()->palette()->findChild<QWidget *>(QStringLiteral("paletteBody"));
+        QCOMPARE(
+            body->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Farbe"));
+        QWidget *text = tools()->textPanel()->findChild<QWidget *>(QStringLiteral("textstyle"));
+        QCOMPARE(
+            text->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Stil"));
+        QVERIFY(tools()->paletteFlag());
+        tools()->hide();
+        QVERIFY(!tools()->palette()->isVisible());
+        tools()->show();
+        QTRY_VERIFY(tools()->palette()->isVisible());
+        tools()->triggerTool(UtilsWidget::Measure);
+        QVERIFY(!tools()->palette()->isVisible());
+        QVERIFY(!tools()->paletteFlag());
+        tools()->triggerTool(UtilsWidget::Pointer);
+    }
+
+    // Undo and redo are enabled exactly while the stack has a step to take.
+    void undoRedoFollowStack()
+    {
+        clearDrawings();
+        Button *undo = tools()->button(UtilsWidget::Undo);
+        Button *redo = tools()->button(UtilsWidget::Redo);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        drawing()->createItem(PaintItem::TriangleFill, QPointF(300, 300));
+        QCOMPARE(drawing()->itemList().size(), 1);
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        undo->click();
+        QCOMPARE(drawing()->itemList().size(), 0);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+        redo->click();
+        QCOMPARE(drawing()->itemList().size(), 1);
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        // A map load starts a clean stack.
+        drawing()->clearUndo();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        clearDrawings();
+    }
+
+    // "Loeschen" takes the selected item only; with nothing to delete it says so.
+    void deleteButton()
+    {
+        clearDrawings();
+        drawing()->createItem(PaintItem::RectFill, QPointF(300, 300));
+        drawing()->createItem(PaintItem::RectFill, QPointF(500, 300));
+        tools()->triggerTool(UtilsWidget::Text);
+        drawing()->itemList().first()->setSelected(true);
+        tools()->button(UtilsWidget::Delete)->click();
+        QCOMPARE(drawing()->itemList().size(), 1);
+        QCOMPARE(tools()->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
+
+        clearDrawings();
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        tools()->button(UtilsWidget::Delete)->click();
+        QCOMPARE(ok.count, 1);
+        QCOMPARE(ok.text, QStringLiteral("Keine Elemente zum Löschen vorhanden."));
+    }
+
+    // The map's Delete key removes the selected item and returns to the pointer.
+    void deleteKeyReturnsToPointer()
+    {
+        clearDrawings();
+        drawing()->createItem(PaintItem::CircleFill, QPointF(300, 300));
+        tools()->triggerTool(UtilsWidget::Measure);
+        drawing()->itemList().first()->setSelected(true);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(scene(), &press);
+        QCOMPARE(drawing()->itemList().size(), 0);
+        QCOMPARE(tools()->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
+        QCOMPARE(drawing()->paintMode(), 0);
+    }
+
+    // Holding Shift in a drawing tool shows the plain cursor; releasing it the tool's again.
+    void shiftShowsPointerCursor()
+    {
+        tools()->triggerTool(UtilsWidget::Text);
+        const QCursor textCursor = control()->toolCursor(ZRViewControl::ToolCursors, 6);
+        QVERIFY(viewportCursor() == textCursor);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(scene(), &press);
+        QCOMPARE(viewportCursor().shape(), Qt::ArrowCursor);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(scene(), &release);
+        QVERIFY(viewportCursor() == textCursor);
+        tools()->triggerTool(UtilsWidget::Pointer);
+    }
+
+    // The slider's ends and its step, and zoom changes on the map moving the slider without
+    // being fed back.
+    void zoomSlider()
+    {
+        QCOMPARE(ZoomWidget::levelForPosition(0), 0.0499999523f);
+        QVERIFY(qFuzzyCompare(ZoomWidget::levelForPosition(100), 2.0f));
+        QCOMPARE(ZoomWidget::positionForLevel(ZoomWidget::levelForPosition(37)), 37);
+
+        QSlider *slider = zoom()->slider();
+        slider->setValue(40);
+        QCOMPARE(scene()->zoomLevel(), ZoomWidget::levelForPosition(40));
+        const float before = scene()->zoomLevel();
+        zoom()->item(QStringLiteral("ZoomPlus"))->button()->click();
+        QCOMPARE(slider->value(), 45);
+        QVERIFY(qAbs(scene()->zoomLevel() - before - 0.0975f) < 1e-5f);
+        zoom()->item(QStringLiteral("ZoomMinus"))->button()->click();
+        QCOMPARE(slider->value(), 40);
+
+        // As a wheel step does: the scene reports, the slider follows, the zoom stays.
+        scene()->setZoomLevel(0.7f);
+        QCOMPARE(slider->value(), ZoomWidget::positionForLevel(0.7f));
+        QCOMPARE(scene()->zoomLevel(), 0.7f);
+        // The next slider move by the user still zooms.
+        slider->setValue(slider->value() + 5);
+        QCOMPARE(scene()->zoomLevel(), ZoomWidget::levelForPosition(slider->value()));
+    }
+
+    // Zoom to screen shows the whole map and a second press returns to where the view was.
+    void zoomToScreen()
+    {
+        zoom()->slider()->setValue(60);
+        const float start = scene()->zoomLevel();
+        const QRectF rect = scene()->sceneRect();
+        const QPointF centre = scene()->sceneToMap(rect.center());
+        const QSize image = view()->map()->imageSize();
+        double target;
+        if (rect.width() > rect.height()) {
+            target = rect.height() / image.height();
+            if (image.width() * target >= rect.width())
+                target = rect.width() / image.width();
+        } else {
+            target = rect.width() / image.width();
+        }
+        Button *button = zoom()->zoomToScreenButton(false);
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QVERIFY(zoom()->isZoomedOut());
+        QVERIFY(qAbs(scene()->zoomLevel() - float(target)) < 1e-4f);
+        const QPointF shownCentre = scene()->sceneToMap(rect.center());
+        QVERIFY(qAbs(shownCentre.x() - image.width() / 2.0) < 2);
+        QVERIFY(qAbs(shownCentre.y() - image.height() / 2.0) < 2);
+
+        button->click();
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QVERIFY(!zoom()->isZoomedOut());
+        QVERIFY(qAbs(scene()->zoomLevel() - start) < 1e-4f);
+        const QPointF back = scene()->sceneToMap(rect.center());
+        QVERIFY(qAbs(back.x() - centre.x()) < 2);
+        QVERIFY(qAbs(back.y() - centre.y()) < 2);
+    }
+
+    // The twelve colours, the default entry, picking, clicking and showing a colour.
+    void colourMenu()
+    {
+        Button button;
+        ColorMenu menu;
+        menu.colours = paintColours();
+        QCOMPARE(paintColour(menu.colours, QStringLiteral("schwarz")), QColor(0, 0, 0));
+        menu.attach(&button, paintColour(menu.colours, QStringLiteral("schwarz")));
+        QStringList names;
+        for (QAction *action : menu.menu()->actions())
+            names << action->text();
+        QCOMPARE(names,
+            QStringList({"Dunkelblau", "Gelb", "Grau", "Grün", "Hellblau", "Mittelblau", "Orange",
+                "Pink", "Rot", "Schwarz", "Violett", "Weiß"}));
+        QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Schwarz"));
+
+        QSignalSpy spy(&menu, &ColorMenu::signalChangePaintColor);
+        menuEntry(&menu, QStringLiteral("Rot"))->trigger();
+        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+        QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Rot"));
+        QCOMPARE(
+            button.pixmap.toImage().pixelColor(int(9 * app()->scale()), int(11 * app()->scale())),
+            QColor(255, 24, 20));
+        button.click();
+        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+
+        menu.selectColour(QColor(10, 10, 10));
+        QCOMPARE(spy.count(), 0);
+        menu.selectColour(QColor(0, 236, 235));
+        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(0, 236, 235));
+        QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Hellblau"));
+        button.click();
+        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+    }
+
+    // Line widths of the palette at two display scales.
+    void paletteWidths()
+    {
+        const QMap<int, int> one = PaletteWidget::widthTable(1.0);
+        const QMap<int, int> more = PaletteWidget::widthTable(1.25);
+        QCOMPARE(QList<int>({one[1], one[3], one[4], one[6]}), QList<int>({2, 4, 6, 12}));
+        QCOMPARE(QList<int>({more[1], more[3], more[4], more[6]}), QList<int>({2, 5, 7, 15}));
+    }
+
+    // The text tool keeps its font choice between runs.
+    void textToolSettings()
+    {
+        FontUtilsWidget *panel = tools()->textPanel();
+        panel->fontBox()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+        const QString family = panel->fontBox()->currentFont().family();
+        panel->styleButton("text_fett")->setChecked(true);
+        panel->styleButton("text_kursiv")->setChecked(false);
+        panel->styleButton("text_normal")->setChecked(false);
+        panel->saveSettings();
+        panel->fontBox()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+        panel->styleButton("text_fett")->setChecked(false);
+        panel->styleButton("text_normal")->setChecked(true);
+        panel->restoreSettings();
+        QCOMPARE(panel->fontBox()->currentFont().family(), family);
+        QVERIFY(panel->styleButton("text_fett")->isChecked());
+        QVERIFY(!panel->styleButton("text_normal")->isChecked());
+        QVERIFY(!panel->styleButton("text_kursiv")->isChecked());
+    }
+
+    // Selecting a drawn line shows its kind and width in the palette; colour and width
+    // picked there change it with an undo step each.
+    void paletteChangesSelectedPath()
+    {
+        clearDrawings();
+        tools()->triggerTool(UtilsWidget::Paint);
+        PaletteWidget *palette = tools()->palette();
+        QTRY_VERIFY(palette->isVisible());
+        palette->findChild<QToolButton *>(QStringLiteral("btnLine"))->click();
+        palette->findChild<QToolButton *>(QStringLiteral("btnPx1"))->click();
+        GraphicsPathItem *line = newLine();
+        const QColor drawn = line->pen.color();
+        QCOMPARE(line->pen.width(), palette->widths().value(1));
+        palette->findChild<QToolButton *>(QStringLiteral("btnCircleFill"))->click();
+
+        line->setSelected(true);
+        QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::Line));
+        QCOMPARE(palette->widthGroup()->checkedId(), 1);
+
+        menuEntry(palette->colorMenu(), QStringLiteral("Rot"))->trigger();
+        QCOMPARE(line->pen.color(), QColor(255, 24, 20));
+        palette->findChild<QToolButton *>(QStringLiteral("btnPx4"))->click();
+        QCOMPARE(line->pen.width(), palette->widths().value(6));
+        QVERIFY(drawing()->canUndo());
+        drawing()->undo();
+        drawing()->undo();
+        QCOMPARE(line->pen.color(), drawn);
+        QCOMPARE(line->pen.width(), palette->widths().value(1));
+        clearDrawings();
+    }
+
+    // The text tool: typing changes the item at once, style, colour and rotation act on it,
+    // "OK" keeps it, "Abbrechen" brings back the text from before the editing and removes
+    // a new text that was never confirmed.
+    void textToolChangesSelectedText()
+    {
+        clearDrawings();
+        tools()->triggerTool(UtilsWidget::Text);
+        FontUtilsWidget *panel = tools()->textPanel();
+        TextContent *text = drawing()->createText(QPointF(400, 300));
+        QTRY_VERIFY(panel->isVisible());
+
+        panel->textEdit()->setPlainText(QStringLiteral("Berlin"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Berlin"));
+        panel->styleButton("text_fett")->setChecked(false);
+        panel->styleButton("text_kursiv")->setChecked(false);
+        panel->styleButton("text_fett")->click();
+        QCOMPARE(text->textFont().weight(), int(QFont::Bold));
+        QVERIFY(!panel->styleButton("text_normal")->isChecked());
+        menuEntry(panel->colorMenu(), QStringLiteral("Mittelblau"))->trigger();
+        QCOMPARE(text->textColor(), QColor(0, 118, 255));
+        const qreal rotation = text->rotation();
+        panel->styleButton("btnRotateRight")->click();
+        QVERIFY(qAbs(qAbs(text->rotation() - rotation) - 10) < 1e-3);
+
+        panel->textButton("btnOk")->click();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(text->confirmed);
+        QCOMPARE(text->toPlainText(), QStringLiteral("Berlin"));
+        QCOMPARE(tools()->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
+
+        // Editing again and cancelling restores the text.
+        text->setSelected(true);
+        QTRY_VERIFY(panel->isVisible());
+        panel->textEdit()->setPlainText(QStringLiteral("Bonn"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Bonn"));
+        panel->textButton("btnAbbrechen")->click();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(text->toPlainText(), QStringLiteral("Berlin"));
+        QCOMPARE(drawing()->itemList().size(), 1);
+
+        // A new text left by "Abbrechen" goes.
+        tools()->triggerTool(UtilsWidget::Text);
+        drawing()->createText(QPointF(200, 200));
+        QTRY_VERIFY(panel->isVisible());
+        panel->textButton("btnAbbrechen")->click();
+        QCOMPARE(drawing()->itemList().size(), 1);
+        clearDrawings();
+    }
+
+    // Measuring on a map of a very small scale warns that distances are approximations.
+    void measureWarnsOnSmallScales()
+    {
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        tools()->triggerTool(UtilsWidget::Measure);
+        QCOMPARE(ok.count, view()->map()->massstab() > 49999999 ? 1 : 0);
+        tools()->triggerTool(UtilsWidget::Pointer);
+        QVERIFY(openMap(World));
+        QVERIFY(view()->map()->massstab() > 49999999);
+        tools()->triggerTool(UtilsWidget::Measure);
+        QTRY_COMPARE(ok.count, 1);
+        QCOMPARE(ok.text,
+            QStringLiteral("Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu "
+                           "Näherungswerten."));
+        QCOMPARE(drawing()->paintMode(), int(PaintItem::Measure));
+        tools()->triggerTool(UtilsWidget::Pointer);
+        QVERIFY(openMap(Germany));
+    }
+
+    // The map-section frame goes when another map is loaded.
+    void sectionFrameRemovedByMapLoad()
+    {
+        tools()->triggerTool(UtilsWidget::Section);
+        QVERIFY(tools()->snapShot()->frameShown);
+        SnapShotFrameItem *frame = tools()->snapShot()->frameItem();
+        QVERIFY(frame);
+        // A fifth of the view each way, centred.
+        const QRectF rect = scene()->sceneRect();
+        const QRectF framed = frame->mapRectToScene(frame->frame());
+        QVERIFY(qAbs(framed.width() - rect.width() / 5) < 1);
+        QVERIFY(qAbs(framed.height() - rect.height() / 5) < 1);
+        QVERIFY(qAbs(framed.center().x() - rect.center().x()) < 1);
+        QVERIFY(qAbs(framed.center().y() - rect.center().y()) < 1);
+        QVERIFY(openMap(World));
+        QVERIFY(!tools()->snapShot()->frameShown);
+        QVERIFY(!tools()->snapShot()->frameItem());
+        QVERIFY(openMap(Germany));
+    }
+
+    // The sample map with the tools panel and the drawing palette open.
+    void screenshot()
+    {
+        clearDrawings();
+        zoom()->move(window()->x() + window()->width() - zoom()->width() - 40, window()->y() + 120);
+        tools()->triggerTool(UtilsWidget::Paint);
+        QTRY_VERIFY(tools()->palette()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(tools()->palette()));
+        newLine();
+        QVERIFY(settle());
+        QTest::qWait(200);
+        const QPixmap shot = window()->screen()->grabWindow(0);
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/panels.png")));
+        clearDrawings();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_Panels>(argc, argv);
+}
+
+#include "tst_panels.moc"
