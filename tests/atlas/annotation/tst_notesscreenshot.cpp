@@ -3,11 +3,13 @@
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/MapViewTestTools.h"
 
+#include "annotation/NoteTextWidgets.h"
 #include "annotation/NotizItem.h"
 #include "lessons/ArrowW.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 
+#include <QPainter>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -54,7 +56,7 @@ void TestNotesScreenshot::sampleMapWithNote()
         w->resize(260, 150);
         w->move(430, 80);
         AnchorPointW *anchor = w->anchorPoint();
-        anchor->setPos(250, 380);
+        anchor->setPos(372, 318);
         scene.storeItemPosition(anchor, anchor->pos());
         w->updateLines();
         QTest::qWait(300);
@@ -62,12 +64,17 @@ void TestNotesScreenshot::sampleMapWithNote()
         auto *line = static_cast<ArrowW *>(anchor->firstLine());
         QCOMPARE(line->mapToScene(line->line().p2()),
             QPointF(w->x() + w->width() / 2.0, w->y() + w->height() / 2.0));
-        const QImage shot = view.grab().toImage();
+        // The GL picture of the map with the dot and the line, and the note window on top of
+        // it, as the screen shows them.
+        QImage shot = mapviewtest::drawnPixels(view).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!shot.isNull());
+        const QPoint dot = view.mapFromScene(anchor->mapToScene(anchor->boundingRect().center()));
+        QVERIFY(QColor(shot.pixel(dot)).lightness() < 60);
+        {
+            QPainter painter(&shot);
+            painter.drawImage(view.viewport()->mapFrom(&view, w->pos()), w->grab().toImage());
+        }
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/notes.png")));
-        // The dot is black on the map, and the window covers its place.
-        const QPoint dot = view.mapFromScene(anchor->mapToScene(anchor->rect().center()));
-        QCOMPARE(QColor(shot.pixel(dot)).lightness() < 60, true);
         scene.setDrawingController(nullptr);
         view.setScene(nullptr);
     }
