@@ -5,18 +5,45 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QRegularExpression>
+
+namespace {
+
+bool isAsciiLower(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
+bool isAsciiUpper(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+
+// A space before each "(" that follows a small letter, and after each "," between a small and
+// a capital letter. One pass each: a regular expression costs an allocation per match, which
+// takes seconds on a long text full of matches.
+QString spaceBracketsAndCommas(const QString &text, bool brackets)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool afterLower = i > 0 && isAsciiLower(text.at(i - 1));
+        if (brackets && c == QLatin1Char('(') && afterLower)
+            out += QLatin1Char(' ');
+        out += c;
+        if (!brackets && c == QLatin1Char(',') && afterLower && i + 1 < text.size()
+            && isAsciiUpper(text.at(i + 1)))
+            out += QLatin1Char(' ');
+    }
+    return out;
+}
+
+} // namespace
 
 QString cleanLegendeText(const QString &input)
 {
-    QString text = input.simplified();
-    // QRegularExpression builds the result in one pass; QRegExp's replace moves the rest of the
-    // text once per match, which takes seconds on a long legend text.
-    static const QRegularExpression openingBracket(QStringLiteral("([a-z])[(]"));
-    static const QRegularExpression comma(QStringLiteral("([a-z]),([A-Z])"));
-    text.replace(openingBracket, QStringLiteral("\\1 ("));
+    QString text = spaceBracketsAndCommas(input.simplified(), true);
     text.replace(QLatin1String("-und"), QLatin1String("- und"));
-    text.replace(comma, QStringLiteral("\\1, \\2"));
+    text = spaceBracketsAndCommas(text, false);
     text.replace(QLatin1String("m3"), QString::fromUtf8("m\u00b3"));
     text.replace(QLatin1String("m2"), QString::fromUtf8("m\u00b2"));
     text.replace(QLatin1String("[Zeilenumbruch]"), QLatin1String("\n"));

@@ -1,14 +1,16 @@
 #include "core/MapFileStructure.h"
 
 #include <QDir>
+#include <QStringBuilder>
 
 bool isSafeMapKey(const QString &key)
 {
-    if (key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\'))
-        || key.contains(QLatin1String("..")))
+    if (key.contains(QLatin1String("..")))
         return false;
     for (const QChar c : key) {
-        if (c.category() == QChar::Other_Control)
+        // Separators and the control characters (U+0000-001F, U+007F-009F).
+        const ushort u = c.unicode();
+        if (u == '/' || u == '\\' || u < 0x20 || (u >= 0x7f && u <= 0x9f))
             return false;
     }
     return true;
@@ -20,19 +22,35 @@ QString MapFileStructure::mapPath(const QString &id, int kind) const
     // folder names no file.
     if (!isSafeMapKey(id))
         return QString();
-    const QString sep = QDir::separator();
-    const QString folder = m_materialPath + sep + id;
+    // Built in one allocation each: a catalogue asks for several paths of every map.
+    const QChar sep = QDir::separator();
     QString path;
     switch (kind) {
-    case MapFolder: path = folder; break;
-    case StarterScene: path = folder + sep + "Ebenen" + sep + "S_" + id + ".zr"; break;
-    case PackedMap: path = m_materialPath + sep + id + ".zip"; break;
-    case Terrain: path = folder + sep + "Relief" + sep + id + ".g3vizi"; break;
-    case LessonsFolder: path = folder + sep + "Aufgaben"; break;
-    case PyramidIndex: path = folder + sep + "K_" + id + ".idx"; break;
-    case MapInfo: path = folder + sep + "K_" + id + ".ini"; break;
-    case LayerFile: path = folder + sep + "Ebenen" + sep + "E_" + id + ".xml"; break;
-    case LegendArchive: path = folder + sep + "L_" + id + ".vxmaps"; break;
+    case MapFolder: path = m_materialPath % sep % id; break;
+    case StarterScene:
+        path = m_materialPath % sep % id % sep % QLatin1String("Ebenen") % sep % QLatin1String("S_")
+            % id % QLatin1String(".zr");
+        break;
+    case PackedMap: path = m_materialPath % sep % id % QLatin1String(".zip"); break;
+    case Terrain:
+        path = m_materialPath % sep % id % sep % QLatin1String("Relief") % sep % id
+            % QLatin1String(".g3vizi");
+        break;
+    case LessonsFolder: path = m_materialPath % sep % id % sep % QLatin1String("Aufgaben"); break;
+    case PyramidIndex:
+        path = m_materialPath % sep % id % sep % QLatin1String("K_") % id % QLatin1String(".idx");
+        break;
+    case MapInfo:
+        path = m_materialPath % sep % id % sep % QLatin1String("K_") % id % QLatin1String(".ini");
+        break;
+    case LayerFile:
+        path = m_materialPath % sep % id % sep % QLatin1String("Ebenen") % sep % QLatin1String("E_")
+            % id % QLatin1String(".xml");
+        break;
+    case LegendArchive:
+        path
+            = m_materialPath % sep % id % sep % QLatin1String("L_") % id % QLatin1String(".vxmaps");
+        break;
     default: return QString();
     }
     return QDir::toNativeSeparators(path);

@@ -6,24 +6,86 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
+namespace {
+
+bool tooDeep(int depth, int maxDepth, QString *errorMessage)
+{
+    if (depth <= maxDepth)
+        return false;
+    if (errorMessage)
+        *errorMessage = QStringLiteral("elements nested deeper than %1").arg(maxDepth);
+    return true;
+}
+
+// Nesting by the markup alone, whatever bytes lie between: the DOM parser also reads on through
+// text a stream reader refuses (a wrong encoding), where deep nesting costs it quadratic time.
+bool bytesNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessage)
+{
+    const char *p = data.constData();
+    const char *end = p + data.size();
+    auto skipPast = [&](const char *from, const char *token) {
+        const QByteArray rest = QByteArray::fromRawData(from, int(end - from));
+        const int at = rest.indexOf(token);
+        return at < 0 ? end : from + at + qstrlen(token);
+    };
+    int depth = 0;
+    while (p < end) {
+        p = static_cast<const char *>(memchr(p, '<', size_t(end - p)));
+        if (!p)
+            break;
+        ++p;
+        if (p < end && *p == '/') {
+            --depth;
+            p = skipPast(p, ">");
+        } else if (end - p >= 3 && memcmp(p, "!--", 3) == 0) {
+            p = skipPast(p + 3, "-->");
+        } else if (end - p >= 8 && memcmp(p, "![CDATA[", 8) == 0) {
+            p = skipPast(p + 8, "]]>");
+        } else if (p < end && (*p == '!' || *p == '?')) {
+            p = skipPast(p, ">");
+        } else {
+            // A start tag: find its end outside quoted attribute values.
+            char quote = 0;
+            while (p < end && (quote || *p != '>')) {
+                if (quote && *p == quote)
+                    quote = 0;
+                else if (!quote && (*p == '"' || *p == '\''))
+                    quote = *p;
+                ++p;
+            }
+            if (p < end && p[-1] != '/' && tooDeep(++depth, maxDepth, errorMessage))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool xmlNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessage)
 {
+    // Text in a single-byte or UTF-8 encoding is counted from its markup: a full stream parse
+    // before the DOM parse cost half as much again as the DOM parse itself.
+    const bool wide = data.size() >= 2
+        && (data.at(0) == 0 || data.at(1) == 0 || data.startsWith("\xff\xfe")
+            || data.startsWith("\xfe\xff"));
+    if (!wide)
+        return bytesNestingWithin(data, maxDepth, errorMessage);
     QXmlStreamReader reader(data);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > maxDepth) {
-                if (errorMessage)
-                    *errorMessage = QStringLiteral("elements nested deeper than %1").arg(maxDepth);
+            if (tooDeep(++depth, maxDepth, errorMessage))
                 return false;
-            }
             break;
         case QXmlStreamReader::EndElement: --depth; break;
         default: break;
         }
     }
-    // Errors other than depth are left to the DOM parser, which reports them its own way.
+    // Other errors are left to the DOM parser, which reports them its own way.
     return true;
 }
 

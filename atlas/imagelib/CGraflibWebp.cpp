@@ -170,8 +170,12 @@ bool CGraflibWebp::ReadEmptyData(const unsigned char *bytes, int32_t available)
     if (bpp == 1) {
         memset(m_image, pixel[0], n);
     } else {
-        for (size_t i = 0; i < n; ++i)
-            memcpy(m_image + i * bpp, pixel, bpp);
+        // One row pixel by pixel, then whole rows: a map has many single-colour tiles.
+        const size_t row = size_t(w) * bpp;
+        for (size_t i = 0; i < row; i += size_t(bpp))
+            memcpy(m_image + i, pixel, size_t(bpp));
+        for (int32_t y = 1; y < h; ++y)
+            memcpy(m_image + size_t(y) * row, m_image, row);
     }
     width = w;
     height = h;

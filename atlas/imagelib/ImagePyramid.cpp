@@ -52,8 +52,14 @@ public:
         m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
             return false;
-        if (!sized)
-            return true;
+        return !sized || takeSize();
+    }
+
+    int64_t size() const { return m_size; }
+
+    // Takes the size from the file system; false for anything but a regular file.
+    bool takeSize()
+    {
         struct stat info;
         if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
             return false;
@@ -61,7 +67,8 @@ public:
         return true;
     }
 
-    int64_t size() const { return m_size; }
+    // A size learnt from a read that came up short of what was asked.
+    void setSize(int64_t size) { m_size = size; }
 
     // Up to count bytes from position; the number read, -1 on an error.
     int64_t readAt(int64_t position, void *buffer, size_t count)
@@ -99,16 +106,24 @@ public:
     // IDX_OK, IDX_CANNOT_OPEN or IDX_DAMAGED (shorter than its header).
     int open(const char *path)
     {
-        if (!m_file.open(path))
+        if (!m_file.open(path, false))
             return IDX_CANNOT_OPEN;
         memset(header, 0, sizeof header);
         memcpy(header, "JIDX", 4);
         qToLittleEndian<int32_t>(1, header + 12);
+        // A read that comes up short has read the whole file and so tells its size; only a
+        // larger index needs the file system's word (one system call less per tile).
+        m_head.resize(size_t(kFirstRead));
+        const int64_t got = m_file.readAt(0, m_head.data(), m_head.size());
+        if (got < 0)
+            return IDX_CANNOT_OPEN; // a folder, for one
+        if (got < kFirstRead)
+            m_file.setSize(got);
+        else if (!m_file.takeSize())
+            return IDX_CANNOT_OPEN;
         if (m_file.size() < IDX_HEADER_SIZE)
             return IDX_DAMAGED;
         m_head.resize(size_t(std::min<int64_t>(m_file.size(), kFirstRead)));
-        if (!m_file.readExactly(0, m_head.data(), m_head.size()))
-            return IDX_DAMAGED;
         memcpy(header, m_head.data(), IDX_HEADER_SIZE);
         return IDX_OK;
     }
@@ -151,8 +166,14 @@ public:
     bool readTileRecord(int64_t index, IdxTileRecord &record)
     {
         const int64_t pos = IDX_HEADER_SIZE + 12 * int64_t(levelCount()) + 8 * index;
-        unsigned char raw[8];
-        if (index < 0 || pos + 8 > m_file.size() || !m_file.readExactly(pos, raw, 8))
+        unsigned char buffer[8];
+        const unsigned char *raw = buffer;
+        if (index < 0 || pos + 8 > m_file.size())
+            return false;
+        // Small indexes came whole with the first read.
+        if (pos + 8 <= int64_t(m_head.size()))
+            raw = m_head.data() + pos;
+        else if (!m_file.readExactly(pos, buffer, 8))
             return false;
         record.offset = qFromLittleEndian<int32_t>(raw);
         record.length = qFromLittleEndian<int32_t>(raw + 4);
@@ -176,10 +197,22 @@ bool readTileBytes(
     const char *dataPath, const IdxTileRecord &tile, std::vector<unsigned char> &bytes)
 {
     CTileFile data;
-    if (!data.open(dataPath, false))
+    if (tile.length < 0 || tile.offset < 0 || !data.open(dataPath, false))
         return false;
-    bytes.resize(size_t(tile.length));
-    return data.readExactly(tile.offset, bytes.data(), bytes.size());
+    // The buffer grows with what the file really holds, so a damaged record claiming
+    // gigabytes costs no more than the file's own size.
+    const size_t wanted = size_t(tile.length);
+    size_t have = 0;
+    size_t chunk = std::min<size_t>(wanted, size_t(1) << 20);
+    bytes.clear();
+    while (chunk > 0) {
+        bytes.resize(have + chunk);
+        if (!data.readExactly(int64_t(tile.offset) + int64_t(have), bytes.data() + have, chunk))
+            return false;
+        have += chunk;
+        chunk = std::min(wanted - have, have);
+    }
+    return true;
 }
 
 // Opens an index with a known tag for the size and grid readers. False, with the reader's

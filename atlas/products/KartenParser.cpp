@@ -135,7 +135,8 @@ std::unique_ptr<ParsedCatalogue> KartenParser::takeResult()
 
 int KartenParser::topicCodePart(const QString &code, int index)
 {
-    const QStringList parts = code.split(QLatin1Char('.'));
+    // References, not copies: this runs for every topic element of every map.
+    const QVector<QStringRef> parts = code.splitRef(QLatin1Char('.'));
     if (parts.size() > 2 && index >= 0 && index < parts.size())
         return parts.at(index).toInt();
     return -1;

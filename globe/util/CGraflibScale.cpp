@@ -153,10 +153,13 @@ void scaleSpans(const unsigned char *src, int srcWidth, int srcHeight, unsigned 
 
 // Whole-number reduction factors: every weight is S, so each output is the rounded mean of an
 // fx x fy block, from the plain block sum.
-template <typename Sample, int Channels, typename Sum>
+// FX is the block width when known at compile time (0: taken from fx), so the common
+// factors get unrolled, vectorised sums.
+template <typename Sample, int Channels, typename Sum, int FX = 0>
 void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int newWidth,
-    int newHeight, int fx, int fy, int k, int64_t area)
+    int newHeight, int fxRuntime, int fy, int k, int64_t area)
 {
+    const int fx = FX ? FX : fxRuntime;
     const CRounder round(k, area);
     const int64_t S = int64_t(1) << k;
     const size_t srcRowSamples = size_t(srcWidth) * Channels;
@@ -205,8 +208,10 @@ void scaleDepth(const unsigned char *src, int srcWidth, int srcHeight, unsigned 
         // traffic of the sum row and wider vector lanes, the same sums.
         if constexpr (sizeof(Sample) == 1) {
             if (int64_t(fx) * fy <= (int64_t(1) << 24)) {
-                scaleBlocks<Sample, Channels, uint32_t>(
-                    src, srcWidth, out, newWidth, newHeight, fx, fy, k, area);
+                auto blocks = fx == 2 ? scaleBlocks<Sample, Channels, uint32_t, 2>
+                    : fx == 4         ? scaleBlocks<Sample, Channels, uint32_t, 4>
+                                      : scaleBlocks<Sample, Channels, uint32_t>;
+                blocks(src, srcWidth, out, newWidth, newHeight, fx, fy, k, area);
                 return;
             }
         }

@@ -171,6 +171,13 @@ private slots:
                                  << " Wort";
         QTest::newRow("upper paren") << "A(b)"
                                      << "A(b)";
+        QTest::newRow("letters outside a-z") << "Stüd(x) ä,B 1,B"
+                                             << "Stüd (x) ä,B 1,B";
+        QTest::newRow("chained") << "a,B,c,D(e)g(f)"
+                                 << "a, B,c, D(e)g (f)";
+        // Once took seconds: every match cost its own allocation.
+        QTest::newRow("many matches")
+            << QString("a(").repeated(20000) << QString("a (").repeated(20000);
     }
 
     void cleanUp()

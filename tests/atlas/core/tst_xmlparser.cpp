@@ -51,6 +51,8 @@ private slots:
     void refusesUnreadableFile();
     void nestingIsBounded_data();
     void nestingIsBounded();
+    void nestingIsBoundedInBadlyEncodedText_data();
+    void nestingIsBoundedInBadlyEncodedText();
 };
 
 void TestXmlParser::loadsAndReplacesData()
@@ -128,6 +130,28 @@ void TestXmlParser::nestingIsBounded()
     QCOMPARE(document.isNull(), !read);
     if (!read)
         QVERIFY(message.contains("256"));
+}
+
+void TestXmlParser::nestingIsBoundedInBadlyEncodedText_data()
+{
+    QTest::addColumn<QByteArray>("inner");
+    QTest::addColumn<bool>("within");
+    // A byte that is not UTF-8 stops the stream reader at once; the markup is counted instead.
+    const QByteArray bad("\xc4\x9e\xc1\xc3");
+    QTest::newRow("4 open levels") << QByteArray("<a>").repeated(3) + bad << true;
+    QTest::newRow("5 open levels") << QByteArray("<a>").repeated(4) + bad << false;
+    QTest::newRow("closed and empty elements")
+        << bad + QByteArray("<a><b/></a>").repeated(9) << true;
+    QTest::newRow("markup in quotes, comments and CDATA")
+        << bad + "<a t='<b>' u=\"/>\"><!-- <c><c> --><![CDATA[<d><d>]]><?p <e>?></a>" << true;
+    QTest::newRow("quoted end of tag") << bad + QByteArray("<a t='/'>").repeated(4) << false;
+}
+
+void TestXmlParser::nestingIsBoundedInBadlyEncodedText()
+{
+    QFETCH(QByteArray, inner);
+    QFETCH(bool, within);
+    QCOMPARE(xmlNestingWithin("<r>" + inner + "</r>", 4), within);
 }
 
 QTEST_GUILESS_MAIN(TestXmlParser)
