@@ -77,6 +77,8 @@ public:
     QTimer *strokeTimer() { return &pathTimer; }
 
     virtual void addContent(AbstractContent *item, const QPointF &scenePos);
+    // A new note at the centre of the scene, stepped aside from connector lines already there.
+    void newNote();
     virtual void placeContent(AbstractContent *item, const QPointF &scenePos);
     virtual void contentPathChanged(const QString &id, const QPainterPath &path,
         const QPointF &centre, QGraphicsItem *child1, QGraphicsItem *child2);

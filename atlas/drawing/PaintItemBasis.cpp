@@ -3,6 +3,7 @@
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/PaintArea.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
@@ -394,7 +395,16 @@ void PaintItemBasis::setItemsVisible(bool visible, bool texts)
         if (type == ItemKindGraphicsPath)
             for (QGraphicsItem *child : static_cast<GraphicsPathItem *>(item)->pathChildren())
                 child->setVisible(visible);
-        // Notes with their anchors and windows come with the notes.
+        if (type == ItemKindNotiz) {
+            auto *note = static_cast<NotizItem5 *>(item);
+            if (QGraphicsItem *anchor = note->anchorItem()) {
+                anchor->setVisible(visible);
+                if (QGraphicsItem *line = static_cast<AnchorPointW *>(anchor)->firstLine())
+                    line->setVisible(visible);
+            }
+            if (NotizWidget *window = note->noteWidget())
+                window->setVisible(visible);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/TextContent.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
@@ -54,8 +55,10 @@ void PaintItemBasis::removeItemById(const QString &id)
     if (index < 0)
         return;
     AbstractContent *item = items.at(index);
-    // Notes close their editor and windows; they come with the notes.
-    if (item->type() == ItemKindGraphicsPath) {
+    if (item->type() == ItemKindNotiz) {
+        NotizWidget::closeEditor();
+        static_cast<NotizItem5 *>(item)->removeNote();
+    } else if (item->type() == ItemKindGraphicsPath) {
         auto *path = static_cast<GraphicsPathItem *>(item);
         if (!path->finished) {
             path->finished = true;

@@ -2,12 +2,15 @@
 //   <item><path type="1"><path-svg><![CDATA[svg]]></path-svg>...common fields...</path></item>
 //   <text>...common fields, html-text, default-font, shape...</text>
 //   <item><object><image>base64 png</image>...</object></item>
+//   <item><notiz><titel/><text width="" height=""><![CDATA[html]]></text><minmax/><locked/>
+//     <pos/><anchor><pos/></anchor></notiz></item>
 //   <snapshots><snapshot><pos/><zvalue/><image highdpi="1"/></snapshot></snapshots>
 #include "drawing/PaintItemBasis.h"
 
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
 #include "mainwindow/kit/SvgParser.h"
@@ -17,6 +20,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 
 #include <cmath>
 
@@ -141,8 +145,17 @@ bool PaintItemBasis::loadSection(const QDomElement &element, const ItemXmlSizes 
                 label->showSelection = true;
                 placeAtMapPosition(label);
                 addContent(label, label->pos());
+            } else if (kind == QLatin1String("notiz")) {
+                ++count;
+                QWidget *view = m_scene && !m_scene->views().isEmpty()
+                    ? m_scene->views().constFirst()
+                    : nullptr;
+                auto *note = new NotizItem5(view, nullptr);
+                note->setZValue(840);
+                note->fromXml(first, &sizes);
+                placeAtMapPosition(note);
+                addContent(note, note->pos());
             }
-            // Notes ("notiz") come with the notes.
         } else if (tag == QLatin1String("text")) {
             ++count;
             auto *text = new TextContent(true);

@@ -4,8 +4,10 @@
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/PaintArea.h"
 #include "annotation/TextContent.h"
+#include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
 
 #include <QGraphicsScene>
@@ -370,4 +372,33 @@ GraphicsSimpleTextItem *PaintItem::updateTotalLabel()
     totalLabel->setPos(segmentLabel->pos());
     placeContent(totalLabel, segmentLabel->pos());
     return totalLabel;
+}
+
+void PaintItem::newNote()
+{
+    if (!m_scene)
+        return;
+    const QPointF c = m_scene->sceneRect().center();
+    auto *note = new NotizItem5(nullptr, nullptr);
+    note->setZValue(840);
+    const QPointF t
+        = c - QPointF(note->contentsRect().width() / 2, note->contentsRect().height() / 2);
+    QPointF p = t;
+    // A bounded walk: a scene full of lines must not hold the program.
+    for (int i = 0; i < 1000; ++i, p += QPointF(10, 10)) {
+        bool arrow = false;
+        for (QGraphicsItem *item : m_scene->items(p, Qt::IntersectsItemShape))
+            if (item->type() == ItemKindArrow) {
+                arrow = true;
+                break;
+            }
+        if (!arrow)
+            break;
+    }
+    const QPointF d = p - t;
+    note->setPos(p);
+    if (NotizWidget *window = note->noteWidget())
+        window->move(int(c.x() - window->width() / 2.0 + d.x()),
+            int(c.y() - window->height() / 2.0 + d.y()));
+    addContent(note, p);
 }

@@ -2,9 +2,11 @@
 
 #include "annotation/AbstractContent.h"
 #include "annotation/GraphicsPathItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/TextContent.h"
 #include "drawing/PaintItemBasis.h"
 #include "mapview/MapViewTypes.h"
+#include "mapview/ViewScene2.h"
 
 #include <QAction>
 #include <QGraphicsScene>
@@ -16,6 +18,7 @@
 #include <QUndoStack>
 #include <QUndoView>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -248,6 +251,42 @@ void ItemCommand::holdItem(AbstractContent *item)
     ++holders()[heldKey];
 }
 
+namespace {
+
+// A note's window position and anchor map position, kept while the note is out of the scene.
+void keepNote(AbstractContent *item, QPointF &windowPos, QPointF &anchorPos)
+{
+    if (!item || item->type() != ItemKindNotiz)
+        return;
+    auto *note = static_cast<NotizItem5 *>(item);
+    if (NotizWidget *window = note->noteWidget())
+        windowPos = window->pos();
+    if (AnchorPointW *anchor = note->noteWidget() ? note->noteWidget()->anchorPoint() : nullptr)
+        anchorPos = anchor->mapPosition();
+}
+
+void restoreNote(AbstractContent *item, const QPointF &windowPos, const QPointF &anchorPos)
+{
+    if (!item || item->type() != ItemKindNotiz)
+        return;
+    NotizWidget *window = static_cast<NotizItem5 *>(item)->noteWidget();
+    if (!window)
+        return;
+    if (!windowPos.isNull())
+        window->move(qFloor(windowPos.x() + 0.5), qFloor(windowPos.y() + 0.5));
+    AnchorPointW *anchor = window->anchorPoint();
+    if (anchor && !anchorPos.isNull()) {
+        anchor->setMapPosition(anchorPos);
+        if (auto *vs = dynamic_cast<ViewScene2 *>(anchor->scene()))
+            vs->placeItem(anchor);
+        else
+            anchor->setPos(anchorPos);
+    }
+    window->updateLines();
+}
+
+} // namespace
+
 AddItemCommand::AddItemCommand(PaintItemBasis *owner, AbstractContent *item)
     : ItemCommand(owner, item ? item->name : QString())
     , rect(item ? item->baseRect() : QRectF())
@@ -266,13 +305,16 @@ void AddItemCommand::redo()
         return;
     addedItem->setMapPosition(mapPosition);
     id = controller->readdItem(addedItem, rect, zoom, dx, dy);
+    restoreNote(addedItem, noteWindowPos, noteAnchorPos);
     setText(QObject::tr("Hinzufügen %1").arg(id));
 }
 
 void AddItemCommand::undo()
 {
-    if (controller)
-        controller->removeItemById(id);
+    if (!controller)
+        return;
+    keepNote(controller->itemById(id), noteWindowPos, noteAnchorPos);
+    controller->removeItemById(id);
 }
 
 RemoveItemCommand::RemoveItemCommand(PaintItemBasis *owner, const QString &itemId)
@@ -290,8 +332,10 @@ RemoveItemCommand::RemoveItemCommand(PaintItemBasis *owner, const QString &itemI
 
 void RemoveItemCommand::redo()
 {
-    if (controller)
-        controller->removeItemById(id);
+    if (!controller)
+        return;
+    keepNote(controller->itemById(id), noteWindowPos, noteAnchorPos);
+    controller->removeItemById(id);
 }
 
 void RemoveItemCommand::undo()
@@ -300,6 +344,7 @@ void RemoveItemCommand::undo()
         return;
     id = controller->readdItem(
         removedItem, removedItem->baseRect(), removedItem->resizeZoom, dx, dy);
+    restoreNote(removedItem, noteWindowPos, noteAnchorPos);
 }
 
 SetItemColorCommand::SetItemColorCommand(

@@ -106,6 +106,8 @@ private:
     double dx;
     double dy;
     QPointer<AbstractContent> addedItem;
+    QPointF noteWindowPos;
+    QPointF noteAnchorPos;
 };
 
 class RemoveItemCommand : public ItemCommand
@@ -119,6 +121,8 @@ private:
     double dx = 0;
     double dy = 0;
     QPointer<AbstractContent> removedItem;
+    QPointF noteWindowPos;
+    QPointF noteAnchorPos;
 };
 
 class SetItemColorCommand : public ItemCommand

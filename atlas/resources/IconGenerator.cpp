@@ -364,6 +364,32 @@ QMap<QString, Icon> icons()
                triangle(p, {0, h * 0.9}, {w * 0.45, h * 0.15}, {w * 0.9, h * 0.9}, ink);
                triangle(p, {w * 0.35, h * 0.9}, {w * 0.7, h * 0.4}, {qreal(w), h * 0.9}, grey);
            }};
+    // Note window title bar: pen and the two locks (the bin comes with the tools panel).
+    m["stift_editor"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               p.setPen(QPen(ink, w / 8.0, Qt::SolidLine, Qt::RoundCap));
+               p.drawLine(QPointF(w * 0.3, h * 0.7), QPointF(w * 0.8, h * 0.2));
+               triangle(p, {w * 0.18, h * 0.82}, {w * 0.22, h * 0.6}, {w * 0.4, h * 0.78}, ink);
+           }};
+    auto lock = [](bool closed) {
+        return [closed](QPainter &p, int w, int h) {
+            p.setPen(QPen(ink, w / 10.0, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            const QRectF shackle(w * 0.3, h * 0.1, w * 0.4, h * 0.5);
+            if (closed)
+                p.drawArc(shackle, 0, 180 * 16);
+            else
+                p.drawArc(shackle.translated(w * 0.15, -h * 0.05), 0, 180 * 16);
+            p.drawLine(QPointF(w * 0.3, h * 0.35), QPointF(w * 0.3, h * 0.45));
+            if (closed)
+                p.drawLine(QPointF(w * 0.7, h * 0.35), QPointF(w * 0.7, h * 0.45));
+            p.setPen(Qt::NoPen);
+            p.setBrush(closed ? ink : grey);
+            p.drawRoundedRect(QRectF(w * 0.2, h * 0.45, w * 0.6, h * 0.45), 3, 3);
+        };
+    };
+    m["schloss-offen_2"] = {{32, 32}, lock(false)};
+    m["schloss-geschlossen"] = {{32, 32}, lock(true)};
     const QStringList toolbarIcons
         = {QStringLiteral("chronik"), QStringLiteral("speichern"), QStringLiteral("split-laden"),
             QStringLiteral("split-entfernen"), QStringLiteral("split_zoomsync"),

@@ -1,0 +1,375 @@
+// The note editor: its dialogs, automatic links, writing the text back into a note, and the
+// text area taking pasted HTML (pictures from a real server on 127.0.0.1 and from local files)
+// and dropped files.
+#include "PictureServer.h"
+#include "annotation/EditorDialogs.h"
+#include "annotation/MyHtmlLoader.h"
+#include "annotation/NoteTextWidgets.h"
+#include "annotation/NotizItem.h"
+#include "annotation/RichTextEdit.h"
+#include "annotation/ZRTextEditor2.h"
+#include "mainwindow/kit/Button.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog of type T as soon as it shows.
+template <typename T> struct ModalAnswer
+{
+    explicit ModalAnswer(std::function<void(T *)> act)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, act] {
+            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer.stop();
+            ++count;
+            act(dialog);
+        });
+        timer.start();
+    }
+    QTimer timer;
+    int count = 0;
+};
+
+QStringList notesFolders()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("notes-*")}, QDir::Dirs);
+}
+
+} // namespace
+
+class TestNoteEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void resizeDialog_data();
+    void resizeDialog();
+    void resizeDialogWithoutSizeKeepsNoRatio();
+    void titleDialogCancelKeepsTitle();
+    void linkPrefix_data();
+    void linkPrefix();
+    void automaticLinks_data();
+    void automaticLinks();
+    void editorWritesBackAndCloses();
+    void secondNoteDropsUnsavedEdits();
+    void pastedHtmlEmbedsPicturesOnly();
+    void twoPastesWhileLoading();
+    void droppedFiles();
+    void sizeTextIgnoresNonNumbers();
+
+private:
+    QTemporaryDir served;
+    QProcess server;
+    QString base;
+};
+
+void TestNoteEditor::initTestCase()
+{
+    QImage image(10, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(served.filePath("remote.png")));
+    base = notestest::startPictureServer(server, served.path());
+    QVERIFY(!base.isEmpty());
+}
+
+void TestNoteEditor::cleanupTestCase()
+{
+    notestest::stopPictureServer(server);
+}
+
+void TestNoteEditor::resizeDialog_data()
+{
+    QTest::addColumn<QSizeF>("offered");
+    QTest::addColumn<bool>("keepRatio");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QSizeF>("result");
+    QTest::newRow("width keeps ratio")
+        << QSizeF(800, 600) << true << "width" << 400.0 << true << QSizeF(400, 300);
+    QTest::newRow("height keeps ratio")
+        << QSizeF(800, 600) << true << "height" << 300.0 << true << QSizeF(400, 300);
+    QTest::newRow("free width") << QSizeF(800, 600) << false << "width" << 400.0 << true
+                                << QSizeF(400, 600);
+    QTest::newRow("cancel cuts offered")
+        << QSizeF(800.7, 600.2) << true << "width" << 100.0 << false << QSizeF(800, 600);
+    QTest::newRow("too wide is capped")
+        << QSizeF(5000, 1000) << true << "" << 0.0 << true << QSizeF(4000, 1000);
+}
+
+void TestNoteEditor::resizeDialog()
+{
+    QFETCH(QSizeF, offered);
+    QFETCH(bool, keepRatio);
+    QFETCH(QString, box);
+    QFETCH(double, value);
+    QFETCH(bool, accept);
+    QFETCH(QSizeF, result);
+    ModalAnswer<ResizeImageDialog> answer([&](ResizeImageDialog *dlg) {
+        QVERIFY(dlg->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!(dlg->windowFlags() & Qt::WindowContextHelpButtonHint));
+        QVERIFY(dlg->okButton()->isEnabled());
+        dlg->keepRatioBox()->setChecked(keepRatio);
+        if (box == "width")
+            dlg->widthBox()->setValue(value);
+        else if (box == "height")
+            dlg->heightBox()->setValue(value);
+        (accept ? dlg->okButton() : dlg->cancelButton())->click();
+    });
+    double w = offered.width();
+    double h = offered.height();
+    ResizeImageDialog::getImageSize(nullptr, w, h);
+    QCOMPARE(answer.count, 1);
+    QCOMPARE(QSizeF(w, h), result);
+}
+
+void TestNoteEditor::resizeDialogWithoutSizeKeepsNoRatio()
+{
+    ResizeImageDialog dlg(nullptr, 0, 0);
+    QVERIFY(dlg.okButton()->isEnabled());
+    dlg.widthBox()->setValue(50);
+    QCOMPARE(dlg.heightBox()->value(), 0.0);
+    QVERIFY(dlg.okButton()->isEnabled());
+    dlg.heightBox()->setValue(30);
+    QCOMPARE(dlg.widthBox()->value(), 50.0);
+    dlg.widthBox()->setValue(0);
+    QVERIFY(!dlg.okButton()->isEnabled());
+    dlg.widthBox()->setValue(7);
+    QVERIFY(dlg.okButton()->isEnabled());
+}
+
+void TestNoteEditor::titleDialogCancelKeepsTitle()
+{
+    QWidget parent;
+    NotizItem5 item(&parent);
+    NotizWidget *note = item.noteWidget();
+    note->setTitle(QStringLiteral("Alpen"));
+    {
+        ModalAnswer<NotizTitelDialog> answer([](NotizTitelDialog *dlg) {
+            dlg->lineEdit->setText(QStringLiteral("Nie"));
+            dlg->cancelButton->click();
+        });
+        note->titleButton()->click();
+        QCOMPARE(answer.count, 1);
+    }
+    QCOMPARE(note->title(), QStringLiteral("Alpen"));
+    QSignalSpy changed(note, &NotizWidget::signalTitleChanged);
+    ModalAnswer<NotizTitelDialog> answer([](NotizTitelDialog *dlg) {
+        QCOMPARE(dlg->lineEdit->text(), QStringLiteral("Alpen"));
+        dlg->lineEdit->setText(QStringLiteral("Donau"));
+        dlg->okButton->click();
+    });
+    note->titleButton()->click();
+    QCOMPARE(note->title(), QStringLiteral("Donau"));
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestNoteEditor::linkPrefix_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("no scheme") << "example.org"
+                               << "http://example.org";
+    QTest::newRow("https kept") << "https://example.org"
+                                << "https://example.org";
+    QTest::newRow("ftp prefixed") << "ftp://example.org"
+                                  << "http://ftp://example.org";
+}
+
+void TestNoteEditor::linkPrefix()
+{
+    QFETCH(QString, entered);
+    QFETCH(QString, href);
+    ZRRichTextEdit2 editor;
+    editor.setText(QStringLiteral("Rhein"));
+    QTextCursor cursor = editor.editor()->textCursor();
+    cursor.setPosition(2);
+    editor.editor()->setTextCursor(cursor);
+    ModalAnswer<InsertLinkDialog> answer([&](InsertLinkDialog *dlg) {
+        dlg->lineEdit->setText(entered);
+        dlg->okButton->click();
+    });
+    editor.button(RichTextEdit::Link)->click();
+    QCOMPARE(answer.count, 1);
+    const QTextBlock block = editor.editor()->document()->firstBlock();
+    const QTextCharFormat f = block.begin().fragment().charFormat();
+    QVERIFY(f.isAnchor());
+    QCOMPARE(f.anchorHref(), href);
+    // Typing goes on at the end without the link.
+    QVERIFY(editor.editor()->textCursor().atEnd());
+    QVERIFY(!editor.editor()->currentCharFormat().isAnchor());
+}
+
+void TestNoteEditor::automaticLinks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("hrefs");
+    QTest::newRow("mail after blank")
+        << "Frage an lehrer@schule.de bitte" << QStringList {"mailto:lehrer@schule.de"};
+    QTest::newRow("web after blank")
+        << "Siehe http://example.org/karte heute" << QStringList {"http://example.org/karte"};
+    QTest::newRow("https") << "Siehe https://example.org" << QStringList {"https://example.org"};
+    QTest::newRow("file never linked") << "Datei file:///etc/passwd hier" << QStringList {};
+    QTest::newRow("after colon not linked") << "Adresse:http://example.org" << QStringList {};
+    QTest::newRow("dotted local part not linked") << "an max.muster@schule.de" << QStringList {};
+}
+
+void TestNoteEditor::automaticLinks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, hrefs);
+    ZRRichTextEdit2 editor;
+    editor.setText(text);
+    const QString html = editor.linkifiedHtml();
+    QStringList found;
+    const QRegularExpression rx(QStringLiteral("<a href=\"([^\"]*)\""));
+    for (auto it = rx.globalMatch(html); it.hasNext();)
+        found << it.next().captured(1);
+    QCOMPARE(found, hrefs);
+    // The editor's own text is left as it was.
+    QVERIFY(!editor.editor()->toHtml().contains("<a href"));
+}
+
+void TestNoteEditor::editorWritesBackAndCloses()
+{
+    QWidget parent;
+    NotizItem5 item(&parent);
+    NotizWidget *note = item.noteWidget();
+    note->textBrowser()->setPlainText(QStringLiteral("alt"));
+    ZRTextEditor2 window;
+    window.show();
+    window.setNotizWidget(note);
+    QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("alt"));
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("neu https://example.org"));
+    window.richTextEdit()->button(RichTextEdit::Apply)->click();
+    QVERIFY(note->document()->toHtml().contains("<a href=\"https://example.org\""));
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("zuletzt"));
+    window.slotClickedItem(5);
+    QCOMPARE(note->document()->toPlainText(), QStringLiteral("zuletzt"));
+    QVERIFY(!window.notizWidget());
+    QVERIFY(!window.isVisible());
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("danach"));
+    window.slotClickedItem(5);
+    QCOMPARE(note->document()->toPlainText(), QStringLiteral("zuletzt"));
+}
+
+void TestNoteEditor::secondNoteDropsUnsavedEdits()
+{
+    QWidget parent;
+    NotizItem5 first(&parent);
+    NotizItem5 second(&parent);
+    first.noteWidget()->textBrowser()->setPlainText(QStringLiteral("eins"));
+    second.noteWidget()->textBrowser()->setPlainText(QStringLiteral("zwei"));
+    ZRTextEditor2 window;
+    window.setNotizWidget(first.noteWidget());
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("geändert"));
+    window.setNotizWidget(second.noteWidget());
+    QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei"));
+    QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("eins"));
+}
+
+void TestNoteEditor::pastedHtmlEmbedsPicturesOnly()
+{
+    QTemporaryDir local;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(local.filePath("karte.png")));
+    QFile text(local.filePath("notizen.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("geheim\n");
+    text.close();
+    const QStringList foldersBefore = notesFolders();
+
+    ZRRichTextEdit2 editor;
+    MTextEdit *edit = qobject_cast<MTextEdit *>(editor.editor());
+    QVERIFY(edit);
+    QMimeData mime;
+    mime.setHtml("<p>A<img src=\"" + base + "/remote.png\">B<img src=\""
+        + local.filePath("karte.png") + "\">C<img src=\"" + local.filePath("notizen.txt")
+        + "\">D</p>");
+    edit->insertFromMimeData(&mime);
+    QVERIFY(edit->toPlainText().isEmpty()); // loaded after the paste returned
+    QTRY_VERIFY_WITH_TIMEOUT(edit->toHtml().count("data:image/") == 2, 15000);
+    const QString html = edit->toHtml();
+    QVERIFY2(!html.contains(base), qPrintable(html));
+    QVERIFY(!html.contains(local.path()));
+    QVERIFY(!html.contains("notizen.txt"));
+    QCOMPARE(edit->toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("ABCD"));
+    QCOMPARE(notesFolders(), foldersBefore);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestNoteEditor::twoPastesWhileLoading()
+{
+    ZRRichTextEdit2 editor;
+    MTextEdit *edit = qobject_cast<MTextEdit *>(editor.editor());
+    edit->loadHtml("<span>eins<img src=\"" + base + "/remote.png\"></span>");
+    edit->loadHtml(QStringLiteral("<span>zwei</span>"));
+    QTRY_VERIFY_WITH_TIMEOUT(edit->toPlainText().contains("zwei"), 15000);
+    QCOMPARE(
+        edit->toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("einszwei"));
+    QCOMPARE(edit->toHtml().count("data:image/"), 1);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestNoteEditor::droppedFiles()
+{
+    QTemporaryDir local;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    QVERIFY(image.save(local.filePath("bild.png")));
+    QFile text(local.filePath("text.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("vor der Null\0danach", 19));
+    text.close();
+
+    MTextEdit edit;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(local.filePath("bild.png")),
+        QUrl::fromLocalFile(local.filePath("text.txt")), QUrl("http://example.org/x.png")});
+    ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) { dlg->reject(); });
+    QVERIFY(edit.canInsertFromMimeData(&mime));
+    edit.insertFromMimeData(&mime);
+    QCOMPARE(answer.count, 1);
+    QCOMPARE(edit.toPlainText().remove(QChar::ObjectReplacementCharacter),
+        QStringLiteral("vor der Null"));
+    const QTextCharFormat f = edit.document()->firstBlock().begin().fragment().charFormat();
+    QVERIFY(f.isImageFormat());
+    QCOMPARE(f.toImageFormat().width(), 30.0);
+    QVERIFY(f.toImageFormat().name().contains(".PNG;base64,"));
+}
+
+void TestNoteEditor::sizeTextIgnoresNonNumbers()
+{
+    ZRRichTextEdit2 editor;
+    editor.setText(QStringLiteral("Wort"));
+    for (const QString &bad : {QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc")})
+        QMetaObject::invokeMethod(&editor, "textSize", Q_ARG(QString, bad));
+    const QTextCharFormat f
+        = editor.editor()->document()->firstBlock().begin().fragment().charFormat();
+    QVERIFY(!f.hasProperty(QTextFormat::FontPointSize));
+    QMetaObject::invokeMethod(&editor, "textSize", Q_ARG(QString, QStringLiteral("10.5")));
+    const QTextCharFormat g
+        = editor.editor()->document()->firstBlock().begin().fragment().charFormat();
+    QCOMPARE(g.fontPointSize(), 10.5);
+}
+
+QTEST_MAIN(TestNoteEditor)
+#include "tst_noteeditor.moc"
