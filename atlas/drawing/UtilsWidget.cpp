@@ -328,7 +328,8 @@ void UtilsWidget::slotClickedItem(int id)
         }
         break;
     case Note:
-        // New notes come with the notes themselves.
+        if (PaintItemManager *controller = panels::controller())
+            controller->newNote();
         break;
     default: emit signalUtil(id); break;
     }

@@ -7,6 +7,7 @@
 #include "DrawingTestTools.h"
 
 #include "annotation/GraphicsPathItem.h"
+#include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
 #include "catalogue/Iconbutton.h"
@@ -245,6 +246,17 @@ private slots:
         tools()->button(UtilsWidget::Delete)->click();
         QCOMPARE(ok.count, 1);
         QCOMPARE(ok.text, QStringLiteral("Keine Elemente zum Löschen vorhanden."));
+    }
+
+    // The note button puts a new note on the map.
+    void noteButtonInsertsNote()
+    {
+        clearDrawings();
+        tools()->button(UtilsWidget::Note)->click();
+        const auto items = drawing()->itemList();
+        QCOMPARE(items.size(), 1);
+        QVERIFY(dynamic_cast<NotizItem5 *>(items.first()));
+        clearDrawings();
     }
 
     // The map's Delete key removes the selected item and returns to the pointer.
