@@ -1,7 +1,7 @@
 // The tool panels in the program on a copy of the sample edition: the tools panel's tools
 // and their paint modes and cursors, undo and redo following the stack, the zoom panel's
 // slider and animated zoom to the whole map, the colour menu, the palette and the text tool
-// changing the selected item. Leaves build/tests/panels.png with the panels open.
+// changing the selected item. Leaves build/tests/panels.png with the panels and a note open.
 #include "../../TestTools.h"
 #include "../mapview/ProgramTestMain.h"
 #include "DrawingTestTools.h"
@@ -538,6 +538,7 @@ private slots:
     {
         clearDrawings();
         zoom()->move(window()->x() + window()->width() - zoom()->width() - 40, window()->y() + 120);
+        tools()->button(UtilsWidget::Note)->click();
         tools()->triggerTool(UtilsWidget::Paint);
         QTRY_VERIFY(tools()->palette()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(tools()->palette()));
