@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, generates the sample data and starts Kartovia.
+# Installs the dependencies, builds, generates the sample data, starts the globe's stand-in
+# server and then Kartovia.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -14,6 +15,11 @@ if [ -x build/Kartovia/kartovia ]; then
   if [ ! -f build/Kartovia/Kartovia.conf ]; then
     printf '[optionen]\nstandalone=1\n' > build/Kartovia/Kartovia.conf
   fi
-  exec build/Kartovia/kartovia "$@"
+  # The globe's stand-in server runs beside the atlas, so that sending a map to the globe
+  # starts a globe that finds its servers.
+  . tools/globeserver/standin.sh
+  start_standin
+  build/Kartovia/kartovia "$@"
+  exit $?
 fi
 echo "Built everything into build/, but the program build/Kartovia/kartovia is missing."
