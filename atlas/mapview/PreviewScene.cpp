@@ -225,8 +225,11 @@ void PreviewScene::favouriteClicked()
         return;
     ZRMapManager *maps = p->mapManager();
     ClickItem *star = m_iconGroup->itemById(Favourite);
+    // Taken before the question: while the box is open the mouse leaves the preview, which
+    // may clear the hovered map before the answer comes back.
+    const QString id = hotMapId();
     if (!star->checked) {
-        maps->addFavorite(hotMapId());
+        maps->addFavorite(id);
         return;
     }
     auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
@@ -234,7 +237,7 @@ void PreviewScene::favouriteClicked()
         tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        maps->removeFavorite(hotMapId());
+        maps->removeFavorite(id);
         return;
     }
     // The star toggles once this click is handled: unchecked now, it ends up checked again.

@@ -78,11 +78,14 @@ void clickScene(QGraphicsScene &scene, const QPointF &at)
 }
 
 // Answers the next message box with the given button once it is shown.
-void answerNextBox(QMessageBox::StandardButton answer)
+void answerNextBox(QMessageBox::StandardButton answer, int triesLeft = 100)
 {
-    QTimer::singleShot(100, [answer] {
+    // Polls until the box is up: on a loaded machine it can take longer than one delay.
+    QTimer::singleShot(50, [answer, triesLeft] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->button(answer)->click();
+        else if (triesLeft > 0)
+            answerNextBox(answer, triesLeft - 1);
     });
 }
 

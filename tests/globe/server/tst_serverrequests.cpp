@@ -331,8 +331,15 @@ private slots:
         tile.mKind = 1;
         QVERIFY(mClient->RequestOsmTile(tile));
         QVERIFY(mClient->mOsmHostSet);
-        const QJsonObject second = lastRequest(2);
-        QCOMPARE(header(mServer.Requests().at(0).toObject(), "Host").left(9), QString("localhost"));
+        lastRequest(2);
+        // The outside service's tile may be drawn for the first time and answered last, so
+        // the two requests are told apart by their hosts, not their order.
+        QJsonObject outside, second;
+        for (const QJsonValue &v : mServer.Requests()) {
+            const QJsonObject request = v.toObject();
+            (header(request, "Host").startsWith("localhost") ? outside : second) = request;
+        }
+        QVERIFY(!outside.isEmpty());
         QCOMPARE(header(second, "Host"), mServer.Host());
         // The same tile twice is sent twice (earlier replies may already be answered).
         QVERIFY(mClient->RequestOsmTile(tile));
