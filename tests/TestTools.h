@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -86,6 +87,32 @@ inline QString iniValue(const QString &file, const QString &section, const QStri
          "print(c.get(sys.argv[2],sys.argv[3],fallback='<missing>'))",
             file, section, key});
     return QString::fromUtf8(r.out).trimmed();
+}
+
+// Starts one of our Python servers on 127.0.0.1 and returns its base URL, read from the
+// "PORT <number>" line it prints first; empty when it did not come up.
+inline QString startPythonServer(QProcess &server, const QString &script, const QStringList &args)
+{
+    server.start(QStringLiteral("python3"), QStringList {script} + args);
+    if (!server.waitForStarted(10000))
+        return QString();
+    QElapsedTimer timer;
+    timer.start();
+    while (!server.canReadLine() && timer.elapsed() < 30000)
+        server.waitForReadyRead(1000);
+    const QByteArray line = server.readLine().trimmed();
+    if (!line.startsWith("PORT "))
+        return QString();
+    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+}
+
+// Ends such a server by closing its standard input, killing it when it does not go.
+inline void stopPythonServer(QProcess &server)
+{
+    server.closeWriteChannel();
+    if (!server.waitForFinished(5000))
+        server.kill();
+    server.waitForFinished(5000);
 }
 
 } // namespace testtools

@@ -75,7 +75,7 @@ FontUtilsWidget::FontUtilsWidget(QWidget *mainWindow)
     header = new HeaderWidget(frames.inner);
     header->setObjectName(QStringLiteral("header"));
     frames.innerLayout->addWidget(header);
-    QWidget *body = panels::namedWidget(frames.inner, "textstyle");
+    QWidget *body = namedWidget(frames.inner, "textstyle");
     frames.innerLayout->addWidget(body);
     auto *grid = new QGridLayout(body);
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -116,10 +116,10 @@ FontUtilsWidget::FontUtilsWidget(QWidget *mainWindow)
     }
     grid->addWidget(line(body, "line_3"), 5, 0, 1, 7);
 
-    QWidget *textRow = panels::namedWidget(body, "widget_3");
-    QBoxLayout *h9 = panels::boxLayout(QBoxLayout::LeftToRight, textRow, "horizontalLayout_9", 0);
-    QWidget *labelBox = panels::namedWidget(textRow, "widget_9");
-    QBoxLayout *v5 = panels::boxLayout(QBoxLayout::TopToBottom, labelBox, "verticalLayout_5", 0);
+    QWidget *textRow = namedWidget(body, "widget_3");
+    QBoxLayout *h9 = boxLayout(QBoxLayout::LeftToRight, textRow, "horizontalLayout_9", 0);
+    QWidget *labelBox = namedWidget(textRow, "widget_9");
+    QBoxLayout *v5 = boxLayout(QBoxLayout::TopToBottom, labelBox, "verticalLayout_5", 0);
     v5->addWidget(label(labelBox, "label_6"));
     v5->addStretch();
     h9->addWidget(labelBox);
@@ -128,13 +128,13 @@ FontUtilsWidget::FontUtilsWidget(QWidget *mainWindow)
     h9->addWidget(m_edit);
     grid->addWidget(textRow, 6, 0, 1, 7);
 
-    QWidget *buttons = panels::namedWidget(body, "widget_15");
-    QBoxLayout *v6 = panels::boxLayout(QBoxLayout::TopToBottom, buttons, "verticalLayout_6", 0);
-    QWidget *row13 = panels::namedWidget(buttons, "widget_13");
-    QBoxLayout *h10 = panels::boxLayout(QBoxLayout::LeftToRight, row13, "horizontalLayout_10", 0);
+    QWidget *buttons = namedWidget(body, "widget_15");
+    QBoxLayout *v6 = boxLayout(QBoxLayout::TopToBottom, buttons, "verticalLayout_6", 0);
+    QWidget *row13 = namedWidget(buttons, "widget_13");
+    QBoxLayout *h10 = boxLayout(QBoxLayout::LeftToRight, row13, "horizontalLayout_10", 0);
     h10->addStretch();
-    QWidget *row14 = panels::namedWidget(buttons, "widget_14");
-    QBoxLayout *h11 = panels::boxLayout(QBoxLayout::LeftToRight, row14, "horizontalLayout_11", 0);
+    QWidget *row14 = namedWidget(buttons, "widget_14");
+    QBoxLayout *h11 = boxLayout(QBoxLayout::LeftToRight, row14, "horizontalLayout_11", 0);
     h11->addStretch();
     const struct
     {

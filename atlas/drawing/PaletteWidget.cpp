@@ -86,7 +86,7 @@ QLabel *gridLabel(QWidget *parent, const char *name)
 
 QWidget *separator(QWidget *parent, const char *name)
 {
-    QWidget *line = panels::namedWidget(parent, name);
+    QWidget *line = namedWidget(parent, name);
     line->setFixedHeight(1);
     return line;
 }
@@ -104,7 +104,7 @@ PaletteWidget::PaletteWidget(QWidget *mainWindow)
     header = new HeaderWidget(frames.inner);
     header->setObjectName(QStringLiteral("header"));
     frames.innerLayout->addWidget(header);
-    QWidget *body = panels::namedWidget(frames.inner, "paletteBody");
+    QWidget *body = namedWidget(frames.inner, "paletteBody");
     frames.innerLayout->addWidget(body);
     auto *grid = new QGridLayout(body);
     grid->setObjectName(QStringLiteral("gridLayout"));

@@ -2,6 +2,8 @@
 // forms are built of.
 #pragma once
 
+#include "mainwindow/kit/FormParts.h"
+
 #include <QBoxLayout>
 
 class PaintItemManager;
@@ -17,10 +19,6 @@ ZRViewObject *activeView();
 // The drawing controller of the active map view, or null before the views exist.
 PaintItemManager *controller();
 ZRSkinManager *mainWindow();
-
-QBoxLayout *boxLayout(
-    QBoxLayout::Direction direction, QWidget *owner, const char *name, int margin);
-QWidget *namedWidget(QWidget *parent, const char *name);
 
 // The three nested frames of a panel ("widget1" > "widget" > "widget_2"); returns the
 // innermost frame's layout. Layout names in order outer to inner.

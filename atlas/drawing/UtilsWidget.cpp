@@ -74,9 +74,9 @@ UtilsWidget::UtilsWidget(QWidget *mainWindow)
     header = new HeaderWidget(frames.inner);
     header->setObjectName(QStringLiteral("header"));
     frames.innerLayout->addWidget(header);
-    body = panels::namedWidget(frames.inner, "utilsBody");
+    body = namedWidget(frames.inner, "utilsBody");
     frames.innerLayout->addWidget(body);
-    QBoxLayout *column = panels::boxLayout(QBoxLayout::TopToBottom, body, "verticalLayout", 0);
+    QBoxLayout *column = boxLayout(QBoxLayout::TopToBottom, body, "verticalLayout", 0);
     for (const ToolRow &row : toolRows) {
         auto *tool = new UtilsItem(body);
         tool->setObjectName(QLatin1String(row.name));

@@ -39,15 +39,15 @@ ZoomWidget::ZoomWidget(QWidget *parent, ZRProdukt *)
     header = new HeaderWidget(frames.inner);
     header->setObjectName(QStringLiteral("header"));
     frames.innerLayout->addWidget(header);
-    zoomBody = panels::namedWidget(frames.inner, "zoomBody");
+    zoomBody = namedWidget(frames.inner, "zoomBody");
     frames.innerLayout->addWidget(zoomBody);
-    QBoxLayout *body = panels::boxLayout(QBoxLayout::TopToBottom, zoomBody, "verticalLayout_5", 0);
+    QBoxLayout *body = boxLayout(QBoxLayout::TopToBottom, zoomBody, "verticalLayout_5", 0);
     zoomPlus = new UtilsItem(zoomBody);
     zoomPlus->setObjectName(QStringLiteral("ZoomPlus"));
     body->addWidget(zoomPlus, 0, Qt::AlignHCenter);
-    QWidget *sliderFrame = panels::namedWidget(zoomBody, "widget_3");
+    QWidget *sliderFrame = namedWidget(zoomBody, "widget_3");
     QBoxLayout *sliderLayout
-        = panels::boxLayout(QBoxLayout::TopToBottom, sliderFrame, "verticalLayout_6", 0);
+        = boxLayout(QBoxLayout::TopToBottom, sliderFrame, "verticalLayout_6", 0);
     zoomSlider = new QSlider(Qt::Vertical, sliderFrame);
     zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     zoomSlider->setInvertedAppearance(false);

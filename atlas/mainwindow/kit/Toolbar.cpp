@@ -7,6 +7,7 @@
 #include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
+#include "mainwindow/kit/FormParts.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/MyUI.h"
@@ -49,22 +50,6 @@ constexpr int foldableItems = 13; // TB_Verlauf to TB_Coach
 ZRApplication *app()
 {
     return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
-QBoxLayout *boxLayout(QBoxLayout::Direction direction, QWidget *owner, const char *name, int m)
-{
-    auto *layout = new QBoxLayout(direction, owner);
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(m, m, m, m);
-    return layout;
-}
-
-QWidget *namedWidget(QWidget *parent, const char *name)
-{
-    auto *widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
 }
 
 } // namespace

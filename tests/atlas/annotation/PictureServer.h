@@ -1,7 +1,8 @@
 // Starts our small picture server (picture_server.py) on 127.0.0.1 for a test.
 #pragma once
 
-#include <QElapsedTimer>
+#include "../../TestTools.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -11,26 +12,13 @@ namespace notestest {
 
 inline QString startPictureServer(QProcess &server, const QString &folder)
 {
-    server.start(QStringLiteral("python3"),
-        {QStringLiteral(TESTS_DIR "/atlas/annotation/picture_server.py"), folder});
-    if (!server.waitForStarted(10000))
-        return QString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!server.canReadLine() && timer.elapsed() < 30000)
-        server.waitForReadyRead(1000);
-    const QByteArray line = server.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return QString();
-    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+    return testtools::startPythonServer(
+        server, QStringLiteral(TESTS_DIR "/atlas/annotation/picture_server.py"), {folder});
 }
 
 inline void stopPictureServer(QProcess &server)
 {
-    server.closeWriteChannel();
-    if (!server.waitForFinished(5000))
-        server.kill();
-    server.waitForFinished(5000);
+    testtools::stopPythonServer(server);
 }
 
 inline QStringList requestsOf(const QString &folder)

@@ -6,7 +6,6 @@
 #include "annotation/NoteTextWidgets.h"
 #include "annotation/NotizItem.h"
 #include "lessons/ArrowW.h"
-#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 
 #include <QPainter>
@@ -23,23 +22,9 @@ private slots:
 
 void TestNotesScreenshot::sampleMapWithNote()
 {
-    const QString idx
-        = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
-    QVERIFY2(QFile::exists(idx), qPrintable(idx));
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
     ZRScene scene(QStringLiteral("notes"));
     MainGraphicsView view;
-    view.setScene(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.resize(800, 600);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    scene.setMap(idx, false);
-    scene.setFitFlag(true);
-    for (int i = 0; i < 400 && (scene.hasPendingTiles() || mapviewtest::drawnPixels(view).isNull());
-         ++i)
-        QTest::qWait(5);
+    QVERIFY(mapviewtest::showSampleMap(scene, view));
     {
         PaintItemManager controller;
         controller.setScene(&scene);

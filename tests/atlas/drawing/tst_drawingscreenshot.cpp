@@ -11,7 +11,6 @@
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
-#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 
@@ -31,24 +30,9 @@ private slots:
 
 void TestDrawingScreenshot::sampleMapWithDrawings()
 {
-    const QString idx
-        = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
-    QVERIFY2(QFile::exists(idx), qPrintable(idx));
-    // The sample edition's skin colours, as the program has them.
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
     ZRScene scene(QStringLiteral("screenshot"));
     MainGraphicsView view;
-    view.setScene(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.resize(800, 600);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    scene.setMap(idx, false);
-    scene.setFitFlag(true);
-    for (int i = 0; i < 400 && (scene.hasPendingTiles() || mapviewtest::drawnPixels(view).isNull());
-         ++i)
-        QTest::qWait(5);
+    QVERIFY(mapviewtest::showSampleMap(scene, view));
     {
         PaintItemManager controller;
         controller.setScene(&scene);

@@ -5,8 +5,10 @@
 #include "../../TestTools.h"
 
 #include "imagelib/ImagePyramid.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
+#include "mapview/ViewScene2.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QString>
 #include <QSurfaceFormat>
+#include <QTest>
 #include <QtEndian>
 
 #include <vector>
@@ -51,6 +54,32 @@ inline QImage drawnPixels(MainGraphicsView &view)
         0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     gl->doneCurrent();
     return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+// The sample map 900100_010_01_01 fitted in an 800 x 600 view, in the sample edition's skin
+// colours and drawn once every tile is in: the screenshot programs' common start. False
+// when the sample edition or the window is missing.
+inline bool showSampleMap(ViewScene2 &scene, MainGraphicsView &view)
+{
+    const QString idx
+        = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
+    if (!QFile::exists(idx)) {
+        qWarning("missing %s", qPrintable(idx));
+        return false;
+    }
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
+    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
+    view.setScene(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(800, 600);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    scene.setMap(idx, false);
+    scene.setFitFlag(true);
+    for (int i = 0; i < 400 && (scene.hasPendingTiles() || drawnPixels(view).isNull()); ++i)
+        QTest::qWait(5);
+    return true;
 }
 
 inline QString makePyramidTool()

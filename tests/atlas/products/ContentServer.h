@@ -1,7 +1,8 @@
 // Starts and stops our local content server (tools/contentserver) for a test.
 #pragma once
 
-#include <QElapsedTimer>
+#include "../../TestTools.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -14,27 +15,13 @@ namespace testtools {
 // Starts the server and returns its base URL, empty when it did not come up.
 inline QString startContentServer(QProcess &server, const QStringList &arguments)
 {
-    server.start(QStringLiteral("python3"),
-        QStringList {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py")}
-            + arguments);
-    if (!server.waitForStarted(10000))
-        return QString();
-    QElapsedTimer timer;
-    timer.start();
-    while (!server.canReadLine() && timer.elapsed() < 30000)
-        server.waitForReadyRead(1000);
-    const QByteArray line = server.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return QString();
-    return QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+    return startPythonServer(
+        server, QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), arguments);
 }
 
 inline void stopContentServer(QProcess &server)
 {
-    server.closeWriteChannel();
-    if (!server.waitForFinished(5000))
-        server.kill();
-    server.waitForFinished(5000);
+    stopPythonServer(server);
 }
 
 // Sets a run-time switch of the server ("status=500", "hash=wrong", ...).

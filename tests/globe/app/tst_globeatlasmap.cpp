@@ -4,6 +4,7 @@
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
 // second start with a hand-off file opens the map again; the main menu's map table loads one.
 #include "../server/GlobeServerProcess.h"
+#include "XdoTools.h"
 
 #include "app/GlobalValues.h"
 #include "dialogs/base/AccountSettings.h"
@@ -26,51 +27,10 @@ namespace {
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 const QString kMap = QStringLiteral("900100_020_1");
 
-QString xdo(const QStringList &args)
-{
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-qulonglong findWindow(const QString &title)
-{
-    const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
-    return ids.isEmpty() ? 0 : ids.split('\n').first().toULongLong();
-}
-
-qulonglong waitForWindow(const QString &title, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (const qulonglong id = findWindow(title))
-            return id;
-        QTest::qWait(300);
-    }
-    return 0;
-}
-
-QRect windowRect(qulonglong id)
-{
-    QRect r;
-    for (const QString &line :
-        xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
-        const QStringList kv = line.split('=');
-        if (kv.size() != 2)
-            continue;
-        if (kv[0] == "X")
-            r.moveLeft(kv[1].toInt());
-        else if (kv[0] == "Y")
-            r.moveTop(kv[1].toInt());
-        else if (kv[0] == "WIDTH")
-            r.setWidth(kv[1].toInt());
-        else if (kv[0] == "HEIGHT")
-            r.setHeight(kv[1].toInt());
-    }
-    return r;
-}
+using xdotest::findWindow;
+using xdotest::waitForWindow;
+using xdotest::windowRect;
+using xdotest::xdo;
 
 QImage screen()
 {

@@ -3,6 +3,7 @@
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
 #include "../server/GlobeServerProcess.h"
+#include "XdoTools.h"
 
 #include "app/GlobalValues.h"
 #include "dialogs/base/AccountSettings.h"
@@ -23,47 +24,9 @@ namespace {
 
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 
-QString xdo(const QStringList &args)
-{
-    QProcess p;
-    p.start("xdotool", args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// The first window with exactly this title, 0 when none shows within the time.
-qulonglong waitForWindow(const QString &title, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
-        if (!ids.isEmpty())
-            return ids.split('\n').first().toULongLong();
-        QTest::qWait(300);
-    }
-    return 0;
-}
-
-QRect windowRect(qulonglong id)
-{
-    QRect r;
-    for (const QString &line :
-        xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
-        const QStringList kv = line.split('=');
-        if (kv.size() != 2)
-            continue;
-        if (kv[0] == "X")
-            r.moveLeft(kv[1].toInt());
-        else if (kv[0] == "Y")
-            r.moveTop(kv[1].toInt());
-        else if (kv[0] == "WIDTH")
-            r.setWidth(kv[1].toInt());
-        else if (kv[0] == "HEIGHT")
-            r.setHeight(kv[1].toInt());
-    }
-    return r;
-}
+using xdotest::waitForWindow;
+using xdotest::windowRect;
+using xdotest::xdo;
 
 QColor screenPixel(const QPoint &p)
 {

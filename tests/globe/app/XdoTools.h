@@ -1,0 +1,60 @@
+// The globe program's windows seen from outside, through xdotool under Xvfb.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <QTest>
+
+namespace xdotest {
+
+inline QString xdo(const QStringList &args)
+{
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window with exactly this title, 0 when there is none.
+inline qulonglong findWindow(const QString &title)
+{
+    const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    return ids.isEmpty() ? 0 : ids.split('\n').first().toULongLong();
+}
+
+// The same, waiting up to ms for it to show.
+inline qulonglong waitForWindow(const QString &title, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (const qulonglong id = findWindow(title))
+            return id;
+        QTest::qWait(300);
+    }
+    return 0;
+}
+
+inline QRect windowRect(qulonglong id)
+{
+    QRect r;
+    for (const QString &line :
+        xdo({"getwindowgeometry", "--shell", QString::number(id)}).split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() != 2)
+            continue;
+        if (kv[0] == "X")
+            r.moveLeft(kv[1].toInt());
+        else if (kv[0] == "Y")
+            r.moveTop(kv[1].toInt());
+        else if (kv[0] == "WIDTH")
+            r.setWidth(kv[1].toInt());
+        else if (kv[0] == "HEIGHT")
+            r.setHeight(kv[1].toInt());
+    }
+    return r;
+}
+
+} // namespace xdotest
