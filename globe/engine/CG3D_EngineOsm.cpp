@@ -110,8 +110,10 @@ void CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
             reinterpret_cast<const unsigned char *>(data), size_t(size > 0 ? size : 0)))
         return;
     const int64_t offset = mOsmApi->AddToCache(tile, data, size);
-    if (offset >= 0)
-        SetOsmTileFile(mOsmApi->Cache().DataPath(), offset, size, tile);
+    // The stored size: a tile that came twice keeps its first answer.
+    int stored = 0;
+    if (offset >= 0 && mOsmApi->FindCachedTile(tile, &stored) == offset)
+        SetOsmTileFile(mOsmApi->Cache().DataPath(), offset, stored, tile);
 }
 
 void CG3D_Engine::SetOsmTileFile(

@@ -82,6 +82,10 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
 {
     if (!mInitialised || segment.type == kInvalidKind)
         return -1;
+    // A tile asked for again while its first answer was on its way comes twice: it is kept
+    // once, and the caller reads the stored one.
+    if (const auto kept = mIndex.find(segment); kept != mIndex.end())
+        return kept->second.mOffset;
     int64_t offset = fileSize(mDataPath);
     bool truncate = false;
     if (offset < 0) {

@@ -239,8 +239,12 @@ void TestOsmTiles::cacheSkipsInvalidRecordsAtLoad()
     const int64_t goodAt = cache.Add(CSegment(3, 4, 6, 0), good.constData(), good.size());
     const int64_t borderAt = cache.Add(CSegment(3, 4, 6, 5), border.constData(), border.size());
 
+    // The same tile answered a second time is kept once, with its first answer.
+    QCOMPARE(cache.Add(CSegment(3, 4, 6, 5), good.constData(), good.size()), borderAt);
+
     const QJsonArray records = cacheDump(dir.path());
     QCOMPARE(records[0].toObject()["kind"].toInt(), 8);
+    QCOMPARE(records.size(), 3);
 
     CSegmentCache reloaded;
     reloaded.Init(folder);
