@@ -132,7 +132,8 @@ EbenenPage::EbenenPage(QWidget *parent)
     m_drawingLayout->addWidget(makeBox(drawing, "chkBoxPaintItem", Drawings, false));
     Button *allDrawings = makeButton(drawing, "lblPaintItemContent", AllDrawings, true);
     m_drawingLayout->addWidget(allDrawings);
-    m_drawingLayout->addItem(new QSpacerItem(422, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_drawingLayout->addItem(
+        new QSpacerItem(422, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_drawingLayout->addWidget(makeBox(drawing, "chkBoxTextItem", DrawingTexts, false));
     page->addWidget(drawing);
     page->addWidget(separator(this, "ebenenTrenner2_5"));
@@ -162,10 +163,12 @@ EbenenPage::EbenenPage(QWidget *parent)
     gridLayout->setSpacing(5);
     gridLayout->setContentsMargins(5, 5, 5, 5);
     gridLayout->addWidget(makeButton(grid, "btnStarterKarte", StarterMap, false), 0, 1, 1, 2);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
+    gridLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
     gridLayout->addWidget(makeButton(grid, "btnAuswahlMerken", SaveChoice, false), 1, 1);
     gridLayout->addWidget(makeButton(grid, "btnAuswahlLaden", LoadChoice, false), 1, 2);
-    gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 3);
+    gridLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 3);
     footerLayout->addWidget(grid);
     page->addWidget(footer);
     MyUI::instance()->scaleLayouts(
@@ -175,8 +178,8 @@ EbenenPage::EbenenPage(QWidget *parent)
     connect(m_buttons.get(), QOverload<int>::of(&QButtonGroup::buttonClicked), this,
         &EbenenPage::slotClickedItem);
     sharedCharm()->activateOn(area);
-    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-        &EbenenPage::slotRangeChanged);
+    connect(
+        area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EbenenPage::slotRangeChanged);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rowLayout = new QVBoxLayout(m_content);
@@ -265,9 +268,9 @@ void EbenenPage::applyLayers()
             names.append(r->layer()->name + QStringLiteral(" Beschriftung"));
     }
     if (m_partCount == names.size())
-        names = QStringList{QStringLiteral("Alle")};
+        names = QStringList {QStringLiteral("Alle")};
     if (names.isEmpty())
-        names = QStringList{QStringLiteral("Stumme Karte")};
+        names = QStringList {QStringLiteral("Stumme Karte")};
     lastNames = names;
     // Tutor-mode lessons take the choice once the lessons exist; until then the map does.
     if (view)
@@ -447,9 +450,7 @@ void EbenenPage::slotClickedItem(int id)
         }
         updateStarterButton();
         break;
-    case Apply:
-        applyLayers();
-        break;
+    case Apply: applyLayers(); break;
     case SaveChoice:
         button(LoadChoice)->setEnabled(true);
         m_saved.clear();
@@ -498,8 +499,7 @@ void EbenenPage::slotClickedItem(int id)
         applyLayers();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -94,7 +94,8 @@ void LegendePage::updateStyle()
 {
     m_resizeButton->backgroundColor = skinColor(102);
     m_resizeButton->textColor = skinColor(120);
-    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea { %1 }").arg(backgroundColorStyle(100)));
+    m_scrollArea->setStyleSheet(
+        QStringLiteral("QScrollArea { %1 }").arg(backgroundColorStyle(100)));
     m_content->setStyleSheet(backgroundColorStyle(100));
 }
 

@@ -50,14 +50,10 @@ int message(QMessageBox::Icon kind, const QString &title, const QString &text,
         return QMessageBox::NoButton;
     MessageWidget *box = a->messageWidget();
     switch (kind) {
-    case QMessageBox::Question:
-        return box->question(topWidget(), title, text, buttons);
-    case QMessageBox::Critical:
-        return box->critical(topWidget(), title, text, buttons);
-    case QMessageBox::Warning:
-        return box->warning(topWidget(), title, text, buttons);
-    default:
-        return box->information(topWidget(), title, text, buttons);
+    case QMessageBox::Question: return box->question(topWidget(), title, text, buttons);
+    case QMessageBox::Critical: return box->critical(topWidget(), title, text, buttons);
+    case QMessageBox::Warning: return box->warning(topWidget(), title, text, buttons);
+    default: return box->information(topWidget(), title, text, buttons);
     }
 }
 
@@ -138,8 +134,8 @@ QString Szene::publisherSzeneFolder()
 bool Szene::writeSzene(const QString &path)
 {
     QDomDocument document;
-    document.appendChild(
-        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" ")));
+    document.appendChild(document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" ")));
     QDomElement root = document.createElement(QStringLiteral("zr"));
     root.setAttribute(QStringLiteral("version"), BasisApplication::versionString());
     ZRProdukt *p = produkt();
@@ -306,8 +302,7 @@ QString Szene::existingSzenePath(const QString &name, bool &exists) const
 
 void Szene::saveSzene(const QString &name)
 {
-    const QString path
-        = name.contains(QLatin1String(".zr")) ? name : szenePath(name);
+    const QString path = name.contains(QLatin1String(".zr")) ? name : szenePath(name);
     if (!path.contains(QLatin1String("letzte Szene")) && QFileInfo::exists(path)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         if (message(QMessageBox::Question, tr("Warnung"),
@@ -444,7 +439,7 @@ int Szene::removeFromSzeneList(const QString &path)
 
 QStringList Szene::szeneFiles(int kind)
 {
-    const QStringList filter{QStringLiteral("*.zr")};
+    const QStringList filter {QStringLiteral("*.zr")};
     auto list = [&](const QString &folder) {
         QStringList files;
         const QFileInfoList infos = QDir(folder).entryInfoList(filter, QDir::Files);

@@ -224,15 +224,12 @@ void ZRLegendeWidget::slotClickedItem(int id)
             m_stack->setCurrentIndex(index);
         break;
     }
-    case Fold:
-        toggleFold();
-        break;
+    case Fold: toggleFold(); break;
     case Close:
         if (ZRSkinManager *window = panels::mainWindow())
             window->tabMenu()->clickExternLegendeButton();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -185,14 +185,9 @@ void ZRTabMenu::slotClickedItem(int id)
             m_stack->setCurrentIndex(id);
         break;
     }
-    case Fold:
-        toggleFold();
-        break;
-    case Close:
-        close();
-        break;
-    default:
-        break;
+    case Fold: toggleFold(); break;
+    case Close: close(); break;
+    default: break;
     }
 }
 
@@ -284,7 +279,8 @@ void ZRTabMenu::slotShowExternLegende()
     m_tabButtons[1]->setVisible(wasVisible);
     m_tabButtons[2]->setVisible(wasVisible);
     m_externButton->setChecked(!wasVisible);
-    m_externButton->setIcon(QIcon(wasVisible ? m_externButton->pixmap : m_externButton->activePixmap));
+    m_externButton->setIcon(
+        QIcon(wasVisible ? m_externButton->pixmap : m_externButton->activePixmap));
     LegendePage *first = window->legendePage(0);
     LegendePage *second = window->legendePage(1);
     if (wasVisible) {
@@ -338,14 +334,9 @@ void ZRTabMenu::choosePage(LegendeManager2 *manager)
     if (!manager)
         return;
     switch (m_stack->currentIndex()) {
-    case 1:
-        (manager->hasVisibleEntries(1) ? m_tabButtons[1] : m_tabButtons[0])->click();
-        break;
-    case 2:
-        (manager->hasVisibleEntries(2) ? m_tabButtons[2] : m_tabButtons[1])->click();
-        break;
-    default:
-        break;
+    case 1: (manager->hasVisibleEntries(1) ? m_tabButtons[1] : m_tabButtons[0])->click(); break;
+    case 2: (manager->hasVisibleEntries(2) ? m_tabButtons[2] : m_tabButtons[1])->click(); break;
+    default: break;
     }
 }
 

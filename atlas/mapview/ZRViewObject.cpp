@@ -285,7 +285,8 @@ void ZRViewObject::showBlendLayers(const QStringList &names)
     }
     s->requestRedraw();
     switchGreyOff();
-    emit signalShowLegendeItem(m_map->selection());
+    // The legend follows the keys of the composed layers, not the chapter titles.
+    emit signalShowLegendeItem(m_map->legendKeys());
     if (m_map->hasStoredView())
         resetView();
     else

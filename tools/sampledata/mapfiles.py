@@ -46,7 +46,7 @@ def write_layer_file(path, map_def):
 
 
 def legend_symbol(symbol, scale_pixels=100.0):
-    """A 32 x 20 legend picture (a filled box, a line or a dot); a 160 x 100 bar chart for a
+    """A 160 x 100 legend picture (a filled box, a line or a dot); a 160 x 100 bar chart for a
     graphic; a ruler as long as the scale bar's distance for a measuring card."""
     kind, rgb = symbol
     if kind == "chart":
@@ -68,14 +68,15 @@ def legend_symbol(symbol, scale_pixels=100.0):
             c.rect(x, 8, min(x + 2, length + 4), 18, rgb + (255,))
         c.frame((80, 80, 80, 255))
         return c.png()
-    c = imaging.Canvas(32, 20)
+    # 160 x 100 pixels: the legend shows 100 picture pixels as 15 screen pixels.
+    c = imaging.Canvas(160, 100)
     if kind == "fill":
-        c.rect(2, 2, 30, 18, rgb + (255,))
-        c.frame((80, 80, 80, 255))
+        c.rect(10, 10, 150, 90, rgb + (255,))
+        c.frame((80, 80, 80, 255), 5)
     elif kind == "line":
-        c.rect(2, 9, 30, 12, rgb + (255,))
+        c.rect(10, 42, 150, 58, rgb + (255,))
     else:
-        c.disc(16, 10, 4, rgb + (255,), ring=(1.2, (255, 255, 255, 255)))
+        c.disc(80, 50, 22, rgb + (255,), ring=(6, (255, 255, 255, 255)))
     return c.png()
 
 

@@ -20,6 +20,7 @@
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/WidgetSelection.h"
@@ -37,6 +38,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -378,7 +380,7 @@ private slots:
         // The caption box starts right of the legend and is white behind black text.
         QCOMPARE(picture.pixelColor(legendImage.width() + 1, 1), QColor(Qt::white));
         const QStringList lines = captionLines(view()->map()->title());
-        QCOMPARE(lines.at(1), QStringLiteral("\"Deutschland\""));
+        QCOMPARE(lines.at(1), QStringLiteral("\"%1\"").arg(view()->map()->title()));
         // The logo's bottom right corner is 20 pixels from the right edge, on the bottom.
         const QPixmap logo = produkt()->iconStore()->pixmap(0);
         QVERIFY(!logo.isNull());
