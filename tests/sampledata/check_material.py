@@ -83,7 +83,16 @@ def check_legend(path, map_id):
     for line in lines:
         columns = line.split("\t")
         rest = columns[0].replace(map_id + "_", "").split("_")
-        if len(columns) != 3 or len(rest) != 2 or rest[1] not in ("L", "H", "G") or len(rest[0].split("-")) != 3:
+        if "_M" in line:
+            # A measuring card: picture name, optional layer keys, text.
+            fits = len(columns) in (2, 3)
+        elif len(rest) == 2 and rest[1] == "G":
+            # A graphic: picture name, text, optional "x,y" position.
+            fits = len(columns) in (2, 3)
+        else:
+            fits = (len(columns) == 3 and len(rest) == 2 and rest[1] in ("L", "H")
+                    and len(rest[0].split("-")) == 3)
+        if not fits:
             fail("%s: line %r does not fit the legend format" % (path, line))
     for name, data in records.items():
         if name.endswith(".PNG"):
