@@ -179,6 +179,12 @@ void CfScene::stopSpin()
     m_updateTimer->start();
 }
 
+void CfScene::refreshFront()
+{
+    m_currentIndex = -1;
+    update();
+}
+
 void CfScene::setWheelScale(float scale)
 {
     m_wheelScale = scale;

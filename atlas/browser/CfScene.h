@@ -32,6 +32,8 @@ public:
     void setTitles(const QMap<QString, QString> &titles) { m_titles = titles; }
     void setCurrentMap(const QString &id);
     void stopSpin();
+    // The next frame reports the front again: caption, buttons and signalFrontFrame.
+    void refreshFront();
     void setWheelScale(float scale);
     void setFavoriteButtonVisible(bool visible);
     bool isTitleVisible() const;

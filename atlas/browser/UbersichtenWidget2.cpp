@@ -13,6 +13,8 @@
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/SGCatalog.h"
+#include "catalogue/TopicEntry.h"
+#include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRProdukt.h"
@@ -125,6 +127,14 @@ void UbersichtenWidget2::refreshCurrentPage()
 
 void UbersichtenWidget2::initialisePages(int startTab)
 {
+    // The catalogue announces changes of its lists; the two pages follow them.
+    if (ZRMapManager *maps = ContentHelper2::mapManager()) {
+        connect(maps, &ZRMapManager::favoritesChanged, pageFavoriten, &MapListPage::updateList,
+            Qt::UniqueConnection);
+        connect(maps, &ZRMapManager::historyChanged, pageVerlauf, &MapListPage::updateList,
+            Qt::UniqueConnection);
+    }
+    markUsedTopics();
     pageProdukte->refresh();
     pageKartenVerzeichnis->updateContent(0);
     pageDoppelseiten->updateContent(0);
@@ -138,6 +148,24 @@ void UbersichtenWidget2::initialisePages(int startTab)
     pageVerlauf->updateList();
     if (QAbstractButton *button = tabButtons->button(startTab))
         button->click();
+}
+
+void UbersichtenWidget2::markUsedTopics()
+{
+    // The topic bars offer only topics that hold maps; the last catalogue parse names them.
+    ZRProdukt *p = browser::produkt();
+    ZRMapManager *maps = ContentHelper2::mapManager();
+    if (!p || !maps)
+        return;
+    for (int topic : maps->usedIndexTopics()) {
+        const auto &entries = p->vzCatalogue()->entries();
+        const auto it = entries.find(topic);
+        if (it != entries.end())
+            it->second->used = true;
+    }
+    for (int group : maps->usedSubjectGroups())
+        if (TopicEntry *entry = p->sgCatalogue()->entry(group))
+            entry->used = true;
 }
 
 void UbersichtenWidget2::retranslate()
@@ -189,16 +217,21 @@ void UbersichtenWidget2::saveViewState(BrowserViewState *state)
 void UbersichtenWidget2::restoreListPage(
     ContentHelper2 *page, const BrowserViewState &state, bool titleOfMap)
 {
+    auto makeCurrent = [](QAbstractItemView *view, const QModelIndex &index) {
+        view->selectionModel()->clearSelection();
+        view->setCurrentIndex(index);
+        view->selectionModel()->select(index, QItemSelectionModel::Select);
+    };
     page->viewsWidget->viewSelection()->setMode(state.viewMode);
     page->pendingMapId = state.entryKey;
     if (page->topTable && page->topTable->model()) {
         const QModelIndex top = page->topTable->model()->index(state.row1, 0);
-        page->topTable->setCurrentIndex(top);
+        makeCurrent(page->topTable, top);
         page->topTableItemClicked(top, true);
     }
     if (page->table && page->table->model()) {
         const QModelIndex row = page->table->model()->index(state.row2, 0);
-        page->table->setCurrentIndex(row);
+        makeCurrent(page->table, row);
         page->tableItemClicked(row);
         page->table->scrollTo(row);
     }

@@ -56,6 +56,7 @@ public slots:
     void slotButtonClicked(int) { }
 
 private:
+    void markUsedTopics();
     void restoreListPage(ContentHelper2 *page, const BrowserViewState &state, bool titleOfMap);
     // The id of the last restored double-page preview, for a state without one.
     static QString s_lastPreviewId;

@@ -81,6 +81,8 @@ void ViewsWidgetUi2::showView(int id)
         ui->wViewSelection->show();
         ui->lblCountText->show();
         ui->wTitel->show();
+        // The preview shares the caption label; the wheel writes its own caption again.
+        coverFlowScene->refreshFront();
         page = 0;
         break;
     default:

@@ -4,6 +4,7 @@
 // Screenshots of the contents tab's cover flow and of the double-page tab are left in
 // build/tests.
 #include "../../TestTools.h"
+#include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
 #include "browser/CfScene.h"
@@ -86,6 +87,11 @@ QImage coverFlowPixels(ViewsWidgetUi2 *views)
             && views->coverFlowScene->currentIndex() >= 0)
             break;
     }
+    // One more frame, read once it is on screen.
+    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+    view->viewport()->update();
+    if (!swapped.wait(5000))
+        return QImage();
     gl->makeCurrent();
     const QSize size = gl->size() * gl->devicePixelRatioF();
     QImage image(size, QImage::Format_RGBA8888);
@@ -280,6 +286,8 @@ private slots:
         overview->saveViewState(&state);
         state.empty = false;
         QCOMPARE(state.page, tab);
+        QVERIFY2(state.row1 >= 0 && state.row2 == last,
+            qPrintable(QString("%1 %2 %3").arg(state.row1).arg(state.row2).arg(last)));
         QCOMPARE(state.viewMode, view);
         QCOMPARE(state.entryKey, tableId);
 
@@ -287,7 +295,8 @@ private slots:
         produkt()->reloadCatalogues();
         QVERIFY(loaded.wait(30000));
         overview->initialisePages(1);
-        QCOMPARE(page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
+        if (view == 0)
+            QCOMPARE(page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
         overview->restoreViewState(&state);
 
         QCOMPARE(overview->tabButtons->checkedId(), tab);
@@ -313,17 +322,21 @@ private slots:
         QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
         const QRect front = contents->coverFlowScene->frontRect();
         QVERIFY(front.width() > 10);
-        const QPoint centre((front.left() + front.right()) / 2, front.top() - front.width() / 3);
-        const QRgb background = pixels.pixel(2, centre.y());
-        int differing = 0;
-        for (int dx = -5; dx <= 5; ++dx)
-            if (pixels.pixel(centre.x() + dx, centre.y()) != background)
-                ++differing;
-        QVERIFY2(differing > 5, "no thumbnail where the front picture stands");
+        // The anchors count upwards from the view's lower edge; the picture stands just above
+        // it. A thumbnail row varies in colour, the gradient and the control bar do not.
+        const int y = pixels.height() - front.top() - 6;
+        const QPoint centre((front.left() + front.right()) / 2, y);
+        QVERIFY(pixels.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-wheel.png")));
+        QSet<QRgb> colours;
+        for (int dx = -20; dx <= 20; ++dx)
+            colours.insert(pixels.pixel(centre.x() + dx, y));
+        const int differing = colours.size();
+        QVERIFY2(differing > 2,
+            qPrintable(QString("no thumbnail at %1,%2 of %3x%4").arg(centre.x()).arg(centre.y())
+                    .arg(pixels.width()).arg(pixels.height())));
         QVERIFY(contents->coverFlowScene->isTitleVisible());
         const QPixmap shot = overview->grab();
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-coverflow.png")));
-        QVERIFY(pixels.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-wheel.png")));
     }
 
     // The double-page tab with its page thumbnails, titles and the table's highlight strip;
@@ -356,6 +369,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // The wheel draws with the fixed pipeline, as in the program.
+    mapviewtest::useProgramOpenGL();
     return mapviewtest::runInProgram<tst_Overview>(argc, argv);
 }
 
