@@ -49,6 +49,7 @@
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -335,7 +336,7 @@ private slots:
             qPrintable(QString("no thumbnail at %1,%2 of %3x%4").arg(centre.x()).arg(centre.y())
                     .arg(pixels.width()).arg(pixels.height())));
         QVERIFY(contents->coverFlowScene->isTitleVisible());
-        const QPixmap shot = overview->grab();
+        const QPixmap shot = overview->screen()->grabWindow(overview->winId());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-coverflow.png")));
     }
 
@@ -351,7 +352,7 @@ private slots:
         QVERIFY(pages->coverFlowScene->isTitleVisible());
         QCOMPARE(pages->coverFlowScene->titleLabel()->text(),
             maps()->doublePageTitle(pages->coverFlowScene->ids().first()));
-        const QPixmap shot = overview->grab();
+        const QPixmap shot = overview->screen()->grabWindow(overview->winId());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-doublepages.png")));
 
         const QString packed = maps()->doublePageIds().last();
