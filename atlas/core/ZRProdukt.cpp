@@ -1,6 +1,8 @@
 #include "core/ZRProdukt.h"
 
+#include "catalogue/Map.h"
 #include "catalogue/SGCatalog.h"
+#include "catalogue/Szene.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
@@ -15,10 +17,14 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -88,6 +94,8 @@ ZRSkinManager *ZRProdukt::skinManager()
     m_skinManager = std::make_unique<ZRSkinManager>(nullptr, this);
     ZRSkinManager *window = m_skinManager.get();
     ZRWidget::setMainWindow(window);
+    auto *starter = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), window);
+    connect(starter, &QShortcut::activated, this, &ZRProdukt::slotSaveStarterSzene);
     if (ZRApplication *a = app())
         connect(
             window, &MainWindow::signalClose, a->plattform(), &ZRPlattform2::slotExitApplication);
@@ -99,6 +107,7 @@ ZRSkinManager *ZRProdukt::skinManager()
     connect(window, &ZRSkinManager::signalInitialized, this, &ZRProdukt::slotContinueInitialize);
     connect(viewControl(), &ZRViewControl::signalToolbarClicked, window,
         &ZRSkinManager::slotToolbarClicked);
+    connect(szene(), &Szene::signalSzeneLaden, window, &ZRSkinManager::slotToolbarClicked);
     return window;
 }
 
@@ -120,6 +129,24 @@ IconStore *ZRProdukt::iconStore()
         MyUI::setIconStore(m_iconStore.get());
     }
     return m_iconStore.get();
+}
+
+Szene *ZRProdukt::szene()
+{
+    if (!m_szene) {
+        m_szene = std::make_unique<Szene>();
+        m_szene->loadDirs();
+    }
+    return m_szene.get();
+}
+
+void ZRProdukt::slotSaveStarterSzene()
+{
+    if (!m_skinManager || !m_skinManager->isNormalViewPage())
+        return;
+    ZRViewObject *view = viewControl()->viewOne();
+    if (view && view->map())
+        szene()->saveStarterSzene(view->map()->mapId());
 }
 
 QString ZRProdukt::produktInfoId() const
@@ -293,10 +320,12 @@ void ZRProdukt::saveSettings()
 {
     if (initialized)
         ProduktFileStructure::saveMaterialPath(produktId());
+    if (m_skinManager)
+        m_skinManager->saveToolWindowState();
+    if (m_szene)
+        m_szene->saveDirs();
     if (m_mapManager)
         m_mapManager->saveLists();
-    if (m_skinManager)
-        m_skinManager->saveToolSettings();
 }
 
 void ZRProdukt::stopWorkers()
@@ -325,6 +354,19 @@ void ZRProdukt::exitApplication()
 
 void ZRProdukt::slotShutdown()
 {
+    ZRApplication *application = app();
+    if (application && application->options()->openLastScene()) {
+        ZRViewObject *view = m_viewControl ? m_viewControl->viewOne() : nullptr;
+        const QString id = view && view->map() ? view->map()->mapId() : QString();
+        if (id.isEmpty() || id == QLatin1String("default")) {
+            const QString last = szene()->szenePath(QStringLiteral("letzte Szene"));
+            if (QFileInfo::exists(last))
+                QFile::remove(last);
+        } else {
+            szene()->setWithPreview(false);
+            szene()->saveSzene(QStringLiteral("letzte Szene"));
+        }
+    }
     stopWorkers();
     if (ZRApplication *a = app())
         a->saveState();

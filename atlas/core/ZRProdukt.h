@@ -10,6 +10,7 @@
 
 class IconStore;
 class SGCatalog;
+class Szene;
 class VZCatalog;
 class ZRMapManager;
 class ZRSkinManager;
@@ -36,6 +37,8 @@ public:
     ZRMapManager *mapManager();
     bool hasMapManager() const { return m_mapManager != nullptr; }
     IconStore *iconStore();
+    Szene *szene();
+    bool hasSzene() const { return m_szene != nullptr; }
 
     QString produktInfoId() const;
     QString produktTitle() const;
@@ -65,6 +68,7 @@ signals:
 public slots:
     void slotShutdown();
     void slotShowUp(const QString &file);
+    void slotSaveStarterSzene();
     void slotContinueInitialize();
     void slotFinishedAll();
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<ZRMapManager> m_mapManager;
     std::unique_ptr<ZRSkinManager> m_skinManager;
     std::unique_ptr<IconStore> m_iconStore;
+    std::unique_ptr<Szene> m_szene;
     ZRViewControl *m_viewControl = nullptr;
     // A copy of the edition manager's record: the list may be reloaded under it.
     ProduktInfo m_current;

@@ -2,6 +2,8 @@
 
 #include "annotation/GraphicsPathItem.h"
 #include "catalogue/Map.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
@@ -281,8 +283,10 @@ void UtilsWidget::slotClickedItem(int id)
     }
     if (m_palette->isVisible())
         m_palette->hide();
-    // The economy-map menu would be hidden here (except for Flag); it is not part of this
-    // program yet.
+    if (id != Flag)
+        if (ZRSkinManager *window = panels::mainWindow())
+            if (WirtschaftTabMenu *menu = window->wirtschaftTabMenu(); menu->isVisible())
+                menu->hide();
     m_paletteFlag = false;
 
     switch (id) {
@@ -303,7 +307,18 @@ void UtilsWidget::slotClickedItem(int id)
         if (controller)
             controller->setPaintMode(PaintItem::Text);
         break;
-    case Flag: break;
+    case Flag:
+        if (ZRSkinManager *window = panels::mainWindow()) {
+            WirtschaftTabMenu *menu = window->wirtschaftTabMenu();
+            if (menu->isVisible()) {
+                menu->hide();
+                triggerTool(Pointer);
+            } else {
+                window->wirtschaftManager()->resumeStamp();
+                menu->showWindow();
+            }
+        }
+        break;
     case Delete: deleteItems(); break;
     case Redo:
         if (controller)

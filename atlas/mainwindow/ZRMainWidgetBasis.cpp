@@ -1,7 +1,14 @@
 #include "mainwindow/ZRMainWidgetBasis.h"
 
+#include "catalogue/LegendePage.h"
+#include "catalogue/Szene.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -46,13 +53,62 @@ ZRMainWidgetBasis::ZRMainWidgetBasis(
     retranslate();
 }
 
-ZRMainWidgetBasis::~ZRMainWidgetBasis() = default;
+ZRMainWidgetBasis::~ZRMainWidgetBasis()
+{
+    delete m_wirtschaftManager;
+}
 
 ZoomWidget *ZRMainWidgetBasis::zoomWidget()
 {
     if (!m_zoomWidget)
         m_zoomWidget = new ZoomWidget(this, produkt);
     return m_zoomWidget;
+}
+
+ZRTabMenu *ZRMainWidgetBasis::tabMenu()
+{
+    if (!m_tabMenu)
+        m_tabMenu = new ZRTabMenu(this);
+    return m_tabMenu;
+}
+
+ZRLegendeWidget *ZRMainWidgetBasis::legendeWidget()
+{
+    if (!m_legendeWidget)
+        m_legendeWidget = new ZRLegendeWidget(this);
+    return m_legendeWidget;
+}
+
+WirtschaftManager *ZRMainWidgetBasis::wirtschaftManager()
+{
+    if (!m_wirtschaftManager)
+        m_wirtschaftManager = new WirtschaftManager;
+    return m_wirtschaftManager;
+}
+
+WirtschaftTabMenu *ZRMainWidgetBasis::wirtschaftTabMenu()
+{
+    if (!m_wirtschaftTabMenu) {
+        m_wirtschaftTabMenu = new WirtschaftTabMenu(this);
+        connect(m_wirtschaftTabMenu, &WirtschaftTabMenu::signalClose, this,
+            &ZRMainWidgetBasis::slotButtonClickPointer);
+    }
+    return m_wirtschaftTabMenu;
+}
+
+QWidget *ZRMainWidgetBasis::economyMenuChild(const QString &name) const
+{
+    return m_wirtschaftTabMenu ? findChildWidget(m_wirtschaftTabMenu, name) : nullptr;
+}
+
+QWidget *ZRMainWidgetBasis::economyMenuPage() const
+{
+    return m_wirtschaftTabMenu ? m_wirtschaftTabMenu->currentPage() : nullptr;
+}
+
+void ZRMainWidgetBasis::slotButtonClickPointer()
+{
+    utilsWidget()->triggerTool(UtilsWidget::Pointer);
 }
 
 UtilsWidget *ZRMainWidgetBasis::utilsWidget()
@@ -92,8 +148,11 @@ QButtonGroup *ZRMainWidgetBasis::topBarButtons()
 
 ZRSzeneInputWidget *ZRMainWidgetBasis::szeneInputWidget()
 {
-    if (!m_szeneInputWidget)
+    if (!m_szeneInputWidget) {
         m_szeneInputWidget = new ZRSzeneInputWidget(this);
+        connect(m_szeneInputWidget, &SzeneInputWidget2::signalClickedItem, produkt->szene(),
+            &Szene::slotClickedItem);
+    }
     return m_szeneInputWidget;
 }
 

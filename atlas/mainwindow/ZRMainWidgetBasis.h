@@ -5,7 +5,11 @@
 #include <memory>
 
 class QButtonGroup;
+class WirtschaftManager;
+class WirtschaftTabMenu;
+class ZRLegendeWidget;
 class ZRProdukt;
+class ZRTabMenu;
 class UtilsWidget;
 class ZRSzeneInputWidget;
 class ZoomWidget;
@@ -45,6 +49,17 @@ public:
     UtilsWidget *utilsWidget();
     bool hasUtilsWidget() const { return m_utilsWidget != nullptr; }
     bool hasZoomWidget() const { return m_zoomWidget != nullptr; }
+    // The layers and legend side panel and the detached legend window.
+    ZRTabMenu *tabMenu();
+    bool hasTabMenu() const { return m_tabMenu != nullptr; }
+    ZRLegendeWidget *legendeWidget();
+    bool hasLegendeWidget() const { return m_legendeWidget != nullptr; }
+    // The economy legend and its "Signaturen" panel.
+    WirtschaftManager *wirtschaftManager();
+    WirtschaftTabMenu *wirtschaftTabMenu();
+    bool hasWirtschaftTabMenu() const { return m_wirtschaftTabMenu != nullptr; }
+    QWidget *economyMenuChild(const QString &name) const;
+    QWidget *economyMenuPage() const;
     void setMeasureToolEnabled(bool enabled);
     // Removes the map-section frame of the tools panel.
     void startSnapshot();
@@ -65,4 +80,11 @@ protected:
     std::unique_ptr<BrowserViewState> browserState;
     ZoomWidget *m_zoomWidget = nullptr;
     UtilsWidget *m_utilsWidget = nullptr;
+    ZRTabMenu *m_tabMenu = nullptr;
+    ZRLegendeWidget *m_legendeWidget = nullptr;
+    WirtschaftManager *m_wirtschaftManager = nullptr;
+    WirtschaftTabMenu *m_wirtschaftTabMenu = nullptr;
+
+public slots:
+    void slotButtonClickPointer();
 };

@@ -1,12 +1,20 @@
 #include "mainwindow/ZRSkinManager.h"
 
+#include "annotation/NotizItem.h"
+#include "annotation/ZRTextEditor2.h"
 #include "catalogue/Map.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
+#include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRLocatorWidget2.h"
@@ -16,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -26,6 +35,14 @@ ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
     connect(
         topBarButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotTopBarButtonClicked);
     setWindowTitle(windowTitleText());
+    // 500 ms after the last move or resize the panels are pulled back inside the window.
+    m_resizeTimer.setSingleShot(true);
+    m_resizeTimer.setInterval(500);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &ZRSkinManager::slotResizeWidget);
+    widgetSelection()->hide();
+    connect(helpButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotKartenButtonClicked);
+    connect(
+        ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRSkinManager::slotSuchen);
 }
 
 QString ZRSkinManager::windowTitleText() const
@@ -43,6 +60,19 @@ void ZRSkinManager::retranslate()
 {
     ZRMainWidget::retranslate();
     setWindowTitle(windowTitleText());
+    if (hasTabMenu())
+        tabMenu()->retranslate();
+    if (hasLegendeWidget())
+        legendeWidget()->retranslate();
+    if (m_textEditor)
+        m_textEditor->retranslate();
+    if (m_widgetSelection)
+        m_widgetSelection->retranslate();
+    if (hasWirtschaftTabMenu()) {
+        wirtschaftTabMenu()->retranslate();
+        if (initialised)
+            prepareEconomyMaps();
+    }
 }
 
 bool ZRSkinManager::isNormalViewPage() const
@@ -110,11 +140,23 @@ void ZRSkinManager::slotInitialize()
     // The navigator's and the tools panel's second-stage set-up, once; they are shown with
     // the other panels.
     if (!initialised) {
+        tabMenu()->initialize();
+        legendeWidget()->initialize();
+        connectNoteEditor();
+        wirtschaftManager()->initialize();
         locatorWidget()->initialize();
         utilsWidget()->initialize();
     }
     initialised = true;
+    prepareEconomyMaps();
     emit signalInitialized();
+}
+
+void ZRSkinManager::prepareEconomyMaps()
+{
+    wirtschaftManager()->loadSignatures(produkt->path(ProduktFileStructure::EconomySymbols),
+        produkt->path(ProduktFileStructure::EconomySymbolPictures));
+    wirtschaftTabMenu()->selectGroup(0);
 }
 
 void ZRSkinManager::slotStart()

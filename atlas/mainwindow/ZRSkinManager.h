@@ -2,7 +2,15 @@
 
 #include "mainwindow/ZRMainWidget.h"
 
+#include <QMap>
+#include <QTimer>
+
+class LegendePage;
 class MainGraphicsView;
+class NotizWidget;
+class WidgetSelection;
+class ZRTextEditor2;
+struct PsdLayerInfoQt;
 class SplitViewPage;
 class Toolbar;
 class ZRLocatorWidget2;
@@ -44,10 +52,36 @@ public:
     static QString globeProgramPath();
     int blendIndex = 0;
 
-    // Floating panels shown and hidden together (ZRSkinManagerCommands.cpp).
+    // Legend pages and the panels that show them (ZRSkinManagerLegend.cpp).
+    LegendePage *legendePage(int index);
+    void refreshLegendPanels(ZRViewObject *view);
+    void resizeTabMenu(int tab);
+    static bool isLegendEnlarged();
+    // Reads the edition's map symbols into the "Signaturen" panel.
+    void prepareEconomyMaps();
+
+    // Floating panels shown and hidden together (ZRSkinManagerPanels.cpp).
     void setPanelsVisible(bool visible, bool keepToolbar);
     // Hides the panels while another window covers the map, or brings them back.
     void setToolWindowsVisible(bool visible);
+    void arrangePanels(bool force);
+    WidgetSelection *widgetSelection();
+    bool hasWidgetSelection() const { return m_widgetSelection != nullptr; }
+    void showWidgetSelection();
+    void saveToolWindowState();
+    // The note editor window, and the notes' way to it.
+    ZRTextEditor2 *textEditor();
+    void editNote(NotizWidget *note);
+    void closeTextEditor();
+    void connectNoteEditor();
+    // Search field, page numbers and help (ZRSkinManagerPanels.cpp).
+    void runSearch(const QString &text);
+    QString openPage(const QString &text);
+    static QString paddedPageNumber(const QString &text);
+    QString helpFilePath() const;
+    bool openHelp();
+    QString lastOpenedPage;
+    QString lastSearchTerm;
 
 private:
     void fillScreenWhenMaximized();
@@ -57,12 +91,21 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 public slots:
     void slotInitialize();
     void slotStart();
     void slotTopBarButtonClicked(int id);
     void slotToolbarClicked(int id);
+    void slotIndexValueChanged(int index, int value);
+    void slotWidgetSelection(int id);
+    void slotSuchen();
+    void slotKartenButtonClicked(int id);
+    void slotResizeWidget();
+    void slotLegendeResize();
+    void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry);
 
 private:
     void splitOn();
@@ -73,8 +116,10 @@ private:
     void openBrowserIfHidden();
     void showMapPage(int page);
 
+    QMap<int, LegendePage *> m_legendePages;
+    WidgetSelection *m_widgetSelection = nullptr;
+    ZRTextEditor2 *m_textEditor = nullptr;
+    QTimer m_resizeTimer;
     Toolbar *m_toolbar = nullptr;
     ZRLocatorWidget2 *m_locatorWidget = nullptr;
-    // Once per run: the first hide request is ignored until the panels were shown once.
-    bool m_firstHideIgnored = true;
 };

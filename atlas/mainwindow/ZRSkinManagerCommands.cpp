@@ -1,9 +1,11 @@
 // The main toolbar, the navigator panel and the dispatcher of the toolbar's commands.
 #include "mainwindow/ZRSkinManager.h"
 
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
 #include "core/BasisApplication.h"
 #include "core/MessageWidget.h"
@@ -15,6 +17,7 @@
 #include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
+#include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
@@ -77,42 +80,18 @@ ZRLocatorWidget2 *ZRSkinManager::locatorWidget()
     return m_locatorWidget;
 }
 
-void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
-{
-    AppOptions *options = app() ? app()->options() : nullptr;
-    const auto ticked = [options](int id) { return !options || options->isChecked(id); };
-    locatorWidget()->setVisible(ticked(4));
-    if (!m_toolbar)
-        return;
-    if (keepToolbar) {
-        m_toolbar->show();
-        return;
-    }
-    if (m_toolbar->isHidden())
-        m_toolbar->show();
-    if (ticked(0) && visible)
-        m_toolbar->setFolded(false);
-    else if (ticked(0))
-        m_toolbar->toggleFolded();
-    else
-        m_toolbar->setFolded(true);
-}
-
-void ZRSkinManager::setToolWindowsVisible(bool visible)
-{
-    if (!visible && m_firstHideIgnored)
-        return;
-    if (visible)
-        m_firstHideIgnored = false;
-    setPanelsVisible(visible, true);
-}
-
-void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool)
+void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool reselect)
 {
     if (!view)
         return;
     blendIndex = 0;
+    tabMenu()->clearPageSizes();
     zoomWidget()->leaveZoomedOut();
+    tabMenu()->setLayerStates(view->map() ? view->map()->layerEntries() : nullptr);
+    if (view->map() && !view->map()->mapId().isEmpty()) {
+        view->legendeManager()->refreshPages(reselect);
+        refreshLegendPanels(view);
+    }
     view->updateScaleBar();
     updateToolbarForMap(view);
 }
@@ -333,6 +312,10 @@ void ZRSkinManager::slotToolbarClicked(int id)
         }
         break;
     }
+    case Toolbar::SaveScene:
+        setToolWindowsVisible(false);
+        szeneInputWidget()->showWindow();
+        break;
     case Toolbar::AddMap: splitOn(); break;
     case Toolbar::RemoveMap: splitOff(); break;
     case Toolbar::MapBrowser: openBrowserIfHidden(); break;
@@ -347,6 +330,10 @@ void ZRSkinManager::slotToolbarClicked(int id)
         }
         break;
     case Toolbar::Coach: openCoachLink(mapId); break;
+    case Toolbar::WindowLayout:
+        setPanelsVisible(!toolbar()->button(Toolbar::WindowLayout)->isChecked(), false);
+        break;
+    case Toolbar::WindowLayoutArrow: showWidgetSelection(); break;
     case Toolbar::SceneLoaded: restoreSceneLayout(); break;
     default: break;
     }

@@ -5,16 +5,23 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemBasis.h"
 #include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/MapPictures.h"
 #include "mapview/ViewScene2.h"
+#include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QImage>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 
@@ -89,10 +96,61 @@ void SnapShot::destroyFrame()
 void SnapShot::slotClickedItem(int id)
 {
     frameShown = false;
-    // Taking the framed picture and composing the whole-area picture need the map picture
-    // functions, which this program does not have yet; the frame goes in every case.
-    destroyFrame();
+    if (id == TakeSnapshot && frame) {
+        const QRectF rect = frame->mapRectToScene(frame->boundingRect());
+        QGraphicsScene *scene = frame->scene();
+        destroyFrame();
+        takeSnapshot(rect, scene);
+    } else if (id == SavePicture) {
+        destroyFrame();
+        savePicture();
+    } else {
+        destroyFrame();
+    }
     emit signalClickedItem(id);
+}
+
+void SnapShot::takeSnapshot(const QRectF &rect, QGraphicsScene *scene)
+{
+    if (!scene || scene->views().isEmpty())
+        return;
+    QGraphicsView *view = scene->views().first();
+    QList<QGraphicsItem *> hidden = hideOverlayItems(scene);
+    hidden += hideHelperItems(scene);
+    QImage picture;
+    renderSceneToImage(view->viewport(), scene, &picture);
+    showItems(hidden);
+    const double d = view->devicePixelRatioF();
+    auto round = [d](double v) { return int(std::floor(v * d + 0.5)); };
+    const QImage part
+        = picture.copy(round(rect.x()), round(rect.y()), round(rect.width()), round(rect.height()));
+    auto *zrScene = qobject_cast<ZRScene *>(scene);
+    PaintItemBasis *controller = zrScene ? zrScene->drawingController() : nullptr;
+    if (!part.isNull() && controller)
+        controller->addSnapshot(rect.topLeft(), part);
+}
+
+void SnapShot::savePicture()
+{
+    const QImage picture = composeAreaPicture(!thumbnailMode);
+    if (thumbnailMode) {
+        thumbnail = QPixmap::fromImage(
+            picture.scaled(256, 256, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        thumbnailMode = false;
+        return;
+    }
+    ZRApplication *a = app();
+    if (!a)
+        return;
+    if (lastDirectory.isEmpty())
+        lastDirectory = a->produkt()->userFolder(QStringLiteral("Screenshots"));
+    QString file = QFileDialog::getSaveFileName(a->produkt()->skinManager(),
+        tr("Screenshot speichern unter ..."), lastDirectory, tr("Bilder (*.png)"));
+    lastDirectory = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    // A chosen path keeps its folder; only the picture suffix is added when it is missing.
+    if (!file.isEmpty() && !file.contains(QLatin1String(".png")))
+        file += QStringLiteral(".png");
+    saveImage(file, &picture);
 }
 
 void SnapShot::retranslate()

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QPixmap>
 
+class QGraphicsScene;
 class QImage;
+class QRectF;
 class SnapShotFrameItem;
 
 class SnapShot : public QObject
@@ -38,6 +40,8 @@ public slots:
 
 private:
     void destroyFrame();
+    void takeSnapshot(const QRectF &rect, QGraphicsScene *scene);
+    void savePicture();
 
     SnapShotFrameItem *frame = nullptr;
     QPixmap labelPixmap;

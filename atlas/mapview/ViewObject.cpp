@@ -155,7 +155,8 @@ void ViewObject::showLayers(const QStringList &names)
     s->setLayerDefinitions(table, count, 0);
     s->requestRedraw();
     switchGreyOff();
-    emit signalShowLegendeItem(m_map->selection());
+    // The legend follows the keys of the composed layers, not the chapter titles.
+    emit signalShowLegendeItem(m_map->legendKeys());
     if (m_map->hasStoredView())
         resetView();
     else

@@ -1,5 +1,6 @@
 #include "mapview/ZRViewObject.h"
 
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
@@ -61,7 +62,10 @@ void ZRViewObject::setLastLoadedMapId(const QString &id)
 ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
     : ViewObject(name, parent)
     , m_scene(std::make_unique<ZRScene>(name))
+    , m_legende(std::make_unique<LegendeManager2>())
 {
+    connect(this, &ViewObject::signalShowLegendeItem, m_legende.get(),
+        &LegendeManager2::slotShowLegendeItem);
     m_scene->setViewObject(this);
     m_scene->setDrawingController(m_drawing.get());
     m_drawing->setScene(m_scene.get());
@@ -164,6 +168,10 @@ void ZRViewObject::loadMap(const QString &id)
         return;
     if (m_map->mapId() != QLatin1String("default"))
         setLoadingCursor();
+    if (m_map->legendFileExists())
+        m_legende->loadLegende(m_map->mapId(), m_map->legendPath(), false);
+    else
+        m_legende->unloadLegende();
     showNavigatorThumbnails();
     if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager())
         a->produkt()->skinManager()->updateForActiveView(this, false);
@@ -277,7 +285,8 @@ void ZRViewObject::showBlendLayers(const QStringList &names)
     }
     s->requestRedraw();
     switchGreyOff();
-    emit signalShowLegendeItem(m_map->selection());
+    // The legend follows the keys of the composed layers, not the chapter titles.
+    emit signalShowLegendeItem(m_map->legendKeys());
     if (m_map->hasStoredView())
         resetView();
     else
@@ -286,6 +295,8 @@ void ZRViewObject::showBlendLayers(const QStringList &names)
 
 void ZRViewObject::slotNewViewFinished(bool)
 {
+    if (!restoring)
+        m_legende->viewFinished(this);
     if (searchHitPending) {
         reshowSearchHit();
         searchHitPending = false;

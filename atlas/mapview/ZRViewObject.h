@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class LegendeManager2;
 class LocatorWidget;
 class Massstab2;
 class Messwerkzeug;
@@ -38,6 +39,7 @@ public:
     Massstab2 *scaleBar();
     void updateScaleBar();
     Messwerkzeug *measuringTool();
+    LegendeManager2 *legendeManager() const { return m_legende.get(); }
     Timeslider *timeslider();
     bool hasTimeslider() const { return m_timeslider != nullptr; }
     LocatorWidget *locatorWidget();
@@ -68,4 +70,9 @@ private:
     LocatorWidget *m_navigator = nullptr; // the navigator panel's
     std::unique_ptr<Massstab2> m_scaleBar;
     std::unique_ptr<Messwerkzeug> m_measuringTool;
+    std::unique_ptr<LegendeManager2> m_legende;
+
+public:
+    // The blend-group member the time slider shows.
+    int currentBlendMember = 0;
 };

@@ -76,9 +76,12 @@ Timeslider *ZRViewObject::timeslider()
         connect(slider, &Timeslider::signalIndexValueChanged, navigator,
             &LocatorWidget::slotIndexValueChanged);
     }
-    if (ZRSkinManager *window = mainWindow())
+    if (ZRSkinManager *window = mainWindow()) {
         connect(slider, &Timeslider::signalClickedItem, window->locatorWidget(),
             &ZRLocatorWidget2::slotClickedItem);
+        connect(slider, &Timeslider::signalIndexValueChanged, window,
+            &ZRSkinManager::slotIndexValueChanged);
+    }
     slider->createItem();
     slider->setVisible(false);
     return slider;

@@ -218,6 +218,24 @@ QMap<QString, Icon> icons()
                         p.drawEllipse(QRectF(3 * k, 0, 10 * k, 7 * k));
                         Q_UNUSED(h)
                     }};
+    // Legend window: a frame with an arrow leaving it (detach) or entering it (dock).
+    auto windowArrow = [](bool out) {
+        return [out](QPainter &p, int w, int h) {
+            p.setPen(QPen(ink, w / 16.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(w * 0.1, h * 0.3, w * 0.55, h * 0.6));
+            const QPointF a(w * 0.4, h * 0.6);
+            const QPointF b(w * 0.88, h * 0.12);
+            const QPointF tip = out ? b : a;
+            const QPointF from = out ? a : b;
+            p.drawLine(from, tip);
+            const qreal d = w * 0.18 * (out ? 1 : -1);
+            p.drawLine(tip, tip + QPointF(-d, 0));
+            p.drawLine(tip, tip + QPointF(0, d));
+        };
+    };
+    m["fenster_raus"] = {{32, 32}, windowArrow(true)};
+    m["fenster_rein"] = {{32, 32}, windowArrow(false)};
     m["bookmark"] = {{32, 40}, [](QPainter &p, int w, int h) {
                          p.setPen(Qt::NoPen);
                          p.setBrush(accent);

@@ -111,6 +111,14 @@ LEGEND_GERMANY = [
     (30, 2, "L", "03_K", "Fluss", ("line", (70, 130, 180))),
     (40, 0, "H", "02_T", "Beschriftung", None),
     (40, 1, "H", "02_T", "Großstadt", ("dot", (0, 0, 0))),
+    (40, 2, "H", "02_T", "Stadtname", ("dot", (90, 90, 90))),
+    (50, 0, "H", "03_K", "Gewässer", None),
+    (50, 1, "H", "03_K", "Flussname", ("line", (70, 130, 180))),
+    # Graphics ("G", shown on their own tab and placed large on the map) and a measuring card
+    # ("M", drawn to the map's scale: its bar is as long as the scale bar's distance).
+    (0, 1, "G", "", "Klimadiagramm Berlin", ("chart", (70, 130, 180))),
+    (0, 2, "G", "", "Flusslängen", ("chart", (178, 34, 34))),
+    (0, 1, "M", "03_K", "Messkarte Flüsse", ("ruler", (0, 0, 0))),
 ]
 LEGEND_BLEND = [
     (0, 0, "L", "01_K", "Mitteleuropa", None),

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import catalogue  # noqa: E402
 import edition  # noqa: E402
+import extras  # noqa: E402
 import imaging  # noqa: E402
 import mapfiles  # noqa: E402
 import pages  # noqa: E402
@@ -88,7 +89,8 @@ def build(data_dir, work, build_dir):
                                pyramid_tool)
         mapfiles.write_map_info(os.path.join(folder, "K_%s.ini" % map_id), width, height,
                                 m["scale_km"], scales[map_id][0], edition.VERSION)
-        mapfiles.write_legend(os.path.join(folder, "L_%s.vxmaps" % map_id), map_id, m["legend"])
+        mapfiles.write_legend(os.path.join(folder, "L_%s.vxmaps" % map_id), map_id, m["legend"],
+                              scales[map_id][0])
         write_thumbnail(full, width, height, os.path.join(thumbs, "T_%s.ialpha" % map_id), ialpha_tool, work)
         if "layers" in m:
             layer_dir = os.path.join(folder, "Ebenen")
@@ -122,6 +124,9 @@ def build(data_dir, work, build_dir):
     catalogue.write_catalogue(os.path.join(resources, "zr1_%s.xml" % edition.PRODUCT_ID),
                               edition.MAPS, scale_numbers)
     catalogue.write_edition_list(os.path.join(data_dir, "produkte.xml"))
+    extras.write_signatures(resources)
+    extras.write_help_pdf(resources, work)
+    extras.write_scenes(material)
     theme.write_platform_theme(data_dir, work, skin_tool)
     # The edition's cover, named by the list's thumbnail address.
     theme.write_cover(os.path.join(data_dir, "Theme", "Plattform", edition.COVER_NAME))

@@ -45,17 +45,38 @@ def write_layer_file(path, map_def):
         f.write("\n".join(out) + "\n")
 
 
-def legend_symbol(symbol):
-    """A 32 x 20 legend picture: a filled box, a line or a dot."""
-    c = imaging.Canvas(32, 20)
+def legend_symbol(symbol, scale_pixels=100.0):
+    """A 160 x 100 legend picture (a filled box, a line or a dot); a 160 x 100 bar chart for a
+    graphic; a ruler as long as the scale bar's distance for a measuring card."""
     kind, rgb = symbol
-    if kind == "fill":
-        c.rect(2, 2, 30, 18, rgb + (255,))
+    if kind == "chart":
+        c = imaging.Canvas(160, 100)
+        c.rect(0, 0, 160, 100, (255, 255, 255, 255))
+        for i, value in enumerate((30, 45, 62, 80, 70, 52, 38, 25)):
+            x = 10 + i * 18
+            c.rect(x, 95 - value, x + 12, 95, rgb + (255,))
+        c.rect(6, 95, 154, 97, (0, 0, 0, 255))
         c.frame((80, 80, 80, 255))
+        return c.png()
+    if kind == "ruler":
+        length = max(20, int(round(scale_pixels)))
+        c = imaging.Canvas(length + 8, 24)
+        c.rect(0, 0, length + 8, 24, (255, 255, 255, 230))
+        c.rect(4, 14, length + 4, 18, rgb + (255,))
+        for tick in range(5):
+            x = 4 + tick * length // 4
+            c.rect(x, 8, min(x + 2, length + 4), 18, rgb + (255,))
+        c.frame((80, 80, 80, 255))
+        return c.png()
+    # 160 x 100 pixels: the legend shows 100 picture pixels as 15 screen pixels.
+    c = imaging.Canvas(160, 100)
+    if kind == "fill":
+        c.rect(10, 10, 150, 90, rgb + (255,))
+        c.frame((80, 80, 80, 255), 5)
     elif kind == "line":
-        c.rect(2, 9, 30, 12, rgb + (255,))
+        c.rect(10, 42, 150, 58, rgb + (255,))
     else:
-        c.disc(16, 10, 4, rgb + (255,), ring=(1.2, (255, 255, 255, 255)))
+        c.disc(80, 50, 22, rgb + (255,), ring=(6, (255, 255, 255, 255)))
     return c.png()
 
 
@@ -76,13 +97,20 @@ def container_bytes(records):
     return bytes(header + directory + data)
 
 
-def write_legend(path, map_id, rows):
+def write_legend(path, map_id, rows, scale_pixels=100.0):
     lines, records = [], []
     for group, item, kind, layers, text, symbol in rows:
-        first = "%s_001-%03d-%03d_%s" % (map_id, group, item, kind)
-        lines.append("%s\t%s\t%s" % (first, layers, text))
+        if kind == "G":
+            first = "%s_%02d_G" % (map_id, item)
+            lines.append("%s\t%s" % (first, text))
+        elif kind == "M":
+            first = "%s_%02d_M" % (map_id, item)
+            lines.append("%s\t%s\t%s" % (first, layers, text))
+        else:
+            first = "%s_001-%03d-%03d_%s" % (map_id, group, item, kind)
+            lines.append("%s\t%s\t%s" % (first, layers, text))
         if symbol:
-            records.append((first + ".png", legend_symbol(symbol)))
+            records.append((first + ".png", legend_symbol(symbol, scale_pixels)))
     body = ("\r\n".join(lines) + "\r\n").encode("utf-8")
     records.insert(0, ("L_%s.txt" % map_id, body))
     with open(path, "wb") as f:

@@ -37,6 +37,7 @@ public:
     bool storesGeometryFlag() const { return storesGeometry; }
     bool isFolded() const { return folded; }
     bool wasMoved() const { return moved; }
+    void clearMoved() { moved = false; }
 
     bool eventFilter(QObject *object, QEvent *event) override;
 

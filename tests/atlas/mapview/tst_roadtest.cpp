@@ -179,7 +179,9 @@ private slots:
         QWidget *viewport = view()->view()->viewport();
         const float zoom = scene->zoomLevel();
         const QPointF pan = scene->panOffset();
-        const QPoint centre = viewport->rect().center();
+        // Off the middle, where the map's measuring card sits.
+        const QPoint centre
+            = viewport->rect().center() + QPoint(viewport->width() / 5, -viewport->height() / 5);
         QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, centre);
         // QTest's moves carry no held button; the drag needs one.
         for (int i = 1; i <= 10; ++i) {

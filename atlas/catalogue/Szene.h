@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QDomElement;
+class Settings;
+
+// Header of a scene document: title, description, edition, version and preview picture.
+struct SzeneInfo
+{
+    QString path;
+    QString titel;
+    QString description;
+    QString produkt;
+    QString version;
+    QPixmap preview;
+    int sceneCount = 0;
+
+    void clear() { *this = SzeneInfo(); }
+};
+
+// Edition, version and the map ids of the views of a scene document.
+struct SzeneMapIds
+{
+    QString produkt;
+    QString version;
+    QStringList mapIds;
+};
+
+// Saves and opens the scene documents of the running edition and keeps the list of scene
+// files it wrote ("szene/dirs" in the settings).
+class Szene : public QObject
+{
+    Q_OBJECT
+public:
+    // Ids of the save-scene form and of the scene-loaded toolbar command.
+    enum Id { Loaded = 5731, Save = 5732, Cancel = 5733 };
+
+    explicit Szene(QObject *parent = nullptr);
+    ~Szene() override;
+
+    // The document itself.
+    bool writeSzene(const QString &path);
+    bool readSzene(const QString &path, int index);
+    SzeneInfo *readSzeneInfo(const QString &path);
+    static void readSzeneMapIds(const QString &path, SzeneMapIds *record);
+    static QStringList szeneMapIds(const QString &path);
+    SzeneInfo *szeneInfo();
+
+    // Saving and opening.
+    void loadDirs();
+    void saveDirs();
+    QString szenePath(const QString &name) const;
+    QString existingSzenePath(const QString &name, bool &exists) const;
+    void saveSzene(const QString &name);
+    void saveStarterSzene(const QString &mapId);
+    bool selectSzene(const QString &path, bool remove);
+    bool checkSzeneExists(const QString &path);
+    void openOrRemoveSzene(const QString &path, bool remove);
+    void addToSzeneList(const QString &path, const QStringList &paths);
+    int removeFromSzeneList(const QString &path);
+    QStringList szeneFiles(int kind);
+    void nextSzene();
+
+    QStringList szeneList() const { return m_szeneList; }
+    QString currentPath() const { return m_currentPath; }
+    bool viewApplied() const { return m_viewApplied; }
+    bool withPreview() const { return m_withPreview; }
+    void setWithPreview(bool on) { m_withPreview = on; }
+
+    // The user's and the publisher's scene folders of the running edition.
+    static QString userSzeneFolder();
+    static QString publisherSzeneFolder();
+
+signals:
+    void signalSzeneLaden(int id);
+
+public slots:
+    void slotClickedItem(int id);
+
+private slots:
+    void slotDroppedFile(const QString &) { }
+    void slotSave();
+
+private:
+    QString m_currentPath;
+    bool m_viewApplied = false;
+    std::unique_ptr<Settings> m_settings;
+    QStringList m_szeneList;
+    bool m_withPreview = true;
+    std::unique_ptr<SzeneInfo> m_info;
+    int m_nextStep = 1;
+};

@@ -1,0 +1,557 @@
+// The side panel, legend pages, detached legend window and map pictures in the program on a
+// copy of the sample edition. Leaves build/tests/legend-*.png and build/tests/area.png.
+#include "../drawing/DrawingTestTools.h"
+#include "../mapview/ProgramTestMain.h"
+#include "EconomyFixture.h"
+
+#include "annotation/SnapShotItems.h"
+#include "catalogue/Ebenen.h"
+#include "catalogue/EbenenPage.h"
+#include "catalogue/Ebenenansicht.h"
+#include "catalogue/LegendeManager2.h"
+#include "catalogue/LegendePage.h"
+#include "catalogue/Legendeansicht.h"
+#include "catalogue/Map.h"
+#include "catalogue/PsdLayerInfoQt.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
+#include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
+#include "drawing/UtilsWidget.h"
+#include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/WidgetSelection.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapPictures.h"
+#include "mapview/Messwerkzeug.h"
+#include "mapview/SnapShot.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QString World = QStringLiteral("900100_004_01_01");
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+PsdLayerInfoQt *entry(const QStringList &layers, bool visible)
+{
+    auto *e = new PsdLayerInfoQt;
+    e->layers = layers;
+    e->visible = visible;
+    return e;
+}
+
+} // namespace
+
+class tst_LegendPanels : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRSkinManager *window() const { return produkt()->skinManager(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+    LegendeManager2 *legend() const { return view()->legendeManager(); }
+    ZRTabMenu *menu() const { return window()->tabMenu(); }
+    EbenenPage *layers() const { return menu()->ebenenPage(); }
+
+    bool settle()
+    {
+        ViewScene2 *s = view()->scene();
+        for (int i = 0; i < 600; ++i) {
+            view()->view()->viewport()->update();
+            QTest::qWait(10);
+            if (s->isLoaded() && !s->hasPendingTiles()
+                && !s->isSceneTimerActive(ViewScene2::UpdateTimer))
+                return true;
+        }
+        return false;
+    }
+
+    bool openMap(const QString &id)
+    {
+        control()->slotChangeMapView(id);
+        for (int i = 0; i < 3000 && (!view()->map() || view()->map()->mapId() != id); ++i)
+            QTest::qWait(10);
+        return view()->map() && view()->map()->mapId() == id && settle();
+    }
+
+    Ebenenansicht *rowNamed(const QString &name) const
+    {
+        for (Ebenenansicht *r : layers()->rows())
+            if (r->layer() && r->layer()->name == name)
+                return r;
+        return nullptr;
+    }
+
+    const PsdLayerInfoQt *legendEntry(const QString &text) const
+    {
+        for (const PsdLayerInfoQt *e : *legend()->allEntries())
+            if (e->text == text)
+                return e;
+        return nullptr;
+    }
+
+    void shoot(const QString &name)
+    {
+        QTest::qWait(300);
+        const QPixmap shot = window()->screen()->grabWindow(0);
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));
+    }
+
+    void showPanel()
+    {
+        menu()->show();
+        menu()->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(menu()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(openMap(Germany));
+        showPanel();
+    }
+
+    // The visibility rule of the legend: "Alle", shown ids, empty ids keep their state.
+    void visibilityRule_data()
+    {
+        QTest::addColumn<QStringList>("entryLayers");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("Alle shows all")
+            << QStringList {"03_K"} << false << QStringList {"Alle", "x"} << true;
+        QTest::newRow("shown id") << QStringList {"02_K", "03_K"} << false << QStringList {"03_K"}
+                                  << true;
+        QTest::newRow("no id shown")
+            << QStringList {"02_K"} << true << QStringList {"03_K"} << false;
+        QTest::newRow("empty id keeps on")
+            << QStringList {""} << true << QStringList {"03_K"} << true;
+        QTest::newRow("empty id keeps off")
+            << QStringList {""} << false << QStringList {"03_K"} << false;
+        QTest::newRow("case counts")
+            << QStringList {"03_k"} << true << QStringList {"03_K"} << false;
+        QTest::newRow("empty list changes nothing")
+            << QStringList {"02_K"} << true << QStringList() << true;
+    }
+
+    void visibilityRule()
+    {
+        QFETCH(QStringList, entryLayers);
+        QFETCH(bool, before);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, after);
+        QList<PsdLayerInfoQt *> list {entry(entryLayers, before)};
+        LegendeManager2::updateVisibility(&list, shown);
+        QCOMPARE(list.first()->visible, after);
+        qDeleteAll(list);
+        LegendeManager2::updateVisibility(nullptr, shown);
+    }
+
+    void sampleLegendFillsPagesAndCards()
+    {
+        QVERIFY(legend()->legendEntries() && !legend()->legendEntries()->isEmpty());
+        QCOMPARE(legend()->graphicEntries()->size(), 2);
+        QCOMPARE(legend()->measureEntries()->size(), 1);
+        QVERIFY(legend()->hasVisibleEntries(1));
+        QVERIFY(legend()->hasVisibleEntries(2));
+        LegendePage *page0 = window()->legendePage(0);
+        QCOMPARE(page0->rows().size(), legend()->allEntries()->size());
+        QCOMPARE(page0->rows().value(2)->objectName(), QStringLiteral("legende_2"));
+        QCOMPARE(page0->rowLayout()->itemAt(page0->rowLayout()->count() - 1)->spacerItem(),
+            page0->bottomSpacer());
+        QCOMPARE(window()->legendePage(1)->rows().size(), 2);
+        QVERIFY(menu()->tabButton(1)->isEnabled());
+        QVERIFY(menu()->tabButton(2)->isEnabled());
+        QVERIFY(menu()->externButton()->isEnabled());
+        QCOMPARE(LegendeManager2::activeMeasuringTool(), view()->measuringTool());
+    }
+
+    // The layer page sends the names of its rows; all on is "Alle", all off "Stumme Karte".
+    void layerNamesFollowTheBoxes()
+    {
+        menu()->tabButton(0)->click();
+        Ebenenansicht *rivers = rowNamed(QStringLiteral("Flüsse"));
+        QVERIFY(rivers);
+        QVERIFY(layers()->partCount() >= 2);
+        layers()->button(EbenenPage::AllContent)->setChecked(true);
+        layers()->slotClickedItem(EbenenPage::AllContent);
+        QCOMPARE(layers()->layerNames(), QStringList {"Alle"});
+
+        layers()->button(EbenenPage::AllMapParts)->setChecked(false);
+        layers()->slotClickedItem(EbenenPage::AllMapParts);
+        layers()->button(EbenenPage::AllLabels)->setChecked(false);
+        layers()->slotClickedItem(EbenenPage::AllLabels);
+        QCOMPARE(layers()->layerNames(), QStringList {"Stumme Karte"});
+        QVERIFY(!layers()->button(EbenenPage::AllContent)->isChecked());
+
+        layers()->button(EbenenPage::AllContent)->click();
+        QCOMPARE(layers()->layerNames(), QStringList {"Alle"});
+        QVERIFY(layers()->button(EbenenPage::AllMapParts)->isChecked());
+        QVERIFY(layers()->button(EbenenPage::AllLabels)->isChecked());
+    }
+
+    // Unticking the rivers hides them on the map, in the legend and on the measuring card.
+    void riversOffHidesTheirLegend()
+    {
+        QVERIFY(settle());
+        shoot(QStringLiteral("legend-layers.png"));
+        Ebenenansicht *rivers = rowNamed(QStringLiteral("Flüsse"));
+        rivers->button(0)->click();
+        const QStringList names = layers()->layerNames();
+        QVERIFY(!names.contains(QStringLiteral("Flüsse")));
+        QVERIFY(names.contains(QStringLiteral("Grenzen und Städte")));
+        QVERIFY(!layers()->button(EbenenPage::AllMapParts)->isChecked());
+        QTRY_VERIFY(!legendEntry(QStringLiteral("Fluss"))->visible);
+        QVERIFY(legendEntry(QStringLiteral("Staatsgrenze"))->visible);
+        QVERIFY(!legend()->measureEntries()->first()->visible);
+        for (const PsdLayerInfoQt *e : *legend()->graphicEntries())
+            QVERIFY(e->visible);
+        QVERIFY(settle());
+        shoot(QStringLiteral("legend-norivers-map.png"));
+        menu()->tabButton(1)->click();
+        QCOMPARE(menu()->stackedWidget()->currentIndex(), 1);
+        QTest::qWait(200);
+        shoot(QStringLiteral("legend-norivers-legend.png"));
+        QVERIFY(!window()
+                     ->legendePage(0)
+                     ->rows()
+                     .value(legend()->allEntries()->indexOf(
+                         const_cast<PsdLayerInfoQt *>(legendEntry("Fluss"))))
+                     ->isVisible());
+        rivers->button(0)->click();
+        QTRY_VERIFY(legendEntry(QStringLiteral("Fluss"))->visible);
+    }
+
+    void saveAndLoadChoice()
+    {
+        menu()->tabButton(0)->click();
+        Ebenenansicht *rivers = rowNamed(QStringLiteral("Flüsse"));
+        QVERIFY(!layers()->button(EbenenPage::LoadChoice)->isEnabled());
+        rivers->button(0)->click();
+        layers()->button(EbenenPage::SaveChoice)->click();
+        QVERIFY(layers()->button(EbenenPage::LoadChoice)->isEnabled());
+        rivers->button(0)->click();
+        QVERIFY(rivers->isChecked(0));
+        layers()->button(EbenenPage::LoadChoice)->click();
+        QVERIFY(!rivers->isChecked(0));
+        QVERIFY(!layers()->layerNames().contains(QStringLiteral("Flüsse")));
+        layers()->button(EbenenPage::AllContent)->setChecked(true);
+        layers()->slotClickedItem(EbenenPage::AllContent);
+    }
+
+    // A legend without visible entries leaves the page unchanged and the image null; one
+    // with entries renders to an image.
+    void legendImages()
+    {
+        QImage image;
+        QVERIFY(legend()->renderImage(&image));
+        QVERIFY(!image.isNull());
+        LegendeManager2 empty;
+        QImage none;
+        QVERIFY(empty.renderImage(&none));
+        QVERIFY(none.isNull());
+        QCOMPARE(empty.pictureSize(), QSize(-1, -1));
+        QVERIFY(!empty.hasVisibleEntries(1));
+        QVERIFY(!empty.allEntries());
+    }
+
+    void enlargement()
+    {
+        legend()->pagesDirty = false;
+        legend()->setEnlarged(true);
+        for (int i = 0; i < 2; ++i) {
+            LegendePage *page = window()->legendePage(i);
+            QVERIFY(page->resizeButton()->isChecked());
+            QCOMPARE(page->resizeButton()->text(), QStringLiteral("Legende verkleinern"));
+            QCOMPARE(page->factor(), 2.0);
+        }
+        QVERIFY(legend()->pagesDirty);
+        QVERIFY(legend()->isEnlarged());
+        menu()->tabButton(1)->click();
+        QVERIFY(!legend()->pagesDirty);
+        QCOMPARE(window()->legendePage(0)->rows().first()->factor, 2.0);
+        legend()->setEnlarged(false);
+        QCOMPARE(window()->legendePage(1)->factor(), 1.0);
+        menu()->tabButton(1)->click();
+    }
+
+    // Switching tabs and back keeps each tab's size while the map stays.
+    void tabSizesAreRemembered()
+    {
+        menu()->tabButton(0)->click();
+        menu()->resize(menu()->width(), 500);
+        const int layersHeight = menu()->height();
+        menu()->tabButton(2)->click();
+        menu()->resize(menu()->width(), 300);
+        menu()->tabButton(0)->click();
+        QCOMPARE(menu()->height(), layersHeight);
+        menu()->tabButton(2)->click();
+        QCOMPARE(menu()->height(), 300);
+        menu()->tabButton(0)->click();
+    }
+
+    void detachAndReturnTheLegend()
+    {
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        QVERIFY(detached->isDetached());
+        QCOMPARE(detached->stackedWidget()->count(), 2);
+        QCOMPARE(menu()->stackedWidget()->count(), 1);
+        QVERIFY(!menu()->tabButton(1)->isVisible());
+        QCOMPARE(detached->currentPageIndex(), 0);
+        detached->raise();
+        shoot(QStringLiteral("legend-detached.png"));
+
+        detached->slotClickedItem(ZRLegendeWidget::Close);
+        QTRY_VERIFY(!detached->isVisible());
+        QVERIFY(!detached->isDetached());
+        QCOMPARE(menu()->stackedWidget()->count(), 3);
+        QVERIFY(menu()->tabButton(1)->isVisible());
+        QCOMPARE(menu()->currentTab(), 0);
+        menu()->tabButton(1)->click();
+        shoot(QStringLiteral("legend-tab.png"));
+    }
+
+    // A map without legend leaves only the layers tab.
+    void mapWithoutGraphicsOrLegend()
+    {
+        QVERIFY(openMap(World));
+        QVERIFY(legend()->graphicEntries()->isEmpty());
+        QVERIFY(!menu()->tabButton(2)->isEnabled());
+        QVERIFY(menu()->tabButton(1)->isEnabled());
+        QVERIFY(openMap(Germany));
+        QVERIFY(menu()->tabButton(2)->isEnabled());
+    }
+
+    void snapshotFrameIsAFifth()
+    {
+        SnapShot *snap = window()->utilsWidget()->snapShot();
+        SnapShotFrameItem *frame = snap->showFrame();
+        QVERIFY(frame);
+        const QRectF scene = view()->scene()->sceneRect();
+        QCOMPARE(qRound(frame->frame().width()), qRound(scene.width() / 5));
+        QCOMPARE(qRound(frame->frame().height()), qRound(scene.height() / 5));
+        snap->slotClickedItem(SnapShot::RemoveFrame);
+        QVERIFY(!snap->frameItem());
+    }
+
+    // The whole area: legend at the left, logo at the bottom right, caption at the top left.
+    void wholeAreaPicture()
+    {
+        QVERIFY(settle());
+        const QImage plain = composeAreaPicture(false);
+        QVERIFY(!plain.isNull());
+        const QImage picture = composeAreaPicture(true);
+        QImage legendImage;
+        legend()->renderImage(&legendImage);
+        QCOMPARE(picture.width(), plain.width() + legendImage.width());
+        QCOMPARE(picture.height(), plain.height());
+        const QString path = QStringLiteral(BUILD_DIR "/tests/area.png");
+        QVERIFY(window()->utilsWidget()->snapShot()->saveImage(path, &picture));
+        QCOMPARE(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), path}), 0);
+        // The caption box starts right of the legend and is white behind black text.
+        QCOMPARE(picture.pixelColor(legendImage.width() + 1, 1), QColor(Qt::white));
+        const QStringList lines = captionLines(view()->map()->title());
+        QCOMPARE(lines.at(1), QStringLiteral("\"%1\"").arg(view()->map()->title()));
+        // The logo's bottom right corner is 20 pixels from the right edge, on the bottom.
+        const QPixmap logo = produkt()->iconStore()->pixmap(0);
+        QVERIFY(!logo.isNull());
+        QImage white(400, 300, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(drawLogo(&white, QPoint(20, 0)));
+        const QRect logoRect(
+            400 - 20 - logo.width(), 300 - logo.height(), logo.width(), logo.height());
+        bool inside = false;
+        bool outside = false;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                (logoRect.contains(x, y) ? inside : outside)
+                    |= white.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inside);
+        QVERIFY(!outside);
+        QImage none;
+        QVERIFY(!drawLogo(&none, QPoint()));
+        QVERIFY(!drawCaption(&none, QString(), 0));
+    }
+
+    void pagePadding_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("padded");
+        QTest::newRow("one digit") << "5"
+                                   << "005";
+        QTest::newRow("two digits") << "42"
+                                    << "042";
+        QTest::newRow("three digits") << "123"
+                                      << "123";
+        QTest::newRow("no number") << "Rhein"
+                                   << "";
+    }
+
+    void pagePadding()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, padded);
+        QCOMPARE(ZRSkinManager::paddedPageNumber(typed), padded);
+    }
+
+    void unknownPageIsReported()
+    {
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        QVERIFY(window()->openPage(QStringLiteral("7")).isEmpty());
+        QCOMPARE(ok.count, 1);
+        QCOMPARE(ok.text, QStringLiteral("Die Seite 7 ist nicht vorhanden."));
+        window()->runSearch(QString());
+        QCOMPARE(ok.count, 2);
+        QVERIFY(ok.text.contains(QStringLiteral("Suchbegriff")));
+    }
+
+    // The toggle hides every panel and ticks nothing; twice brings all back.
+    void chooserToggleTwice()
+    {
+        WidgetSelection *chooser = window()->widgetSelection();
+        QAbstractButton *toggle = chooser->buttonGroup()->button(6);
+        toggle->click();
+        for (int id = 0; id < 5; ++id)
+            QVERIFY(!chooser->buttonGroup()->button(id)->isChecked());
+        QVERIFY(menu()->isHidden());
+        QCOMPARE(toggle->text(), QStringLiteral("Alle einblenden"));
+        toggle->click();
+        for (int id = 0; id < 5; ++id)
+            QVERIFY(chooser->buttonGroup()->button(id)->isChecked());
+        QCOMPARE(toggle->text(), QStringLiteral("Alle ausblenden"));
+        QVERIFY(menu()->isVisible());
+        QVERIFY(window()->utilsWidget()->isVisible());
+    }
+
+    // A dragged panel stays where it is unless the placement is forced.
+    void defaultPlacement()
+    {
+        window()->arrangePanels(true);
+        const QPoint placed = menu()->pos();
+        QVERIFY(menu()->x() > window()->utilsWidget()->x());
+        menu()->move(placed + QPoint(40, 30));
+        QVERIFY(!menu()->wasMoved());
+        window()->arrangePanels(false);
+        QCOMPARE(menu()->pos(), placed);
+    }
+
+    // Legend and caption follow the member the slider shows.
+    void sliderLegendMembers_data()
+    {
+        QTest::addColumn<int>("blendBefore");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<int>("blendAfter");
+        QTest::newRow("same, value 0") << 1 << 1 << 0 << 0 << 0;
+        QTest::newRow("same, partial") << 1 << 1 << 40 << 1 << 1;
+        QTest::newRow("other, partial") << 0 << 2 << 60 << 1 << 0;
+        QTest::newRow("other, full") << 0 << 2 << 100 << 2 << 2;
+        QTest::newRow("other, beyond") << 0 << 2 << 130 << 2 << 0;
+        QTest::newRow("member -1") << 1 << 0 << 50 << -1 << 1;
+    }
+
+    void sliderLegendMembers()
+    {
+        QFETCH(int, blendBefore);
+        QFETCH(int, index);
+        QFETCH(int, value);
+        QFETCH(int, member);
+        QFETCH(int, blendAfter);
+        const QString blend = QStringLiteral("900100_030_01_01");
+        if (view()->map()->mapId() != blend)
+            QVERIFY(openMap(blend));
+        QVERIFY(view()->map()->isBlendable());
+        const QString before = legend()->legendId();
+        window()->blendIndex = blendBefore;
+        window()->slotIndexValueChanged(index, value);
+        QCOMPARE(view()->currentBlendMember, member);
+        QCOMPARE(window()->blendIndex, blendAfter);
+        if (member >= 0)
+            QCOMPARE(legend()->legendId(), view()->map()->blendMapId(member));
+        else
+            QCOMPARE(legend()->legendId(), before);
+    }
+
+    // The "Signaturen" panel: a picked symbol becomes the stamp of the drawing tools.
+    void economySymbolArmsTheStamp()
+    {
+        QVERIFY(openMap(Germany));
+        const QString xml = root->filePath("zricon.xml");
+        const QString fc = root->filePath("zricon.fc");
+        using economytest::block;
+        QVERIFY(economytest::write(xml, fc,
+            {{"Industrie",
+                 {{"Stahl", block(40, 30, QRect(10, 5, 20, 20)), 5},
+                     {"Chemie", block(30, 30, QRect(2, 2, 26, 26), Qt::darkBlue), 6}}},
+                {"Items", {{"Stadt", block(8, 8, QRect(0, 0, 8, 8)), 1}}},
+                {"Energie", {{"Kohle", block(20, 20, QRect(0, 0, 20, 20), Qt::black), 7}}}}));
+        WirtschaftManager *manager = window()->wirtschaftManager();
+        manager->loadSignatures(xml, fc);
+        WirtschaftTabMenu *panel = window()->wirtschaftTabMenu();
+        QCOMPARE(panel->comboBox()->count(), 2);
+        // "Items" sits between the groups: the second chooser entry still shows "Energie".
+        panel->comboBox()->setCurrentIndex(1);
+        panel->slotComboxboxActivated(1);
+        QCOMPARE(panel->currentPage()->objectName(), QStringLiteral("page_item2"));
+        QCOMPARE(panel->currentPage()->rows().size(), 1);
+        panel->selectGroup(0);
+        window()->utilsWidget()->triggerTool(UtilsWidget::Flag);
+        QTRY_VERIFY(panel->isVisible());
+        panel->raise();
+        shoot(QStringLiteral("legend-signaturen.png"));
+        LegendePage *page = panel->currentPage();
+        QVERIFY(page);
+        Legendeansicht *row = page->rows().value(0);
+        QVERIFY(row);
+        QTest::mouseClick(row->findChild<QWidget *>(QStringLiteral("icon")), Qt::LeftButton);
+        QCOMPARE(view()->drawingController()->paintMode(), 16);
+        QCOMPARE(manager->anchorX(), 0.45);
+        QCOMPARE(manager->stampPixmap().width(), 10);
+        window()->utilsWidget()->triggerTool(UtilsWidget::Pointer);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void findChildWidgetFindsTheLayerPage()
+    {
+        QCOMPARE(findChildWidget(menu(), QStringLiteral("pageEbenen")), layers());
+        QVERIFY(!findChildWidget(menu(), QStringLiteral("nichtda")));
+        QVERIFY(!findChildWidget(nullptr, QStringLiteral("pageEbenen")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_LegendPanels>(argc, argv);
+}
+
+#include "tst_legendpanels.moc"

@@ -1,0 +1,413 @@
+// Scene documents and the scene list in the program on a copy of the sample edition: the
+// written document against xmllint and pngcheck, the round trip of map, zoom and layers, the
+// header and map-id readers on hand-made documents, the overwrite question, the list kept
+// over a restart, and a failed write that keeps the old file.
+#include "../../FileSizeLimit.h"
+#include "../drawing/DrawingTestTools.h"
+#include "../mapview/ProgramTestMain.h"
+
+#include "catalogue/Map.h"
+#include "catalogue/Szene.h"
+#include "core/ZRProdukt.h"
+#include "drawing/UtilsWidget.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/ZRSzeneInputWidget.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/SnapShot.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QDomDocument>
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+const QString World = QStringLiteral("900100_004_01_01");
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+int run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments);
+}
+
+QDomElement mapInfoOf(const QString &path)
+{
+    QDomDocument document;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return {};
+    return document.elementsByTagName(QStringLiteral("mapInfo")).item(0).toElement();
+}
+
+} // namespace
+
+class tst_Szene : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    Szene *szene() const { return produkt()->szene(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+    QString folder() const { return Szene::userSzeneFolder(); }
+
+    bool openMap(const QString &id)
+    {
+        control()->slotChangeMapView(id);
+        for (int i = 0; i < 3000 && (!view()->map() || view()->map()->mapId() != id); ++i)
+            QTest::qWait(10);
+        QTest::qWait(200);
+        return view()->map() && view()->map()->mapId() == id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(openMap(Germany));
+    }
+
+    // The document as a whole: well-formed, "zr" root with the edition, header elements and
+    // a Base64 PNG preview that real tools accept.
+    void writtenDocumentPassesTools()
+    {
+        SzeneInfo *info = szene()->szeneInfo();
+        info->titel = QStringLiteral("Flüsse <&> Seen");
+        info->description = QStringLiteral("Zeile 1\nZeile 2");
+        QPixmap preview(256, 180);
+        preview.fill(Qt::darkCyan);
+        produkt()->skinManager()->utilsWidget()->snapShot()->thumbnail = preview;
+        szene()->setWithPreview(true);
+        const QString path = folder() + QStringLiteral("/kopf.zr");
+        QVERIFY(szene()->writeSzene(path));
+
+        QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
+        const QByteArray text = readAll(path);
+        QVERIFY(text.startsWith("<?xml version=\"1.0\" ?>\n<zr "));
+        QDomDocument document;
+        QVERIFY(document.setContent(text));
+        const QDomElement top = document.documentElement();
+        QCOMPARE(top.tagName(), QStringLiteral("zr"));
+        QCOMPARE(top.attribute("produkt"), produkt()->produktId());
+        QVERIFY(!top.attribute("version").isEmpty());
+        const QDomElement scene = top.firstChildElement("scene");
+        QStringList order;
+        for (QDomElement e = scene.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            order << e.tagName() + e.attribute("id");
+        QCOMPARE(
+            order, QStringList({"titel", "description", "preview", "managermap", "managerpaint"}));
+
+        const QByteArray png = QByteArray::fromBase64(
+            scene.firstChildElement("preview").attribute("source").toLatin1());
+        const QString pngPath = root->filePath("preview.png");
+        writeText(pngPath, png);
+        QCOMPARE(run(QStringLiteral("pngcheck"), {QStringLiteral("-q"), pngPath}), 0);
+
+        SzeneInfo *read = szene()->readSzeneInfo(path);
+        QVERIFY(read);
+        QCOMPARE(read->titel, QStringLiteral("Flüsse <&> Seen"));
+        QCOMPARE(read->description, QStringLiteral("Zeile 1\nZeile 2"));
+        QCOMPARE(read->preview.size(), QSize(256, 180));
+        QCOMPARE(read->sceneCount, 1);
+        SzeneMapIds ids;
+        Szene::readSzeneMapIds(path, &ids);
+        QCOMPARE(ids.mapIds, QStringList {Germany});
+        QCOMPARE(ids.produkt, produkt()->produktId());
+    }
+
+    void emptyHeaderIsLeftOut()
+    {
+        SzeneInfo *info = szene()->szeneInfo();
+        info->clear();
+        info->titel = QStringLiteral("   ");
+        produkt()->skinManager()->utilsWidget()->snapShot()->thumbnail = QPixmap();
+        szene()->setWithPreview(true);
+        const QString path = folder() + QStringLiteral("/leer.zr");
+        QVERIFY(szene()->writeSzene(path));
+        QDomDocument document;
+        QVERIFY(document.setContent(readAll(path)));
+        const QDomElement scene = document.documentElement().firstChildElement("scene");
+        // A title of blanks is written (the DOM reader drops blank-only text, so look at the file).
+        QVERIFY(readAll(path).contains("<titel>   </titel>"));
+        QVERIFY(!scene.firstChildElement("titel").isNull());
+        QVERIFY(scene.firstChildElement("description").isNull());
+        QCOMPARE(scene.firstChildElement("preview").attribute("source"), QString());
+        QVERIFY(szene()->readSzeneInfo(path)->preview.isNull());
+    }
+
+    // Map, zoom and layers come back from the document.
+    void sceneRoundTripsTheView()
+    {
+        QVERIFY(openMap(Germany));
+        const QString path = folder() + QStringLiteral("/rund.zr");
+        szene()->setWithPreview(false);
+        QVERIFY(szene()->writeSzene(path));
+        const QDomElement before = mapInfoOf(path);
+        QVERIFY(!before.isNull());
+
+        QVERIFY(openMap(World));
+        QVERIFY(szene()->selectSzene(path, false));
+        QVERIFY(szene()->viewApplied());
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 20000);
+        QTest::qWait(300);
+        const QString again = root->filePath("again.zr");
+        QVERIFY(szene()->writeSzene(again));
+        const QDomElement after = mapInfoOf(again);
+        QCOMPARE(after.attribute("mapId"), Germany);
+        const QDomNamedNodeMap a = before.attributes();
+        for (int i = 0; i < a.count(); ++i) {
+            const QString name = a.item(i).nodeName();
+            QCOMPARE(name + "=" + after.attribute(name), name + "=" + a.item(i).nodeValue());
+        }
+    }
+
+    // A split scene with the blend map comes back with both maps and its layout.
+    void splitSceneRoundTrip()
+    {
+        const QString blend = QStringLiteral("900100_030_01_01");
+        const QString path = folder() + QStringLiteral("/geteilt.zr");
+        writeText(path,
+            "<?xml version=\"1.0\" ?>\n<zr produkt=\"900100\"><scene>"
+            "<manager id=\"map\" layout=\"horizontal\" s0=\"500\" s1=\"500\">"
+            "<view active=\"1\" id=\"0\"><mapInfo mapId=\""
+                + blend.toLatin1()
+                + "\"><view rel=\"1\" zoom=\"0.3\" x1=\"0.5\" y1=\"0.5\" colored=\"0\"/>"
+                  "<variante step=\"135\"/></mapInfo></view>"
+                  "<view active=\"0\" id=\"1\"><mapInfo mapId=\""
+                + Germany.toLatin1()
+                + "\"/></view></manager><manager id=\"paint\"><info id=\"0\"/><info "
+                  "id=\"1\"/></manager></scene></zr>\n");
+        QVERIFY(szene()->selectSzene(path, false));
+        ZRSkinManager *window = produkt()->skinManager();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isNormalViewPage(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(control()->viewTwo() && control()->viewTwo()->map()
+                && control()->viewOne()->map()
+                && QSet<QString>(
+                       {control()->viewOne()->map()->mapId(), control()->viewTwo()->map()->mapId()})
+                    == QSet<QString>({blend, Germany}),
+            20000);
+        QTest::qWait(800);
+        const QString again = root->filePath("geteilt-again.zr");
+        QVERIFY(szene()->writeSzene(again));
+        QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), again}), 0);
+        SzeneMapIds ids;
+        Szene::readSzeneMapIds(again, &ids);
+        QCOMPARE(
+            QSet<QString>(ids.mapIds.begin(), ids.mapIds.end()), QSet<QString>({blend, Germany}));
+        QDomDocument document;
+        QVERIFY(document.setContent(readAll(again)));
+        const QDomElement manager
+            = document.documentElement().firstChildElement("scene").firstChildElement("manager");
+        QCOMPARE(manager.attribute("layout"), QStringLiteral("horizontal"));
+        window->slotToolbarClicked(Toolbar::RemoveMap);
+        QTRY_VERIFY(window->isNormalViewPage());
+    }
+
+    void headerAndMapIdEdgeCases_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("ids");
+        const QByteArray view0 = "<view><mapInfo mapId=\"A\"/></view>";
+        QTest::newRow("no scene child")
+            << QByteArray("<zr produkt=\"1\"><manager id=\"map\">" + view0 + "</manager></zr>")
+            << QString() << 0 << QStringList {"A"};
+        QTest::newRow("two scenes") << QByteArray("<zr><scene><titel>T</titel><manager "
+                                                  "id=\"map\">"
+            + view0 + "</manager></scene><scene/></zr>")
+                                    << QStringLiteral("T") << 2 << QStringList {"A"};
+        QTest::newRow("view without map id empties") << QByteArray("<zr><scene><manager id=\"map\">"
+            + view0 + "<view><mapInfo/></view></manager></scene></zr>")
+                                                     << QString() << 1 << QStringList();
+        QTest::newRow("view without child empties") << QByteArray(
+            "<zr><scene><manager id=\"map\">" + view0 + "<view/></manager></scene></zr>")
+                                                    << QString() << 1 << QStringList();
+        QTest::newRow("paint manager gives none")
+            << QByteArray("<zr><scene><manager id=\"paint\">" + view0 + "</manager></scene></zr>")
+            << QString() << 1 << QStringList();
+        QTest::newRow("first child taken whatever its name")
+            << QByteArray("<zr><scene><manager id=\"map\"><view><x mapId=\"B\"/><mapInfo "
+                          "mapId=\"C\"/></view></manager></scene></zr>")
+            << QString() << 1 << QStringList {"B"};
+    }
+
+    void headerAndMapIdEdgeCases()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, titel);
+        QFETCH(int, count);
+        QFETCH(QStringList, ids);
+        const QString path = root->filePath("edge.zr");
+        writeText(path, text);
+        SzeneInfo *info = szene()->readSzeneInfo(path);
+        QVERIFY(info);
+        QCOMPARE(info->titel, titel);
+        QCOMPARE(info->sceneCount, count);
+        QVERIFY(info->preview.isNull());
+        SzeneMapIds record;
+        record.mapIds = QStringList {"old"};
+        Szene::readSzeneMapIds(path, &record);
+        QCOMPARE(record.mapIds, ids);
+        QCOMPARE(Szene::szeneMapIds(path), ids);
+    }
+
+    void brokenDocuments()
+    {
+        const QString broken = root->filePath("broken.zr");
+        writeText(broken, "<zr><scene>");
+        QVERIFY(!szene()->readSzeneInfo(broken));
+        QVERIFY(!szene()->readSzeneInfo(root->filePath("missing.zr")));
+        SzeneMapIds record;
+        record.mapIds = QStringList {"kept"};
+        Szene::readSzeneMapIds(broken, &record);
+        QCOMPARE(record.mapIds, QStringList {"kept"});
+        QVERIFY(Szene::szeneMapIds(broken).isEmpty());
+
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        QVERIFY(!szene()->readSzene(broken, 0));
+        QCOMPARE(ok.count, 1);
+        QVERIFY(ok.text.contains(QStringLiteral("broken.zr")));
+        QVERIFY(!szene()->readSzene(root->filePath("missing.zr"), 0));
+        QCOMPARE(ok.count, 1);
+    }
+
+    void namesAndPaths()
+    {
+        const QString base = QDir::toNativeSeparators(folder()) + QDir::separator();
+        QCOMPARE(szene()->szenePath(QStringLiteral("Flüsse")), base + QStringLiteral("Flüsse.zr"));
+        QCOMPARE(
+            szene()->szenePath(QStringLiteral("Flüsse.ZR")), base + QStringLiteral("Flüsse.ZR"));
+        bool exists = true;
+        QVERIFY(szene()->existingSzenePath(QStringLiteral("gibtsnicht"), exists).isEmpty());
+        QVERIFY(!exists);
+    }
+
+    // The second save under one name asks; "No" keeps the old file; "letzte Szene" never asks.
+    void overwriteQuestion()
+    {
+        szene()->setWithPreview(false);
+        ZRSzeneInputWidget *form = produkt()->skinManager()->szeneInputWidget();
+        form->setTitle(QStringLiteral("erste"));
+        szene()->saveSzene(QStringLiteral("doppelt"));
+        const QString path = szene()->szenePath(QStringLiteral("doppelt"));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(szene()->szeneList().contains(path));
+        const QByteArray first = readAll(path);
+
+        form->setTitle(QStringLiteral("zweite"));
+        {
+            drawingtest::BoxAnswer no(QMessageBox::No);
+            szene()->saveSzene(QStringLiteral("doppelt"));
+            QCOMPARE(no.count, 1);
+            QVERIFY(no.text.contains(QStringLiteral("\"doppelt\"")));
+        }
+        QCOMPARE(readAll(path), first);
+        {
+            drawingtest::BoxAnswer yes(QMessageBox::Yes);
+            szene()->saveSzene(QStringLiteral("doppelt"));
+            QCOMPARE(yes.count, 1);
+        }
+        QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("zweite"));
+        QCOMPARE(szene()->szeneList().count(path), 1);
+
+        drawingtest::BoxAnswer none(QMessageBox::No);
+        szene()->saveSzene(QStringLiteral("letzte Szene"));
+        szene()->saveSzene(QStringLiteral("letzte Szene"));
+        QCOMPARE(none.count, 0);
+        form->setTitle(QString());
+    }
+
+    void previewSaveWaitsForTheSnapshot()
+    {
+        szene()->setWithPreview(true);
+        produkt()->skinManager()->utilsWidget()->snapShot()->thumbnail = QPixmap();
+        szene()->saveSzene(QStringLiteral("mitbild"));
+        const QString path = szene()->szenePath(QStringLiteral("mitbild"));
+        QVERIFY(!QFileInfo::exists(path));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3000);
+        QVERIFY(!szene()->readSzeneInfo(path)->preview.isNull());
+        szene()->setWithPreview(false);
+    }
+
+    // The list comes back after a restart without files that are gone.
+    void listSurvivesRestart()
+    {
+        szene()->saveSzene(QStringLiteral("bleibt"));
+        szene()->saveSzene(QStringLiteral("geht"));
+        const QString stays = szene()->szenePath(QStringLiteral("bleibt"));
+        const QString goes = szene()->szenePath(QStringLiteral("geht"));
+        szene()->saveDirs();
+        QVERIFY(QFile::remove(goes));
+        Szene restarted;
+        restarted.loadDirs();
+        QVERIFY(restarted.szeneList().contains(stays));
+        QVERIFY(!restarted.szeneList().contains(goes));
+
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        QVERIFY(!szene()->selectSzene(goes, false));
+        QCOMPARE(ok.count, 1);
+        QVERIFY(!szene()->szeneList().contains(goes));
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        szene()->setWithPreview(false);
+        const QString path = folder() + QStringLiteral("/voll.zr");
+        QVERIFY(szene()->writeSzene(path));
+        const QByteArray old = readAll(path);
+        QVERIFY(old.size() > 64);
+        drawingtest::BoxAnswer ok(QMessageBox::Ok);
+        {
+            testtools::FileSizeLimit full(32);
+            QVERIFY(full.active());
+            QVERIFY(!szene()->writeSzene(path));
+        }
+        QTRY_COMPARE(ok.count, 1);
+        QVERIFY(ok.text.contains(QStringLiteral("voll.zr")));
+        QCOMPARE(readAll(path), old);
+    }
+
+    void starterSceneGoesToPublisherFolder()
+    {
+        szene()->saveStarterSzene(Germany);
+        const QString path = QDir::toNativeSeparators(Szene::publisherSzeneFolder()
+            + QStringLiteral("/S_") + Germany + QStringLiteral(".zr"));
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!szene()->szeneList().contains(path));
+        QVERIFY(szene()->readSzeneInfo(path)->titel.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_Szene>(argc, argv);
+}
+
+#include "tst_szene.moc"
