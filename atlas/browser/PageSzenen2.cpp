@@ -2,6 +2,8 @@
 
 #include "browser/BrowserContext.h"
 #include "browser/SzenenDetailsWidget.h"
+#include "browser/UbersichtenWidget2.h"
+#include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
@@ -137,6 +139,8 @@ void PageSzenen2::addSzenenItems(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     ZRApplication *a = browser::application();
     const double half = a ? a->halfScale() : 0.5;
+    ZRProdukt *p = browser::produkt();
+    Szene *szene = p ? p->szene() : nullptr;
     for (const QFileInfo &entry : entries) {
         QTreeWidgetItem *item = nullptr;
         // Links are not followed: a link back up the tree would never end.
@@ -144,10 +148,12 @@ void PageSzenen2::addSzenenItems(
             continue;
         if (entry.isFile() && entry.suffix() == suffix) {
             item = new QTreeWidgetItem;
-            // The header's title and edition come with the scene reader; until then the
-            // file name and the neutral icon serve.
-            const QString iconName = QStringLiteral("neutral");
-            item->setText(0, entry.completeBaseName().normalized(QString::NormalizationForm_C));
+            // A header that does not read gives the file name and the neutral icon.
+            SzeneInfo *info = szene ? szene->readSzeneInfo(entry.filePath()) : nullptr;
+            const QString iconName = info ? info->produkt : QStringLiteral("neutral");
+            const QString title = info ? info->titel : QString();
+            item->setText(0, (title.isEmpty() ? entry.completeBaseName() : title)
+                                 .normalized(QString::NormalizationForm_C));
             const QString iconFile = QDir::toNativeSeparators(PlattformFileStructure::themeFolder(0)
                 + "/" + iconName + "/szeneicon" + iconName + ".png");
             QPixmap icon;
@@ -182,7 +188,25 @@ void PageSzenen2::addSzenenItems(
     }
 }
 
-bool PageSzenen2::loadSzeneChecked(
+bool PageSzenen2::loadSzene(const QString &path, bool)
+{
+    SzeneMapIds record;
+    Szene::readSzeneMapIds(path, &record);
+    const LoadCheck check = loadSzeneChecked(path, record.produkt, record.mapIds);
+    if (check != OpenNow)
+        return check == Later;
+    ZRProdukt *p = browser::produkt();
+    ZRViewControl *control = p->viewControl();
+    control->askBeforeReplacing = false;
+    const bool opened = p->szene()->selectSzene(path, false);
+    if (opened)
+        if (auto *overview = qobject_cast<ZRUbersichtenWidget2 *>(window()))
+            overview->slotClose();
+    control->askBeforeReplacing = true;
+    return opened;
+}
+
+PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
     const QString &path, const QString &givenProduct, const QStringList &mapIds)
 {
     const QString product = givenProduct.isEmpty() ? QLatin1String(kDefaultEdition) : givenProduct;
@@ -190,15 +214,15 @@ bool PageSzenen2::loadSzeneChecked(
     MessageWidget *box = browser::messages();
     ZRApplication *a = browser::application();
     if (!p || !box || !a)
-        return false;
+        return Refused;
     if (product != p->produktId()) {
         const int answer = box->question(browser::topWidget(), tr("Achtung"),
             tr("Die zu ladene Szene enthält Inhalte eines anderen Atlas. Möchten Sie zu diesem "
                "Atlas wechseln?"),
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
-            return false;
-        return a->plattform()->switchAtlas(product, path);
+            return Refused;
+        return a->plattform()->switchAtlas(product, path) ? Later : Refused;
     }
     const bool quiet = path.contains(QLatin1String("letzte Szene"));
     const QString name = QFileInfo(path).completeBaseName();
@@ -207,7 +231,7 @@ bool PageSzenen2::loadSzeneChecked(
             box->information(browser::topWidget(), tr("Achtung"),
                 tr("Die Szene \"%1\" kann nicht geladen werden (%2).").arg(name).arg(reason),
                 QMessageBox::Ok);
-        return false;
+        return Refused;
     };
     if (mapIds.isEmpty())
         return refuse(1);
@@ -216,7 +240,7 @@ bool PageSzenen2::loadSzeneChecked(
         if (!maps || !maps->contains(id))
             return refuse(2);
     if (mapIds.contains(QLatin1String("default")))
-        return false;
+        return Refused;
     QStringList missing;
     for (const QString &id : mapIds)
         if (maps->isMapMissing(id))
@@ -225,7 +249,7 @@ bool PageSzenen2::loadSzeneChecked(
     if (!missing.isEmpty()) {
         control->askDownloadMissingMaps(missing);
         pendingDownloadSzene = path;
-        return false;
+        return Refused;
     }
     pendingDownloadSzene.clear();
     QStringList packed;
@@ -236,10 +260,10 @@ bool PageSzenen2::loadSzeneChecked(
         pendingSzenePath = path;
         pendingSzeneLoad = true;
         control->unpackMaps(packed);
-        return true;
+        return Later;
     }
     // Unsaved drawings: the user saves first and loads again later.
-    return !control->askSaveScene();
+    return control->askSaveScene() ? Refused : OpenNow;
 }
 
 void PageSzenen2::slotTopBarSzenenButtonClicked(int id)
@@ -263,9 +287,12 @@ void PageSzenen2::slotTopBarSzenenButtonClicked(int id)
         QDesktopServices::openUrl(QUrl::fromLocalFile(browser::userFolder(QStringLiteral("Szenen"))));
         break;
     case 2:
-    case 5731:
-        // Loading needs the scene reader, which brings the edition and the maps of a file.
+    case 5731: {
+        const QList<QTreeWidgetItem *> selected = ui->tree->selectedItems();
+        if (!selected.isEmpty())
+            loadSzene(selected.first()->data(0, SzenePathRole).toString());
         break;
+    }
     default:
         break;
     }
@@ -311,7 +338,13 @@ void PageSzenen2::slotSzeneItemClicked(QTreeWidgetItem *item, int)
         return;
     }
     const QString path = item->data(0, SzenePathRole).toString();
-    ui->szenenDetail->showSzene(path, QString(), QString(), QString(), QPixmap());
+    ZRProdukt *p = browser::produkt();
+    SzeneInfo *info = p ? p->szene()->readSzeneInfo(path) : nullptr;
+    if (info)
+        ui->szenenDetail->showSzene(
+            info->path, info->titel, info->description, info->produkt, info->preview);
+    else
+        ui->szenenDetail->clearDetails();
 }
 
 void PageSzenen2::slotSzeneItemDoubleClicked(QTreeWidgetItem *item, int)
@@ -320,6 +353,8 @@ void PageSzenen2::slotSzeneItemDoubleClicked(QTreeWidgetItem *item, int)
         return;
     if (item->data(0, SzeneFolderRole).toBool())
         ui->szenenDetail->clearDetails();
+    else
+        loadSzene(item->data(0, SzenePathRole).toString());
 }
 
 void PageSzenen2::slotSzeneItemSelectionChanged()
@@ -348,6 +383,8 @@ void PageSzenen2::slotFinishedAll()
     if (!pendingSzeneLoad)
         return;
     pendingSzeneLoad = false;
+    if (ZRProdukt *p = browser::produkt())
+        p->szene()->selectSzene(pendingSzenePath, false);
     pendingSzenePath.clear();
 }
 

@@ -24,11 +24,17 @@ public:
     explicit PageSzenen2(QWidget *parent = nullptr);
     ~PageSzenen2() override;
 
-    // The checks of a scene load once the scene's edition and map ids are known: another
-    // edition asks to switch, unknown maps refuse, missing maps ask for the download,
-    // packed maps are unpacked first. True when the scene may open now (or opens after
-    // the unpack, or the switch started).
-    bool loadSzeneChecked(const QString &path, const QString &product, const QStringList &mapIds);
+    // What the checks before opening a scene decided.
+    enum LoadCheck { Refused, OpenNow, Later };
+
+    // Opens a scene file after the checks below; true when it opened, when it opens after
+    // its maps are unpacked, or when the switch to its edition started.
+    bool loadSzene(const QString &path, bool flag = false);
+    // The checks once the scene's edition and map ids are known: another edition asks to
+    // switch (Later when the switch started), unknown maps refuse, missing maps ask for the
+    // download, packed maps are unpacked first (Later).
+    LoadCheck loadSzeneChecked(
+        const QString &path, const QString &product, const QStringList &mapIds);
     void refresh(int source = -1);
     void showSzenenDir(int source);
     void showEigeneSzenen();

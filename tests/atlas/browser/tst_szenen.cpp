@@ -6,7 +6,12 @@
 
 #include "browser/PageSzenen2.h"
 #include "browser/SzenenDetailsWidget.h"
+#include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
+#include "catalogue/Szene.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
@@ -178,20 +183,20 @@ private slots:
         QTest::addColumn<QStringList>("maps");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("result");
         QTest::newRow("same edition, installed") << "/s/a.zr" << edition << QStringList{installed}
-                                                << 0 << QString() << true;
+                                                << 0 << QString() << int(PageSzenen2::OpenNow);
         QTest::newRow("other edition, declined") << "/s/b.zr" << "900300" << QStringList{installed}
                                                  << int(QMessageBox::No)
-                                                 << "anderen Atlas" << false;
+                                                 << "anderen Atlas" << int(PageSzenen2::Refused);
         QTest::newRow("no maps") << "/s/c.zr" << edition << QStringList() << int(QMessageBox::Ok)
-                                 << "(1)" << false;
+                                 << "(1)" << int(PageSzenen2::Refused);
         QTest::newRow("unknown map") << "/s/d.zr" << edition << QStringList{"900100_099_01_01"}
-                                     << int(QMessageBox::Ok) << "(2)" << false;
+                                     << int(QMessageBox::Ok) << "(2)" << int(PageSzenen2::Refused);
         QTest::newRow("last scene without maps") << "/s/letzte Szene.zr" << edition << QStringList()
-                                                 << 0 << QString() << false;
+                                                 << 0 << QString() << int(PageSzenen2::Refused);
         QTest::newRow("default map") << "/s/e.zr" << edition << QStringList{"default"} << 0
-                                     << QString() << false;
+                                     << QString() << int(PageSzenen2::Refused);
     }
 
     void loadChecks()
@@ -201,15 +206,43 @@ private slots:
         QFETCH(QStringList, maps);
         QFETCH(int, answer);
         QFETCH(QString, message);
-        QFETCH(bool, result);
+        QFETCH(int, result);
         QString shown;
         if (answer)
             answerNextBox(QMessageBox::StandardButton(answer), &shown);
-        QCOMPARE(page->loadSzeneChecked(path, product, maps), result);
+        QCOMPARE(int(page->loadSzeneChecked(path, product, maps)), result);
         QCOMPARE(shown.isEmpty(), message.isEmpty());
         if (!message.isEmpty())
             QVERIFY2(shown.contains(message), qPrintable(shown));
         QCOMPARE(app()->produkt()->produktId(), QStringLiteral("900100"));
+    }
+
+    // Double-clicking a publisher scene opens its map in the view; its title names it in
+    // the tree.
+    void doubleClickOpensScene()
+    {
+        page->ui->btnVeltmarSzenen->click();
+        QTreeWidget *tree = page->ui->tree;
+        const QList<QTreeWidgetItem *> hits
+            = tree->findItems(QStringLiteral("Europa im Überblick"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(hits.size(), 1);
+        const QString path = hits.first()->data(0, PageSzenen2::SzenePathRole).toString();
+        QVERIFY(path.endsWith("Europa.zr"));
+        SzeneMapIds record;
+        Szene::readSzeneMapIds(path, &record);
+        QCOMPARE(record.mapIds.size(), 1);
+        emit tree->itemDoubleClicked(hits.first(), 0);
+        ZRViewControl *control = produkt()->viewControl();
+        QTRY_VERIFY(control->activeView()->map());
+        QCOMPARE(control->activeView()->map()->mapId(), record.mapIds.first());
+        qInfo("scene %s opened map %s", qPrintable(path), qPrintable(record.mapIds.first()));
+        // A scene of another edition is not opened when the switch is declined.
+        const QList<QTreeWidgetItem *> other = tree->findItems(
+            QStringLiteral("Aus einem anderen Atlas"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(other.size(), 1);
+        answerNextBox(QMessageBox::No);
+        QVERIFY(!page->loadSzene(other.first()->data(0, PageSzenen2::SzenePathRole).toString()));
+        QCOMPARE(control->activeView()->map()->mapId(), record.mapIds.first());
     }
 
     // A map without material asks for the download and keeps the scene waiting for it;
@@ -222,10 +255,12 @@ private slots:
         QVERIFY(QDir().rename(folder, folder + ".weg"));
         QVERIFY(maps()->isMapMissing(map));
         answerNextBox(QMessageBox::No);
-        QVERIFY(!page->loadSzeneChecked("/s/fehlt.zr", produkt()->produktId(), {map}));
+        QCOMPARE(page->loadSzeneChecked("/s/fehlt.zr", produkt()->produktId(), {map}),
+            PageSzenen2::Refused);
         QCOMPARE(PageSzenen2::pendingDownloadSzene, QStringLiteral("/s/fehlt.zr"));
         QVERIFY(QDir().rename(folder + ".weg", folder));
-        QVERIFY(page->loadSzeneChecked("/s/da.zr", produkt()->produktId(), {map}));
+        QCOMPARE(page->loadSzeneChecked("/s/da.zr", produkt()->produktId(), {map}),
+            PageSzenen2::OpenNow);
         QVERIFY(PageSzenen2::pendingDownloadSzene.isEmpty());
     }
 
@@ -234,12 +269,23 @@ private slots:
     {
         const QString packed = QStringLiteral("900100_030_01_03");
         QVERIFY(maps()->mapArchiveExists(packed));
+        // A real document: once the maps are unpacked the scene opens.
+        const QString scene = root->filePath("gepackt.zr");
+        QFile file(scene);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
+                                  "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
+                                  "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
+                       .arg(packed).toUtf8());
+        file.close();
         QSignalSpy done(app()->unzipper(), &Unzip2::signalFinishedAll);
-        QVERIFY(page->loadSzeneChecked("/s/gepackt.zr", produkt()->produktId(), {packed}));
+        QVERIFY(page->loadSzene(scene));
         QVERIFY(page->pendingSzeneLoad);
-        QCOMPARE(page->pendingSzenePath, QStringLiteral("/s/gepackt.zr"));
+        QCOMPARE(page->pendingSzenePath, scene);
         QVERIFY(done.wait(30000));
         QTRY_VERIFY(!page->pendingSzeneLoad);
+        QTRY_VERIFY(produkt()->viewControl()->activeView()->map());
+        QTRY_COMPARE(produkt()->viewControl()->activeView()->map()->mapId(), packed);
         QVERIFY(!maps()->isMapMissing(packed));
     }
 };
