@@ -29,6 +29,7 @@ import mapfiles  # noqa: E402
 import pages  # noqa: E402
 import pyramids  # noqa: E402
 import render  # noqa: E402
+import scenes  # noqa: E402
 import theme  # noqa: E402
 
 
@@ -134,6 +135,11 @@ def build(data_dir, work, build_dir):
     pack_folder(thumbs, os.path.join(material, "Thumbnails.zip"))
     pack_folder(page_thumbs, os.path.join(material, "ThumbnailsSeiten.zip"))
     pack_folder(os.path.join(material, edition.PACKED_MAP), os.path.join(material, edition.PACKED_MAP + ".zip"))
+    # One double page ships packed; the double-page tab unpacks it when it is shown.
+    packed_page = pages.page_id(pages.layout()[-1][0])
+    pack_folder(os.path.join(material, packed_page), os.path.join(material, packed_page + ".zip"))
+    scenes.write_scenes(data_dir)
+    scenes.write_scene_icon(data_dir)
     theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool, ialpha_tool)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
 

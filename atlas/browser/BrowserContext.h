@@ -1,0 +1,29 @@
+// The running program's services as the browser pages reach them; every accessor returns
+// null when there is no application, no edition or no such service yet.
+#pragma once
+
+#include <QString>
+
+class MessageWidget;
+class QWidget;
+class ZRApplication;
+class ZRMapManager;
+class ZRProdukt;
+class ZRViewControl;
+
+namespace browser {
+
+ZRApplication *application();
+ZRProdukt *produkt();
+ZRMapManager *mapManager();
+ZRViewControl *viewControl();
+// Parent of the program's message boxes.
+QWidget *topWidget();
+MessageWidget *messages();
+// The edition's theme folder; empty without edition.
+QString themeFolder();
+// An edition path-table entry; empty without edition.
+QString productPath(int id);
+QString userFolder(const QString &name);
+
+} // namespace browser

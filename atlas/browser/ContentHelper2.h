@@ -1,0 +1,136 @@
+// Common base of the browser's list pages (second base after QWidget). It wires the page's
+// views (top table, table, cover flow, map-title widget) with highlight scroll bars and
+// kinetic scrolling, keeps them in step when the user moves one of them, and asks the page,
+// through its virtual operations, for everything that depends on the page's catalogue.
+// Maps are opened by the view control, never here.
+#pragma once
+
+#include <QModelIndex>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class CfScene;
+class ContentHelper2;
+class FlickCharm;
+class HighlightScrollBar;
+class KartenTitelWidget3;
+class QAbstractItemView;
+class QColor;
+class QWidget;
+class SGCatalog;
+class TableWidgetUi2;
+class TopBarWidget2;
+class VZCatalog;
+class ViewsWidgetUi2;
+class ZRMapManager;
+
+class ContentHelperPrivate2 : public QObject
+{
+    Q_OBJECT
+public:
+    ContentHelperPrivate2(ContentHelper2 *owner, QObject *parent);
+
+    ContentHelper2 *owner;
+
+signals:
+    void signalChangeMapView(const QString &id);
+
+public slots:
+    void slotFrontFrame(const QString &id);
+    void slotTopTableItemClicked(const QModelIndex &index);
+    void slotTableItemClicked(const QModelIndex &index);
+    void slotViewSelection(int id);
+    void slotKartenTableItemClicked(const QModelIndex &index);
+    void slotChangeMapViewPrivate(const QString &id);
+    void slotBtnClicked(int id);
+    void slotFavoriten(const QString &id, bool removed);
+    void slotTableItemDoubleClicked(const QModelIndex &index);
+    void slotScrollBarValueChanged(int value);
+};
+
+class ContentHelper2
+{
+public:
+    explicit ContentHelper2(QWidget *page);
+    ~ContentHelper2();
+    ContentHelper2(const ContentHelper2 &) = delete;
+    ContentHelper2 &operator=(const ContentHelper2 &) = delete;
+
+    virtual QString placeholderImagePath();
+    virtual void updateContent(int key);
+    virtual int topKeyOfMap(const QString &mapId) = 0;
+    virtual QString tableTitleOfMap(const QString &mapId) = 0;
+    virtual void fillTable(int key) = 0;
+    virtual int topRowOfKey(int key);
+    virtual void showMapList(const QString &mapId) = 0;
+    virtual void changeMapViewPrivate(const QString &mapId);
+    virtual void tableItemActivated();
+    virtual QStringList mapsOfGroup(const QString &mapId);
+    virtual void favoritenChanged(const QString &mapId, bool removed);
+    virtual void topKeySelected(int key);
+    virtual int tableRowOfKey(int key);
+    virtual void topTableSynced(int);
+    virtual void showView(int id);
+
+    void setTopBar(TopBarWidget2 *bar);
+    void setTableWidget(TableWidgetUi2 *widget);
+    void setViewsWidget(ViewsWidgetUi2 *widget);
+    void setCoverFlowScene(CfScene *scene);
+    void setMapTitleWidget(KartenTitelWidget3 *widget);
+    void setDoubleClickView(QAbstractItemView *view);
+    void forwardCoverFlowClicks();
+
+    void topTableItemClicked(const QModelIndex &index, bool byUser);
+    void tableItemClicked(const QModelIndex &index);
+    void mapTableItemClicked(const QModelIndex &index);
+    void tableItemDoubleClicked(const QModelIndex &index);
+    void viewSelected(int id);
+    void frontFrameChanged(const QString &id);
+    void scrollBarMoved(QObject *bar);
+    void highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index);
+    bool selectFirstHit(QAbstractItemView *view, const QModelIndexList &hits, bool deselectOld);
+    bool syncTopTable(const QString &mapId);
+    void syncTable(const QString &mapId, bool deselectOld);
+
+    QString currentFrontMapId() const { return frontMapId; }
+    QString selectedTableMapId() const;
+    QString currentMapId() const;
+    void setTableTitle(const QString &title);
+    void retranslate();
+
+    static ZRMapManager *mapManager();
+    static QPixmap badgePixmap(const QString &text, const QColor &background);
+    static QPixmap badgePixmap(
+        const QString &text, const QColor &background, const QColor &textColour);
+
+    VZCatalog *vzCatalogue = nullptr;
+    SGCatalog *sgCatalogue = nullptr;
+    QString pendingMapId;
+    HighlightScrollBar *topTableBar = nullptr;
+    HighlightScrollBar *tableBar = nullptr;
+    HighlightScrollBar *mapTableBar = nullptr;
+    HighlightScrollBar *thumbnailBar = nullptr;
+    QString frontMapId;
+    ContentHelperPrivate2 *d;
+    QAbstractItemView *topTable = nullptr;
+    QAbstractItemView *table = nullptr;
+    CfScene *coverFlowScene = nullptr;
+    ViewsWidgetUi2 *viewsWidget = nullptr;
+    TableWidgetUi2 *tableWidget = nullptr;
+    KartenTitelWidget3 *mapTitleWidget = nullptr;
+    bool fillSelects = false;
+    bool highlightPending = false;
+    QStringList groupMapIds;
+    bool tableHoldsAllKeys = true;
+    TopBarWidget2 *topBar = nullptr;
+    FlickCharm *topTableFlick = nullptr;
+    FlickCharm *tableFlick = nullptr;
+    FlickCharm *mapTableFlick = nullptr;
+    FlickCharm *thumbnailFlick = nullptr;
+
+private:
+    void setUpView(QAbstractItemView *view, HighlightScrollBar *&bar, FlickCharm *&charm,
+        const char *name, bool alwaysOn);
+};

@@ -1,0 +1,245 @@
+#include "browser/PageSachgruppen2.h"
+
+#include "browser/CfScene.h"
+#include "browser/HighlightScrollBar.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
+#include "browser/PageVerzeichnis2.h"
+#include "browser/TableWidgetUi2.h"
+#include "browser/TopBarWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/SGCatalog.h"
+#include "catalogue/ZRMapManager.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "ui_PageSachgruppen2.h"
+#include "ui_TopBarWidget2.h"
+
+#include <QFile>
+#include <QListView>
+
+PageSachgruppen2::PageSachgruppen2(QWidget *parent)
+    : QWidget(parent)
+    , ContentHelper2(this)
+    , ui(new Ui::PageSachgruppen2)
+{
+    tableHoldsAllKeys = false;
+    ui->setupUi(this);
+    MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->verticalLayout, ui->verticalLayout_2});
+    setTopBar(ui->topBar);
+    setTableWidget(ui->table);
+    setViewsWidget(ui->views);
+    coverFlowScene->setWheelScale(1.3f);
+    applyStyle();
+    retranslate();
+    ui->trenner1->hide();
+    ui->trenner2->hide();
+}
+
+PageSachgruppen2::~PageSachgruppen2()
+{
+    delete ui;
+}
+
+void PageSachgruppen2::applyStyle()
+{
+    coverFlowScene->setColours(skinColor(170), skinColor(160));
+}
+
+void PageSachgruppen2::retranslate()
+{
+    ContentHelper2::retranslate();
+    setTableTitle(tr("Unterthemen"));
+}
+
+void PageSachgruppen2::updateContent(int row)
+{
+    ui->topBar->setSGCatalogue(sgCatalogue);
+    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
+    ContentHelper2::updateContent(row);
+    fillTable(row);
+
+    ZRMapManager *maps = mapManager();
+    QStringList paths;
+    QStringList ids;
+    QMap<QString, QString> titles;
+    const QString placeholder = placeholderImagePath();
+    if (maps && sgCatalogue) {
+        for (int group : sgCatalogue->groups()) {
+            const QStringList subgroups = maps->sgSubgroups(group);
+            for (int k = 1; k <= subgroups.size(); ++k) {
+                for (const QString &m : maps->sgMaps(group, k)) {
+                    const QString path = browserThumbnailPath(m);
+                    paths << (QFile::exists(path) ? path : placeholder);
+                    const QString id = m + "#" + QStringLiteral("%1.%2").arg(group).arg(k);
+                    ids << id;
+                    titles.insert(id, maps->mapTitle(m));
+                }
+            }
+        }
+    }
+    coverFlowScene->setImageList(paths, ids);
+    coverFlowScene->setTitles(titles);
+
+    // The first group starts selected, whatever number it has.
+    QAbstractItemModel *model = topTable->model();
+    if (model && model->rowCount() > 0) {
+        const QModelIndex index = model->index(qBound(0, row, model->rowCount() - 1), 0);
+        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
+        topTableItemClicked(index, true);
+    }
+}
+
+void PageSachgruppen2::fillTable(int group)
+{
+    ZRMapManager *maps = mapManager();
+    const QStringList subgroups = maps ? maps->sgSubgroups(group) : QStringList();
+    if (subgroups.isEmpty()) {
+        table->hide();
+        mapTitleWidget->hide();
+        return;
+    }
+    table->clearSelection();
+    MyListModel *model = tableWidget->model;
+    fillTableRows(model, group, subgroups);
+    table->show();
+    mapTitleWidget->show();
+    setTableTitle(tr("Unterthemen"));
+    // The table is as high as its lowest column.
+    int bottom = 0;
+    QMap<int, int> columns;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QRect rect = table->visualRect(model->index(r, 0));
+        if (rect.width() > 0)
+            columns[rect.left() / rect.width()] = rect.bottom() + 1;
+    }
+    for (int value : qAsConst(columns))
+        bottom = qMax(bottom, value);
+    table->setMaximumHeight(int(20 * MyUI::scale() + bottom));
+}
+
+void PageSachgruppen2::fillTableRows(MyListModel *model, int group, const QStringList &subgroups)
+{
+    model->clear();
+    ZRMapManager *maps = mapManager();
+    int remembered = -1;
+    for (int k = 1; k <= subgroups.size(); ++k) {
+        const QStringList list = maps->sgMaps(group, k);
+        auto *item = new MyListItem;
+        item->title = subgroups[k - 1];
+        if (!list.isEmpty())
+            if (MapEntry *entry = maps->mapEntry(list.first())) {
+                const QString count = QStringLiteral("%1").arg(list.size());
+                item->icon.addPixmap(badgePixmap(count, Qt::transparent, QColor(0, 69, 139)),
+                    QIcon::Selected, QIcon::On);
+                item->icon.addPixmap(
+                    badgePixmap(count, Qt::transparent, Qt::white), QIcon::Normal, QIcon::On);
+                item->mapId = entry->key + "#" + QStringLiteral("%1.%2").arg(group).arg(k);
+            }
+        model->items.append(item);
+        if (!pendingMapId.isEmpty() && pendingMapId == item->mapId) {
+            remembered = model->items.size() - 1;
+            pendingMapId.clear();
+        }
+    }
+    if (remembered < 0 && !model->items.isEmpty())
+        remembered = 0;
+    if (remembered >= 0) {
+        if (fillSelects)
+            table->selectionModel()->select(model->index(remembered, 0), QItemSelectionModel::Select);
+        else
+            fillSelects = true;
+    }
+    emit model->layoutChanged();
+}
+
+int PageSachgruppen2::topKeyOfMap(const QString &id)
+{
+    int group = -1;
+    int k = -1;
+    return parseSachgruppenId(id, group, k) ? group : -1;
+}
+
+QString PageSachgruppen2::tableTitleOfMap(const QString &id)
+{
+    int group = -1;
+    int k = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseSachgruppenId(id, group, k))
+        return QString();
+    return maps->sgSubgroupName(group, k);
+}
+
+int PageSachgruppen2::topRowOfKey(int group)
+{
+    if (!sgCatalogue)
+        return -1;
+    const int position = sgCatalogue->groups().key(group, 0);
+    return position > 0 ? position - 1 : -1;
+}
+
+int PageSachgruppen2::tableRowOfKey(int)
+{
+    return 0;
+}
+
+void PageSachgruppen2::topKeySelected(int)
+{
+    if (coverFlowScene)
+        coverFlowScene->setTitleBackground(skinColor(250));
+}
+
+void PageSachgruppen2::showMapList(const QString &id)
+{
+    if (!table->selectionModel()->hasSelection() || id.isEmpty())
+        return;
+    int group = -1;
+    int k = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseSachgruppenId(id, group, k)) {
+        mapTitleWidget->clearMaps();
+        return;
+    }
+    const QStringList list = maps->sgMaps(group, k);
+    if (list.isEmpty()) {
+        mapTitleWidget->clearMaps();
+        return;
+    }
+    QString name = maps->sgSubgroupName(group, k);
+    if (name.contains(QLatin1String("Kein Unterthema vorhanden")))
+        name.clear();
+    mapTitleWidget->setHeader(maps->sgGroupName(group), name);
+    mapTitleWidget->showMaps(id, list, group, k, false);
+    mapTitleWidget->selectTitle(maps->mapTitle(id), false);
+    QAbstractItemView *titles = mapTitleWidget->listView();
+    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        highlightPending = true;
+        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
+        highlightCurrentItem(titles, selected.first());
+    }
+    QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
+    const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
+    if (!thumbSelected.isEmpty())
+        highlightCurrentItem(thumbs, thumbSelected.first());
+}
+
+QStringList PageSachgruppen2::mapsOfGroup(const QString &id)
+{
+    int group = -1;
+    int k = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseSachgruppenId(id, group, k))
+        return {};
+    return maps->sgMaps(group, k);
+}
+
+void PageSachgruppen2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (HighlightScrollBar *bar : {mapTableBar, thumbnailBar, tableBar, topTableBar}) {
+        highlightPending = true;
+        scrollBarMoved(bar);
+    }
+}

@@ -1,0 +1,234 @@
+#include "browser/PageVerzeichnis2.h"
+
+#include "browser/BrowserContext.h"
+#include "browser/CfScene.h"
+#include "browser/HighlightScrollBar.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
+#include "browser/TableWidgetUi2.h"
+#include "browser/TopBarWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/VZCatalog.h"
+#include "catalogue/ZRMapManager.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "ui_PageVerzeichnis2.h"
+#include "ui_TopBarWidget2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+
+QString browserThumbnailPath(const QString &mapId)
+{
+    return QDir::toNativeSeparators(
+        browser::userFolder(QStringLiteral("Thumbnails")) + QDir::separator() + "T_" + mapId + ".ialpha");
+}
+
+PageVerzeichnis2::PageVerzeichnis2(QWidget *parent)
+    : QWidget(parent)
+    , ContentHelper2(this)
+    , ui(new Ui::PageVerzeichnis2)
+{
+    ui->setupUi(this);
+    MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
+    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
+    setTopBar(ui->topBar);
+    setTableWidget(ui->table);
+    setViewsWidget(ui->views);
+    coverFlowScene->setWheelScale(1.3f);
+    applyStyle();
+    retranslate();
+    ui->trenner1->hide();
+    ui->trenner2->hide();
+}
+
+PageVerzeichnis2::~PageVerzeichnis2()
+{
+    delete ui;
+}
+
+void PageVerzeichnis2::applyStyle()
+{
+    coverFlowScene->setColours(skinColor(170), skinColor(160));
+}
+
+void PageVerzeichnis2::retranslate()
+{
+    ContentHelper2::retranslate();
+    setTableTitle(tr("Titel"));
+}
+
+void PageVerzeichnis2::updateContent(int row)
+{
+    ui->topBar->setVZCatalogue(vzCatalogue);
+    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
+    ContentHelper2::updateContent(row);
+    fillTable(row);
+
+    ZRMapManager *maps = mapManager();
+    QStringList paths;
+    QStringList ids;
+    QMap<QString, QString> titles;
+    const QString placeholder = placeholderImagePath();
+    if (maps && vzCatalogue) {
+        for (int topic : vzCatalogue->list()) {
+            const QStringList subtopics = maps->vzSubtopics(topic);
+            for (int s = 0; s < subtopics.size(); ++s) {
+                for (const QString &m : maps->vzMaps(topic, s)) {
+                    const QString path = browserThumbnailPath(m);
+                    paths << (QFile::exists(path) ? path : placeholder);
+                    const QString id = m + "#" + QStringLiteral("%1.%2").arg(topic).arg(s);
+                    ids << id;
+                    titles.insert(id, maps->mapTitle(m));
+                }
+            }
+        }
+    }
+    coverFlowScene->setImageList(paths, ids);
+    coverFlowScene->setTitles(titles);
+
+    QAbstractItemModel *model = topTable->model();
+    if (model && model->rowCount() > row) {
+        const QModelIndex index = model->index(row, 0);
+        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
+        topTableItemClicked(index, true);
+    }
+}
+
+void PageVerzeichnis2::fillTable(int)
+{
+    table->clearSelection();
+    MyListModel *model = tableWidget->model;
+    model->clear();
+    ZRMapManager *maps = mapManager();
+    if (maps)
+        for (int topic : maps->tables().vzTopicNames.keys())
+            fillTableRows(model, topic, maps->vzSubtopics(topic));
+    emit model->layoutChanged();
+    tableWidget->show();
+    mapTitleWidget->show();
+    setTableTitle(tr("Titel"));
+}
+
+void PageVerzeichnis2::fillTableRows(MyListModel *model, int topic, const QStringList &subtopics)
+{
+    ZRMapManager *maps = mapManager();
+    const QColor colour = vzCatalogue ? vzCatalogue->color(topic) : QColor(Qt::gray);
+    int remembered = -1;
+    for (int s = 0; s < subtopics.size(); ++s) {
+        const QStringList list = maps->vzMaps(topic, s);
+        auto *item = new MyListItem;
+        item->title = subtopics[s];
+        if (!list.isEmpty())
+            if (MapEntry *entry = maps->mapEntry(list.first())) {
+                item->icon.addPixmap(badgePixmap(entry->pageText, colour), QIcon::Normal, QIcon::Off);
+                item->mapId = entry->key + "#" + QStringLiteral("%1.%2").arg(topic).arg(s);
+            }
+        model->items.append(item);
+        if (!pendingMapId.isEmpty() && pendingMapId == item->mapId) {
+            remembered = model->items.size() - 1;
+            pendingMapId.clear();
+        }
+    }
+    if (remembered < 0 && !model->items.isEmpty())
+        remembered = 0;
+    if (remembered >= 0) {
+        if (fillSelects)
+            table->selectionModel()->select(model->index(remembered, 0), QItemSelectionModel::Select);
+        else
+            fillSelects = true;
+    }
+}
+
+int PageVerzeichnis2::topKeyOfMap(const QString &id)
+{
+    int topic = -1;
+    int subtopic = -1;
+    return parseVerzeichnisId(id, topic, subtopic) ? topic : -1;
+}
+
+QString PageVerzeichnis2::tableTitleOfMap(const QString &id)
+{
+    int topic = -1;
+    int subtopic = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseVerzeichnisId(id, topic, subtopic))
+        return QString();
+    return maps->vzSubtopicName(topic, subtopic);
+}
+
+int PageVerzeichnis2::topRowOfKey(int topic)
+{
+    if (!vzCatalogue)
+        return -1;
+    const int position = vzCatalogue->list().key(topic, 0);
+    return position > 0 ? position - 1 : -1;
+}
+
+int PageVerzeichnis2::tableRowOfKey(int topic)
+{
+    ZRMapManager *maps = mapManager();
+    int row = 0;
+    if (maps)
+        for (int t : maps->tables().vzTopicNames.keys())
+            if (t < topic)
+                row += maps->vzSubtopics(t).size();
+    return row;
+}
+
+void PageVerzeichnis2::showMapList(const QString &id)
+{
+    if (!table->selectionModel()->hasSelection() || id.isEmpty())
+        return;
+    int topic = -1;
+    int subtopic = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseVerzeichnisId(id, topic, subtopic)) {
+        mapTitleWidget->clearMaps();
+        return;
+    }
+    const QStringList list = maps->vzMaps(topic, subtopic);
+    if (list.isEmpty()) {
+        mapTitleWidget->clearMaps();
+        return;
+    }
+    QString subtopicName = maps->vzSubtopicName(topic, subtopic);
+    if (subtopicName.contains(QLatin1String("Kein Unterthema vorhanden")))
+        subtopicName.clear();
+    mapTitleWidget->setHeader(maps->vzTopicName(topic), subtopicName);
+    mapTitleWidget->showMaps(id, list, topic, subtopic, false);
+    mapTitleWidget->selectTitle(maps->mapTitle(id), false);
+    QAbstractItemView *titles = mapTitleWidget->listView();
+    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        highlightPending = true;
+        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
+        highlightCurrentItem(titles, selected.first());
+    }
+    QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
+    const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
+    if (!thumbSelected.isEmpty())
+        highlightCurrentItem(thumbs, thumbSelected.first());
+}
+
+QStringList PageVerzeichnis2::mapsOfGroup(const QString &id)
+{
+    int topic = -1;
+    int subtopic = -1;
+    ZRMapManager *maps = mapManager();
+    if (!maps || !parseVerzeichnisId(id, topic, subtopic))
+        return {};
+    return maps->vzMaps(topic, subtopic);
+}
+
+void PageVerzeichnis2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (HighlightScrollBar *bar : {mapTableBar, thumbnailBar, tableBar}) {
+        highlightPending = true;
+        scrollBarMoved(bar);
+    }
+}

@@ -1,0 +1,134 @@
+// The view switcher of the list pages and the page badges: counter texts, which widgets
+// and stack page each view shows, and the left-page labels of double pages.
+#include "browser/CfScene.h"
+#include "browser/ContentHelper2.h"
+#include "browser/PageDoppelseiten2.h"
+#include "browser/ViewSelection.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "mainwindow/skin/MyUI.h"
+
+#include "../../TestTools.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "ui_ViewsWidgetUi2.h"
+
+class tst_BrowserViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void counterText_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one map") << 0 << 1 << "1 Karte";
+        QTest::newRow("no map") << 0 << 0 << "0 Karten";
+        QTest::newRow("place") << 3 << 7 << "Karte 3/7";
+        QTest::newRow("hidden") << -1 << 0 << QString();
+    }
+
+    void counterText()
+    {
+        QFETCH(int, position);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        ViewsWidgetUi2 views;
+        views.show();
+        views.setMapCounter(position, count);
+        QCOMPARE(views.ui->lblCountText->isVisible(), !text.isEmpty());
+        if (!text.isEmpty())
+            QCOMPARE(views.ui->lblCountText->text(), text);
+    }
+
+    // A counter set while the list shows stays hidden until the cover flow is shown again;
+    // a retranslation before any counter hides it.
+    void counterFollowsView()
+    {
+        ViewsWidgetUi2 views;
+        views.show();
+        views.retranslate();
+        QVERIFY(!views.ui->lblCountText->isVisible());
+        views.showView(0);
+        views.setMapCounter(2, 5);
+        QVERIFY(!views.ui->lblCountText->isVisible());
+        views.showView(1);
+        QVERIFY(views.ui->lblCountText->isVisible());
+        QCOMPARE(views.ui->lblCountText->text(), QStringLiteral("Karte 2/5"));
+    }
+
+    void showView_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("stack");
+        QTest::addColumn<bool>("caption");
+        QTest::newRow("list") << 0 << 1 << false;
+        QTest::newRow("cover flow") << 1 << 0 << true;
+        QTest::newRow("out of range") << 7 << 0 << true;
+    }
+
+    void showView()
+    {
+        QFETCH(int, view);
+        QFETCH(int, stack);
+        QFETCH(bool, caption);
+        ViewsWidgetUi2 views;
+        views.show();
+        QCOMPARE(views.checkedView(), 1);
+        views.showView(view);
+        QCOMPARE(views.ui->stackedWidget->currentIndex(), stack);
+        QCOMPARE(views.ui->wTitel->isVisible(), caption);
+        if (view <= 3)
+            QCOMPARE(views.checkedView(), view);
+    }
+
+    // A view button reports its id, the one already checked as well.
+    void selectViewReports()
+    {
+        ViewsWidgetUi2 views;
+        QSignalSpy chosen(&views, &ViewsWidgetUi2::signalViewSelection);
+        views.selectView(0);
+        views.selectView(0);
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(chosen.last().first().toInt(), 0);
+    }
+
+    void pageBadge_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("two digits") << "900100_012_013" << "12";
+        QTest::newRow("leading zeros") << "900100_002_003" << "02";
+        QTest::newRow("three digits") << "900100_100_101" << "100";
+        QTest::newRow("cover") << "900100_-01_-02" << "U1";
+    }
+
+    void pageBadge()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, label);
+        QCOMPARE(PageDoppelseiten2::pageBadgeText(id), label);
+    }
+
+    // Badges are 25 x 12 at scale 1 and take the background colour at their edge.
+    void badgePicture()
+    {
+        const QImage badge = ContentHelper2::badgePixmap("12", QColor(200, 0, 0)).toImage();
+        QCOMPARE(badge.size(), QSize(25, 12));
+        QCOMPARE(QColor(badge.pixel(0, 0)), QColor(200, 0, 0));
+        bool white = false;
+        for (int x = 0; x < badge.width(); ++x)
+            for (int y = 0; y < badge.height(); ++y)
+                white = white || qGray(badge.pixel(x, y)) > 200;
+        QVERIFY(white);
+    }
+};
+
+QTEST_MAIN(tst_BrowserViews)
+#include "tst_browserviews.moc"

@@ -1,0 +1,378 @@
+// The overview window inside the program on a copy of the sample edition: every tab shows
+// its rows, the views of a list page keep the map in front, a click opens the map, the view
+// state survives a reload of the catalogues, and the cover flow draws the front thumbnail.
+// Screenshots of the contents tab's cover flow and of the double-page tab are left in
+// build/tests.
+#include "../../TestTools.h"
+#include "../mapview/MapViewTestTools.h"
+#include "../mapview/ProgramTestMain.h"
+
+#include "browser/CfScene.h"
+#include "browser/ContentHelper2.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
+#include "browser/PageDoppelseiten2.h"
+#include "browser/PageFavoriten2.h"
+#include "browser/PageProdukte.h"
+#include "browser/PageSachgruppen2.h"
+#include "browser/PageSzenen2.h"
+#include "browser/PageVerzeichnis2.h"
+#include "browser/TableWidgetUi2.h"
+#include "browser/ThumbnailListModel.h"
+#include "browser/UbersichtenWidget2.h"
+#include "browser/ViewSelection.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "browser/imagewheel/TSVK_CImageWheel.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/BrowserViewState.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mapview/MainGraphicsView.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/SGCatalog.h"
+#include "mapview/OpenGLWidget.h"
+#include "mapview/PreviewScene.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+#include "products/ZRProduktManager2.h"
+#include "ui_PageVerzeichnis2.h"
+#include "ui_UbersichtenWidget2.h"
+#include "ui_ViewsWidgetUi2.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+void answerNextBox(QMessageBox::StandardButton answer, int triesLeft = 100)
+{
+    QTimer::singleShot(50, [answer, triesLeft] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(answer)->click();
+        else if (triesLeft > 0)
+            answerNextBox(answer, triesLeft - 1);
+    });
+}
+
+int rows(QAbstractItemView *view)
+{
+    return view && view->model() ? view->model()->rowCount() : -1;
+}
+
+// Repaints the cover flow until its front settles and reads back what the GL viewport drew.
+QImage coverFlowPixels(ViewsWidgetUi2 *views)
+{
+    MainGraphicsView *view = views->ui->coverFlowView;
+    OpenGLWidget *gl = view->glViewport();
+    for (int i = 0; i < 200; ++i) {
+        view->viewport()->update();
+        QTest::qWait(20);
+        if (views->coverFlowScene->hasWheel() && !views->coverFlowScene->wheel()->isAnimating()
+            && views->coverFlowScene->currentIndex() >= 0)
+            break;
+    }
+    // One more frame, read once it is on screen.
+    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
+    view->viewport()->update();
+    if (!swapped.wait(5000))
+        return QImage();
+    gl->makeCurrent();
+    const QSize size = gl->size() * gl->devicePixelRatioF();
+    QImage image(size, QImage::Format_RGBA8888);
+    gl->context()->functions()->glReadPixels(
+        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    gl->doneCurrent();
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class tst_Overview : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRUbersichtenWidget2 *overview = nullptr;
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRMapManager *maps() const { return produkt()->mapManager(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+
+    void showTab(int id)
+    {
+        overview->tabButtons->button(id)->click();
+        QTest::qWait(50);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        overview = new ZRUbersichtenWidget2(produkt()->skinManager());
+        overview->resize(1280, 900);
+        overview->initialisePages(1);
+        overview->showOverview();
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
+    }
+
+    void cleanupTestCase()
+    {
+        delete overview;
+    }
+
+    void everyTabShowsItsRows()
+    {
+        QCOMPARE(overview->tabButtons->checkedId(), 1);
+        QCOMPARE(overview->ui->stackedWidget->currentWidget(), overview->pageKartenVerzeichnis);
+
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        QVERIFY(rows(contents->topTable) > 0);
+        QVERIFY(rows(contents->table) > 0);
+        QVERIFY(!contents->coverFlowScene->ids().isEmpty());
+        // Every wheel entry is a map id with its contents key.
+        for (const QString &id : contents->coverFlowScene->ids())
+            QVERIFY2(id.contains('#') && maps()->contains(id.section('#', 0, 0)), qPrintable(id));
+        QCOMPARE(contents->table->selectionModel()->selectedIndexes().size(), 1);
+
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        QCOMPARE(overview->ui->stackedWidget->currentWidget(), pages);
+        QCOMPARE(rows(pages->table), maps()->doublePageIds().size());
+        QVERIFY(rows(pages->table) >= 3);
+        QCOMPARE(pages->coverFlowScene->ids(), maps()->doublePageIds());
+        // The sample's page thumbnails stand in the wheel, not the placeholder.
+        for (const QString &path : pages->coverFlowScene->paths())
+            QVERIFY2(path.contains("ThumbnailsSeiten"), qPrintable(path));
+
+        if (produkt()->sgCatalogue()->loaded) {
+            showTab(3);
+            QVERIFY(rows(overview->pageSachgruppen->topTable) > 0);
+            QVERIFY(rows(overview->pageSachgruppen->table) > 0);
+        } else {
+            QVERIFY(overview->ui->btnSachgruppen->isHidden());
+        }
+
+        showTab(4);
+        QCOMPARE(overview->ui->stackedWidget->currentWidget(), overview->pageSzenen);
+        QVERIFY(overview->pageSzenen->findChild<QTreeWidget *>("tree")->topLevelItemCount() > 0);
+
+        const QString first = contents->coverFlowScene->ids().first().section('#', 0, 0);
+        maps()->addFavorite(first);
+        showTab(5);
+        QCOMPARE(rows(overview->pageFavoriten->table), maps()->favorites().size());
+        QVERIFY(overview->pageFavoriten->coverFlowScene->ids().contains(first));
+        maps()->removeFavorite(first);
+
+        maps()->addToHistory(first);
+        showTab(6);
+        QCOMPARE(rows(overview->pageVerlauf->table), maps()->history().size());
+        QVERIFY(rows(overview->pageVerlauf->table) >= 1);
+
+        showTab(0);
+        QCOMPARE(overview->ui->stackedWidget->currentWidget(), overview->pageProdukte);
+        QVERIFY(rows(overview->pageProdukte->listView()) >= 1);
+        QCOMPARE(overview->pageProdukte->listView()->selectionModel()->selectedIndexes().size(), 1);
+    }
+
+    // Declining the question keeps the running edition selected and hands nothing over.
+    void editionSwitchAsks()
+    {
+        showTab(0);
+        PageProdukte *page = overview->pageProdukte;
+        QSignalSpy apply(page, &PageProdukte::signalApply);
+        const QModelIndex current = page->listView()->selectionModel()->selectedIndexes().first();
+        answerNextBox(QMessageBox::No);
+        page->slotAktivProductClicked(current);
+        QCOMPARE(apply.count(), 0);
+        QCOMPARE(page->listView()->selectionModel()->selectedIndexes().first(), current);
+    }
+
+    // The cover flow, the list and back: the map in front stays the same, and the list
+    // shows the maps of the front map's subtopic.
+    void switchingViewsKeepsFrontMap()
+    {
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        const QStringList ids = contents->coverFlowScene->ids();
+        const QString target = ids.value(ids.size() > 1 ? 1 : 0);
+        contents->coverFlowScene->setCurrentMap(target);
+        coverFlowPixels(contents->viewsWidget);
+        QTRY_COMPARE(contents->currentFrontMapId(), target);
+        const QString title = contents->coverFlowScene->titleLabel()->text();
+        QCOMPARE(title, maps()->mapTitle(target.section('#', 0, 0)));
+
+        contents->viewsWidget->selectView(0);
+        QCOMPARE(contents->viewsWidget->checkedView(), 0);
+        KartenTitelWidget3 *list = contents->mapTitleWidget;
+        QVERIFY(rows(list->listView()) > 0);
+        QVERIFY(list->titleModel()->match(list->titleModel()->index(0, 0), MyListModel::ROLE_MAPID,
+            target.section('#', 0, 0)).size() == 1);
+        contents->viewsWidget->selectView(1);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(contents->currentFrontMapId(), target);
+        QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
+    }
+
+    // The thumbnail of a map in the list opens it in the active view.
+    void clickOpensMap()
+    {
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        KartenTitelWidget3 *list = contents->mapTitleWidget;
+        QTRY_VERIFY(rows(list->thumbsView()) > 0);
+        const QModelIndex cell = list->thumbnailModel()->index(0, 0);
+        const QString mapId = cell.data(ThumbnailListModel::ROLE_MAPID).toString();
+        QVERIFY(!maps()->isMapMissing(mapId));
+        QSignalSpy opened(list, &KartenTitelWidget3::signalChangeMapView);
+        list->slotButtonClicked(259, cell);
+        QCOMPARE(opened.count(), 1);
+        QTRY_VERIFY(control()->activeView()->map());
+        QCOMPARE(control()->activeView()->map()->mapId(), mapId);
+        // The title row of the opened map is selected.
+        const QModelIndexList selected = list->listView()->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data(MyListModel::ROLE_MAPID).toString(), mapId);
+    }
+
+    void viewStateSurvivesReload_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("view");
+        QTest::newRow("contents list") << 1 << 0;
+        QTest::newRow("contents cover flow") << 1 << 1;
+        QTest::newRow("double pages list") << 2 << 0;
+    }
+
+    void viewStateSurvivesReload()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, view);
+        showTab(tab);
+        ContentHelper2 *page = overview->listPage(tab);
+        page->viewsWidget->selectView(view);
+        // A row other than the first, so a restore that falls back to row 0 shows.
+        const int last = rows(page->table) - 1;
+        QVERIFY(last > 0);
+        const QModelIndex row = page->table->model()->index(last, 0);
+        page->table->selectionModel()->clearSelection();
+        page->table->selectionModel()->select(row, QItemSelectionModel::Select);
+        page->tableItemClicked(row);
+        if (view == 1)
+            coverFlowPixels(page->viewsWidget);
+        const QString tableId = page->selectedTableMapId();
+        const QString front = page->currentMapId();
+        QVERIFY(!tableId.isEmpty());
+
+        BrowserViewState state;
+        overview->saveViewState(&state);
+        state.empty = false;
+        QCOMPARE(state.page, tab);
+        QVERIFY2(state.row1 >= 0 && state.row2 == last,
+            qPrintable(QString("%1 %2 %3").arg(state.row1).arg(state.row2).arg(last)));
+        QCOMPARE(state.viewMode, view);
+        QCOMPARE(state.entryKey, tableId);
+
+        QSignalSpy loaded(maps(), &ZRMapManager::signalMapManagerFinished);
+        produkt()->reloadCatalogues();
+        QVERIFY(loaded.wait(30000));
+        overview->initialisePages(1);
+        if (view == 0)
+            QCOMPARE(page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
+        overview->restoreViewState(&state);
+
+        QCOMPARE(overview->tabButtons->checkedId(), tab);
+        QCOMPARE(page->viewsWidget->checkedView(), view);
+        QCOMPARE(page->selectedTableMapId(), tableId);
+        if (view == 1) {
+            coverFlowPixels(page->viewsWidget);
+            QCOMPARE(page->currentMapId(), front);
+        }
+    }
+
+    // The front thumbnail is drawn where the front picture stands, not the background; the
+    // screenshot shows the contents tab's cover flow with its caption and counter.
+    void coverFlowDrawsFrontMap()
+    {
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        const QString target = contents->coverFlowScene->ids().first();
+        contents->coverFlowScene->setCurrentMap(target);
+        const QImage pixels = coverFlowPixels(contents->viewsWidget);
+        QVERIFY(!pixels.isNull());
+        QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
+        const QRect front = contents->coverFlowScene->frontRect();
+        QVERIFY(front.width() > 10);
+        // The anchors count upwards from the view's lower edge; the picture stands just above
+        // it. A thumbnail row varies in colour, the gradient and the control bar do not.
+        const int y = pixels.height() - front.top() - 6;
+        const QPoint centre((front.left() + front.right()) / 2, y);
+        QVERIFY(pixels.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-wheel.png")));
+        QSet<QRgb> colours;
+        for (int dx = -20; dx <= 20; ++dx)
+            colours.insert(pixels.pixel(centre.x() + dx, y));
+        const int differing = colours.size();
+        QVERIFY2(differing > 2,
+            qPrintable(QString("no thumbnail at %1,%2 of %3x%4").arg(centre.x()).arg(centre.y())
+                    .arg(pixels.width()).arg(pixels.height())));
+        QVERIFY(contents->coverFlowScene->isTitleVisible());
+        const QPixmap shot = overview->screen()->grabWindow(overview->winId());
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-coverflow.png")));
+    }
+
+    // The double-page tab with its page thumbnails, titles and the table's highlight strip;
+    // the packed page unpacks before its preview shows.
+    void doublePageTab()
+    {
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        pages->coverFlowScene->setCurrentMap(pages->coverFlowScene->ids().first());
+        coverFlowPixels(pages->viewsWidget);
+        QVERIFY(pages->coverFlowScene->isTitleVisible());
+        QCOMPARE(pages->coverFlowScene->titleLabel()->text(),
+            maps()->doublePageTitle(pages->coverFlowScene->ids().first()));
+        const QPixmap shot = overview->screen()->grabWindow(overview->winId());
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-doublepages.png")));
+
+        const QString packed = maps()->doublePageIds().last();
+        QString found;
+        QString path;
+        QVERIFY(pages->findPageFile(packed, PageDoppelseiten2::PackageFile, found, path));
+        pages->changeMapViewPrivate(packed);
+        QCOMPARE(pages->pendingPageId, packed);
+        QTRY_VERIFY_WITH_TIMEOUT(pages->currentPageId == packed, 30000);
+        QVERIFY(QFile::exists(maps()->pagePath(packed, PagePyramidIndexPath)));
+        QCOMPARE(pages->viewsWidget->checkedView(), 2);
+        QVERIFY(pages->ui->wTable->isHidden());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The wheel draws with the fixed pipeline, as in the program.
+    mapviewtest::useProgramOpenGL();
+    return mapviewtest::runInProgram<tst_Overview>(argc, argv);
+}
+
+#include "tst_overview.moc"

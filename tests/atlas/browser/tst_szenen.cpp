@@ -1,0 +1,298 @@
+// The scenes tab inside the program on a copy of the sample edition: the order of the scene
+// tree, folder links that lead back up, the delete guard of the own-scenes folder, and the
+// checks before a scene opens (edition, unknown and missing maps, packed maps).
+#include "../../TestTools.h"
+#include "../mapview/ProgramTestMain.h"
+
+#include "browser/PageSzenen2.h"
+#include "browser/SzenenDetailsWidget.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/Szene.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "products/Unzip2.h"
+#include "ui_PageSzenen2.h"
+#include "ui_SzenenDetailsWidget.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// Answers the next message box and keeps its text.
+void answerNextBox(QMessageBox::StandardButton answer, QString *text = nullptr, int triesLeft = 100)
+{
+    QTimer::singleShot(50, [answer, text, triesLeft] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (text)
+                *text = box->text();
+            box->button(answer)->click();
+        } else if (triesLeft > 0) {
+            answerNextBox(answer, text, triesLeft - 1);
+        }
+    });
+}
+
+QStringList texts(const QList<QTreeWidgetItem *> &items)
+{
+    QStringList list;
+    for (const QTreeWidgetItem *item : items)
+        list << item->text(0);
+    return list;
+}
+
+QStringList topLevel(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        items << tree->topLevelItem(i);
+    return texts(items);
+}
+
+bool touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("<zr/>") > 0;
+}
+
+} // namespace
+
+class tst_Szenen : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    PageSzenen2 *page = nullptr;
+    QString own;
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRMapManager *maps() const { return produkt()->mapManager(); }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        own = produkt()->userFolder(QStringLiteral("Szenen"));
+        QVERIFY(!own.isEmpty());
+        page = new PageSzenen2;
+        page->resize(900, 600);
+        page->show();
+    }
+
+    void cleanupTestCase()
+    {
+        delete page;
+    }
+
+    // Folders first, then files, each in case-sensitive name order; only the lower-case
+    // suffix counts, "__MACOSX" is left out, a dotted folder name loses its last part, and a
+    // link back to the folder itself ends the walk instead of looping.
+    void treeOrder()
+    {
+        QDir(own).removeRecursively();
+        for (const char *name : {"b.zr", "A.zr", "Gross.ZR", "notiz.txt", "__MACOSX/x.zr",
+                 "Klasse 5.6/y.zr", "zeta/w.zr"})
+            QVERIFY(touch(own + "/" + name));
+        QVERIFY(QDir().mkpath(own + "/leer"));
+        QCOMPARE(::symlink(".", QFile::encodeName(own + "/schleife").constData()), 0);
+        QCOMPARE(::symlink("..", QFile::encodeName(own + "/zeta/hoch").constData()), 0);
+
+        page->showEigeneSzenen();
+        QCOMPARE(page->sourceGroup->checkedId(), 0);
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(topLevel(tree), QStringList({"Klasse 5", "leer", "zeta", "A", "b"}));
+        QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
+        QCOMPARE(texts(tree->topLevelItem(2)->takeChildren()), QStringList({"w"}));
+        QVERIFY(tree->topLevelItem(0)->data(0, PageSzenen2::SzeneFolderRole).toBool());
+        QCOMPARE(tree->topLevelItem(3)->data(0, PageSzenen2::SzenePathRole).toString(),
+            own + "/A.zr");
+        // Own scenes offer delete, refresh and the folder; publisher scenes do not.
+        QVERIFY(page->ui->btnReloadSzenenDir->isVisibleTo(page));
+        page->ui->btnVeltmarSzenen->click();
+        QVERIFY(!page->ui->btnReloadSzenenDir->isVisibleTo(page));
+        QVERIFY(topLevel(tree).contains("Klasse 5"));
+        page->ui->btnEigeneSzenen->click();
+        QVERIFY(page->ui->btnReloadSzenenDir->isVisibleTo(page));
+    }
+
+    void emptyFolderShowsPlaceholder()
+    {
+        QDir(own).removeRecursively();
+        QDir().mkpath(own);
+        page->refresh(0);
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(topLevel(tree), QStringList({"Keine Szenen vorhanden"}));
+        QCOMPARE(tree->topLevelItem(0)->flags(), Qt::NoItemFlags);
+    }
+
+    // A file outside the own-scenes folder, also reached through "..", stays.
+    void deleteOnlyInsideOwnFolder()
+    {
+        QVERIFY(touch(own + "/weg.zr"));
+        const QString outside = root->filePath("draussen.zr");
+        QVERIFY(touch(outside));
+        QVERIFY(!page->deleteSzeneFile(outside));
+        QVERIFY(!page->deleteSzeneFile(own + "/../../draussen.zr"));
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(page->deleteSzeneFile(own + "/weg.zr"));
+        QVERIFY(!QFile::exists(own + "/weg.zr"));
+
+        // Through the tab: the question quotes the shown text; No keeps the file.
+        QVERIFY(touch(own + "/bleibt.zr"));
+        page->refresh(0);
+        QTreeWidget *tree = page->ui->tree;
+        tree->topLevelItem(0)->setSelected(true);
+        QVERIFY(page->ui->szenenDetail->ui->btnSzeneLoschen->isEnabled());
+        QString question;
+        answerNextBox(QMessageBox::No, &question);
+        page->ui->szenenDetail->ui->btnSzeneLoschen->click();
+        QVERIFY(question.contains("\"bleibt\""));
+        QVERIFY(QFile::exists(own + "/bleibt.zr"));
+        tree->topLevelItem(0)->setSelected(true);
+        answerNextBox(QMessageBox::Yes);
+        page->ui->szenenDetail->ui->btnSzeneLoschen->click();
+        QVERIFY(!QFile::exists(own + "/bleibt.zr"));
+    }
+
+    void loadChecks_data()
+    {
+        const QString edition = produkt()->produktId();
+        const QString installed = QStringLiteral("900100_010_01_01");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QStringList>("maps");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("result");
+        QTest::newRow("same edition, installed") << "/s/a.zr" << edition << QStringList{installed}
+                                                << 0 << QString() << int(PageSzenen2::OpenNow);
+        QTest::newRow("other edition, declined") << "/s/b.zr" << "900300" << QStringList{installed}
+                                                 << int(QMessageBox::No)
+                                                 << "anderen Atlas" << int(PageSzenen2::Refused);
+        QTest::newRow("no maps") << "/s/c.zr" << edition << QStringList() << int(QMessageBox::Ok)
+                                 << "(1)" << int(PageSzenen2::Refused);
+        QTest::newRow("unknown map") << "/s/d.zr" << edition << QStringList{"900100_099_01_01"}
+                                     << int(QMessageBox::Ok) << "(2)" << int(PageSzenen2::Refused);
+        QTest::newRow("last scene without maps") << "/s/letzte Szene.zr" << edition << QStringList()
+                                                 << 0 << QString() << int(PageSzenen2::Refused);
+        QTest::newRow("default map") << "/s/e.zr" << edition << QStringList{"default"} << 0
+                                     << QString() << int(PageSzenen2::Refused);
+    }
+
+    void loadChecks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, product);
+        QFETCH(QStringList, maps);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(int, result);
+        QString shown;
+        if (answer)
+            answerNextBox(QMessageBox::StandardButton(answer), &shown);
+        QCOMPARE(int(page->loadSzeneChecked(path, product, maps)), result);
+        QCOMPARE(shown.isEmpty(), message.isEmpty());
+        if (!message.isEmpty())
+            QVERIFY2(shown.contains(message), qPrintable(shown));
+        QCOMPARE(app()->produkt()->produktId(), QStringLiteral("900100"));
+    }
+
+    // Double-clicking a publisher scene opens its map in the view; its title names it in
+    // the tree.
+    void doubleClickOpensScene()
+    {
+        page->ui->btnVeltmarSzenen->click();
+        QTreeWidget *tree = page->ui->tree;
+        const QList<QTreeWidgetItem *> hits
+            = tree->findItems(QStringLiteral("Europa im Überblick"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(hits.size(), 1);
+        const QString path = hits.first()->data(0, PageSzenen2::SzenePathRole).toString();
+        QVERIFY(path.endsWith("Europa.zr"));
+        SzeneMapIds record;
+        Szene::readSzeneMapIds(path, &record);
+        QCOMPARE(record.mapIds.size(), 1);
+        emit tree->itemDoubleClicked(hits.first(), 0);
+        ZRViewControl *control = produkt()->viewControl();
+        QTRY_VERIFY(control->activeView()->map());
+        QCOMPARE(control->activeView()->map()->mapId(), record.mapIds.first());
+        qInfo("scene %s opened map %s", qPrintable(path), qPrintable(record.mapIds.first()));
+        // A scene of another edition is not opened when the switch is declined.
+        const QList<QTreeWidgetItem *> other = tree->findItems(
+            QStringLiteral("Aus einem anderen Atlas"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(other.size(), 1);
+        answerNextBox(QMessageBox::No);
+        QVERIFY(!page->loadSzene(other.first()->data(0, PageSzenen2::SzenePathRole).toString()));
+        QCOMPARE(control->activeView()->map()->mapId(), record.mapIds.first());
+    }
+
+    // A map without material asks for the download and keeps the scene waiting for it;
+    // the next scene that passes this step clears it.
+    void missingMapWaitsForDownload()
+    {
+        const QString map = QStringLiteral("900100_004_01_01");
+        const QString folder = maps()->context().materialPath + "/" + map;
+        QVERIFY(QDir(folder).exists());
+        QVERIFY(QDir().rename(folder, folder + ".weg"));
+        QVERIFY(maps()->isMapMissing(map));
+        answerNextBox(QMessageBox::No);
+        QCOMPARE(page->loadSzeneChecked("/s/fehlt.zr", produkt()->produktId(), {map}),
+            PageSzenen2::Refused);
+        QCOMPARE(PageSzenen2::pendingDownloadSzene, QStringLiteral("/s/fehlt.zr"));
+        QVERIFY(QDir().rename(folder + ".weg", folder));
+        QCOMPARE(page->loadSzeneChecked("/s/da.zr", produkt()->produktId(), {map}),
+            PageSzenen2::OpenNow);
+        QVERIFY(PageSzenen2::pendingDownloadSzene.isEmpty());
+    }
+
+    // A packed map is unpacked first; the scene waits until the unzip worker is done.
+    void packedMapWaitsForUnpack()
+    {
+        const QString packed = QStringLiteral("900100_030_01_03");
+        QVERIFY(maps()->mapArchiveExists(packed));
+        // A real document: once the maps are unpacked the scene opens.
+        const QString scene = root->filePath("gepackt.zr");
+        QFile file(scene);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
+                                  "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
+                                  "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
+                       .arg(packed).toUtf8());
+        file.close();
+        QSignalSpy done(app()->unzipper(), &Unzip2::signalFinishedAll);
+        QVERIFY(page->loadSzene(scene));
+        QVERIFY(page->pendingSzeneLoad);
+        QCOMPARE(page->pendingSzenePath, scene);
+        QVERIFY(done.wait(30000));
+        QTRY_VERIFY(!page->pendingSzeneLoad);
+        QTRY_VERIFY(produkt()->viewControl()->activeView()->map());
+        QTRY_COMPARE(produkt()->viewControl()->activeView()->map()->mapId(), packed);
+        QVERIFY(!maps()->isMapMissing(packed));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_Szenen>(argc, argv);
+}
+
+#include "tst_szenen.moc"
