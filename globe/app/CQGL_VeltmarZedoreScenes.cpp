@@ -4,6 +4,7 @@
 #include "app/CQGL_VeltmarZedore.h"
 
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -11,6 +12,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CTPXSzene.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/ServerMessage.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
