@@ -328,13 +328,14 @@ void CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>
             tool.NewLine(*style)->mFlags |= EPOLY_FLAG_SCENE;
             state = OPEN_FILLED;
             break;
-        case DRAWMODE_POLY:
+        case DRAWMODE_POLY: {
             close();
-            tool.NewLine(*style)->mFlags
-                = (tool.mCurrentPoly->mFlags & ~EPOLY_FLAG_FILLED) | EPOLY_FLAG_SCENE;
+            SPoly *poly = tool.NewLine(*style);
+            poly->mFlags = (poly->mFlags & ~EPOLY_FLAG_FILLED) | EPOLY_FLAG_SCENE;
             state = OPEN;
             points = &line->mControl;
             break;
+        }
         case DRAWMODE_POLY_FUELL:
             close();
             tool.NewLine(*style)->mFlags |= EPOLY_FLAG_FILLED | EPOLY_FLAG_SCENE;

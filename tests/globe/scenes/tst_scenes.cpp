@@ -424,20 +424,27 @@ void TestScenes::drawingsFromScene()
                            "<drawline2><flags>34</flags><vert>1 2 26</vert><vert>2 2 26</vert>"
                            "</drawline2>"
                            "<drawline><drawmode>1</drawmode></drawline>"
+                           "<drawline><drawmode>4</drawmode><vert>1 1 0</vert><vert>2 2 0</vert>"
+                           "</drawline>"
                            "</document></tpx-szene>";
     // Scene points are placed as saved even while the straight-line tool is chosen.
     mEngine->SetDrawToolMode(ETOOLMODE_LINE);
     mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
     const auto &polys = mEngine->GetToolDraw()->mPolygonList;
-    QCOMPARE(int(polys.size()), 3); // the old mode-1 line adds none
-    QVERIFY(polys[0]->mTess);
-    QCOMPARE(int(polys[0]->mVertices.size()), 3);
-    QVERIFY(!polys[1]->mTess);
-    QCOMPARE(int(polys[1]->mVertices.size()), 2);
+    // Old lines come first; the old mode-1 line adds none.
+    QCOMPARE(int(polys.size()), 4);
+    // The old polygon of mode 4: its control points, unfilled.
+    QCOMPARE(int(polys[0]->mVertices.size()), 2);
+    QVERIFY(!polys[0]->mTess);
+    QVERIFY(polys[0]->Has(EPOLY_FLAG_SCENE));
+    QVERIFY(polys[1]->mTess);
+    QCOMPARE(int(polys[1]->mVertices.size()), 3);
+    QVERIFY(!polys[2]->mTess);
+    QCOMPARE(int(polys[2]->mVertices.size()), 2);
     // Projected vertices stay cartesian; a selection bit saved with a line is not taken over.
-    QVERIFY(polys[2]->Has(EPOLY_FLAG_PROJECTED));
-    QVERIFY(!polys[2]->Has(EPOLY_FLAG_SELECTED));
-    QCOMPARE(polys[2]->mVertices[0].mHeight, 26.0);
+    QVERIFY(polys[3]->Has(EPOLY_FLAG_PROJECTED));
+    QVERIFY(!polys[3]->Has(EPOLY_FLAG_SELECTED));
+    QCOMPARE(polys[3]->mVertices[0].mHeight, 26.0);
     QCOMPARE(mEngine->GetToolDraw()->mMode, int(ETOOLMODE_LINE));
     QCOMPARE(mEngine->GetToolDraw()->mCurrentPoly, nullptr);
 }
