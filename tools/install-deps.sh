@@ -14,7 +14,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
   python3 binutils openssl glslang-tools clang-format
   clang libclang-rt-dev libomp-dev
-  gmt gmt-gshhg-low gmt-dcw ghostscript xdotool
+  gmt gmt-gshhg-low gmt-dcw ghostscript xdotool proj-bin
 )
 # Node only where npm is missing: the tests' reference libraries come from the npm registry.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -17,6 +17,9 @@ enum ELinkMode {
     ELINK_CHANGETOWN = 5
 };
 
+// Kind of a scene in the scene lists: the user's own or one of the publisher's.
+enum ESzeneType { ESZENE_USER = 0, ESZENE_VELTMAR = 1 };
+
 // Stereo display of the globe.
 enum EStereoMode { ESTEREO_OFF = 0, ESTEREO_REDCYAN = 1 };
 

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class CQtVeltmarMapsControl;
 class CQtWaitMessageDialog;
 class QTimer;
 struct SAtlasKarte;
+struct SDocSzene;
 
 // Application modes of the main widget (the interface knows the first six).
 enum EAppModeZedore {
@@ -287,6 +289,28 @@ public slots:
     void SlotLegendeDialogClosed();
     void SlotClickLegendeButton(int buttonId, bool on);
     void SlotSetLegendeTowns();
+    // Scenes (CQGL_VeltmarZedoreScenes.cpp).
+    void SlotVeltmarSzenen();
+    void SlotEigeneSzenen();
+    void SlotSzeneSpeichern(QString name);
+    void SlotSzeneAktivieren(std::string name, ESzeneType type);
+    void SlotSzeneLoeschen(std::string name);
+    void SlotSzeneAus();
+
+public:
+    // Scene replies of the file service (types 3 to 8, 11); false for other types.
+    bool HandleSceneFileData(const QByteArray &data, int type);
+    void ActivateSzeneData(const QByteArray &data);
+    void ActivateSzeneDataLokal(const std::string &name);
+    void SwitchLegendButtons(const std::map<int, bool> &states);
+    void ActivateDocScene(const SDocSzene &doc);
+    // Own scenes live on the scene server only for personal online accounts.
+    bool ScenesOnServer() const;
+    // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
+    bool ToolLeftButtonDown();
+    void FlightStep();
+    bool mToolDown = false;
+    bool mAddPointNextFrame = false;
 
 protected:
     void Draw() override;

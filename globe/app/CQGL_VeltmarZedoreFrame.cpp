@@ -12,6 +12,7 @@
 #include "engine/SAtlasKarte.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/CSegment.h"
 
@@ -58,6 +59,16 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         repaint();
     if (mMessageCount > 0 && --mMessageCount == 0)
         repaint();
+    mEngine->FadeToolLines();
+    FlightStep();
+    if (GlobalGetInitStage() == 2 && mAppMode == EAPPMODE_RUN && mEngine->FlyStep() > 0) {
+        if (mInterface) {
+            mInterface->ShowPosition(mEngine);
+            mInterface->UpdateZoomSlider();
+        }
+        if (mEngine->mFlyTo.mSteps < 0)
+            mEngine->SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
+    }
     if (ProcessEventList())
         repaint();
     mHold.Tick();
@@ -84,11 +95,31 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     }
     if (mWheelCount > 0)
         --mWheelCount;
+    mEngine->ClearZoomStepped();
 
     if (mAppMode == EAPPMODE_RUN && mNetwork && mNetwork->mVersionInfoOk)
         for (int i = 0; i < 8; ++i)
             if (mNetworkOsm->GetSegmentRequestCount() < 8 && mTownsShown)
                 RequestTownSegments(1);
+}
+
+void CQGL_VeltmarZedore::FlightStep()
+{
+    if (!mFlightRunning)
+        return;
+    static QMutex flightMutex;
+    if (!flightMutex.tryLock())
+        return;
+    if (mInterface)
+        mInterface->ShowPosition(mEngine);
+    if (!mEngine->FlyAlongPath()) {
+        mFlightRunning = false;
+        mEngine->ResetFlypathEdit();
+    }
+    if (mInterface)
+        mInterface->SetRingAngle(float(-mEngine->mHeading));
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    flightMutex.unlock();
 }
 
 bool CQGL_VeltmarZedore::ProcessEventList()
@@ -250,8 +281,16 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
         int vx = 0, vy = 0;
         WindowToViewport(mMouseX, mMouseY, &vx, &vy);
         if (mEngine->PickOsmPosition(
-                vx, vy, &mPickTile, &mPickLongitude, &mPickLatitude, &mPickHeight))
+                vx, vy, &mPickTile, &mPickLongitude, &mPickLatitude, &mPickHeight)) {
             mPressPending = false;
+            // Free hand adds a point under the mouse every frame, the other pens per press.
+            if (mToolDown && mInterface
+                && (mInterface->GetPenMode() == EPEN_FREEHAND || mAddPointNextFrame)
+                && mInterface->GetToolMode() != ETOOLMODE_ERASER) {
+                mEngine->AddToolPoint(mPickLongitude, mPickLatitude, mPickHeight);
+                mAddPointNextFrame = false;
+            }
+        }
         // The pick pass leaves its own projection; the globe's is set up again.
         mEngine->SetupPerspective();
         mEngine->SetupModelView();
@@ -278,6 +317,18 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
         mEngine->DrawDocumentMaps();
     }
     mEngine->EnableClipPlane(true, true);
+    // Close tilted views lift the lines off the ground and let the depth test hide them.
+    if (mEngine->mTilt > 1 && mEngine->mHeightKm < 100) {
+        gLineLift = mEngine->mHeightKm / 38400;
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, -4.0f);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        gLineLift = 0;
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_DEPTH_TEST);
+    }
+    mEngine->DrawToolLines();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
     mEngine->DrawUserLabels();

@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 
 namespace {
 
@@ -34,11 +35,16 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
         mPressedInDialog = false;
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         if (mInterface->LeftMouseButtonDown(mMouseX, mMouseY, &context)) {
-            if (mInterface->GetToolMode() != ETOOL_FLIGHT)
+            if (mInterface->GetToolMode() != ETOOL_FLIGHT) {
                 mInterface->FinishLine();
+                mEngine->UnselectToolLines();
+            }
+            mToolDown = false;
             mHandled = true;
         } else {
             mClickCount = 0;
+            if (!mHandled && ToolLeftButtonDown())
+                mHandled = true;
         }
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         return;
@@ -63,8 +69,15 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
     } else {
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
     }
-    if (mInterface->GetPenMode() == EPEN_FREEHAND)
+    const int toolMode = mInterface->GetToolMode();
+    if (mInterface->GetPenMode() == EPEN_FREEHAND) {
         mInterface->FinishLine();
+        mEngine->UnselectToolLines();
+    }
+    if (mToolDown && (toolMode == ETOOL_PEN_FILLED || toolMode == ETOOL_LINE_FILLED))
+        mEngine->ToolTessPoly();
+    if (mInterface->GetPenMode() == EPEN_FREEHAND)
+        mToolDown = false;
     mHandled = false;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
@@ -116,7 +129,14 @@ void CQGL_VeltmarZedore::MouseMove()
         mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
         break;
     case EDRAG_DRAW:
-        if (!mHandled) {
+        if (mToolDown) {
+            if (mInterface->GetPenMode() == EPEN_FREEHAND) {
+                if (mInterface->GetToolMode() == ETOOLMODE_ERASER)
+                    mEngine->ToolHitTest(mMouseX, mMouseY);
+                else
+                    RefreshViewMatrices();
+            }
+        } else if (!mHandled) {
             mEngine->MoveView(mInterface->mMoveScaledX, mInterface->mMoveScaledY, 0, false);
             mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
             mInterface->ShowPosition(mEngine);
@@ -139,7 +159,61 @@ void CQGL_VeltmarZedore::MouseMove()
     }
 }
 
-void CQGL_VeltmarZedore::Wheel(float)
+void CQGL_VeltmarZedore::Wheel(float delta)
 {
-    // The wheel zoom comes with the engine's zoom steps of the view slots.
+    // Wheel turns before the one-time initialisation have nothing to zoom.
+    if (!mEngine || !mInterface || delta == 0)
+        return;
+    mEngine->ZoomStep(delta < 0 ? -1.0f : 1.0f);
+    mInterface->UpdateZoomSlider();
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->UpdateLevel();
+    mEngine->mSettleCount = kSettleFrames;
+    mInterface->ShowPosition(mEngine);
+    mViewChanged = true;
+    mWheelCount = kSettleFrames;
+}
+
+bool CQGL_VeltmarZedore::ToolLeftButtonDown()
+{
+    const int toolMode = mInterface->GetToolMode();
+    if (toolMode == ETOOL_HAND)
+        return false;
+    // The drawing tool follows the interface's tool; a new tool drops the line being drawn.
+    if (toolMode != ETOOL_FLIGHT && mEngine->GetToolDraw()
+        && mEngine->GetToolDraw()->mMode != toolMode)
+        mEngine->SetDrawToolMode(toolMode);
+    const SToolRecord *tool = mInterface->GetToolRecord();
+    static const float kRed[4] = {1, 0, 0, 1};
+    const float *colour = tool && tool->mColor ? tool->mColor : kRed;
+    const float width = tool ? tool->mWidth : 2.0f;
+    const float transparency = tool ? tool->mTransparency : 0.0f;
+    // Presses of the two-point line: the second one ends it.
+    static int lineClicks = 0;
+    switch (mInterface->GetPenMode()) {
+    case EPEN_POLYLINE:
+        if (mInterface->TakeNewLineFlag()) {
+            mEngine->NewToolLine(colour, width, transparency, true);
+            mToolDown = true;
+        }
+        mAddPointNextFrame = true;
+        if (toolMode == ETOOL_LINE) {
+            if (++lineClicks >= 2) {
+                mInterface->FinishLine();
+                lineClicks = 0;
+            }
+        } else {
+            lineClicks = 0;
+        }
+        return true;
+    case EPEN_MEASURE: mAddPointNextFrame = true; return false;
+    case EPEN_FREEHAND:
+        if (toolMode == ETOOLMODE_ERASER)
+            mEngine->ToolHitTest(mMouseX, mMouseY);
+        else
+            mEngine->NewToolLine(colour, width, transparency, false);
+        mToolDown = true;
+        return true;
+    default: return false;
+    }
 }

@@ -355,7 +355,9 @@ void CQGL_VeltmarZedore::SlotNetFileData(QByteArray *data, std::string fileName,
         ParseActionDeq();
         break;
     default:
-        // Scene, flight and theme replies go to the scene and flight slots.
+        if (HandleSceneFileData(*data, int(type)))
+            break;
+        // Flight and theme replies go to the flight slots.
         std::printf("***** SlotNetFileData: type %d not taken\n", int(type));
         break;
     }

@@ -7,6 +7,7 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/MapDataFiles.h"
 #include "util/CGraflib.h"
 
@@ -87,9 +88,8 @@ CG3D_Engine::CG3D_Engine()
     CalcCenterPosition(nullptr);
     mShowCross = true;
     InitColorCodeTexture();
-    // The drawing tool and the flypath editor come with the scene and flypath code; until
-    // then no tool is current.
-    mToolDraw = nullptr;
+    // The flypath editor is made on first use.
+    mToolDraw = new CGL_ToolDraw;
     mCurrentTool = mToolDraw;
     mLabelsFrozen = false;
     SetEngineFlag(EG3D_FLAG_START, true);
@@ -114,6 +114,8 @@ CG3D_Engine::~CG3D_Engine()
     }
     delete[] mFlags;
     delete mOsmApi;
+    delete mToolDraw;
+    delete mFlypathEdit;
 }
 
 std::string CG3D_Engine::GetDataFilePath(const char *name) const
@@ -284,4 +286,6 @@ void CG3D_Engine::InitObjects(int language)
     mCross = new CGL_Cross;
     mCross->mHalfLength = 16;
     mCross->Init("cross");
+
+    InitSzenenLokal();
 }

@@ -13,6 +13,8 @@
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_StringListInterface.h"
 #include "gl/CGL_Texture.h"
+#include "scenes/CG3D_FlyTo.h"
+#include "scenes/CG3D_LocalScene.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "scenes/CMessKreisList.h"
 #include "server/CFilePackage.h"
@@ -36,6 +38,10 @@ class CGL_EllipsoidPatched;
 class CGL_Halo;
 class CGL_StarField;
 class CGL_ToolDraw;
+struct SPoly;
+class CTPXSzene;
+struct SDocSzene;
+struct SSzeneLine;
 class COsmApi;
 struct SOsmCachedTile;
 struct SOsmTile;
@@ -73,6 +79,19 @@ enum EG3D_Flag {
     EG3D_FLAG_MAPOVERLAY = 50,
     EG3D_FLAG_RELIEFCHANGED = 51
 };
+
+// Delete flags of ToolDelete.
+enum ETooldeleteFlag : unsigned int {
+    ETOOLDELETE_LINES = 0x01,
+    ETOOLDELETE_LABELS = 0x02,
+    ETOOLDELETE_SYMBOLS = 0x04,
+    ETOOLDELETE_MEASURE = 0x08,
+    ETOOLDELETE_FLYPATH = 0x10,
+    ETOOLDELETE_SELECTED = 0x20
+};
+
+// Kind of a clicked globe object.
+enum EClickObject { ECLICKOBJECT_LABEL = 1, ECLICKOBJECT_SYMBOL = 2, ECLICKOBJECT_LINE = 3 };
 
 // One atlas of the server's atlas set, ordered by its code (unsigned).
 struct SAtlasInfo
@@ -494,6 +513,94 @@ public:
     std::shared_ptr<CG3D_SymbolTable> mSymbolTableOwner;
     // The main widget's account name, stored at login; the file-service header reads it.
     std::string *mUserAccount = nullptr;
+
+    // Drawing tool and flypath editor (CG3D_EngineTools.cpp).
+    void DrawToolLines();
+    CGL_ToolDraw *SelectToolDraw(int flag);
+    bool ToolPolygonStarted() const;
+    SPoly *NewToolLine(const float rgb[3], float width, float transparency, bool active);
+    void AddToolPoint(double lon, double lat, double height);
+    void UnselectToolLines();
+    int SelectToolLineAt(int x, int y);
+    SPoly *DeselectToolLine();
+    // y counted from the top of the window.
+    bool ToolHitTest(int x, int y);
+    void SetToolColor(const float rgb[3]);
+    void SetToolLineWidth(float width);
+    void SetToolTransparency(float t);
+    void MoveToolLine(double dlon, double dlat);
+    void MoveToolLineByView(double a, double b);
+    void DeleteSelectedToolLine();
+    void ToolDeleteLast();
+    void FadeToolLines();
+    int ToolTessPoly();
+    void SetDrawToolMode(int mode);
+    void StoreToolMode();
+    int RestoreToolMode();
+    void DrawToolSelectionFrame();
+    void ToolDelete(unsigned int flags, int clickObject);
+    bool InsideSelectedRect(int clickObject, int mx, int my);
+    CGL_ToolDraw *GetToolDraw() { return mToolDraw; }
+
+    // Scene lists, the local scene store and the scene operations (CG3D_EngineScenes.cpp).
+    void ParseSzeneList(int type, const char *data, int length);
+    void FillUserSzeneListLokal();
+    bool UserSceneHasName(const std::string &name) const;
+    bool GetSzeneListEntry(int kind, int index, SSzeneListEntry *entry) const;
+    void SortSzeneList(int kind, int order);
+    void InitSzenenLokal();
+    bool SaveSzeneLokal(const std::string &name, const char *data, int length);
+    bool DeleteSzeneLokal(const std::string &name);
+    // Writes "szene.xml" in the scenes folder with the upload header; returns its path.
+    std::string CreateSceneXmlFile(const std::string &name, const std::string &owner,
+        const SDocSzene *doc, const std::map<int, bool> *legendStates);
+    void ActivateSzene(
+        const char *data, int length, SDocSzene *doc, std::map<int, bool> *legendStates);
+    bool ActivateSzeneLokal(
+        const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates);
+    void AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
+    void RemoveSzeneDrawings();
+    void SetSzeneSymbolList(CTPXSzene &scene);
+    void FillSzeneUserTexts(CTPXSzene &scene);
+
+    // Flypath editor and the flypath store of the server folder (CG3D_EngineFlypaths.cpp).
+    void InitFlypathEditor();
+    void SetServerFlypathList(const std::string &path);
+    std::string WriteServerFlypathList();
+    bool SaveFlypathServer(const std::string &name, int &exists, std::string &fileName,
+        std::string &path, bool overwrite);
+    bool FlypathLoeschenServer(const std::string &name);
+    bool LoadServerFlypath(const char *data, int length);
+    bool GetFlypathFilename(const std::string &name, std::string &fileName) const;
+    void FillUserFlypathList(std::vector<SSzeneListEntry> &list) const;
+
+    // Flights along the flypath, fly-to and the camera moves (CG3D_EngineFlights.cpp).
+    bool InitFlyPath();
+    bool FlyAlongPath();
+    void ChangeSpeed(int index);
+    void SetFlySpeedIndex(int index);
+    void ResetFlypathEdit();
+    void SetShowFlypathLine(bool on);
+    void SetFlyMode(int mode) { mFlyMode = mode; }
+    void SetFlyEndless(bool on) { mFlyEndless = on; }
+    int FlyStep();
+    bool Zoom(double factor);
+    void ZoomStep(float direction);
+    void ClampMinHeight();
+    void UpdateEyeDistance();
+    void ViewChanged();
+    void GotoLongLat(double lon, double lat);
+    void GotoView(double lon, double lat, double heightKm, double heading, double tilt);
+    void ClearZoomStepped() { mZoomStepped = false; }
+
+    std::vector<SSzeneListEntry> mVeltmarSzeneList;
+    std::vector<SSzeneListEntry> mUserSzeneList;
+    std::unique_ptr<CG3D_LocalScene> mSzenenLokal;
+    std::unique_ptr<CG3D_LocalScene> mFlypathsServer;
+    std::vector<SSzeneListEntry> mUserFlypathList;
+    CG3D_FlyTo mFlyTo;
+    bool mFlyEndless = false;
+    bool mZoomStepped = false;
 
     // Map catalogue, overlays and document maps; labels facade; measuring and relief ------
 

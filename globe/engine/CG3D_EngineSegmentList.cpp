@@ -150,16 +150,3 @@ void CG3D_Engine::InsideMapinfo(double lon, double lat, std::vector<SMapRegionIn
     }
 }
 
-void CG3D_Engine::StartFly(double lon, double lat, double heightKm)
-{
-    mFlyTarget.mPending = true;
-    mFlyTarget.mLon = lon;
-    mFlyTarget.mLat = lat;
-    mFlyTarget.mHeightKm = heightKm;
-}
-
-void CG3D_Engine::StartFlyToRegion(double lonA, double lonB, double latA, double latB)
-{
-    StartFly((lonA + lonB) / 2, (latA + latB) / 2,
-        std::min(std::fabs(lonB - lonA) / 360.0 * 50000.0, 12800.0));
-}

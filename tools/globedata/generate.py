@@ -7,6 +7,7 @@ folder.
 
 The data folder is laid out as the program folder expects it:
     daten/Level1phy.jpg, Level1sat.jpg, levelk.png, printlogo.png, herelogo.png, heremaps.xml,
+          icons/06_papierkorb.png,
           maplist.xml, singlemap.xml, strings.tabsv, symbols/..., OsmTilesLevel3/*.scont,
           config3.txt, settings3.txt, settings3_intel.txt, Stylesheets/main.qss,
           translations/qt_de.qm

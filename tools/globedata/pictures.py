@@ -112,9 +112,23 @@ def write_slider_handle(path):
     draw(path, 18, 10, "none", commands, "PNG32")
 
 
+def write_trash_icon(path):
+    """The scene list's delete icon: a grey waste bin with a lid, 24 x 24 with alpha."""
+    draw(path, 24, 24, "none", [
+        "fill '#7a8590' stroke '#3c444c' stroke-width 1",
+        "rectangle 9,2 15,4",
+        "rectangle 4,4 20,7",
+        "polygon 6,8 18,8 17,22 7,22",
+        "stroke '#e8ecef' stroke-width 1.5",
+        "line 10,10 10,20", "line 14,10 14,20"], "PNG32")
+
+
 def write_pictures(daten, resource1x):
     buttons = os.path.join(daten, "buttons")
     os.makedirs(buttons, exist_ok=True)
+    icons = os.path.join(daten, "icons")
+    os.makedirs(icons, exist_ok=True)
+    write_trash_icon(os.path.join(icons, "06_papierkorb.png"))
     write_login_picture(os.path.join(buttons, "veltmarzedore.png"))
     write_slider_handle(os.path.join(buttons, "slider75.png"))
     with open(os.path.join(resource1x, "halo5.png"), "wb") as f:

@@ -14,20 +14,21 @@ checksum of bytes 16..127, int32 command 0 save / 1 load / 3 delete, int32 reser
 import struct
 import threading
 
+import scenestore
+
 HEADER = struct.Struct("<iiii32s32s32s16s")
 assert HEADER.size == 128
 MAGIC = 5551
 SAVE, LOAD, DELETE = 0, 1, 3
 
-# The publisher's shared scenes, owner "veltmar".
-PUBLISHER = "veltmar"
+# The publisher's shared scenes: the sample scenes of scenestore.
+PUBLISHER = scenestore.PUBLISHER
 
 
 class Store:
     def __init__(self):
         self.lock = threading.Lock()
-        self.scenes = {PUBLISHER: {"Europa im Überblick": (b"<szene/>", 2),
-                                   "Deutschland": (b"<szene/>", 1)}}
+        self.scenes = {PUBLISHER: scenestore.sample_scenes()}
         self.files = {}
         self.counter = 10
 
@@ -52,7 +53,8 @@ class Store:
         fields = {}
         for line in body.split(b"\n")[:5]:
             key, _, value = line.rstrip(b"\r").partition(b"\t")
-            fields[key] = value.decode("utf-8", "replace")
+            # The globe writes names as in its documents: character references decoded here.
+            fields[key] = scenestore.unescape(value.decode("utf-8", "replace"))
         if fields.get(b"COMMAND") != "SAVE" or not fields.get(b"OWNER") or not fields.get(b"NAME"):
             return b"ERROR no upload header\n"
         with self.lock:

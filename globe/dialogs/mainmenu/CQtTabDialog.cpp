@@ -143,6 +143,7 @@ void CQtTabDialog::Init(bool whiteboardMode)
     mUi->VeltmarMapsTableWidgetA->verticalHeader()->hide();
     mUi->VeltmarMapsTableWidgetB->verticalHeader()->hide();
     mUi->sortPage->setChecked(true);
+    InitSceneTable();
 
     (GetSavedSurfaceMode() == 1 ? mUi->radioButtonWhiteboardScheme : mUi->radioButtonDesktopScheme)
         ->setChecked(true);
@@ -489,6 +490,8 @@ void CQtTabDialog::SlotTableCellClicked(int row, int column)
         mEngine->ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
     if (mCurrentTab == EMENUTAB_MAPS)
         MapTableClicked(row, column);
+    else if (mCurrentTab == EMENUTAB_SCENES)
+        SceneTableClicked(row, column);
 }
 
 void CQtTabDialog::SlotItemSelectionChanged()

@@ -18,6 +18,7 @@
 class CG3D_Engine;
 class CQGL_TPX_MapsXml;
 class CSimpleTableWidget;
+struct SSzeneListEntry;
 class QEvent;
 class QKeyEvent;
 class QSizeGrip;
@@ -60,6 +61,16 @@ public:
     // Loads the next queued variant of the clicked map; 0 when none is left.
     int TestMapQueue();
 
+    // Scene table (CQtTabDialogScenes.cpp).
+    void InitSceneTable();
+    // Shows the publisher's list (3) or the user's list (4) of the engine.
+    void FillSceneTable(int listKind);
+    void SceneTableClicked(int row, int column);
+    CSimpleTableWidget *mSceneTable = nullptr;
+    const std::vector<SSzeneListEntry> *mCurrentSceneList = nullptr;
+    // Own scenes live in the local scene folder, not on the server.
+    bool mLocalSceneMode = false;
+
     std::unique_ptr<Ui_CQtTabDialog> mUi;
     CG3D_Engine *mEngine = nullptr;
     CQGL_TPX_MapsXml *mMapsXml = nullptr;
@@ -90,6 +101,9 @@ signals:
     void SignalMapControlDialog(CMapInfoXml *map);
     void SignalSwitchStereoMode(EStereoMode mode);
     void SignalSetInteractions(ELinkMode mode);
+    void SignalSzeneSpeichern(QString name);
+    void SignalSzeneAktivieren(std::string name, ESzeneType type);
+    void SignalSzeneLoeschen(std::string name);
 
 public slots:
     void SlotCurrentChanged(int index);
@@ -112,6 +126,9 @@ public slots:
     void SlotMapTableHeaderClicked(int section);
     void SlotTableCellClicked(int row, int column);
     void SlotItemSelectionChanged();
+    void SlotSzeneSpeichernButton(bool);
+    void SlotEigeneSzenenButton(bool checked);
+    void SlotVeltmarSzenenButton(bool checked);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -4,10 +4,10 @@
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
 // second start with a hand-off file opens the map again; the main menu's map table loads one.
 #include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
 #include "XdoTools.h"
 
 #include "app/GlobalValues.h"
-#include "dialogs/base/AccountSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,13 +50,6 @@ double difference(const QImage &a, const QImage &b, const QPoint &centre, int ha
             ++n;
         }
     return n ? sum / n : 0;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QByteArray md5Of(const QString &path)
@@ -135,27 +128,10 @@ bool TestGlobeAtlasMap::sendPipe(const QString &text, int size) const
 
 void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
 {
-    const QString user = mHome.path() + "/Documents/Sphaerix 4";
-    const QByteArray host = mServer.Host().toLatin1();
-    QByteArray config = "ATLASCODE\tINT\t900100\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n"
-                        "PIPE_ATLAS1\tINT\t900100\r\nPIPE_ISBN1\tSTR\t978-3-00-900100-6\r\n";
-    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
-             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
-        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
-    config += "LOGIN_CA_FILE\tSTR\t" + mServer.Certificate().toLocal8Bit() + "\r\n";
-    QVERIFY(writeBytes(user + "/settings/config3.txt", config));
-    // The view centre over Germany (51 N 10.5 E): "Longitude" holds the latitude angle,
-    // "Latitude" the longitude angle -(lon) - 90.
-    QVERIFY(writeBytes(user + "/settings/settings3.txt",
-        "Landscape\tINT\t1\r\nLatitude\tDBL\t-100.5\r\nLongitude\tDBL\t-51\r\n"));
-    QVERIFY(writeBytes(user + "/settings/start.txt", "test=1"));
-    QVERIFY(writeBytes(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
-    qputenv("HOME", mHome.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (mHome.path() + "/.config").toLocal8Bit());
-    SAccountSettings account;
-    account.mUser = "lehrer";
-    account.mPassword = "tafel42";
-    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+    const QString user = globerun::userDir(mHome.path());
+    // The view centre over Germany (51 N 10.5 E).
+    QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10.5, 51,
+        "PIPE_ATLAS1\tINT\t900100\r\nPIPE_ISBN1\tSTR\t978-3-00-900100-6\r\n"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", mHome.path());

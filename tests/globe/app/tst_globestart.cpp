@@ -3,10 +3,10 @@
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
 #include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
 #include "XdoTools.h"
 
 #include "app/GlobalValues.h"
-#include "dialogs/base/AccountSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,13 +52,6 @@ int answerBoxesUntilEnd(QProcess &p, int ms)
         return -1;
     }
     return p.exitCode();
-}
-
-bool writeText(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
 }
 
 const int kPanel = 62; // the desktop panel at device pixel ratio 1
@@ -340,26 +333,7 @@ void TestGlobeStart::wholeStartAgainstStandIn()
 void TestGlobeStart::prepareStart(
     GlobeServerProcess &server, const QString &home, double lon, double lat)
 {
-    const QString user = userDir(home);
-    const QByteArray host = server.Host().toLatin1();
-    QByteArray config = "ATLASCODE\tINT\t10\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n";
-    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
-             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
-        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
-    config += "LOGIN_CA_FILE\tSTR\t" + server.Certificate().toLocal8Bit() + "\r\n";
-    QVERIFY(writeText(user + "/settings/config3.txt", config));
-    // "Longitude" holds the latitude angle -lat, "Latitude" the longitude angle -lon - 90.
-    QVERIFY(writeText(user + "/settings/settings3.txt",
-        "Landscape\tINT\t1\r\nLatitude\tDBL\t" + QByteArray::number(-lon - 90)
-            + "\r\nLongitude\tDBL\t" + QByteArray::number(-lat) + "\r\n"));
-    QVERIFY(writeText(user + "/settings/start.txt", "test=1"));
-    QVERIFY(writeText(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"));
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-    SAccountSettings account;
-    account.mUser = "lehrer";
-    account.mPassword = "tafel42";
-    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+    QVERIFY(globerun::writeStartFiles(server, home, 10, lon, lat));
 }
 
 qulonglong TestGlobeStart::startLoggedIn(

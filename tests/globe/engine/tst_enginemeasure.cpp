@@ -8,6 +8,8 @@
 #include "gl/CGL_Object.h"
 #include "gl/CMessKreis.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -54,6 +56,7 @@ private slots:
     void distances_data();
     void distances();
     void chainOfClicks();
+    void distancesAgainstGeod();
     void circlePassesThroughBothPoints_data();
     void circlePassesThroughBothPoints();
     void clearKeepsMarkers();
@@ -146,6 +149,44 @@ void TestEngineMeasure::distances()
     QCOMPARE(last, total);
     QCOMPARE(loxodrome, 0.0);
     QCOMPARE(mEngine->GetMeasureCircleCount(), 2);
+}
+
+void TestEngineMeasure::distancesAgainstGeod()
+{
+    // PROJ's geod on a sphere of the measuring radius is the independent reference.
+    const double pairs[][4] = {{13.4, 52.5, 2.35, 48.85}, {179, 0, -179, 0},
+        {-74.0, 40.7, 139.7, 35.7}, {151.2, -33.9, -0.1, 51.5}, {18.4, -33.9, 28.0, -26.2},
+        {-70.7, -33.4, -58.4, -34.6}, {10, 89, -170, 89}, {0.001, 0, 0, 0}};
+    QString input;
+    for (const auto &p : pairs)
+        input += QString("%1 %2 %3 %4\n")
+                     .arg(p[1], 0, 'g', 10)
+                     .arg(p[0], 0, 'g', 10)
+                     .arg(p[3], 0, 'g', 10)
+                     .arg(p[2], 0, 'g', 10);
+    QProcess geod;
+    geod.start("geod", {"+a=6372795.49184168809", "+es=0", "-I", "+units=km", "-f", "%.6f"});
+    if (!geod.waitForStarted(10000))
+        QSKIP("geod is missing: run tools/install-deps.sh");
+    geod.write(input.toLatin1());
+    geod.closeWriteChannel();
+    QVERIFY(geod.waitForFinished(20000));
+    const QStringList lines
+        = QString::fromLatin1(geod.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(sizeof pairs / sizeof *pairs));
+    for (int i = 0; i < lines.size(); ++i) {
+        const double want
+            = lines[i].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).last().toDouble();
+        mEngine->mMeasureCircles.Clear();
+        mEngine->AddMeasurePoint(pairs[i][0], pairs[i][1], 0);
+        mEngine->AddMeasurePoint(pairs[i][2], pairs[i][3], 0);
+        mEngine->mMeasureCircles.DrawAll(false, false);
+        double total = 0, loxodrome = 0, last = 0;
+        mEngine->GetMeasureTotals(&total, &loxodrome, &last);
+        QVERIFY2(std::fabs(total - want) < 0.002,
+            qPrintable(
+                QString("pair %1: %2 km, geod %3 km").arg(i).arg(total, 0, 'f', 4).arg(want)));
+    }
 }
 
 void TestEngineMeasure::chainOfClicks()

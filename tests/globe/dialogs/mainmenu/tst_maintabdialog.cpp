@@ -5,6 +5,7 @@
 
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/CMapInfoXml.h"
 #include "server/CQGL_TPX_MapsXml.h"
@@ -19,6 +20,8 @@
 Q_DECLARE_METATYPE(CMapInfoXml *)
 Q_DECLARE_METATYPE(ELinkMode)
 Q_DECLARE_METATYPE(ELanguage)
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ESzeneType)
 
 namespace {
 
@@ -62,6 +65,10 @@ private slots:
     void minimisedMenuOpensOnTabChange();
     void loginBoxFromVars();
     void linkModesAndLanguages();
+    void sceneTables_data();
+    void sceneTables();
+    void sceneClicks();
+    void sceneSaving();
 
 private:
     QStringList column(int c) const;
@@ -321,6 +328,131 @@ void TestMainTabDialog::linkModesAndLanguages()
     mDialog->SetLanguage(2);
     QCOMPARE(mDialog->mUi->sortAlpha->text(), english);
     SetTextLanguage(0);
+}
+
+void TestMainTabDialog::sceneTables_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<int>("width0");
+    QTest::newRow("publisher, German") << 0 << 3 << QStringList {"Szene"} << 330;
+    QTest::newRow("own, German") << 0 << 4
+                                 << QStringList {"Szene", QString::fromUtf8("L\u00f6schen")} << 270;
+    QTest::newRow("own, English") << 1 << 4 << QStringList {"Scene", "Delete"} << 270;
+}
+
+void TestMainTabDialog::sceneTables()
+{
+    QFETCH(int, language);
+    QFETCH(int, kind);
+    QFETCH(QStringList, headers);
+    QFETCH(int, width0);
+    CG3D_Engine engine;
+    engine.mVeltmarSzeneList = {{"Deutschland", "", 1},
+        {"Europa im \xc3\x9c"
+         "berblick",
+            "", 2}};
+    engine.mUserSzeneList = {{"Probe", "lokal", 0}};
+    mDialog->mEngine = &engine;
+    mDialog->SetLanguage(language);
+    mDialog->FillSceneTable(kind);
+    QTableWidget *table = mDialog->mUi->sceneTable;
+    QStringList got;
+    for (int c = 0; c < headers.size(); ++c)
+        got << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(got, headers);
+    // The last column takes the rest of the table's width.
+    QCOMPARE(table->columnWidth(0), width0);
+    const int rows = kind == 3 ? 2 : 1;
+    QCOMPARE(table->rowCount(), rows);
+    if (kind == 3) {
+        QCOMPARE(table->item(1, 0)->text(), QString::fromUtf8("Europa im \u00dcberblick"));
+        QVERIFY(!table->item(0, 1) || table->item(0, 1)->icon().isNull());
+    } else {
+        QCOMPARE(table->item(0, 0)->text(), QString("Probe"));
+    }
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::sceneClicks()
+{
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<ESzeneType>("ESzeneType");
+    CG3D_Engine engine;
+    engine.mVeltmarSzeneList = {{"Deutschland", "", 1}};
+    engine.mUserSzeneList = {{"Probe", "lokal", 0}, {"Zweite", "lokal", 0}};
+    mDialog->mEngine = &engine;
+    QSignalSpy activate(mDialog.get(), &CQtTabDialog::SignalSzeneAktivieren);
+    QSignalSpy remove(mDialog.get(), &CQtTabDialog::SignalSzeneLoeschen);
+    // Before any fill a click does nothing.
+    mDialog->SceneTableClicked(0, 0);
+    QCOMPARE(activate.count(), 0);
+    mDialog->FillSceneTable(3);
+    mDialog->SceneTableClicked(0, 0);
+    QCOMPARE(activate.count(), 1);
+    QCOMPARE(activate.last().at(0).value<std::string>(), std::string("Deutschland"));
+    QCOMPARE(activate.last().at(1).value<ESzeneType>(), ESZENE_VELTMAR);
+    mDialog->SceneTableClicked(0, 1); // the publisher's second column does nothing
+    mDialog->SceneTableClicked(5, 0); // nor a row outside the list
+    QCOMPARE(activate.count(), 1);
+    QCOMPARE(remove.count(), 0);
+    // Own scenes: a click on the trash asks first; "Nein" keeps the scene.
+    mDialog->mUi->eigeneSzenenButton->setChecked(true);
+    mDialog->FillSceneTable(4);
+    int answer = 1;
+    QStringList questions;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        questions << r.mText + "|" + r.mButtons.join(",");
+        return answer;
+    });
+    mDialog->SceneTableClicked(1, 1);
+    QCOMPARE(remove.count(), 0);
+    QCOMPARE(questions,
+        QStringList {QString::fromUtf8("Szene \"Zweite\" wirklich l\u00f6schen?|Ja,Nein")});
+    answer = 0;
+    mDialog->SceneTableClicked(1, 1);
+    QCOMPARE(remove.count(), 1);
+    QCOMPARE(remove.last().at(0).value<std::string>(), std::string("Zweite"));
+    mDialog->SceneTableClicked(0, 0);
+    QCOMPARE(activate.last().at(1).value<ESzeneType>(), ESZENE_USER);
+    mBoxes.Install();
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::sceneSaving()
+{
+    CG3D_Engine engine;
+    engine.mUserSzeneList = {{"Probe", "", 7}};
+    mDialog->mEngine = &engine;
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    QSignalSpy own(mDialog.get(), &CQtTabDialog::SignalEigeneSzenen);
+    int answer = 1;
+    QStringList asked;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return r.mButtons.isEmpty() ? 0 : answer;
+    });
+    // An existing own name asks text 1100; "no" ends there.
+    mDialog->mUi->sceneNameEdit->setText("Probe");
+    mDialog->SlotSzeneSpeichernButton(false);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(QString::fromUtf8("\u00dcberschreiben")));
+    QCOMPARE(save.count(), 0);
+    answer = 0;
+    mDialog->SlotSzeneSpeichernButton(false);
+    QCOMPARE(save.count(), 1);
+    QCOMPARE(save.last().at(0).toString(), QString("Probe"));
+    QVERIFY(mDialog->mUi->eigeneSzenenButton->isChecked());
+    QCOMPARE(own.count(), 0); // checked without its click
+    // An empty name: the message, nothing saved.
+    asked.clear();
+    mDialog->mUi->sceneNameEdit->setText("");
+    mDialog->SlotSzeneSpeichernButton(false);
+    QCOMPARE(asked, QStringList {"Szenename muss angegeben werden"});
+    QCOMPARE(save.count(), 1);
+    mBoxes.Install();
+    mDialog->mEngine = nullptr;
 }
 
 QTEST_MAIN(TestMainTabDialog)

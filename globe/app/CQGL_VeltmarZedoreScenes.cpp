@@ -1,0 +1,221 @@
+// Scene slots of the main widget: listing, saving, activating, deleting and switching off
+// scenes, on the scene server (personal online accounts) or in the local scene folder (every
+// other account mode), and the scene replies of the file service.
+#include "app/CQGL_VeltmarZedore.h"
+
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtLegendeDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/SAtlasKarte.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CTPXSzene.h"
+#include "server/CQGL_TPX_Network.h"
+#include "server/ServerMessage.h"
+#include "util/AtomicFile.h"
+#include "util/CFileIO.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// Owner of the publisher's shared scenes on the scene server.
+const char kPublisherOwner[] = "veltmar_v3_normal";
+const char kSceneSaveReply[] = "szenespeichernmsg.txt";
+const int kOnlineAccount = 0;
+
+// Page code of a catalogue map: bit 30 for regional part 1, page in bits 16..27, map in 8..15.
+int pageCodeOf(const CMapInfoXml &map)
+{
+    unsigned code = (unsigned(map.mSeite) & 0xFFFu) << 16 | (unsigned(map.mAbbildung) & 0xFFu) << 8;
+    if (map.mRegionalteil == 1)
+        code |= 1u << 30;
+    return int(code);
+}
+
+int atlasCodeFromKmz(const std::string &kmz, int fallback)
+{
+    const size_t cut = kmz.find('_');
+    if (cut == std::string::npos || cut == 0)
+        return fallback;
+    return std::atoi(kmz.substr(0, cut).c_str());
+}
+
+} // namespace
+
+bool CQGL_VeltmarZedore::ScenesOnServer() const
+{
+    return mAccountMode == kOnlineAccount;
+}
+
+void CQGL_VeltmarZedore::SlotVeltmarSzenen()
+{
+    if (mNetwork)
+        mNetwork->ReceiveSzeneList(kPublisherOwner, true);
+}
+
+void CQGL_VeltmarZedore::SlotEigeneSzenen()
+{
+    if (ScenesOnServer()) {
+        if (mNetwork)
+            mNetwork->ReceiveSzeneList(mUserAccountName.c_str(), false);
+        return;
+    }
+    mEngine->FillUserSzeneListLokal();
+    if (CQtTabDialog *menu = MainMenu())
+        menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+}
+
+void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
+{
+    SDocSzene doc;
+    CQtTabDialog *menu = MainMenu();
+    if (menu && menu->mCurrentMap) {
+        const CMapInfoXml &map = *menu->mCurrentMap;
+        doc.mAtlas = atlasCodeFromKmz(map.mKmzDatei, int(kDefaultAtlasCode));
+        doc.mPageCode = pageCodeOf(map);
+        doc.mTransparency = mEngine->GetDocMapOpacity();
+    }
+    std::map<int, bool> legend;
+    if (mInterface) {
+        std::set<int> active;
+        mInterface->CollectActiveFlags(active);
+        for (int id : active)
+            legend[id] = true;
+    }
+    const std::string path = mEngine->CreateSceneXmlFile(
+        name.toLatin1().toStdString(), mUserAccountName, &doc, &legend);
+    int length = 0;
+    std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
+    if (!bytes) {
+        ShowMessageBox(("Szenedatei nicht gelesen:" + path).c_str());
+    } else if (ScenesOnServer()) {
+        if (mNetwork)
+            mNetwork->PostSzeneData(bytes.get(), length);
+    } else {
+        mEngine->SaveSzeneLokal(name.toUtf8().toStdString(), bytes.get(), length);
+    }
+    SlotEigeneSzenen();
+}
+
+void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
+{
+    if (type == ESZENE_USER) {
+        if (ScenesOnServer()) {
+            if (mNetwork)
+                mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str());
+        } else {
+            ActivateSzeneDataLokal(name);
+        }
+    } else if (type == ESZENE_VELTMAR) {
+        if (mNetwork)
+            mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str());
+    }
+}
+
+void CQGL_VeltmarZedore::SlotSzeneLoeschen(std::string name)
+{
+    if (ScenesOnServer()) {
+        if (mNetwork)
+            mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str());
+        return;
+    }
+    mEngine->DeleteSzeneLokal(name);
+    SlotEigeneSzenen();
+}
+
+void CQGL_VeltmarZedore::SlotSzeneAus()
+{
+    SlotKartenAus();
+    mEngine->RemoveSceneSymbols();
+    mEngine->RemoveSzeneDrawings();
+    mEngine->ClearUserLabels();
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
+void CQGL_VeltmarZedore::ActivateSzeneData(const QByteArray &data)
+{
+    mEngine->ToolDelete(ETOOLDELETE_SYMBOLS, 0);
+    SlotKartenAus();
+    SDocSzene doc;
+    std::map<int, bool> legend;
+    mEngine->ActivateSzene(data.constData(), data.size(), &doc, &legend);
+    SwitchLegendButtons(legend);
+    ActivateDocScene(doc);
+}
+
+void CQGL_VeltmarZedore::ActivateSzeneDataLokal(const std::string &name)
+{
+    mEngine->ToolDelete(ETOOLDELETE_LINES | ETOOLDELETE_LABELS | ETOOLDELETE_SYMBOLS
+            | ETOOLDELETE_MEASURE | ETOOLDELETE_FLYPATH | ETOOLDELETE_SELECTED,
+        0);
+    SlotKartenAus();
+    SDocSzene doc;
+    std::map<int, bool> legend;
+    mEngine->ActivateSzeneLokal(name, &doc, &legend);
+    SwitchLegendButtons(legend);
+    ActivateDocScene(doc);
+}
+
+void CQGL_VeltmarZedore::SwitchLegendButtons(const std::map<int, bool> &states)
+{
+    for (const auto &s : states)
+        if (mEngine->GetMapName(s.first))
+            mEngine->SetFlag(s.first, s.second);
+}
+
+void CQGL_VeltmarZedore::ActivateDocScene(const SDocSzene &doc)
+{
+    if (doc.mValid) {
+        SAtlasKarte karte;
+        const unsigned code = unsigned(doc.mPageCode);
+        karte.mAtlas = doc.mAtlas;
+        karte.mTeil = (code & (1u << 30)) ? 0 : 1;
+        karte.mSeite = int((code >> 16) & 0xFFFu);
+        karte.mKarte = int((code >> 8) & 0xFFu);
+        karte.mZeit = 0;
+        SlotLoadKarteExtern(&karte);
+    } else if (CQtVeltmarMapsControl *control = MapsControl()) {
+        control->hide();
+    }
+    if (mInterface)
+        mInterface->ShowPosition(mEngine);
+}
+
+bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
+{
+    CQtTabDialog *menu = MainMenu();
+    switch (type) {
+    case ENETDATA_SZENELIST_VELTMAR:
+    case ENETDATA_SZENELIST_USER:
+        mEngine->ParseSzeneList(type, data.constData(), data.size());
+        if (menu)
+            menu->FillSceneTable(type);
+        return true;
+    case ENETDATA_SZENE: ActivateSzeneData(data); return true;
+    case ENETDATA_SZENE_SAVE: {
+        // Kept for a look at what the server said, in the user's temp folder.
+        const std::string path = mEngine->mPaths.mTemp + kPathSeparator + kSceneSaveReply;
+        WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), data.constData(), data.size());
+        mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
+        if (menu)
+            menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+        return true;
+    }
+    case ENETDATA_SZENE_DELETE:
+        ShowMessageBox("Szene geloescht");
+        if (mNetwork)
+            mNetwork->ReceiveSzeneList(mUserAccountName.c_str(), false);
+        return true;
+    case ENETDATA_FLIGHTLIST_SAVE: std::printf("SlotNetFileData: flight list saved\n"); return true;
+    default: return false;
+    }
+}

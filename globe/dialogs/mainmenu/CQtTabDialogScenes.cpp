@@ -1,0 +1,140 @@
+// The scenes tab of the main menu: the publisher's or the user's scene list, activation on
+// click, deletion of own scenes after a question, and saving the view under a typed name.
+#include "dialogs/mainmenu/CQtTabDialog.h"
+
+#include "ui_CQtTabDialog.h"
+
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CSimpleTableWidget.h"
+#include "engine/CG3D_Engine.h"
+#include "util/TextTable.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+namespace {
+
+enum { ELIST_VELTMAR = 3, ELIST_USER = 4 };
+const char kTrashIcon[] = "daten/icons/06_papierkorb.png";
+const int kOverwriteQuestion = 1100;
+
+// Scene names are byte strings: UTF-8 from the local store, Latin-1 from older lists.
+QString sceneName(const std::string &name)
+{
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    const QString utf8 = QString::fromUtf8(bytes);
+    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : utf8;
+}
+
+} // namespace
+
+void CQtTabDialog::InitSceneTable()
+{
+    mSceneTable = new CSimpleTableWidget;
+    mSceneTable->setParent(this);
+    mSceneTable->hide();
+    mSceneTable->mOwner = this;
+    mSceneTable->Init(mUi->sceneTable);
+    mUi->sceneTable->verticalHeader()->hide();
+    connect(mUi->szeneSpeichernButton, &QPushButton::clicked, this,
+        &CQtTabDialog::SlotSzeneSpeichernButton);
+    connect(mUi->eigeneSzenenButton, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotEigeneSzenenButton);
+    connect(mUi->veltmarSzenenButton, &QRadioButton::clicked, this,
+        &CQtTabDialog::SlotVeltmarSzenenButton);
+    ConnectToMainWidget(SIGNAL(SignalSzeneSpeichern(QString)), SLOT(SlotSzeneSpeichern(QString)));
+    ConnectToMainWidget(SIGNAL(SignalSzeneAktivieren(std::string, ESzeneType)),
+        SLOT(SlotSzeneAktivieren(std::string, ESzeneType)));
+    ConnectToMainWidget(
+        SIGNAL(SignalSzeneLoeschen(std::string)), SLOT(SlotSzeneLoeschen(std::string)));
+    if (mParent)
+        connect(mUi->pushButtonSzeneAus, SIGNAL(clicked()), mParent, SLOT(SlotSzeneAus()));
+    mUi->veltmarSzenenButton->setChecked(true);
+}
+
+void CQtTabDialog::FillSceneTable(int listKind)
+{
+    if (!mSceneTable) {
+        FatalExit("mSceneTable = NULL");
+        return;
+    }
+    if (!mEngine) {
+        FatalExit("mG3DEngine = NULL");
+        return;
+    }
+    mSceneTable->Clear();
+    const bool german = mLanguage == 0;
+    if (listKind == ELIST_VELTMAR) {
+        mCurrentSceneList = &mEngine->mVeltmarSzeneList;
+        mSceneTable->SetHeaderLabels({german ? "Szene" : "Scene"});
+        mSceneTable->SetColumnWidths({330, 2});
+    } else {
+        mCurrentSceneList = &mEngine->mUserSzeneList;
+        mSceneTable->SetHeaderLabels(
+            {german ? "Szene" : "Scene", german ? QString::fromUtf8("Löschen") : "Delete"});
+        mSceneTable->SetColumnWidths({270, 60});
+    }
+    const QIcon trash(QString::fromLocal8Bit(mEngine->GetDataFilePath(kTrashIcon).c_str()));
+    for (size_t i = 0; i < mCurrentSceneList->size(); ++i) {
+        const SSzeneListEntry &e = (*mCurrentSceneList)[i];
+        if (listKind == ELIST_USER) {
+            mSceneTable->SetText(int(i), 0, sceneName(e.mName));
+            mSceneTable->SetIcon(int(i), 1, trash);
+        } else if (listKind == ELIST_VELTMAR) {
+            mSceneTable->SetText(int(i), 0, sceneName(e.mName));
+        }
+    }
+}
+
+void CQtTabDialog::SceneTableClicked(int row, int column)
+{
+    if (!mCurrentSceneList || row < 0 || size_t(row) >= mCurrentSceneList->size())
+        return;
+    const ESzeneType type = mUi->eigeneSzenenButton->isChecked() ? ESZENE_USER : ESZENE_VELTMAR;
+    const std::string name = (*mCurrentSceneList)[size_t(row)].mName;
+    if (column != 1) {
+        emit SignalSzeneAktivieren(name, type);
+        return;
+    }
+    if (type != ESZENE_USER)
+        return;
+    const bool german = mLanguage == 0;
+    const QString text = german
+        ? QString::fromUtf8("Szene \"%1\" wirklich löschen?").arg(sceneName(name))
+        : QString("Delete scene \"%1\"?").arg(sceneName(name));
+    // The question box's buttons are texts 1110 and 1111: "Ja" and "Nein", "Yes" and "No".
+    if (ShowQuestionBox(text.toLatin1().constData()))
+        emit SignalSzeneLoeschen(name);
+}
+
+void CQtTabDialog::SlotEigeneSzenenButton(bool checked)
+{
+    if (checked)
+        emit SignalEigeneSzenen();
+}
+
+void CQtTabDialog::SlotVeltmarSzenenButton(bool checked)
+{
+    if (checked)
+        emit SignalVeltmarSzenen();
+}
+
+void CQtTabDialog::SlotSzeneSpeichernButton(bool)
+{
+    const QString name = mUi->sceneNameEdit->text();
+    const std::string utf8 = name.toUtf8().toStdString();
+    if (mEngine && mLocalSceneMode)
+        mEngine->FillUserSzeneListLokal();
+    if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {
+        const QByteArray question = QString::fromUtf8(GetText(kOverwriteQuestion)).toLatin1();
+        if (!ShowQuestionBox(question.constData()))
+            return;
+    }
+    if (name.isEmpty()) {
+        ShowMessageBox("Szenename muss angegeben werden");
+        return;
+    }
+    emit SignalSzeneSpeichern(name);
+    const QSignalBlocker block(mUi->eigeneSzenenButton);
+    mUi->eigeneSzenenButton->setChecked(true);
+}

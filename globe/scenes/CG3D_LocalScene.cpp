@@ -1,0 +1,143 @@
+#include "scenes/CG3D_LocalScene.h"
+
+#include "util/AtomicFile.h"
+#include "util/CFileIO.h"
+#include "util/StringUtil.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const char kEntryTag[] = "SCENE";
+const char kLocalSource[] = "lokal";
+
+unsigned int leadingNumber(const std::string &text)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return 0;
+    return unsigned(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+CG3D_LocalScene::CG3D_LocalScene(const std::string &prefix)
+    : mPrefix(prefix)
+{
+}
+
+bool CG3D_LocalScene::IsStorableName(const std::string &name)
+{
+    return name.find_first_of("\t\r\n") == std::string::npos;
+}
+
+bool CG3D_LocalScene::Read(const std::string &path)
+{
+    mListPath = path;
+    mFiles.clear();
+    int length = 0;
+    std::unique_ptr<char[]> data(ReadFileToBuffer(path, &length));
+    if (!data)
+        return false;
+    // A line ends at CR or LF; text after the last break is no line.
+    std::string line;
+    for (int i = 0; i < length; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            mFiles.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    bool added = false;
+    for (const std::string &l : mFiles) {
+        std::vector<std::string> fields;
+        SplitStringAt(l, &fields, '\t');
+        if (fields.size() != 4 || fields[0] != kEntryTag)
+            continue;
+        SLocalSceneEntry e;
+        e.mNumber = leadingNumber(fields[1]);
+        e.mName = fields[2];
+        e.mFileName = fields[3];
+        mEntries.push_back(e);
+        added = true;
+    }
+    return added;
+}
+
+bool CG3D_LocalScene::Write()
+{
+    std::string text;
+    for (const SLocalSceneEntry &e : mEntries)
+        if (!e.mDeleted)
+            text += std::string(kEntryTag) + "\t" + std::to_string(e.mNumber) + "\t" + e.mName
+                + "\t" + e.mFileName + "\r\n";
+    return WriteFileAtomically(
+        QString::fromLocal8Bit(mListPath.c_str()), text.data(), qint64(text.size()));
+}
+
+std::string CG3D_LocalScene::AddScene(const std::string &name)
+{
+    if (!IsStorableName(name))
+        return std::string();
+    mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                       [&name](const SLocalSceneEntry &e) { return e.mName == name; }),
+        mEntries.end());
+    SLocalSceneEntry e;
+    e.mNumber = mEntries.empty() ? 1 : mEntries.back().mNumber + 1;
+    e.mName = name;
+    std::string digits = std::to_string(e.mNumber);
+    if (digits.size() < 6)
+        digits.insert(0, 6 - digits.size(), '0');
+    e.mFileName = mPrefix + digits + ".xml";
+    mEntries.push_back(e);
+    Write();
+    return e.mFileName;
+}
+
+const SLocalSceneEntry *CG3D_LocalScene::FindEntry(const std::string &name) const
+{
+    for (auto it = mEntries.rbegin(); it != mEntries.rend(); ++it)
+        if (!it->mDeleted && it->mName == name)
+            return &*it;
+    return nullptr;
+}
+
+bool CG3D_LocalScene::DeleteScene(const std::string &name, std::string *fileName)
+{
+    auto *e = const_cast<SLocalSceneEntry *>(FindEntry(name));
+    if (!e)
+        return false;
+    e->mDeleted = true;
+    if (fileName)
+        *fileName = e->mFileName;
+    Write();
+    return true;
+}
+
+bool CG3D_LocalScene::GetSzeneFilename(const std::string &name, std::string *fileName) const
+{
+    const SLocalSceneEntry *e = FindEntry(name);
+    if (!e)
+        return false;
+    if (fileName)
+        *fileName = e->mFileName;
+    return true;
+}
+
+bool CG3D_LocalScene::HasScene(const std::string &name) const
+{
+    return FindEntry(name) != nullptr;
+}
+
+void CG3D_LocalScene::FillUserSzeneList(std::vector<SSzeneListEntry> &list) const
+{
+    list.clear();
+    for (const SLocalSceneEntry &e : mEntries)
+        if (!e.mDeleted)
+            list.push_back({e.mName, kLocalSource, 0});
+}

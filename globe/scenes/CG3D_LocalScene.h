@@ -1,0 +1,54 @@
+// A catalogue of locally stored named files: each user-given name maps to a numbered file
+// name, kept in a list file beside the files. The engine keeps one for scenes ("scene_",
+// "szenenliste.txt") and one for the flypaths of the server folder (no prefix).
+//
+// List file: one line per entry that is not deleted, "SCENE" TAB number TAB name TAB file
+// name, each line ending in CR LF. Lines with another field count or first field are skipped;
+// a last line without a line break is not read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One scene of a scene list: from a server reply (source empty, the reply's number) or from
+// a local store (source "lokal", number 0).
+struct SSzeneListEntry
+{
+    std::string mName;
+    std::string mSource;
+    unsigned int mNumber = 0;
+};
+
+struct SLocalSceneEntry
+{
+    unsigned int mNumber = 0;
+    std::string mName;
+    std::string mFileName;
+    bool mDeleted = false;
+};
+
+class CG3D_LocalScene
+{
+public:
+    explicit CG3D_LocalScene(const std::string &prefix);
+
+    bool Read(const std::string &path);
+    bool Write();
+    // The new entry's file name; empty for a name the list file cannot hold (TAB, CR, LF).
+    std::string AddScene(const std::string &name);
+    bool DeleteScene(const std::string &name, std::string *fileName);
+    bool GetSzeneFilename(const std::string &name, std::string *fileName) const;
+    bool HasScene(const std::string &name) const;
+    const SLocalSceneEntry *FindEntry(const std::string &name) const;
+    void FillUserSzeneList(std::vector<SSzeneListEntry> &list) const;
+    const std::string &ListPath() const { return mListPath; }
+
+    static bool IsStorableName(const std::string &name);
+
+    std::vector<std::string> mFiles;
+    std::vector<SLocalSceneEntry> mEntries;
+
+private:
+    std::string mPrefix;
+    std::string mListPath;
+};

@@ -1,0 +1,102 @@
+// Scene and flypath files that come from the server or the user folder: a scene document
+// applied to the engine (view, layers, drawings with tessellation, texts, symbols), a scene
+// list reply, a local store list file, a flypath file and a document text. The first input
+// byte picks the reader, the rest is its input. The engine needs a GL context, so the harness
+// makes one the way the engine tests do (an X display, e.g. under xvfb-run).
+#include "GlTestContext.h"
+
+#include "FuzzSupport.h"
+#include "app/MessageBoxes.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_SymbolTable.h"
+#include "scenes/CG3D_LocalScene.h"
+#include "scenes/CGL_ToolDraw.h"
+#include "scenes/CTPXSzene.h"
+#include "scenes/SceneText.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+enum EInput { SCENE_DOCUMENT, SCENE_LIST, LOCAL_LIST, FLYPATH, SCENE_TEXT, INPUT_COUNT };
+
+GlTestContext *sGl = nullptr;
+std::string sFolder;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::guiApplication();
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    SetFatalExitHandler([](int, const QString &) {});
+    sGl = new GlTestContext;
+    if (!sGl->Create(16, 16)) {
+        std::fprintf(stderr, "no GL context: %s\n", qPrintable(sGl->Error()));
+        std::abort();
+    }
+    sFolder = fuzz::inputFolder();
+    for (const char *sub : {"/temp", "/scenes"})
+        QDir().mkpath(QString::fromStdString(sFolder + sub));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int input = data[0] % INPUT_COUNT;
+    const char *body = reinterpret_cast<const char *>(data + 1);
+    const int length = int(size - 1);
+
+    sGl->MakeCurrent();
+    auto engine = std::make_unique<CG3D_Engine>();
+    CG3D_SymbolTable symbols;
+    engine->mSymbolTable = &symbols;
+    engine->mPaths.mTemp = sFolder + "/temp";
+    engine->mPaths.mScenes = sFolder + "/scenes";
+
+    switch (input) {
+    case SCENE_DOCUMENT: {
+        SDocSzene doc;
+        std::map<int, bool> states;
+        engine->ActivateSzene(body, length, &doc, &states);
+        // Writing the scene back walks everything the reader made.
+        engine->CreateSceneXmlFile("x", "y", &doc, &states);
+        break;
+    }
+    case SCENE_LIST: {
+        engine->ParseSzeneList(3, body, length);
+        engine->SortSzeneList(1, 0);
+        engine->SortSzeneList(1, 1);
+        break;
+    }
+    case LOCAL_LIST: {
+        CG3D_LocalScene store("scene_");
+        store.Read(fuzz::inputFile(data + 1, size - 1, ".txt"));
+        std::vector<SSzeneListEntry> list;
+        store.FillUserSzeneList(list);
+        for (const SSzeneListEntry &e : list)
+            store.HasScene(e.mName);
+        break;
+    }
+    case FLYPATH: {
+        CGL_ToolDraw tool;
+        double view[4] = {0, 0, 0, 0};
+        if (tool.LoadXml(fuzz::inputFile(data + 1, size - 1, ".xml"), view))
+            tool.TessellateLast(1);
+        break;
+    }
+    case SCENE_TEXT: {
+        const std::string text = DecodeSceneText(std::string(body, size_t(length)));
+        EncodeSceneText(text);
+        break;
+    }
+    }
+    engine.reset();
+    return 0;
+}

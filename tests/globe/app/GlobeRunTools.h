@@ -1,0 +1,58 @@
+// The files a whole-program test writes before it starts the globe against the stand-in:
+// "config3.txt" naming the stand-in for every server, "settings3.txt" with the view centre,
+// "start.txt", "vars.txt" and the account file of the user "lehrer". Include after
+// GlobeServerProcess.h.
+#pragma once
+
+#include "dialogs/base/AccountSettings.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace globerun {
+
+inline QString userDir(const QString &home)
+{
+    return home + "/Documents/Sphaerix 4";
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The view centre at lon, lat: "Longitude" holds the latitude angle -lat, "Latitude" the
+// longitude angle -lon - 90. extraConfig is appended to "config3.txt". Sets HOME and
+// XDG_CONFIG_HOME of this process, where the account file is looked for.
+inline bool writeStartFiles(GlobeServerProcess &server, const QString &home, int atlas,
+    double lon, double lat, const QByteArray &extraConfig = QByteArray())
+{
+    const QString user = userDir(home);
+    const QByteArray host = server.Host().toLatin1();
+    QByteArray config = "ATLASCODE\tINT\t" + QByteArray::number(atlas)
+        + "\r\nLANGUAGE\tSTR\tGER\r\nLOCALMAPS\tINT\t0\r\n" + extraConfig;
+    for (const char *key : {"SERVER_DATA", "SERVER_MAPS", "SERVER_CATALOGUE", "SERVER_OVERLAY",
+             "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"})
+        config += QByteArray(key) + "\tSTR\t" + host + "\r\n";
+    config += "LOGIN_CA_FILE\tSTR\t" + server.Certificate().toLocal8Bit() + "\r\n";
+    if (!writeFile(user + "/settings/config3.txt", config)
+        || !writeFile(user + "/settings/settings3.txt",
+            "Landscape\tINT\t1\r\nLatitude\tDBL\t" + QByteArray::number(-lon - 90)
+                + "\r\nLongitude\tDBL\t" + QByteArray::number(-lat) + "\r\n")
+        || !writeFile(user + "/settings/start.txt", "test=1")
+        || !writeFile(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"))
+        return false;
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    SAccountSettings account;
+    account.mUser = "lehrer";
+    account.mPassword = "tafel42";
+    return WriteAccountFile(GetSettingsFilePath("account.txt"), account);
+}
+
+} // namespace globerun
