@@ -215,7 +215,9 @@ private slots:
         QVERIFY(m_server.control("hold=1000"));
         QTreeWidgetItem *material = row(page, "k50");
         page.widget.findChild<QAbstractButton *>("btnLaden")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(material->data(1, KartenDLWidget3::ProgressRole).toInt() >= 0, 20000);
+        QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
+        QTest::qWait(500); // the server holds the transfer after its first bytes
+        QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
         page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(state(material), int(KartenDLWidget3::New));

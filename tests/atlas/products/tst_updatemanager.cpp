@@ -205,6 +205,25 @@ private slots:
         QVERIFY(!QFile::exists(saved));
     }
 
+    void declinedInstallerIsNotStarted()
+    {
+        QTemporaryDir folder;
+        auto item = std::make_shared<UpdateItem>();
+        item->fileName = "setup.zip";
+        writeFile(folder.filePath("setup.exe"), "MZ");
+        nettest::ModalAnswerer answerer([](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->button(QMessageBox::Cancel))
+                box->button(QMessageBox::Cancel)->click();
+            return box != nullptr;
+        });
+        InstallerOpener opener;
+        QDesktopServices::setUrlHandler("file", &opener, "open");
+        QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(opener.urls.isEmpty());
+    }
+    // Last: a started installer ends the event loops of the test program.
     void offersInstallerByPlainPath()
     {
         QTemporaryDir folder;
@@ -233,24 +252,6 @@ private slots:
         QVERIFY(QFileInfo(opener.urls.first().toLocalFile()).isFile());
     }
 
-    void declinedInstallerIsNotStarted()
-    {
-        QTemporaryDir folder;
-        auto item = std::make_shared<UpdateItem>();
-        item->fileName = "setup.zip";
-        writeFile(folder.filePath("setup.exe"), "MZ");
-        nettest::ModalAnswerer answerer([](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->button(QMessageBox::Cancel))
-                box->button(QMessageBox::Cancel)->click();
-            return box != nullptr;
-        });
-        InstallerOpener opener;
-        QDesktopServices::setUrlHandler("file", &opener, "open");
-        QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
-        QDesktopServices::unsetUrlHandler("file");
-        QVERIFY(opener.urls.isEmpty());
-    }
 };
 
 QTEST_MAIN(TestUpdateManager)
