@@ -7,13 +7,13 @@
 #include "core/BasisApplication.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
-#include "core/MapFileStructure.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
+#include "products/ArchiveJobs.h"
 #include "products/DownloadDelegate.h"
 #include "products/SimpleDownloadManager.h"
 #include "products/Unzip2.h"
@@ -47,11 +47,6 @@ ZRProdukt *runningEdition()
 // The first page of the program run owns the update manager's link to a page.
 QPointer<KartenDLWidget3> linkedPage;
 
-// Archive names become file names in the download folder.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && isSafeMapKey(name);
-}
 
 qint64 itemSize(const QTreeWidgetItem *item)
 {
@@ -104,7 +99,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
     m_buttons->addButton(ui->btnAbbrechen, Cancel);
     m_buttons->addButton(ui->cbOnlyAll, OnlyAll);
     m_buttons->addButton(ui->btnAktualisieren, Refresh);
-    connect(m_buttons, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_buttons, &QButtonGroup::idClicked, this,
         &KartenDLWidget3::slotButtonClicked);
     connect(ui->treeWidget, &QTreeWidget::itemClicked, this, &KartenDLWidget3::slotItemClicked);
 
@@ -907,39 +902,16 @@ bool KartenDLWidget3::processDownloadedFile(QTreeWidgetItem *item, const QByteAr
     const QByteArray hash
         = replyHash.isEmpty() ? item->data(2, HashRole).toString().toLatin1() : replyHash;
     UnzipInfo job;
-    job.archiveFolder = downloadFolder();
-    job.archiveName = name;
-    job.options = UnzipInfo::DeleteArchive | UnzipInfo::OutputFolder;
-    const QString target = item->data(2, TargetRole).toString();
-    bool known = true;
-    if (item->data(2, MapFlagRole).toBool())
-        job.outputFolder = staging(QStringLiteral("Material"));
-    else if (item->data(2, ProgramFlagRole).toBool())
-        job.outputFolder = downloadFolder();
-    else if (target == QLatin1String("Theme"))
-        job.outputFolder = staging(QStringLiteral("Theme"));
-    else if (target == QLatin1String("ThumbnailsSeiten") || target == QLatin1String("Thumbnails")
-        || target == QLatin1String("Material"))
-        job.outputFolder = staging(QStringLiteral("Material"));
-    else if (target == QLatin1String("VeltmarSzenen"))
-        job.outputFolder = staging(QStringLiteral("Material/VeltmarSzenen"));
-    else if (target.isEmpty())
-        job.outputFolder = staging(QStringLiteral("Material/Ressourcen"));
-    else
-        known = false;
+    const bool known = stagingUnpackJob(downloadFolder(), name,
+        item->data(2, MapFlagRole).toBool(), item->data(2, TargetRole).toString(),
+        item->data(2, ProgramFlagRole).toBool(), job);
     // No hash, a name that is no plain file name, or a target we do not know: not installed.
-    if (hash.isEmpty() || !isPlainName(name) || !known || !fileSha1Matches(file, hash)) {
-        if (isPlainName(name))
+    if (hash.isEmpty() || !isPlainArchiveName(name) || !known || !fileSha1Matches(file, hash)) {
+        if (isPlainArchiveName(name))
             QFile::remove(file);
         return false;
     }
-    for (const UnzipInfo &other : qAsConst(m_unpackJobs)) {
-        if (other.archiveFolder == job.archiveFolder && other.archiveName == job.archiveName
-            && other.options == job.options && other.moveTarget == job.moveTarget
-            && other.outputFolder == job.outputFolder && other.spare == job.spare)
-            return true;
-    }
-    m_unpackJobs << job;
+    appendUnpackJob(m_unpackJobs, job);
     return true;
 }
 

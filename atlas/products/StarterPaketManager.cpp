@@ -2,13 +2,13 @@
 
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
-#include "core/MapFileStructure.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ProduktFileStructure.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "products/ArchiveJobs.h"
 #include "products/NetworkErrorReport.h"
 #include "products/Produktansicht.h"
 #include "products/SimpleDownloadManager.h"
@@ -43,11 +43,6 @@ QString baseNameOfLink(const QString &link)
     return name.section(QLatin1Char('.'), 0, 0);
 }
 
-// Archive names become file names in the download folder.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && isSafeMapKey(name);
-}
 
 } // namespace
 
@@ -391,7 +386,7 @@ void StarterPaketManager::slotFinished(int position, const QByteArray &hash)
 void StarterPaketManager::handleDownloadedItem(const UpdateItem &item, const QByteArray &contentHash)
 {
     const QString name = item.mapId.isEmpty() ? baseNameOfLink(item.link) : item.mapId;
-    if (!isPlainName(name))
+    if (!isPlainArchiveName(name))
         return;
     const QString file = joined({downloadFolder(), name + QStringLiteral(".zip")});
     const QByteArray hash = contentHash.isEmpty() ? item.hash.toLatin1() : contentHash;
@@ -401,33 +396,12 @@ void StarterPaketManager::handleDownloadedItem(const UpdateItem &item, const QBy
         return;
     }
     UnzipInfo job;
-    job.archiveFolder = downloadFolder();
-    job.archiveName = name;
-    job.options = UnzipInfo::DeleteArchive | UnzipInfo::OutputFolder;
-    const QString material = QStringLiteral("Material");
-    if (!item.mapId.isEmpty() || item.target == QLatin1String("ThumbnailsSeiten")
-        || item.target == QLatin1String("Thumbnails") || item.target == QLatin1String("Material"))
-        job.outputFolder = stagingFolder({material});
-    else if (item.target == QLatin1String("Theme"))
-        job.outputFolder = stagingFolder({QStringLiteral("Theme")});
-    else if (item.target == QLatin1String("VeltmarSzenen"))
-        job.outputFolder = stagingFolder({material, QStringLiteral("VeltmarSzenen")});
-    else if (item.target.isEmpty())
-        job.outputFolder = m_programFlag
-            ? downloadFolder()
-            : stagingFolder({material, QStringLiteral("Ressourcen")});
-    else {
-        // A target we do not know would leave the archive to the worker's defaults.
+    // A target we do not know would leave the archive to the worker's defaults.
+    if (!stagingUnpackJob(downloadFolder(), name, !item.mapId.isEmpty(), item.target, m_programFlag, job)) {
         QFile::remove(file);
         return;
     }
-    for (const UnzipInfo &other : qAsConst(m_unpackJobs)) {
-        if (other.archiveFolder == job.archiveFolder && other.archiveName == job.archiveName
-            && other.options == job.options && other.moveTarget == job.moveTarget
-            && other.outputFolder == job.outputFolder && other.spare == job.spare)
-            return;
-    }
-    m_unpackJobs.append(job);
+    appendUnpackJob(m_unpackJobs, job);
 }
 
 void StarterPaketManager::continueRun()

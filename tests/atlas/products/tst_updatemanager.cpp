@@ -35,6 +35,17 @@ const QByteArray serverList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx>
                               "</karte><karte id=\"9\"><version>1</version><link>"
                               "http://h/k9.zip</link></karte></extras></tpx>\n";
 
+// Answers every message box with the button.
+nettest::ModalAnswerer::Handler pressing(QMessageBox::StandardButton button)
+{
+    return [button](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->button(button))
+            box->button(button)->click();
+        return box != nullptr;
+    };
+}
+
 class InstallerOpener : public QObject
 {
     Q_OBJECT
@@ -211,12 +222,7 @@ private slots:
         auto item = std::make_shared<UpdateItem>();
         item->fileName = "setup.zip";
         writeFile(folder.filePath("setup.exe"), "MZ");
-        nettest::ModalAnswerer answerer([](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->button(QMessageBox::Cancel))
-                box->button(QMessageBox::Cancel)->click();
-            return box != nullptr;
-        });
+        nettest::ModalAnswerer answerer(pressing(QMessageBox::Cancel));
         InstallerOpener opener;
         QDesktopServices::setUrlHandler("file", &opener, "open");
         QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
@@ -231,12 +237,7 @@ private slots:
         item->link = "http://h/setup-2.7.ZIP";
         item->fileName = "setup-2.7.ZIP";
         // no installer there: false, no question
-        nettest::ModalAnswerer answerer([](QWidget *widget) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->button(QMessageBox::Ok))
-                box->button(QMessageBox::Ok)->click();
-            return box != nullptr;
-        });
+        nettest::ModalAnswerer answerer(pressing(QMessageBox::Ok));
         QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
         QVERIFY(answerer.boxes.isEmpty());
         QVERIFY(!UpdateManager::offerInstall(folder.path(), nullptr));
