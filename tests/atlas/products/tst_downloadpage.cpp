@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProgressBar>
@@ -227,6 +228,39 @@ private slots:
         QCOMPARE(QDir(page.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());
         QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
+    }
+
+    // Only a plain left click on an enabled row ticks or unticks it.
+    void delegateToggles_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("toggles");
+        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << true << true;
+        QTest::newRow("ctrl") << int(Qt::LeftButton) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("shift") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("right") << int(Qt::RightButton) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("disabled") << int(Qt::LeftButton) << int(Qt::NoModifier) << false << false;
+    }
+    void delegateToggles()
+    {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enabled);
+        QFETCH(bool, toggles);
+        KartenDLWidget3 page;
+        auto *tree = page.findChild<QTreeWidget *>("treeWidget");
+        auto *item = new QTreeWidgetItem(tree);
+        item->setText(0, "Karte");
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+            | (enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+        item->setCheckState(0, Qt::Unchecked);
+        const QModelIndex index = tree->model()->index(0, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::MouseButton(button),
+            Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+        tree->itemDelegate()->editorEvent(&release, tree->model(), QStyleOptionViewItem(), index);
+        QCOMPARE(int(item->checkState(0)), int(toggles ? Qt::Checked : Qt::Unchecked));
     }
 
     void sizeTexts()
