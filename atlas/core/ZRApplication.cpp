@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/TerminationSignals.h"
 #include "core/ZRPlattform2.h"
+#include "products/UpdateManager.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -158,6 +159,7 @@ ZRApplication::~ZRApplication()
     delete m_options;
     delete m_networkManager;
     delete m_plattform;
+    delete m_updateManager;
     delete m_copier;
     delete m_networkProbe;
 }
@@ -218,6 +220,13 @@ Copier *ZRApplication::copier()
     if (!m_copier)
         m_copier = new Copier;
     return m_copier;
+}
+
+UpdateManager *ZRApplication::updateManager()
+{
+    if (!m_updateManager)
+        m_updateManager = new UpdateManager;
+    return m_updateManager;
 }
 
 bool ZRApplication::isNetworkConnected()

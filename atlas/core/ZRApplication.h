@@ -9,6 +9,7 @@ class AppOptions;
 class Copier;
 class NetworkProbe;
 class TerminationSignals;
+class UpdateManager;
 class ZRNetworkManager;
 class ZRPlattform2;
 class ZRProdukt;
@@ -39,6 +40,8 @@ public:
     ZRNetworkManager *networkManager();
     // The program's one copy worker, created on first use.
     Copier *copier();
+    // The program's one update manager, created on first use.
+    UpdateManager *updateManager();
     bool isNetworkConnected();
 
     double scale() const { return m_scale; }
@@ -67,6 +70,7 @@ private:
     AppOptions *m_options = nullptr;
     ZRNetworkManager *m_networkManager = nullptr;
     Copier *m_copier = nullptr;
+    UpdateManager *m_updateManager = nullptr;
     NetworkProbe *m_networkProbe = nullptr;
     TerminationSignals *m_terminationSignals = nullptr;
 };

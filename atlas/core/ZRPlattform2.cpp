@@ -1,4 +1,5 @@
 #include "core/ZRPlattform2.h"
+#include "products/StarterPaketManager.h"
 
 #include "core/AppOptions.h"
 #include "core/FileHelpers.h"
@@ -175,19 +176,43 @@ void ZRPlattform2::checkMaterialFolder()
         }
         incomplete.append(atlasId);
     }
-    // Installing missing starter material is the starter-package manager's; without it the
-    // start goes on and the edition shows what it has.
-    if (!incomplete.isEmpty())
-        qWarning().noquote() << "'plattform' editions without complete material:"
-                             << incomplete.join(QLatin1Char(' '));
+    if (!incomplete.isEmpty() && (mode == Splash || mode == EditionSelection || mode == AtlasRunning)) {
+        starterPaketManager()->start(incomplete);
+        return;
+    }
     slotStarterPaketCode(StarterPackagesDone);
+}
+
+StarterPaketManager *ZRPlattform2::starterPaketManager()
+{
+    if (!m_starterPaketManager) {
+        m_starterPaketManager = new StarterPaketManager(this);
+        connect(m_starterPaketManager, &StarterPaketManager::signalStarterPaketCode, this,
+            &ZRPlattform2::slotStarterPaketCode);
+    }
+    return m_starterPaketManager;
 }
 
 void ZRPlattform2::slotStarterPaketCode(int code)
 {
     if (code != StarterPackagesDone)
         return;
-    continueStart();
+    if (!m_starterPaketManager || !m_starterPaketManager->failed) {
+        continueStart();
+        return;
+    }
+    const QString message = starterPaketErrorText(m_starterPaketManager->status);
+    const int answer = app()->messageWidget()->question(topWidget(), tr("Achtung"),
+        tr("%1 Wählen Sie \"Ja\", um den Vorgang zu wiederholen. Wählen Sie \"Nein\", um das "
+           "Programm zu beenden.")
+            .arg(message),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        checkMaterialFolder();
+        return;
+    }
+    app()->exitWithoutQuestion = true;
+    slotExitApplication();
 }
 
 QString ZRPlattform2::starterPaketErrorText(int code)

@@ -4,6 +4,7 @@
 
 class IconStore;
 class QWidget;
+class StarterPaketManager;
 class ZRProdukt;
 class ZRProduktManager2;
 class ZRSplashScreen;
@@ -26,6 +27,8 @@ public:
     ZRProduktManager2 *produktManager();
     bool hasProduktManager() const { return m_produktManager != nullptr; }
     ZRProdukt *produkt();
+    // Installs missing starter material; created on first use.
+    StarterPaketManager *starterPaketManager();
     bool hasProdukt() const { return m_produkt != nullptr; }
     ZRSplashScreen *splashScreen();
 
@@ -63,4 +66,5 @@ private:
     ZRSplashScreen *m_splash = nullptr;
     ZRProduktManager2 *m_produktManager = nullptr;
     ZRProdukt *m_produkt = nullptr;
+    StarterPaketManager *m_starterPaketManager = nullptr;
 };

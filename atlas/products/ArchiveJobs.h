@@ -1,0 +1,20 @@
+#pragma once
+
+#include "products/Unzipper.h"
+
+#include <QList>
+#include <QString>
+
+// Archive names from lists and links become file names in the download folder: plain names
+// only (not empty, no separators, no "..", no control characters).
+bool isPlainArchiveName(const QString &name);
+
+// The unpack job of a downloaded archive "<downloadFolder>/<name>.zip" into the staging
+// folders below the download folder: maps and material into "Material", themes into "Theme",
+// scenes into "Material/VeltmarSzenen", an empty target into "Material/Ressourcen" (or the
+// download folder itself for a program). False for a target we do not know.
+bool stagingUnpackJob(const QString &downloadFolder, const QString &name, bool isMap,
+    const QString &target, bool program, UnzipInfo &job);
+
+// Appends the job unless an equal one (all six fields) is there.
+void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job);

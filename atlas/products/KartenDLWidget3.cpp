@@ -1,0 +1,1069 @@
+#include "products/KartenDLWidget3.h"
+#include "ui_KartenDLWidget3.h"
+
+#include "catalogue/MapEntry.h"
+#include "catalogue/VZCatalog.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/BasisApplication.h"
+#include "core/DirectoryLocks.h"
+#include "core/FileHelpers.h"
+#include "core/MessageWidget.h"
+#include "core/PlattformFileStructure.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/IconStore.h"
+#include "products/ArchiveJobs.h"
+#include "products/DownloadDelegate.h"
+#include "products/SimpleDownloadManager.h"
+#include "products/Unzip2.h"
+#include "products/UpdateManager.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+ZRApplication *atlasApplication()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+ZRProdukt *runningEdition()
+{
+    ZRApplication *app = atlasApplication();
+    return app && app->plattform()->hasProdukt() && app->produkt()->hasCurrentEdition()
+        ? app->produkt()
+        : nullptr;
+}
+
+// The first page of the program run owns the update manager's link to a page.
+QPointer<KartenDLWidget3> linkedPage;
+
+
+qint64 itemSize(const QTreeWidgetItem *item)
+{
+    return item->data(2, KartenDLWidget3::SizeRole).toLongLong();
+}
+
+int itemState(const QTreeWidgetItem *item)
+{
+    return item->data(2, KartenDLWidget3::StateRole).toInt();
+}
+
+void forEachLeaf(QTreeWidgetItem *item, const std::function<void(QTreeWidgetItem *)> &f)
+{
+    if (item->childCount() == 0) {
+        f(item);
+        return;
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        forEachLeaf(item->child(i), f);
+}
+
+} // namespace
+
+KartenDLWidget3::KartenDLWidget3(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::KartenDLWidget3>())
+{
+    ui->setupUi(this);
+    loadStateIcons();
+    retranslate();
+    ZRApplication *app = atlasApplication();
+    const double scale = app ? app->scale() : 1.0;
+    ui->treeWidget->setColumnWidth(0, int(426 * scale));
+    ui->treeWidget->setColumnWidth(2, int(132 * scale));
+    auto *delegate = new DownloadDelegate(this);
+    delegate->setTables(&m_stateIcons, &m_stateTexts);
+    if (app)
+        delegate->setLoadedIcon(app->plattform()->iconStore()->pixmap(12));
+    ui->treeWidget->setItemDelegate(delegate);
+    ui->treeWidget->setFocusPolicy(Qt::NoFocus);
+    if (app)
+        ui->treeWidget->setIconSize(app->plattform()->iconStore()->pixmap(12).size());
+
+    ui->btnLaden->setEnabled(false);
+    ui->btnAbbrechen->setEnabled(false);
+    m_buttons = new QButtonGroup(this);
+    m_buttons->setObjectName(QStringLiteral("btnGroup123"));
+    m_buttons->setExclusive(false);
+    m_buttons->addButton(ui->btnLaden, Load);
+    m_buttons->addButton(ui->btnAbbrechen, Cancel);
+    m_buttons->addButton(ui->cbOnlyAll, OnlyAll);
+    m_buttons->addButton(ui->btnAktualisieren, Refresh);
+    connect(m_buttons, &QButtonGroup::idClicked, this,
+        &KartenDLWidget3::slotButtonClicked);
+    connect(ui->treeWidget, &QTreeWidget::itemClicked, this, &KartenDLWidget3::slotItemClicked);
+
+    m_downloadManager = new SimpleDownloadManager(this);
+    connect(m_downloadManager, &SimpleDownloadManager::signalDownloadComplete, this,
+        &KartenDLWidget3::slotFinished);
+    connect(m_downloadManager, &SimpleDownloadManager::signalProgress, this,
+        &KartenDLWidget3::slotProgress);
+    connect(m_downloadManager, &SimpleDownloadManager::signalBytesReceived, this,
+        &KartenDLWidget3::slotBytesReceived);
+
+    ui->lblDownloadSize->setText(sizeText(0));
+    ui->lblAllDownloadSize->setText(sizeText(0));
+    ui->treeWidget->header()->show();
+    if (app)
+        updateManager();
+    setBusy(false);
+    ui->treeWidget->resizeColumnToContents(1);
+}
+
+KartenDLWidget3::~KartenDLWidget3()
+{
+    if (m_locks)
+        m_locks->unlockAll();
+}
+
+void KartenDLWidget3::setFolders(const QString &download, const QString &material, const QString &data)
+{
+    m_downloadFolder = download;
+    m_materialFolder = material;
+    m_dataFolder = data;
+}
+
+void KartenDLWidget3::setWorkers(Unzip2 *unzipper, Copier *copier, UpdateManager *manager)
+{
+    m_unzipper = unzipper;
+    m_copier = copier;
+    m_updateManager = manager;
+    if (manager) {
+        connect(manager, &UpdateManager::signalUpdates, this, &KartenDLWidget3::slotNewMaps,
+            Qt::UniqueConnection);
+        manager->setIndicator(ui->indicator);
+    }
+}
+
+UpdateManager *KartenDLWidget3::updateManager()
+{
+    if (m_updateManager)
+        return m_updateManager;
+    ZRApplication *app = atlasApplication();
+    if (!app)
+        return nullptr;
+    UpdateManager *manager = app->updateManager();
+    // A later page takes over the link once the first is gone.
+    if (!linkedPage) {
+        linkedPage = this;
+        connect(manager, &UpdateManager::signalUpdates, this, &KartenDLWidget3::slotNewMaps,
+            Qt::UniqueConnection);
+        manager->setIndicator(ui->indicator);
+    }
+    return manager;
+}
+
+QString KartenDLWidget3::downloadFolder() const
+{
+    return m_downloadFolder.isEmpty()
+        ? PlattformFileStructure::downloadFolder(QStringLiteral("Download"))
+        : m_downloadFolder;
+}
+
+QString KartenDLWidget3::materialFolder() const
+{
+    if (!m_materialFolder.isEmpty())
+        return m_materialFolder;
+    ZRProdukt *edition = runningEdition();
+    return edition ? edition->materialPath() : QString();
+}
+
+QString KartenDLWidget3::dataFolder() const
+{
+    return m_dataFolder.isEmpty() ? PlattformFileStructure::dataFolder() : m_dataFolder;
+}
+
+QString KartenDLWidget3::staging(const QString &relative) const
+{
+    return downloadFolder() + QLatin1Char('/') + relative;
+}
+
+Unzip2 *KartenDLWidget3::unzipper() const
+{
+    if (m_unzipper)
+        return m_unzipper;
+    ZRApplication *app = atlasApplication();
+    return app ? app->unzipper() : nullptr;
+}
+
+Copier *KartenDLWidget3::copier() const
+{
+    if (m_copier)
+        return m_copier;
+    ZRApplication *app = atlasApplication();
+    return app ? app->copier() : nullptr;
+}
+
+DirectoryLocks *KartenDLWidget3::directoryLocks()
+{
+    if (!m_locks)
+        m_locks = std::make_unique<DirectoryLocks>(downloadFolder(), dataFolder());
+    return m_locks.get();
+}
+
+void KartenDLWidget3::information(const QString &text)
+{
+    ZRApplication *app = atlasApplication();
+    MessageWidget box;
+    box.information(app ? app->plattform()->topWidget() : window(), tr("Information"), text,
+        QMessageBox::Ok);
+}
+
+void KartenDLWidget3::loadStateIcons()
+{
+    if (!atlasApplication())
+        return;
+    m_stateIcons.insert(Loaded, IconStore::icon(QStringLiteral("geladen_rechteck")));
+    m_stateIcons.insert(NotLoaded, IconStore::icon(QStringLiteral("nicht-geladen_rechteck")));
+    m_stateIcons.insert(Update, IconStore::icon(QStringLiteral("update_rechteck")));
+    m_stateIcons.insert(New, IconStore::icon(QStringLiteral("neue-karte_rechteck")));
+    m_stateIcons.insert(Failed, IconStore::icon(QStringLiteral("warnung")));
+    m_stateIcons.insert(Downloading, atlasApplication()->plattform()->iconStore()->pixmap(16));
+}
+
+void KartenDLWidget3::retranslate()
+{
+    ui->retranslateUi(this);
+    m_stateTexts.insert(Loaded, tr("Geladen"));
+    m_stateTexts.insert(NotLoaded, tr("Nicht geladen"));
+    m_stateTexts.insert(Update, tr("Aktualisieren"));
+    m_stateTexts.insert(New, tr("Neu"));
+    m_stateTexts.insert(Failed, tr("Fehler"));
+    m_stateTexts.insert(Downloading, tr("Herunterladen ..."));
+    if (!m_busy)
+        ui->btnLaden->setText(tr("Auswahl laden"));
+}
+
+QString KartenDLWidget3::sizeText(qint64 bytes)
+{
+    double value = double(bytes) / 1048576.0;
+    if (value > 1024)
+        return QString::asprintf("%.1f", value / 1024) + QStringLiteral(" GB");
+    return QString::asprintf("%.1f", value) + QStringLiteral(" MB");
+}
+
+// Tree building ----------------------------------------------------------------------------
+
+QTreeWidgetItem *KartenDLWidget3::addTopLevelItem(const QString &title)
+{
+    auto *item = new QTreeWidgetItem(ui->treeWidget);
+    item->setText(0, title);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate
+        | Qt::ItemIsEnabled);
+    item->setData(1, ProgressRole, -1);
+    item->setData(2, TopLevelRole, true);
+    return item;
+}
+
+QTreeWidgetItem *KartenDLWidget3::secondLevelItem(QTreeWidgetItem *parent, int n, const QString &title)
+{
+    QTreeWidgetItem *item = parent->child(n);
+    if (!item)
+        item = new QTreeWidgetItem(parent);
+    item->setText(0, title);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    item->setData(1, ProgressRole, -1);
+    item->setData(2, SecondLevelRole, true);
+    return item;
+}
+
+QTreeWidgetItem *KartenDLWidget3::leafItem(QTreeWidgetItem *parent, int n)
+{
+    QTreeWidgetItem *item = n >= 0 ? parent->child(n) : nullptr;
+    if (!item)
+        item = new QTreeWidgetItem(parent);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setData(1, ProgressRole, -1);
+    return item;
+}
+
+void KartenDLWidget3::setState(QTreeWidgetItem *item, int state, bool initial)
+{
+    item->setData(2, StateRole, state);
+    if (initial)
+        item->setData(2, InitialStateRole, state);
+}
+
+void KartenDLWidget3::setDownload(QTreeWidgetItem *item, const QString &url, qint64 size, const QString &hash)
+{
+    item->setData(2, UrlRole, url);
+    item->setData(2, SizeRole, size);
+    item->setData(2, HashRole, hash);
+}
+
+QTreeWidgetItem *KartenDLWidget3::groupItem(const QString &title) const
+{
+    for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i) {
+        if (ui->treeWidget->topLevelItem(i)->text(0) == title)
+            return ui->treeWidget->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QList<QTreeWidgetItem *> KartenDLWidget3::leaves() const
+{
+    QList<QTreeWidgetItem *> result;
+    for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = ui->treeWidget->topLevelItem(i);
+        for (int j = 0; j < top->childCount(); ++j)
+            forEachLeaf(top->child(j), [&](QTreeWidgetItem *leaf) { result << leaf; });
+    }
+    return result;
+}
+
+void KartenDLWidget3::clearTree()
+{
+    ui->treeWidget->clear();
+    m_queue.clear();
+    m_failedExtras.clear();
+    ui->indicator->stopAnimation();
+    ui->btnAktualisieren->setEnabled(true);
+    showSize(selectionSize());
+}
+
+void KartenDLWidget3::rebuildTree()
+{
+    ui->treeWidget->clear();
+    m_queue.clear();
+    m_failedExtras.clear();
+    m_updateTexts.clear();
+    m_updatesPresent = false;
+    m_newMapsPresent = false;
+    if (addProgramItems()) {
+        m_updatesPresent = true;
+        QTimer::singleShot(150, this, &KartenDLWidget3::slotHasUpdate);
+        return;
+    }
+    addMapItems();
+    UpdateManager *manager = updateManager();
+    if (manager && !manager->newMaps().isEmpty())
+        addNewMapItems();
+    addResourceItems();
+    for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
+        expandOfferedGroups(ui->treeWidget->topLevelItem(i));
+    for (const QString &id : qAsConst(m_pendingMapIds))
+        preselectMap(id);
+    m_pendingMapIds.clear();
+    offeredSize();
+    if (m_updatesPresent)
+        QTimer::singleShot(150, this, &KartenDLWidget3::slotHasUpdate);
+}
+
+bool KartenDLWidget3::addProgramItems()
+{
+    QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Programm"));
+    UpdateManager *manager = updateManager();
+    const UpdateItemPtr program
+        = manager ? manager->updates().value(QStringLiteral("program")) : nullptr;
+    QTreeWidgetItem *item = leafItem(group, -1);
+    m_programUpdate = program && program->isUpdate;
+    if (m_programUpdate) {
+        item->setText(0, tr("Version: ") + program->version);
+        setState(item, Update, true);
+        setDownload(item, program->link, program->size, program->hash);
+        item->setData(2, ProgramFlagRole, true);
+        if (!program->description.isEmpty())
+            m_updateTexts += program->description;
+        expandOfferedGroups(group);
+        m_selectionSize = program->size;
+        return true;
+    }
+    item->setText(0, tr("Version: ") + BasisApplication::versionString());
+    setState(item, Loaded, true);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setDisabled(true);
+    group->setDisabled(true);
+    return false;
+}
+
+void KartenDLWidget3::addMapItems()
+{
+    QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Karten"));
+    ZRProdukt *edition = runningEdition();
+    UpdateManager *manager = updateManager();
+    bool anyOffered = false;
+    if (edition && edition->hasMapManager() && manager) {
+        ZRMapManager *maps = edition->mapManager();
+        int n = 0;
+        for (const auto &topic : edition->vzCatalogue()->entries()) {
+            QTreeWidgetItem *topicItem = secondLevelItem(group, n++, topic.second->name);
+            bool offered = false;
+            int leaf = 0;
+            const QStringList subtopics = maps->vzSubtopics(topic.first);
+            for (int k = 0; k < subtopics.size(); ++k) {
+                for (const QString &id : maps->vzMaps(topic.first, k)) {
+                    QTreeWidgetItem *item = leafItem(topicItem, leaf++);
+                    item->setData(2, MapIdRole, id);
+                    item->setText(0, maps->mapTitle(id));
+                    const UpdateItemPtr entry = manager->mapUpdates().value(id);
+                    if (!maps->isMapMissing(id)) {
+                        if (!entry || !entry->isUpdate) {
+                            setState(item, Loaded, true);
+                            item->setFlags(Qt::NoItemFlags);
+                            continue;
+                        }
+                        m_updatesPresent = true;
+                        setState(item, Update, true);
+                        item->setCheckState(0, Qt::Checked);
+                        item->setDisabled(true);
+                        setDownload(item, entry->link, entry->size, entry->hash);
+                        item->setData(2, MapFlagRole, true);
+                        offered = offered || entry->size != 0;
+                        continue;
+                    }
+                    setState(item, NotLoaded, true);
+                    if (entry) {
+                        setDownload(item, entry->link, entry->size, entry->hash);
+                        item->setData(2, MapFlagRole, true);
+                    }
+                    if (entry && entry->size != 0)
+                        offered = true;
+                    else
+                        item->setDisabled(true);
+                }
+            }
+            if (!offered)
+                topicItem->setDisabled(true);
+            anyOffered = anyOffered || offered;
+        }
+    }
+    if (!anyOffered)
+        group->setDisabled(true);
+}
+
+void KartenDLWidget3::addNewMapItems()
+{
+    m_newMapsPresent = false;
+    QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Neue Karten"));
+    UpdateManager *manager = updateManager();
+    QStringList topics;
+    if (ZRProdukt *edition = runningEdition()) {
+        for (const auto &topic : edition->vzCatalogue()->entries())
+            topics << topic.second->name;
+    }
+    // Topics the catalogue does not know yet follow in the list's order.
+    for (const QString &topic : manager->topicMaps().keys()) {
+        if (!topics.contains(topic))
+            topics << topic;
+    }
+    bool anyOffered = false;
+    int n = 0;
+    for (const QString &topic : qAsConst(topics)) {
+        const QStringList keys = manager->topicMaps().value(topic);
+        if (keys.isEmpty())
+            continue;
+        QTreeWidgetItem *topicItem = secondLevelItem(group, n++, topic);
+        bool offered = false;
+        int j = 0;
+        for (const QString &key : keys) {
+            const UpdateItemPtr entry = manager->newMaps().value(key);
+            if (!entry)
+                continue;
+            QTreeWidgetItem *item = leafItem(topicItem, j++);
+            item->setData(2, MapIdRole, key);
+            item->setText(0, entry->title);
+            m_newMapsPresent = true;
+            setState(item, New, true);
+            setDownload(item, entry->link, entry->size, entry->hash);
+            item->setData(2, MapFlagRole, true);
+            if (entry->size == 0)
+                item->setDisabled(true);
+            else
+                offered = true;
+        }
+        if (!offered)
+            topicItem->setDisabled(true);
+        anyOffered = anyOffered || offered;
+    }
+    if (!anyOffered)
+        group->setDisabled(true);
+}
+
+void KartenDLWidget3::addResourceItems()
+{
+    QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Register"));
+    group->setFlags(group->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable));
+    UpdateManager *manager = updateManager();
+    if (!manager)
+        return;
+    int position = 0;
+    for (auto it = manager->updates().cbegin(); it != manager->updates().cend(); ++it) {
+        if (it.key() == QLatin1String("program") || it.key() == QLatin1String("update"))
+            continue;
+        QTreeWidgetItem *item = leafItem(group, position++);
+        item->setData(2, KeyRole, it.key());
+        const UpdateItemPtr entry = it.value();
+        item->setText(0, entry ? entry->title : it.key());
+        if (entry && (entry->isUpdate || entry->isNew)) {
+            setDownload(item, entry->link, entry->size, entry->hash);
+            if (entry->isUpdate) {
+                m_updatesPresent = true;
+                setState(item, Update, true);
+                if (!entry->description.isEmpty())
+                    m_updateTexts += (m_updateTexts.isEmpty() ? QString() : QStringLiteral("\n"))
+                        + entry->description;
+            }
+            if (entry->isNew) {
+                setState(item, New, true);
+                item->setCheckState(0, Qt::Checked);
+                if (!entry->description.isEmpty())
+                    m_updateTexts += (m_updateTexts.isEmpty() ? QString() : QStringLiteral("\n"))
+                        + entry->description;
+            }
+            item->setData(2, RegisterFlagRole, true);
+            item->setData(2, TargetRole, entry->target);
+            item->setData(2, KindRole, entry->kind);
+        } else {
+            setState(item, Loaded, true);
+            item->setCheckState(0, Qt::Unchecked);
+        }
+        item->setDisabled(true);
+    }
+}
+
+void KartenDLWidget3::expandOfferedGroups(QTreeWidgetItem *item)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        const int state = itemState(child);
+        if ((state == Update || state == New || state == NotLoaded) && itemSize(child) > 0
+            && item->text(0) != QCoreApplication::translate("QObject", "Register")) {
+            item->setExpanded(true);
+            if (item->parent())
+                item->parent()->setExpanded(true);
+            break;
+        }
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        expandOfferedGroups(item->child(i));
+}
+
+void KartenDLWidget3::tickUpdates(QTreeWidgetItem *item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        tickUpdates(item->child(i));
+    const int state = itemState(item);
+    if (state == Update)
+        item->setCheckState(0, Qt::Checked);
+    else if (state == NotLoaded && item->isDisabled())
+        item->setCheckState(0, Qt::Unchecked);
+}
+
+void KartenDLWidget3::tickAll()
+{
+    for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
+        tickUpdates(ui->treeWidget->topLevelItem(i));
+}
+
+qint64 KartenDLWidget3::selectionSize()
+{
+    qint64 total = 0;
+    for (QTreeWidgetItem *leaf : leaves()) {
+        if (leaf->checkState(0) == Qt::Checked)
+            total += itemSize(leaf);
+    }
+    showSize(total);
+    return total;
+}
+
+void KartenDLWidget3::showSize(qint64 size)
+{
+    m_selectionSize = size;
+    ui->lblAllDownloadSize->setText(sizeText(size));
+    if (size > 0) {
+        ui->btnLaden->setEnabled(!m_busy);
+    } else {
+        ui->btnLaden->setEnabled(false);
+        ui->progressBar->hide();
+        ui->lblDownloadSize->setText(sizeText(0));
+    }
+}
+
+void KartenDLWidget3::offeredSize()
+{
+    qint64 total = 0;
+    for (QTreeWidgetItem *leaf : leaves()) {
+        const int state = itemState(leaf);
+        if (leaf->checkState(0) == Qt::Checked || state == NotLoaded || state == Update
+            || state == New)
+            total += itemSize(leaf);
+    }
+    m_selectionSize = total;
+    m_runTotal = 0;
+}
+
+void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int column)
+{
+    if (!item || column != 0)
+        return;
+    tickUpdates(item);
+    syncBlendGroup(item, item->checkState(0));
+    selectionSize();
+}
+
+void KartenDLWidget3::syncBlendGroup(QTreeWidgetItem *item, Qt::CheckState state)
+{
+    ZRProdukt *edition = runningEdition();
+    const QString id = item->data(2, MapIdRole).toString();
+    if (!edition || !edition->hasMapManager() || id.isEmpty())
+        return;
+    ZRMapManager *maps = edition->mapManager();
+    const MapEntry *entry = maps->mapEntry(id);
+    if (!entry || !entry->blendGroup)
+        return;
+    for (const QString &member : entry->blendGroup->memberKeys) {
+        if (member == id || !maps->mapEntry(member))
+            continue;
+        const QList<QTreeWidgetItem *> found = ui->treeWidget->findItems(
+            maps->mapTitle(member), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        for (QTreeWidgetItem *other : found) {
+            if (other->data(2, MapIdRole).toString() == member && itemState(other) != Loaded
+                && other->checkState(0) != state)
+                other->setCheckState(0, state);
+        }
+    }
+}
+
+void KartenDLWidget3::preselectMap(const QString &mapId)
+{
+    ZRProdukt *edition = runningEdition();
+    if (mapId.isEmpty() || !edition || !edition->hasMapManager())
+        return;
+    const QString title = edition->mapManager()->mapTitle(mapId);
+    const QList<QTreeWidgetItem *> found
+        = ui->treeWidget->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    if (found.isEmpty())
+        return;
+    QTreeWidgetItem *item = found.first();
+    for (QTreeWidgetItem *candidate : found) {
+        if (candidate->data(2, MapIdRole).toString() == mapId)
+            item = candidate;
+    }
+    ui->treeWidget->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    if (itemSize(item) <= 0) {
+        ui->indicator->stopAnimation();
+        information(tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.").arg(title));
+        return;
+    }
+    item->setCheckState(0, Qt::Checked);
+    syncBlendGroup(item, Qt::Checked);
+}
+
+void KartenDLWidget3::setPendingMapIds(const QStringList &ids)
+{
+    m_pendingMapIds = ids;
+    QTimer::singleShot(50, this, &KartenDLWidget3::slotCheckForUpdate);
+}
+
+void KartenDLWidget3::lockUpdateControls()
+{
+    ui->cbOnlyAll->setChecked(false);
+    ui->btnAktualisieren->setEnabled(false);
+}
+
+// Update check ------------------------------------------------------------------------------
+
+void KartenDLWidget3::slotButtonClicked(int id)
+{
+    switch (id) {
+    case Load:
+        if (!m_busy)
+            startRun();
+        break;
+    case Cancel:
+        cancelRun();
+        break;
+    case OnlyAll:
+        tickAll();
+        selectionSize();
+        break;
+    case Refresh:
+        m_userCheck = sender() && sender()->objectName() == QLatin1String("btnGroup123");
+        if (!ui->indicator->isAnimated() && updateManager()) {
+            lockUpdateControls();
+            updateManager()->check(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void KartenDLWidget3::slotCheckForUpdate()
+{
+    if (m_busy) {
+        information(tr("Bitte wiederholen Sie den Vorgang so bald alle Downloads beendet wurden."));
+        return;
+    }
+    m_userCheck = false;
+    if (!ui->indicator->isAnimated() && updateManager()) {
+        lockUpdateControls();
+        updateManager()->check(true);
+    }
+}
+
+void KartenDLWidget3::slotNewMaps()
+{
+    UpdateManager *manager = updateManager();
+    if (!manager || manager->failed) {
+        clearTree();
+    } else {
+        rebuildTree();
+        tickAll();
+        selectionSize();
+    }
+    ui->indicator->stopAnimation();
+    ui->btnAktualisieren->setEnabled(true);
+}
+
+void KartenDLWidget3::slotHasUpdate()
+{
+    UpdateManager *manager = updateManager();
+    if (!manager)
+        return;
+    const QString extra = m_updateTexts.isEmpty() ? QString() : QLatin1Char('\n') + m_updateTexts;
+    ZRApplication *app = atlasApplication();
+    QWidget *parent = app ? app->plattform()->topWidget() : window();
+    if (manager->automatic) {
+        MessageWidget box;
+        if (box.question(parent, tr("Information"),
+                tr("Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?") + extra,
+                QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes)
+            showDownloadPage();
+    } else if (m_userCheck) {
+        m_userCheck = false;
+        information(tr("Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.") + extra);
+    }
+}
+
+void KartenDLWidget3::showDownloadPage()
+{
+    // The home window's download tab: the page's own tab widget, when it has one.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (w->isWindow()) {
+            w->show();
+            w->raise();
+            break;
+        }
+    }
+}
+
+// Download run ------------------------------------------------------------------------------
+
+void KartenDLWidget3::setBusy(bool busy)
+{
+    m_busy = busy;
+    ui->btnAbbrechen->setEnabled(busy);
+    if (busy) {
+        ui->btnLaden->setText(tr("Laden.."));
+        ui->btnLaden->setEnabled(false);
+        m_finishedBytes = 0;
+        m_currentFileTotal = 0;
+        m_currentIndex = 0;
+        ui->progressBar->setValue(0);
+        ui->progressBar->show();
+        ui->cbOnlyAll->setEnabled(false);
+        ui->btnAktualisieren->setEnabled(false);
+        ui->indicator->startAnimation();
+        return;
+    }
+    ui->btnLaden->setText(tr("Auswahl laden"));
+    ui->cbOnlyAll->setEnabled(true);
+    ui->cbOnlyAll->setChecked(false);
+    ui->btnAktualisieren->setEnabled(true);
+    ui->progressBar->setValue(0);
+    ui->progressBar->hide();
+    ui->indicator->stopAnimation();
+    if (m_locks)
+        m_locks->unlockAll();
+}
+
+void KartenDLWidget3::startRun()
+{
+    DirectoryLocks *locks = directoryLocks();
+    locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder());
+    if (locks->tryLockAll(tr("Download")))
+        return;
+    const QStorageInfo volume(QCoreApplication::applicationDirPath());
+    for (const QStorageInfo &mounted : QStorageInfo::mountedVolumes()) {
+        if (!mounted.isValid() || !mounted.isReady() || mounted.isReadOnly()
+            || !mounted.rootPath().contains(volume.rootPath()))
+            continue;
+        const qint64 free = mounted.bytesAvailable() / 1000000;
+        if (free > 0 && free < 2 * (m_selectionSize / 1000000)) {
+            information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
+                           "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
+            locks->unlockAll();
+            return;
+        }
+        break;
+    }
+    m_unpackJobs.clear();
+    m_copyJobs.clear();
+    m_queue.clear();
+    m_databaseSelected = false;
+    m_registerSelected = false;
+    for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
+        collectChecked(ui->treeWidget->topLevelItem(i));
+    // Closing the register before it is replaced is the search window's, not built yet.
+    QDir().mkpath(downloadFolder());
+    if (!m_queue.isEmpty()) {
+        m_runTotal = selectionSize();
+        setBusy(true);
+        m_failedExtras.clear();
+        m_runError = false;
+        startItem(0);
+        showDownloadPage();
+        ui->treeWidget->scrollToItem(m_queue.first(), QAbstractItemView::PositionAtCenter);
+    } else if (m_databaseSelected) {
+        setBusy(true);
+        copyPhase();
+        selectionSize();
+        offeredSize();
+    } else {
+        locks->unlockAll();
+    }
+}
+
+void KartenDLWidget3::collectChecked(QTreeWidgetItem *item)
+{
+    if (item->checkState(0) == Qt::Checked && item->childCount() == 0) {
+        const QString kind = item->data(2, KindRole).toString();
+        if (kind == QLatin1String("database")) {
+            m_databaseSelected = true;
+            setState(item, Loaded, false);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setDisabled(true);
+        } else if (kind == QLatin1String("dbsearch")) {
+            m_registerSelected = true;
+        }
+        if (!item->data(2, UrlRole).toString().isEmpty())
+            m_queue << item;
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        collectChecked(item->child(i));
+}
+
+void KartenDLWidget3::startItem(int index)
+{
+    QTreeWidgetItem *item = m_queue.at(index);
+    setState(item, Downloading, false);
+    m_downloadManager->setDownloadFolder(downloadFolder());
+    m_downloadManager->setTargetFolder(QString());
+    // The view of a map that is replaced reloads it; that belongs to the map view's control.
+    const QByteArray url = item->data(2, UrlRole).toString().toLocal8Bit();
+    m_downloadManager->slotDownload(QUrl::fromEncoded(url), index);
+}
+
+void KartenDLWidget3::slotProgress(int percentage, int index)
+{
+    if (index >= 0 && index < m_queue.size())
+        m_queue.at(index)->setData(1, ProgressRole, percentage);
+}
+
+void KartenDLWidget3::slotBytesReceived(qint64 received, qint64 total, int index)
+{
+    if (index != m_currentIndex) {
+        m_finishedBytes += m_currentFileTotal;
+        m_currentIndex = index;
+    }
+    ui->lblDownloadSize->setText(sizeText(m_finishedBytes + received));
+    ui->progressBar->setValue(
+        m_runTotal > 0 ? int((m_finishedBytes + received) * 100 / m_runTotal) : 0);
+    m_currentFileTotal = total;
+}
+
+QString KartenDLWidget3::archiveName(QTreeWidgetItem *item) const
+{
+    if (item->data(2, MapFlagRole).toBool())
+        return item->data(2, MapIdRole).toString();
+    const QString path = QUrl::fromEncoded(item->data(2, UrlRole).toString().toLocal8Bit()).path();
+    return path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+}
+
+bool KartenDLWidget3::processDownloadedFile(QTreeWidgetItem *item, const QByteArray &replyHash)
+{
+    const QString name = archiveName(item);
+    const QString file = downloadFolder() + QLatin1Char('/') + name + QStringLiteral(".zip");
+    const QByteArray hash
+        = replyHash.isEmpty() ? item->data(2, HashRole).toString().toLatin1() : replyHash;
+    UnzipInfo job;
+    const bool known = stagingUnpackJob(downloadFolder(), name,
+        item->data(2, MapFlagRole).toBool(), item->data(2, TargetRole).toString(),
+        item->data(2, ProgramFlagRole).toBool(), job);
+    // No hash, a name that is no plain file name, or a target we do not know: not installed.
+    if (hash.isEmpty() || !isPlainArchiveName(name) || !known || !fileSha1Matches(file, hash)) {
+        if (isPlainArchiveName(name))
+            QFile::remove(file);
+        return false;
+    }
+    appendUnpackJob(m_unpackJobs, job);
+    return true;
+}
+
+void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
+{
+    if (index < 0 || index >= m_queue.size())
+        return;
+    QTreeWidgetItem *item = m_queue.at(index);
+    setState(item, Loaded, false);
+    item->setData(1, ProgressRole, -1);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setDisabled(true);
+    if (!processDownloadedFile(item, hash)) {
+        m_runError = true;
+        setState(item, Failed, false);
+        item->setCheckState(0, Qt::Checked);
+        if (item->data(2, RegisterFlagRole).toBool())
+            m_failedExtras << item;
+        else
+            item->setDisabled(false);
+    }
+    item->setData(2, SizeRole, 0);
+    item->setData(2, UrlRole, QString());
+    item->setData(2, HashRole, QString());
+    if (index + 1 < m_queue.size()) {
+        startItem(index + 1);
+        return;
+    }
+    selectionSize();
+    offeredSize();
+    if (m_runError) {
+        ui->lblDownloadSize->setText(sizeText(0));
+        information(tr("Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie den Vorgang."));
+        // None of the run's archives is unpacked.
+        m_unpackJobs.clear();
+        if (m_programUpdate)
+            setBusy(false);
+        else
+            copyPhase();
+        return;
+    }
+    Unzip2 *worker = unzipper();
+    m_unpacking = true;
+    connect(worker, &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll,
+        Qt::UniqueConnection);
+    m_unpackedArchives.clear();
+    for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
+        m_unpackedArchives << job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip");
+        worker->add(job);
+    }
+    worker->arm();
+    m_unpackJobs.clear();
+}
+
+void KartenDLWidget3::slotFinishedAll()
+{
+    m_unpacking = false;
+    m_unpackJobs.clear();
+    disconnect(unzipper(), &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll);
+    // The unzip worker deletes each archive it unpacked in full.
+    for (const QString &archive : qAsConst(m_unpackedArchives)) {
+        if (QFileInfo::exists(archive)) {
+            m_unpackedArchives.clear();
+            setBusy(false);
+            information(tr("Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte "
+                           "wiederholen Sie den Vorgang."));
+            emit signalRunFailed();
+            return;
+        }
+    }
+    m_unpackedArchives.clear();
+    if (m_programUpdate) {
+        setBusy(false);
+        if (UpdateManager *manager = updateManager())
+            manager->installProgramUpdate(downloadFolder());
+        return;
+    }
+    copyPhase();
+}
+
+void KartenDLWidget3::copyPhase()
+{
+    const QString ressourcen = staging(QStringLiteral("Material/Ressourcen"));
+    QDir().mkpath(ressourcen);
+    UpdateManager *manager = updateManager();
+    if (manager) {
+        const QString listName = QFileInfo(manager->editionListFile()).fileName();
+        manager->setListPath(ressourcen + QLatin1Char('/') + listName);
+        if (!m_failedExtras.isEmpty()) {
+            QStringList keys;
+            for (QTreeWidgetItem *item : qAsConst(m_failedExtras))
+                keys << item->data(2, KeyRole).toString();
+            manager->keepOldVersions(keys);
+        } else {
+            manager->saveList();
+        }
+    }
+    CopyInfo material;
+    material.sourceFolder = staging(QStringLiteral("Material"));
+    material.targetFolder = materialFolder();
+    material.options = CopyInfo::CopyWithProgress | CopyInfo::Replace;
+    CopyInfo theme;
+    theme.sourceFolder = staging(QStringLiteral("Theme"));
+    theme.targetFolder = dataFolder() + QStringLiteral("/Theme");
+    theme.options = CopyInfo::CopyWithProgress | CopyInfo::Replace | CopyInfo::Subfolders;
+    m_copyJobs = {material, theme};
+    Copier *worker = copier();
+    m_copying = true;
+    connect(worker, &Copier::signalCopyFinished, this, &KartenDLWidget3::slotCopyFinished,
+        Qt::UniqueConnection);
+    for (const CopyInfo &job : qAsConst(m_copyJobs))
+        worker->add(job);
+    worker->arm();
+}
+
+void KartenDLWidget3::slotCopyFinished()
+{
+    m_copying = false;
+    bool complete = true;
+    for (const CopyInfo &job : qAsConst(m_copyJobs)) {
+        if (QFileInfo::exists(job.sourceFolder))
+            complete = false;
+    }
+    m_copyJobs.clear();
+    disconnect(copier(), &Copier::signalCopyFinished, this, &KartenDLWidget3::slotCopyFinished);
+    if (!complete) {
+        setBusy(false);
+        information(tr("Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen "
+                       "Sie den Vorgang."));
+        emit signalRunFailed();
+        return;
+    }
+    if (ZRProdukt *edition = runningEdition())
+        edition->reloadCatalogues();
+    emit signalCatalogueReload();
+}
+
+void KartenDLWidget3::cancelRun()
+{
+    // Unpacking and copying run to their end.
+    if (m_unpacking || m_copying)
+        return;
+    const int index = m_downloadManager->cancel();
+    if (index >= 0 && index < m_queue.size()) {
+        QTreeWidgetItem *item = m_queue.at(index);
+        setState(item, item->data(2, InitialStateRole).toInt(), false);
+        item->setData(1, ProgressRole, -1);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    m_queue.clear();
+    selectionSize();
+    offeredSize();
+    ui->lblDownloadSize->setText(sizeText(0));
+    setBusy(false);
+}

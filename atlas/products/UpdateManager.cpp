@@ -1,0 +1,402 @@
+#include "products/UpdateManager.h"
+
+#include "core/Application.h"
+#include "core/MessageWidget.h"
+#include "core/XmlContent.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/kit/QProgressIndicator.h"
+#include "products/UpdateParser.h"
+#include "products/VersionCompare.h"
+#include "products/VersionParser.h"
+#include "products/ZRNetworkInfo.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+ZRApplication *atlasApplication()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+QWidget *topWidget()
+{
+    ZRApplication *app = atlasApplication();
+    return app ? app->plattform()->topWidget() : nullptr;
+}
+
+QString widened(const QString &value)
+{
+    return QLatin1String("0.0.") + value + QLatin1String(".0");
+}
+
+QString narrowed(QString value)
+{
+    return value.remove(QLatin1String("0.0.")).remove(QLatin1String(".0"));
+}
+
+} // namespace
+
+UpdateManager::UpdateManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+UpdateManager::~UpdateManager()
+{
+    clear();
+    deleteParsers(true);
+}
+
+void UpdateManager::setEdition(const QString &produktId, const QString &listFile)
+{
+    m_produktId = produktId;
+    m_listFile = listFile;
+}
+
+void UpdateManager::setCatalogueState(
+    const QMap<QString, QString> &mapVersions, const QStringList &missing)
+{
+    m_mapVersions = mapVersions;
+    m_missingMaps = missing;
+}
+
+QString UpdateManager::editionId() const
+{
+    if (!m_produktId.isEmpty())
+        return m_produktId;
+    ZRApplication *app = atlasApplication();
+    return app && app->plattform()->hasProdukt() ? app->produkt()->produktId() : QString();
+}
+
+QString UpdateManager::editionListFile() const
+{
+    if (!m_listFile.isEmpty())
+        return m_listFile;
+    ZRApplication *app = atlasApplication();
+    return app && app->plattform()->hasProdukt()
+        ? app->produkt()->path(ProduktFileStructure::EditionDescription)
+        : QString();
+}
+
+void UpdateManager::clear()
+{
+    m_lists.updates.clear();
+    m_lists.mapUpdates.clear();
+    m_lists.newMaps.clear();
+    m_lists.topicMaps.clear();
+}
+
+void UpdateManager::check(bool interactive)
+{
+    automatic = !interactive;
+    localList.clear();
+    failed = false;
+    clear();
+    m_updateParser.reset();
+
+    QFile file(editionListFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        step(124);
+        return;
+    }
+    localList = file.readAll();
+    file.close();
+    QDomDocument document;
+    if (!setXmlContent(document, localList, false)) {
+        step(125);
+        return;
+    }
+    startIndicator();
+    m_lists.localVersions.clear();
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("tpx")) {
+        step(125);
+        return;
+    }
+    m_lists.localVersions.insert(QStringLiteral("program"), m_installation.programVersion);
+    const QDomElement extras = root.firstChildElement(QStringLiteral("extras"));
+    const QString update = widened(extras.attribute(QStringLiteral("update")));
+    m_lists.localVersions.insert(QStringLiteral("database"), update);
+    m_lists.localVersions.insert(QStringLiteral("update"), update);
+    for (QDomElement e = extras.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("program"))
+            continue;
+        QString id = e.attribute(QStringLiteral("id"));
+        const QString key = itemKey(e.tagName(), id, m_installation.defaultEditionId);
+        m_lists.localVersions.insert(
+            key, e.firstChildElement(QStringLiteral("version")).text());
+    }
+    request(VersionRequest, editionId());
+}
+
+void UpdateManager::request(int kind, const QString &produktId)
+{
+    if (kind == ListRequest || kind == VersionRequest || kind == LocalList)
+        failed = false;
+    switch (kind) {
+    case VersionRequest:
+        versionParser()->addRequest(
+            ZRNetworkManager::buildRequest(ZRNetworkManager::Version, produktId, QString()));
+        versionParser()->arm();
+        break;
+    case ListRequest:
+        m_localBatch = false;
+        updateParser()->addRequest(
+            ZRNetworkManager::buildRequest(ZRNetworkManager::List, produktId, QString()));
+        updateParser()->arm();
+        break;
+    case LocalList:
+        m_localBatch = true;
+        updateParser()->addData(localList);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateManager::slotWorkerFinished(int code)
+{
+    step(code);
+}
+
+bool UpdateManager::listFromLocal() const
+{
+    return m_localBatch;
+}
+
+void UpdateManager::retryAfterNotice(int kind)
+{
+    if (automatic) {
+        request(LocalList, editionId());
+        return;
+    }
+    ZRNetworkManager *network = ZRNetworkManager::instance();
+    const bool retry = network && network->networkInfo()->exec() == QDialog::Accepted;
+    request(retry ? kind : int(LocalList), editionId());
+}
+
+void UpdateManager::step(int code)
+{
+    switch (code) {
+    case VersionParser::NetworkError:
+        retryAfterNotice(VersionRequest);
+        break;
+    case VersionParser::VersionRead:
+        if (compareVersions(
+                m_lists.localVersions.value(QStringLiteral("update")), versionParser()->updateVersion))
+            request(ListRequest, editionId());
+        else
+            request(LocalList, editionId());
+        break;
+    // A damaged or unverifiable version reply: the local list, as for other unusable answers,
+    // so that the check still ends.
+    case VersionParser::HashMismatch:
+    case VersionParser::NotReadable:
+        request(LocalList, editionId());
+        break;
+    case 124:
+    case 125:
+        failed = true;
+        step(UpdateParser::ListRead);
+        break;
+    case UpdateParser::NotReadable:
+    case UpdateParser::MapItemsNotRead:
+    case UpdateParser::HashMismatch:
+        if (listFromLocal()) {
+            failed = true;
+            step(UpdateParser::ListRead);
+        } else {
+            request(LocalList, editionId());
+        }
+        break;
+    case 128:
+        request(LocalList, editionId());
+        break;
+    case UpdateParser::NetworkError:
+        retryAfterNotice(ListRequest);
+        break;
+    case UpdateParser::ListRead:
+        stopIndicator();
+        deleteParsers(false);
+        QTimer::singleShot(0, this, &UpdateManager::signalUpdates);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateManager::saveList()
+{
+    if (!m_updateParser || m_updateParser->document.isNull())
+        return;
+    QSaveFile file(listPath.isEmpty() ? editionListFile() : listPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    m_updateParser->document.save(stream, 2, QDomNode::EncodingFromDocument);
+    stream.flush();
+    file.commit();
+    m_updateParser.reset();
+}
+
+void UpdateManager::keepOldVersions(const QStringList &keys)
+{
+    if (!m_updateParser || m_updateParser->document.isNull())
+        return;
+    if (!keys.isEmpty()) {
+        QDomDocument &document = m_updateParser->document;
+        QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
+        extras.setAttribute(
+            QStringLiteral("update"), narrowed(m_lists.localVersions.value(QStringLiteral("update"))));
+        extras.setAttribute(QStringLiteral("version"),
+            narrowed(m_lists.localVersions.value(QStringLiteral("database"))));
+        for (const QString &key : keys) {
+            const QString value = m_lists.localVersions.value(key);
+            const QStringList parts = key.split(QLatin1Char('#'));
+            const bool withId = key.contains(QLatin1Char('#')) && parts.size() == 2;
+            const QString tag = withId ? parts.at(0) : key;
+            QDomElement element = extras.firstChildElement(tag);
+            if (withId) {
+                while (!element.isNull() && element.attribute(QStringLiteral("id")) != parts.at(1))
+                    element = element.nextSiblingElement(tag);
+            }
+            if (element.isNull())
+                continue;
+            QDomElement version = element.firstChildElement(QStringLiteral("version"));
+            if (version.isNull())
+                continue;
+            while (version.hasChildNodes())
+                version.removeChild(version.firstChild());
+            version.appendChild(document.createTextNode(value));
+        }
+    }
+    saveList();
+}
+
+bool UpdateManager::installProgramUpdate(const QString &folder)
+{
+    const UpdateItemPtr item = m_lists.updates.value(QStringLiteral("program"));
+    return item && offerInstall(folder, item);
+}
+
+QString UpdateManager::installerPath(const QString &folder, const UpdateItem &item)
+{
+    QString name = item.fileName.isEmpty() ? fileNameOfLink(item.link) : item.fileName;
+    name.replace(QRegularExpression(QStringLiteral("\\.zip$"),
+                     QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral(".exe"));
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+}
+
+bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &item)
+{
+    if (!item)
+        return false;
+    const QString path = installerPath(folder, *item);
+    if (QFileInfo(path).fileName().isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QString text = currentLanguage() == QLatin1String("de")
+        ? QStringLiteral("Erfolgreich heruntergeladen. Sie befindet sich im Verzeichnis "
+                         "\"%1\".\n\rMöchten Sie das Programm installieren?")
+              .arg(folder)
+        : QStringLiteral("Download successful. The folder is \"%1\".\n\rInstall update now?")
+              .arg(folder);
+    MessageWidget box;
+    if (box.question(topWidget(), tr("Neueste Programmversion"), text,
+            QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return false;
+    // The plain path: a quoted one names no file.
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        QCoreApplication::exit(0);
+        return true;
+    }
+    MessageWidget info;
+    info.information(topWidget(),
+        tr("Während des Starten der Aktualisierungen ist ein Fehler aufgetreten."),
+        tr("Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien "
+           "befinden sich im Verzeichnis \"%1\".")
+            .arg(folder),
+        QMessageBox::Ok);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return false;
+}
+
+void UpdateManager::setIndicator(QProgressIndicator *indicator)
+{
+    m_indicator = indicator;
+}
+
+void UpdateManager::startIndicator()
+{
+    if (!m_indicator)
+        return;
+    m_indicator->startAnimation();
+    m_indicator->show();
+}
+
+void UpdateManager::stopIndicator()
+{
+    if (m_indicator)
+        m_indicator->stopAnimation();
+}
+
+bool UpdateManager::isIndicatorRunning() const
+{
+    return m_indicator && m_indicator->isAnimated();
+}
+
+void UpdateManager::stopWorkers()
+{
+    if (m_versionParser)
+        m_versionParser->stopThread();
+    if (m_updateParser)
+        m_updateParser->stopThread();
+}
+
+void UpdateManager::deleteParsers(bool both)
+{
+    m_versionParser.reset();
+    if (both) {
+        m_updateParser.reset();
+        localList.clear();
+    }
+}
+
+VersionParser *UpdateManager::versionParser()
+{
+    if (!m_versionParser) {
+        m_versionParser = std::make_unique<VersionParser>();
+        connect(m_versionParser.get(), &Parser2::finishedAllRequests, this,
+            &UpdateManager::slotWorkerFinished, Qt::QueuedConnection);
+    }
+    return m_versionParser.get();
+}
+
+UpdateParser *UpdateManager::updateParser()
+{
+    if (!m_updateParser) {
+        m_updateParser = std::make_unique<UpdateParser>();
+        m_updateParser->setTargets(&m_lists);
+        m_updateParser->setInstallation(m_installation);
+        m_updateParser->setCatalogueState(m_mapVersions, m_missingMaps);
+        connect(m_updateParser.get(), &Parser2::finishedAllRequests, this,
+            &UpdateManager::slotWorkerFinished, Qt::QueuedConnection);
+    }
+    return m_updateParser.get();
+}

@@ -1,0 +1,276 @@
+// The download page's run against our local content server: resources offered by the update
+// list are fetched, checked, unpacked and copied into place; failing checks and cancel leave
+// the material folder untouched.
+#include "NetworkTestTools.h"
+#include "core/Settings.h"
+#include "products/Copier.h"
+#include "products/KartenDLWidget3.h"
+#include "products/Unzip2.h"
+#include "products/UpdateManager.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileSha1(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+} // namespace
+
+class TestDownloadPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_source;
+    nettest::ContentServer m_server;
+    std::unique_ptr<ZRNetworkManager> m_networkManager;
+    std::unique_ptr<Unzip2> m_unzipper;
+    std::unique_ptr<Copier> m_copier;
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    void pack(const QString &archive, const QString &folder, const QStringList &names)
+    {
+        QProcess zip;
+        zip.setWorkingDirectory(folder);
+        zip.start("7za", QStringList {"a", "-tzip", "-bd", "-y", "--", archive} + names);
+        QVERIFY(zip.waitForFinished(30000));
+        QCOMPARE(zip.exitCode(), 0);
+    }
+    QString item(const QString &tag, const QString &id, const QString &target,
+        const QString &archive, bool withHash)
+    {
+        const QString path = m_root.filePath("pakete/" + archive);
+        return QStringLiteral("<%1 id=\"%2\"><version>2</version><title>%2</title><target>%3"
+                              "</target><link>https://content.kartovia.example/pakete/%4</link>"
+                              "<size>%5</size>%6</%1>")
+            .arg(tag, id, target, archive)
+            .arg(QFileInfo(path).size())
+            .arg(withHash ? "<hash>" + fileSha1(path) + "</hash>" : QString());
+    }
+
+    struct Page
+    {
+        QTemporaryDir download;
+        QTemporaryDir material;
+        QTemporaryDir data;
+        QTemporaryDir edition;
+        UpdateManager updates;
+        KartenDLWidget3 widget;
+    };
+
+    // A page whose tree shows the server's list for the edition.
+    void preparePage(Page &page, const QString &id)
+    {
+        writeFile(page.edition.filePath("zr1_" + id + ".xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"1\" "
+            "update=\"1\"/></tpx>\n");
+        page.updates.setEdition(id, page.edition.filePath("zr1_" + id + ".xml"));
+        page.widget.setFolders(page.download.path(), page.material.path(), page.data.path());
+        page.widget.setWorkers(m_unzipper.get(), m_copier.get(), &page.updates);
+        page.widget.show();
+        QSignalSpy done(&page.updates, &UpdateManager::signalUpdates);
+        page.widget.findChild<QAbstractButton *>("btnAktualisieren")->click();
+        QVERIFY(done.wait(20000));
+        QTest::qWait(20);
+    }
+    QTreeWidgetItem *row(Page &page, const QString &title)
+    {
+        const auto found = page.widget.findChild<QTreeWidget *>("treeWidget")
+                               ->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.value(0);
+    }
+    static int state(QTreeWidgetItem *item) { return item->data(2, KartenDLWidget3::StateRole).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
+        m_networkManager = std::make_unique<ZRNetworkManager>();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // Two packages: a map folder for the material folder and a theme.
+        writeFile(m_source.filePath("900100_050_01_01/K_900100_050_01_01.ini"), "[karte]\n");
+        // Bytes that do not compress, so that a transfer can be held half-way.
+        QByteArray noise(300000, Qt::Uninitialized);
+        QRandomGenerator random(29);
+        for (char &c : noise)
+            c = char(random.bounded(256));
+        writeFile(m_source.filePath("900100_050_01_01/Ebenen/a.bin"), noise);
+        writeFile(m_source.filePath("theme/900100/vz_titel.txt"), "Die Erde\n");
+        QDir().mkpath(m_root.filePath("pakete"));
+        pack(m_root.filePath("pakete/karte50.zip"), m_source.path(), {"900100_050_01_01"});
+        pack(m_root.filePath("pakete/theme50.zip"), m_source.filePath("theme"), {"900100"});
+        const QString version = "<tpx><karte><version>2</version><update>2</update></karte></tpx>";
+        for (const QString &id : {QStringLiteral("900100"), QStringLiteral("900101")}) {
+            writeFile(m_root.filePath("version_" + id + ".xml"), version.toUtf8());
+            const bool hashes = id == "900100";
+            writeFile(m_root.filePath("liste_" + id + ".xml"),
+                ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" "
+                 "update=\"2\">"
+                    + item("material", "k50", "Material", "karte50.zip", hashes)
+                    + item("theme", id, "Theme", "theme50.zip", hashes) + "</extras></tpx>\n")
+                    .toUtf8());
+        }
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+        ZRNetworkManager::setContentServer(m_server.base());
+        m_unzipper = std::make_unique<Unzip2>();
+        m_copier = std::make_unique<Copier>();
+    }
+    void cleanupTestCase() { m_server.stop(); }
+    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0&hold=0")); }
+
+    void downloadsUnpacksAndCopies()
+    {
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        QTreeWidgetItem *material = row(page, "k50");
+        QVERIFY(material);
+        QCOMPARE(state(material), int(KartenDLWidget3::New));
+        QCOMPARE(material->checkState(0), Qt::Checked);
+        QVERIFY(page.widget.findChild<QAbstractButton *>("btnLaden")->isEnabled());
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QVERIFY(page.widget.isBusy());
+        QVERIFY(reload.wait(60000));
+        QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
+        QCOMPARE(state(row(page, "900100")), int(KartenDLWidget3::Loaded));
+        QCOMPARE(QProcess::execute("diff", {"-r", m_source.filePath("900100_050_01_01"),
+                                               page.material.filePath("900100_050_01_01")}),
+            0);
+        QCOMPARE(QProcess::execute("diff", {"-r", m_source.filePath("theme/900100"),
+                                               page.data.filePath("Theme/900100")}),
+            0);
+        // the server's list is now the edition's, in the material folder's "Ressourcen"
+        QVERIFY(QFileInfo::exists(page.material.filePath("Ressourcen/zr1_900100.xml")));
+        QVERIFY(!QFileInfo::exists(page.download.filePath("Material")));
+        QVERIFY(QDir(page.download.path()).entryList({"*.zip"}).isEmpty());
+        page.widget.setBusy(false);
+        QVERIFY(!page.widget.findChild<QProgressBar *>("progressBar")->isVisible());
+    }
+
+    // A wrong reply hash, or no hash at all, marks the rows "Fehler"; nothing is unpacked and
+    // the failed entries keep their old versions in the saved list.
+    void refusesUnverifiedFiles_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("wrong hash") << "900100" << "wrong";
+        QTest::newRow("no hash anywhere") << "900101" << "missing";
+    }
+    void refusesUnverifiedFiles()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, hash);
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, id);
+        QVERIFY(m_server.control("hash=" + hash));
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QVERIFY(reload.wait(60000));
+        QTreeWidgetItem *material = row(page, "k50");
+        QCOMPARE(state(material), int(KartenDLWidget3::Failed));
+        QCOMPARE(material->checkState(0), Qt::Checked);
+        QVERIFY(answerer.boxes.join('\n').contains("Fehler beim Herunterladen"));
+        QVERIFY(!QFileInfo::exists(page.material.filePath("900100_050_01_01")));
+        QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
+        QVERIFY(QDir(page.download.path()).entryList({"*.zip"}).isEmpty());
+        QFile saved(page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray list = saved.readAll();
+        QVERIFY(list.contains("update=\"1\""));
+    }
+
+    void cancelLeavesNothing()
+    {
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        QVERIFY(m_server.control("hold=1000"));
+        QTreeWidgetItem *material = row(page, "k50");
+        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
+        QTest::qWait(500); // the server holds the transfer after its first bytes
+        QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
+        page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+        QVERIFY(!page.widget.isBusy());
+        QCOMPARE(state(material), int(KartenDLWidget3::New));
+        QCOMPARE(material->checkState(0), Qt::Unchecked);
+        QCOMPARE(page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
+        QTest::qWait(300);
+        QCOMPARE(QDir(page.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
+        QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
+    }
+
+    // Only a plain left click on an enabled row ticks or unticks it.
+    void delegateToggles_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("toggles");
+        QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::NoModifier) << true << true;
+        QTest::newRow("ctrl") << int(Qt::LeftButton) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("shift") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("right") << int(Qt::RightButton) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("disabled") << int(Qt::LeftButton) << int(Qt::NoModifier) << false << false;
+    }
+    void delegateToggles()
+    {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(bool, enabled);
+        QFETCH(bool, toggles);
+        KartenDLWidget3 page;
+        auto *tree = page.findChild<QTreeWidget *>("treeWidget");
+        auto *item = new QTreeWidgetItem(tree);
+        item->setText(0, "Karte");
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+            | (enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+        item->setCheckState(0, Qt::Unchecked);
+        const QModelIndex index = tree->model()->index(0, 0);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::MouseButton(button),
+            Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+        tree->itemDelegate()->editorEvent(&release, tree->model(), QStyleOptionViewItem(), index);
+        QCOMPARE(int(item->checkState(0)), int(toggles ? Qt::Checked : Qt::Unchecked));
+    }
+
+    void sizeTexts()
+    {
+        QCOMPARE(KartenDLWidget3::sizeText(0), QStringLiteral("0.0 MB"));
+        QCOMPARE(KartenDLWidget3::sizeText(1572864), QStringLiteral("1.5 MB"));
+        QCOMPARE(KartenDLWidget3::sizeText(1024LL * 1048576), QStringLiteral("1024.0 MB"));
+        QCOMPARE(KartenDLWidget3::sizeText(2147483648LL), QStringLiteral("2.0 GB"));
+    }
+};
+
+QTEST_MAIN(TestDownloadPage)
+#include "tst_downloadpage.moc"

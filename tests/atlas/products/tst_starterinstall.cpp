@@ -1,0 +1,224 @@
+// Installing an edition's starter material from our local content server into empty folders:
+// the result must equal the generated sample edition, and every failing run must still end.
+#include "NetworkTestTools.h"
+#include "core/Settings.h"
+#include "products/Copier.h"
+#include "products/StarterPaketManager.h"
+#include "products/Unzip2.h"
+#include "products/UpdateManager.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString sampleEdition = QStringLiteral(BUILD_DIR "/sampledata");
+const QString editionId = QStringLiteral("900100");
+
+int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray sha1Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+} // namespace
+
+class TestStarterInstall : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_settingsDir;
+    nettest::ContentServer m_server;
+    std::unique_ptr<ZRNetworkManager> m_networkManager;
+    std::unique_ptr<Unzip2> m_unzipper;
+    std::unique_ptr<Copier> m_copier;
+
+    struct Folders
+    {
+        QTemporaryDir download;
+        QTemporaryDir material;
+        QTemporaryDir data;
+    };
+
+    // Runs the manager for the editions; false when its end signal did not come exactly once.
+    bool install(Folders &folders, const QStringList &ids, StarterPaketManager &manager,
+        UpdateManager &updates)
+    {
+        manager.setDownloadFolder(folders.download.path());
+        manager.setDataFolder(folders.data.path());
+        const QString material = folders.material.path();
+        manager.setMaterialFolderOf([material](const QString &) { return material; });
+        manager.setWorkers(m_unzipper.get(), m_copier.get(), &updates);
+        QSignalSpy ended(&manager, &StarterPaketManager::signalStarterPaketCode);
+        manager.start(ids);
+        if (ended.isEmpty() && !ended.wait(120000))
+            return false;
+        QTest::qWait(50);
+        return ended.size() == 1 && ended.first().first().toInt() == 3;
+    }
+
+    void writeRootFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(sampleEdition + "/Material/Ressourcen/zr1_900100.xml"))
+            QFAIL("the sample edition is missing: cmake --build build --target sampledata");
+        QCOMPARE(run("python3",
+                     {SOURCE_DIR "/tools/sampledata/serverroot.py", "--data", sampleEdition,
+                         "--out", m_root.path()}),
+            0);
+        Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
+        m_networkManager = std::make_unique<ZRNetworkManager>();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+        ZRNetworkManager::setContentServer(m_server.base());
+        m_unzipper = std::make_unique<Unzip2>();
+        m_copier = std::make_unique<Copier>();
+    }
+    void cleanupTestCase() { m_server.stop(); }
+    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0")); }
+
+    // With or without "Content-Hash" on the replies (then the list's hash counts).
+    void installsSampleEdition_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("reply hash") << "correct";
+        QTest::newRow("list hash") << "missing";
+    }
+    void installsSampleEdition()
+    {
+        QFETCH(QString, hash);
+        QVERIFY(m_server.control("hash=" + hash));
+        Folders folders;
+        UpdateManager updates;
+        StarterPaketManager manager;
+        QVERIFY(install(folders, {editionId}, manager, updates));
+        QVERIFY(!manager.failed);
+        QCOMPARE(manager.status, int(StarterPaketManager::NoFailure));
+
+        // The material equals the edition's; its list is the one the program read and stored.
+        QByteArray output;
+        QCOMPARE(run("diff", {"-r", "-x", "zr1_900100.xml", sampleEdition + "/Material",
+                                 folders.material.path()},
+                     &output),
+            0);
+        QVERIFY2(output.isEmpty(), output.constData());
+        QCOMPARE(run("diff", {"-r", sampleEdition + "/Theme", folders.data.filePath("Theme")},
+                     &output),
+            0);
+        const QString stored = folders.material.filePath("Ressourcen/zr1_900100.xml");
+        QCOMPARE(run("xmllint", {"--noout", stored}), 0);
+        QFile list(stored);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray bytes = list.readAll();
+        QVERIFY(bytes.contains("<extras"));
+        QVERIFY(bytes.contains("<ZRKART_ID>900100_030_01_03</ZRKART_ID>"));
+        // Nothing left behind: no archives, no staging.
+        QCOMPARE(QDir(folders.download.path()).entryList({"*.zip", "*.part"}, QDir::Files),
+            QStringList());
+        QVERIFY(!QFileInfo::exists(folders.download.filePath("Material")));
+        QVERIFY(!QFileInfo::exists(folders.download.filePath("Theme")));
+    }
+
+    // Runs that cannot finish still end once, with the failed flag and their status, and copy
+    // nothing into the material folder.
+    void failingRunsEnd_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("status");
+        QTest::newRow("list hash wrong") << "hash=wrong" << 7527;
+        QTest::newRow("server error") << "status=500" << 7521;
+    }
+    void failingRunsEnd()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, status);
+        QVERIFY(m_server.control(control));
+        nettest::ModalAnswerer answerer;
+        Folders folders;
+        UpdateManager updates;
+        StarterPaketManager manager;
+        QVERIFY(install(folders, {editionId}, manager, updates));
+        QVERIFY(manager.failed);
+        QCOMPARE(manager.status, status);
+        QCOMPARE(QDir(folders.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
+    // An archive that neither the reply nor the list vouches for is deleted, not unpacked; an
+    // archive that does not unpack fails the run and keeps the staged material for a retry.
+    void refusesUnverifiedAndBrokenArchives()
+    {
+        const QByteArray broken = "PK\x03\x04 this is no archive";
+        writeRootFile("pakete/kaputt.zip", broken);
+        const QString link = "https://content.kartovia.example/pakete/";
+        writeRootFile("liste_900101.xml",
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
+             "<karte id=\"900100_004_005\"><target>Material</target><link>"
+                + link + "900100_004_005.zip</link><size>10</size></karte>"
+                         "</extras></tpx>\n")
+                .toUtf8());
+        writeRootFile("liste_900102.xml",
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
+             "<karte id=\"k\"><target>Material</target><link>"
+                + link + "kaputt.zip</link><hash>" + sha1Hex(broken) + "</hash></karte>"
+                + "</extras></tpx>\n")
+                .toUtf8());
+        QVERIFY(m_server.control("hash=missing"));
+        {
+            Folders folders;
+            UpdateManager updates;
+            StarterPaketManager manager;
+            QVERIFY(install(folders, {"900101"}, manager, updates));
+            QVERIFY(!QFileInfo::exists(folders.download.filePath("900100_004_005.zip")));
+            QVERIFY(!QFileInfo::exists(folders.material.filePath("900100_004_005")));
+        }
+        {
+            Folders folders;
+            UpdateManager updates;
+            StarterPaketManager manager;
+            QVERIFY(install(folders, {"900102"}, manager, updates));
+            QVERIFY(manager.failed);
+            QCOMPARE(manager.status, int(StarterPaketManager::InstallIncomplete));
+            QVERIFY(!QFileInfo::exists(folders.material.filePath("Ressourcen")));
+            QVERIFY(QFileInfo::exists(folders.download.filePath("Material/Ressourcen/zr1_900102.xml")));
+        }
+    }
+
+    void emptyListDoesNothing()
+    {
+        StarterPaketManager manager;
+        QSignalSpy ended(&manager, &StarterPaketManager::signalStarterPaketCode);
+        manager.start({});
+        QTest::qWait(100);
+        QVERIFY(ended.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStarterInstall)
+#include "tst_starterinstall.moc"

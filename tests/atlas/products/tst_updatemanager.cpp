@@ -1,0 +1,259 @@
+// The update manager against our local content server: which list a check reads, how every
+// check ends, the saved list and the installer offer.
+#include "NetworkTestTools.h"
+#include "core/Settings.h"
+#include "products/UpdateManager.h"
+#include "products/ZRNetworkManager.h"
+
+#include <QDesktopServices>
+#include <QDomDocument>
+#include <QFile>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Local list: the edition's theme at 1.0 and map archive 7 at 1.
+QByteArray localList(const QString &update)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"3\" "
+                          "update=\"%1\"><theme id=\"100001\"><version>1.0</version></theme>"
+                          "<karte id=\"7\"><version>1</version><link>http://h/k7.zip</link>"
+                          "</karte></extras></tpx>\n")
+        .arg(update)
+        .toUtf8();
+}
+
+// Server list: theme 1.1 and a map archive 9 the local list does not know.
+const QByteArray serverList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras "
+                              "version=\"4\" update=\"10\"><theme id=\"100001\"><version>1.1"
+                              "</version><link>http://h/theme.zip</link><hash>ab</hash></theme>"
+                              "<karte id=\"7\"><version>2</version><link>http://h/k7.zip</link>"
+                              "</karte><karte id=\"9\"><version>1</version><link>"
+                              "http://h/k9.zip</link></karte></extras></tpx>\n";
+
+// Answers every message box with the button.
+nettest::ModalAnswerer::Handler pressing(QMessageBox::StandardButton button)
+{
+    return [button](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->button(button))
+            box->button(button)->click();
+        return box != nullptr;
+    };
+}
+
+class InstallerOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class TestUpdateManager : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_edition;
+    nettest::ContentServer m_server;
+    std::unique_ptr<ZRNetworkManager> m_networkManager;
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QString listFile() const { return m_edition.filePath("zr1_100001.xml"); }
+    void serverVersion(const QString &update)
+    {
+        writeFile(m_root.filePath("version_100001.xml"),
+            QStringLiteral("<tpx><karte><version>4</version><update>%1</update></karte></tpx>")
+                .arg(update)
+                .toUtf8());
+    }
+    // Runs a check in automatic mode; false when signalUpdates did not come.
+    bool runCheck(UpdateManager &manager)
+    {
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        manager.check(false);
+        return done.count() == 1 || done.wait(20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
+        m_networkManager = std::make_unique<ZRNetworkManager>();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        writeFile(m_root.filePath("liste_100001.xml"), serverList);
+        QVERIFY(m_server.start({"--root", m_root.path()}));
+        ZRNetworkManager::setContentServer(m_server.base());
+    }
+    void cleanupTestCase() { m_server.stop(); }
+    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0")); }
+
+    // Which list the collections describe, by local and server update values and server faults.
+    void comparesLocalWithServer_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("serverListUsed");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("same value") << "7" << "7" << "" << false << false;
+        QTest::newRow("server newer, by number") << "7" << "10" << "" << true << false;
+        QTest::newRow("server older") << "10" << "7" << "" << false << false;
+        QTest::newRow("other part count") << "7" << "7.1" << "" << false << false;
+        QTest::newRow("empty local value") << "" << "10" << "" << true << false;
+        QTest::newRow("server down") << "7" << "10" << "status=500" << false << false;
+        QTest::newRow("version hash wrong") << "7" << "10" << "hash=wrong" << false << false;
+        QTest::newRow("missing hash accepted") << "7" << "10" << "hash=missing" << true << false;
+    }
+    void comparesLocalWithServer()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, server);
+        QFETCH(QString, control);
+        QFETCH(bool, serverListUsed);
+        QFETCH(bool, failed);
+        writeFile(listFile(), localList(local));
+        serverVersion(server);
+        if (!control.isEmpty())
+            QVERIFY(m_server.control(control));
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QVERIFY(runCheck(manager));
+        QCOMPARE(manager.failed, failed);
+        QCOMPARE(manager.localVersions().value("update"), "0.0." + local + ".0");
+        QCOMPARE(manager.localVersions().value("karte#7"), QStringLiteral("1"));
+        QCOMPARE(manager.updates().contains("karte#9"), serverListUsed);
+        const UpdateItemPtr theme = manager.updates().value("theme#100001");
+        QCOMPARE(bool(theme), serverListUsed);
+        if (serverListUsed)
+            QCOMPARE(theme->version, QStringLiteral("1.1"));
+    }
+
+    // A list answer whose hash does not match is not used, and the check still ends.
+    void listWithWrongHashFallsBackToLocal()
+    {
+        writeFile(listFile(), localList("7"));
+        serverVersion("10");
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QVERIFY(runCheck(manager));
+        QVERIFY(manager.updates().contains("karte#9"));
+        // the list again, now with a wrong hash
+        QVERIFY(m_server.control("hash=wrong"));
+        manager.clear();
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        manager.request(UpdateManager::ListRequest, "100001");
+        QVERIFY(done.wait(20000));
+        QVERIFY(!manager.failed);
+        QVERIFY(manager.updates().contains("karte#7"));
+        QVERIFY(!manager.updates().contains("karte#9"));
+    }
+
+    void brokenLocalListFails_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("not xml") << QByteArray("<tpx><extras") << true;
+        QTest::newRow("wrong root") << QByteArray("<liste><extras update=\"7\"/></liste>") << true;
+    }
+    void brokenLocalListFails()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        QFile::remove(listFile());
+        if (exists)
+            writeFile(listFile(), content);
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QVERIFY(runCheck(manager));
+        QVERIFY(manager.failed);
+        QVERIFY(manager.updates().isEmpty());
+    }
+
+    void savesListAndKeepsOldVersions()
+    {
+        writeFile(listFile(), localList("7"));
+        serverVersion("10");
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QVERIFY(runCheck(manager));
+        QVERIFY(manager.updates().contains("karte#9"));
+        const QString saved = m_edition.filePath("saved.xml");
+        manager.setListPath(saved);
+        manager.keepOldVersions({"karte#7", "theme#100001", "nothing#1"});
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file));
+        const QDomElement extras = document.documentElement().firstChildElement("extras");
+        QCOMPARE(extras.attribute("update"), QStringLiteral("7"));
+        QCOMPARE(extras.attribute("version"), QStringLiteral("7"));
+        QDomElement karte = extras.firstChildElement("karte");
+        QCOMPARE(karte.attribute("id"), QStringLiteral("7"));
+        QCOMPARE(karte.firstChildElement("version").text(), QStringLiteral("1"));
+        QCOMPARE(karte.nextSiblingElement("karte").firstChildElement("version").text(),
+            QStringLiteral("1"));
+        QCOMPARE(extras.firstChildElement("theme").firstChildElement("version").text(),
+            QStringLiteral("1.0"));
+        // the list worker is gone after saving: a second call writes nothing
+        QVERIFY(QFile::remove(saved));
+        manager.saveList();
+        QVERIFY(!QFile::exists(saved));
+    }
+
+    void declinedInstallerIsNotStarted()
+    {
+        QTemporaryDir folder;
+        auto item = std::make_shared<UpdateItem>();
+        item->fileName = "setup.zip";
+        writeFile(folder.filePath("setup.exe"), "MZ");
+        nettest::ModalAnswerer answerer(pressing(QMessageBox::Cancel));
+        InstallerOpener opener;
+        QDesktopServices::setUrlHandler("file", &opener, "open");
+        QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(opener.urls.isEmpty());
+    }
+    // Last: a started installer ends the event loops of the test program.
+    void offersInstallerByPlainPath()
+    {
+        QTemporaryDir folder;
+        auto item = std::make_shared<UpdateItem>();
+        item->link = "http://h/setup-2.7.ZIP";
+        item->fileName = "setup-2.7.ZIP";
+        // no installer there: false, no question
+        nettest::ModalAnswerer answerer(pressing(QMessageBox::Ok));
+        QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
+        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(!UpdateManager::offerInstall(folder.path(), nullptr));
+
+        writeFile(folder.filePath("setup-2.7.exe"), "MZ");
+        InstallerOpener opener;
+        QDesktopServices::setUrlHandler("file", &opener, "open");
+        QVERIFY(UpdateManager::offerInstall(folder.path(), item));
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(opener.urls.size(), 1);
+        QCOMPARE(opener.urls.first().toLocalFile(), folder.filePath("setup-2.7.exe"));
+        QVERIFY(QFileInfo(opener.urls.first().toLocalFile()).isFile());
+    }
+
+};
+
+QTEST_MAIN(TestUpdateManager)
+#include "tst_updatemanager.moc"
