@@ -125,6 +125,7 @@ void CQGL_VeltmarZedore::MouseMove()
     case EDRAG_ZOOM:
         mEngine->SetHeightKm((1 + mInterface->mMoveY / 100) * mEngine->mHeightKm);
         mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
+        SlotZoomInOut(2);
         break;
     case EDRAG_TILT:
         mEngine->mTilt += mInterface->mMoveX / 3;
@@ -139,7 +140,17 @@ void CQGL_VeltmarZedore::MouseMove()
     }
 }
 
-void CQGL_VeltmarZedore::Wheel(float)
+void CQGL_VeltmarZedore::Wheel(float delta)
 {
-    // The wheel zoom comes with the engine's zoom steps of the view slots.
+    if (!mEngine || !mInterface)
+        return;
+    mEngine->WheelZoom(delta);
+    mInterface->UpdateZoomSlider();
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    mEngine->UpdateLevel();
+    mEngine->mSettleCount = kSettleFrames;
+    mInterface->ShowPosition(mEngine);
+    SlotZoomInOut(2);
+    mViewChanged = true;
+    mWheelCount = 30;
 }

@@ -7,6 +7,7 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
+#include "gl/TileAttributionBox.h"
 #include "server/MapDataFiles.h"
 #include "util/CGraflib.h"
 
@@ -284,4 +285,7 @@ void CG3D_Engine::InitObjects(int language)
     mCross = new CGL_Cross;
     mCross->mHalfLength = 16;
     mCross->Init("cross");
+
+    InitTileAttribution(GetDataFilePath("daten/heremaps.xml").c_str(),
+        GetDataFilePath("daten/herelogo.png").c_str());
 }

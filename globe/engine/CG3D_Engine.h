@@ -249,6 +249,17 @@ public:
     bool UpdateLevel();
     int GetFlyMode() const { return mFlyMode; }
     void SetBaseTileKind(int kind);
+    // Camera moves of the slots and game controllers (CG3D_EngineGoto.cpp).
+    // Turns the globe so the position faces the camera (longitude wrapped, latitude limited).
+    void GotoLongLat(double longitude, double latitude);
+    // Camera height times the factor, kept within the minimum height and 12800 km; true when
+    // it had to be clamped.
+    bool Zoom(double factor);
+    // One wheel notch: out by 2^(1/4) up to 12800 km; in by 2^(1/8) above the minimum height,
+    // raised to 5 km (physical map) or 0.5 km (satellite) when it falls below.
+    void WheelZoom(float delta);
+    // What the globe turns about: 0 the object, 1 the viewer.
+    int mRotationReference = 0;
 
     // Base globe textures and level meshes (CG3D_EngineEarth.cpp).
     void InitErde();
