@@ -4,12 +4,9 @@
 #include "dialogs/base/AccountSettings.h"
 #include "engine/CG3D_Vars.h"
 #include "ui_CQtAnmeldeDialogWhiteboard.h"
-#include "util/AtomicFile.h"
-#include "util/HexCodes.h"
 #include "util/TextTable.h"
 
 #include <QEvent>
-#include <QFile>
 
 unsigned char gShowMouse = 0;
 
@@ -125,13 +122,12 @@ void CQtAnmeldeDialogWhiteboard::SaveAccountSettings()
 {
     if (!mUi->merkenCheckbox->isChecked())
         return;
-    const std::string content = "USER\t" + mUi->benutzerNameEdit->text().toStdString() + "\n"
-        + "PASS\t"
-        + ScrambleString(mUi->benutzerPassEdit->text().toStdString(), SettingsScrambleKey())
-        + "\n" + "SAVE\t1\n";
-    // Written whole or not at all; the login goes on either way.
-    WriteFileAtomically(QString::fromLocal8Bit(GetSettingsFilePath("account.txt").c_str()),
-        content.data(), int(content.size()));
+    SAccountSettings account;
+    account.mUser = mUi->benutzerNameEdit->text().toStdString();
+    account.mPassword = mUi->benutzerPassEdit->text().toStdString();
+    account.mSaveAccount = 1;
+    // Written whole or not at all, readable by its owner only; the login goes on either way.
+    WriteLoginOnlyAccountFile(GetSettingsFilePath("account.txt"), account);
     gShowMouse = mUi->mauspfeilCheckbox->isChecked() ? 1 : 0;
     CG3D_Vars::SetVarInt("SHOWMOUSE", gShowMouse);
 }
