@@ -208,6 +208,10 @@ public:
     bool GrabGlobePicture(CDataRect *picture);
     // Writes the globe picture as PNG; false (and no file) when it cannot be written.
     bool SaveGlobePicture(const QString &path);
+    // The frame buffer above the panel as a picture, rows top first, with the logo
+    // "daten/printlogo.png" in its lower right corner.
+    static bool ReadGlobePicture(CDataRect *picture, int panelHeight);
+    static bool WriteGlobePicture(CDataRect *picture, const QString &path);
     // Zoom toggle state: 0 idle, 1 flying out, 2 flying back.
     static int ZoomPhase();
     // The zoom toggle: 0 starts (out, or back to where it started), 1 steps once per frame,

@@ -431,24 +431,40 @@ bool CQGL_VeltmarZedore::GrabGlobePicture(CDataRect *picture)
 {
     makeCurrent();
     Draw();
-    GrabScreenImage(0, int(GlobalPanelHeight()), picture);
+    return ReadGlobePicture(picture, int(GlobalPanelHeight()));
+}
+
+bool CQGL_VeltmarZedore::ReadGlobePicture(CDataRect *picture, int panelHeight)
+{
+    GrabScreenImage(0, panelHeight, picture);
     if (!picture->mData || picture->mWidth <= 0 || picture->mHeight <= 0) {
         picture->FreePixels();
         return false;
     }
-    // GL reads RGB rows bottom first; the PNG wants them top first.
+    // GL reads RGB rows bottom first. The logo comes in as RGB too, so it is pasted before the
+    // picture turns to the blue, green, red order that the PNG writer and the clipboard take.
     picture->FlipVertical();
     PasteLogo(picture, "daten/printlogo.png");
+    picture->SwapRB();
     return true;
+}
+
+bool CQGL_VeltmarZedore::WriteGlobePicture(CDataRect *picture, const QString &path)
+{
+    CGraflibPng png;
+    png.Assign(*picture);
+    const bool written = png.Write(QFile::encodeName(path).constData()) != 0;
+    png.mData = nullptr;
+    return written;
 }
 
 bool CQGL_VeltmarZedore::SaveGlobePicture(const QString &path)
 {
-    CGraflibPng png;
-    if (!GrabGlobePicture(&png))
+    CDataRect picture;
+    if (!GrabGlobePicture(&picture))
         return false;
-    const bool written = png.Write(QFile::encodeName(path).constData()) != 0;
-    png.FreePixels();
+    const bool written = WriteGlobePicture(&picture, path);
+    picture.FreePixels();
     return written;
 }
 

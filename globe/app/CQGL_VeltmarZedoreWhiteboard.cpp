@@ -10,7 +10,6 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/ScreenCapture.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "util/CDataRect.h"
@@ -78,17 +77,15 @@ void CQGL_VeltmarZedore::CaptureScreenToClipboard()
     mInterfaceVisible = false;
     Draw();
     mInterfaceVisible = interfaceVisible;
-    GrabScreenImage(0, int(GlobalPanelHeight()), &gClipboardPixels);
-    if (!gClipboardPixels.mData || gClipboardPixels.mWidth <= 0 || gClipboardPixels.mHeight <= 0)
+    if (!ReadGlobePicture(&gClipboardPixels, int(GlobalPanelHeight()))
+        || !gClipboardPixels.AddAlpha(255))
         return;
-    gClipboardPixels.FlipVertical();
-    PasteLogo(&gClipboardPixels, "daten/printlogo.png");
-    // Qt keeps its own copy of the image on the clipboard.
+    // Blue, green, red, alpha: a 32-bit ARGB image in memory order.
     const QImage image(gClipboardPixels.mData, gClipboardPixels.mWidth, gClipboardPixels.mHeight,
-        int(gClipboardPixels.RowBytes()), QImage::Format_RGB888);
+        int(gClipboardPixels.RowBytes()), QImage::Format_ARGB32);
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(image.convertToFormat(QImage::Format_ARGB32));
+    clipboard->setImage(image.copy());
 }
 
 void CQGL_VeltmarZedore::SlotScreenCaptureToMeeting()

@@ -3,12 +3,15 @@
 #include "GlTestContext.h"
 
 #include "app/CQGL_VeltmarZedore.h"
+#include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CG3D_NightGlobe.h"
+#include "util/CDataRect.h"
 
 #include "../../TestTools.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +28,7 @@ private slots:
     void nightSunAngle_data();
     void nightSunAngle();
     void missingNightFileGivesOneBox();
+    void savedPictureHasTheLogoInItsCorner();
 
 private:
     // Steps the toggle until it rests; the number of frames.
@@ -158,6 +162,55 @@ void TestGlobeView::missingNightFileGivesOneBox()
     QVERIFY(!CQGL_VeltmarZedore::PrepareNightGlobe(&globe, files));
     QCOMPARE(boxes, QStringList {"Datei nicht gefunden:" + frag});
     SetMessageBoxHandler(nullptr);
+}
+
+// The picture as saved: window size cut to multiples of 16, the panel left out, rows top first,
+// the logo 8 pixels from the lower right corner; the PNG passes pngcheck.
+void TestGlobeView::savedPictureHasTheLogoInItsCorner()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("daten"));
+    QCOMPARE(testtools::runTool("convert",
+                 {"-size", "20x10", "xc:red", "PNG24:" + dir.filePath("daten/printlogo.png")})
+                 .exitCode,
+        0);
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QVERIFY(mGl.Resize(200, 150));
+    GlobalSetDevicePixelRatio(1);
+    GlobalSetWindowSize(200, 150);
+    // Blue, a green band just below the panel (the picture's top after the flip) and a
+    // magenta panel that must not show.
+    mGl.Ortho(0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 112, 200, 16);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 128, 200, 22);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    CDataRect picture;
+    QVERIFY(CQGL_VeltmarZedore::ReadGlobePicture(&picture, 16));
+    const QString path = dir.filePath("globe.png");
+    QVERIFY(CQGL_VeltmarZedore::WriteGlobePicture(&picture, path));
+    picture.FreePixels();
+    QDir::setCurrent(old);
+    const testtools::SToolResult check = testtools::runTool("pngcheck", {path});
+    QVERIFY2(check.exitCode == 0, check.out.constData());
+    auto pixel = [&](int x, int y) {
+        return testtools::runTool("convert",
+            {path + QString("[1x1+%1+%2]").arg(x).arg(y), "-format", "%[hex:p]", "info:"})
+            .out.trimmed()
+            .left(6);
+    };
+    QCOMPARE(testtools::runTool("identify", {"-format", "%wx%h", path}).out, QByteArray("192x128"));
+    QCOMPARE(pixel(192 - 9, 128 - 9), QByteArray("FF0000"));
+    QCOMPARE(pixel(192 - 8, 128 - 9), QByteArray("0000FF"));
+    QCOMPARE(pixel(192 - 28, 128 - 18), QByteArray("FF0000"));
+    QCOMPARE(pixel(10, 0), QByteArray("00FF00"));
+    QCOMPARE(pixel(10, 15), QByteArray("00FF00"));
+    QCOMPARE(pixel(10, 100), QByteArray("0000FF"));
 }
 
 QTEST_MAIN(TestGlobeView)
