@@ -2,8 +2,12 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 
+#include "WindowServices.h"
+#include "app/CGameControllers.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
@@ -177,6 +181,8 @@ bool CQGL_VeltmarZedore::Init()
     mInterface->UpdateZoomSlider();
     mNetwork->ConnectToServer(mServerHost, "");
     mNetwork->ReceiveVersionInfo();
+    if (mWhiteboardMode == 1)
+        InitSmartBoard();
     ConnectPipe();
     return true;
 }
@@ -245,6 +251,7 @@ void CQGL_VeltmarZedore::InitInterface()
     mEngine->SetEngineFlag(35, true);
     mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, true);
     CreateDialogs();
+    GameControllers::InitJoysticks();
     mNavi = std::make_unique<CQGL_TPX_NaviZedore>();
     mNavi->Init("");
 }
@@ -418,7 +425,7 @@ void CQGL_VeltmarZedore::SetWaitCursor(bool wait)
 
 void CQGL_VeltmarZedore::UpdateCursor()
 {
-    if (mWhiteboardMode == 0 || mAppMode == EAPPMODE_REGISTER)
+    if (mWhiteboardMode == 0 || mAppMode == EAPPMODE_REGISTER || gShowMouse)
         setCursor(Qt::ArrowCursor);
     else
         setCursor(Qt::BlankCursor);
@@ -487,6 +494,12 @@ void CQGL_VeltmarZedore::closeEvent(QCloseEvent *event)
 void CQGL_VeltmarZedore::moveEvent(QMoveEvent *event)
 {
     CQGL_Basic::moveEvent(event);
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    if (mSearchInput)
+        mSearchInput->MoveToOffset(corner.x(), corner.y());
+    // The board reports screen positions; the bridge turns them into ours.
+    if (mTafelbrug)
+        WindowServices::setClientOrigin(reinterpret_cast<void *>(winId()), corner.x(), corner.y());
 }
 
 // The overview globe ----------------------------------------------------------------------

@@ -12,7 +12,9 @@
 #include "app/AppTypes.h"
 #include "app/CEventList.h"
 #include "app/CQGL_Basic.h"
+#include "app/CSmartboardPenInput.h"
 #include "dialogs/base/DialogTypes.h"
+#include "engine/CG3D_Engine.h" // ELandscape of the slots
 #include "engine/SMapRegionInfo.h"
 #include "glui/InterfaceTypes.h"
 #include "server/COsmRequestQueue.h"
@@ -33,8 +35,10 @@
 
 class CConfig;
 class CG3D_Engine;
+class CG3D_NightGlobe;
 class CGL_Sphere;
 class CMapInfoXml;
+class CQGL_Http_Daemon;
 class CQGL_TPX_Interface;
 class CQGL_TPX_MapsXml;
 class CQGL_TPX_Network;
@@ -42,11 +46,16 @@ class CQtAnmeldeDialogBase;
 class CQtBundeslandDialog;
 class CQtLegendeDialog;
 class CQtModeSelectDialog;
+class CQtNightControlDialog;
+class CQtAnaglyphSettings;
+class CQtSucheingabeDialog;
+class CQtSuchergebnisDialog;
 class CQtStandardDialog;
 class CQtTabDialog;
 class CQtVeltmarMapsControl;
 class CQtWaitMessageDialog;
 class QTimer;
+class CDataRect;
 struct SAtlasKarte;
 struct SDocSzene;
 
@@ -116,7 +125,9 @@ private:
     std::atomic<bool> mStop {false};
 };
 
-class CQGL_VeltmarZedore : public CQGL_Basic, public STPX_Context
+class CQGL_VeltmarZedore : public CQGL_Basic,
+                           public STPX_Context,
+                           public CSmartboardMessageProcessor
 {
     Q_OBJECT
 public:
@@ -190,6 +201,53 @@ public:
     CQtBundeslandDialog *BundeslandDialog() const { return mBundeslandDialog; }
     CQGL_TPX_MapsXml *MapsXml() const { return mMapsXml; }
     CQGL_TPX_Network *NetworkMaps() const { return mNetworkMaps; }
+
+    // View, display, search and screen (CQGL_VeltmarZedoreView.cpp).
+    void CreateHttpDaemon();
+    CQGL_Http_Daemon *HttpDaemon() const { return mHttpDaemon; }
+    // The globe picture without the panel, rows top first, logo in its corner; false when the
+    // window gives no picture.
+    bool GrabGlobePicture(CDataRect *picture);
+    // Writes the globe picture as PNG; false (and no file) when it cannot be written.
+    bool SaveGlobePicture(const QString &path);
+    // The frame buffer above the panel as a picture, rows top first, with the logo
+    // "daten/printlogo.png" in its lower right corner.
+    static bool ReadGlobePicture(CDataRect *picture, int panelHeight);
+    static bool WriteGlobePicture(CDataRect *picture, const QString &path);
+    // Zoom toggle state: 0 idle, 1 flying out, 2 flying back.
+    static int ZoomPhase();
+    // The zoom toggle: 0 starts (out, or back to where it started), 1 steps once per frame,
+    // 2 stops.
+    static void ZoomToggle(CG3D_Engine *engine, int action);
+    // Timed message for a number of frames.
+    void ShowTimedMessage(const char *text, int frames);
+    bool mDiagnosticLine = false;
+    int mProfileScale = 1;
+
+    // Night view (CQGL_VeltmarZedoreNight.cpp).
+    void DrawNightGlobe();
+    void DrawNightTimeLabel();
+    CQtNightControlDialog *NightDialog() const { return mNightDialog; }
+    CQtSucheingabeDialog *SearchInput() const { return mSearchInput; }
+    CQtSuchergebnisDialog *SearchResults() const { return mSearchResults; }
+    // "HH:MM" of the local time shown for a view longitude.
+    static std::string NightTimeText(double longitude);
+    // Sun angle in degrees for a position of the season slider.
+    static float NightSunAngle(int value);
+    // Checks the four night files (day and night picture, vertex and fragment shader), one box
+    // per missing file, then reads the pictures and builds the globe; false when it cannot.
+    static bool PrepareNightGlobe(CG3D_NightGlobe *globe, const char *const files[4]);
+
+    // Whiteboard (CQGL_VeltmarZedoreWhiteboard.cpp).
+    // Loads the bridge beside the program and initialises the board; a missing library or
+    // export is reported once and the globe runs without board input.
+    int InitSmartBoard();
+    // Asks the bridge for queued board messages; called on every frame tick.
+    bool PollSmartBoard();
+    void ProcessSmartBoardMessage(const SSmartboardMessage *message) override;
+    void CaptureScreenToClipboard();
+    CSmartboardPenInput *PenInput() const { return mPenInput.get(); }
+    bool mSmartBoardEnabled = false;
 
     // Hand-off files and second starts.
     bool LoadTpxMapfile(const char *path);
@@ -312,6 +370,47 @@ public:
     bool mToolDown = false;
     bool mAddPointNextFrame = false;
 
+public slots:
+    // View, display, search and screen.
+    void SlotRedraw();
+    void SlotUpdateDraw();
+    void SlotGotoPosition(CG3D_Position<double> position);
+    void SlotGotoPositionDelayed(CG3D_Position<double> position);
+    void SlotZoomInOut(int action);
+    void SlotGetHeight(QByteArray *reply);
+    void SlotSwitchZedoreTexture(ELandscape landscape);
+    void SlotSetZedoreTextur(ELandscape landscape);
+    void SlotShowProfiles(bool show);
+    void SlotSwitchProfiles();
+    void SlotSetProfileScale(float scale);
+    void SlotSetEngineFlag(int flag, bool on);
+    void SlotSetInteractions(bool on);
+    void SlotSwitchStereoMode(EStereoMode mode);
+    void SlotStereoSidesToggled(bool checked);
+    void SlotStereoAugenabstand(int pos);
+    void SlotSwitchAutoRotate();
+    void SlotAutoRotation(bool on);
+    void SlotSetArrowCursor();
+    void SlotSetFocus();
+    void SlotActivateWindow();
+    void SlotKeyPress(int key);
+    void SlotQuit();
+    void SlotSaveScreen();
+    void SlotScreenCaptureToMeeting();
+    // Town search.
+    void SlotSuchDialog(const QString &text);
+    void SlotSucheOkButton();
+    void SlotSucheButton();
+    void SlotSuchergebnisClicked();
+    // Night view.
+    void SlotActivateNightGlobe();
+    void SlotDeactivateNightGlobe();
+    void SlotNightTimeChanged(int value);
+    void SlotChangeNightView(int view);
+    void SlotNightShowTowns(bool show);
+    void SlotActivateZeitzonen(bool on);
+    void SlotPrintScreen();
+
 protected:
     void Draw() override;
     void Resize() override;
@@ -319,7 +418,7 @@ protected:
     void Wheel(float delta) override;
     void LeftMouseButton(bool down) override;
     void RightMouseButton(bool down) override;
-    void Key(int) override { }
+    void Key(int key) override;
     void Minimized() override { }
     void Maximized() override { }
     void closeEvent(QCloseEvent *event) override;
@@ -332,6 +431,8 @@ private:
     void DrawTest();
     void DrawZedoreNormal();
     void DrawShadowText(const std::string &text, int x, int y, int size);
+    void DrawAttribution();
+    void DrawDiagnosticLine();
     void AddStandardDialogToList(CQtStandardDialog *dialog);
     void SetGlobeFlag(int flag, bool on);
 
@@ -352,6 +453,14 @@ private:
     CQtVeltmarMapsControl *mVeltmarMapsCtrl = nullptr;
     CQtLegendeDialog *mLegendeDialog = nullptr;
     CQtBundeslandDialog *mBundeslandDialog = nullptr;
+    CQGL_Http_Daemon *mHttpDaemon = nullptr;
+    CQtNightControlDialog *mNightDialog = nullptr;
+    CQtSucheingabeDialog *mSearchInput = nullptr;
+    CQtSuchergebnisDialog *mSearchResults = nullptr;
+    CQtAnaglyphSettings *mAnaglyphSettings = nullptr;
+    std::unique_ptr<CInterfaceTafelbrug> mTafelbrug;
+    std::unique_ptr<CSmartboardPenInput> mPenInput;
+    unsigned mBoardMessageId = 0;
     bool mAtlasListFilled = false;
     std::vector<CQtStandardDialog *> mDialogList;
 

@@ -3,10 +3,12 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 
+#include "app/CGameControllers.h"
 #include "app/DragMoveCharm.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
+#include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/SAtlasKarte.h"
@@ -73,6 +75,9 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         repaint();
     mHold.Tick();
     AutoRotateStep();
+    SlotZoomInOut(1);
+    PollSmartBoard();
+    GameControllers::ControllerNavigation(mEngine, mInterface);
     ProcessOsmRequestDeque();
     if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {
         mEngine->ProcessPendingUpdates();
@@ -191,9 +196,11 @@ void CQGL_VeltmarZedore::StartLoginMode()
         // The primary-school start comes with the federal-state dialog.
         return;
     }
-    // The whiteboard login dialog comes with the whiteboard dialogs; both surfaces log in
-    // through the desktop dialog until then.
-    auto *dialog = new CQtAnmeldeDialog(this);
+    CQtAnmeldeDialogBase *dialog = nullptr;
+    if (mWhiteboardMode == 1)
+        dialog = new CQtAnmeldeDialogWhiteboard(this);
+    else
+        dialog = new CQtAnmeldeDialog(this);
     mAnmeldeDialog = dialog;
     dialog->SetEngine(mEngine);
     dialog->mServerHost = mServerHost;
@@ -354,6 +361,10 @@ void CQGL_VeltmarZedore::DrawRunMode()
                 setCursor(Qt::BlankCursor);
             else if (mStereoMode == 6)
                 setCursor(Qt::BlankCursor);
+        } else {
+            glEnable(GL_TEXTURE_2D);
+            DrawNightGlobe();
+            glDisable(GL_TEXTURE_2D);
         }
         StartProjectionView();
         glLineWidth(1);
@@ -382,8 +393,18 @@ void CQGL_VeltmarZedore::DrawRunMode()
             }
         }
     }
+    if (mNightViewOn && stage >= 2) {
+        StartProjectionView();
+        DrawNightTimeLabel();
+    }
     mOsmLevel = GetOsmLevel();
     mEngine->SetOsmLevel(mOsmLevel);
+    if (mDiagnosticLine) {
+        DrawDiagnosticLine();
+        StartProjectionView();
+    }
+    if (mEngine->mLandscape == ELANDSCAPE_SATELLITE && !mNightViewOn)
+        DrawAttribution();
     if (mMessageCount > 0)
         DrawShadowText(mMessageText, 8, 132, 14);
 }

@@ -145,6 +145,7 @@ void CQGL_VeltmarZedore::MouseMove()
     case EDRAG_ZOOM:
         mEngine->SetHeightKm((1 + mInterface->mMoveY / 100) * mEngine->mHeightKm);
         mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
+        SlotZoomInOut(2);
         break;
     case EDRAG_TILT:
         mEngine->mTilt += mInterface->mMoveX / 3;
@@ -170,6 +171,8 @@ void CQGL_VeltmarZedore::Wheel(float delta)
     mEngine->UpdateLevel();
     mEngine->mSettleCount = kSettleFrames;
     mInterface->ShowPosition(mEngine);
+    // A wheel turn ends the zoom toggle.
+    SlotZoomInOut(2);
     mViewChanged = true;
     mWheelCount = kSettleFrames;
 }

@@ -3,11 +3,14 @@
 // legend, and the data server's town messages and map files.
 #include "app/CQGL_VeltmarZedore.h"
 
+#include "dialogs/base/CQtNightControlDialog.h"
+
 #include "app/C3DZedorePipe.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtLegendeDialog.h"
+#include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -228,6 +231,8 @@ void CQGL_VeltmarZedore::SlotKartenAus()
     }
     // The main menu's map controls and list items are enabled again by the main menu's
     // atlas code.
+    if (mNightDialog)
+        mNightDialog->SetControlsEnabled(true);
 }
 
 void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()

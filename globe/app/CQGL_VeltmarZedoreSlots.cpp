@@ -5,11 +5,15 @@
 #include "app/DragMoveCharm.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnaglyphSettings.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
+#include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtStandardDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -49,6 +53,17 @@ void CQGL_VeltmarZedore::AddStandardDialogToList(CQtStandardDialog *dialog)
 
 void CQGL_VeltmarZedore::CreateDialogs()
 {
+    if (!mSearchInput && mWhiteboardMode != 1) {
+        mSearchInput = new CQtSucheingabeDialog(this);
+        const QPoint corner = mapToGlobal(QPoint(0, 0));
+        mSearchInput->Init(corner.x(), corner.y(), 27, 18);
+        AddStandardDialogToList(mSearchInput);
+    }
+    if (!mAnaglyphSettings) {
+        mAnaglyphSettings = new CQtAnaglyphSettings(this);
+        mAnaglyphSettings->Init();
+        mAnaglyphSettings->hide();
+    }
     if (!gWaitDialog) {
         gWaitDialog = new CQtWaitMessageDialog(this);
         gWaitDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
@@ -71,6 +86,13 @@ void CQGL_VeltmarZedore::CreateDialogs()
         mLegendeDialog->Init();
         AddStandardDialogToList(mLegendeDialog);
     }
+    if (!mSearchResults) {
+        mSearchResults = new CQtSuchergebnisDialog(this);
+        mSearchResults->Init(mNetworkOsm, mEngine);
+        connect(mSearchResults, &CQtSuchergebnisDialog::SignalRedraw, this,
+            &CQGL_VeltmarZedore::SlotRedraw);
+        AddStandardDialogToList(mSearchResults);
+    }
     SetDialogsLanguage(mLanguage);
 }
 
@@ -89,6 +111,12 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
         mVeltmarMapsCtrl->SetLanguage(language);
     if (mLegendeDialog)
         mLegendeDialog->SetLanguage(language);
+    if (mSearchResults)
+        mSearchResults->SetLanguage(language);
+    if (mNightDialog)
+        mNightDialog->SetLanguage(language);
+    if (mSearchInput)
+        mSearchInput->SetLanguage(language);
     if (mModeSelectDialog)
         mModeSelectDialog->SetLanguage(language);
     if (mBundeslandDialog)
@@ -202,6 +230,7 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         mNetworkMaps->ConnectToServer(mServerHost2, "");
         mMapsXml->mSingleMapHost = ServerSettings().mCatalogueHost;
         CheckNewVersion();
+        CreateHttpDaemon();
         CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
     }

@@ -8,6 +8,7 @@
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "gl/TileAttributionBox.h"
 #include "server/MapDataFiles.h"
 #include "util/CGraflib.h"
 
@@ -288,4 +289,6 @@ void CG3D_Engine::InitObjects(int language)
     mCross->Init("cross");
 
     InitSzenenLokal();
+    InitTileAttribution(GetDataFilePath("daten/heremaps.xml").c_str(),
+        GetDataFilePath("daten/herelogo.png").c_str());
 }

@@ -268,6 +268,8 @@ public:
     bool UpdateLevel();
     int GetFlyMode() const { return mFlyMode; }
     void SetBaseTileKind(int kind);
+    // What the globe turns about: 0 the object, 1 the viewer.
+    int mRotationReference = 0;
 
     // Base globe textures and level meshes (CG3D_EngineEarth.cpp).
     void InitErde();

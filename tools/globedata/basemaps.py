@@ -10,6 +10,7 @@ the bright physical look with borders, "Level1sat.jpg" a darker natural palette 
 Both are baseline JFIF JPEGs written by cjpeg; "levelk.png" is the small physical picture of
 the overview globe. The pictures are put together by our own tool (basemap.cpp)."""
 
+import math
 import os
 import subprocess
 
@@ -34,8 +35,10 @@ PHYSICAL_LAND = [(0, (92, 148, 70)), (12, (118, 160, 80)), (22, (184, 178, 118))
 SATELLITE_LAND = [(0, (34, 66, 28)), (12, (62, 80, 38)), (22, (118, 104, 70)),
                   (32, (98, 94, 58)), (45, (56, 76, 42)), (58, (50, 64, 46)),
                   (65, (112, 112, 102)), (70, (222, 228, 234)), (90, (240, 242, 246))]
+NIGHT_LAND = [(0, (16, 17, 20)), (65, (20, 21, 26)), (90, (34, 36, 42))]
 PHYSICAL_SEA = ((46, 98, 166), (104, 164, 216))  # open sea, coastal shelf
 SATELLITE_SEA = ((7, 20, 48), (24, 58, 94))
+NIGHT_SEA = ((2, 4, 12), (5, 9, 20))
 
 
 def latitude_ramp(stops):
@@ -92,3 +95,43 @@ def write_base_pictures(daten, workdir, layers, tool):
                   SATELLITE_SEA, 6)
     write_jpeg(sat, os.path.join(daten, "Level1sat.jpg"))
     return {"phy": phy, "sat": sat}
+
+
+def add_lights(ppm, places, radius=7):
+    """Warm town lights on the night picture: a glow around each place, brightest at its
+    centre, added to what lies below."""
+    with open(ppm, "rb") as f:
+        data = bytearray(f.read())
+    header_end = 0
+    for _ in range(3):  # "P6", size, maximum
+        header_end = data.index(b"\n", header_end) + 1
+    pixels = memoryview(data)[header_end:]
+    light = (255, 214, 130)
+    for lon, lat in places:
+        cx = (lon + 180.0) / 360.0 * WIDTH
+        cy = (90.0 - lat) / 180.0 * HEIGHT
+        for y in range(int(cy) - radius, int(cy) + radius + 1):
+            if not 0 <= y < HEIGHT:
+                continue
+            for x in range(int(cx) - radius, int(cx) + radius + 1):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
+                if d >= 1.0:
+                    continue
+                w = (1.0 - d) ** 1.5
+                i = ((y * WIDTH) + (x % WIDTH)) * 3
+                for c in range(3):
+                    pixels[i + c] = min(255, int(pixels[i + c] + light[c] * w))
+    with open(ppm, "wb") as f:
+        f.write(data)
+
+
+def write_night_pictures(daten, workdir, layers, tool, sat_ppm, places):
+    """The day-and-night globe's pictures: by day the satellite look, by night dark land with
+    the lights of the sample places."""
+    folder = os.path.join(daten, "nighttime", "grafiken")
+    os.makedirs(folder, exist_ok=True)
+    write_jpeg(sat_ppm, os.path.join(folder, "day.jpg"))
+    night = compose(tool, workdir, "night", layers["mask"].result(), layers["lines-sat"].result(),
+                    NIGHT_LAND, NIGHT_SEA, 4)
+    add_lights(night, places)
+    write_jpeg(night, os.path.join(folder, "night.jpg"))

@@ -8,6 +8,8 @@ folder.
 The data folder is laid out as the program folder expects it:
     daten/Level1phy.jpg, Level1sat.jpg, levelk.png, printlogo.png, herelogo.png, heremaps.xml,
           icons/06_papierkorb.png,
+          nighttime/grafiken/day.jpg, night.jpg, nighttime/shader/night.vert, night.frag,
+          gamecontrollerdb.txt,
           maplist.xml, singlemap.xml, strings.tabsv, symbols/..., OsmTilesLevel3/*.scont,
           config3.txt, settings3.txt, settings3_intel.txt, Stylesheets/main.qss,
           translations/qt_de.qm
@@ -28,6 +30,7 @@ from concurrent.futures import ThreadPoolExecutor
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.dirname(HERE)
+SOURCE_ROOT = os.path.dirname(TOOLS)
 sys.path.insert(0, os.path.join(TOOLS, "labellist"))
 sys.path.insert(0, os.path.join(TOOLS, "sampledata"))
 sys.path.insert(0, HERE)
@@ -38,7 +41,9 @@ import fonts  # noqa: E402
 import interface  # noqa: E402
 import labels  # noqa: E402
 import mapcatalogue  # noqa: E402
+import nightview  # noqa: E402
 import pictures  # noqa: E402
+import places  # noqa: E402
 import settings  # noqa: E402
 import strings  # noqa: E402
 import symbols  # noqa: E402
@@ -86,6 +91,9 @@ def build(data_dir, work, build_dir):
         print("globedata: fonts, labels, symbols and pictures in %.1f s" % (time.time() - started))
         looks = basemaps.write_base_pictures(daten, work, layers, basemap)
         basetiles.write_base_tiles(daten, work, {0: looks["sat"], 1: looks["phy"]})
+        basemaps.write_night_pictures(daten, work, layers, basemap, looks["sat"],
+                                      [(p[0], p[1]) for p in places.CAPITALS + places.CITIES])
+        nightview.write_night_files(daten, os.path.join(SOURCE_ROOT, "globe", "gl", "shaders"))
     print("globedata: written to %s in %.1f s" % (data_dir, time.time() - started))
 
 

@@ -74,6 +74,15 @@ bool WriteAccountFile(const std::string &path, const SAccountSettings &account)
     return replaceFile(path, text);
 }
 
+bool WriteLoginOnlyAccountFile(const std::string &path, const SAccountSettings &account)
+{
+    std::string text;
+    addLine(&text, "USER", account.mUser);
+    addLine(&text, "PASS", ScrambleString(account.mPassword, SettingsScrambleKey()));
+    addLine(&text, "SAVE", std::to_string(account.mSaveAccount));
+    return replaceFile(path, text);
+}
+
 bool ReadAccountFile(const std::string &path, SAccountSettings *account)
 {
     return readEntries(path, [account](const std::string &key, const std::string &value) {

@@ -32,6 +32,8 @@ std::string GetSettingsFilePath(const char *name);
 
 // "USER", "PASS" (scrambled), "SAVE", "SCID". False when the file cannot be written.
 bool WriteAccountFile(const std::string &path, const SAccountSettings &account);
+// The account of the whiteboard login: USER, PASS and SAVE only, readable by the owner.
+bool WriteLoginOnlyAccountFile(const std::string &path, const SAccountSettings &account);
 // False, leaving the record alone, when the file cannot be opened.
 bool ReadAccountFile(const std::string &path, SAccountSettings *account);
 // "SAFETYLEVEL" 1, "PROXYMODE", "PROXY", "PORT", "USER" and "PASS" (both scrambled).

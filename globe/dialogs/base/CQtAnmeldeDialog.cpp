@@ -11,25 +11,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPixmap>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
 enum ELoginDialogText { ETEXT_LOGIN = 156, ETEXT_TITLE = 158, ETEXT_NETWORK = 1201 };
 
-enum ETestAccountResult { ETEST_PENDING = 0, ETEST_SENT = 2 };
-
 QString text(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
-}
-
-// The stored bytes read as Latin-1 and then percent-encoded as UTF-8, as the account server
-// expects them.
-QString encodeValue(const std::string &bytes)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(bytes.c_str())));
 }
 
 } // namespace
@@ -180,31 +169,14 @@ void CQtAnmeldeDialog::SlotAnmeldenSchool()
     }
 }
 
-int CQtAnmeldeDialog::sendLogin(const std::vector<std::pair<QString, std::string>> &items)
-{
-    if (mRequestPending)
-        return ETEST_PENDING;
-    ResetGrants();
-    QUrlQuery query;
-    for (const auto &entry : items)
-        query.addQueryItem(entry.first, encodeValue(entry.second));
-    query.addQueryItem(QStringLiteral("app"), QStringLiteral("veltmar"));
-    const QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
-    mLoginReply = mNetworkManager.post(LoginRequest(), body);
-    LimitReplySize(mLoginReply);
-    setCursor(Qt::WaitCursor);
-    mRequestPending = true;
-    return ETEST_SENT;
-}
-
 int CQtAnmeldeDialog::TestAccount(const std::string &user, const std::string &password)
 {
-    return sendLogin({{QStringLiteral("account"), user}, {QStringLiteral("pwd"), password}});
+    return SendLogin({{QStringLiteral("account"), user}, {QStringLiteral("pwd"), password}});
 }
 
 int CQtAnmeldeDialog::TestAccountSchool(
     const std::string &user, const std::string &password, const std::string &schoolId)
 {
-    return sendLogin({{QStringLiteral("zsv_account"), user}, {QStringLiteral("pwd"), password},
+    return SendLogin({{QStringLiteral("zsv_account"), user}, {QStringLiteral("pwd"), password},
         {QStringLiteral("school_id"), schoolId}});
 }

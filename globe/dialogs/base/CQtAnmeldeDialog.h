@@ -45,5 +45,4 @@ protected:
 private:
     // Saves both files, applies the proxy and splits the user name.
     void prepareLogin();
-    int sendLogin(const std::vector<std::pair<QString, std::string>> &items);
 };

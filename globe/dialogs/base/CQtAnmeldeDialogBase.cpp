@@ -19,6 +19,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cstring>
 
@@ -303,4 +304,33 @@ void CQtAnmeldeDialogBase::SlotProxyAuthenticationRequired(QNetworkProxy, QAuthe
     }
     auth->setUser(QString::fromLatin1(mProxySettings.mUser.c_str()));
     auth->setPassword(QString::fromLatin1(mProxySettings.mPassword.c_str()));
+}
+
+namespace {
+
+// The stored bytes read as Latin-1 and then percent-encoded as UTF-8, as the account server
+// expects them.
+QString encodeValue(const std::string &bytes)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(bytes.c_str())));
+}
+
+} // namespace
+
+int CQtAnmeldeDialogBase::SendLogin(const std::vector<std::pair<QString, std::string>> &items)
+{
+    enum { ETEST_PENDING = 0, ETEST_SENT = 2 };
+    if (mRequestPending)
+        return ETEST_PENDING;
+    ResetGrants();
+    QUrlQuery query;
+    for (const auto &entry : items)
+        query.addQueryItem(entry.first, encodeValue(entry.second));
+    query.addQueryItem(QStringLiteral("app"), QStringLiteral("veltmar"));
+    const QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
+    mLoginReply = mNetworkManager.post(LoginRequest(), body);
+    LimitReplySize(mLoginReply);
+    setCursor(Qt::WaitCursor);
+    mRequestPending = true;
+    return ETEST_SENT;
 }

@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CG3D_Engine;
@@ -85,6 +86,8 @@ protected:
     QNetworkRequest LoginRequest() const;
     // Forgets what an earlier attempt granted; every reply is judged on its own.
     void ResetGrants();
+    // Posts the login form (the items, then "app"); 0 while a request is pending, 2 when sent.
+    int SendLogin(const std::vector<std::pair<QString, std::string>> &items);
 
 private:
     CQtProxyDialog *proxyDialog();

@@ -10,6 +10,7 @@
 #include "dialogs/base/CQtAnmeldeDialog2.h"
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
 #include "dialogs/base/CQtAnmeldeDialogSchool.h"
+#include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/MapCodes.h"
@@ -382,6 +383,55 @@ private slots:
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
         QCOMPARE(mBoxes.mTexts, QStringList {"Anmeldung fehlgeschlagen!"});
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
+    }
+
+    // The whiteboard screen logs in by itself only with a stored name; its file keeps exactly
+    // the three keys; an empty name sends nothing.
+    void whiteboardLogin()
+    {
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 0);
+        CQtAnmeldeDialogWhiteboard empty(&mMain);
+        empty.mServerHost = mServer.Host().toStdString();
+        QVERIFY(empty.Init());
+        QVERIFY(!empty.mRequestPending);
+        empty.SlotAnmeldenClicked();
+        QCOMPARE(mBoxes.mTexts, QStringList {"Bitte Benutzernamen angeben."});
+        QVERIFY(!empty.mRequestPending);
+
+        CG3D_Vars::SetVarInt("LANGUAGE", 1);
+        CQtAnmeldeDialogWhiteboard screen(&mMain);
+        screen.mServerHost = mServer.Host().toStdString();
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+        mMain.mLanguages.clear();
+        QVERIFY(screen.Init());
+        QVERIFY(child<QRadioButton>(&screen, "radioButtonEnglish")->isChecked());
+        QCOMPARE(mMain.mLanguages.first(), 1);
+        QCOMPARE(mMain.mLanguages.last(), 1);
+        child<QCheckBox>(&screen, "mauspfeilCheckbox")->click();
+        QCOMPARE(int(gShowMouse), 1);
+        child<QLineEdit>(&screen, "benutzerNameEdit")->setText("lehrer");
+        child<QLineEdit>(&screen, "benutzerPassEdit")->setText("tafel42");
+        child<QCheckBox>(&screen, "merkenCheckbox")->setChecked(true);
+        child<QPushButton>(&screen, "AnmeldenButton")->click();
+        QVERIFY(waitFor([&] { return mMain.mLogins.size() == 1; }));
+        QCOMPARE(body(lastLoginRequest()), QByteArray("account=lehrer&pwd=tafel42&app=veltmar"));
+        const QByteArray file = testtools::readFile(settingsFile("account.txt"));
+        QStringList keys;
+        for (const QByteArray &line : file.split('\n'))
+            if (!line.isEmpty())
+                keys << QString::fromLatin1(line.split('\t').first());
+        QCOMPARE(keys, (QStringList {"USER", "PASS", "SAVE"}));
+        QVERIFY(!file.contains("tafel42"));
+        int showMouse = 0;
+        QVERIFY(CG3D_Vars::GetVarInt("SHOWMOUSE", &showMouse) && showMouse == 1);
+
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 0);
+        CQtAnmeldeDialogWhiteboard automatic(&mMain);
+        automatic.mServerHost = mServer.Host().toStdString();
+        QVERIFY(!automatic.Init());
+        QVERIFY(waitFor([&] { return mMain.mLogins.size() == 2; }));
+        CG3D_Vars::SetVarInt("LANGUAGE", 0);
+        gShowMouse = 0;
     }
 
     void automaticLogin()

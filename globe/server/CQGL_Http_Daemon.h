@@ -1,0 +1,54 @@
+// The small local HTTP interface of the primary-school mode on port 12550: web pages and
+// programs on this machine ask for the interface version and the program's status, or send a
+// "/goto" position that switches the globe to its satellite look. Only the first line of each
+// request is read; every request gets one fixed answer and the connection ends with it.
+//
+// It listens on the loopback addresses only: nothing but local pages and programs may use it.
+#pragma once
+
+#include "app/AppTypes.h"
+#include "engine/CG3D_Engine.h"
+
+#include <QMetaType>
+#include <QTcpServer>
+
+class QTcpSocket;
+struct SAtlasKarte;
+
+class CQGL_Http_Daemon : public QTcpServer
+{
+    Q_OBJECT
+public:
+    // Listens on 127.0.0.1 (and ::1 when the machine has it) and connects the signals to the
+    // parent's slots of the same names. A port that cannot be bound leaves it silent.
+    CQGL_Http_Daemon(quint16 port, QObject *parent);
+
+    // A request line longer than this without its line feed is dropped with its connection.
+    static constexpr qint64 kMaxLineLength = 8192;
+    static const char *const kVersionLine;
+
+    // The loopback port actually bound (useful with port 0), 0 when not listening.
+    quint16 BoundPort() const;
+
+signals:
+    void SignalLoadKarteExtern(const SAtlasKarte *);
+    void SignalSetZedoreTextur(ELandscape);
+    void SignalGotoPosition(CG3D_Position<double>);
+
+public slots:
+    void readClient();
+    void discardClient();
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    void AdoptSocket(QTcpSocket *socket);
+    void HandleLine(QTcpSocket *socket, QByteArray line);
+    void SendReply(QTcpSocket *socket, const QByteArray &bytes);
+
+    QTcpServer *mServer6 = nullptr;
+};
+
+Q_DECLARE_METATYPE(ELandscape)
+Q_DECLARE_METATYPE(CG3D_Position<double>)

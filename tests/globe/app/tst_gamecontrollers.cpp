@@ -1,0 +1,172 @@
+// Game controllers through SDL's virtual joystick, mapped by the generated
+// "daten/gamecontrollerdb.txt": the dead zone, the stick and trigger curves on a real engine,
+// the forced redraw after 51 moved ticks and an unplugged device.
+#include "GlTestContext.h"
+
+#include "app/CGameControllers.h"
+#include "engine/CG3D_Engine.h"
+
+#include "../../TestTools.h"
+
+#include <SDL2/SDL.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+class TestGameControllers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void deadZone();
+    void leftStickAtTheEdgeOfTheDeadZone();
+    void fullTriggerZooms();
+    void redrawAfter51MovedTicks();
+    void unpluggedStopsInput();
+    void cleanupTestCase();
+
+private:
+    void setAxes(int leftX, int leftY, int rightX, int rightY, int triggerL, int triggerR);
+
+    GlTestContext mGl;
+    QTemporaryDir mDir;
+    QString mOldDir;
+    int mDevice = -1;
+    SDL_Joystick *mJoystick = nullptr;
+    std::unique_ptr<CG3D_Engine> mEngine;
+};
+
+void TestGameControllers::initTestCase()
+{
+    QVERIFY2(mGl.Create(32, 32), qPrintable(mGl.Error()));
+    // The mappings as the data generator writes them, in a program folder of our own.
+    const testtools::SToolResult made = testtools::run(testtools::python(),
+        {"-c",
+            "import sys; sys.path.insert(0, sys.argv[1]); import nightview; "
+            "nightview.write_night_files(sys.argv[2], sys.argv[3])",
+            SOURCE_DIR "/tools/globedata", mDir.filePath("daten"), SOURCE_DIR "/globe/gl/shaders"});
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    mOldDir = QDir::currentPath();
+    QDir::setCurrent(mDir.path());
+
+    QCOMPARE(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0);
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 15;
+    desc.vendor_id = 0x1209;
+    desc.product_id = 0x0001;
+    desc.name = "Test pad";
+    mDevice = SDL_JoystickAttachVirtualEx(&desc);
+    QVERIFY2(mDevice >= 0, SDL_GetError());
+    QCOMPARE(GameControllers::InitJoysticks(), SDL_NumJoysticks());
+    QVERIFY(SDL_IsGameController(mDevice));
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(mDevice), guid, sizeof guid);
+    // Our mapping, not one SDL made up.
+    QVERIFY2(QString(SDL_GameControllerNameForIndex(mDevice)) == "Sphaerix Virtual Pad", guid);
+    mJoystick = SDL_JoystickOpen(mDevice);
+    QVERIFY(mJoystick);
+}
+
+void TestGameControllers::cleanupTestCase()
+{
+    QDir::setCurrent(mOldDir);
+}
+
+void TestGameControllers::init()
+{
+    mEngine = std::make_unique<CG3D_Engine>();
+    setAxes(0, 0, 0, 0, 0, 0);
+    GameControllers::ControllerNavigation(mEngine.get(), nullptr);
+    mEngine = std::make_unique<CG3D_Engine>();
+}
+
+// Stick values as the controller reports them; triggers 0 to 32767 (the joystick axis runs
+// over the full range for them).
+void TestGameControllers::setAxes(
+    int leftX, int leftY, int rightX, int rightY, int triggerL, int triggerR)
+{
+    auto trigger = [](int v) { return Sint16(v * 2 - 32768 + (v > 0 ? 1 : 0)); };
+    SDL_JoystickSetVirtualAxis(mJoystick, 0, Sint16(leftX));
+    SDL_JoystickSetVirtualAxis(mJoystick, 1, Sint16(leftY));
+    SDL_JoystickSetVirtualAxis(mJoystick, 2, Sint16(rightX));
+    SDL_JoystickSetVirtualAxis(mJoystick, 3, Sint16(rightY));
+    SDL_JoystickSetVirtualAxis(mJoystick, 4, trigger(triggerL));
+    SDL_JoystickSetVirtualAxis(mJoystick, 5, trigger(triggerR));
+}
+
+void TestGameControllers::deadZone()
+{
+    mEngine->SetHeightKm(12800);
+    const double lat = mEngine->mLatAngle, lon = mEngine->mLonAngle;
+    setAxes(7999, -7999, 7999, -7999, 7999, 0);
+    QVERIFY(!GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QCOMPARE(mEngine->mLatAngle, lat);
+    QCOMPARE(mEngine->mLonAngle, lon);
+    QCOMPARE(mEngine->mHeightKm, 12800.0);
+    QCOMPARE(mEngine->mTilt, 0.0);
+}
+
+void TestGameControllers::leftStickAtTheEdgeOfTheDeadZone()
+{
+    mEngine->SetHeightKm(12800);
+    const double lat = mEngine->mLatAngle;
+    setAxes(0, 8000, 0, 0, 0, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    const double dy = std::pow(8000.0, 1.6) / 12500000.0;
+    QVERIFY(qAbs(dy - 0.1406) < 0.0005);
+    // The engine moves the latitude by half a step unit.
+    QVERIFY2(qAbs((mEngine->mLatAngle - lat) - dy * 0.5) < 1e-9,
+        qPrintable(QString::number(mEngine->mLatAngle - lat)));
+}
+
+void TestGameControllers::fullTriggerZooms()
+{
+    mEngine->SetHeightKm(1000);
+    setAxes(0, 0, 0, 0, 32767, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QVERIFY2(qAbs(mEngine->mHeightKm - 1013.1068) < 1e-3,
+        qPrintable(QString::number(mEngine->mHeightKm, 'f', 6)));
+    setAxes(0, 0, 0, 0, 32767, 32767);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QVERIFY(qAbs(mEngine->mHeightKm - 1013.1068) < 1e-3);
+}
+
+void TestGameControllers::redrawAfter51MovedTicks()
+{
+    setAxes(0, 0, 0, 20000, 0, 0);
+    while (GameControllers::MovedTicks() != 0)
+        GameControllers::ControllerNavigation(mEngine.get(), nullptr);
+    mEngine->mRedrawCount = 0;
+    for (int tick = 1; tick <= 50; ++tick)
+        QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QCOMPARE(GameControllers::MovedTicks(), 50);
+    QCOMPARE(mEngine->mRedrawCount, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QCOMPARE(GameControllers::MovedTicks(), 0);
+    QCOMPARE(mEngine->mRedrawCount, 10);
+    QVERIFY(mEngine->mTilt <= 80.0);
+}
+
+void TestGameControllers::unpluggedStopsInput()
+{
+    setAxes(0, 30000, 0, 0, 0, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    SDL_JoystickClose(mJoystick);
+    mJoystick = nullptr;
+    QCOMPARE(SDL_JoystickDetachVirtual(mDevice), 0);
+    const double lat = mEngine->mLatAngle;
+    QVERIFY(!GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QCOMPARE(mEngine->mLatAngle, lat);
+    QCOMPARE(GameControllers::JoystickCount(), 0);
+}
+
+QTEST_MAIN(TestGameControllers)
+#include "tst_gamecontrollers.moc"

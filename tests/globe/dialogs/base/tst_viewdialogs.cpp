@@ -1,0 +1,230 @@
+// The night control, the town search entry and results and the anaglyph settings against a
+// stand-in main widget that records the slots their signals reach.
+#include "DialogTestTools.h"
+
+#include "dialogs/base/CQtAnaglyphSettings.h"
+#include "dialogs/base/CQtNightControlDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/QLineEditFocus.h"
+#include "ui_CQtAnaglyphSettings.h"
+#include "ui_CQtNightControlDialog.h"
+#include "ui_CQtSuchergebnisDialog.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The main widget's side of the connections, by slot name.
+class ViewSlots : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList mCalls;
+
+public slots:
+    void SlotNightTimeChanged(int v) { mCalls << QString("time %1").arg(v); }
+    void SlotAutoRotation(bool on) { mCalls << QString("rotation %1").arg(on); }
+    void SlotChangeNightView(int v) { mCalls << QString("view %1").arg(v); }
+    void SlotNightShowTowns(bool on) { mCalls << QString("towns %1").arg(on); }
+    void SlotDeactivateNightGlobe() { mCalls << "end"; }
+    void SlotActivateZeitzonen(bool on) { mCalls << QString("zones %1").arg(on); }
+    void SlotSucheOkButton() { mCalls << "search"; }
+    void SlotKeyPress(int) { }
+};
+
+class TestViewDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void nightControlsReachTheWidget();
+    void nightCloseEndsOnce_data();
+    void nightCloseEndsOnce();
+    void nightLanguage();
+    void searchEntryFollowsTheWindow();
+    void searchSizeClass_data();
+    void searchSizeClass();
+    void searchTextAsSent_data();
+    void searchTextAsSent();
+    void searchResultLanguage();
+    void anaglyphGroup();
+
+private:
+    QTemporaryDir mDir;
+    ViewSlots mWidget;
+};
+
+void TestViewDialogs::initTestCase()
+{
+    QVERIFY(dialogtest::loadTexts(mDir.path()));
+}
+
+void TestViewDialogs::nightControlsReachTheWidget()
+{
+    CQtNightControlDialog dialog(&mWidget);
+    dialog.Init();
+    QVERIFY(dialog.ui->radioButtonAnsicht1->isChecked());
+    QVERIFY(dialog.ui->checkBoxShowTowns->isChecked());
+    mWidget.mCalls.clear();
+    dialog.ui->radioButtonAnsicht2->click();
+    dialog.ui->radioButtonAnsicht1->click();
+    dialog.ui->radioButtonAnsicht1->click(); // the checked one emits again
+    dialog.ui->checkBoxRotation->click();
+    dialog.ui->checkBoxShowTowns->click();
+    dialog.ui->checkBoxZeitzonen->click();
+    emit dialog.ui->horizontalSliderTime->sliderMoved(25);
+    QCOMPARE(mWidget.mCalls,
+        QStringList({"view 1", "view 0", "view 0", "rotation 1", "towns 0", "zones 1", "time 25"}));
+    // A click beside the handle moves it without reporting.
+    mWidget.mCalls.clear();
+    dialog.ui->horizontalSliderTime->setValue(60);
+    QVERIFY(mWidget.mCalls.isEmpty());
+    QCOMPARE(dialog.ui->horizontalSliderTime->maximum(), 99);
+
+    dialog.SetControlsEnabled(false);
+    QVERIFY(!dialog.ui->checkBoxShowTowns->isEnabled());
+    for (QWidget *w : QList<QWidget *> {dialog.ui->horizontalSliderTime,
+             dialog.ui->radioButtonAnsicht2, dialog.ui->checkBoxRotation,
+             dialog.ui->checkBoxZeitzonen, dialog.ui->pushButtonBeenden})
+        QVERIFY(w->isEnabled());
+}
+
+void TestViewDialogs::nightCloseEndsOnce_data()
+{
+    QTest::addColumn<bool>("headerButton");
+    QTest::newRow("Beenden") << false;
+    QTest::newRow("close button") << true;
+}
+
+void TestViewDialogs::nightCloseEndsOnce()
+{
+    QFETCH(bool, headerButton);
+    CQtNightControlDialog dialog(&mWidget);
+    dialog.Init();
+    dialog.ui->checkBoxRotation->setChecked(true);
+    QSignalSpy ends(&dialog, &CQtNightControlDialog::SignalEndNightMode);
+    mWidget.mCalls.clear();
+    (headerButton ? dialog.ui->closeButton : dialog.ui->pushButtonBeenden)->click();
+    QCOMPARE(ends.count(), 1);
+    QVERIFY(!dialog.ui->checkBoxRotation->isChecked());
+    QCOMPARE(mWidget.mCalls, QStringList {"end"});
+}
+
+void TestViewDialogs::nightLanguage()
+{
+    CQtNightControlDialog dialog(&mWidget);
+    dialog.Init();
+    SetTextLanguage(1);
+    dialog.SetLanguage(2);
+    QCOMPARE(dialog.ui->labelSummer->text(), QString("Winter"));
+    QCOMPARE(dialog.ui->pushButtonBeenden->text(), QString("Beenden"));
+    dialog.SetLanguage(1);
+    QCOMPARE(dialog.ui->labelWinter->text(), QString("Summer"));
+    QCOMPARE(dialog.ui->labelWinter_2->text(), QString("Summer"));
+    QCOMPARE(dialog.ui->labelSpring->text(), QString("Autumn"));
+    QCOMPARE(dialog.ui->pushButtonBeenden->text(), QString("Close"));
+    QCOMPARE(dialog.ui->checkBoxRotation->text(), QString("Rotation"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&dialog, &change);
+    QCOMPARE(dialog.ui->labelWinter->text(), QString("Sommer"));
+    SetTextLanguage(0);
+}
+
+void TestViewDialogs::searchEntryFollowsTheWindow()
+{
+    CQtSucheingabeDialog entry(&mWidget);
+    QCOMPARE(entry.size(), QSize(162, 20));
+    entry.Init(100, 200, 27, 18);
+    QCOMPARE(entry.pos(), QPoint(127, 218));
+    entry.MoveToOffset(200, 200);
+    QCOMPARE(entry.pos(), QPoint(227, 218));
+    QCOMPARE(entry.lineEditSuche->mDialogType, ETPXDIALOG_TOWNSEARCH);
+    mWidget.mCalls.clear();
+    entry.lineEditSuche->setText("Berlin");
+    emit entry.lineEditSuche->returnPressed();
+    QCOMPARE(mWidget.mCalls, QStringList {"search"});
+    QCOMPARE(entry.GetText(), QString("Berlin"));
+    SetTextLanguage(1);
+    entry.SetLanguage(1);
+    QCOMPARE(entry.lineEditSuche->placeholderText(), QString("Search..."));
+    SetTextLanguage(0);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&entry, &change);
+    QVERIFY(entry.GetText().isEmpty());
+    QCOMPARE(entry.lineEditSuche->placeholderText(), QString("Suchen..."));
+}
+
+void TestViewDialogs::searchSizeClass_data()
+{
+    QTest::addColumn<uint>("population");
+    QTest::addColumn<int>("sizeClass");
+    QTest::newRow("1000001") << 1000001u << 0;
+    QTest::newRow("1000000") << 1000000u << 1;
+    QTest::newRow("500000") << 500000u << 2;
+    QTest::newRow("100001") << 100001u << 3;
+    QTest::newRow("50001") << 50001u << 4;
+    QTest::newRow("20001") << 20001u << 5;
+    QTest::newRow("20000") << 20000u << 6;
+    QTest::newRow("0") << 0u << 6;
+}
+
+void TestViewDialogs::searchSizeClass()
+{
+    QFETCH(uint, population);
+    QFETCH(int, sizeClass);
+    QCOMPARE(CQtSuchergebnisDialog::SizeClass(population), sizeClass);
+}
+
+void TestViewDialogs::searchTextAsSent_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("bERLIN") << "bERLIN" << QByteArray("Berlin");
+    QTest::newRow("non-ASCII kept") << QString::fromUtf8("äRZEN") << QByteArray("\xc3\xa4rzen");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestViewDialogs::searchTextAsSent()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    QCOMPARE(CQtSuchergebnisDialog::SearchRequestText(typed), sent);
+}
+
+void TestViewDialogs::searchResultLanguage()
+{
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, nullptr);
+    QVERIFY(results.mUi->sortSize->isChecked());
+    SetTextLanguage(1);
+    results.SetLanguage(1);
+    QCOMPARE(results.mUi->sortName->text(), QString("By name"));
+    QCOMPARE(results.mUi->BeendenButton->text(), QString("Close"));
+    SetTextLanguage(0);
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&results, &change);
+    QCOMPARE(results.mUi->sortName->text(), QString("Nach Namen"));
+    QCOMPARE(results.mUi->WindowTitle->text(), QString("Suchergebnis"));
+    // A search without text sends nothing and keeps the size order.
+    results.mUi->sortName->setChecked(true);
+    results.SlotSucheButton(true, QString());
+    QVERIFY(results.mUi->sortSize->isChecked());
+    QCOMPARE(results.mSortMode, 2);
+}
+
+void TestViewDialogs::anaglyphGroup()
+{
+    CQtAnaglyphSettings settings(&mWidget);
+    settings.Init();
+    QCOMPARE(settings.ui->buttonGroup->checkedId(), -1);
+    QCOMPARE(settings.ui->augenAbstand_sld->value(), 50);
+    QCOMPARE(settings.ui->augenAbstand_sld->maximum(), 100);
+    settings.ui->rotGruen_rb->click();
+    QCOMPARE(settings.ui->buttonGroup->checkedId(), 2);
+    settings.ui->gruenMagenta_rb->click();
+    QCOMPARE(settings.ui->buttonGroup->checkedId(), 3);
+}
+
+QTEST_MAIN(TestViewDialogs)
+#include "tst_viewdialogs.moc"
