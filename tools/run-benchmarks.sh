@@ -46,6 +46,8 @@ echo "== map view tile filling"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_maptiles"
 echo "== cached street-map tile placement, globe"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_osmtile" "$rounds"
+echo "== register search"
+"$bench/bench_register" "$data/register-200000.db" "$rounds"
 echo "== in-GL interface, globe"
 cmake --build build --target globedata >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"
