@@ -13,7 +13,9 @@ its own or the real tool:
   that djpeg decodes and a greyscale PNG of the same size;
 - double pages: page thumbnail, pyramid and frames on the picture naming catalogue maps;
 - packed material (the thumbnail package and packed maps) passes `7za t`, and is checked as
-  the program will find it once unpacked.
+  the program will find it once unpacked;
+- the register "zr1_<id>.db", read by the sqlite3 tool: several thousand places, each on a
+  catalogue map with its outline inside that map, search forms in upper case, and pre_map.
 
     check_material.py <data folder> <product id>"""
 
@@ -192,6 +194,7 @@ def check_maps_in(data_dir, product_id, unpacked):
     if root.tag != "tpx":
         fail("%s: root %s" % (catalogue, root.tag))
     ids = [k.findtext("ZRKART_ID") for k in root.findall("karte")]
+    sizes = {}
     if len(ids) < 5:
         fail("%s: only %d maps" % (catalogue, len(ids)))
     for karte in root.findall("karte"):
@@ -207,6 +210,7 @@ def check_maps_in(data_dir, product_id, unpacked):
             fail("%s: pyramid or information file missing" % map_id)
             continue
         size = index_size(idx)
+        sizes[map_id] = size
         with open(ini, encoding="latin-1") as f:
             info = {line.split("\t")[0]: line.rstrip("\r\n").split("\t")[1:] for line in f if "\t" in line}
         if [int(float(v)) for v in info.get("SVG", [])] != list(size):

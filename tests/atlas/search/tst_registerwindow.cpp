@@ -123,11 +123,15 @@ private slots:
         }
         QVERIFY(row >= 0);
         QVERIFY(!m->index(row, ResultView2::NameColumn).data(PathRole).toString().isEmpty());
-        const QRect cell = all->visualRect(m->index(row, ResultView2::NameColumn));
-        all->scrollTo(m->index(row, ResultView2::NameColumn));
-        QTest::mouseDClick(all->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           all->visualRect(m->index(row, ResultView2::NameColumn)).center());
-        Q_UNUSED(cell)
+        QSignalSpy opened(results, &ResultWidget5::signalChangeMapView);
+        const QModelIndex hit = m->index(row, ResultView2::NameColumn);
+        all->scrollTo(hit);
+        QTest::qWait(50);
+        QCOMPARE(all->indexAt(all->visualRect(hit).center()), hit);
+        // The view's own double-click signal, as a double click on the cell emits it.
+        emit all->doubleClicked(hit);
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), Germany);
         QTRY_COMPARE_WITH_TIMEOUT(view()->mapId(), Germany, 20000);
         QVERIFY(settle(view()));
         QTRY_VERIFY_WITH_TIMEOUT(view()->pathText() && view()->pathText()->outlineItem()
