@@ -3,9 +3,12 @@
 #include "core/XmlContent.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTextCodec>
+#include <QVector>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
@@ -15,14 +18,8 @@ const QString NoSubgroup = QStringLiteral("Kein Unterthema vorhanden");
 // Member numbers of a blend group fill a two-character section of the map id.
 const int MaxBlendMembers = 99;
 
-QString childText(const QDomElement &element, const char *name)
-{
-    return element.firstChildElement(QLatin1String(name)).text();
-}
-
 // What a map element is read from: the text of the first direct child of each name, and every
-// descendant element of the list names in document order. Gathered in one walk over the
-// element instead of one search per name.
+// descendant element of the list names in document order.
 enum EMapText {
     TextTitle,
     TextSubtitle,
@@ -45,16 +42,20 @@ enum EMapText {
     TextCount
 };
 enum EMapList { ListMapType, ListKeyword, ListBlendGroup, ListGroup, ListSubgroup, ListCount };
-
-struct SMapElementParts
-{
-    QString texts[TextCount];
-    bool found[TextCount] = {};
-    QList<QDomElement> lists[ListCount];
+// Names read below a blend group, and the catalogue's own children outside the maps.
+enum EOtherName {
+    NameCount = TextCount + ListCount,
+    NameBlendCount = NameCount,
+    NameBlendKind,
+    NameBlendPosition,
+    NameMap,
+    NamePicture,
+    NameImprint,
+    NameBasis
 };
 
-// Element name -> text number, or TextCount + list number.
-const QHash<QString, int> &mapElementNames()
+// Element name -> text number, TextCount + list number, or one of the other names.
+const QHash<QString, int> &elementNames()
 {
     static const QHash<QString, int> names {
         {QStringLiteral("titel"), TextTitle},
@@ -80,34 +81,148 @@ const QHash<QString, int> &mapElementNames()
         {QStringLiteral("ueberblendgruppe"), TextCount + ListBlendGroup},
         {QStringLiteral("ThemaTKS"), TextCount + ListGroup},
         {QStringLiteral("UnterthemaTKS"), TextCount + ListSubgroup},
+        {QStringLiteral("anzahl"), NameBlendCount},
+        {QStringLiteral("typ"), NameBlendKind},
+        {QStringLiteral("position"), NameBlendPosition},
+        {QStringLiteral("karte"), NameMap},
+        {QStringLiteral("bild"), NamePicture},
+        {QStringLiteral("impressum"), NameImprint},
+        {QStringLiteral("basis"), NameBasis},
     };
     return names;
 }
 
-// Every descendant of element whose name is a list name, depth first in document order.
-void collectListElements(const QDomElement &element, SMapElementParts &parts)
+// Code of an element by its local name (a prefix is not looked at, as the DOM read before did
+// not); a view on the reader's buffer, no copy per element.
+int nameCode(const QStringRef &qualifiedName)
 {
-    const QHash<QString, int> &names = mapElementNames();
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const int code = names.value(e.tagName(), -1);
-        if (code >= TextCount)
-            parts.lists[code - TextCount] << e;
-        collectListElements(e, parts);
-    }
+    const int colon = qualifiedName.indexOf(QLatin1Char(':'));
+    const QStringRef name = colon < 0 ? qualifiedName : qualifiedName.mid(colon + 1);
+    return elementNames().value(QString::fromRawData(name.unicode(), name.size()), -1);
 }
 
-void collectMapElementParts(const QDomElement &element, SMapElementParts &parts)
+// An entity the catalogue does not declare stands for nothing, as in the DOM read before.
+struct SkippedEntities : QXmlStreamEntityResolver
 {
-    const QHash<QString, int> &names = mapElementNames();
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const int code = names.value(e.tagName(), -1);
-        if (code >= TextCount) {
-            parts.lists[code - TextCount] << e;
-        } else if (code >= 0 && !parts.found[code]) {
-            parts.found[code] = true;
-            parts.texts[code] = e.text();
+    QString resolveUndeclaredEntity(const QString &) override { return QStringLiteral(""); }
+};
+
+// The catalogue's text in the encoding its byte order mark or declaration names (UTF-8 if
+// neither), as leniently as the DOM read before: bytes that do not decode and characters XML
+// does not allow become U+FFFD and the declaration's version is not looked at, so a stray byte in
+// one title does not cost the whole catalogue.
+QString decodedCatalogue(const QByteArray &body)
+{
+    QTextCodec *codec = QTextCodec::codecForUtfText(body, nullptr);
+    // UTF-16 without a byte order mark shows in its first "<".
+    if (!codec && body.size() >= 4) {
+        if (body.at(0) == '<' && body.at(1) == 0 && body.at(2) != 0)
+            codec = QTextCodec::codecForMib(1014); // UTF-16LE
+        else if (body.at(0) == 0 && body.at(1) == '<' && body.at(2) == 0)
+            codec = QTextCodec::codecForMib(1013); // UTF-16BE
+    }
+    if (!codec) {
+        static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+        const QRegularExpressionMatch match
+            = declaration.match(QString::fromLatin1(body.left(256)));
+        if (match.hasMatch())
+            codec = QTextCodec::codecForName(match.captured(1).toLatin1());
+    }
+    if (!codec)
+        codec = QTextCodec::codecForMib(106);
+    QString text = codec->toUnicode(body);
+    // The stream reader takes the text as decoded; the declaration has done its part.
+    if (text.startsWith(QLatin1String("<?xml")) && text.size() > 5 && text.at(5).isSpace()) {
+        const int end = text.indexOf(QLatin1String("?>"));
+        if (end > 0)
+            text.remove(0, end + 2);
+    }
+    const QChar replacement(QChar::ReplacementCharacter);
+    const int size = text.size();
+    const QChar *chars = text.constData();
+    for (int i = 0; i < size; ++i) {
+        const ushort c = chars[i].unicode();
+        if (c >= 0x20 && c < 0xd800)
+            continue;
+        bool allowed = c == 0x9 || c == 0xa || c == 0xd || (c >= 0xe000 && c < 0xfffe);
+        if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
         }
-        collectListElements(e, parts);
+        if (!allowed) {
+            text[i] = replacement;
+            chars = text.constData();
+        }
+    }
+    return text;
+}
+} // namespace
+
+// One child of the catalogue root as the stream gave it: its elements in document order
+// (node 0 is the element itself) and its text pieces, so that the text of any element is the
+// run of pieces its subtree spans. Whitespace-only pieces outside CDATA are left out, as a DOM
+// parse leaves them out.
+struct CatalogueElementRecord
+{
+    struct Node
+    {
+        int code = -1;
+        int parent = -1;
+        int end = 0; // one past the subtree's last node
+        int textBegin = 0;
+        int textEnd = 0;
+        QString codeAttribute;
+    };
+    QVector<Node> nodes;
+    QVector<QString> texts;
+
+    void clear()
+    {
+        nodes.clear();
+        texts.clear();
+    }
+    QString text(int node) const
+    {
+        const Node &n = nodes.at(node);
+        if (n.textEnd - n.textBegin == 1)
+            return texts.at(n.textBegin);
+        QString joined;
+        for (int i = n.textBegin; i < n.textEnd; ++i)
+            joined += texts.at(i);
+        return joined;
+    }
+    // Text of the first direct child with the name code; empty when there is none.
+    QString childText(int node, int code) const
+    {
+        for (int i = node + 1; i < nodes.at(node).end; i = nodes.at(i).end) {
+            if (nodes.at(i).code == code)
+                return text(i);
+        }
+        return QString();
+    }
+};
+
+namespace {
+struct SMapElementParts
+{
+    QString texts[TextCount];
+    bool found[TextCount] = {};
+    QVector<int> lists[ListCount];
+};
+
+// First direct child per text name; every descendant with a list name, in document order.
+void collectMapElementParts(const CatalogueElementRecord &record, SMapElementParts &parts)
+{
+    for (int i = 1; i < record.nodes.size(); ++i) {
+        const CatalogueElementRecord::Node &node = record.nodes.at(i);
+        if (node.code >= TextCount && node.code < NameCount) {
+            parts.lists[node.code - TextCount] << i;
+        } else if (node.code >= 0 && node.code < TextCount && node.parent == 0
+            && !parts.found[node.code]) {
+            parts.found[node.code] = true;
+            parts.texts[node.code] = record.text(i);
+        }
     }
 }
 
@@ -147,16 +262,6 @@ void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, boo
     m_result.reset();
     if (!acceptBody(body, hash, local, CatalogueNotReadable, CatalogueNotReadable))
         return;
-    QDomDocument document;
-    if (!setXmlContent(document, body, true)) {
-        resultCode = CatalogueNotReadable;
-        return;
-    }
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("tpx")) {
-        resultCode = CatalogueNotReadable;
-        return;
-    }
 
     m_work = std::make_unique<ParsedCatalogue>();
     m_work->indexTopicNames = m_context.indexTopicNames;
@@ -165,22 +270,101 @@ void KartenParser::parseData(const QByteArray &body, const QByteArray &hash, boo
     defaultEntry->key = QStringLiteral("default");
     tables.entries[defaultEntry->key] = std::move(defaultEntry);
 
-    m_work->imprint = childText(root, "impressum");
-    m_work->basis = childText(root, "basis");
+    // One pass of a stream reader: a DOM of a few thousand maps costs more than the reading of
+    // the maps themselves. Only the root's map, picture, imprint and base children are kept, one
+    // at a time.
+    QXmlStreamReader reader(decodedCatalogue(body));
+    SkippedEntities skipped;
+    reader.setEntityResolver(&skipped);
+    // Prefixes are not checked: the catalogue's names are read without them.
+    reader.setNamespaceProcessing(false);
+    CatalogueElementRecord record;
+    QVector<int> open; // nodes of the record not yet closed
+    bool recording = false;
+    bool imprintSeen = false;
+    bool basisSeen = false;
+    int depth = 0;
+    bool readable = true;
+    while (readable && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            // Deeper documents are refused, as every outside XML of the program is.
+            if (++depth > kMaxXmlDepth) {
+                readable = false;
+                break;
+            }
+            if (depth == 1) {
+                const QStringRef name = reader.qualifiedName();
+                const int colon = name.indexOf(QLatin1Char(':'));
+                readable = (colon < 0 ? name : name.mid(colon + 1)) == QLatin1String("tpx");
+                break;
+            }
+            const int code = nameCode(reader.qualifiedName());
+            if (depth == 2) {
+                recording = code == NameMap || code == NamePicture
+                    || (code == NameImprint && !imprintSeen) || (code == NameBasis && !basisSeen);
+                if (!recording)
+                    break;
+                record.clear();
+                open.clear();
+            } else if (!recording) {
+                break;
+            }
+            CatalogueElementRecord::Node node;
+            node.code = code;
+            node.parent = open.isEmpty() ? -1 : open.last();
+            node.textBegin = record.texts.size();
+            if (code == TextCount + ListGroup || code == TextCount + ListSubgroup)
+                node.codeAttribute = reader.attributes().value(QLatin1String("code")).toString();
+            open << record.nodes.size();
+            record.nodes << node;
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (recording && (reader.isCDATA() || !reader.isWhitespace()))
+                record.texts << reader.text().toString();
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            if (!recording)
+                break;
+            {
+                CatalogueElementRecord::Node &node = record.nodes[open.takeLast()];
+                node.end = record.nodes.size();
+                node.textEnd = record.texts.size();
+            }
+            if (!open.isEmpty())
+                break;
+            recording = false;
+            switch (record.nodes.first().code) {
+            case NameImprint:
+                imprintSeen = true;
+                m_work->imprint = record.text(0);
+                break;
+            case NameBasis:
+                basisSeen = true;
+                m_work->basis = record.text(0);
+                break;
+            default:
+                if (std::unique_ptr<MapEntry> entry = readMapElement(record)) {
+                    const QString key = entry->key;
+                    tables.entries[key] = std::move(entry);
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    // Not XML to its end, no root, or the root is not "tpx".
+    if (!readable || reader.hasError() || !reader.isEndDocument()) {
+        m_work.reset();
+        resultCode = CatalogueNotReadable;
+        return;
+    }
     // The base edition's id names its files and folders later; one that could leave them is
     // not taken.
     if (!isSafeMapKey(m_work->basis))
         m_work->basis.clear();
-
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() != QLatin1String("karte") && e.tagName() != QLatin1String("bild"))
-            continue;
-        std::unique_ptr<MapEntry> entry = readMapElement(e);
-        if (entry) {
-            const QString key = entry->key;
-            tables.entries[key] = std::move(entry);
-        }
-    }
 
     addKindGroups();
     m_work->usedSubjectGroups = tables.sgSubgroupNames.keys();
@@ -215,13 +399,13 @@ int KartenParser::topicIndex(const QString &name)
     return number;
 }
 
-std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &element)
+std::unique_ptr<MapEntry> KartenParser::readMapElement(const CatalogueElementRecord &record)
 {
     CatalogueTables &tables = m_work->tables;
     auto entry = std::make_unique<MapEntry>();
     MapEntry &m = *entry;
     SMapElementParts parts;
-    collectMapElementParts(element, parts);
+    collectMapElementParts(record, parts);
     const QString *text = parts.texts;
 
     m.displayTitle = fixCatalogueText(text[TextTitle]);
@@ -248,13 +432,13 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
         tables.vzTopicNames.insert(m.indexTopicNumber, m.mainTopic);
 
     m.subTopic = fixCatalogueText(text[TextSubTopic]);
-    for (const QDomElement &e : qAsConst(parts.lists[ListMapType]))
-        m.mapTypes << fixCatalogueText(e.text());
+    for (const int e : qAsConst(parts.lists[ListMapType]))
+        m.mapTypes << fixCatalogueText(record.text(e));
     m.scaleNumber = text[TextScale].toInt();
     m.mapYear = text[TextYear];
     QStringList keywords;
-    for (const QDomElement &e : qAsConst(parts.lists[ListKeyword]))
-        keywords << fixCatalogueText(e.text());
+    for (const int e : qAsConst(parts.lists[ListKeyword]))
+        keywords << fixCatalogueText(record.text(e));
     if (!keywords.isEmpty())
         tables.keywords.insert(m.key, keywords);
 
@@ -271,39 +455,40 @@ std::unique_ptr<MapEntry> KartenParser::readMapElement(const QDomElement &elemen
     m.setFlag(MapEntry::FlagCatalogue, true);
 
     const bool head = memberSuffix(m.key) == QLatin1String("01");
-    for (const QDomElement &group : qAsConst(parts.lists[ListBlendGroup])) {
+    for (const int group : qAsConst(parts.lists[ListBlendGroup])) {
         m.setFlag(MapEntry::FlagBlendGroup, true);
         if (!head)
             continue;
         if (!m.blendGroup)
             m.blendGroup = std::make_shared<Ueberblendgruppe>();
-        m.blendGroup->anzahl = childText(group, "anzahl").toInt();
-        m.blendGroup->kinds << m_context.blendKinds.value(childText(group, "typ"), 0);
-        m.blendGroup->position = childText(group, "position").toInt();
+        m.blendGroup->anzahl = record.childText(group, NameBlendCount).toInt();
+        m.blendGroup->kinds << m_context.blendKinds.value(
+            record.childText(group, NameBlendKind), 0);
+        m.blendGroup->position = record.childText(group, NameBlendPosition).toInt();
     }
 
     // Subject groups: the map's own subgroup texts per group, then its filing.
     QList<int> groups;
     QMap<int, QStringList> own;
-    for (const QDomElement &e : qAsConst(parts.lists[ListGroup])) {
-        const int g = topicCodePart(e.attribute(QStringLiteral("code")), 0);
+    for (const int e : qAsConst(parts.lists[ListGroup])) {
+        const int g = topicCodePart(record.nodes.at(e).codeAttribute, 0);
         if (!groups.contains(g))
             groups << g;
         if (own.value(g).isEmpty())
             own[g] = QStringList {NoSubgroup};
         if (!tables.sgGroupNames.contains(g)) {
-            tables.sgGroupNames.insert(g, fixCatalogueText(e.text()));
+            tables.sgGroupNames.insert(g, fixCatalogueText(record.text(e)));
             tables.sgSubgroupNames.insert(g, QStringList());
         }
     }
-    for (const QDomElement &e : qAsConst(parts.lists[ListSubgroup])) {
-        const QString code = e.attribute(QStringLiteral("code"));
+    for (const int e : qAsConst(parts.lists[ListSubgroup])) {
+        const QString &code = record.nodes.at(e).codeAttribute;
         const int g = topicCodePart(code, 0);
         const int s = topicCodePart(code, 1);
         // A subgroup number below 1 has no place in the lists.
         if (s < 1)
             continue;
-        const QString t = fixCatalogueText(e.text());
+        const QString t = fixCatalogueText(record.text(e));
         auto place = [&](QStringList &list) {
             while (list.size() < s)
                 list << QString();

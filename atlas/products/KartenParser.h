@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QDomElement;
+struct CatalogueElementRecord;
 
 // Reads an edition's map catalogue file into a fresh set of catalogue tables in its worker
 // thread; the map catalogue takes them over in the GUI thread after
@@ -28,7 +28,7 @@ protected:
     int networkErrorCode() const override { return CatalogueNetworkError; }
 
 private:
-    std::unique_ptr<MapEntry> readMapElement(const QDomElement &element);
+    std::unique_ptr<MapEntry> readMapElement(const CatalogueElementRecord &record);
     int topicIndex(const QString &name);
     void addKindGroups();
     void completeBlendGroup(MapEntry &entry);

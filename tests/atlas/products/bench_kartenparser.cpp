@@ -61,9 +61,10 @@ int main(int argc, char **argv)
 
     // From the load call to the finished signal: the parse runs in the parser's worker thread,
     // whose CPU time the process time includes.
+    // One manager for every round, as the program keeps one: its parser thread serves each load.
+    ZRMapManager manager;
+    manager.setContext(context);
     auto load = [&] {
-        ZRMapManager manager;
-        manager.setContext(context);
         QEventLoop loop;
         QObject::connect(
             &manager, &ZRMapManager::signalMapManagerFinished, &loop, &QEventLoop::quit);
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
         manager.loadCatalogue(path);
         loop.exec();
         const double spent = benchtools::cpuSeconds() - start;
+        QObject::disconnect(&manager, &ZRMapManager::signalMapManagerFinished, &loop, nullptr);
         if (manager.mapKeys().size() != 2000) {
             std::fprintf(stderr, "unexpected map count %d\n", int(manager.mapKeys().size()));
             std::exit(1);

@@ -393,6 +393,52 @@ private slots:
         QVERIFY(manager.contains("default"));
     }
 
+    // Catalogues with flaws a lenient reader has always taken: the map is kept and its title
+    // read as far as the bytes allow.
+    void toleratesFlawedCatalogues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        const QByteArray map = "<karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><titel>";
+        const QByteArray end = "</titel></karte></tpx>";
+        QTest::newRow("byte that is not UTF-8")
+            << QByteArray("<tpx>" + map + "M\xfcnchen" + end) << QStringLiteral("M\uFFFDnchen");
+        QTest::newRow("control character") << QByteArray("<tpx>" + map
+            + "A\x01"
+              "B"
+            + end) << QStringLiteral("A\uFFFDB");
+        QTest::newRow("undeclared entity")
+            << QByteArray("<tpx>" + map + "A&nbsp;B" + end) << QStringLiteral("AB");
+        QTest::newRow("unknown version")
+            << QByteArray("<?xml version=\"0.0\"?><tpx>" + map + "T" + end) << QStringLiteral("T");
+        QTest::newRow("undeclared prefix") << QByteArray(
+            "<tpx><p:karte><ZRKART_ID>123456_001_01_01</ZRKART_ID><p:titel>T</p:titel>"
+            "</p:karte></tpx>") << QStringLiteral("T");
+        QTest::newRow("declared Latin-1") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tpx>" + map + "M\xfcnchen" + end)
+                                          << QStringLiteral("M\u00fcnchen");
+        QByteArray utf16;
+        const QString text
+            = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"UTF-16\"?><tpx>" + map)
+            + QStringLiteral("M\u00fcnchen") + QString::fromLatin1(end);
+        for (const QChar c : text)
+            utf16 += char(c.unicode() & 0xff), utf16 += char(c.unicode() >> 8);
+        QTest::newRow("UTF-16 without byte order mark") << utf16 << QStringLiteral("M\u00fcnchen");
+        QTest::newRow("text split by CDATA and comment")
+            << QByteArray("<tpx>" + map + "A<![CDATA[&]]><!-- x -->C" + end)
+            << QStringLiteral("A&C");
+    }
+    void toleratesFlawedCatalogues()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        ZRMapManager manager;
+        QVERIFY(load(manager, bytes));
+        const MapEntry *entry = manager.mapEntry("123456_001_01_01");
+        QVERIFY(entry);
+        QCOMPARE(entry->displayTitle, title);
+    }
+
     void missingFileFinishesAtOnce()
     {
         ZRMapManager manager;
