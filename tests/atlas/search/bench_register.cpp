@@ -69,6 +69,9 @@ bool generate(const QString &path)
 
 int main(int argc, char **argv)
 {
+    // The search shows a wait cursor; no display is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_register <database> [rounds]\n");

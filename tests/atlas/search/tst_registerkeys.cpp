@@ -196,4 +196,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSoundKeys)
-#include "tst_soundkeys.moc"
+#include "tst_registerkeys.moc"
