@@ -247,6 +247,38 @@ def check_maps_in(data_dir, product_id, unpacked):
     if not any(os.path.exists(located(m, "Ebenen", "E_%s.xml" % m)) for m in ids):
         fail("no map with a layer file")
     check_double_pages(located, product_id, ids)
+    check_register(os.path.join(material, "Ressourcen", "zr1_%s.db" % product_id), sizes)
+
+
+def check_register(path, sizes):
+    if not os.path.exists(path):
+        fail("%s missing" % path)
+        return
+    out = subprocess.run(["sqlite3", "-separator", "\t", path,
+                          "SELECT registerid, sucheingabe, polygon FROM VeltmarDigital1Register; "
+                          "SELECT 'pre_map', count(*), '' FROM pre_map"],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if out.returncode != 0:
+        fail("%s: sqlite3: %s" % (path, out.stderr.decode(errors="replace").strip()))
+        return
+    rows = [line.split("\t") for line in out.stdout.decode("utf-8").splitlines()]
+    places = [r for r in rows if r[0] != "pre_map"]
+    if not 2000 <= len(places) <= 20000:
+        fail("%s: %d places" % (path, len(places)))
+    if not any(r[0] == "pre_map" and int(r[1]) > 0 for r in rows):
+        fail("%s: no pre_map rows" % path)
+    for map_id, search, polygon in places:
+        if map_id not in sizes:
+            fail("%s: place on unknown map %s" % (path, map_id))
+            return
+        if search != search.upper():
+            fail("%s: search form %r not in upper case" % (path, search))
+            return
+        w, h = sizes[map_id]
+        points = [tuple(float(v) for v in p.split(",")) for p in polygon.split(" ")]
+        if len(points) < 3 or not all(-50 <= x <= w + 50 and -50 <= y <= h + 50 for x, y in points):
+            fail("%s: outline %r outside map %s" % (path, polygon, map_id))
+            return
 
 
 def check_double_pages(located, product_id, ids):
