@@ -15,6 +15,7 @@ packages=(
   python3 binutils openssl glslang-tools clang-format
   clang libclang-rt-dev libomp-dev
   gmt gmt-gshhg-low gmt-dcw ghostscript xdotool proj-bin
+  python3-abydos
 )
 # Node only where npm is missing: the tests' reference libraries come from the npm registry.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -36,6 +37,6 @@ fi
 
 # Test oracles (tools/oracles/package.json), once.
 oracles="$(dirname "$0")/oracles"
-if [ ! -d "$oracles/node_modules/@mapbox/tilebelt" ]; then
+if [ ! -d "$oracles/node_modules/@mapbox/tilebelt" ] || [ ! -d "$oracles/node_modules/double-metaphone" ]; then
   npm install --prefix "$oracles" --no-audit --no-fund --silent >/dev/null
 fi

@@ -48,6 +48,8 @@ echo "== cached street-map tile placement, globe"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_osmtile" "$rounds"
 echo "== drawn lines, globe"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_drawlines" "$rounds"
+echo "== register search"
+"$bench/bench_register" "$data/register-200000.db" "$rounds"
 echo "== in-GL interface, globe"
 cmake --build build --target globedata >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"

@@ -13,7 +13,7 @@ SearchHit hit(const QString &key, const QString &name)
 {
     SearchHit h;
     h.mapId = key;
-    h.objectId = key;
+    h.registerId = key;
     h.name = name;
     return h;
 }

@@ -7,15 +7,15 @@
 
 struct CatalogueTables;
 
-// One hit of the register search's result table. Stands in for the register search's own
-// record until that subsystem exists; the field order is the one the result window reads.
+// One hit of a search, register or catalogue. registerId carries the map id again; polygon is a
+// register hit's path ("x,y x,y ..."), empty for catalogue hits.
 struct SearchHit
 {
     QString mapId;
-    QString objectId;
-    int category = 0;
+    QString registerId;
+    int code = 0;
     QString name;
-    QString detail;
+    QString polygon;
 };
 
 using SearchResults = QMap<int, QList<SearchHit>>;

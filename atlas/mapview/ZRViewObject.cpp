@@ -18,6 +18,7 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
 #include "mapview/Messwerkzeug.h"
+#include "mapview/PathText.h"
 #include "mapview/SnapShot.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"

@@ -8,6 +8,7 @@ class LegendeManager2;
 class LocatorWidget;
 class Massstab2;
 class Messwerkzeug;
+class PathText;
 class QDomElement;
 class Timeslider;
 class TopTextItem;
@@ -48,6 +49,12 @@ public:
     void setupTimeslider();
     void showNavigatorThumbnails();
 
+    // Register search hit (ZRViewObjectSearchHit.cpp): outlined on the shown map, or kept until
+    // the map has loaded when deferred.
+    void showSearchHit(const MapObjectInfo &hit, bool defer);
+    void reshowSearchHit() override;
+    PathText *pathText() const { return m_pathText.get(); }
+
     // The map last loaded into any view, never "default".
     static QString lastLoadedMapId();
     static void setLastLoadedMapId(const QString &id);
@@ -70,6 +77,7 @@ private:
     LocatorWidget *m_navigator = nullptr; // the navigator panel's
     std::unique_ptr<Massstab2> m_scaleBar;
     std::unique_ptr<Messwerkzeug> m_measuringTool;
+    std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
 
 public:

@@ -13,7 +13,9 @@ its own or the real tool:
   that djpeg decodes and a greyscale PNG of the same size;
 - double pages: page thumbnail, pyramid and frames on the picture naming catalogue maps;
 - packed material (the thumbnail package and packed maps) passes `7za t`, and is checked as
-  the program will find it once unpacked.
+  the program will find it once unpacked;
+- the register "zr1_<id>.db", read by the sqlite3 tool: several thousand places, each on a
+  catalogue map with its outline inside that map, search forms in upper case, and pre_map.
 
     check_material.py <data folder> <product id>"""
 
@@ -201,6 +203,7 @@ def check_maps_in(data_dir, product_id, unpacked):
     if root.tag != "tpx":
         fail("%s: root %s" % (catalogue, root.tag))
     ids = [k.findtext("ZRKART_ID") for k in root.findall("karte")]
+    sizes = {}
     if len(ids) < 5:
         fail("%s: only %d maps" % (catalogue, len(ids)))
     for karte in root.findall("karte"):
@@ -216,6 +219,7 @@ def check_maps_in(data_dir, product_id, unpacked):
             fail("%s: pyramid or information file missing" % map_id)
             continue
         size = index_size(idx)
+        sizes[map_id] = size
         with open(ini, encoding="latin-1") as f:
             info = {line.split("\t")[0]: line.rstrip("\r\n").split("\t")[1:] for line in f if "\t" in line}
         if [int(float(v)) for v in info.get("SVG", [])] != list(size):
@@ -252,6 +256,38 @@ def check_maps_in(data_dir, product_id, unpacked):
     if not any(os.path.exists(located(m, "Ebenen", "E_%s.xml" % m)) for m in ids):
         fail("no map with a layer file")
     check_double_pages(located, product_id, ids)
+    check_register(os.path.join(material, "Ressourcen", "zr1_%s.db" % product_id), sizes)
+
+
+def check_register(path, sizes):
+    if not os.path.exists(path):
+        fail("%s missing" % path)
+        return
+    out = subprocess.run(["sqlite3", "-separator", "\t", path,
+                          "SELECT registerid, sucheingabe, polygon FROM VeltmarDigital1Register; "
+                          "SELECT 'pre_map', count(*), '' FROM pre_map"],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if out.returncode != 0:
+        fail("%s: sqlite3: %s" % (path, out.stderr.decode(errors="replace").strip()))
+        return
+    rows = [line.split("\t") for line in out.stdout.decode("utf-8").splitlines()]
+    places = [r for r in rows if r[0] != "pre_map"]
+    if not 2000 <= len(places) <= 20000:
+        fail("%s: %d places" % (path, len(places)))
+    if not any(r[0] == "pre_map" and int(r[1]) > 0 for r in rows):
+        fail("%s: no pre_map rows" % path)
+    for map_id, search, polygon in places:
+        if map_id not in sizes:
+            fail("%s: place on unknown map %s" % (path, map_id))
+            return
+        if search != search.upper():
+            fail("%s: search form %r not in upper case" % (path, search))
+            return
+        w, h = sizes[map_id]
+        points = [tuple(float(v) for v in p.split(",")) for p in polygon.split(" ")]
+        if len(points) < 3 or not all(-50 <= x <= w + 50 and -50 <= y <= h + 50 for x, y in points):
+            fail("%s: outline %r outside map %s" % (path, polygon, map_id))
+            return
 
 
 def check_double_pages(located, product_id, ids):

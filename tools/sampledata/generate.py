@@ -28,6 +28,7 @@ import imaging  # noqa: E402
 import mapfiles  # noqa: E402
 import pages  # noqa: E402
 import pyramids  # noqa: E402
+import register  # noqa: E402
 import render  # noqa: E402
 import scenes  # noqa: E402
 import theme  # noqa: E402
@@ -68,6 +69,7 @@ def build(data_dir, work, build_dir):
     pyramid_tool = pyramids.find_tool(build_dir)
     skin_tool = theme.find_skin_tool(build_dir)
     ialpha_tool = theme.find_ialpha_tool(build_dir)
+    register_tool = register.find_tool(build_dir)
 
     jobs = [(m, v) for m in edition.MAPS for v in m["variants"]]
     with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as threads:
@@ -127,6 +129,9 @@ def build(data_dir, work, build_dir):
     extras.write_signatures(resources)
     extras.write_help_pdf(resources, work)
     extras.write_scenes(material)
+    places = register.write_register(os.path.join(resources, "zr1_%s.db" % edition.PRODUCT_ID), work,
+                                     register_tool)
+    print("sampledata: register with %d places written" % places)
     theme.write_platform_theme(data_dir, work, skin_tool)
     # The edition's cover, named by the list's thumbnail address.
     theme.write_cover(os.path.join(data_dir, "Theme", "Plattform", edition.COVER_NAME))

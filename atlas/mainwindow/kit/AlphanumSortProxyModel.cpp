@@ -11,18 +11,18 @@ void AlphanumSortProxyModel::setSortIcons(const QIcon &ascending, const QIcon &d
     descendingIcon = descending;
 }
 
-void AlphanumSortProxyModel::setSortRanks(const QMap<int, int> &ranks)
+void AlphanumSortProxyModel::setRankTable(const QMap<int, int> &ranks)
 {
     if (!sortRanks.isSharedWith(ranks))
         sortRanks = ranks;
 }
 
-void AlphanumSortProxyModel::setApplySorting(bool apply)
+void AlphanumSortProxyModel::setSortOnClick(bool apply)
 {
     applySorting = apply;
 }
 
-void AlphanumSortProxyModel::sortByColumn(int column, bool add)
+void AlphanumSortProxyModel::addSortColumn(int column, bool add)
 {
     const auto flip = [this](int c) {
         sortingOrders[c] = sortingOrders.value(c) == Qt::AscendingOrder ? Qt::DescendingOrder
@@ -96,4 +96,11 @@ QVariant AlphanumSortProxyModel::headerData(
         return sortingOrders.value(section) == Qt::DescendingOrder ? descendingIcon : ascendingIcon;
     }
     return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+void AlphanumSortProxyModel::clearSortColumns()
+{
+    sortedColumns.clear();
+    sortingOrders.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
 }

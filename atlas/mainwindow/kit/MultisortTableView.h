@@ -15,10 +15,11 @@ public:
 
     void setSortIcons(const QIcon &ascending, const QIcon &descending);
     void setModifier(Qt::KeyboardModifiers modifier);
-    virtual void setSortingEnabled(bool enabled);
+    void setSortEnabled(bool enabled);
+    bool isSortEnabled() const { return sortingEnabled; }
     void setModel(QAbstractItemModel *model) override;
     void setSourceModel(QAbstractItemModel *model);
-    void setSortRanks(const QMap<int, int> &ranks);
+    void setRankTable(const QMap<int, int> &ranks);
     AlphanumSortProxyModel *sortModel() const { return proxyModel; }
 
 public slots:

@@ -87,8 +87,8 @@ private slots:
         QVERIFY(results.contains(kind));
         Hits got;
         for (const SearchHit &h : results.value(kind)) {
-            QCOMPARE(h.objectId, h.mapId);
-            QVERIFY(h.detail.isEmpty());
+            QCOMPARE(h.registerId, h.mapId);
+            QVERIFY(h.polygon.isEmpty());
             got << qMakePair(h.mapId, h.name);
         }
         QCOMPARE(got, hits);

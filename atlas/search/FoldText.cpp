@@ -1,0 +1,244 @@
+#include "search/FoldText.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cwctype>
+#include <map>
+#include <string>
+
+namespace {
+
+struct FoldTables
+{
+    std::map<char16_t, char16_t> accent;
+    std::map<char16_t, std::string> searchLigature;
+    std::map<char16_t, char16_t> spaceDash;
+    std::map<char16_t, std::string> ligature;
+    std::map<char16_t, char16_t> typographic;
+};
+
+FoldTables &tables()
+{
+    static FoldTables t;
+    return t;
+}
+
+// Base letter and the characters that fold to it, in ascending code order.
+const char *const accentRows[][2] = {
+    {"A", "ÀÁÂÃÅĀĂĄǍǞǠǺȀȂȦȺ"},
+    {"a", "àáâãåāăąǎǟǡǻȁȃȧɐә"},
+    {"B", "ƁƂɃ"},
+    {"b", "ƀƃɓʙ"},
+    {"C", "ÇĆĈĊČƇȻ"},
+    {"c", "çćĉċčƈȼɕ"},
+    {"D", "ÐĎĐƉƊƋ"},
+    {"d", "ðďđƌȡɖɗ"},
+    {"E", "ÈÉÊËĒĔĖĘĚƎƐȄȆȨɆ"},
+    {"e", "èéêëēĕėęěǝȅȇȩɇɘɛɜɝɞʚ"},
+    {"F", "Ƒ"},
+    {"f", "ƒ"},
+    {"G", "ĜĞĠĢƓǤǦǴ"},
+    {"g", "ĝğġģǥǧǵɠɡɢʛ"},
+    {"H", "ĤĦȞ"},
+    {"h", "ĥħȟɥɦʜʮʯ"},
+    {"I", "ÌÍÎÏĨĪĬĮİƗǏȈȊ"},
+    {"i", "ìíîïĩīĭįıǐȉȋɨɪ"},
+    {"J", "ĴɈ"},
+    {"j", "ĵǰȷɉɟʄʝ"},
+    {"K", "ĶƘǨ"},
+    {"k", "ķƙǩʞ"},
+    {"L", "ĹĻĽĿŁȽ"},
+    {"l", "ĺļľŀłƚǈȴɫɬɭʟ"},
+    {"M", "Ɯ"},
+    {"m", "ɯɰɱ"},
+    {"N", "ÑŃŅŇƝǸȠ"},
+    {"n", "ñńņňŉƞǋǹȵɲɳɴ"},
+    {"O", "ÒÓÔÕŌŎŐƆƟƠǑǪǬǾȌȎȪȬȮȰ"},
+    {"o", "òóôõōŏőơǒǫǭǿȍȏȫȭȯȱɔɵ"},
+    {"P", "Ƥ"},
+    {"p", "ƥ"},
+    {"q", "Ɋɋʠ"},
+    {"R", "ŔŖŘȐȒɌ"},
+    {"r", "ŕŗřȑȓɍɹɺɻɼɽɾɿʀʁ"},
+    {"S", "ŚŜŞŠȘ"},
+    {"s", "ßśŝşšſșȿʂ"},
+    {"T", "ŢŤŦƬƮȚȾ"},
+    {"t", "ţťŧƫƭțȶʇʈ"},
+    {"U", "ÙÚÛŨŪŬŮŰŲƯǓǕǗǙǛȔȖɄ"},
+    {"u", "ùúûũūŭůűųưǔǖǘǚǜȕȗʉ"},
+    {"V", "ƲɅ"},
+    {"v", "ʋʌ"},
+    {"W", "Ŵ"},
+    {"w", "ŵʍ"},
+    {"Y", "ÝŶŸƳȲɎ"},
+    {"y", "ýÿŷƴȳɏʎʏ"},
+    {"Z", "ŹŻŽƵȤ"},
+    {"z", "źżžƶǅǲȥɀʐʑ"},
+    {"Ä", "ÄÆ"},
+    {"ä", "äæ"},
+    {"Ö", "ÖØŒ"},
+    {"ö", "öøœ"},
+    {"Ü", "Ü"},
+    {"ü", "ü"},
+};
+
+const std::pair<char16_t, const char *> ligatureRows[] = {
+    {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"},
+    {0xFB04, "ffl"}, {0xFB05, "st"}, {0xFB06, "st"},
+};
+
+void fillTables(FoldTables &t)
+{
+    for (const auto &row : accentRows) {
+        const QString value = QString::fromUtf8(row[0]);
+        for (QChar key : QString::fromUtf8(row[1]))
+            t.accent[key.unicode()] = value.at(0).unicode();
+    }
+    for (const auto &row : ligatureRows)
+        t.searchLigature[row.first] = row.second;
+    for (char16_t apostrophe : {0x0027, 0x0060, 0x00B4, 0x2018, 0x2019, 0x02BF})
+        t.searchLigature[apostrophe] = std::string();
+
+    auto spacesAndDashes = [](std::map<char16_t, char16_t> &m) {
+        m[0x00A0] = 0x0020;
+        for (char16_t c = 0x2000; c <= 0x200B; ++c)
+            m[c] = 0x0020;
+        m[0x202F] = 0x0020;
+        for (char16_t c = 0x2010; c <= 0x2015; ++c)
+            m[c] = 0x002D;
+    };
+    spacesAndDashes(t.spaceDash);
+    for (const auto &row : ligatureRows)
+        t.ligature[row.first] = row.second;
+    for (char16_t apostrophe : {0x0027, 0x0060, 0x00B4, 0x2018})
+        t.typographic[apostrophe] = 0x2019;
+    spacesAndDashes(t.typographic);
+}
+
+// Strict UTF-8 to UTF-16: malformed input throws, an incomplete sequence at the very end is
+// dropped.
+std::u16string decode(const QByteArray &utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
+    const int n = utf8.size();
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        int len;
+        char32_t cp;
+        char32_t min;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+            min = 0x10000;
+        } else {
+            throw FoldError("malformed UTF-8: invalid lead byte");
+        }
+        int k = 1;
+        for (; k < len && i + k < n; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                throw FoldError("malformed UTF-8: missing continuation byte");
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (k < len)
+            break; // incomplete sequence at the end
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            throw FoldError("malformed UTF-8: invalid code point");
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(char16_t(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
+
+void ensureFoldTables()
+{
+    FoldTables &t = tables();
+    if (t.accent.empty())
+        fillTables(t);
+}
+
+QByteArray foldText(const QByteArray &utf8, int mode)
+{
+    ensureFoldTables();
+    const FoldTables &t = tables();
+    const std::u16string units = decode(utf8);
+    QString out;
+    out.reserve(int(units.size()));
+    for (char16_t u : units) {
+        if (mode == SearchFold) {
+            if (auto a = t.accent.find(u); a != t.accent.end())
+                out += QChar(a->second);
+            else if (auto s = t.spaceDash.find(u); s != t.spaceDash.end())
+                out += QChar(s->second);
+            else if (auto l = t.searchLigature.find(u); l != t.searchLigature.end())
+                out += QLatin1String(l->second.c_str());
+            else
+                out += QChar(u);
+        } else if (mode == TypographicFold) {
+            if (auto y = t.typographic.find(u); y != t.typographic.end())
+                out += QChar(y->second);
+            else if (auto l = t.ligature.find(u); l != t.ligature.end())
+                out += QLatin1String(l->second.c_str());
+            else
+                out += QChar(u);
+        }
+    }
+    return out.toUtf8();
+}
+
+int utf8SequenceLength(unsigned char byte)
+{
+    return byte < 0xC0 ? 1 : 2;
+}
+
+QList<unsigned int> decodeUtf8(const QByteArray &utf8)
+{
+    QList<unsigned int> codes;
+    for (int i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (utf8SequenceLength(lead) == 2 && i + 1 < utf8.size()) {
+            codes << (((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu));
+            i += 2;
+        } else {
+            codes << lead;
+            ++i;
+        }
+    }
+    return codes;
+}
+
+QByteArray toUpperAscii(const QByteArray &text)
+{
+    QByteArray out(text);
+    for (char &c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 'a' && u <= 'z')
+            c = char(std::towupper(u));
+    }
+    return out;
+}

@@ -1,0 +1,253 @@
+#include "search/RegisterQuery.h"
+
+#include "search/FoldText.h"
+#include "search/Phonet.h"
+#include "search/SoundKeys.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextCodec>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char registerTable[] = "VeltmarDigital1Register";
+const char columnList[] =
+    "anzeigename, registerid, signaturenCode, sucheingabe, id, sucheingabe_phon, polygon ";
+
+// LIKE pattern for a substring, with the wildcards of the text taken literally (ESCAPE '\').
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+uint qHash(const RegisterRow &r, uint seed = 0)
+{
+    return ::qHash(r.registerId, seed) ^ ::qHash(r.code, seed) ^ ::qHash(r.name, seed)
+        ^ ::qHash(r.polygon, seed);
+}
+
+struct RowKey
+{
+    const RegisterRow *row;
+    bool operator==(const RowKey &o) const { return *row == *o.row; }
+};
+
+uint qHash(const RowKey &k, uint seed = 0)
+{
+    return qHash(*k.row, seed);
+}
+
+} // namespace
+
+QString foldSearchText(const QString &text, int mode)
+{
+    try {
+        return QString::fromUtf8(foldText(text.toUtf8(), mode));
+    } catch (const FoldError &) {
+        // A QString always converts to well-formed UTF-8; nothing half-folded leaves here.
+        return QString();
+    }
+}
+
+QString phonetKey(const QString &text)
+{
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    const QByteArray src = codec->fromUnicode(text);
+    char dest[256] = {};
+    const int n = phonet(src.constData(), dest, int(sizeof dest), PhonetGerman);
+    if (n < 0)
+        return QString();
+    return codec->toUnicode(dest, int(qstrnlen(dest, sizeof dest)));
+}
+
+void RegisterQuery::run(QString &text, const QString &userText)
+{
+    applyPreMap(text);
+    execute(QString(text), userText);
+}
+
+void RegisterQuery::applyPreMap(QString &text)
+{
+    QSqlQuery q(QStringLiteral("SELECT %1 FROM %2")
+                    .arg(QStringLiteral("pre_map_in, ") + QStringLiteral("pre_map_out"),
+                         QStringLiteral("pre_map")));
+    while (q.next()) {
+        const QString in = q.value(0).toString();
+        const QString out = q.value(1).toString();
+        if (!in.isEmpty() && text.contains(in, Qt::CaseInsensitive))
+            text.replace(in, out, Qt::CaseInsensitive);
+    }
+}
+
+RegisterStatement RegisterQuery::buildSql(const QString &phonKey, const QString &text,
+                                          bool useMetaphone) const
+{
+    RegisterStatement st;
+    QString restriction;
+    QVariantList restrictionValues;
+    if (!registerIds.isEmpty()) {
+        QStringList parts;
+        for (const QString &id : registerIds) {
+            parts << QStringLiteral("registerid = ?");
+            restrictionValues << id;
+        }
+        restriction = QStringLiteral(" (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(" ) AND ");
+    }
+    const QString pattern = containsPattern(text);
+    const QString condition = useMetaphone
+        ? QStringLiteral(" ((metaphone(sucheingabe) = ?) OR (sucheingabe LIKE ? ESCAPE '\\'))")
+        : QStringLiteral(" ((sucheingabe_phon LIKE ? ESCAPE '\\') OR (sucheingabe LIKE ? ESCAPE '\\'))");
+    QVariantList conditionValues;
+    if (useMetaphone)
+        conditionValues << QString::fromLatin1(metaphoneOfText(text.toUtf8())) << pattern;
+    else
+        conditionValues << containsPattern(phonKey) << pattern;
+
+    auto select = [&](const QString &from) {
+        st.sql += QStringLiteral("SELECT %1").arg(QLatin1String(columnList));
+        st.sql += QStringLiteral("FROM %1 WHERE ").arg(from) + restriction + condition;
+        st.values << restrictionValues << conditionValues;
+    };
+    if (attached) {
+        select(QStringLiteral("part.") + QLatin1String(registerTable));
+        st.sql += QStringLiteral(" UNION ALL ");
+    }
+    select(QLatin1String(registerTable));
+    return st;
+}
+
+QList<RegisterRow> RegisterQuery::mergeRows(const QList<RegisterRow> &rows, const QString &text)
+{
+    std::vector<std::optional<RegisterRow>> list;
+    list.reserve(size_t(rows.size()));
+    QHash<RowKey, size_t> where; // the one row of each group in the list
+    for (const RegisterRow &row : rows) {
+        const auto found = where.find(RowKey{&row});
+        if (found == where.end()) {
+            list.push_back(row);
+            where.insert(RowKey{&*list.back()}, list.size() - 1);
+            continue;
+        }
+        const size_t old = found.value();
+        if (list[old]->input == text)
+            continue;
+        where.erase(found);
+        list.push_back(row);
+        where.insert(RowKey{&*list.back()}, list.size() - 1);
+        list[old].reset();
+    }
+    QList<RegisterRow> out;
+    for (const auto &r : list) {
+        if (r)
+            out << *r;
+    }
+    return out;
+}
+
+int RegisterQuery::rank(const QString &input, const QString &q)
+{
+    const QString s = input.toUpper();
+    if (s == q)
+        return Exact;
+    if (s.startsWith(q))
+        return BeginsWith;
+    if (s.contains(q))
+        return Contains;
+    return Similar;
+}
+
+void RegisterQuery::execute(const QString &text, const QString &userText)
+{
+    if (!results)
+        return;
+    const RegisterStatement st = buildSql(phonetKey(text), text, true);
+    QSqlQuery q;
+    QList<RegisterRow> rows;
+    if (q.prepare(st.sql)) {
+        for (const QVariant &v : st.values)
+            q.addBindValue(v);
+        if (q.exec()) {
+            while (q.next()) {
+                RegisterRow r;
+                r.name = q.value(0).toString();
+                r.registerId = q.value(1).toString();
+                r.code = q.value(2).toInt();
+                r.polygon = q.value(6).toString();
+                r.input = q.value(3).toString();
+                rows << r;
+            }
+        }
+    }
+    const QList<RegisterRow> merged = mergeRows(rows, text);
+
+    const QString query = foldSearchText(userText, TypographicFold).toUpper();
+    QList<SearchHit> kinds[4];
+    for (const RegisterRow &r : merged) {
+        SearchHit hit;
+        hit.mapId = r.registerId;
+        hit.registerId = r.registerId;
+        hit.code = r.code;
+        hit.name = r.name;
+        hit.polygon = r.polygon;
+        kinds[rank(r.input, query)] << hit;
+    }
+    for (int k = Exact; k <= Similar; ++k)
+        results->insert(k, kinds[k]);
+    registerIds.clear();
+}
+
+namespace {
+
+struct AccentTables
+{
+    QString from;
+    QString to;
+};
+
+const AccentTables &accentTables()
+{
+    static const AccentTables t{QString::fromUtf8("ÀÁÂÃÅÄÆÇÐÈÉÊËÌÍÎÏİÑÒÓÔÕÖØŒŠßÞÙÚÛÜÝŸ"),
+                                QString::fromUtf8("AAAAAÄÄCDEEEEIIIIINOOOOÖÖÖSßÞUUUÜYY")};
+    return t;
+}
+
+} // namespace
+
+QString umlautFold(const QString &text, bool shortForm)
+{
+    const AccentTables &t = accentTables();
+    QString out = text;
+    for (int i = 0; i < t.from.size(); ++i) {
+        const QChar from = t.from.at(i);
+        if (!out.contains(from))
+            continue;
+        const QChar to = t.to.at(i);
+        QString replacement(to);
+        if (to == QChar(0xC4))
+            replacement = shortForm ? QStringLiteral("A") : QStringLiteral("AE");
+        else if (to == QChar(0xD6))
+            replacement = shortForm ? QStringLiteral("O") : QStringLiteral("OE");
+        else if (to == QChar(0xDC))
+            replacement = shortForm ? QStringLiteral("U") : QStringLiteral("UE");
+        out.replace(from, replacement);
+    }
+    return out;
+}
+
+QString normalizeForSearch(const QString &text)
+{
+    QString s = text;
+    s.replace(QChar(0xDF), QLatin1Char('S'));
+    return umlautFold(s.toUpper(), false);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "catalogue/ZRMapSuche.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// One selected register row; equal rows share registerId, code, name and polygon.
+struct RegisterRow
+{
+    QString registerId;
+    int code = 0;
+    QString name;
+    QString polygon;
+    QString input;
+
+    bool operator==(const RegisterRow &o) const
+    {
+        return registerId == o.registerId && code == o.code && name == o.name && polygon == o.polygon;
+    }
+};
+
+// A statement and the values bound to its placeholders, in order.
+struct RegisterStatement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// Turns one search text into the register kinds 0 exact, 1 begins with, 2 contains and
+// 3 similar (found by the sound key or a substitution but passing no text test). Runs on Qt's
+// default connection; every outside value is bound, never pasted into the statement.
+class RegisterQuery
+{
+public:
+    enum Kind { Exact = 0, BeginsWith = 1, Contains = 2, Similar = 3 };
+
+    QStringList registerIds; // restriction to these maps; emptied after each run
+    bool attached = false;   // schema "part" (the edition on top of a base product) is attached
+    SearchResults *results = nullptr;
+
+    // text: folded and upper-cased, changed in place by the substitutions; userText: as typed.
+    void run(QString &text, const QString &userText);
+    void applyPreMap(QString &text);
+    void execute(const QString &text, const QString &userText);
+    RegisterStatement buildSql(const QString &phonKey, const QString &text, bool useMetaphone) const;
+
+    // Keeps the first of equal rows whose input equals text, else the last one returned; a
+    // replaced row moves to the end.
+    static QList<RegisterRow> mergeRows(const QList<RegisterRow> &rows, const QString &text);
+    static int rank(const QString &input, const QString &q);
+};
+
+QString phonetKey(const QString &text);
+QString umlautFold(const QString &text, bool shortForm);
+QString normalizeForSearch(const QString &text);
+// UTF-8 round trip through the fold; mode 0 search fold, 1 typographic fold.
+QString foldSearchText(const QString &text, int mode);

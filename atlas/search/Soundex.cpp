@@ -1,0 +1,133 @@
+#include "search/SoundKeys.h"
+
+#include "search/FoldText.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+struct SoundexEntry
+{
+    const char *letters;
+    int code;
+};
+
+// Table 0: the classic codes. Table 1 (never selected) knows "ch" and codes j 0 and w 1.
+const SoundexEntry table0[] = {
+    {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0}, {"i", 0},
+    {"j", 2}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2}, {"r", 6},
+    {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 0}, {"x", 2}, {"y", 0}, {"z", 2}, {"", -1},
+};
+const SoundexEntry table1[] = {
+    {"ch", 7}, {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0},
+    {"i", 0}, {"j", 0}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2},
+    {"r", 6}, {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 1}, {"x", 2}, {"y", 0}, {"z", 2},
+    {"", -1},
+};
+
+inline bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Code of the letters at text, -1 when there is none; len receives the matched length.
+int lookup(const char *text, const SoundexEntry *table, int &len)
+{
+    if (!isAsciiLetter(*text))
+        return -1;
+    for (const SoundexEntry *e = table; e->code != -1; ++e) {
+        const int n = int(std::strlen(e->letters));
+        int k = 0;
+        while (k < n && text[k] && lower(text[k]) == e->letters[k])
+            ++k;
+        if (k == n) {
+            len = n;
+            return e->code;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void soundexCode(const char *text, char code[5], int table)
+{
+    std::memcpy(code, "Z000", 5);
+    const SoundexEntry *t = table == 1 ? table1 : table0;
+    const char *s = text;
+    while (*s && !isAsciiLetter(*s))
+        ++s;
+    if (!*s)
+        return;
+    code[0] = *s >= 'a' && *s <= 'z' ? char(*s - 'a' + 'A') : *s;
+    int len = 1;
+    int lastCode = lookup(s, t, len);
+    s += len;
+    int place = 1;
+    while (place < 4 && *s) {
+        const int c = lookup(s, t, len);
+        if (c < 0) {
+            ++s;
+            continue;
+        }
+        s += len;
+        if (c == lastCode)
+            continue;
+        lastCode = c;
+        if (c != 0)
+            code[place++] = char('0' + c);
+    }
+}
+
+QByteArray soundexString(const QByteArray &text, int table)
+{
+    char code[5];
+    soundexCode(text.constData(), code, table);
+    return QByteArray(code, 4);
+}
+
+QByteArray soundexOfText(const QByteArray &utf8)
+{
+    if (utf8.isNull())
+        return QByteArrayLiteral("Z000");
+    return soundexString(foldText(utf8, SearchFold), 0);
+}
+
+QByteArray soundexOfTextString(const QByteArray &utf8)
+{
+    return soundexOfText(utf8);
+}
+
+QByteArray soundexSample()
+{
+    return QByteArrayLiteral("B650");
+}
+
+void sqlSoundex(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto *text = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    QByteArray code = QByteArrayLiteral("Z000");
+    if (text) {
+        try {
+            code = soundexOfText(QByteArray(reinterpret_cast<const char *>(text),
+                                            sqlite3_value_bytes(argv[0])));
+        } catch (const FoldError &) {
+            code = QByteArrayLiteral("Z000");
+        }
+    }
+    sqlite3_result_text(context, code.constData(), 4, SQLITE_TRANSIENT);
+}
+
+void createSoundexFunction(sqlite3 *db)
+{
+    if (sqlite3_create_function(db, "soundex", 1, SQLITE_ANY, nullptr, sqlSoundex, nullptr, nullptr)
+        != SQLITE_OK)
+        (void)sqlite3_errmsg(db);
+}

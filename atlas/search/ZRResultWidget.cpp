@@ -1,0 +1,126 @@
+#include "search/ZRResultWidget.h"
+
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/SearchLineEdit.h"
+#include "mapview/PathText.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+#include "search/ResultView2.h"
+
+#include "ui_ResultWidget5.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QSizeGrip>
+#include <QStyle>
+
+namespace {
+
+ZRApplication *app()
+{
+    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+ZRResultWidget::ZRResultWidget(QWidget *parent)
+    : ResultWidget5(parent)
+{
+    freePosition = true;
+    storesFullGeometry = true;
+    centerWhenUnplaced = true;
+    connect(ui->btnClose, &QAbstractButton::clicked, this, &ZRResultWidget::slotClose);
+    sizeGrip = new QSizeGrip(this);
+    scopeButtons = new QButtonGroup;
+    scopeButtons->setExclusive(true);
+    scopeButtons->addButton(ui->btnGesamtRegister, AllMaps);
+    scopeButtons->addButton(ui->btnAktuellRegister, CurrentMap);
+    ui->btnGesamtRegister->setChecked(true);
+    ui->stackedWidget->setCurrentIndex(0);
+    connect(scopeButtons, &QButtonGroup::idClicked, this,
+            &ZRResultWidget::slotTopBarSucheButtonClicked);
+    connect(ui->btnSucheOk, &QAbstractButton::pressed, this, &ZRResultWidget::slotSuchen);
+    connect(ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRResultWidget::slotSuchen);
+    forceNextSearch = false;
+}
+
+ZRResultWidget::~ZRResultWidget()
+{
+    delete scopeButtons;
+}
+
+void ZRResultWidget::search(const QString &text)
+{
+    searchText = text;
+    ui->searchLine->setFocus(Qt::OtherFocusReason);
+    ui->searchLine->lineEdit()->setText(searchText);
+    startSearch(scopeButtons->checkedId(), searchText, forceNextSearch);
+    forceNextSearch = false;
+}
+
+void ZRResultWidget::slotTopBarSucheButtonClicked(int id)
+{
+    if (id == AllMaps)
+        ui->stackedWidget->setCurrentIndex(0);
+    else if (id == CurrentMap)
+        ui->stackedWidget->setCurrentIndex(1);
+    search(searchText);
+}
+
+void ZRResultWidget::slotSuchen()
+{
+    // The main window's page-number handling is not reachable from here yet; a text that is
+    // neither empty nor a number is searched directly.
+    const QString text = ui->searchLine->lineEdit()->text();
+    bool isNumber = false;
+    text.toInt(&isNumber, 10);
+    if (text.isEmpty() || isNumber)
+        return;
+    search(text);
+}
+
+void ZRResultWidget::slotClose()
+{
+    close();
+    ZRApplication *a = app();
+    if (a && a->produkt() && a->produkt()->skinManager())
+        a->produkt()->skinManager()->showMapIfNoWindowOpen(objectName());
+}
+
+void ZRResultWidget::centerInMainWindow()
+{
+    const QRect r = mainWindowRect();
+    if (r.isNull())
+        return;
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                    QSize(int(0.5 * r.width()), int(0.5 * r.height())), r));
+}
+
+void ZRResultWidget::resetCurrentMapResults()
+{
+    if (ResultView2 *table = resultViews.value(CurrentMap))
+        table->searchKey.clear();
+}
+
+void endSearchHighlights()
+{
+    ZRApplication *a = app();
+    ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
+    if (!control)
+        return;
+    if (ZRViewObject *active = control->activeView()) {
+        if (PathText *p = active->pathText())
+            p->slotHighlightEnd();
+    }
+    ZRSkinManager *skin = a->produkt()->skinManager();
+    if (skin && !skin->isNormalViewPage()) {
+        if (ZRViewObject *other = control->otherView()) {
+            if (PathText *p = other->pathText())
+                p->slotHighlightEnd();
+        }
+    }
+}

@@ -1,0 +1,121 @@
+#include <QtTest>
+
+#include "catalogue/ZRMapManager.h"
+#include "mainwindow/kit/AlphanumSortProxyModel.h"
+#include "mainwindow/kit/MultisortTableView.h"
+#include "search/MyItemModel.h"
+#include "search/ResultView2.h"
+
+// The grouped result table: heading rows with counts, hits read through the group views,
+// the flat "Keine Treffer" row, and header clicks that sort inside the groups only.
+class TestResultTable : public QObject
+{
+    Q_OBJECT
+
+private:
+    static SearchHit hit(const QString &name, const QString &map = QStringLiteral("M"), int code = 3)
+    {
+        SearchHit h;
+        h.mapId = map;
+        h.registerId = map;
+        h.code = code;
+        h.name = name;
+        h.polygon = QStringLiteral("1,1 2,2");
+        return h;
+    }
+
+    static QStringList column(const QAbstractItemModel *m, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+
+    ZRMapManager catalogue;
+
+private slots:
+    void groupsWithHeadings()
+    {
+        MultisortTableView table;
+        ResultView2 view;
+        view.setCatalogue(&catalogue);
+        view.setTableView(&table);
+        SearchResults results;
+        results[0] = {hit("Zell"), hit("Aach")};
+        results[1] = {};
+        results[2] = {hit("Bad Aibling")};
+        results[3] = {};
+        QCOMPARE(view.fill(&results), 3);
+        const QAbstractItemModel *m = table.model();
+        QCOMPARE(m->rowCount(), 5);
+        QCOMPARE(column(m, 0).at(0), QStringLiteral("Volltreffer (2)"));
+        QCOMPARE(column(m, 1), (QStringList{"", "Aach", "Zell", "", "Bad Aibling"}));
+        QCOMPARE(column(m, 0).at(3), QStringLiteral("Beinhaltet (1)"));
+        // No catalogue entry: no map id, so a double click does nothing.
+        QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("Keine Daten vorhanden"));
+        QVERIFY(m->index(1, 1).data(MapIdRole).toString().isEmpty());
+        QCOMPARE(m->index(1, 0).data(SortKeyRole).toInt(), 3);
+        QVERIFY(!(m->index(0, 0).flags() & Qt::ItemIsSelectable));
+
+        // A click on "Name" reverses the order inside each group; the headings stay.
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        QCOMPARE(column(m, 1), (QStringList{"", "Zell", "Aach", "", "Bad Aibling"}));
+        QCOMPARE(column(m, 0).at(3), QStringLiteral("Beinhaltet (1)"));
+
+        // Catalogue kinds show their fixed codes and are not shown on the map.
+        SearchResults titles;
+        titles[4] = {hit("Europa", "E", 1)};
+        titles[6] = {hit("Thema", "E", 1)};
+        QCOMPARE(view.fill(&titles), 2);
+        QCOMPARE(m->index(1, 0).data(SortKeyRole).toInt(), 99);
+        QCOMPARE(m->index(3, 0).data(SortKeyRole).toInt(), 15);
+        QCOMPARE(column(m, 0).at(2), QStringLiteral("Themen (1)"));
+    }
+
+    void nothingFound()
+    {
+        MultisortTableView table;
+        ResultView2 view;
+        view.setCatalogue(&catalogue);
+        view.setTableView(&table);
+        SearchResults results;
+        for (int k = 0; k < 4; ++k)
+            results[k] = {};
+        QCOMPARE(view.fill(&results), 0);
+        const QAbstractItemModel *m = table.model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Keine Treffer"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("-"));
+        QVERIFY(!table.isSortEnabled());
+        view.slotHeaderClicked(1);
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(view.fill(nullptr), 0);
+        QCOMPARE(m->rowCount(), 0);
+    }
+
+    // Clearing empties the groups but keeps them with their sort state; the header loses its
+    // indicators.
+    void clearKeepsGroupSorting()
+    {
+        MultisortTableView table;
+        ResultView2 view;
+        view.setCatalogue(&catalogue);
+        view.setTableView(&table);
+        SearchResults results;
+        results[0] = {hit("A"), hit("B")};
+        view.fill(&results);
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        view.slotHeaderClicked(ResultView2::NameColumn);
+        view.clear();
+        QVERIFY(view.model()->groupModel(0));
+        QCOMPARE(view.model()->groupModel(0)->rowCount(), 0);
+        QVERIFY(table.sortModel()->sortColumns().isEmpty());
+        view.fill(&results);
+        QCOMPARE(column(table.model(), 1), (QStringList{"", "B", "A"}));
+    }
+};
+
+QTEST_MAIN(TestResultTable)
+#include "tst_registertable.moc"
