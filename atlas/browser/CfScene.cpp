@@ -71,8 +71,8 @@ CfScene::CfScene(QObject *parent)
     m_downloadButton->pixmap = plate;
     m_downloadButton->hide();
 
-    for (ClickItem2 *item : {static_cast<ClickItem2 *>(m_favoriteButton), m_3dButton,
-             m_tasksButton, m_coachButton, m_downloadButton}) {
+    for (ClickItem2 *item : {static_cast<ClickItem2 *>(m_favoriteButton), m_3dButton, m_tasksButton,
+             m_coachButton, m_downloadButton}) {
         item->setZValue(kButtonZ);
         connect(item, &ClickItem2::signalClicked, this, &CfScene::slotClickedItem);
         addItem(item);
@@ -94,7 +94,8 @@ TSVK_CImageWheel *CfScene::wheel()
 {
     if (!m_wheel) {
         m_wheel = std::make_unique<TSVK_CImageWheel>();
-        m_wheel->fontFolder = (QCoreApplication::applicationDirPath() + "/data").toLocal8Bit().toStdString();
+        m_wheel->fontFolder
+            = (QCoreApplication::applicationDirPath() + "/data").toLocal8Bit().toStdString();
         m_wheel->themeFolder = browser::themeFolder().toLocal8Bit().toStdString();
         m_wheel->showFrames = false;
         m_wheel->showLabels = false;
@@ -327,7 +328,7 @@ void CfScene::slotContinuePaint()
             m_favoriteButton->setPos(cx - m_favoriteButton->boundingRect().width() / 2 - 2, 3);
         if (inList && m_favoriteButton->isVisible()) {
             m_favoriteButton->setChecked(maps && maps->isFavorite(mapId));
-            QList<ClickItem2 *> row{m_favoriteButton};
+            QList<ClickItem2 *> row {m_favoriteButton};
             const bool has3D = maps && maps->has3D(mapId);
             const bool tasks = maps && maps->testMapFlag(mapId, MapEntry::FlagLessons);
             const bool coach = maps && maps->testMapFlag(mapId, MapEntry::FlagCoach);
@@ -535,17 +536,12 @@ void CfScene::slotClickedItem(int id)
         if (QObject *s = sender())
             emit signalChangeMapView(s->objectName());
         break;
-    case 10:
-        emit signalShow3dView(mapId);
-        break;
+    case 10: emit signalShow3dView(mapId); break;
     case 13:
         if (ZRProdukt *p = browser::produkt())
             p->skinManager()->openCoachLink(mapId);
         break;
-    case 18:
-        emit signalShowAufgaben(mapId);
-        break;
-    default:
-        break;
+    case 18: emit signalShowAufgaben(mapId); break;
+    default: break;
     }
 }

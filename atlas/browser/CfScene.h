@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QMap>
 #include <QStringList>
-#include <QElapsedTimer>
 #include <memory>
 
 class ClickItem2;

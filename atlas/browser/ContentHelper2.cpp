@@ -173,7 +173,8 @@ void ContentHelper2::setUpView(QAbstractItemView *view, HighlightScrollBar *&bar
     if (!charm) {
         charm = new FlickCharm();
         charm->activateOn(view);
-        view->setHorizontalScrollBarPolicy(alwaysOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        view->setHorizontalScrollBarPolicy(
+            alwaysOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         QObject::connect(charm, SIGNAL(signalPress()), bar, SLOT(slotStopAnimation()));
         QObject::connect(charm, SIGNAL(signalRelease()), bar, SLOT(slotStartAnimation()));
@@ -186,8 +187,8 @@ void ContentHelper2::setTopBar(TopBarWidget2 *bar)
     if (!bar)
         return;
     topTable = bar->ui->lv;
-    QObject::connect(topTable, SIGNAL(pressed(QModelIndex)), d,
-        SLOT(slotTopTableItemClicked(QModelIndex)));
+    QObject::connect(
+        topTable, SIGNAL(pressed(QModelIndex)), d, SLOT(slotTopTableItemClicked(QModelIndex)));
     topTable->setFocusPolicy(Qt::NoFocus);
     setUpView(topTable, topTableBar, topTableFlick, "mHSBarTopTable", true);
 }
@@ -223,11 +224,11 @@ void ContentHelper2::setCoverFlowScene(CfScene *scene)
     if (!scene)
         return;
     QObject::connect(scene, SIGNAL(signalFrontFrame(QString)), d, SLOT(slotFrontFrame(QString)));
-    QObject::connect(scene, SIGNAL(signalFavoriten(QString, bool)), d,
-        SLOT(slotFavoriten(QString, bool)));
+    QObject::connect(
+        scene, SIGNAL(signalFavoriten(QString, bool)), d, SLOT(slotFavoriten(QString, bool)));
     if (ZRViewControl *control = browser::viewControl())
-        QObject::connect(scene, SIGNAL(signalChangeMapView(QString)), control,
-            SLOT(slotChangeMapView(QString)));
+        QObject::connect(
+            scene, SIGNAL(signalChangeMapView(QString)), control, SLOT(slotChangeMapView(QString)));
     scene->setThemeFolder(browser::themeFolder());
 }
 
@@ -250,8 +251,8 @@ void ContentHelper2::setDoubleClickView(QAbstractItemView *view)
 {
     if (!view)
         return;
-    QObject::connect(view, SIGNAL(doubleClicked(QModelIndex)), d,
-        SLOT(slotTableItemDoubleClicked(QModelIndex)));
+    QObject::connect(
+        view, SIGNAL(doubleClicked(QModelIndex)), d, SLOT(slotTableItemDoubleClicked(QModelIndex)));
     if (ZRViewControl *control = browser::viewControl())
         QObject::connect(
             d, SIGNAL(signalChangeMapView(QString)), control, SLOT(slotChangeMapView(QString)));
@@ -413,8 +414,8 @@ void ContentHelper2::viewSelected(int id)
 {
     if (!viewsWidget)
         return;
-    const bool tableSelected = table && table->selectionModel()
-        && table->selectionModel()->hasSelection();
+    const bool tableSelected
+        = table && table->selectionModel() && table->selectionModel()->hasSelection();
     if (id == 0 && mapTitleWidget && tableSelected)
         showMapList(frontMapId);
     else if ((id == 2 || id == 3) && tableSelected)
@@ -464,8 +465,8 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
     if (table && table->model()) {
         QAbstractItemModel *model = table->model();
         const QString title = tableTitleOfMap(mapId);
-        QModelIndexList hits = model->match(
-            model->index(0, 0), Qt::UserRole + 3, title, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QModelIndexList hits = model->match(model->index(0, 0), Qt::UserRole + 3, title, 1,
+            Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (hits.isEmpty())
             hits = model->match(model->index(0, 0), Qt::UserRole + 3,
                 QStringLiteral("Kein Unterthema vorhanden"), 1,

@@ -48,12 +48,13 @@ KartenTitelWidget3::KartenTitelWidget3(QWidget *parent)
     ui->thumbnailView->setItemDelegate(delegate);
     ui->thumbnailView->setFocusPolicy(Qt::NoFocus);
     const double s = MyUI::scale();
-    ui->thumbnailView->setMinimumHeight(delegate->sizeHint(QStyleOptionViewItem(), QModelIndex()).height()
+    ui->thumbnailView->setMinimumHeight(
+        delegate->sizeHint(QStyleOptionViewItem(), QModelIndex()).height()
         + int(3 * s + int(10 * s)));
     connect(delegate, &ThumbnailListviewItemDelegate::signalButtonClicked, this,
         &KartenTitelWidget3::slotButtonClicked);
-    connect(&m_loader, &ThumbnailLoader::signalImageReady, this,
-        &KartenTitelWidget3::slotSetImage, Qt::QueuedConnection);
+    connect(&m_loader, &ThumbnailLoader::signalImageReady, this, &KartenTitelWidget3::slotSetImage,
+        Qt::QueuedConnection);
 }
 
 KartenTitelWidget3::~KartenTitelWidget3()
@@ -114,8 +115,8 @@ void KartenTitelWidget3::fillLists(const QStringList &mapIds, int chapter, int s
         title->title = entry->displayTitle.isEmpty() ? entry->title : entry->displayTitle;
         const QColor colour
             = p ? p->vzCatalogue()->color(entry->indexTopicNumber) : QColor(Qt::gray);
-        title->icon.addPixmap(ContentHelper2::badgePixmap(entry->pageText, colour),
-            QIcon::Normal, QIcon::Off);
+        title->icon.addPixmap(
+            ContentHelper2::badgePixmap(entry->pageText, colour), QIcon::Normal, QIcon::Off);
         title->mapId = entry->key;
         if (chapter >= 0)
             title->mapRef = entry->key + "#" + QStringLiteral("%1.%2").arg(chapter).arg(section);
@@ -231,15 +232,12 @@ void KartenTitelWidget3::slotButtonClicked(int id, const QModelIndex &index)
         ui->thumbnailView->viewport()->update();
         break;
     }
-    case 263:
-        pressTitleOf(mapId);
-        break;
+    case 263: pressTitleOf(mapId); break;
     case 264:
         if (ZRProdukt *p = browser::produkt())
             p->skinManager()->openCoachLink(mapId);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -24,8 +24,8 @@ public:
     explicit KartenTitelWidget3(QWidget *parent = nullptr);
     ~KartenTitelWidget3() override;
 
-    void showMaps(const QString &key, const QStringList &mapIds, int chapter, int section,
-        bool isDoublePage);
+    void showMaps(
+        const QString &key, const QStringList &mapIds, int chapter, int section, bool isDoublePage);
     void setHeader(const QString &topicName, const QString &heading);
     void selectTitle(const QString &title, bool skip);
     void selectThumbnail(const QString &mapId);

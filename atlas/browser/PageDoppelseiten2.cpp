@@ -52,7 +52,8 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     , ui(new Ui::PageVerzeichnis2)
 {
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
     ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
     setTopBar(ui->topBar);
     setTableWidget(ui->table);
@@ -156,7 +157,8 @@ QString PageDoppelseiten2::pageBadgeText(const QString &id)
     return left.startsWith(QLatin1Char('0')) ? left.mid(1) : left;
 }
 
-void PageDoppelseiten2::addTopicRows(MyListModel *model, int topic, const QList<Doppelseite *> &pages)
+void PageDoppelseiten2::addTopicRows(
+    MyListModel *model, int topic, const QList<Doppelseite *> &pages)
 {
     const QColor colour = vzCatalogue ? vzCatalogue->color(topic) : QColor(Qt::gray);
     ZRMapManager *maps = mapManager();
@@ -166,7 +168,8 @@ void PageDoppelseiten2::addTopicRows(MyListModel *model, int topic, const QList<
             continue;
         auto *item = new MyListItem;
         item->title = title;
-        item->icon.addPixmap(badgePixmap(pageBadgeText(page->id), colour), QIcon::Normal, QIcon::Off);
+        item->icon.addPixmap(
+            badgePixmap(pageBadgeText(page->id), colour), QIcon::Normal, QIcon::Off);
         item->mapId = page->id;
         model->items.append(item);
     }
@@ -257,8 +260,8 @@ bool PageDoppelseiten2::findPageFile(
     candidates << QString(id).replace(shared, own.isEmpty() ? shared : own)
                << (own.isEmpty() ? id : QString(id).replace(own, shared));
     for (const QString &candidate : candidates) {
-        const QString file = QDir::toNativeSeparators(maps->pagePath(
-            candidate, kind == PackageFile ? PackedPagePath : PagePyramidIndexPath));
+        const QString file = QDir::toNativeSeparators(
+            maps->pagePath(candidate, kind == PackageFile ? PackedPagePath : PagePyramidIndexPath));
         if (QFile::exists(file)) {
             foundId = candidate;
             path = file;

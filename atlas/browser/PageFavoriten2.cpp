@@ -17,8 +17,8 @@
 #include <QAbstractItemView>
 #include <QFile>
 
-MapListPage::MapListPage(QWidget *parent, const QString &name, const QSize &size,
-    int pageNumber, const QString &sceneName)
+MapListPage::MapListPage(QWidget *parent, const QString &name, const QSize &size, int pageNumber,
+    const QString &sceneName)
     : QWidget(parent)
     , ContentHelper2(this)
     , ui(new Ui::PageFavoriten2)
@@ -120,7 +120,8 @@ void MapListPage::fillTable(int)
             select = 0;
         if (select >= 0) {
             if (fillSelects)
-                table->selectionModel()->select(model->index(select, 0), QItemSelectionModel::Select);
+                table->selectionModel()->select(
+                    model->index(select, 0), QItemSelectionModel::Select);
             else
                 fillSelects = true;
         }
@@ -149,8 +150,8 @@ void MapListPage::slotDeleteEntry()
 }
 
 PageFavoriten2::PageFavoriten2(QWidget *parent)
-    : MapListPage(parent, QStringLiteral("PageFavoriten2"), QSize(1196, 734), 5,
-        QStringLiteral("FavCFScene"))
+    : MapListPage(
+        parent, QStringLiteral("PageFavoriten2"), QSize(1196, 734), 5, QStringLiteral("FavCFScene"))
 {
     retranslate();
 }
@@ -186,8 +187,8 @@ void PageFavoriten2::favoritenChanged(const QString &mapId, bool removed)
 }
 
 PageVerlauf::PageVerlauf(QWidget *parent)
-    : MapListPage(parent, QStringLiteral("PageVerlauf"), QSize(1196, 795), 6,
-        QStringLiteral("HisCFScene"))
+    : MapListPage(
+        parent, QStringLiteral("PageVerlauf"), QSize(1196, 795), 6, QStringLiteral("HisCFScene"))
 {
     retranslate();
 }

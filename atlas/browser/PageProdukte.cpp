@@ -133,10 +133,10 @@ void PageProdukte::slotAktivProductClicked(const QModelIndex &index)
 {
     const QString name = index.data(Qt::UserRole + 3).toString();
     MessageWidget *box = browser::messages();
-    const int answer = box ? box->question(browser::topWidget(), tr("Achtung"),
-                           tr("Möchten Sie zu \"%1\" wechseln?").arg(name),
-                           QMessageBox::Yes | QMessageBox::No)
-                           : int(QMessageBox::No);
+    const int answer = box
+        ? box->question(browser::topWidget(), tr("Achtung"),
+            tr("Möchten Sie zu \"%1\" wechseln?").arg(name), QMessageBox::Yes | QMessageBox::No)
+        : int(QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         rehighlight = true;
         highlightItem(listView(), index);

@@ -26,7 +26,8 @@ PageSachgruppen2::PageSachgruppen2(QWidget *parent)
 {
     tableHoldsAllKeys = false;
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->verticalLayout, ui->verticalLayout_2});
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_3, ui->verticalLayout, ui->verticalLayout_2});
     setTopBar(ui->topBar);
     setTableWidget(ui->table);
     setViewsWidget(ui->views);
@@ -147,7 +148,8 @@ void PageSachgruppen2::fillTableRows(MyListModel *model, int group, const QStrin
         remembered = 0;
     if (remembered >= 0) {
         if (fillSelects)
-            table->selectionModel()->select(model->index(remembered, 0), QItemSelectionModel::Select);
+            table->selectionModel()->select(
+                model->index(remembered, 0), QItemSelectionModel::Select);
         else
             fillSelects = true;
     }

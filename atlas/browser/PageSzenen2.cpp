@@ -33,8 +33,8 @@ const char kDefaultEdition[] = "100001";
 
 QIcon folderIcon(bool open)
 {
-    return QIcon(IconStore::icon(open ? QStringLiteral("szenen_ordner_auf")
-                                      : QStringLiteral("szenen_ordner_zu")));
+    return QIcon(IconStore::icon(
+        open ? QStringLiteral("szenen_ordner_auf") : QStringLiteral("szenen_ordner_zu")));
 }
 
 } // namespace
@@ -51,7 +51,8 @@ PageSzenen2::PageSzenen2(QWidget *parent)
     if (ZRApplication *a = browser::application())
         connect(a->unzipper(), &Unzip2::signalFinishedAll, this, &PageSzenen2::slotFinishedAll);
     connect(ui->tree, &QTreeWidget::itemClicked, this, &PageSzenen2::slotSzeneItemClicked);
-    connect(ui->tree, &QTreeWidget::itemDoubleClicked, this, &PageSzenen2::slotSzeneItemDoubleClicked);
+    connect(
+        ui->tree, &QTreeWidget::itemDoubleClicked, this, &PageSzenen2::slotSzeneItemDoubleClicked);
     connect(ui->tree, &QTreeWidget::itemSelectionChanged, this,
         &PageSzenen2::slotSzeneItemSelectionChanged);
     connect(ui->tree, &QTreeWidget::itemExpanded, this, &PageSzenen2::slotSzeneItemExpanded);
@@ -64,10 +65,10 @@ PageSzenen2::PageSzenen2(QWidget *parent)
     commandGroup->addButton(ui->btnReloadSzenenDir, 4);
     commandGroup->addButton(ui->szenenDetail->ui->btnSzeneLaden, 2);
     commandGroup->addButton(ui->szenenDetail->ui->btnSzeneLoschen, 3);
-    connect(sourceGroup, &QButtonGroup::idClicked, this,
-        &PageSzenen2::slotTopBarSzenenButtonClicked);
-    connect(commandGroup, &QButtonGroup::idClicked, this,
-        &PageSzenen2::slotTopBarSzenenButtonClicked);
+    connect(
+        sourceGroup, &QButtonGroup::idClicked, this, &PageSzenen2::slotTopBarSzenenButtonClicked);
+    connect(
+        commandGroup, &QButtonGroup::idClicked, this, &PageSzenen2::slotTopBarSzenenButtonClicked);
     ui->tree->setFocusPolicy(Qt::NoFocus);
     ui->tree->installEventFilter(this);
     ui->tree->viewport()->installEventFilter(this);
@@ -152,8 +153,9 @@ void PageSzenen2::addSzenenItems(
             SzeneInfo *info = szene ? szene->readSzeneInfo(entry.filePath()) : nullptr;
             const QString iconName = info ? info->produkt : QStringLiteral("neutral");
             const QString title = info ? info->titel : QString();
-            item->setText(0, (title.isEmpty() ? entry.completeBaseName() : title)
-                                 .normalized(QString::NormalizationForm_C));
+            item->setText(0,
+                (title.isEmpty() ? entry.completeBaseName() : title)
+                    .normalized(QString::NormalizationForm_C));
             const QString iconFile = QDir::toNativeSeparators(PlattformFileStructure::themeFolder(0)
                 + "/" + iconName + "/szeneicon" + iconName + ".png");
             QPixmap icon;
@@ -268,8 +270,8 @@ PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
 
 void PageSzenen2::slotTopBarSzenenButtonClicked(int id)
 {
-    const QList<QWidget *> ownOnly{ui->szenenDetail->ui->btnSzeneLoschen,
-        ui->btnSzenenVerzeichnis, ui->btnReloadSzenenDir};
+    const QList<QWidget *> ownOnly {
+        ui->szenenDetail->ui->btnSzeneLoschen, ui->btnSzenenVerzeichnis, ui->btnReloadSzenenDir};
     switch (id) {
     case 0:
     case 1:
@@ -277,14 +279,11 @@ void PageSzenen2::slotTopBarSzenenButtonClicked(int id)
         for (QWidget *w : ownOnly)
             w->setVisible(id == 0);
         break;
-    case 3:
-        deleteSelected();
-        break;
-    case 4:
-        showSzenenDir(sourceGroup->checkedId());
-        break;
+    case 3: deleteSelected(); break;
+    case 4: showSzenenDir(sourceGroup->checkedId()); break;
     case 5:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(browser::userFolder(QStringLiteral("Szenen"))));
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(browser::userFolder(QStringLiteral("Szenen"))));
         break;
     case 2:
     case 5731: {
@@ -293,8 +292,7 @@ void PageSzenen2::slotTopBarSzenenButtonClicked(int id)
             loadSzene(selected.first()->data(0, SzenePathRole).toString());
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -63,7 +63,7 @@ public slots:
     void slotFinishedAll();
 
 private:
-    void addSzenenItems(QTreeWidgetItem *parent, const QString &folder, const QString &suffix,
-        int depth);
+    void addSzenenItems(
+        QTreeWidgetItem *parent, const QString &folder, const QString &suffix, int depth);
     void deleteSelected();
 };

@@ -23,8 +23,8 @@
 
 QString browserThumbnailPath(const QString &mapId)
 {
-    return QDir::toNativeSeparators(
-        browser::userFolder(QStringLiteral("Thumbnails")) + QDir::separator() + "T_" + mapId + ".ialpha");
+    return QDir::toNativeSeparators(browser::userFolder(QStringLiteral("Thumbnails"))
+        + QDir::separator() + "T_" + mapId + ".ialpha");
 }
 
 PageVerzeichnis2::PageVerzeichnis2(QWidget *parent)
@@ -33,7 +33,8 @@ PageVerzeichnis2::PageVerzeichnis2(QWidget *parent)
     , ui(new Ui::PageVerzeichnis2)
 {
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
     ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
     setTopBar(ui->topBar);
     setTableWidget(ui->table);
@@ -124,7 +125,8 @@ void PageVerzeichnis2::fillTableRows(MyListModel *model, int topic, const QStrin
         item->title = subtopics[s];
         if (!list.isEmpty())
             if (MapEntry *entry = maps->mapEntry(list.first())) {
-                item->icon.addPixmap(badgePixmap(entry->pageText, colour), QIcon::Normal, QIcon::Off);
+                item->icon.addPixmap(
+                    badgePixmap(entry->pageText, colour), QIcon::Normal, QIcon::Off);
                 item->mapId = entry->key + "#" + QStringLiteral("%1.%2").arg(topic).arg(s);
             }
         model->items.append(item);
@@ -137,7 +139,8 @@ void PageVerzeichnis2::fillTableRows(MyListModel *model, int topic, const QStrin
         remembered = 0;
     if (remembered >= 0) {
         if (fillSelects)
-            table->selectionModel()->select(model->index(remembered, 0), QItemSelectionModel::Select);
+            table->selectionModel()->select(
+                model->index(remembered, 0), QItemSelectionModel::Select);
         else
             fillSelects = true;
     }

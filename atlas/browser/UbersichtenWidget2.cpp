@@ -81,8 +81,8 @@ UbersichtenWidget2::UbersichtenWidget2(QWidget *parent)
     tabButtons->addButton(ui->btnSzenen, Szenen);
     tabButtons->addButton(ui->btnFavoriten, Favoriten);
     tabButtons->addButton(ui->btnVerlauf, Verlauf);
-    connect(tabButtons, &QButtonGroup::idClicked, this,
-        &UbersichtenWidget2::slotTopBarButtonClicked);
+    connect(
+        tabButtons, &QButtonGroup::idClicked, this, &UbersichtenWidget2::slotTopBarButtonClicked);
     ui->btnClose->setIcon(QIcon(IconStore::icon(QStringLiteral("close"))));
     ui->btnMinMax->setIcon(QIcon(storePixmap(8)));
     retranslate();
@@ -199,7 +199,8 @@ void UbersichtenWidget2::saveViewState(BrowserViewState *state)
         ContentHelper2 *page = listPage(tab);
         const int top = firstSelectedRow(page->topTable);
         const int table = firstSelectedRow(page->table);
-        const int title = firstSelectedRow(page->mapTitleWidget ? page->mapTitleWidget->listView() : nullptr);
+        const int title
+            = firstSelectedRow(page->mapTitleWidget ? page->mapTitleWidget->listView() : nullptr);
         if (top >= 0)
             state->row1 = top;
         if (table >= 0)

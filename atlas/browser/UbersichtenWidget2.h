@@ -27,7 +27,15 @@ class UbersichtenWidget2 : public ZRBasisWidget
 {
     Q_OBJECT
 public:
-    enum Tab { Produkte = 0, Karten = 1, Doppelseiten = 2, Themen = 3, Szenen = 4, Favoriten = 5, Verlauf = 6 };
+    enum Tab {
+        Produkte = 0,
+        Karten = 1,
+        Doppelseiten = 2,
+        Themen = 3,
+        Szenen = 4,
+        Favoriten = 5,
+        Verlauf = 6
+    };
 
     explicit UbersichtenWidget2(QWidget *parent = nullptr);
     ~UbersichtenWidget2() override;

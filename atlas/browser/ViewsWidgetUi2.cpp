@@ -40,8 +40,8 @@ ViewsWidgetUi2::ViewsWidgetUi2(QWidget *parent)
     ui->label->setAutoFillBackground(true);
     ui->coverFlowView->setScene(coverFlowScene);
 
-    connect(ui->viewSelection->buttonGroup, &QButtonGroup::idClicked,
-        this, &ViewsWidgetUi2::signalViewSelection);
+    connect(ui->viewSelection->buttonGroup, &QButtonGroup::idClicked, this,
+        &ViewsWidgetUi2::signalViewSelection);
 
     ui->viewSelection->setMode(1);
     showView(1);
@@ -177,8 +177,8 @@ void ViewsWidgetUi2::addPreviewPage()
     view->setFrameShadow(QFrame::Plain);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-        | QPainter::SmoothPixmapTransform);
+    view->setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     view->setMouseTracking(true);
     PreviewScene *scene = previewScene();

@@ -11,7 +11,6 @@
 #include "core/Settings.h"
 #include "core/TerminationSignals.h"
 #include "core/ZRPlattform2.h"
-#include "products/UpdateManager.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -19,6 +18,7 @@
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "products/Copier.h"
+#include "products/UpdateManager.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QDebug>

@@ -176,7 +176,8 @@ void ZRPlattform2::checkMaterialFolder()
         }
         incomplete.append(atlasId);
     }
-    if (!incomplete.isEmpty() && (mode == Splash || mode == EditionSelection || mode == AtlasRunning)) {
+    if (!incomplete.isEmpty()
+        && (mode == Splash || mode == EditionSelection || mode == AtlasRunning)) {
         starterPaketManager()->start(incomplete);
         return;
     }

@@ -56,7 +56,8 @@ void DownloadDelegate::paint(
         painter->restore();
         return;
     case 1: {
-        const int progress = index.data(ProgressRole).isValid() ? index.data(ProgressRole).toInt() : -1;
+        const int progress
+            = index.data(ProgressRole).isValid() ? index.data(ProgressRole).toInt() : -1;
         if (progress < 0)
             break;
         painter->save();
@@ -66,8 +67,8 @@ void DownloadDelegate::paint(
         QLinearGradient gradient(bar.topLeft(), bar.bottomRight());
         gradient.setColorAt(0, skinColor(140));
         gradient.setColorAt(1, skinColor(141));
-        painter->fillRect(QRect(bar.left(), bar.top(), progress * bar.width() / 100, bar.height()),
-            gradient);
+        painter->fillRect(
+            QRect(bar.left(), bar.top(), progress * bar.width() / 100, bar.height()), gradient);
         painter->setPen(Qt::black);
         painter->drawText(bar, Qt::AlignCenter, QString::asprintf("%d%%", progress));
         bottomLine(painter, r, std::max(1, px(1)));
@@ -81,8 +82,8 @@ void DownloadDelegate::paint(
         const QRect box(r.left() + px(2), r.top() + px(3), r.width() - px(4), r.height() - px(6));
         const QRect text = box.adjusted(px(3) + px(25), 0, 0, 0);
         painter->setPen(Qt::black);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-            m_texts ? m_texts->value(state) : QString());
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter, m_texts ? m_texts->value(state) : QString());
         painter->translate(r.topLeft());
         const QPixmap icon = m_icons ? m_icons->value(state) : QPixmap();
         painter->drawPixmap(px(3), int((r.height() - 1 - icon.height()) * 0.5), icon);
@@ -92,8 +93,7 @@ void DownloadDelegate::paint(
         painter->restore();
         return;
     }
-    default:
-        break;
+    default: break;
     }
     QStyledItemDelegate::paint(painter, option, index);
 }

@@ -23,11 +23,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <functional>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -46,7 +46,6 @@ ZRProdukt *runningEdition()
 
 // The first page of the program run owns the update manager's link to a page.
 QPointer<KartenDLWidget3> linkedPage;
-
 
 qint64 itemSize(const QTreeWidgetItem *item)
 {
@@ -99,8 +98,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
     m_buttons->addButton(ui->btnAbbrechen, Cancel);
     m_buttons->addButton(ui->cbOnlyAll, OnlyAll);
     m_buttons->addButton(ui->btnAktualisieren, Refresh);
-    connect(m_buttons, &QButtonGroup::idClicked, this,
-        &KartenDLWidget3::slotButtonClicked);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &KartenDLWidget3::slotButtonClicked);
     connect(ui->treeWidget, &QTreeWidget::itemClicked, this, &KartenDLWidget3::slotItemClicked);
 
     m_downloadManager = new SimpleDownloadManager(this);
@@ -126,7 +124,8 @@ KartenDLWidget3::~KartenDLWidget3()
         m_locks->unlockAll();
 }
 
-void KartenDLWidget3::setFolders(const QString &download, const QString &material, const QString &data)
+void KartenDLWidget3::setFolders(
+    const QString &download, const QString &material, const QString &data)
 {
     m_downloadFolder = download;
     m_materialFolder = material;
@@ -215,8 +214,8 @@ void KartenDLWidget3::information(const QString &text)
 {
     ZRApplication *app = atlasApplication();
     MessageWidget box;
-    box.information(app ? app->plattform()->topWidget() : window(), tr("Information"), text,
-        QMessageBox::Ok);
+    box.information(
+        app ? app->plattform()->topWidget() : window(), tr("Information"), text, QMessageBox::Ok);
 }
 
 void KartenDLWidget3::loadStateIcons()
@@ -266,7 +265,8 @@ QTreeWidgetItem *KartenDLWidget3::addTopLevelItem(const QString &title)
     return item;
 }
 
-QTreeWidgetItem *KartenDLWidget3::secondLevelItem(QTreeWidgetItem *parent, int n, const QString &title)
+QTreeWidgetItem *KartenDLWidget3::secondLevelItem(
+    QTreeWidgetItem *parent, int n, const QString &title)
 {
     QTreeWidgetItem *item = parent->child(n);
     if (!item)
@@ -297,7 +297,8 @@ void KartenDLWidget3::setState(QTreeWidgetItem *item, int state, bool initial)
         item->setData(2, InitialStateRole, state);
 }
 
-void KartenDLWidget3::setDownload(QTreeWidgetItem *item, const QString &url, qint64 size, const QString &hash)
+void KartenDLWidget3::setDownload(
+    QTreeWidgetItem *item, const QString &url, qint64 size, const QString &hash)
 {
     item->setData(2, UrlRole, url);
     item->setData(2, SizeRole, size);
@@ -495,7 +496,8 @@ void KartenDLWidget3::addNewMapItems()
 void KartenDLWidget3::addResourceItems()
 {
     QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Register"));
-    group->setFlags(group->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable));
+    group->setFlags(
+        group->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable));
     UpdateManager *manager = updateManager();
     if (!manager)
         return;
@@ -655,7 +657,8 @@ void KartenDLWidget3::preselectMap(const QString &mapId)
     ui->treeWidget->scrollToItem(item, QAbstractItemView::PositionAtTop);
     if (itemSize(item) <= 0) {
         ui->indicator->stopAnimation();
-        information(tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.").arg(title));
+        information(
+            tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.").arg(title));
         return;
     }
     item->setCheckState(0, Qt::Checked);
@@ -683,9 +686,7 @@ void KartenDLWidget3::slotButtonClicked(int id)
         if (!m_busy)
             startRun();
         break;
-    case Cancel:
-        cancelRun();
-        break;
+    case Cancel: cancelRun(); break;
     case OnlyAll:
         tickAll();
         selectionSize();
@@ -697,8 +698,7 @@ void KartenDLWidget3::slotButtonClicked(int id)
             updateManager()->check(true);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -740,13 +740,15 @@ void KartenDLWidget3::slotHasUpdate()
     if (manager->automatic) {
         MessageWidget box;
         if (box.question(parent, tr("Information"),
-                tr("Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?") + extra,
+                tr("Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?")
+                    + extra,
                 QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             showDownloadPage();
     } else if (m_userCheck) {
         m_userCheck = false;
-        information(tr("Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.") + extra);
+        information(tr("Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.")
+            + extra);
     }
 }
 
@@ -902,9 +904,8 @@ bool KartenDLWidget3::processDownloadedFile(QTreeWidgetItem *item, const QByteAr
     const QByteArray hash
         = replyHash.isEmpty() ? item->data(2, HashRole).toString().toLatin1() : replyHash;
     UnzipInfo job;
-    const bool known = stagingUnpackJob(downloadFolder(), name,
-        item->data(2, MapFlagRole).toBool(), item->data(2, TargetRole).toString(),
-        item->data(2, ProgramFlagRole).toBool(), job);
+    const bool known = stagingUnpackJob(downloadFolder(), name, item->data(2, MapFlagRole).toBool(),
+        item->data(2, TargetRole).toString(), item->data(2, ProgramFlagRole).toBool(), job);
     // No hash, a name that is no plain file name, or a target we do not know: not installed.
     if (hash.isEmpty() || !isPlainArchiveName(name) || !known || !fileSha1Matches(file, hash)) {
         if (isPlainArchiveName(name))
@@ -944,7 +945,8 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     offeredSize();
     if (m_runError) {
         ui->lblDownloadSize->setText(sizeText(0));
-        information(tr("Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie den Vorgang."));
+        information(tr("Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie "
+                       "den Vorgang."));
         // None of the run's archives is unpacked.
         m_unpackJobs.clear();
         if (m_programUpdate)
@@ -959,7 +961,8 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         Qt::UniqueConnection);
     m_unpackedArchives.clear();
     for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
-        m_unpackedArchives << job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip");
+        m_unpackedArchives << job.archiveFolder + QLatin1Char('/') + job.archiveName
+                + QStringLiteral(".zip");
         worker->add(job);
     }
     worker->arm();

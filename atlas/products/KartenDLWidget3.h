@@ -34,8 +34,14 @@ public:
     // Button ids of the page's button group.
     enum Button { Load = 1234, Cancel = 1235, OnlyAll = 1236, Refresh = 1242 };
     // State codes of the status column.
-    enum State { Loaded = 1243, NotLoaded = 1244, Update = 1245, New = 1246, Failed = 1247,
-        Downloading = 1248 };
+    enum State {
+        Loaded = 1243,
+        NotLoaded = 1244,
+        Update = 1245,
+        New = 1246,
+        Failed = 1247,
+        Downloading = 1248
+    };
     // Item data roles (column 2 unless noted).
     enum Role {
         MapIdRole = Qt::UserRole + 10,

@@ -43,7 +43,6 @@ QString baseNameOfLink(const QString &link)
     return name.section(QLatin1Char('.'), 0, 0);
 }
 
-
 } // namespace
 
 StarterPaketManager::StarterPaketManager(QObject *parent)
@@ -77,8 +76,9 @@ void StarterPaketManager::setWorkers(Unzip2 *unzipper, Copier *copier, UpdateMan
 
 QString StarterPaketManager::downloadFolder() const
 {
-    return m_downloadFolder.isEmpty() ? PlattformFileStructure::downloadFolder(QStringLiteral("Download"))
-                                      : m_downloadFolder;
+    return m_downloadFolder.isEmpty()
+        ? PlattformFileStructure::downloadFolder(QStringLiteral("Download"))
+        : m_downloadFolder;
 }
 
 QString StarterPaketManager::dataFolder() const
@@ -182,7 +182,8 @@ void StarterPaketManager::requestStarterList(const QString &produktId)
     updateManager()->clear();
     m_produktId = produktId;
     const QString listName = QStringLiteral("zr1_") + produktId + QStringLiteral(".xml");
-    const QString folder = stagingFolder({QStringLiteral("Material"), QStringLiteral("Ressourcen")});
+    const QString folder
+        = stagingFolder({QStringLiteral("Material"), QStringLiteral("Ressourcen")});
     QDir().mkpath(folder);
     if (!m_listWorker) {
         m_listWorker = std::make_unique<StarterParser>();
@@ -220,9 +221,7 @@ void StarterPaketManager::step(int code)
     case FolderLocked:
     // A list that fails its hash or cannot be stored ends the run like an unreadable one.
     case ListHashMismatch:
-    case ListNotSaved:
-        fail(code);
-        break;
+    case ListNotSaved: fail(code); break;
     case ListRequestFailed:
         logParserError(m_listWorker.get(), QString());
         fail(code);
@@ -236,17 +235,10 @@ void StarterPaketManager::step(int code)
         }
         fail(code);
         break;
-    case Continue:
-        continueRun();
-        break;
-    case CopyDone:
-        endRun();
-        break;
-    case ListRead:
-        offerUpdateAndDownload();
-        break;
-    default:
-        break;
+    case Continue: continueRun(); break;
+    case CopyDone: endRun(); break;
+    case ListRead: offerUpdateAndDownload(); break;
+    default: break;
     }
 }
 
@@ -272,8 +264,8 @@ void StarterPaketManager::offerUpdateAndDownload()
     const UpdateItemPtr program = programItem();
     if (program) {
         m_programFlag = true;
-        QString text
-            = tr("Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?");
+        QString text = tr(
+            "Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?");
         if (!program->description.isEmpty())
             text += QLatin1Char('\n') + program->description;
         ZRApplication *app = atlasApplication();
@@ -383,7 +375,8 @@ void StarterPaketManager::slotFinished(int position, const QByteArray &hash)
     step(Continue);
 }
 
-void StarterPaketManager::handleDownloadedItem(const UpdateItem &item, const QByteArray &contentHash)
+void StarterPaketManager::handleDownloadedItem(
+    const UpdateItem &item, const QByteArray &contentHash)
 {
     const QString name = item.mapId.isEmpty() ? baseNameOfLink(item.link) : item.mapId;
     if (!isPlainArchiveName(name))
@@ -397,7 +390,8 @@ void StarterPaketManager::handleDownloadedItem(const UpdateItem &item, const QBy
     }
     UnzipInfo job;
     // A target we do not know would leave the archive to the worker's defaults.
-    if (!stagingUnpackJob(downloadFolder(), name, !item.mapId.isEmpty(), item.target, m_programFlag, job)) {
+    if (!stagingUnpackJob(
+            downloadFolder(), name, !item.mapId.isEmpty(), item.target, m_programFlag, job)) {
         QFile::remove(file);
         return;
     }
@@ -425,7 +419,8 @@ void StarterPaketManager::continueRun()
             Qt::UniqueConnection);
         m_unpackedArchives.clear();
         for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
-            m_unpackedArchives << joined({job.archiveFolder, job.archiveName + QStringLiteral(".zip")});
+            m_unpackedArchives << joined(
+                {job.archiveFolder, job.archiveName + QStringLiteral(".zip")});
             worker->add(job);
         }
         worker->arm();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "products/Copier.h"
-#include "products/UpdateItem.h"
 #include "products/Unzipper.h"
+#include "products/UpdateItem.h"
 
 #include <QByteArray>
 #include <QList>

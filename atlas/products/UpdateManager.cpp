@@ -137,8 +137,7 @@ void UpdateManager::check(bool interactive)
             continue;
         QString id = e.attribute(QStringLiteral("id"));
         const QString key = itemKey(e.tagName(), id, m_installation.defaultEditionId);
-        m_lists.localVersions.insert(
-            key, e.firstChildElement(QStringLiteral("version")).text());
+        m_lists.localVersions.insert(key, e.firstChildElement(QStringLiteral("version")).text());
     }
     request(VersionRequest, editionId());
 }
@@ -163,8 +162,7 @@ void UpdateManager::request(int kind, const QString &produktId)
         m_localBatch = true;
         updateParser()->addData(localList);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -192,12 +190,10 @@ void UpdateManager::retryAfterNotice(int kind)
 void UpdateManager::step(int code)
 {
     switch (code) {
-    case VersionParser::NetworkError:
-        retryAfterNotice(VersionRequest);
-        break;
+    case VersionParser::NetworkError: retryAfterNotice(VersionRequest); break;
     case VersionParser::VersionRead:
-        if (compareVersions(
-                m_lists.localVersions.value(QStringLiteral("update")), versionParser()->updateVersion))
+        if (compareVersions(m_lists.localVersions.value(QStringLiteral("update")),
+                versionParser()->updateVersion))
             request(ListRequest, editionId());
         else
             request(LocalList, editionId());
@@ -205,9 +201,7 @@ void UpdateManager::step(int code)
     // A damaged or unverifiable version reply: the local list, as for other unusable answers,
     // so that the check still ends.
     case VersionParser::HashMismatch:
-    case VersionParser::NotReadable:
-        request(LocalList, editionId());
-        break;
+    case VersionParser::NotReadable: request(LocalList, editionId()); break;
     case 124:
     case 125:
         failed = true;
@@ -223,19 +217,14 @@ void UpdateManager::step(int code)
             request(LocalList, editionId());
         }
         break;
-    case 128:
-        request(LocalList, editionId());
-        break;
-    case UpdateParser::NetworkError:
-        retryAfterNotice(ListRequest);
-        break;
+    case 128: request(LocalList, editionId()); break;
+    case UpdateParser::NetworkError: retryAfterNotice(ListRequest); break;
     case UpdateParser::ListRead:
         stopIndicator();
         deleteParsers(false);
         QTimer::singleShot(0, this, &UpdateManager::signalUpdates);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -261,8 +250,8 @@ void UpdateManager::keepOldVersions(const QStringList &keys)
     if (!keys.isEmpty()) {
         QDomDocument &document = m_updateParser->document;
         QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
-        extras.setAttribute(
-            QStringLiteral("update"), narrowed(m_lists.localVersions.value(QStringLiteral("update"))));
+        extras.setAttribute(QStringLiteral("update"),
+            narrowed(m_lists.localVersions.value(QStringLiteral("update"))));
         extras.setAttribute(QStringLiteral("version"),
             narrowed(m_lists.localVersions.value(QStringLiteral("database"))));
         for (const QString &key : keys) {
@@ -297,8 +286,8 @@ bool UpdateManager::installProgramUpdate(const QString &folder)
 QString UpdateManager::installerPath(const QString &folder, const UpdateItem &item)
 {
     QString name = item.fileName.isEmpty() ? fileNameOfLink(item.link) : item.fileName;
-    name.replace(QRegularExpression(QStringLiteral("\\.zip$"),
-                     QRegularExpression::CaseInsensitiveOption),
+    name.replace(
+        QRegularExpression(QStringLiteral("\\.zip$"), QRegularExpression::CaseInsensitiveOption),
         QStringLiteral(".exe"));
     return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
 }
@@ -317,8 +306,8 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
         : QStringLiteral("Download successful. The folder is \"%1\".\n\rInstall update now?")
               .arg(folder);
     MessageWidget box;
-    if (box.question(topWidget(), tr("Neueste Programmversion"), text,
-            QMessageBox::Ok | QMessageBox::Cancel)
+    if (box.question(
+            topWidget(), tr("Neueste Programmversion"), text, QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
     // The plain path: a quoted one names no file.

@@ -366,28 +366,30 @@ QMap<QString, Icon> icons()
                                p.drawLine(QPointF(w * 0.1, h * 0.5), QPointF(w * 0.9, h * 0.5));
                            }};
     // Scene documents: a neutral page with a folded corner, and a folder closed and open.
-    m["szeneiconneutral"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                                 p.setPen(QPen(QColor(90, 90, 90), 1.5));
-                                 p.setBrush(QColor(235, 235, 235));
-                                 p.drawPolygon(QPolygonF({{w * 0.2, h * 0.08}, {w * 0.62, h * 0.08},
-                                     {w * 0.8, h * 0.26}, {w * 0.8, h * 0.92}, {w * 0.2, h * 0.92}}));
-                                 p.drawLine(QPointF(w * 0.62, h * 0.08), QPointF(w * 0.62, h * 0.26));
-                                 p.drawLine(QPointF(w * 0.62, h * 0.26), QPointF(w * 0.8, h * 0.26));
-                             }};
+    m["szeneiconneutral"]
+        = {{32, 32}, [](QPainter &p, int w, int h) {
+               p.setPen(QPen(QColor(90, 90, 90), 1.5));
+               p.setBrush(QColor(235, 235, 235));
+               p.drawPolygon(QPolygonF({{w * 0.2, h * 0.08}, {w * 0.62, h * 0.08},
+                   {w * 0.8, h * 0.26}, {w * 0.8, h * 0.92}, {w * 0.2, h * 0.92}}));
+               p.drawLine(QPointF(w * 0.62, h * 0.08), QPointF(w * 0.62, h * 0.26));
+               p.drawLine(QPointF(w * 0.62, h * 0.26), QPointF(w * 0.8, h * 0.26));
+           }};
     m["szenen_ordner_zu"] = {{24, 24}, [](QPainter &p, int w, int h) {
                                  p.setPen(QPen(QColor(150, 110, 30), 1));
                                  p.setBrush(QColor(235, 190, 80));
                                  p.drawRect(QRectF(w * 0.08, h * 0.25, w * 0.84, h * 0.6));
                                  p.drawRect(QRectF(w * 0.08, h * 0.15, w * 0.35, h * 0.12));
                              }};
-    m["szenen_ordner_auf"] = {{24, 24}, [](QPainter &p, int w, int h) {
-                                  p.setPen(QPen(QColor(150, 110, 30), 1));
-                                  p.setBrush(QColor(200, 150, 50));
-                                  p.drawRect(QRectF(w * 0.08, h * 0.25, w * 0.84, h * 0.6));
-                                  p.setBrush(QColor(250, 210, 110));
-                                  p.drawPolygon(QPolygonF({{w * 0.2, h * 0.45}, {qreal(w) - 1, h * 0.45},
-                                      {w * 0.8, h * 0.85}, {w * 0.08, h * 0.85}}));
-                              }};
+    m["szenen_ordner_auf"]
+        = {{24, 24}, [](QPainter &p, int w, int h) {
+               p.setPen(QPen(QColor(150, 110, 30), 1));
+               p.setBrush(QColor(200, 150, 50));
+               p.drawRect(QRectF(w * 0.08, h * 0.25, w * 0.84, h * 0.6));
+               p.setBrush(QColor(250, 210, 110));
+               p.drawPolygon(QPolygonF({{w * 0.2, h * 0.45}, {qreal(w) - 1, h * 0.45},
+                   {w * 0.8, h * 0.85}, {w * 0.08, h * 0.85}}));
+           }};
     m["gebookmarkt2"] = {{24, 24}, [](QPainter &p, int w, int h) {
                              p.setPen(Qt::NoPen);
                              p.setBrush(QColor(220, 60, 60));

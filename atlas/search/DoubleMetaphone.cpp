@@ -79,13 +79,16 @@ int Coder::code(int cur)
 {
     const int last = length - 1;
     switch (at(cur)) {
-    case 'A': case 'E': case 'I': case 'O': case 'U': case 'Y':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'Y':
         if (cur == 0)
             add("A");
         return cur + 1;
-    case 'B':
-        add("P");
-        return at(cur + 1) == 'B' ? cur + 2 : cur + 1;
+    case 'B': add("P"); return at(cur + 1) == 'B' ? cur + 2 : cur + 1;
     case 'C':
         // Various Germanic forms.
         if (!isVowel(cur - 2) && is(cur - 1, {"ACH"}) && at(cur + 2) != 'I'
@@ -106,13 +109,14 @@ int Coder::code(int cur)
                 add("K", "X");
                 return cur + 2;
             }
-            if (cur == 0 && (is(cur + 1, {"HARAC", "HARIS"}) || is(cur + 1, {"HOR", "HYM", "HIA", "HEM"}))
+            if (cur == 0
+                && (is(cur + 1, {"HARAC", "HARIS"}) || is(cur + 1, {"HOR", "HYM", "HIA", "HEM"}))
                 && !is(0, {"CHORE"})) {
                 add("K");
                 return cur + 2;
             }
-            if (is(0, {"VAN ", "VON "}) || is(0, {"SCH"}) || is(cur - 2, {"ORCHES", "ARCHIT", "ORCHID"})
-                || is(cur + 2, {"T", "S"})
+            if (is(0, {"VAN ", "VON "}) || is(0, {"SCH"})
+                || is(cur - 2, {"ORCHES", "ARCHIT", "ORCHID"}) || is(cur + 2, {"T", "S"})
                 || ((is(cur - 1, {"A", "O", "U", "E"}) || cur == 0)
                     && is(cur + 2, {"L", "R", "N", "M", "B", "H", "F", "V", "W", " "}))) {
                 add("K");
@@ -172,9 +176,7 @@ int Coder::code(int cur)
         }
         add("T");
         return is(cur, {"DT", "DD"}) ? cur + 2 : cur + 1;
-    case 'F':
-        add("F");
-        return at(cur + 1) == 'F' ? cur + 2 : cur + 1;
+    case 'F': add("F"); return at(cur + 1) == 'F' ? cur + 2 : cur + 1;
     case 'G':
         if (at(cur + 1) == 'H') {
             if (cur > 0 && !isVowel(cur - 1)) {
@@ -188,7 +190,8 @@ int Coder::code(int cur)
                     add("K");
                 return cur + 2;
             }
-            if ((cur > 1 && is(cur - 2, {"B", "H", "D"})) || (cur > 2 && is(cur - 3, {"B", "H", "D"}))
+            if ((cur > 1 && is(cur - 2, {"B", "H", "D"}))
+                || (cur > 2 && is(cur - 3, {"B", "H", "D"}))
                 || (cur > 3 && is(cur - 4, {"B", "H"})))
                 return cur + 2;
             if (cur > 2 && at(cur - 1) == 'U' && is(cur - 3, {"C", "G", "L", "R", "T"}))
@@ -212,11 +215,13 @@ int Coder::code(int cur)
         }
         if (cur == 0
             && (at(cur + 1) == 'Y'
-                || is(cur + 1, {"ES", "EP", "EB", "EL", "EY", "IB", "IL", "IN", "IE", "EI", "ER"}))) {
+                || is(
+                    cur + 1, {"ES", "EP", "EB", "EL", "EY", "IB", "IL", "IN", "IE", "EI", "ER"}))) {
             add("K", "J");
             return cur + 2;
         }
-        if ((is(cur + 1, {"ER"}) && !is(cur - 1, {"E", "I"}) && !is(0, {"DANGER", "RANGER", "MANGER"}))
+        if ((is(cur + 1, {"ER"}) && !is(cur - 1, {"E", "I"})
+                && !is(0, {"DANGER", "RANGER", "MANGER"}))
             || (at(cur + 1) == 'Y' && !is(cur - 1, {"E", "G", "I", "R"}))) {
             add("K", "J");
             return cur + 2;
@@ -248,23 +253,24 @@ int Coder::code(int cur)
         }
         if (cur == 0) {
             add("J", "A");
-        } else if (isVowel(cur - 1) && !slavoGermanic && (at(cur + 1) == 'A' || at(cur + 1) == 'O')) {
+        } else if (isVowel(cur - 1) && !slavoGermanic
+            && (at(cur + 1) == 'A' || at(cur + 1) == 'O')) {
             add("J", "H");
         } else if (cur == last) {
             add("J", "");
-        } else if (!is(cur + 1, {"L", "T", "K", "S", "N", "M", "B", "Z"}) && !is(cur - 1, {"S", "K", "L"})) {
+        } else if (!is(cur + 1, {"L", "T", "K", "S", "N", "M", "B", "Z"})
+            && !is(cur - 1, {"S", "K", "L"})) {
             add("J");
         } else if (at(cur + 1) == 'J') {
             return cur + 2;
         }
         return cur + 1;
-    case 'K':
-        add("K");
-        return at(cur + 1) == 'K' ? cur + 2 : cur + 1;
+    case 'K': add("K"); return at(cur + 1) == 'K' ? cur + 2 : cur + 1;
     case 'L':
         if (at(cur + 1) == 'L') {
             if ((cur == length - 3 && is(cur - 1, {"ILLO", "ILLA", "ALLE"}))
-                || ((is(last - 1, {"AS", "OS"}) || is(last, {"A", "O"})) && is(cur - 1, {"ALLE"}))) {
+                || ((is(last - 1, {"AS", "OS"}) || is(last, {"A", "O"}))
+                    && is(cur - 1, {"ALLE"}))) {
                 add("L", "");
                 return cur + 2;
             }
@@ -275,12 +281,11 @@ int Coder::code(int cur)
         return cur + 1;
     case 'M':
         add("M");
-        if ((is(cur - 1, {"UMB"}) && (cur + 1 == last || is(cur + 2, {"ER"}))) || at(cur + 1) == 'M')
+        if ((is(cur - 1, {"UMB"}) && (cur + 1 == last || is(cur + 2, {"ER"})))
+            || at(cur + 1) == 'M')
             return cur + 2;
         return cur + 1;
-    case 'N':
-        add("N");
-        return at(cur + 1) == 'N' ? cur + 2 : cur + 1;
+    case 'N': add("N"); return at(cur + 1) == 'N' ? cur + 2 : cur + 1;
     case 'P':
         if (at(cur + 1) == 'H') {
             add("F");
@@ -288,9 +293,7 @@ int Coder::code(int cur)
         }
         add("P");
         return is(cur + 1, {"P", "B"}) ? cur + 2 : cur + 1;
-    case 'Q':
-        add("K");
-        return at(cur + 1) == 'Q' ? cur + 2 : cur + 1;
+    case 'Q': add("K"); return at(cur + 1) == 'Q' ? cur + 2 : cur + 1;
     case 'R':
         // French such as "Rogier", but not "Hochmeier".
         if (cur == last && !slavoGermanic && is(cur - 2, {"IE"}) && at(cur - 4) != 'M'
@@ -368,9 +371,7 @@ int Coder::code(int cur)
         }
         add("T");
         return is(cur + 1, {"T", "D"}) ? cur + 2 : cur + 1;
-    case 'V':
-        add("F");
-        return at(cur + 1) == 'V' ? cur + 2 : cur + 1;
+    case 'V': add("F"); return at(cur + 1) == 'V' ? cur + 2 : cur + 1;
     case 'W':
         if (is(cur, {"WR"})) {
             add("R");
@@ -406,8 +407,7 @@ int Coder::code(int cur)
         else
             add("S");
         return at(cur + 1) == 'Z' ? cur + 2 : cur + 1;
-    default:
-        return cur + 1;
+    default: return cur + 1;
     }
 }
 
@@ -441,8 +441,8 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
         // A stored value that is not UTF-8 gets the empty key; the fold must not throw through
         // SQLite's frames.
         try {
-            key = metaphoneOfText(QByteArray(reinterpret_cast<const char *>(text),
-                                             sqlite3_value_bytes(argv[0])));
+            key = metaphoneOfText(
+                QByteArray(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[0])));
         } catch (const FoldError &) {
             key.clear();
         }
@@ -453,5 +453,5 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
 int createMetaphoneFunction(sqlite3 *db)
 {
     return sqlite3_create_function(db, "metaphone", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sqlMetaphone, nullptr, nullptr);
+        sqlMetaphone, nullptr, nullptr);
 }

@@ -85,8 +85,13 @@ const char *const accentRows[][2] = {
 };
 
 const std::pair<char16_t, const char *> ligatureRows[] = {
-    {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"},
-    {0xFB04, "ffl"}, {0xFB05, "st"}, {0xFB06, "st"},
+    {0xFB00, "ff"},
+    {0xFB01, "fi"},
+    {0xFB02, "fl"},
+    {0xFB03, "ffi"},
+    {0xFB04, "ffl"},
+    {0xFB05, "st"},
+    {0xFB06, "st"},
 };
 
 void fillTables(FoldTables &t)

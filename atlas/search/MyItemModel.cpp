@@ -21,8 +21,9 @@ QStandardItemModel *MyItemModel::groupModel(int group)
         return m;
     auto *m = new QStandardItemModel(0, 4);
     m->setObjectName(QStringLiteral("%1").arg(group));
-    const char *headers[] = {QT_TRANSLATE_NOOP("QObject", "Kategorie"), QT_TRANSLATE_NOOP("QObject", "Name"),
-                             QT_TRANSLATE_NOOP("QObject", "Kartentyp"), QT_TRANSLATE_NOOP("QObject", "Kartentitel")};
+    const char *headers[]
+        = {QT_TRANSLATE_NOOP("QObject", "Kategorie"), QT_TRANSLATE_NOOP("QObject", "Name"),
+            QT_TRANSLATE_NOOP("QObject", "Kartentyp"), QT_TRANSLATE_NOOP("QObject", "Kartentitel")};
     for (int c = 0; c < 4; ++c)
         m->setHorizontalHeaderItem(c, new QStandardItem(QObject::tr(headers[c])));
     groupModels.insert(group, m);

@@ -20,8 +20,14 @@ const Rule germanRules[] = {
 
 // The language-neutral set: punctuation only; nothing in the program selects it.
 const Rule neutralRules[] = {
-    {"\264", " ", " "}, {"\222", " ", " "}, {"'", " ", " "}, {"`", "", ""},
-    {"-", "", ""},       {" ", "", ""},       {".", "", ""},  {":", ".", "."},
+    {"\264", " ", " "},
+    {"\222", " ", " "},
+    {"'", " ", " "},
+    {"`", "", ""},
+    {"-", "", ""},
+    {" ", "", ""},
+    {".", "", ""},
+    {":", ".", "."},
 };
 
 struct Language
@@ -42,14 +48,12 @@ int currentLanguage = 0;
 void buildCharTables()
 {
     // Windows-1252: the 34 accented letters in upper and lower case; ß stands in both lists.
-    static const unsigned char upperAccents[] = {
-        0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC4, 0xC6, 0xC7, 0xD0, 0xC8, 0xC9, 0xCA,
-        0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD8,
-        0x8C, 0x8A, 0xDF, 0xDE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0x9F};
-    static const unsigned char lowerAccents[] = {
-        0xE0, 0xE1, 0xE2, 0xE3, 0xE5, 0xE4, 0xE6, 0xE7, 0xF0, 0xE8, 0xE9, 0xEA,
-        0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF8,
-        0x9C, 0x9A, 0xDF, 0xFE, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFF};
+    static const unsigned char upperAccents[] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC4, 0xC6, 0xC7,
+        0xD0, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6,
+        0xD8, 0x8C, 0x8A, 0xDF, 0xDE, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0x9F};
+    static const unsigned char lowerAccents[] = {0xE0, 0xE1, 0xE2, 0xE3, 0xE5, 0xE4, 0xE6, 0xE7,
+        0xF0, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6,
+        0xF8, 0x9C, 0x9A, 0xDF, 0xFE, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFF};
     for (int b = 0; b < 256; ++b) {
         upperMap[b] = static_cast<unsigned char>(b);
         letterClass[b] = 0;
@@ -120,7 +124,7 @@ inline unsigned char at(const std::string &s, size_t pos)
 
 struct Match
 {
-    int k = 0;           // consumed characters
+    int k = 0; // consumed characters
     int priority = 5;
     char afterGroup = 0; // pattern character after the literals and the group
 };
@@ -174,8 +178,8 @@ bool matchRule(const char *pattern, const std::string &s, size_t i, Match &m)
 
 // A rule for the last consumed character that reaches further with at least the same priority
 // wins over the current rule.
-bool followUpFits(const Language &lang, bool second, const std::string &s, size_t i, int k,
-                  int priority)
+bool followUpFits(
+    const Language &lang, bool second, const std::string &s, size_t i, int k, int priority)
 {
     const size_t start = i + k - 1;
     for (int n : lang.byFirst[at(s, start)]) {
@@ -280,7 +284,8 @@ int phonet(const char *src, char *dest, int len, int mode)
                 // replacement is inserted rather than written over the letters after the match.
                 const size_t rl = std::strlen(repl);
                 if (!key.empty() && rl > 0
-                    && (static_cast<unsigned char>(key.back()) == static_cast<unsigned char>(repl[0])
+                    && (static_cast<unsigned char>(key.back())
+                            == static_cast<unsigned char>(repl[0])
                         || static_cast<unsigned char>(key.back()) == c))
                     key.pop_back();
                 s.replace(i, size_t(m.k), repl, rl);

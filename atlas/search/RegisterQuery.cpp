@@ -15,8 +15,8 @@
 namespace {
 
 const char registerTable[] = "VeltmarDigital1Register";
-const char columnList[] =
-    "anzeigename, registerid, signaturenCode, sucheingabe, id, sucheingabe_phon, polygon ";
+const char columnList[]
+    = "anzeigename, registerid, signaturenCode, sucheingabe, id, sucheingabe_phon, polygon ";
 
 // LIKE pattern for a substring, with the wildcards of the text taken literally (ESCAPE '\').
 QString containsPattern(const QString &text)
@@ -81,7 +81,7 @@ void RegisterQuery::applyPreMap(QString &text)
 {
     QSqlQuery q(QStringLiteral("SELECT %1 FROM %2")
                     .arg(QStringLiteral("pre_map_in, ") + QStringLiteral("pre_map_out"),
-                         QStringLiteral("pre_map")));
+                        QStringLiteral("pre_map")));
     while (q.next()) {
         const QString in = q.value(0).toString();
         const QString out = q.value(1).toString();
@@ -90,8 +90,8 @@ void RegisterQuery::applyPreMap(QString &text)
     }
 }
 
-RegisterStatement RegisterQuery::buildSql(const QString &phonKey, const QString &text,
-                                          bool useMetaphone) const
+RegisterStatement RegisterQuery::buildSql(
+    const QString &phonKey, const QString &text, bool useMetaphone) const
 {
     RegisterStatement st;
     QString restriction;
@@ -102,12 +102,14 @@ RegisterStatement RegisterQuery::buildSql(const QString &phonKey, const QString 
             parts << QStringLiteral("registerid = ?");
             restrictionValues << id;
         }
-        restriction = QStringLiteral(" (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(" ) AND ");
+        restriction
+            = QStringLiteral(" (") + parts.join(QStringLiteral(" OR ")) + QStringLiteral(" ) AND ");
     }
     const QString pattern = containsPattern(text);
     const QString condition = useMetaphone
         ? QStringLiteral(" ((metaphone(sucheingabe) = ?) OR (sucheingabe LIKE ? ESCAPE '\\'))")
-        : QStringLiteral(" ((sucheingabe_phon LIKE ? ESCAPE '\\') OR (sucheingabe LIKE ? ESCAPE '\\'))");
+        : QStringLiteral(
+            " ((sucheingabe_phon LIKE ? ESCAPE '\\') OR (sucheingabe LIKE ? ESCAPE '\\'))");
     QVariantList conditionValues;
     if (useMetaphone)
         conditionValues << QString::fromLatin1(metaphoneOfText(text.toUtf8())) << pattern;
@@ -133,10 +135,10 @@ QList<RegisterRow> RegisterQuery::mergeRows(const QList<RegisterRow> &rows, cons
     list.reserve(size_t(rows.size()));
     QHash<RowKey, size_t> where; // the one row of each group in the list
     for (const RegisterRow &row : rows) {
-        const auto found = where.find(RowKey{&row});
+        const auto found = where.find(RowKey {&row});
         if (found == where.end()) {
             list.push_back(row);
-            where.insert(RowKey{&*list.back()}, list.size() - 1);
+            where.insert(RowKey {&*list.back()}, list.size() - 1);
             continue;
         }
         const size_t old = found.value();
@@ -144,7 +146,7 @@ QList<RegisterRow> RegisterQuery::mergeRows(const QList<RegisterRow> &rows, cons
             continue;
         where.erase(found);
         list.push_back(row);
-        where.insert(RowKey{&*list.back()}, list.size() - 1);
+        where.insert(RowKey {&*list.back()}, list.size() - 1);
         list[old].reset();
     }
     QList<RegisterRow> out;
@@ -217,8 +219,8 @@ struct AccentTables
 
 const AccentTables &accentTables()
 {
-    static const AccentTables t{QString::fromUtf8("ÀÁÂÃÅÄÆÇÐÈÉÊËÌÍÎÏİÑÒÓÔÕÖØŒŠßÞÙÚÛÜÝŸ"),
-                                QString::fromUtf8("AAAAAÄÄCDEEEEIIIIINOOOOÖÖÖSßÞUUUÜYY")};
+    static const AccentTables t {QString::fromUtf8("ÀÁÂÃÅÄÆÇÐÈÉÊËÌÍÎÏİÑÒÓÔÕÖØŒŠßÞÙÚÛÜÝŸ"),
+        QString::fromUtf8("AAAAAÄÄCDEEEEIIIIINOOOOÖÖÖSßÞUUUÜYY")};
     return t;
 }
 

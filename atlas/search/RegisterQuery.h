@@ -17,7 +17,8 @@ struct RegisterRow
 
     bool operator==(const RegisterRow &o) const
     {
-        return registerId == o.registerId && code == o.code && name == o.name && polygon == o.polygon;
+        return registerId == o.registerId && code == o.code && name == o.name
+            && polygon == o.polygon;
     }
 };
 
@@ -37,14 +38,15 @@ public:
     enum Kind { Exact = 0, BeginsWith = 1, Contains = 2, Similar = 3 };
 
     QStringList registerIds; // restriction to these maps; emptied after each run
-    bool attached = false;   // schema "part" (the edition on top of a base product) is attached
+    bool attached = false; // schema "part" (the edition on top of a base product) is attached
     SearchResults *results = nullptr;
 
     // text: folded and upper-cased, changed in place by the substitutions; userText: as typed.
     void run(QString &text, const QString &userText);
     void applyPreMap(QString &text);
     void execute(const QString &text, const QString &userText);
-    RegisterStatement buildSql(const QString &phonKey, const QString &text, bool useMetaphone) const;
+    RegisterStatement buildSql(
+        const QString &phonKey, const QString &text, bool useMetaphone) const;
 
     // Keeps the first of equal rows whose input equals text, else the last one returned; a
     // replaced row moves to the end.

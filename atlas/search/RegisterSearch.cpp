@@ -89,9 +89,9 @@ void RegisterSearch::initialize(const ProduktFileStructure &files, ZRMapManager 
     QString partFile;
     const bool withBasis = mapCatalogue && mapCatalogue->hasBasis();
     if (withBasis) {
-        const QString baseFile = QDir::toNativeSeparators(files.path(ProduktFileStructure::RessourcenFolder)
-                                                          + QStringLiteral("zr1_") + mapCatalogue->basis()
-                                                          + QStringLiteral(".db"));
+        const QString baseFile
+            = QDir::toNativeSeparators(files.path(ProduktFileStructure::RessourcenFolder)
+                + QStringLiteral("zr1_") + mapCatalogue->basis() + QStringLiteral(".db"));
         if (!QFileInfo::exists(baseFile)) {
             closeConnection();
             return;
@@ -109,7 +109,7 @@ void RegisterSearch::initialize(const ProduktFileStructure &files, ZRMapManager 
     if (list.isEmpty()) {
         openAll();
     } else if (list.size() == 1 || list.value(QStringLiteral("main")) != mainFile
-               || (!withBasis && list.size() >= 2)) {
+        || (!withBasis && list.size() >= 2)) {
         closeConnection();
         list.clear();
         openAll();
@@ -144,8 +144,8 @@ bool RegisterSearch::open(const QString &path)
     if (isOpen())
         closeConnection();
     if (!m_connection) {
-        m_connection = std::make_unique<QSqlDatabase>(
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(QSqlDatabase::defaultConnection)));
+        m_connection = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(
+            QStringLiteral("QSQLITE"), QLatin1String(QSqlDatabase::defaultConnection)));
         m_connectionName = m_connection->connectionName();
     }
     // Read only: the register is never written, and a missing file must not be created.
@@ -211,8 +211,8 @@ QMap<QString, QString> RegisterSearch::databaseList() const
     return list;
 }
 
-SearchResults *RegisterSearch::search(const QString &text, const QStringList &registerIds,
-                                      bool withCatalogue)
+SearchResults *RegisterSearch::search(
+    const QString &text, const QStringList &registerIds, bool withCatalogue)
 {
     if (!isOpen())
         return nullptr;
@@ -261,11 +261,13 @@ QSqlTableModel *RegisterSearch::createTableModel(const QString &table)
     model->setTable(table);
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     model->select();
-    const char *labels[] = {QT_TRANSLATE_NOOP("RegisterSearch", "ID"), QT_TRANSLATE_NOOP("RegisterSearch", "Register"),
-                            QT_TRANSLATE_NOOP("RegisterSearch", "Name"), QT_TRANSLATE_NOOP("RegisterSearch", "XPos"),
-                            QT_TRANSLATE_NOOP("RegisterSearch", "YPos")};
+    const char *labels[] = {QT_TRANSLATE_NOOP("RegisterSearch", "ID"),
+        QT_TRANSLATE_NOOP("RegisterSearch", "Register"),
+        QT_TRANSLATE_NOOP("RegisterSearch", "Name"), QT_TRANSLATE_NOOP("RegisterSearch", "XPos"),
+        QT_TRANSLATE_NOOP("RegisterSearch", "YPos")};
     for (int c = 0; c < 5; ++c)
-        model->setHeaderData(c, Qt::Horizontal, QCoreApplication::translate("RegisterSearch", labels[c]), Qt::EditRole);
+        model->setHeaderData(c, Qt::Horizontal,
+            QCoreApplication::translate("RegisterSearch", labels[c]), Qt::EditRole);
     return model;
 }
 

@@ -15,8 +15,8 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "mapview/ZRScene.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "search/MyItemModel.h"
@@ -152,16 +152,19 @@ void ResultView2::setTableView(MultisortTableView *tableView)
     if (!tableView)
         return;
     view = tableView;
-    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &ResultView2::slotHeaderClicked);
+    connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        &ResultView2::slotHeaderClicked);
     view->setStyleSheet(backgroundColorStyle(150));
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->setModifier(Qt::ShiftModifier);
     view->setSortEnabled(true);
-    view->setSortIcons(IconStore::icon(QStringLiteral("bullet_up")), IconStore::icon(QStringLiteral("bullet_down")));
+    view->setSortIcons(IconStore::icon(QStringLiteral("bullet_up")),
+        IconStore::icon(QStringLiteral("bullet_down")));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     const double scale = MyUI::scale();
     const QSize icon = view->iconSize();
-    view->setIconSize(QSize(int(std::floor(icon.width() * scale + 0.5)), int(std::floor(icon.height() * scale + 0.5))));
+    view->setIconSize(QSize(
+        int(std::floor(icon.width() * scale + 0.5)), int(std::floor(icon.height() * scale + 0.5))));
 
     itemModel = new MyItemModel(0, 4, this);
     retranslate();
@@ -220,7 +223,8 @@ QStandardItem *ResultView2::newRowItem(int column, bool selectable)
 {
     auto *item = new QStandardItem;
     if (!selectable)
-        item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+        item->setFlags(
+            item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
     itemModel->setItem(itemModel->rowCount() - 1, column, item);
     return item;
 }
@@ -250,8 +254,8 @@ QPixmap ResultView2::mapTypeStrip(const QStringList &types) const
     return strip;
 }
 
-void ResultView2::addHitRow(int code, const QString &name, const QString &path, const MapEntry *entry,
-                            int group, bool showOnMap)
+void ResultView2::addHitRow(int code, const QString &name, const QString &path,
+    const MapEntry *entry, int group, bool showOnMap)
 {
     QStandardItemModel *m = itemModel->groupModel(group);
     QList<QStandardItem *> cells;
@@ -343,7 +347,7 @@ int ResultView2::fill(const SearchResults *results)
         QList<SearchHit> hits = it.value();
         const GroupRow *g = groupOf(it.key());
         std::stable_sort(hits.begin(), hits.end(),
-                         [this](const SearchHit &a, const SearchHit &b) { return hitLessThan(a, b); });
+            [this](const SearchHit &a, const SearchHit &b) { return hitLessThan(a, b); });
         if (g)
             appendRowItem(0, false)->setText(tr(g->title).arg(hits.size()));
         for (const SearchHit &hit : qAsConst(hits)) {
@@ -410,9 +414,9 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
     if (active && mapId == shown) {
         if (!showOnMap) {
             if (a->messageWidget())
-                a->messageWidget()->information(a->plattform() ? a->plattform()->topWidget() : nullptr,
-                                                tr("Information"), tr("Die gewählte Karte wird bereits angezeigt."),
-                                                QMessageBox::Ok);
+                a->messageWidget()->information(
+                    a->plattform() ? a->plattform()->topWidget() : nullptr, tr("Information"),
+                    tr("Die gewählte Karte wird bereits angezeigt."), QMessageBox::Ok);
             if (window)
                 window->slotClose();
             return;
@@ -434,8 +438,8 @@ ResultViewDelegate::ResultViewDelegate()
 {
 }
 
-void ResultViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void ResultViewDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     const QVariant v = index.data(CellIconRole);
@@ -452,7 +456,8 @@ void ResultViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->restore();
 }
 
-QSize ResultViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize ResultViewDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return QStyledItemDelegate::sizeHint(option, index);
 }

@@ -63,7 +63,7 @@ private:
     QStandardItem *appendRowItem(int column, bool selectable);
     QStandardItem *newRowItem(int column, bool selectable);
     void addHitRow(int code, const QString &name, const QString &path, const MapEntry *entry,
-                   int group, bool showOnMap);
+        int group, bool showOnMap);
     QPixmap signaturePixmap(int code) const;
     QPixmap mapTypeStrip(const QStringList &types) const;
     bool hitLessThan(const SearchHit &a, const SearchHit &b) const;
@@ -84,6 +84,6 @@ class ResultViewDelegate : public QStyledItemDelegate
 public:
     ResultViewDelegate();
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -35,8 +35,8 @@ ResultWidget5::ResultWidget5(QWidget *parent)
     ui->btnSucheOk->hide();
     ui->wLegende->hide();
 
-    const std::pair<int, MultisortTableView *> tables[] = {{AllMaps, ui->tvAllMaps},
-                                                           {CurrentMap, ui->tvCurrentMap}};
+    const std::pair<int, MultisortTableView *> tables[]
+        = {{AllMaps, ui->tvAllMaps}, {CurrentMap, ui->tvCurrentMap}};
     for (const auto &t : tables) {
         auto *view = new ResultView2;
         view->setTableView(t.second);

@@ -16,14 +16,62 @@ struct SoundexEntry
 
 // Table 0: the classic codes. Table 1 (never selected) knows "ch" and codes j 0 and w 1.
 const SoundexEntry table0[] = {
-    {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0}, {"i", 0},
-    {"j", 2}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2}, {"r", 6},
-    {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 0}, {"x", 2}, {"y", 0}, {"z", 2}, {"", -1},
+    {"a", 0},
+    {"b", 1},
+    {"c", 2},
+    {"d", 3},
+    {"e", 0},
+    {"f", 1},
+    {"g", 2},
+    {"h", 0},
+    {"i", 0},
+    {"j", 2},
+    {"k", 2},
+    {"l", 4},
+    {"m", 5},
+    {"n", 5},
+    {"o", 0},
+    {"p", 1},
+    {"q", 2},
+    {"r", 6},
+    {"s", 2},
+    {"t", 3},
+    {"u", 0},
+    {"v", 1},
+    {"w", 0},
+    {"x", 2},
+    {"y", 0},
+    {"z", 2},
+    {"", -1},
 };
 const SoundexEntry table1[] = {
-    {"ch", 7}, {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 0}, {"f", 1}, {"g", 2}, {"h", 0},
-    {"i", 0}, {"j", 0}, {"k", 2}, {"l", 4}, {"m", 5}, {"n", 5}, {"o", 0}, {"p", 1}, {"q", 2},
-    {"r", 6}, {"s", 2}, {"t", 3}, {"u", 0}, {"v", 1}, {"w", 1}, {"x", 2}, {"y", 0}, {"z", 2},
+    {"ch", 7},
+    {"a", 0},
+    {"b", 1},
+    {"c", 2},
+    {"d", 3},
+    {"e", 0},
+    {"f", 1},
+    {"g", 2},
+    {"h", 0},
+    {"i", 0},
+    {"j", 0},
+    {"k", 2},
+    {"l", 4},
+    {"m", 5},
+    {"n", 5},
+    {"o", 0},
+    {"p", 1},
+    {"q", 2},
+    {"r", 6},
+    {"s", 2},
+    {"t", 3},
+    {"u", 0},
+    {"v", 1},
+    {"w", 1},
+    {"x", 2},
+    {"y", 0},
+    {"z", 2},
     {"", -1},
 };
 
@@ -116,8 +164,8 @@ void sqlSoundex(sqlite3_context *context, int argc, sqlite3_value **argv)
     QByteArray code = QByteArrayLiteral("Z000");
     if (text) {
         try {
-            code = soundexOfText(QByteArray(reinterpret_cast<const char *>(text),
-                                            sqlite3_value_bytes(argv[0])));
+            code = soundexOfText(
+                QByteArray(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[0])));
         } catch (const FoldError &) {
             code = QByteArrayLiteral("Z000");
         }

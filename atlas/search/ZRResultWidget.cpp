@@ -5,8 +5,8 @@
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/SearchLineEdit.h"
-#include "mapview/PathText.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/PathText.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "search/ResultView2.h"
@@ -42,9 +42,10 @@ ZRResultWidget::ZRResultWidget(QWidget *parent)
     ui->btnGesamtRegister->setChecked(true);
     ui->stackedWidget->setCurrentIndex(0);
     connect(scopeButtons, &QButtonGroup::idClicked, this,
-            &ZRResultWidget::slotTopBarSucheButtonClicked);
+        &ZRResultWidget::slotTopBarSucheButtonClicked);
     connect(ui->btnSucheOk, &QAbstractButton::pressed, this, &ZRResultWidget::slotSuchen);
-    connect(ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRResultWidget::slotSuchen);
+    connect(
+        ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRResultWidget::slotSuchen);
     forceNextSearch = false;
 }
 
@@ -96,8 +97,8 @@ void ZRResultWidget::centerInMainWindow()
     const QRect r = mainWindowRect();
     if (r.isNull())
         return;
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                    QSize(int(0.5 * r.width()), int(0.5 * r.height())), r));
+    setGeometry(QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, QSize(int(0.5 * r.width()), int(0.5 * r.height())), r));
 }
 
 void ZRResultWidget::resetCurrentMapResults()

@@ -7,8 +7,8 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
-#include "scenes/CGL_ToolDraw.h"
 #include "gl/TileAttributionBox.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/MapDataFiles.h"
 #include "util/CGraflib.h"
 

@@ -149,4 +149,3 @@ void CG3D_Engine::InsideMapinfo(double lon, double lat, std::vector<SMapRegionIn
             out.push_back(&r);
     }
 }
-

@@ -74,20 +74,23 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("no scratch folder"));
     const QString temp = scratch.filePath(QStringLiteral("register.db"));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
         db.setDatabaseName(temp);
         if (!db.open())
             return fail(db.lastError().text());
         QSqlQuery q(db);
-        if (!exec(q, QStringLiteral("CREATE TABLE VeltmarDigital1Register (id INTEGER PRIMARY KEY, "
-                                    "anzeigename TEXT, registerid TEXT, signaturenCode INTEGER, "
-                                    "sucheingabe TEXT, sucheingabe_phon TEXT, polygon TEXT)"))
+        if (!exec(q,
+                QStringLiteral("CREATE TABLE VeltmarDigital1Register (id INTEGER PRIMARY KEY, "
+                               "anzeigename TEXT, registerid TEXT, signaturenCode INTEGER, "
+                               "sucheingabe TEXT, sucheingabe_phon TEXT, polygon TEXT)"))
             || !exec(q, QStringLiteral("CREATE TABLE pre_map (pre_map_in TEXT, pre_map_out TEXT)"))
             || !exec(q, QStringLiteral("BEGIN")))
             return 1;
-        q.prepare(QStringLiteral("INSERT INTO VeltmarDigital1Register (id, anzeigename, registerid, "
-                                 "signaturenCode, sucheingabe, sucheingabe_phon, polygon) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO VeltmarDigital1Register (id, anzeigename, registerid, "
+                           "signaturenCode, sucheingabe, sucheingabe_phon, polygon) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
         int id = 0;
         for (const QStringList &r : rows) {
             bool ok = false;

@@ -103,10 +103,14 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("label");
-        QTest::newRow("two digits") << "900100_012_013" << "12";
-        QTest::newRow("leading zeros") << "900100_002_003" << "02";
-        QTest::newRow("three digits") << "900100_100_101" << "100";
-        QTest::newRow("cover") << "900100_-01_-02" << "U1";
+        QTest::newRow("two digits") << "900100_012_013"
+                                    << "12";
+        QTest::newRow("leading zeros") << "900100_002_003"
+                                       << "02";
+        QTest::newRow("three digits") << "900100_100_101"
+                                      << "100";
+        QTest::newRow("cover") << "900100_-01_-02"
+                               << "U1";
     }
 
     void pageBadge()

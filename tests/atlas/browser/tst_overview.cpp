@@ -23,6 +23,9 @@
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "browser/imagewheel/TSVK_CImageWheel.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/SGCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
@@ -30,9 +33,6 @@
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
-#include "catalogue/Map.h"
-#include "catalogue/MapEntry.h"
-#include "catalogue/SGCatalog.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/PreviewScene.h"
 #include "mapview/ZRViewControl.h"
@@ -134,10 +134,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(overview));
     }
 
-    void cleanupTestCase()
-    {
-        delete overview;
-    }
+    void cleanupTestCase() { delete overview; }
 
     void everyTabShowsItsRows()
     {
@@ -225,8 +222,11 @@ private slots:
         QCOMPARE(contents->viewsWidget->checkedView(), 0);
         KartenTitelWidget3 *list = contents->mapTitleWidget;
         QVERIFY(rows(list->listView()) > 0);
-        QVERIFY(list->titleModel()->match(list->titleModel()->index(0, 0), MyListModel::ROLE_MAPID,
-            target.section('#', 0, 0)).size() == 1);
+        QVERIFY(list->titleModel()
+                    ->match(list->titleModel()->index(0, 0), MyListModel::ROLE_MAPID,
+                        target.section('#', 0, 0))
+                    .size()
+            == 1);
         contents->viewsWidget->selectView(1);
         coverFlowPixels(contents->viewsWidget);
         QCOMPARE(contents->currentFrontMapId(), target);
@@ -297,7 +297,8 @@ private slots:
         QVERIFY(loaded.wait(30000));
         overview->initialisePages(1);
         if (view == 0)
-            QCOMPARE(page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
+            QCOMPARE(
+                page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
         overview->restoreViewState(&state);
 
         QCOMPARE(overview->tabButtons->checkedId(), tab);
@@ -333,8 +334,11 @@ private slots:
             colours.insert(pixels.pixel(centre.x() + dx, y));
         const int differing = colours.size();
         QVERIFY2(differing > 2,
-            qPrintable(QString("no thumbnail at %1,%2 of %3x%4").arg(centre.x()).arg(centre.y())
-                    .arg(pixels.width()).arg(pixels.height())));
+            qPrintable(QString("no thumbnail at %1,%2 of %3x%4")
+                           .arg(centre.x())
+                           .arg(centre.y())
+                           .arg(pixels.width())
+                           .arg(pixels.height())));
         QVERIFY(contents->coverFlowScene->isTitleVisible());
         const QPixmap shot = overview->screen()->grabWindow(overview->winId());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-coverflow.png")));

@@ -9,13 +9,13 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
-#include "mapview/MainGraphicsView.h"
-#include "mapview/ZRViewControl.h"
-#include "mapview/ZRViewObject.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
 #include "ui_PageSzenen2.h"
 #include "ui_SzenenDetailsWidget.h"
@@ -99,10 +99,7 @@ private slots:
         page->show();
     }
 
-    void cleanupTestCase()
-    {
-        delete page;
-    }
+    void cleanupTestCase() { delete page; }
 
     // Folders first, then files, each in case-sensitive name order; only the lower-case
     // suffix counts, "__MACOSX" is left out, a dotted folder name loses its last part, and a
@@ -124,8 +121,8 @@ private slots:
         QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
         QCOMPARE(texts(tree->topLevelItem(2)->takeChildren()), QStringList({"w"}));
         QVERIFY(tree->topLevelItem(0)->data(0, PageSzenen2::SzeneFolderRole).toBool());
-        QCOMPARE(tree->topLevelItem(3)->data(0, PageSzenen2::SzenePathRole).toString(),
-            own + "/A.zr");
+        QCOMPARE(
+            tree->topLevelItem(3)->data(0, PageSzenen2::SzenePathRole).toString(), own + "/A.zr");
         // Own scenes offer delete, refresh and the folder; publisher scenes do not.
         QVERIFY(page->ui->btnReloadSzenenDir->isVisibleTo(page));
         page->ui->btnVeltmarSzenen->click();
@@ -184,18 +181,19 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("result");
-        QTest::newRow("same edition, installed") << "/s/a.zr" << edition << QStringList{installed}
-                                                << 0 << QString() << int(PageSzenen2::OpenNow);
-        QTest::newRow("other edition, declined") << "/s/b.zr" << "900300" << QStringList{installed}
-                                                 << int(QMessageBox::No)
-                                                 << "anderen Atlas" << int(PageSzenen2::Refused);
+        QTest::newRow("same edition, installed") << "/s/a.zr" << edition << QStringList {installed}
+                                                 << 0 << QString() << int(PageSzenen2::OpenNow);
+        QTest::newRow("other edition, declined")
+            << "/s/b.zr"
+            << "900300" << QStringList {installed} << int(QMessageBox::No) << "anderen Atlas"
+            << int(PageSzenen2::Refused);
         QTest::newRow("no maps") << "/s/c.zr" << edition << QStringList() << int(QMessageBox::Ok)
                                  << "(1)" << int(PageSzenen2::Refused);
-        QTest::newRow("unknown map") << "/s/d.zr" << edition << QStringList{"900100_099_01_01"}
+        QTest::newRow("unknown map") << "/s/d.zr" << edition << QStringList {"900100_099_01_01"}
                                      << int(QMessageBox::Ok) << "(2)" << int(PageSzenen2::Refused);
         QTest::newRow("last scene without maps") << "/s/letzte Szene.zr" << edition << QStringList()
                                                  << 0 << QString() << int(PageSzenen2::Refused);
-        QTest::newRow("default map") << "/s/e.zr" << edition << QStringList{"default"} << 0
+        QTest::newRow("default map") << "/s/e.zr" << edition << QStringList {"default"} << 0
                                      << QString() << int(PageSzenen2::Refused);
     }
 
@@ -223,8 +221,8 @@ private slots:
     {
         page->ui->btnVeltmarSzenen->click();
         QTreeWidget *tree = page->ui->tree;
-        const QList<QTreeWidgetItem *> hits
-            = tree->findItems(QStringLiteral("Europa im Überblick"), Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem *> hits = tree->findItems(
+            QStringLiteral("Europa im Überblick"), Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(hits.size(), 1);
         const QString path = hits.first()->data(0, PageSzenen2::SzenePathRole).toString();
         QVERIFY(path.endsWith("Europa.zr"));
@@ -273,10 +271,12 @@ private slots:
         const QString scene = root->filePath("gepackt.zr");
         QFile file(scene);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
-                                  "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
-                                  "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
-                       .arg(packed).toUtf8());
+        file.write(QStringLiteral(
+            "<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
+            "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
+            "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
+                       .arg(packed)
+                       .toUtf8());
         file.close();
         QSignalSpy done(app()->unzipper(), &Unzip2::signalFinishedAll);
         QVERIFY(page->loadSzene(scene));

@@ -106,7 +106,10 @@ class TestDownloadPage : public QObject
                                ->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
         return found.value(0);
     }
-    static int state(QTreeWidgetItem *item) { return item->data(2, KartenDLWidget3::StateRole).toInt(); }
+    static int state(QTreeWidgetItem *item)
+    {
+        return item->data(2, KartenDLWidget3::StateRole).toInt();
+    }
 
 private slots:
     void initTestCase()
@@ -161,11 +164,12 @@ private slots:
         QVERIFY(reload.wait(60000));
         QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
         QCOMPARE(state(row(page, "900100")), int(KartenDLWidget3::Loaded));
-        QCOMPARE(QProcess::execute("diff", {"-r", m_source.filePath("900100_050_01_01"),
-                                               page.material.filePath("900100_050_01_01")}),
+        QCOMPARE(QProcess::execute("diff",
+                     {"-r", m_source.filePath("900100_050_01_01"),
+                         page.material.filePath("900100_050_01_01")}),
             0);
-        QCOMPARE(QProcess::execute("diff", {"-r", m_source.filePath("theme/900100"),
-                                               page.data.filePath("Theme/900100")}),
+        QCOMPARE(QProcess::execute("diff",
+                     {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")}),
             0);
         // the server's list is now the edition's, in the material folder's "Ressourcen"
         QVERIFY(QFileInfo::exists(page.material.filePath("Ressourcen/zr1_900100.xml")));
@@ -181,8 +185,10 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("hash");
-        QTest::newRow("wrong hash") << "900100" << "wrong";
-        QTest::newRow("no hash anywhere") << "900101" << "missing";
+        QTest::newRow("wrong hash") << "900100"
+                                    << "wrong";
+        QTest::newRow("no hash anywhere") << "900101"
+                                          << "missing";
     }
     void refusesUnverifiedFiles()
     {
@@ -223,7 +229,8 @@ private slots:
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(state(material), int(KartenDLWidget3::New));
         QCOMPARE(material->checkState(0), Qt::Unchecked);
-        QCOMPARE(page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
+        QCOMPARE(
+            page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
         QTest::qWait(300);
         QCOMPARE(QDir(page.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());

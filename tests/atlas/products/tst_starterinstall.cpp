@@ -123,13 +123,14 @@ private slots:
 
         // The material equals the edition's; its list is the one the program read and stored.
         QByteArray output;
-        QCOMPARE(run("diff", {"-r", "-x", "zr1_900100.xml", sampleEdition + "/Material",
-                                 folders.material.path()},
+        QCOMPARE(run("diff",
+                     {"-r", "-x", "zr1_900100.xml", sampleEdition + "/Material",
+                         folders.material.path()},
                      &output),
             0);
         QVERIFY2(output.isEmpty(), output.constData());
-        QCOMPARE(run("diff", {"-r", sampleEdition + "/Theme", folders.data.filePath("Theme")},
-                     &output),
+        QCOMPARE(
+            run("diff", {"-r", sampleEdition + "/Theme", folders.data.filePath("Theme")}, &output),
             0);
         const QString stored = folders.material.filePath("Ressourcen/zr1_900100.xml");
         QCOMPARE(run("xmllint", {"--noout", stored}), 0);
@@ -180,8 +181,9 @@ private slots:
         writeRootFile("liste_900101.xml",
             ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
              "<karte id=\"900100_004_005\"><target>Material</target><link>"
-                + link + "900100_004_005.zip</link><size>10</size></karte>"
-                         "</extras></tpx>\n")
+                + link
+                + "900100_004_005.zip</link><size>10</size></karte>"
+                  "</extras></tpx>\n")
                 .toUtf8());
         writeRootFile("liste_900102.xml",
             ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
@@ -206,7 +208,8 @@ private slots:
             QVERIFY(manager.failed);
             QCOMPARE(manager.status, int(StarterPaketManager::InstallIncomplete));
             QVERIFY(!QFileInfo::exists(folders.material.filePath("Ressourcen")));
-            QVERIFY(QFileInfo::exists(folders.download.filePath("Material/Ressourcen/zr1_900102.xml")));
+            QVERIFY(
+                QFileInfo::exists(folders.download.filePath("Material/Ressourcen/zr1_900102.xml")));
         }
     }
 

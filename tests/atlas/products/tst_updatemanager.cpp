@@ -110,14 +110,30 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("serverListUsed");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("same value") << "7" << "7" << "" << false << false;
-        QTest::newRow("server newer, by number") << "7" << "10" << "" << true << false;
-        QTest::newRow("server older") << "10" << "7" << "" << false << false;
-        QTest::newRow("other part count") << "7" << "7.1" << "" << false << false;
-        QTest::newRow("empty local value") << "" << "10" << "" << true << false;
-        QTest::newRow("server down") << "7" << "10" << "status=500" << false << false;
-        QTest::newRow("version hash wrong") << "7" << "10" << "hash=wrong" << false << false;
-        QTest::newRow("missing hash accepted") << "7" << "10" << "hash=missing" << true << false;
+        QTest::newRow("same value") << "7"
+                                    << "7"
+                                    << "" << false << false;
+        QTest::newRow("server newer, by number") << "7"
+                                                 << "10"
+                                                 << "" << true << false;
+        QTest::newRow("server older") << "10"
+                                      << "7"
+                                      << "" << false << false;
+        QTest::newRow("other part count") << "7"
+                                          << "7.1"
+                                          << "" << false << false;
+        QTest::newRow("empty local value") << ""
+                                           << "10"
+                                           << "" << true << false;
+        QTest::newRow("server down") << "7"
+                                     << "10"
+                                     << "status=500" << false << false;
+        QTest::newRow("version hash wrong") << "7"
+                                            << "10"
+                                            << "hash=wrong" << false << false;
+        QTest::newRow("missing hash accepted") << "7"
+                                               << "10"
+                                               << "hash=missing" << true << false;
     }
     void comparesLocalWithServer()
     {
@@ -252,7 +268,6 @@ private slots:
         QCOMPARE(opener.urls.first().toLocalFile(), folder.filePath("setup-2.7.exe"));
         QVERIFY(QFileInfo(opener.urls.first().toLocalFile()).isFile());
     }
-
 };
 
 QTEST_MAIN(TestUpdateManager)

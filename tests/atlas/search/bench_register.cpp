@@ -20,16 +20,18 @@ const int placeCount = 200000;
 // Made-up German-looking names from syllables; the same file every time.
 bool generate(const QString &path)
 {
-    const char *first[] = {"Alt", "Neu", "Groß", "Klein", "Ober", "Unter", "Bad ", "Sankt ", "Münch",
-                           "Köln", "Hohen", "Schön", "Rot", "Weiß", "Stein", "Wald"};
-    const char *middle[] = {"en", "er", "ing", "heim", "berg", "burg", "dorf", "feld", "hausen", "bach",
-                            "stedt", "rode", "au", "tal", "hof", "born", "ow", "itz", "ach", "a"};
-    const char *last[] = {"", "en", "er", " am Main", " an der Elbe", "e", "weiler", "brück", "wald", "see"};
+    const char *first[] = {"Alt", "Neu", "Groß", "Klein", "Ober", "Unter", "Bad ", "Sankt ",
+        "Münch", "Köln", "Hohen", "Schön", "Rot", "Weiß", "Stein", "Wald"};
+    const char *middle[] = {"en", "er", "ing", "heim", "berg", "burg", "dorf", "feld", "hausen",
+        "bach", "stedt", "rode", "au", "tal", "hof", "born", "ow", "itz", "ach", "a"};
+    const char *last[]
+        = {"", "en", "er", " am Main", " an der Elbe", "e", "weiler", "brück", "wald", "see"};
     const QString temp = path + QStringLiteral(".part");
     QFile::remove(temp);
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
         db.setDatabaseName(temp);
         if (!db.open())
             return false;
@@ -47,15 +49,21 @@ bool generate(const QString &path)
             return (seed >> 8) % n;
         };
         for (int i = 0; ok && i < placeCount; ++i) {
-            const QString name = QString::fromUtf8(first[next(16)]) + QString::fromUtf8(middle[next(20)])
-                + QString::fromUtf8(middle[next(20)]) + QString::fromUtf8(last[next(10)]);
+            const QString name = QString::fromUtf8(first[next(16)])
+                + QString::fromUtf8(middle[next(20)]) + QString::fromUtf8(middle[next(20)])
+                + QString::fromUtf8(last[next(10)]);
             const QString search = foldSearchText(name, 0).toUpper();
             q.addBindValue(name);
-            q.addBindValue(QStringLiteral("900100_%1_01_01").arg(next(60), 3, 10, QLatin1Char('0')));
+            q.addBindValue(
+                QStringLiteral("900100_%1_01_01").arg(next(60), 3, 10, QLatin1Char('0')));
             q.addBindValue(int(next(20)));
             q.addBindValue(search);
             q.addBindValue(phonetKey(name));
-            q.addBindValue(QStringLiteral("%1,%2 %3,%4").arg(i % 4000).arg(i / 50).arg(i % 4000 + 20).arg(i / 50 + 20));
+            q.addBindValue(QStringLiteral("%1,%2 %3,%4")
+                               .arg(i % 4000)
+                               .arg(i / 50)
+                               .arg(i % 4000 + 20)
+                               .arg(i / 50 + 20));
             ok = q.exec();
         }
         ok = ok && q.exec(QStringLiteral("COMMIT"));
@@ -91,7 +99,8 @@ int main(int argc, char **argv)
     for (const char *text : {"Muenchen", "Steinbach"}) {
         int hits = 0;
         const QString t = QString::fromUtf8(text);
-        const std::string like = "SELECT count(*) FROM VeltmarDigital1Register WHERE sucheingabe LIKE '%"
+        const std::string like
+            = "SELECT count(*) FROM VeltmarDigital1Register WHERE sucheingabe LIKE '%"
             + t.toUpper().toStdString() + "%'";
         const auto times = benchtools::interleave(
             rounds, 1,
@@ -103,7 +112,9 @@ int main(int argc, char **argv)
                         hits += kind.size();
                 });
             },
-            [&] { return benchtools::childCpuSeconds({"sqlite3", argv[1], like}); });
+            [&] {
+                return benchtools::childCpuSeconds({"sqlite3", argv[1], like});
+            });
         std::printf("register query \"%s\": %d hits over %d places\n", text, hits, placeCount);
         benchtools::report(std::string("register query ") + text, "sqlite3 LIKE scan", times);
     }

@@ -18,20 +18,22 @@ private slots:
     void matchesReferenceLibrary()
     {
         const QString oracle = QStringLiteral(SOURCE_DIR "/tools/oracles/metaphone.mjs");
-        if (!QFile::exists(QStringLiteral(SOURCE_DIR "/tools/oracles/node_modules/double-metaphone")))
+        if (!QFile::exists(
+                QStringLiteral(SOURCE_DIR "/tools/oracles/node_modules/double-metaphone")))
             QFAIL("the reference library is missing: run tools/install-deps.sh");
 
-        QStringList words{
-            "Caesar", "chianti", "Michael", "chemistry", "chorus", "orchestra", "architect", "Mc Hugh",
-            "Czerny", "Wiecz", "focaccia", "accident", "bacchus", "succeed", "Mac Caffrey", "edge",
-            "Edgar", "ghislane", "hugh", "laugh", "McLaughlin", "tagliaro", "ginger", "Gerd",
-            "danger", "biaggi", "Jose", "San Jacinto", "Yankelovich", "Jankelowicz", "cabrillo",
-            "gallegos", "dumb", "thumb", "campbell", "raspberry", "Thomas", "Thames", "Rogier",
-            "Sugar", "Island", "Carlisle", "sholm", "school", "schooner", "Schenker", "schmidt",
-            "Schneider", "Xavier", "Breaux", "Zhao", "Zola", "Arnoff", "Filipowicz", "Wasserman",
-            "Womo", "Tichner", "nation", "Hochmeier", "Tagliaferro", "Abernathy", "lloyd",
-            "Tchaikovsky", "Jaeger", "Heinrich", "Uomo", "smith", "XAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXA"};
-        const QString registerFile = QStringLiteral(BUILD_DIR "/sampledata/Material/Ressourcen/zr1_900100.db");
+        QStringList words {"Caesar", "chianti", "Michael", "chemistry", "chorus", "orchestra",
+            "architect", "Mc Hugh", "Czerny", "Wiecz", "focaccia", "accident", "bacchus", "succeed",
+            "Mac Caffrey", "edge", "Edgar", "ghislane", "hugh", "laugh", "McLaughlin", "tagliaro",
+            "ginger", "Gerd", "danger", "biaggi", "Jose", "San Jacinto", "Yankelovich",
+            "Jankelowicz", "cabrillo", "gallegos", "dumb", "thumb", "campbell", "raspberry",
+            "Thomas", "Thames", "Rogier", "Sugar", "Island", "Carlisle", "sholm", "school",
+            "schooner", "Schenker", "schmidt", "Schneider", "Xavier", "Breaux", "Zhao", "Zola",
+            "Arnoff", "Filipowicz", "Wasserman", "Womo", "Tichner", "nation", "Hochmeier",
+            "Tagliaferro", "Abernathy", "lloyd", "Tchaikovsky", "Jaeger", "Heinrich", "Uomo",
+            "smith", "XAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXA"};
+        const QString registerFile
+            = QStringLiteral(BUILD_DIR "/sampledata/Material/Ressourcen/zr1_900100.db");
         int sampleNames = 0;
         if (QFile::exists(registerFile)) {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample");
@@ -45,7 +47,8 @@ private slots:
             }
         }
         QSqlDatabase::removeDatabase("sample");
-        QVERIFY2(sampleNames > 1000, "the sample register is missing (cmake --build build --target sampledata)");
+        QVERIFY2(sampleNames > 1000,
+            "the sample register is missing (cmake --build build --target sampledata)");
 
         // JavaScript's upper-casing lengthens a few letters (h with line below to H and a
         // combining mark), after which the reference reads past its own word; such words are
@@ -78,12 +81,12 @@ private slots:
             if (ours != theirs) {
                 ++differences;
                 qWarning("%s: ours %s, reference %s", folded[i].constData(), ours.constData(),
-                         theirs.constData());
+                    theirs.constData());
             }
         }
         qInfo("double-metaphone comparison: %d names (%d from the sample register, %d left out), "
               "%d differences",
-              int(folded.size()), sampleNames, skipped, differences);
+            int(folded.size()), sampleNames, skipped, differences);
         QCOMPARE(differences, 0);
     }
 };

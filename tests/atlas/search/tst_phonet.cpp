@@ -25,19 +25,29 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("first");
-        QTest::newRow("Meier") << "Meier" << "MEIA";
-        QTest::newRow("Meyer") << "Meyer" << "MEIA";
-        QTest::newRow("Mayer") << "Mayer" << "MEIA";
-        QTest::newRow("Schmidt") << "Schmidt" << "SHMIT";
-        QTest::newRow("Schmitt") << "Schmitt" << "SHMIT";
+        QTest::newRow("Meier") << "Meier"
+                               << "MEIA";
+        QTest::newRow("Meyer") << "Meyer"
+                               << "MEIA";
+        QTest::newRow("Mayer") << "Mayer"
+                               << "MEIA";
+        QTest::newRow("Schmidt") << "Schmidt"
+                                 << "SHMIT";
+        QTest::newRow("Schmitt") << "Schmitt"
+                                 << "SHMIT";
         QTest::newRow("Straße") << QString::fromUtf8("Straße") << "STRASE";
-        QTest::newRow("Strasse") << "Strasse" << "STRASE";
-        QTest::newRow("Christoph") << "Christoph" << "KRISTOF";
+        QTest::newRow("Strasse") << "Strasse"
+                                 << "STRASE";
+        QTest::newRow("Christoph") << "Christoph"
+                                   << "KRISTOF";
         QTest::newRow("Köln") << QString::fromUtf8("Köln") << "KOELN";
         QTest::newRow("München") << QString::fromUtf8("München") << "MUENCHN";
-        QTest::newRow("Sankt") << "Sankt" << "SNT";
-        QTest::newRow("St.") << "St." << "SNT";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Sankt") << "Sankt"
+                               << "SNT";
+        QTest::newRow("St.") << "St."
+                             << "SNT";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void germanKeys()
     {
@@ -64,7 +74,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("second");
-        QTest::newRow("Meier") << "Meier" << "NEIA";
+        QTest::newRow("Meier") << "Meier"
+                               << "NEIA";
         QTest::newRow("Müller") << QString::fromUtf8("Müller") << "NILA";
         QTest::newRow("Straße") << QString::fromUtf8("Straße") << "ZTRAZE";
     }
@@ -113,10 +124,7 @@ private slots:
 
     // The table keeps the published rules' layout: one group per first character, and the
     // first and last rules in place.
-    void ruleTableShape()
-    {
-        QVERIFY(phonetGermanRuleCount() > 900);
-    }
+    void ruleTableShape() { QVERIFY(phonetGermanRuleCount() > 900); }
 };
 
 QTEST_GUILESS_MAIN(TestPhonet)

@@ -42,10 +42,18 @@ private slots:
         QTest::newRow("apostrophe") << u("O'Neill") << u("ONeill");
         QTest::newRow("grave accent") << u("O`Neill") << u("ONeill");
         QTest::newRow("only apostrophes") << u("'’`") << u("");
-        QTest::newRow("no-break space") << u("a\xC2\xA0" "b") << u("a b");
-        QTest::newRow("zero-width space") << u("a\xE2\x80\x8B" "b") << u("a b");
-        QTest::newRow("en dash") << u("a\xE2\x80\x93" "b") << u("a-b");
-        QTest::newRow("fi ligature") << u("\xEF\xAC\x81" "sh") << u("fish");
+        QTest::newRow("no-break space") << u("a\xC2\xA0"
+                                             "b")
+                                        << u("a b");
+        QTest::newRow("zero-width space") << u("a\xE2\x80\x8B"
+                                               "b")
+                                          << u("a b");
+        QTest::newRow("en dash") << u("a\xE2\x80\x93"
+                                      "b")
+                                 << u("a-b");
+        QTest::newRow("fi ligature") << u("\xEF\xAC\x81"
+                                          "sh")
+                                     << u("fish");
         QTest::newRow("case kept") << u("Àà") << u("Aa");
         QTest::newRow("empty") << u("") << u("");
         QTest::newRow("astral passes") << u("x\xF0\x9F\x98\x80") << u("x\xF0\x9F\x98\x80");
@@ -64,8 +72,12 @@ private slots:
         QTest::addColumn<QByteArray>("folded");
         QTest::newRow("accents and U+2019 stay") << u("l’été") << u("l’été");
         QTest::newRow("apostrophe to U+2019") << u("l'été") << u("l’été");
-        QTest::newRow("en dash") << u("a\xE2\x80\x93" "b") << u("a-b");
-        QTest::newRow("ligature") << u("\xEF\xAC\x82" "y") << u("fly");
+        QTest::newRow("en dash") << u("a\xE2\x80\x93"
+                                      "b")
+                                 << u("a-b");
+        QTest::newRow("ligature") << u("\xEF\xAC\x82"
+                                       "y")
+                                  << u("fly");
     }
     void typographicFold()
     {
@@ -77,7 +89,10 @@ private slots:
 
     void malformedUtf8Throws()
     {
-        QVERIFY_EXCEPTION_THROWN(foldText(u("a\x80" "b"), SearchFold), FoldError);
+        QVERIFY_EXCEPTION_THROWN(foldText(u("a\x80"
+                                            "b"),
+                                     SearchFold),
+            FoldError);
         QVERIFY_EXCEPTION_THROWN(foldText(u("\xC3(x"), SearchFold), FoldError);
         QVERIFY_EXCEPTION_THROWN(foldText(u("\xC0\xAF"), TypographicFold), FoldError);
     }
@@ -147,8 +162,8 @@ private slots:
             QSqlQuery q(db);
             QVERIFY(q.exec("CREATE TABLE t(n, v)"));
             QVERIFY(q.prepare("INSERT INTO t VALUES(?, ?)"));
-            const QVariantList values{QString::fromUtf8("Müller"), QVariant(), 42,
-                                      QByteArray("M\xFCller"), QString("Schmidt")};
+            const QVariantList values {QString::fromUtf8("Müller"), QVariant(), 42,
+                QByteArray("M\xFCller"), QString("Schmidt")};
             for (int i = 0; i < values.size(); ++i) {
                 q.addBindValue(i);
                 q.addBindValue(values[i]);
@@ -158,9 +173,8 @@ private slots:
             QVERIFY(q.exec("UPDATE t SET v = CAST(v AS TEXT) WHERE n = 3"));
             QVERIFY(q.exec("SELECT metaphone(v), soundex(v), metaphone(v) = metaphone('Schmitt') "
                            "FROM t ORDER BY n"));
-            const QList<QStringList> expected{{"MLR", "M460", "0"}, {"", "Z000", "0"},
-                                              {"", "Z000", "0"}, {"", "Z000", "0"},
-                                              {"XMT", "S530", "1"}};
+            const QList<QStringList> expected {{"MLR", "M460", "0"}, {"", "Z000", "0"},
+                {"", "Z000", "0"}, {"", "Z000", "0"}, {"XMT", "S530", "1"}};
             for (const QStringList &row : expected) {
                 QVERIFY(q.next());
                 QCOMPARE(q.value(0).toString(), row[0]);
@@ -176,10 +190,10 @@ private slots:
     // empty and digit-only text ("?000") and on non-ASCII letters.
     void soundexMatchesSqliteTool()
     {
-        const QStringList words{"Robert", "Rupert", "Tymczak", "Pfister", "Ashcraft", "Brown",
-                                "Lloyd", "Gutierrez", "Jackson", "Washington", "Lee", "Ohio",
-                                "Rhine", "Berlin", "Hamburg", "Bremen", "Dresden", "Zwickau",
-                                "Aachen", "Xanten", "Quedlinburg", "Yverdon", "Kassel", "Cuxhaven"};
+        const QStringList words {"Robert", "Rupert", "Tymczak", "Pfister", "Ashcraft", "Brown",
+            "Lloyd", "Gutierrez", "Jackson", "Washington", "Lee", "Ohio", "Rhine", "Berlin",
+            "Hamburg", "Bremen", "Dresden", "Zwickau", "Aachen", "Xanten", "Quedlinburg", "Yverdon",
+            "Kassel", "Cuxhaven"};
         QStringList selects;
         for (const QString &w : words)
             selects << QString("SELECT soundex('%1');").arg(w);

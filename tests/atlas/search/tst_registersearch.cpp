@@ -28,8 +28,8 @@ private:
     // Writes a register with the given places and substitutions through the sqlite3 tool's
     // schema (an independent writer).
     static bool writeRegister(const QString &path, const QList<Place> &places,
-                              const QList<QPair<QString, QString>> &preMap = {},
-                              const QByteArray &extraSql = QByteArray())
+        const QList<QPair<QString, QString>> &preMap = {},
+        const QByteArray &extraSql = QByteArray())
     {
         const QString name = QStringLiteral("writer_%1").arg(qHash(path));
         bool ok = true;
@@ -39,13 +39,15 @@ private:
             if (!db.open())
                 return false;
             QSqlQuery q(db);
-            ok = q.exec("CREATE TABLE VeltmarDigital1Register (id INTEGER PRIMARY KEY, anzeigename TEXT, "
+            ok = q.exec("CREATE TABLE VeltmarDigital1Register (id INTEGER PRIMARY KEY, anzeigename "
+                        "TEXT, "
                         "registerid TEXT, signaturenCode INTEGER, sucheingabe TEXT, "
                         "sucheingabe_phon TEXT, polygon TEXT)")
                 && q.exec("CREATE TABLE pre_map (pre_map_in TEXT, pre_map_out TEXT)");
             for (const Place &p : places) {
-                q.prepare("INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
-                          "sucheingabe, sucheingabe_phon, polygon) VALUES (?, ?, ?, ?, '', ?)");
+                q.prepare(
+                    "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
+                    "sucheingabe, sucheingabe_phon, polygon) VALUES (?, ?, ?, ?, '', ?)");
                 q.addBindValue(QString::fromUtf8(p.name));
                 q.addBindValue(QString::fromUtf8(p.map));
                 q.addBindValue(p.code);
@@ -80,7 +82,7 @@ private:
     ProduktFileStructure files;
     ZRMapManager catalogue;
 
-    const QList<Place> places{
+    const QList<Place> places {
         {"München", "M1", 2, "MÜNCHEN", "10,10 20,10 20,20"},
         {"Münchenbernsdorf", "M1", 3, "MÜNCHENBERNSDORF", "1,1 2,2"},
         {"Garching bei München", "M2", 3, "GARCHING BEI MÜNCHEN", "3,3 4,4"},
@@ -100,8 +102,8 @@ private slots:
         files.setProduktId("900100");
         files.setMaterialPath(material);
         files.fillTable();
-        QVERIFY(writeRegister(files.path(ProduktFileStructure::RegisterDatabase), places,
-                              {{"MUENCHEN", "MÜNCHEN"}}));
+        QVERIFY(writeRegister(
+            files.path(ProduktFileStructure::RegisterDatabase), places, {{"MUENCHEN", "MÜNCHEN"}}));
     }
 
     // No file: nothing is created, every search returns null.
@@ -124,9 +126,9 @@ private slots:
         search.initialize(files, &catalogue);
         QVERIFY(search.isOpen());
         const QMap<QString, QString> list = search.databaseList();
-        QCOMPARE(list.keys(), QStringList{"main"});
+        QCOMPARE(list.keys(), QStringList {"main"});
         QCOMPARE(QFileInfo(list.value("main")).canonicalFilePath(),
-                 QFileInfo(files.path(ProduktFileStructure::RegisterDatabase)).canonicalFilePath());
+            QFileInfo(files.path(ProduktFileStructure::RegisterDatabase)).canonicalFilePath());
         // Read only: the register is never written.
         QSqlQuery q;
         QVERIFY(!q.exec("DELETE FROM VeltmarDigital1Register"));
@@ -141,22 +143,25 @@ private slots:
     {
         RegisterQuery query;
         const RegisterStatement plain = query.buildSql(QString(), "ABC", true);
-        QCOMPARE(plain.sql, QStringLiteral(
-            "SELECT anzeigename, registerid, signaturenCode, sucheingabe, id, sucheingabe_phon, polygon "
-            "FROM VeltmarDigital1Register WHERE  ((metaphone(sucheingabe) = ?) OR "
-            "(sucheingabe LIKE ? ESCAPE '\\'))"));
-        QCOMPARE(plain.values, (QVariantList{"APK", "%ABC%"}));
+        QCOMPARE(plain.sql,
+            QStringLiteral("SELECT anzeigename, registerid, signaturenCode, sucheingabe, id, "
+                           "sucheingabe_phon, polygon "
+                           "FROM VeltmarDigital1Register WHERE  ((metaphone(sucheingabe) = ?) OR "
+                           "(sucheingabe LIKE ? ESCAPE '\\'))"));
+        QCOMPARE(plain.values, (QVariantList {"APK", "%ABC%"}));
 
-        query.registerIds = QStringList{"A", "B"};
+        query.registerIds = QStringList {"A", "B"};
         query.attached = true;
         const RegisterStatement both = query.buildSql(QString(), "10%_X", true);
-        const QString select = QStringLiteral(
-            "SELECT anzeigename, registerid, signaturenCode, sucheingabe, id, sucheingabe_phon, polygon "
-            "FROM %1 WHERE  (registerid = ? OR registerid = ? ) AND  ((metaphone(sucheingabe) = ?) OR "
-            "(sucheingabe LIKE ? ESCAPE '\\'))");
-        QCOMPARE(both.sql, select.arg("part.VeltmarDigital1Register") + " UNION ALL "
-                               + select.arg("VeltmarDigital1Register"));
-        const QVariantList one{"A", "B", "KS", "%10\\%\\_X%"};
+        const QString select = QStringLiteral("SELECT anzeigename, registerid, signaturenCode, "
+                                              "sucheingabe, id, sucheingabe_phon, polygon "
+                                              "FROM %1 WHERE  (registerid = ? OR registerid = ? ) "
+                                              "AND  ((metaphone(sucheingabe) = ?) OR "
+                                              "(sucheingabe LIKE ? ESCAPE '\\'))");
+        QCOMPARE(both.sql,
+            select.arg("part.VeltmarDigital1Register") + " UNION ALL "
+                + select.arg("VeltmarDigital1Register"));
+        const QVariantList one {"A", "B", "KS", "%10\\%\\_X%"};
         QCOMPARE(both.values, one + one);
     }
 
@@ -167,18 +172,24 @@ private slots:
         QTest::addColumn<QStringList>("begins");
         QTest::addColumn<QStringList>("contains");
         QTest::addColumn<QStringList>("similar");
-        QTest::newRow("München") << QString::fromUtf8("München") << QStringList{QString::fromUtf8("München")}
-                                 << QStringList{QString::fromUtf8("Münchenbernsdorf")}
-                                 << QStringList{QString::fromUtf8("Garching bei München")} << QStringList{};
+        QTest::newRow("München") << QString::fromUtf8("München")
+                                 << QStringList {QString::fromUtf8("München")}
+                                 << QStringList {QString::fromUtf8("Münchenbernsdorf")}
+                                 << QStringList {QString::fromUtf8("Garching bei München")}
+                                 << QStringList {};
         // Found through the substitution and the sound key, passing no text test.
-        QTest::newRow("Muenchen") << "Muenchen" << QStringList{} << QStringList{} << QStringList{}
-                                  << QStringList{QString::fromUtf8("München"), QString::fromUtf8("Münchenbernsdorf"),
-                                                 QString::fromUtf8("Garching bei München")};
-        QTest::newRow("Munchen") << "Munchen" << QStringList{} << QStringList{} << QStringList{}
-                                 << QStringList{QString::fromUtf8("München")};
-        QTest::newRow("Mün") << QString::fromUtf8("Mün") << QStringList{}
-                             << QStringList{QString::fromUtf8("München"), QString::fromUtf8("Münchenbernsdorf")}
-                             << QStringList{QString::fromUtf8("Garching bei München")} << QStringList{};
+        QTest::newRow("Muenchen") << "Muenchen" << QStringList {} << QStringList {}
+                                  << QStringList {}
+                                  << QStringList {QString::fromUtf8("München"),
+                                         QString::fromUtf8("Münchenbernsdorf"),
+                                         QString::fromUtf8("Garching bei München")};
+        QTest::newRow("Munchen") << "Munchen" << QStringList {} << QStringList {} << QStringList {}
+                                 << QStringList {QString::fromUtf8("München")};
+        QTest::newRow("Mün") << QString::fromUtf8("Mün") << QStringList {}
+                             << QStringList {QString::fromUtf8("München"),
+                                    QString::fromUtf8("Münchenbernsdorf")}
+                             << QStringList {QString::fromUtf8("Garching bei München")}
+                             << QStringList {};
     }
     void ranking()
     {
@@ -187,7 +198,7 @@ private slots:
         search.initialize(files, &catalogue);
         const SearchResults *r = search.search(text, {}, false);
         QVERIFY(r);
-        QCOMPARE(r->keys(), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(r->keys(), (QList<int> {0, 1, 2, 3}));
         QTEST(names(r, 0), "exact");
         QTEST(names(r, 1), "begins");
         QTEST(names(r, 2), "contains");
@@ -202,11 +213,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("quote") << "O'Brien" << QStringList{"O'Brien"};
-        QTest::newRow("percent") << "100%" << QStringList{"100% Stadt"};
-        QTest::newRow("percent alone") << "%" << QStringList{"100% Stadt"};
-        QTest::newRow("underscore") << "_AINZ" << QStringList{};
-        QTest::newRow("drop") << "'; DROP TABLE VeltmarDigital1Register; --" << QStringList{};
+        QTest::newRow("quote") << "O'Brien" << QStringList {"O'Brien"};
+        QTest::newRow("percent") << "100%" << QStringList {"100% Stadt"};
+        QTest::newRow("percent alone") << "%" << QStringList {"100% Stadt"};
+        QTest::newRow("underscore") << "_AINZ" << QStringList {};
+        QTest::newRow("drop") << "'; DROP TABLE VeltmarDigital1Register; --" << QStringList {};
     }
     void hostileTexts()
     {
@@ -231,7 +242,7 @@ private slots:
         search.initialize(files, &catalogue);
         const SearchResults *r = search.search(QString::fromUtf8("München"), {"M2"}, false);
         QVERIFY(r);
-        QCOMPARE(names(r, 2), QStringList{QString::fromUtf8("Garching bei München")});
+        QCOMPARE(names(r, 2), QStringList {QString::fromUtf8("Garching bei München")});
         QVERIFY(r->value(0).isEmpty());
         QVERIFY(search.query().registerIds.isEmpty());
     }
@@ -246,13 +257,13 @@ private slots:
         f.fillTable();
         QDir().mkpath(broken.path() + "/Ressourcen");
         QVERIFY(writeRegister(f.path(ProduktFileStructure::RegisterDatabase), places.mid(0, 1), {},
-                              "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
-                              "sucheingabe, polygon) VALUES ('x', 'M1', 3, CAST(X'4DFC4E4348454E' AS TEXT), '')"));
+            "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
+            "sucheingabe, polygon) VALUES ('x', 'M1', 3, CAST(X'4DFC4E4348454E' AS TEXT), '')"));
         RegisterSearch search;
         search.initialize(f, &catalogue);
         const SearchResults *r = search.search(QString::fromUtf8("München"), {}, false);
         QVERIFY(r);
-        QCOMPARE(names(r, 0), QStringList{QString::fromUtf8("München")});
+        QCOMPARE(names(r, 0), QStringList {QString::fromUtf8("München")});
     }
 
     // A base product's register is main, the edition's own is attached as "part"; equal rows
@@ -266,9 +277,9 @@ private slots:
         f.fillTable();
         QDir().mkpath(d.path() + "/Ressourcen");
         QVERIFY(writeRegister(f.path(ProduktFileStructure::RegisterDatabase),
-                              {{"Mainz", "P", 2, "MAINZ", "1,1"}, {"Berlin", "B", 1, "BERLIN", "2,2"}}));
+            {{"Mainz", "P", 2, "MAINZ", "1,1"}, {"Berlin", "B", 1, "BERLIN", "2,2"}}));
         QVERIFY(writeRegister(d.path() + "/Ressourcen/zr1_1.db",
-                              {{"Mainz", "B", 2, "MAINZ", "3,3"}, {"Berlin", "B", 1, "BERLIN", "2,2"}}));
+            {{"Mainz", "B", 2, "MAINZ", "3,3"}, {"Berlin", "B", 1, "BERLIN", "2,2"}}));
         ZRMapManager withBase;
         withBase.setBasis("1");
         RegisterSearch search;
@@ -281,7 +292,7 @@ private slots:
         QCOMPARE(r->value(0).size(), 2);
         QCOMPARE(r->value(0).at(0).mapId, QStringLiteral("P"));
         r = search.search("Berlin", {}, false);
-        QCOMPARE(names(r, 0), QStringList{"Berlin"});
+        QCOMPARE(names(r, 0), QStringList {"Berlin"});
         search.initialize(f, &withBase);
         QVERIFY(search.isOpen());
         QCOMPARE(search.databaseList().size(), 2);
@@ -304,8 +315,8 @@ private slots:
             r.input = input;
             return r;
         };
-        const QList<RegisterRow> rows{row("A", "X", "X"), row("B", "Y", "YY"), row("A", "X", "Z"),
-                                      row("B", "Y", "Y2"), row("C", "Z", "Z")};
+        const QList<RegisterRow> rows {row("A", "X", "X"), row("B", "Y", "YY"), row("A", "X", "Z"),
+            row("B", "Y", "Y2"), row("C", "Z", "Z")};
         const QList<RegisterRow> merged = RegisterQuery::mergeRows(rows, "X");
         QCOMPARE(merged.size(), 3);
         QCOMPARE(merged[0].input, QStringLiteral("X"));

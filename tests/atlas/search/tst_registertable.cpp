@@ -13,7 +13,8 @@ class TestResultTable : public QObject
     Q_OBJECT
 
 private:
-    static SearchHit hit(const QString &name, const QString &map = QStringLiteral("M"), int code = 3)
+    static SearchHit hit(
+        const QString &name, const QString &map = QStringLiteral("M"), int code = 3)
     {
         SearchHit h;
         h.mapId = map;
@@ -50,7 +51,7 @@ private slots:
         const QAbstractItemModel *m = table.model();
         QCOMPARE(m->rowCount(), 5);
         QCOMPARE(column(m, 0).at(0), QStringLiteral("Volltreffer (2)"));
-        QCOMPARE(column(m, 1), (QStringList{"", "Aach", "Zell", "", "Bad Aibling"}));
+        QCOMPARE(column(m, 1), (QStringList {"", "Aach", "Zell", "", "Bad Aibling"}));
         QCOMPARE(column(m, 0).at(3), QStringLiteral("Beinhaltet (1)"));
         // No catalogue entry: no map id, so a double click does nothing.
         QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("Keine Daten vorhanden"));
@@ -61,7 +62,7 @@ private slots:
         // A click on "Name" reverses the order inside each group; the headings stay.
         view.slotHeaderClicked(ResultView2::NameColumn);
         view.slotHeaderClicked(ResultView2::NameColumn);
-        QCOMPARE(column(m, 1), (QStringList{"", "Zell", "Aach", "", "Bad Aibling"}));
+        QCOMPARE(column(m, 1), (QStringList {"", "Zell", "Aach", "", "Bad Aibling"}));
         QCOMPARE(column(m, 0).at(3), QStringLiteral("Beinhaltet (1)"));
 
         // Catalogue kinds show their fixed codes and are not shown on the map.
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(view.model()->groupModel(0)->rowCount(), 0);
         QVERIFY(table.sortModel()->sortColumns().isEmpty());
         view.fill(&results);
-        QCOMPARE(column(table.model(), 1), (QStringList{"", "B", "A"}));
+        QCOMPARE(column(table.model(), 1), (QStringList {"", "B", "A"}));
     }
 };
 

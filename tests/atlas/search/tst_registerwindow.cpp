@@ -78,7 +78,8 @@ private slots:
         QVERIFY(settle(view()));
 
         results = new ZRResultWidget(window());
-        connect(results, &ResultWidget5::signalChangeMapView, control(), &ZRViewControl::slotChangeMapView);
+        connect(results, &ResultWidget5::signalChangeMapView, control(),
+            &ZRViewControl::slotChangeMapView);
         results->registerSearch()->initialize();
         QVERIFY(results->registerSearch()->isOpen());
         results->show();
@@ -118,7 +119,8 @@ private slots:
         int row = -1;
         for (int r = 0; r < m->rowCount(); ++r) {
             const QModelIndex name = m->index(r, ResultView2::NameColumn);
-            if (name.data().toString() == QString::fromUtf8("München") && name.data(MapIdRole).toString() == Germany)
+            if (name.data().toString() == QString::fromUtf8("München")
+                && name.data(MapIdRole).toString() == Germany)
                 row = r;
         }
         QVERIFY(row >= 0);
@@ -135,7 +137,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view()->mapId(), Germany, 20000);
         QVERIFY(settle(view()));
         QTRY_VERIFY_WITH_TIMEOUT(view()->pathText() && view()->pathText()->outlineItem()
-                                     && view()->pathText()->outlineItem()->isVisible(), 10000);
+                && view()->pathText()->outlineItem()->isVisible(),
+            10000);
         const QRectF outline = view()->pathText()->outlineItem()->sceneBoundingRect();
         QVERIFY(outline.isValid());
         QVERIFY(view()->scene()->sceneRect().intersects(outline));

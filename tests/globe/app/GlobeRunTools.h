@@ -29,8 +29,8 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 // The view centre at lon, lat: "Longitude" holds the latitude angle -lat, "Latitude" the
 // longitude angle -lon - 90. extraConfig is appended to "config3.txt". Sets HOME and
 // XDG_CONFIG_HOME of this process, where the account file is looked for.
-inline bool writeStartFiles(GlobeServerProcess &server, const QString &home, int atlas,
-    double lon, double lat, const QByteArray &extraConfig = QByteArray())
+inline bool writeStartFiles(GlobeServerProcess &server, const QString &home, int atlas, double lon,
+    double lat, const QByteArray &extraConfig = QByteArray())
 {
     const QString user = userDir(home);
     const QByteArray host = server.Host().toLatin1();
