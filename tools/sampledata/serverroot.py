@@ -61,6 +61,11 @@ def write_root(data, out, product_id):
     for name in sorted(os.listdir(material)):
         path = os.path.join(material, name)
         if name == "Ressourcen":
+            # The resources beside the list (register, help, symbols) travel with the loose
+            # material; the list itself is what the program stores after reading it.
+            list_name = "zr1_%s.xml" % product_id
+            loose.extend(os.path.join(name, entry) for entry in sorted(os.listdir(path))
+                         if entry != list_name)
             continue
         if os.path.isdir(path):
             archive = os.path.join(packages, name + ".zip")

@@ -30,7 +30,8 @@ QStringList packedMapIds()
     QStringList ids;
     const QDir material(dataPath(QStringLiteral("Material")));
     for (const QString &name : material.entryList({QStringLiteral("*.zip")}, QDir::Files)) {
-        if (name.startsWith(Product + QLatin1Char('_')))
+        // Maps have four sections; a double page shipped packed has three.
+        if (name.startsWith(Product + QLatin1Char('_')) && name.count(QLatin1Char('_')) == 3)
             ids << name.chopped(4);
     }
     return ids;
