@@ -15,6 +15,8 @@
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/SplitViewPage.h"
+#include "mapview/ZRViewControl.h"
+#include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
 
 #include <QButtonGroup>
@@ -77,6 +79,18 @@ ZRLegendeWidget *ZRMainWidgetBasis::legendeWidget()
     if (!m_legendeWidget)
         m_legendeWidget = new ZRLegendeWidget(this);
     return m_legendeWidget;
+}
+
+ZRResultWidget *ZRMainWidgetBasis::resultWidget()
+{
+    if (!m_resultWidget) {
+        m_resultWidget = new ZRResultWidget(this);
+        // A clicked hit opens its map through the view control.
+        if (produkt && produkt->viewControl())
+            connect(m_resultWidget, &ResultWidget5::signalChangeMapView, produkt->viewControl(),
+                &ZRViewControl::slotChangeMapView);
+    }
+    return m_resultWidget;
 }
 
 WirtschaftManager *ZRMainWidgetBasis::wirtschaftManager()

@@ -9,6 +9,7 @@ class WirtschaftManager;
 class WirtschaftTabMenu;
 class ZRLegendeWidget;
 class ZRProdukt;
+class ZRResultWidget;
 class ZRTabMenu;
 class UtilsWidget;
 class ZRSzeneInputWidget;
@@ -54,6 +55,9 @@ public:
     bool hasTabMenu() const { return m_tabMenu != nullptr; }
     ZRLegendeWidget *legendeWidget();
     bool hasLegendeWidget() const { return m_legendeWidget != nullptr; }
+    // The register search's result window, kept until the program ends.
+    ZRResultWidget *resultWidget();
+    bool hasResultWidget() const { return m_resultWidget != nullptr; }
     // The economy legend and its "Signaturen" panel.
     WirtschaftManager *wirtschaftManager();
     WirtschaftTabMenu *wirtschaftTabMenu();
@@ -84,6 +88,7 @@ protected:
     ZRLegendeWidget *m_legendeWidget = nullptr;
     WirtschaftManager *m_wirtschaftManager = nullptr;
     WirtschaftTabMenu *m_wirtschaftTabMenu = nullptr;
+    ZRResultWidget *m_resultWidget = nullptr;
 
 public slots:
     void slotButtonClickPointer();

@@ -1,5 +1,8 @@
 #include "mainwindow/ZRSkinManager.h"
 
+#include "search/RegisterSearch.h"
+#include "search/ZRResultWidget.h"
+
 #include "annotation/NotizItem.h"
 #include "annotation/ZRTextEditor2.h"
 #include "catalogue/Map.h"
@@ -43,6 +46,8 @@ ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
     connect(helpButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotKartenButtonClicked);
     connect(
         ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRSkinManager::slotSuchen);
+    // Before the first show, so the panel base places it with the other panels.
+    resultWidget();
 }
 
 QString ZRSkinManager::windowTitleText() const
@@ -68,10 +73,15 @@ void ZRSkinManager::retranslate()
         m_textEditor->retranslate();
     if (m_widgetSelection)
         m_widgetSelection->retranslate();
+    if (hasResultWidget())
+        resultWidget()->retranslate();
     if (hasWirtschaftTabMenu()) {
         wirtschaftTabMenu()->retranslate();
-        if (initialised)
+        if (initialised) {
             prepareEconomyMaps();
+            if (hasResultWidget())
+                resultWidget()->updateCategoryLegend();
+        }
     }
 }
 
@@ -149,6 +159,11 @@ void ZRSkinManager::slotInitialize()
     }
     initialised = true;
     prepareEconomyMaps();
+    // The catalogue has (re)loaded: the next search runs even for the same text.
+    ZRResultWidget *results = resultWidget();
+    results->setForceNextSearch(true);
+    results->registerSearch()->initialize();
+    results->updateCategoryLegend();
     emit signalInitialized();
 }
 
@@ -199,6 +214,10 @@ void ZRSkinManager::fillScreenWhenMaximized()
 
 void ZRSkinManager::slotTopBarButtonClicked(int id)
 {
+    // Home and the map browser cover the map; the result window goes with it.
+    if ((id == HomeButton || id == BrowserButton) && hasResultWidget()
+        && resultWidget()->isVisible())
+        resultWidget()->slotClose();
     if (id != MapButton) {
         setToolWindowsVisible(false);
         return;

@@ -32,6 +32,7 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
 #include "ui_WidgetSelection.h"
 #include "ui_ZRMainWidget.h"
 
@@ -338,10 +339,16 @@ void ZRSkinManager::runSearch(const QString &text)
     text.toInt(&number, 10);
     if (number) {
         lastOpenedPage = openPage(text);
+        // The current-map list is searched again for the opened page.
+        if (!lastOpenedPage.isEmpty() && hasResultWidget() && resultWidget()->isVisible())
+            resultWidget()->resetCurrentMapResults();
         return;
     }
-    // Search terms go to the result window of the register search.
     lastSearchTerm = text;
+    ZRResultWidget *results = resultWidget();
+    results->search(text);
+    if (!results->isVisible())
+        results->show();
 }
 
 QString ZRSkinManager::openPage(const QString &text)
