@@ -27,6 +27,7 @@
 #include "search/MyItemModel.h"
 #include "search/RegisterSearch.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>

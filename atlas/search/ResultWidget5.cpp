@@ -151,6 +151,11 @@ void ResultWidget5::clearResults()
         view->clear();
 }
 
+ResultLegende *ResultWidget5::legendWindow() const
+{
+    return m_legendWindow;
+}
+
 void ResultWidget5::slotLegendeClicked()
 {
     if (!m_legendWindow) {
@@ -208,8 +213,8 @@ void ResultWidget5::updateCategoryLegend()
                 ? symbol.scaledToWidth(w, Qt::SmoothTransformation)
                 : symbol.scaledToHeight(h, Qt::SmoothTransformation);
         QLayoutItem *cell = grid->itemAtPosition(row, column);
-        if (auto *label = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr) {
-            label->setPixmap(symbol);
+        if (auto *old = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr) {
+            old->setPixmap(symbol);
         } else {
             auto *label = new QLabel(ui->wKategorien);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -219,8 +224,8 @@ void ResultWidget5::updateCategoryLegend()
             grid->addWidget(label, row, column, 1, 1);
         }
         QLayoutItem *nameCell = grid->itemAtPosition(row, column + 1);
-        if (auto *label = nameCell ? qobject_cast<QLabel *>(nameCell->widget()) : nullptr) {
-            label->setText(entry->text);
+        if (auto *old = nameCell ? qobject_cast<QLabel *>(nameCell->widget()) : nullptr) {
+            old->setText(entry->text);
         } else {
             auto *label = new QLabel(ui->wKategorien);
             label->setMinimumHeight(h);

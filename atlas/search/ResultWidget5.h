@@ -39,7 +39,7 @@ public:
     static QString searchKeyOf(const QString &text);
     // Lays out the signature legend from the economy symbols' group "Items".
     void updateCategoryLegend();
-    ResultLegende *legendWindow() const { return m_legendWindow; }
+    ResultLegende *legendWindow() const;
 
     Ui::ResultWidget5 *ui;
     QMap<int, ResultView2 *> resultViews;

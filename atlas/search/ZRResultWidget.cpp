@@ -1,6 +1,7 @@
 #include "search/ZRResultWidget.h"
 
 #include "catalogue/ResultLegende.h"
+#include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -11,7 +12,6 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "search/ResultView2.h"
-#include "ui_ZRMainWidget.h"
 
 #include "ui_ResultWidget5.h"
 
@@ -64,7 +64,7 @@ void ZRResultWidget::search(const QString &text)
     // The main window's field shows what was searched, wherever the search came from.
     ZRApplication *a = app();
     if (a && a->produkt() && a->produkt()->hasSkinManager()) {
-        QLineEdit *mainField = a->produkt()->skinManager()->form()->searchLine->lineEdit();
+        QLineEdit *mainField = a->produkt()->skinManager()->searchLineEdit();
         if (mainField->text() != searchText)
             mainField->setText(searchText);
     }
@@ -104,6 +104,25 @@ void ZRResultWidget::slotClose()
     ZRApplication *a = app();
     if (a && a->produkt() && a->produkt()->skinManager())
         a->produkt()->skinManager()->showMapIfNoWindowOpen(objectName());
+}
+
+void ZRResultWidget::saveState(BrowserViewState *state) const
+{
+    if (!state)
+        return;
+    state->searchText = searchText;
+    state->resultFilter = scopeButtons->checkedId();
+}
+
+void ZRResultWidget::restoreState(BrowserViewState *state)
+{
+    if (!state || state->searchText.isEmpty())
+        return;
+    // The catalogue was reloaded: the saved search runs again in its scope.
+    forceNextSearch = true;
+    searchText = state->searchText;
+    if (QAbstractButton *button = scopeButtons->button(state->resultFilter))
+        button->click();
 }
 
 void ZRResultWidget::centerInMainWindow()

@@ -19,7 +19,6 @@
 
 #include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
-#include "ui_ZRMainWidget.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -94,7 +93,7 @@ private slots:
     void searchFromEitherField()
     {
         results->close();
-        QLineEdit *mainField = window()->form()->searchLine->lineEdit();
+        QLineEdit *mainField = window()->searchLineEdit();
         mainField->setText(QStringLiteral("Muenchen"));
         QTest::keyClick(mainField, Qt::Key_Return);
         QVERIFY(results->isVisible());
