@@ -287,6 +287,10 @@ private slots:
         const QString front = page->currentMapId();
         QVERIFY(!tableId.isEmpty());
 
+        // The result window's search comes back too, run again (forced) in its scope.
+        ZRResultWidget *results = produkt()->skinManager()->resultWidget();
+        results->search(QStringLiteral("Muenchen"));
+
         // The reload saves the state, refills the pages and restores the state by itself.
         QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
         QSignalSpy loaded(maps(), &ZRMapManager::signalMapManagerFinished);
@@ -297,6 +301,8 @@ private slots:
 
         QCOMPARE(overview->tabButtons->checkedId(), tab);
         QCOMPARE(page->viewsWidget->checkedView(), view);
+        QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
+        QVERIFY(!results->isForceNextSearch());
         QCOMPARE(page->selectedTableMapId(), tableId);
         if (view == 1) {
             coverFlowPixels(page->viewsWidget);
