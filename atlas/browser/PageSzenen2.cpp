@@ -208,6 +208,18 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
     return opened;
 }
 
+bool PageSzenen2::belongsToRunningEdition(const QString &path)
+{
+    ZRProdukt *p = browser::produkt();
+    if (!p || path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    SzeneMapIds record;
+    Szene::readSzeneMapIds(path, &record);
+    const QString product
+        = record.produkt.isEmpty() ? QLatin1String(kDefaultEdition) : record.produkt;
+    return product == p->produktId();
+}
+
 PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
     const QString &path, const QString &givenProduct, const QStringList &mapIds)
 {

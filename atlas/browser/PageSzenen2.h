@@ -30,6 +30,8 @@ public:
     // Opens a scene file after the checks below; true when it opened, when it opens after
     // its maps are unpacked, or when the switch to its edition started.
     bool loadSzene(const QString &path, bool flag = false);
+    // Whether the scene file exists and was saved for the running edition.
+    static bool belongsToRunningEdition(const QString &path);
     // The checks once the scene's edition and map ids are known: another edition asks to
     // switch (Later when the switch started), unknown maps refuse, missing maps ask for the
     // download, packed maps are unpacked first (Later).

@@ -291,6 +291,8 @@ void UbersichtenWidget2::restoreViewState(BrowserViewState *state)
 ZRUbersichtenWidget2::ZRUbersichtenWidget2(QWidget *parent)
     : UbersichtenWidget2(parent)
 {
+    // Shown and hidden by its top-bar button, with its stored geometry.
+    plainVisibility = false;
     freePosition = true;
     raiseOnPress = false;
     centerWhenUnplaced = true;

@@ -6,6 +6,7 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
+#include "core/BrowserViewState.h"
 #include "core/MessageWidget.h"
 #include "core/ProductNumbers.h"
 #include "core/ZRApplication.h"
@@ -306,6 +307,15 @@ void ZRProdukt::slotShowUp(const QString &file)
 void ZRProdukt::reloadCatalogues()
 {
     mapManager()->saveLists();
+    // Where the user was: the main window puts the browser, the search and the maps back.
+    if (m_skinManager) {
+        BrowserViewState *state = m_skinManager->saveBrowserState();
+        ZRViewControl *control = viewControl();
+        if (control->viewOne())
+            state->mapId1 = control->viewOne()->mapId();
+        if (!m_skinManager->isNormalViewPage() && control->viewTwo())
+            state->mapId2 = control->viewTwo()->mapId();
+    }
     vzCatalogue()->load(path(IndexTopics));
     sgCatalogue()->load(path(SubjectGroups));
     mapManager()->loadCatalogue();

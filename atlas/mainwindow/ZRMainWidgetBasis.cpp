@@ -1,5 +1,6 @@
 #include "mainwindow/ZRMainWidgetBasis.h"
 
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Szene.h"
 #include "catalogue/WirtschaftManager.h"
@@ -13,11 +14,15 @@
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
+#include "mainwindow/kit/SearchLineEdit.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/SplitViewPage.h"
+#include "mapview/ZRViewControl.h"
+#include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 
 namespace {
 // The form's texts belong to the form's translation context.
@@ -77,6 +82,30 @@ ZRLegendeWidget *ZRMainWidgetBasis::legendeWidget()
     if (!m_legendeWidget)
         m_legendeWidget = new ZRLegendeWidget(this);
     return m_legendeWidget;
+}
+
+QLineEdit *ZRMainWidgetBasis::searchLineEdit() const
+{
+    return ui->searchLine->lineEdit();
+}
+
+ZRResultWidget *ZRMainWidgetBasis::resultWidget()
+{
+    if (!m_resultWidget) {
+        m_resultWidget = new ZRResultWidget(this);
+        // A clicked hit opens its map through the view control.
+        if (produkt && produkt->viewControl())
+            connect(m_resultWidget, &ResultWidget5::signalChangeMapView, produkt->viewControl(),
+                &ZRViewControl::slotChangeMapView);
+    }
+    return m_resultWidget;
+}
+
+ZRUbersichtenWidget2 *ZRMainWidgetBasis::ubersichtenWidget()
+{
+    if (!m_ubersichtenWidget)
+        m_ubersichtenWidget = new ZRUbersichtenWidget2(this);
+    return m_ubersichtenWidget;
 }
 
 WirtschaftManager *ZRMainWidgetBasis::wirtschaftManager()
@@ -161,14 +190,24 @@ BrowserViewState *ZRMainWidgetBasis::saveBrowserState()
     if (!browserState)
         browserState = std::make_unique<BrowserViewState>();
     browserState->reset();
-    browserState->empty = true;
+    if (m_ubersichtenWidget)
+        m_ubersichtenWidget->saveViewState(browserState.get());
+    if (m_resultWidget)
+        m_resultWidget->saveState(browserState.get());
+    // Not yet used: the next start after the reload restores it.
+    browserState->empty = false;
     return browserState.get();
 }
 
 void ZRMainWidgetBasis::restoreBrowserState()
 {
-    if (browserState)
-        browserState->empty = true;
+    if (!browserState)
+        return;
+    if (m_ubersichtenWidget)
+        m_ubersichtenWidget->restoreViewState(browserState.get());
+    if (m_resultWidget)
+        m_resultWidget->restoreState(browserState.get());
+    browserState->empty = true;
 }
 
 void ZRMainWidgetBasis::resetForProductStart() { }

@@ -5,10 +5,13 @@
 #include <memory>
 
 class QButtonGroup;
+class QLineEdit;
 class WirtschaftManager;
 class WirtschaftTabMenu;
 class ZRLegendeWidget;
 class ZRProdukt;
+class ZRResultWidget;
+class ZRUbersichtenWidget2;
 class ZRTabMenu;
 class UtilsWidget;
 class ZRSzeneInputWidget;
@@ -35,6 +38,8 @@ public:
     virtual void retranslate();
 
     Ui::ZRMainWidget *form() const { return ui.get(); }
+    // The line edit of the top bar's search field.
+    QLineEdit *searchLineEdit() const;
     QButtonGroup *topBarButtons();
     QButtonGroup *helpButtons() const { return helpGroup.get(); }
     ZRSzeneInputWidget *szeneInputWidget();
@@ -54,6 +59,12 @@ public:
     bool hasTabMenu() const { return m_tabMenu != nullptr; }
     ZRLegendeWidget *legendeWidget();
     bool hasLegendeWidget() const { return m_legendeWidget != nullptr; }
+    // The register search's result window, kept until the program ends.
+    ZRResultWidget *resultWidget();
+    bool hasResultWidget() const { return m_resultWidget != nullptr; }
+    // The map browser (overview window), kept until the program ends.
+    ZRUbersichtenWidget2 *ubersichtenWidget();
+    bool hasUbersichtenWidget() const { return m_ubersichtenWidget != nullptr; }
     // The economy legend and its "Signaturen" panel.
     WirtschaftManager *wirtschaftManager();
     WirtschaftTabMenu *wirtschaftTabMenu();
@@ -84,6 +95,8 @@ protected:
     ZRLegendeWidget *m_legendeWidget = nullptr;
     WirtschaftManager *m_wirtschaftManager = nullptr;
     WirtschaftTabMenu *m_wirtschaftTabMenu = nullptr;
+    ZRResultWidget *m_resultWidget = nullptr;
+    ZRUbersichtenWidget2 *m_ubersichtenWidget = nullptr;
 
 public slots:
     void slotButtonClickPointer();

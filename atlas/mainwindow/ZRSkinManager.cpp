@@ -2,14 +2,20 @@
 
 #include "annotation/NotizItem.h"
 #include "annotation/ZRTextEditor2.h"
+#include "browser/PageSzenen2.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
+#include "catalogue/Szene.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
+#include "core/BasisApplication.h"
 #include "core/BrowserViewState.h"
+#include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
@@ -20,10 +26,14 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/KartenDLWidget3.h"
+#include "search/RegisterSearch.h"
+#include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -43,6 +53,8 @@ ZRSkinManager::ZRSkinManager(QWidget *parent, ZRProdukt *produkt)
     connect(helpButtons(), &QButtonGroup::idClicked, this, &ZRSkinManager::slotKartenButtonClicked);
     connect(
         ui->searchLine->lineEdit(), &QLineEdit::returnPressed, this, &ZRSkinManager::slotSuchen);
+    // Before the first show, so the panel base places it with the other panels.
+    resultWidget();
 }
 
 QString ZRSkinManager::windowTitleText() const
@@ -68,10 +80,15 @@ void ZRSkinManager::retranslate()
         m_textEditor->retranslate();
     if (m_widgetSelection)
         m_widgetSelection->retranslate();
+    if (hasResultWidget())
+        resultWidget()->retranslate();
     if (hasWirtschaftTabMenu()) {
         wirtschaftTabMenu()->retranslate();
-        if (initialised)
+        if (initialised) {
             prepareEconomyMaps();
+            if (hasResultWidget())
+                resultWidget()->updateCategoryLegend();
+        }
     }
 }
 
@@ -109,6 +126,10 @@ void ZRSkinManager::showMapIfNoWindowOpen(const QString &)
 {
     if (m_szeneInputWidget && m_szeneInputWidget->isVisible())
         return;
+    if (m_ubersichtenWidget && m_ubersichtenWidget->isVisible())
+        return;
+    if (m_resultWidget && m_resultWidget->isVisible())
+        return;
     if (QAbstractButton *map = topBarButtons()->button(MapButton))
         map->click();
 }
@@ -136,7 +157,14 @@ void ZRSkinManager::slotInitialize()
     // after a catalogue reload; the window loads it itself, so nothing is asked.
     ZRViewControl *control = produkt->viewControl();
     control->askBeforeReplacing = false;
-    control->reloadView(control->activeView());
+    const bool reload = initialised;
+    if (reload)
+        ubersichtenWidget()->initialisePages(UbersichtenWidget2::Karten);
+    // After a download the views get back the maps they showed; the start slot loads them.
+    if (reload && browserState && !browserState->empty)
+        control->setStartMaps(*browserState);
+    else
+        control->reloadView(control->activeView());
     // The navigator's and the tools panel's second-stage set-up, once; they are shown with
     // the other panels.
     if (!initialised) {
@@ -148,8 +176,60 @@ void ZRSkinManager::slotInitialize()
         utilsWidget()->initialize();
     }
     initialised = true;
+    if (!reload)
+        ubersichtenWidget()->initialisePages(UbersichtenWidget2::Karten);
+    // The catalogue has (re)loaded: the next search runs even for the same text.
+    ZRResultWidget *results = resultWidget();
+    results->setForceNextSearch(true);
+    results->registerSearch()->initialize();
+    // A loaded scene announces the window itself once its layout is restored.
+    if (openStartScene(!reload))
+        return;
     prepareEconomyMaps();
+    results->updateCategoryLegend();
     emit signalInitialized();
+}
+
+bool ZRSkinManager::openStartScene(bool firstCall)
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    const bool lastScene = app && app->options()->openLastScene();
+    const QString lastScenePath
+        = QFileInfo(produkt->szene()->szenePath(QStringLiteral("letzte Szene"))).absoluteFilePath();
+    auto takeLastScene = [&] {
+        if (!lastScene || !PageSzenen2::belongsToRunningEdition(lastScenePath))
+            return false;
+        BasisApplication::setLoadFile(lastScenePath);
+        return true;
+    };
+    bool tookLast = false;
+    if (firstCall && !BasisApplication::hasLoadFile())
+        tookLast = takeLastScene();
+    if (!BasisApplication::hasLoadFile())
+        return false;
+    PageSzenen2 *scenes = ubersichtenWidget()->pageSzenen;
+    if (scenes->loadSzene(BasisApplication::loadFile(), true))
+        return true;
+    // A scene from elsewhere that fails gives way to the last scene.
+    if (!tookLast && takeLastScene() && scenes->loadSzene(lastScenePath, true))
+        return true;
+    BasisApplication::clearLoadFile();
+    return false;
+}
+
+void ZRSkinManager::connectDownloadPage(KartenDLWidget3 *page)
+{
+    connect(page, &KartenDLWidget3::signalCatalogueReload, this,
+        &ZRSkinManager::slotCatalogueReloaded, Qt::UniqueConnection);
+}
+
+void ZRSkinManager::slotCatalogueReloaded()
+{
+    if (auto *page = qobject_cast<KartenDLWidget3 *>(sender()))
+        page->setBusy(false);
+    if (auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance()))
+        a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+            tr("Download abgeschlossen. Die Aktualisierungen wurden übernommen."), QMessageBox::Ok);
 }
 
 void ZRSkinManager::prepareEconomyMaps()
@@ -165,6 +245,11 @@ void ZRSkinManager::slotStart()
         return;
     if (browserState && !browserState->empty) {
         restoreBrowserState();
+        // A scene whose missing maps were just downloaded opens now.
+        if (!PageSzenen2::pendingDownloadSzene.isEmpty())
+            ubersichtenWidget()->pageSzenen->loadSzene(PageSzenen2::pendingDownloadSzene, true);
+        if (ZRViewObject *view = produkt->viewControl()->activeView())
+            view->loadStartMap();
         return;
     }
     auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
@@ -201,6 +286,18 @@ void ZRSkinManager::slotTopBarButtonClicked(int id)
 {
     if (id != MapButton) {
         setToolWindowsVisible(false);
+        if (id == BrowserButton) {
+            ZRUbersichtenWidget2 *overview = ubersichtenWidget();
+            if (overview->isVisible()) {
+                overview->slotClose();
+                return;
+            }
+            overview->showOverview();
+        }
+        // Home and the map browser cover the map; the result window goes.
+        if ((id == HomeButton || id == BrowserButton) && hasResultWidget()
+            && resultWidget()->isVisible())
+            resultWidget()->slotClose();
         return;
     }
     // Back to the map: the panels return once a real map is shown.

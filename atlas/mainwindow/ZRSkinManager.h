@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QTimer>
 
+class KartenDLWidget3;
 class LegendePage;
 class MainGraphicsView;
 class NotizWidget;
@@ -76,7 +77,10 @@ public:
     void connectNoteEditor();
     // Search field, page numbers and help (ZRSkinManagerPanels.cpp).
     void runSearch(const QString &text);
+    // The download page reports here when new material has been taken over.
+    void connectDownloadPage(KartenDLWidget3 *page);
     QString openPage(const QString &text);
+    void showDoublePage(const QString &mapId);
     static QString paddedPageNumber(const QString &text);
     QString helpFilePath() const;
     bool openHelp();
@@ -85,6 +89,8 @@ public:
 
 private:
     void fillScreenWhenMaximized();
+    // Opens the scene given at start or the last scene; true when one was loaded.
+    bool openStartScene(bool firstCall);
 
 signals:
     void signalInitialized();
@@ -106,6 +112,7 @@ public slots:
     void slotResizeWidget();
     void slotLegendeResize();
     void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry);
+    void slotCatalogueReloaded();
 
 private:
     void splitOn();

@@ -1,5 +1,6 @@
 // The main toolbar, the navigator panel and the dispatcher of the toolbar's commands.
 #include "mainwindow/ZRSkinManager.h"
+#include "search/ZRResultWidget.h"
 
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
@@ -94,6 +95,8 @@ void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool reselect)
     }
     view->updateScaleBar();
     updateToolbarForMap(view);
+    // Another map: the current-map list is searched again next time.
+    resultWidget()->resetCurrentMapResults();
 }
 
 void ZRSkinManager::updateToolbarForMap(ZRViewObject *view)

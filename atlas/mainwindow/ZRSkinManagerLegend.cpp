@@ -17,6 +17,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void ZRSkinManager::slotIndexValueChanged(int index, int value)
         return;
     manager->loadLegende(id, view->map()->blendLegendPath(member), true);
     refreshLegendPanels(view);
+    resultWidget()->resetCurrentMapResults();
     TopTextItem *caption = view->topTextItem();
     if (ZRMapManager *maps = ZRMapManager::current())
         caption->setText(maps->mapTitleWithPage(id));

@@ -3,6 +3,10 @@
 // note editor.
 #include "annotation/NotizItem.h"
 #include "annotation/ZRTextEditor2.h"
+#include "browser/CfScene.h"
+#include "browser/PageDoppelseiten2.h"
+#include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ZRLegendeWidget.h"
@@ -32,6 +36,7 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
 #include "ui_WidgetSelection.h"
 #include "ui_ZRMainWidget.h"
 
@@ -338,10 +343,42 @@ void ZRSkinManager::runSearch(const QString &text)
     text.toInt(&number, 10);
     if (number) {
         lastOpenedPage = openPage(text);
+        // The current-map list is searched again for the opened page.
+        if (!lastOpenedPage.isEmpty()) {
+            if (hasResultWidget() && resultWidget()->isVisible())
+                resultWidget()->resetCurrentMapResults();
+            openBrowserIfHidden();
+        }
         return;
     }
-    // Search terms go to the result window of the register search.
     lastSearchTerm = text;
+    ZRResultWidget *results = resultWidget();
+    results->search(text);
+    if (!results->isVisible())
+        results->show();
+    if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())
+        ubersichtenWidget()->slotClose();
+}
+
+void ZRSkinManager::showDoublePage(const QString &mapId)
+{
+    // The double-page tab of the map browser turns to the page; its cover flow opens it.
+    ZRUbersichtenWidget2 *overview = ubersichtenWidget();
+    QAbstractButton *tab = overview->tabButtons->button(UbersichtenWidget2::Doppelseiten);
+    if (tab && !tab->isChecked())
+        tab->click();
+    PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+    const int mode = pages->viewsWidget ? pages->viewsWidget->checkedView() : -1;
+    if (mode != 2 && mode != 3)
+        pages->showView(3);
+    CfScene *scene = pages->coverFlowScene;
+    if (!scene) {
+        produkt->viewControl()->slotChangeMapView(mapId);
+        return;
+    }
+    emit scene->signalFrontFrame(mapId);
+    emit scene->signalChangeMapView(mapId);
+    scene->setCurrentMap(mapId);
 }
 
 QString ZRSkinManager::openPage(const QString &text)
@@ -356,8 +393,7 @@ QString ZRSkinManager::openPage(const QString &text)
         rest.remove(product);
         if (rest.contains(padded)) {
             const QString mapId = product + rest;
-            // The double-page browser shows it; the view control opens it.
-            produkt->viewControl()->slotChangeMapView(mapId);
+            showDoublePage(mapId);
             return mapId;
         }
     }

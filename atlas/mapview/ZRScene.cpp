@@ -6,6 +6,7 @@
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/MapViewTypes.h"
+#include "search/ZRResultWidget.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -102,6 +103,7 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
 
 void ZRScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    endSearchHighlights();
     PaintSkinScene::mousePressEvent(event);
     if (m_controller)
         m_controller->mousePress(event);

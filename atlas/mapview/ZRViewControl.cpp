@@ -16,6 +16,7 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
+#include "search/ZRResultWidget.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -182,6 +183,11 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
         return;
     view->loadMap(id);
     askBeforeReplacing = true;
+    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
+        ZRSkinManager *window = a->produkt()->skinManager();
+        if (window->hasResultWidget() && window->resultWidget()->isVisible())
+            window->resultWidget()->slotClose();
+    }
     catalogue()->addToHistory(id);
     ViewScene2 *scene = view->scene();
     QTimer::singleShot(refreshDelayMs, scene, [scene] { scene->update(); });

@@ -24,6 +24,7 @@
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
+#include "search/ZRResultWidget.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -186,6 +187,7 @@ void ZRViewObject::loadMap(const QString &id)
     m_drawing->askRestoreSnapshots(true);
     m_drawing->deleteAll(false);
     m_drawing->clearUndo();
+    endSearchHighlights();
 
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();

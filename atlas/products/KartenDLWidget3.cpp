@@ -13,11 +13,14 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "products/ArchiveJobs.h"
 #include "products/DownloadDelegate.h"
 #include "products/SimpleDownloadManager.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
+#include "search/RegisterSearch.h"
+#include "search/ZRResultWidget.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -821,7 +824,12 @@ void KartenDLWidget3::startRun()
     m_registerSelected = false;
     for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
         collectChecked(ui->treeWidget->topLevelItem(i));
-    // Closing the register before it is replaced is the search window's, not built yet.
+    // The register file is replaced: the search must let go of it first.
+    if (m_registerSelected) {
+        ZRProdukt *edition = runningEdition();
+        if (edition && edition->hasSkinManager())
+            edition->skinManager()->resultWidget()->registerSearch()->closeDatabase();
+    }
     QDir().mkpath(downloadFolder());
     if (!m_queue.isEmpty()) {
         m_runTotal = selectionSize();

@@ -1,14 +1,19 @@
 #include "search/ResultView2.h"
 
+#include "catalogue/EbenenPage.h"
+#include "catalogue/LegendeManager2.h"
+#include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/MapObjectInfo.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
 #include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRBasisWidget.h"
@@ -22,6 +27,7 @@
 #include "search/MyItemModel.h"
 #include "search/RegisterSearch.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
@@ -408,7 +414,11 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
     ZRApplication *a = app();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     ZRViewObject *active = control ? control->activeView() : nullptr;
-    const QString shown = active ? active->mapId() : QString();
+    QString shown = active ? active->mapId() : QString();
+    // Of a blend group the member on screen counts, the one whose legend is shown.
+    if (active && active->map() && active->map()->isBlendable()
+        && !active->legendeManager()->legendId().isEmpty())
+        shown = active->legendeManager()->legendId();
     auto *window = view ? qobject_cast<ZRBasisWidget *>(view->window()) : nullptr;
 
     if (active && mapId == shown) {
@@ -421,6 +431,7 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
                 window->slotClose();
             return;
         }
+        offerAllLayers();
         if (window)
             window->slotClose();
         if (active->zrScene() && active->zrScene()->drawingController())
@@ -431,6 +442,27 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
     if (showOnMap && active)
         active->showSearchHit(hit, true);
     emit signalChangeMapView(mapId);
+}
+
+void ResultView2::offerAllLayers()
+{
+    ZRApplication *a = app();
+    if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
+        return;
+    auto *page = qobject_cast<EbenenPage *>(
+        findChildWidget(a->produkt()->skinManager()->tabMenu(), QStringLiteral("pageEbenen")));
+    if (!page || page->allTextPartsChecked() || !a->messageWidget())
+        return;
+    const int answer = a->messageWidget()->question(
+        a->plattform() ? a->plattform()->topWidget() : nullptr, tr("Ebenenauswahl"),
+        tr("Möchten Sie alle Ebenen einschalten, um das Suchergebnis sichtbar zu machen? Ihre "
+           "aktuelle Ebenenauswahl wird gespeichert."),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    page->button(EbenenPage::SaveChoice)->click();
+    page->button(page->allMapPartsChecked() ? EbenenPage::AllLabels : EbenenPage::AllContent)
+        ->click();
 }
 
 ResultViewDelegate::ResultViewDelegate()

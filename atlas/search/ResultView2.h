@@ -68,6 +68,8 @@ private:
     QPixmap mapTypeStrip(const QStringList &types) const;
     bool hitLessThan(const SearchHit &a, const SearchHit &b) const;
     ZRMapManager *catalogue() const;
+    // Before a hit on the shown map: offers to switch on the layers that may hide it.
+    void offerAllLayers();
 
     MultisortTableView *view = nullptr;
     QMap<QString, QPixmap> mapTypeSwatches;

@@ -1,8 +1,14 @@
 #include "search/ResultWidget5.h"
 
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
+#include "catalogue/PsdLayerInfoQt.h"
+#include "catalogue/ResultLegende.h"
+#include "catalogue/WirtschaftManager.h"
+#include "core/FileHelpers.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mainwindow/skin/MyUI.h"
@@ -14,6 +20,9 @@
 
 #include "ui_ResultWidget5.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -34,6 +43,7 @@ ResultWidget5::ResultWidget5(QWidget *parent)
     MyUI::instance()->scaleLayouts(findChildren<QLayout *>());
     ui->btnSucheOk->hide();
     ui->wLegende->hide();
+    connect(ui->btnLegende, &QAbstractButton::clicked, this, &ResultWidget5::slotLegendeClicked);
 
     const std::pair<int, MultisortTableView *> tables[]
         = {{AllMaps, ui->tvAllMaps}, {CurrentMap, ui->tvCurrentMap}};
@@ -50,6 +60,7 @@ ResultWidget5::~ResultWidget5()
 {
     qDeleteAll(resultViews);
     delete searchObject;
+    delete m_legendWindow;
     delete ui;
 }
 
@@ -89,6 +100,9 @@ QString ResultWidget5::activeMapId() const
     ZRViewObject *view = control ? control->activeView() : nullptr;
     if (!view || view->mapId().isEmpty())
         return QStringLiteral("default");
+    // A blend map's register is the one of the member whose legend is shown.
+    if (view->map() && view->map()->isBlendable() && !view->legendeManager()->legendId().isEmpty())
+        return view->legendeManager()->legendId();
     return view->mapId();
 }
 
@@ -135,4 +149,94 @@ void ResultWidget5::clearResults()
 {
     for (ResultView2 *view : qAsConst(resultViews))
         view->clear();
+}
+
+ResultLegende *ResultWidget5::legendWindow() const
+{
+    return m_legendWindow;
+}
+
+void ResultWidget5::slotLegendeClicked()
+{
+    if (!m_legendWindow) {
+        ZRApplication *a = app();
+        QWidget *owner = a && a->produkt() && a->produkt()->hasSkinManager()
+            ? static_cast<QWidget *>(a->produkt()->skinManager())
+            : window();
+        m_legendWindow = new ResultLegende(owner);
+        ui->wLegende->setParent(m_legendWindow->body());
+        m_legendWindow->bodyLayout()->addWidget(ui->wLegende);
+        ui->wLegende->show();
+    }
+    if (m_legendWindow->isVisible())
+        m_legendWindow->close();
+    else
+        m_legendWindow->show();
+}
+
+void ResultWidget5::updateCategoryLegend()
+{
+    signaturePixmaps.clear();
+    signatureNames.clear();
+    signatureOrder.clear();
+    ZRApplication *a = app();
+    if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
+        return;
+    const SignatureGroup *group
+        = a->produkt()->skinManager()->wirtschaftManager()->findGroup(QStringLiteral("Items"));
+    if (!group)
+        return;
+    for (int i = 0; i < group->entries.size(); ++i) {
+        const PsdLayerInfoQt *entry = group->entries.at(i);
+        signaturePixmaps.insert(entry->signatureCode, entry->picture);
+        signatureNames.insert(entry->signatureCode, entry->text);
+        signatureOrder.insert(i, entry->signatureCode);
+    }
+    QGridLayout *grid = ui->gridLayout_Kategorien;
+    const int n = group->entries.size();
+    // Fewer signatures than last time: the old rows go before the new layout.
+    if (signatureCount > 0 && n < signatureCount)
+        for (int row = 0; row < (signatureCount + 1) / 2; ++row)
+            removeGridRow(grid, row, true);
+    signatureCount = n;
+    const int rows = (n + 1) / 2;
+    const double scale = a->scale();
+    const int w = int(25 * scale);
+    const int h = int(16 * scale);
+    for (int j = 0; j < n; ++j) {
+        const int row = j < rows ? j : j - rows;
+        const int column = j < rows ? 0 : 2;
+        const PsdLayerInfoQt *entry = group->entries.at(j);
+        QPixmap symbol = entry->picture;
+        if (!symbol.isNull())
+            symbol = symbol.width() > symbol.height()
+                ? symbol.scaledToWidth(w, Qt::SmoothTransformation)
+                : symbol.scaledToHeight(h, Qt::SmoothTransformation);
+        QLayoutItem *cell = grid->itemAtPosition(row, column);
+        if (auto *old = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr) {
+            old->setPixmap(symbol);
+        } else {
+            auto *label = new QLabel(ui->wKategorien);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            label->setMinimumSize(w, h);
+            label->setMaximumSize(w, h);
+            label->setPixmap(symbol);
+            grid->addWidget(label, row, column, 1, 1);
+        }
+        QLayoutItem *nameCell = grid->itemAtPosition(row, column + 1);
+        if (auto *old = nameCell ? qobject_cast<QLabel *>(nameCell->widget()) : nullptr) {
+            old->setText(entry->text);
+        } else {
+            auto *label = new QLabel(ui->wKategorien);
+            label->setMinimumHeight(h);
+            label->setMaximumHeight(h);
+            label->setText(entry->text);
+            grid->addWidget(label, row, column + 1);
+        }
+    }
+    for (ResultView2 *view : qAsConst(resultViews)) {
+        view->signaturePixmaps = &signaturePixmaps;
+        view->signatureNames = &signatureNames;
+        view->setRankTable(&signatureOrder);
+    }
 }

@@ -4,8 +4,10 @@
 
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 
 class RegisterSearch;
+class ResultLegende;
 class ResultView2;
 class ZRMapManager;
 
@@ -35,6 +37,9 @@ public:
     void setCurrentMapId(const QString &id) { currentMapId = id; }
 
     static QString searchKeyOf(const QString &text);
+    // Lays out the signature legend from the economy symbols' group "Items".
+    void updateCategoryLegend();
+    ResultLegende *legendWindow() const;
 
     Ui::ResultWidget5 *ui;
     QMap<int, ResultView2 *> resultViews;
@@ -48,9 +53,13 @@ public:
 signals:
     void signalChangeMapView(const QString &mapId);
 
+public slots:
+    void slotLegendeClicked();
+
 private:
     QString activeMapId() const;
 
+    QPointer<ResultLegende> m_legendWindow;
     RegisterSearch *searchObject = nullptr;
     ZRMapManager *mapCatalogue = nullptr;
     QString currentMapId;

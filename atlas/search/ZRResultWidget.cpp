@@ -1,5 +1,7 @@
 #include "search/ZRResultWidget.h"
 
+#include "catalogue/ResultLegende.h"
+#include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -59,6 +61,13 @@ void ZRResultWidget::search(const QString &text)
     searchText = text;
     ui->searchLine->setFocus(Qt::OtherFocusReason);
     ui->searchLine->lineEdit()->setText(searchText);
+    // The main window's field shows what was searched, wherever the search came from.
+    ZRApplication *a = app();
+    if (a && a->produkt() && a->produkt()->hasSkinManager()) {
+        QLineEdit *mainField = a->produkt()->skinManager()->searchLineEdit();
+        if (mainField->text() != searchText)
+            mainField->setText(searchText);
+    }
     startSearch(scopeButtons->checkedId(), searchText, forceNextSearch);
     forceNextSearch = false;
 }
@@ -74,22 +83,46 @@ void ZRResultWidget::slotTopBarSucheButtonClicked(int id)
 
 void ZRResultWidget::slotSuchen()
 {
-    // The main window's page-number handling is not reachable from here yet; a text that is
-    // neither empty nor a number is searched directly.
+    // Page numbers and empty input belong to the main window; search terms come back here.
     const QString text = ui->searchLine->lineEdit()->text();
+    ZRApplication *a = app();
+    if (a && a->produkt() && a->produkt()->hasSkinManager()) {
+        a->produkt()->skinManager()->runSearch(text);
+        return;
+    }
     bool isNumber = false;
     text.toInt(&isNumber, 10);
-    if (text.isEmpty() || isNumber)
-        return;
-    search(text);
+    if (!text.isEmpty() && !isNumber)
+        search(text);
 }
 
 void ZRResultWidget::slotClose()
 {
+    if (legendWindow() && legendWindow()->isVisible())
+        slotLegendeClicked();
     close();
     ZRApplication *a = app();
     if (a && a->produkt() && a->produkt()->skinManager())
         a->produkt()->skinManager()->showMapIfNoWindowOpen(objectName());
+}
+
+void ZRResultWidget::saveState(BrowserViewState *state) const
+{
+    if (!state)
+        return;
+    state->searchText = searchText;
+    state->resultFilter = scopeButtons->checkedId();
+}
+
+void ZRResultWidget::restoreState(BrowserViewState *state)
+{
+    if (!state || state->searchText.isEmpty())
+        return;
+    // The catalogue was reloaded: the saved search runs again in its scope.
+    forceNextSearch = true;
+    searchText = state->searchText;
+    if (QAbstractButton *button = scopeButtons->button(state->resultFilter))
+        button->click();
 }
 
 void ZRResultWidget::centerInMainWindow()

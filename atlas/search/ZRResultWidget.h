@@ -3,6 +3,7 @@
 #include "search/ResultWidget5.h"
 
 class QButtonGroup;
+struct BrowserViewState;
 
 // The edition's result window: scope buttons, the search entry and the close behaviour.
 class ZRResultWidget : public ResultWidget5
@@ -19,6 +20,9 @@ public:
     void centerInMainWindow() override;
     QButtonGroup *scopeButtonGroup() const { return scopeButtons; }
     QString lastSearchText() const { return searchText; }
+    // The search text and scope, kept across a catalogue reload.
+    void saveState(BrowserViewState *state) const;
+    void restoreState(BrowserViewState *state);
 
 public slots:
     void slotTopBarSucheButtonClicked(int id);

@@ -37,7 +37,9 @@
 #include "mapview/PreviewScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/KartenDLWidget3.h"
 #include "products/ZRProduktManager2.h"
+#include "search/ZRResultWidget.h"
 #include "ui_PageVerzeichnis2.h"
 #include "ui_UbersichtenWidget2.h"
 #include "ui_ViewsWidgetUi2.h"
@@ -49,6 +51,7 @@
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -127,14 +130,15 @@ private slots:
     void initTestCase()
     {
         QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
-        overview = new ZRUbersichtenWidget2(produkt()->skinManager());
+        // The main window's own browser, its pages filled by the start-up.
+        overview = produkt()->skinManager()->ubersichtenWidget();
+        QCOMPARE(overview->parentWidget(), produkt()->skinManager());
+        QCOMPARE(overview->tabButtons->checkedId(), 1);
+        QVERIFY(rows(overview->pageKartenVerzeichnis->table) > 0);
         overview->resize(1280, 900);
-        overview->initialisePages(1);
         overview->showOverview();
         QVERIFY(QTest::qWaitForWindowExposed(overview));
     }
-
-    void cleanupTestCase() { delete overview; }
 
     void everyTabShowsItsRows()
     {
@@ -283,26 +287,22 @@ private slots:
         const QString front = page->currentMapId();
         QVERIFY(!tableId.isEmpty());
 
-        BrowserViewState state;
-        overview->saveViewState(&state);
-        state.empty = false;
-        QCOMPARE(state.page, tab);
-        QVERIFY2(state.row1 >= 0 && state.row2 == last,
-            qPrintable(QString("%1 %2 %3").arg(state.row1).arg(state.row2).arg(last)));
-        QCOMPARE(state.viewMode, view);
-        QCOMPARE(state.entryKey, tableId);
+        // The result window's search comes back too, run again (forced) in its scope.
+        ZRResultWidget *results = produkt()->skinManager()->resultWidget();
+        results->search(QStringLiteral("Muenchen"));
 
+        // The reload saves the state, refills the pages and restores the state by itself.
+        QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
         QSignalSpy loaded(maps(), &ZRMapManager::signalMapManagerFinished);
         produkt()->reloadCatalogues();
-        QVERIFY(loaded.wait(30000));
-        overview->initialisePages(1);
-        if (view == 0)
-            QCOMPARE(
-                page->selectedTableMapId(), page->table->model()->index(0, 0).data(257).toString());
-        overview->restoreViewState(&state);
+        QVERIFY(loaded.count() == 1 || loaded.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTest::qWait(100);
 
         QCOMPARE(overview->tabButtons->checkedId(), tab);
         QCOMPARE(page->viewsWidget->checkedView(), view);
+        QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
+        QVERIFY(!results->isForceNextSearch());
         QCOMPARE(page->selectedTableMapId(), tableId);
         if (view == 1) {
             coverFlowPixels(page->viewsWidget);
@@ -369,6 +369,62 @@ private slots:
         QVERIFY(QFile::exists(maps()->pagePath(packed, PagePyramidIndexPath)));
         QCOMPARE(pages->viewsWidget->checkedView(), 2);
         QVERIFY(pages->ui->wTable->isHidden());
+    }
+
+    // A page number in the main window's search field turns the double-page tab to its page.
+    void pageNumberOpensDoublePage()
+    {
+        showTab(1);
+        overview->pageDoppelseiten->showView(0);
+        const QString product = produkt()->produktId();
+        const QString id = maps()->doublePageIds().first();
+        QString rest = id;
+        rest.remove(product);
+        const QRegularExpressionMatch number = QRegularExpression("\\d{3}").match(rest);
+        QVERIFY(number.hasMatch());
+        const QString typed = QString::number(number.captured().toInt());
+        ZRSkinManager *window = produkt()->skinManager();
+        overview->slotClose();
+        QVERIFY(!overview->isVisible());
+        window->runSearch(typed);
+        QCOMPARE(window->lastOpenedPage, product + rest);
+        QVERIFY(overview->isVisible());
+        QCOMPARE(overview->tabButtons->checkedId(), 2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        QVERIFY(pages->viewsWidget->checkedView() == 2 || pages->viewsWidget->checkedView() == 3);
+        QCOMPARE(pages->coverFlowScene->currentMapId(), id.section('#', 0, 0));
+    }
+
+    // A finished download that took over new material: the page goes idle and the main
+    // window says so.
+    void downloadPageReportsReload()
+    {
+        KartenDLWidget3 page;
+        page.setBusy(true);
+        produkt()->skinManager()->connectDownloadPage(&page);
+        QString said;
+        QTimer::singleShot(50, [&said] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        emit page.signalCatalogueReload();
+        QVERIFY(!page.isBusy());
+        QVERIFY2(said.contains(QStringLiteral("Download abgeschlossen")), qPrintable(said));
+    }
+
+    // The browser button opens the browser and closes an open result window, then closes it.
+    void browserButtonToggles()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        overview->slotClose();
+        window->resultWidget()->show();
+        window->topBarButtons()->button(ZRSkinManager::BrowserButton)->click();
+        QVERIFY(overview->isVisible());
+        QVERIFY(!window->resultWidget()->isVisible());
+        window->topBarButtons()->button(ZRSkinManager::BrowserButton)->click();
+        QVERIFY(!overview->isVisible());
     }
 };
 

@@ -17,10 +17,13 @@
 #include "search/ResultView2.h"
 #include "search/ZRResultWidget.h"
 
+#include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 
@@ -77,13 +80,96 @@ private slots:
         QCOMPARE(view()->mapId(), Europe);
         QVERIFY(settle(view()));
 
-        results = new ZRResultWidget(window());
-        connect(results, &ResultWidget5::signalChangeMapView, control(),
-            &ZRViewControl::slotChangeMapView);
-        results->registerSearch()->initialize();
+        // The main window's own result window, its register opened by the start-up.
+        results = window()->resultWidget();
+        QCOMPARE(results->parentWidget(), window());
         QVERIFY(results->registerSearch()->isOpen());
         results->show();
         QVERIFY(QTest::qWaitForWindowExposed(results));
+    }
+
+    // The top bar's field searches in the result window; the window's own field searches
+    // through the main window, and both fields show the last term.
+    void searchFromEitherField()
+    {
+        results->close();
+        QLineEdit *mainField = window()->searchLineEdit();
+        mainField->setText(QStringLiteral("Muenchen"));
+        QTest::keyClick(mainField, Qt::Key_Return);
+        QVERIFY(results->isVisible());
+        QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
+        QCOMPARE(results->ui->searchLine->lineEdit()->text(), QStringLiteral("Muenchen"));
+        QCOMPARE(firstHit(results->ui->tvAllMaps).data().toString(), QString::fromUtf8("München"));
+
+        QLineEdit *own = results->ui->searchLine->lineEdit();
+        own->setText(QStringLiteral("Berlin"));
+        QTest::keyClick(own, Qt::Key_Return);
+        QCOMPARE(results->lastSearchText(), QStringLiteral("Berlin"));
+        QCOMPARE(mainField->text(), QStringLiteral("Berlin"));
+        QCOMPARE(firstHit(results->ui->tvAllMaps).data().toString(), QStringLiteral("Berlin"));
+        QVERIFY(results->ui->lblSearchCounter->text().endsWith(QStringLiteral(" Treffer")));
+    }
+
+    // The signature legend holds the edition's "Items" symbols, two to a row.
+    void signatureLegend()
+    {
+        QCOMPARE(results->signatureCount, 2);
+        QCOMPARE(results->signatureNames.value(1), QStringLiteral("Hauptstadt"));
+        QCOMPARE(results->signatureNames.value(2), QStringLiteral("Stadt"));
+        QCOMPARE(results->signatureOrder.value(0), 1);
+        QVERIFY(!results->signaturePixmaps.value(1).isNull());
+        QGridLayout *grid = results->ui->gridLayout_Kategorien;
+        auto text = [grid](int row, int column) {
+            QLayoutItem *cell = grid->itemAtPosition(row, column);
+            auto *label = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(text(0, 1), QStringLiteral("Hauptstadt"));
+        QCOMPARE(text(0, 3), QStringLiteral("Stadt"));
+        for (ResultView2 *table : qAsConst(results->resultViews))
+            QCOMPARE(table->signatureNames, &results->signatureNames);
+    }
+
+    // The legend button opens and closes the legend window; closing the result window
+    // closes an open legend with it.
+    void legendWindow()
+    {
+        results->show();
+        QVERIFY(!results->legendWindow());
+        results->ui->btnLegende->click();
+        QVERIFY(results->legendWindow());
+        QVERIFY(results->legendWindow()->isVisible());
+        QVERIFY(results->legendWindow()->isAncestorOf(results->ui->wLegende));
+        QVERIFY(results->ui->wLegende->isVisible());
+        results->ui->btnLegende->click();
+        QVERIFY(!results->legendWindow()->isVisible());
+        results->ui->btnLegende->click();
+        results->slotClose();
+        QVERIFY(!results->isVisible());
+        QVERIFY(!results->legendWindow()->isVisible());
+    }
+
+    // Loading a map empties the current-map key, so the next current-map search runs again.
+    void newMapResetsCurrentMapList()
+    {
+        results->show();
+        results->search(QStringLiteral("Muenchen"));
+        results->scopeButtonGroup()->button(ResultWidget5::CurrentMap)->click();
+        ResultView2 *current = results->resultViews.value(ResultWidget5::CurrentMap);
+        QCOMPARE(current->searchKey, QStringLiteral("Muenchen"));
+        control()->slotChangeMapView(Germany);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->mapId(), Germany, 20000);
+        QVERIFY(current->searchKey.isEmpty());
+        // The load closed the window.
+        QVERIFY(!results->isVisible());
+        results->show();
+        results->search(QStringLiteral("Muenchen"));
+        QCOMPARE(firstHit(results->ui->tvCurrentMap).data(MapIdRole).toString(), Germany);
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        control()->slotChangeMapView(Europe);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->mapId(), Europe, 20000);
+        QVERIFY(settle(view()));
+        results->show();
     }
 
     // "Muenchen" finds München first; the counter counts the hits of the scope.
@@ -142,6 +228,19 @@ private slots:
         const QRectF outline = view()->pathText()->outlineItem()->sceneBoundingRect();
         QVERIFY(outline.isValid());
         QVERIFY(view()->scene()->sceneRect().intersects(outline));
+        // Loading the hit's map closed the result window.
+        QVERIFY(!results->isVisible());
+    }
+
+    // A press on the map ends the outline of the search hit.
+    void pressEndsHighlight()
+    {
+        // Shown without its timer, so only the press can hide it.
+        QGraphicsItem *outline = view()->pathText()->outlineItem();
+        outline->show();
+        QWidget *viewport = view()->view()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center());
+        QVERIFY(!outline->isVisible());
     }
 
     // The window over the map with "Muenchen" searched, the outlined place behind it.
