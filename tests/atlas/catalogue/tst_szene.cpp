@@ -79,11 +79,9 @@ private:
 
     bool openMap(const QString &id)
     {
-        control()->slotChangeMapView(id);
-        for (int i = 0; i < 3000 && (!view()->map() || view()->map()->mapId() != id); ++i)
-            QTest::qWait(10);
+        const bool shown = mapviewtest::waitForMapInView(control(), id);
         QTest::qWait(200);
-        return view()->map() && view()->map()->mapId() == id;
+        return shown;
     }
 
 private slots:

@@ -77,25 +77,11 @@ private:
     MoveZoomScene *scene() const { return qobject_cast<MoveZoomScene *>(view()->scene()); }
     QCursor viewportCursor() const { return view()->view()->viewport()->cursor(); }
 
-    bool settle()
-    {
-        ViewScene2 *s = view()->scene();
-        for (int i = 0; i < 600; ++i) {
-            view()->view()->viewport()->update();
-            QTest::qWait(10);
-            if (s->isLoaded() && !s->hasPendingTiles()
-                && !s->isSceneTimerActive(ViewScene2::UpdateTimer))
-                return true;
-        }
-        return false;
-    }
+    bool settle() { return mapviewtest::settleView(view()); }
 
     bool openMap(const QString &id)
     {
-        control()->slotChangeMapView(id);
-        for (int i = 0; i < 3000 && view()->map()->mapId() != id; ++i)
-            QTest::qWait(10);
-        return view()->map()->mapId() == id && settle();
+        return mapviewtest::waitForMapInView(control(), id) && settle();
     }
 
     void clearDrawings()

@@ -2,9 +2,14 @@
 // folders of its own, once the program's event loop runs.
 #pragma once
 
+#include "catalogue/Map.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ViewScene2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +19,33 @@
 #include <QtTest>
 
 namespace mapviewtest {
+
+// Waits until the view has its map, no tile pending and no update queued.
+inline bool settleView(ZRViewObject *v)
+{
+    ViewScene2 *scene = v->scene();
+    for (int i = 0; i < 600; ++i) {
+        v->view()->viewport()->update();
+        QTest::qWait(10);
+        if (scene->isLoaded() && !scene->hasPendingTiles()
+            && !scene->isSceneTimerActive(ViewScene2::UpdateTimer))
+            return true;
+    }
+    return false;
+}
+
+// Asks the view control for the map and waits until the active view shows it.
+inline bool waitForMapInView(ZRViewControl *control, const QString &id)
+{
+    control->slotChangeMapView(id);
+    auto shows = [&] {
+        ZRViewObject *v = control->activeView();
+        return v->map() && v->map()->mapId() == id;
+    };
+    for (int i = 0; i < 3000 && !shows(); ++i)
+        QTest::qWait(10);
+    return shows();
+}
 
 // Test needs a member `QTemporaryDir *root`, the folders of this run.
 template <class Test> int runInProgram(int argc, char **argv)

@@ -115,18 +115,7 @@ private:
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }
 
-    bool settle(ZRViewObject *v)
-    {
-        ViewScene2 *scene = v->scene();
-        for (int i = 0; i < 600; ++i) {
-            v->view()->viewport()->update();
-            QTest::qWait(10);
-            if (scene->isLoaded() && !scene->hasPendingTiles()
-                && !scene->isSceneTimerActive(ViewScene2::UpdateTimer))
-                return true;
-        }
-        return false;
-    }
+    bool settle(ZRViewObject *v) { return mapviewtest::settleView(v); }
 
     bool screenshot(const QString &name)
     {

@@ -58,18 +58,7 @@ private:
         return table->model()->index(1, ResultView2::NameColumn);
     }
 
-    bool settle(ZRViewObject *v)
-    {
-        ViewScene2 *scene = v->scene();
-        for (int i = 0; i < 600; ++i) {
-            v->view()->viewport()->update();
-            QTest::qWait(10);
-            if (scene->isLoaded() && !scene->hasPendingTiles()
-                && !scene->isSceneTimerActive(ViewScene2::UpdateTimer))
-                return true;
-        }
-        return false;
-    }
+    bool settle(ZRViewObject *v) { return mapviewtest::settleView(v); }
 
 private slots:
     void initTestCase()
