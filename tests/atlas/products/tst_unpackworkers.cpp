@@ -37,11 +37,19 @@ bool pack(const QString &contents, const QString &archive, bool stored = false)
     return r.exitCode == 0;
 }
 
-const char wrapperScript[] = R"(#!/bin/bash
+const char wrapperScript[] = R"sh(#!/bin/bash
 # Logs every extraction with its folder and arguments, then hands over to the real 7za.
 if [ "$1" = "x" ] || [ "$1" = "e" ]; then
   echo "start $$ $PWD $*" >> "$UNPACK_LOG"
   sleep "${UNPACK_DELAY:-0}"
+  # Holds each job until that many have started (at most 20 s), so overlap does not
+  # depend on how fast a loaded machine starts processes.
+  if [ -n "$UNPACK_WAIT_FOR" ]; then
+    for _ in $(seq 200); do
+      [ "$(grep -c '^start' "$UNPACK_LOG")" -ge "$UNPACK_WAIT_FOR" ] && break
+      sleep 0.1
+    done
+  fi
   if [ -n "$UNPACK_CRASH" ]; then kill -9 $$; fi
   /usr/bin/7za "$@" > /dev/null
   rc=$?
@@ -49,7 +57,7 @@ if [ "$1" = "x" ] || [ "$1" = "e" ]; then
   exit $rc
 fi
 exec /usr/bin/7za "$@"
-)";
+)sh";
 
 } // namespace
 
@@ -105,6 +113,7 @@ private slots:
     {
         QFile::remove(log);
         qunsetenv("UNPACK_DELAY");
+        qunsetenv("UNPACK_WAIT_FOR");
         qunsetenv("UNPACK_CRASH");
     }
 
@@ -202,7 +211,7 @@ private slots:
             QVERIFY(pack(d.filePath(QStringLiteral("src")), d.filePath(name + ".zip")));
             jobs << job(d.path(), name, 0x03);
         }
-        qputenv("UNPACK_DELAY", "1");
+        qputenv("UNPACK_WAIT_FOR", "4");
         Unzip2 unzip;
         QSignalSpy names(&unzip, &Unzip2::signalUnzipFinished);
         runBatch(unzip, jobs);

@@ -136,7 +136,9 @@ void TestGlobeScenes::publisherSceneOpens()
         xdo({"key", "ctrl+a"});
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
-        QTest::qWait(400);
+        // A loaded machine may take seconds to post; a second click would post twice.
+        for (int i = 0; i < 30 && postedScenes().isEmpty(); ++i)
+            QTest::qWait(100);
     }
     QTRY_COMPARE_WITH_TIMEOUT(postedScenes().size(), 1, 10000);
     const QByteArray posted = postedScenes().first();
