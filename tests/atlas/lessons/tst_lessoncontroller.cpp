@@ -1,16 +1,21 @@
 // The game base: routing of the lesson window's ids, scene-rectangle filtering, category
 // pictures on anchors, and the lesson window's buttons and size.
+#include "catalogue/LegendePage.h"
+#include "catalogue/Legendeansicht.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/GameController3.h"
 #include "lessons/LektionWidget.h"
+#include "lessons/LektionenWidget.h"
 #include "lessons/LessonCategories.h"
 #include "lessons/LessonTypes.h"
 #include "mainwindow/kit/Button.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/MyGraphicsView.h"
+#include "ui_Legendeansicht.h"
 #include "ui_LektionWidget.h"
+#include "ui_LektionenWidget.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +65,7 @@ private slots:
     void categoryEntriesSortedWithPadding();
     void iconNames_data();
     void iconNames();
+    void listWindowChoosesKindCountAndCategories();
 };
 
 void TestLessonController::routesIds_data()
@@ -240,6 +246,67 @@ void TestLessonController::iconNames()
     QFETCH(QString, name);
     QFETCH(QString, key);
     QCOMPARE(LessonCategories::iconName(name), key);
+}
+
+void TestLessonController::listWindowChoosesKindCountAndCategories()
+{
+    LessonCategories categories;
+    QList<PsdLayerInfoQt *> entries = buildCategoryEntries(categories.names, {}, 1.0);
+    QMap<int, QString> kinds {{DragAndDropKind, "Drag'n'Drop"}, {RivArurKind, "RivArur"}};
+    QMap<int, QStringList> tasks {
+        {DragAndDropKind, {"Hauptstädte"}}, {RivArurKind, {"Orte", "Flüsse", "Vulkane"}}};
+    LektionenWidget window;
+    window.setCategoryEntries(&entries);
+    window.setLektionen(&kinds);
+    window.setAufgaben(&tasks);
+    window.show();
+
+    QCOMPARE(window.ui->cbLektion->itemText(0), QStringLiteral("Drag'n'Drop"));
+    QStringList counts;
+    for (int i = 0; i < window.ui->cbAnzahlAufgaben->count(); ++i)
+        counts << window.ui->cbAnzahlAufgaben->itemText(i);
+    QCOMPARE(counts, QStringList({"5", "6", "7", "8", "9", "10", "12", "14", "16"}));
+    QCOMPARE(window.requestedCount(), 5);
+
+    auto shownRows = [&] {
+        QStringList names;
+        for (Legendeansicht *row : window.ui->pageAufgaben->rows())
+            if (row->entryVisible())
+                names << row->text();
+        return names;
+    };
+    QCOMPARE(shownRows(), QStringList({"Hauptstädte"}));
+    window.ui->cbLektion->setCurrentIndex(1);
+    emit window.ui->cbLektion->activated(1);
+    QCOMPARE(window.selectedKind(), int(RivArurKind));
+    // Rows in category order; a task without a category has no row.
+    QCOMPARE(shownRows(), QStringList({"Flüsse", "Orte"}));
+    QVERIFY(!window.ui->btnStartAufgabe->isEnabled());
+
+    Legendeansicht *orte = nullptr;
+    for (Legendeansicht *row : window.ui->pageAufgaben->rows())
+        if (row->text() == QLatin1String("Orte"))
+            orte = row;
+    QVERIFY(orte);
+    orte->form()->checkbox->setChecked(true);
+    QVERIFY(window.ui->btnStartAufgabe->isEnabled());
+    QVERIFY(window.ui->cbAnzahlAufgaben->isEnabled());
+    QCOMPARE(window.selectedTitles(), QStringList({"Orte"}));
+
+    QSignalSpy spy(&window, &LektionenWidget::signalItemClicked);
+    bool closedFirst = false;
+    connect(&window, &LektionenWidget::signalItemClicked, this,
+        [&] { closedFirst = !window.isVisible(); });
+    QTest::mouseClick(window.ui->btnStartAufgabe, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), int(LessonStart));
+    QVERIFY(closedFirst);
+
+    // Another kind needs a new choice.
+    window.ui->cbLektion->setCurrentIndex(0);
+    emit window.ui->cbLektion->activated(0);
+    QVERIFY(!window.ui->btnStartAufgabe->isEnabled());
+    qDeleteAll(entries);
 }
 
 QTEST_MAIN(TestLessonController)
