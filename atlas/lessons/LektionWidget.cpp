@@ -40,8 +40,7 @@ LektionWidget::LektionWidget(const QString &gameName, QWidget *parent)
     m_buttons->addButton(ui->btnWiederholen, LessonRepeat);
     m_buttons->addButton(ui->btnNaechsteAufgabe, LessonNext);
     m_buttons->addButton(ui->btnWechsleKategorie, LessonLeave);
-    connect(m_buttons, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
-        &LektionWidget::slotClickedItem);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &LektionWidget::slotClickedItem);
 
     showFirstPage();
     updateStyle();

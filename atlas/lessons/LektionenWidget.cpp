@@ -44,8 +44,7 @@ LektionenWidget::LektionenWidget(QWidget *parent)
     m_buttons->setExclusive(false);
     m_buttons->addButton(ui->btnAnleitung, LessonEnd);
     m_buttons->addButton(ui->btnStartAufgabe, LessonStart);
-    connect(m_buttons, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
-        &LektionenWidget::slotClickedItem);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &LektionenWidget::slotClickedItem);
     connect(ui->cbLektion, QOverload<int>::of(&QComboBox::activated), this,
         &LektionenWidget::slotSetLektion);
 
