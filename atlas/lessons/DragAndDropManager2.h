@@ -70,6 +70,7 @@ public:
 
     DragnDropScene *scene() const { return m_scene.get(); }
     ExerciseItem2 *exercise() const { return m_exercise; }
+    BildItem2 *pictureView() const { return m_pictureView.get(); }
     SolutionItem2 *solution() const { return m_solution; }
     QString resultText() const;
     QString unsolvedText() const;

@@ -1,5 +1,6 @@
 // The drag-and-drop lesson on a real scene and lesson window: labels placed from a lesson file,
 // drops right and wrong, the solution, repeating, a new set, too few keywords, and the export.
+#include "annotation/BildItem2.h"
 #include "catalogue/MapEntry.h"
 #include "core/BasisApplication.h"
 #include "lessons/DragAndDropManager2.h"
@@ -80,6 +81,8 @@ private slots:
     void playsRoundRightWrongEmpty();
     void repeatKeepsOrderAndNextDrawsAnew();
     void fewerKeywordsThanAsked();
+    void pictureLessonReadsArchive_data();
+    void pictureLessonReadsArchive();
     void authoringExportsBesideTask();
 
 private:
@@ -203,6 +206,68 @@ void TestLessonDragDrop::fewerKeywordsThanAsked()
                        "Trotzdem weiter?"));
     QCOMPARE(game.requestedCount(), 3);
     QTRY_COMPARE(trayLabels(game).size(), 3);
+}
+
+void TestLessonDragDrop::pictureLessonReadsArchive_data()
+{
+    QTest::addColumn<bool>("archiveReadable");
+    QTest::newRow("archive") << true;
+    QTest::newRow("broken archive") << false;
+}
+
+void TestLessonDragDrop::pictureLessonReadsArchive()
+{
+    QFETCH(bool, archiveReadable);
+    // Two picture keywords; the second names records the archive does not hold.
+    const QString lesson = m_entry.lessonsFolder + "/A_" + mapId + "_Bilder.xml";
+    QVERIFY(testtools::writeFile(lesson,
+        "<lesson width=\"1000\" height=\"800\"><version>1.1.0.0</version>"
+        "<keyword id=\"0\" name=\"Rom\"><category id=\"Bilder\" name=\"Kolosseum\""
+        " thumbnail=\"rom_t.jpg\" large=\"rom_l.jpg\"/><anchor x2=\"0.5\" y2=\"0.8\" x1=\"0.6\""
+        " y1=\"0.7\"/></keyword>"
+        "<keyword id=\"1\" name=\"Paris\"><category id=\"Bilder\" name=\"Eiffelturm\""
+        " thumbnail=\"fehlt_t.jpg\" large=\"fehlt_l.jpg\"/><anchor x2=\"0.3\" y2=\"0.5\""
+        " x1=\"0.2\" y1=\"0.4\"/></keyword></lesson>"));
+    const QString archive = m_entry.lessonsFolder + "/A_" + mapId + "_Bilder.vxmaps";
+    if (archiveReadable) {
+        QImage small(40, 30, QImage::Format_RGB32), large(300, 200, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        large.fill(Qt::blue);
+        QVERIFY(small.save(m_dir.filePath("t.jpg")) && large.save(m_dir.filePath("l.jpg")));
+        // The archive comes from the writer the sample edition's archives use.
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {"import sys; sys.path.insert(0, sys.argv[1]); import mapfiles\n"
+             "records = [('rom_t.jpg', open(sys.argv[2], 'rb').read()),"
+             " ('rom_l.jpg', open(sys.argv[3], 'rb').read())]\n"
+             "open(sys.argv[4], 'wb').write(mapfiles.container_bytes(records))",
+                SOURCE_DIR "/tools/sampledata", m_dir.filePath("t.jpg"), m_dir.filePath("l.jpg"),
+                archive});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    } else {
+        QVERIFY(testtools::writeFile(archive, QByteArray(300, '\x7f')));
+    }
+
+    DragAndDropManager2 game;
+    game.loadSilentMap(&m_entry);
+    game.setView(&m_view);
+    game.setRequestedCount(2);
+    game.setSelectedTitles({QStringLiteral("Bilder")});
+    game.slotClickedItem(LessonStart);
+    QTRY_COMPARE(trayLabels(game).size(), 2);
+    QMap<QString, NewNode *> labels;
+    for (NewNode *label : trayLabels(game))
+        labels.insert(label->name, label);
+    QCOMPARE(labels.value("Rom")->combinedPixmap.isNull(), !archiveReadable);
+    QVERIFY(labels.value("Paris")->combinedPixmap.isNull());
+    QCOMPARE(boxes(game).value(1)->solutionText, QStringLiteral("Kolosseum"));
+
+    // A double click on a label shows its large picture on the map.
+    emit labels.value("Rom")->signalMouseDoubleClick(1, QStringLiteral("Rom"));
+    QVERIFY(game.pictureView());
+    QCOMPARE(game.pictureView()->picture().isNull(), !archiveReadable);
+    emit labels.value("Paris")->signalMouseDoubleClick(2, QStringLiteral("Paris"));
+    QFile::remove(lesson);
+    QFile::remove(archive);
 }
 
 void TestLessonDragDrop::authoringExportsBesideTask()
