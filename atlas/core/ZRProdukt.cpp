@@ -12,7 +12,6 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "lessons/LektionenManager.h"
-#include "lessons/LektionenWidget.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/LocationDialog.h"
@@ -308,7 +307,7 @@ void ZRProdukt::slotShowUp(const QString &file)
         return;
     // A file opened from outside ends a running lesson first.
     if (!file.isEmpty() && m_lektionenManager
-        && (m_lektionenManager->isLessonRunning() || m_lektionenManager->widget()->isVisible()))
+        && (m_lektionenManager->isLessonRunning() || m_lektionenManager->isListVisible()))
         m_lektionenManager->closeLessons();
     QWidget *window = m_skinManager.get();
     window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);

@@ -147,6 +147,11 @@ LektionenWidget *LektionenManager::widget()
     return m_widget;
 }
 
+bool LektionenManager::isListVisible() const
+{
+    return m_widget && m_widget->isVisible();
+}
+
 DragAndDropManager2 *LektionenManager::dragAndDrop()
 {
     if (!m_dragAndDrop) {

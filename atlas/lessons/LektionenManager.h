@@ -31,6 +31,7 @@ public:
     // The lessons of one task folder.
     void showTasks(const QString &mapId, const QString &folder);
     LektionenWidget *widget();
+    bool isListVisible() const;
     DragAndDropManager2 *dragAndDrop();
     void setLessonRunning(bool running);
     bool isLessonRunning() const { return m_lessonRunning; }
