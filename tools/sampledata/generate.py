@@ -133,7 +133,8 @@ def build(data_dir, work, build_dir):
     places = register.write_register(os.path.join(resources, "zr1_%s.db" % edition.PRODUCT_ID), work,
                                      register_tool)
     print("sampledata: register with %d places written" % len(places))
-    sizes = {m["id"]: imaging.png_size(pictures[(m["id"], "full")]) for m in edition.MAPS}
+    sizes = {m["id"]: imaging.png_size(pictures[(m["id"], "full")]) for m in edition.MAPS
+             if m.get("lessons")}
     lessons.write_lessons(material, places, sizes, edition.GERMANY, work)
     theme.write_platform_theme(data_dir, work, skin_tool)
     # The edition's cover, named by the list's thumbnail address.
