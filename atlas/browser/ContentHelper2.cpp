@@ -263,6 +263,9 @@ void ContentHelper2::forwardCoverFlowClicks()
     if (coverFlowScene)
         QObject::connect(coverFlowScene, SIGNAL(signalChangeMapView(QString)), d,
             SLOT(slotChangeMapViewPrivate(QString)));
+    if (coverFlowScene && browser::viewControl())
+        QObject::connect(coverFlowScene, &CfScene::signalShowAufgaben, browser::viewControl(),
+            &ZRViewControl::slotShowAufgaben);
 }
 
 void ContentHelper2::highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index)

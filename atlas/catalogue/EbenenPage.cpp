@@ -8,6 +8,8 @@
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "lessons/DragAndDropManager2.h"
+#include "lessons/LektionenManager.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/FlickCharm.h"
@@ -272,7 +274,13 @@ void EbenenPage::applyLayers()
     if (names.isEmpty())
         names = QStringList {QStringLiteral("Stumme Karte")};
     lastNames = names;
-    // Tutor-mode lessons take the choice once the lessons exist; until then the map does.
+    // While an author arranges a lesson, the choice goes to the lesson (and its export).
+    ZRApplication *a = app();
+    if (BasisApplication::isTutorMode() && a && a->produkt() && a->produkt()->hasLektionenManager()
+        && a->produkt()->lektionenManager()->isLessonRunning()) {
+        a->produkt()->lektionenManager()->dragAndDrop()->setLessonLayers(names);
+        return;
+    }
     if (view)
         view->showLayers(names);
 }

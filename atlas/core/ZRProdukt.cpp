@@ -11,6 +11,7 @@
 #include "core/ProductNumbers.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
+#include "lessons/LektionenManager.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/LocationDialog.h"
@@ -57,6 +58,7 @@ ZRProdukt::ZRProdukt()
 
 ZRProdukt::~ZRProdukt()
 {
+    m_lektionenManager.reset();
     m_vzCatalogue.reset();
     m_sgCatalogue.reset();
     m_mapManager.reset();
@@ -130,6 +132,13 @@ IconStore *ZRProdukt::iconStore()
         MyUI::setIconStore(m_iconStore.get());
     }
     return m_iconStore.get();
+}
+
+LektionenManager *ZRProdukt::lektionenManager()
+{
+    if (!m_lektionenManager)
+        m_lektionenManager = std::make_unique<LektionenManager>();
+    return m_lektionenManager.get();
 }
 
 Szene *ZRProdukt::szene()
@@ -294,9 +303,12 @@ void ZRProdukt::slotContinueInitialize()
 
 void ZRProdukt::slotShowUp(const QString &file)
 {
-    Q_UNUSED(file)
     if (!m_skinManager)
         return;
+    // A file opened from outside ends a running lesson first.
+    if (!file.isEmpty() && m_lektionenManager
+        && (m_lektionenManager->isLessonRunning() || m_lektionenManager->isListVisible()))
+        m_lektionenManager->closeLessons();
     QWidget *window = m_skinManager.get();
     window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
     window->showNormal();
@@ -336,6 +348,8 @@ void ZRProdukt::saveSettings()
         m_szene->saveDirs();
     if (m_mapManager)
         m_mapManager->saveLists();
+    if (m_lektionenManager)
+        m_lektionenManager->save();
 }
 
 void ZRProdukt::stopWorkers()
@@ -344,7 +358,11 @@ void ZRProdukt::stopWorkers()
         m_mapManager->stopParserThread();
 }
 
-void ZRProdukt::retranslate() { }
+void ZRProdukt::retranslate()
+{
+    if (m_lektionenManager)
+        m_lektionenManager->retranslate();
+}
 
 void ZRProdukt::exitApplication()
 {

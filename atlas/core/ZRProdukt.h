@@ -9,6 +9,7 @@
 #include <memory>
 
 class IconStore;
+class LektionenManager;
 class SGCatalog;
 class Szene;
 class VZCatalog;
@@ -37,6 +38,9 @@ public:
     ZRMapManager *mapManager();
     bool hasMapManager() const { return m_mapManager != nullptr; }
     IconStore *iconStore();
+    // Created on first use, kept until the program ends.
+    LektionenManager *lektionenManager();
+    bool hasLektionenManager() const { return m_lektionenManager != nullptr; }
     Szene *szene();
     bool hasSzene() const { return m_szene != nullptr; }
 
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<ZRSkinManager> m_skinManager;
     std::unique_ptr<IconStore> m_iconStore;
     std::unique_ptr<Szene> m_szene;
+    std::unique_ptr<LektionenManager> m_lektionenManager;
     ZRViewControl *m_viewControl = nullptr;
     // A copy of the edition manager's record: the list may be reloaded under it.
     ProduktInfo m_current;

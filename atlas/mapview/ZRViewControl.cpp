@@ -9,6 +9,7 @@
 #include "drawing/PaintItemManager.h"
 #include "drawing/UndoRedoManager.h"
 #include "drawing/UtilsWidget.h"
+#include "lessons/LektionenManager.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -267,7 +268,31 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
         return;
     pendingLoad = false;
     loadMapIntoView(m_pendingView, pendingMapId);
+    const QString loaded = pendingMapId;
     pendingMapId.clear();
+    if (pendingTasks) {
+        pendingTasks = false;
+        if (ZRProdukt *p = produkt())
+            p->lektionenManager()->showTasksForMap(loaded);
+    }
+}
+
+void ZRViewControl::slotShowAufgaben(const QString &givenId)
+{
+    const QString id = givenId.section(QLatin1Char('#'), 0, 0);
+    pendingTasks = false;
+    slotChangeMapView(id);
+    if (catalogue()->isMapMissing(id))
+        return;
+    if (pendingLoad && pendingMapId == id) {
+        pendingTasks = true;
+        return;
+    }
+    // The view did not take the map (the user kept an unsaved scene open).
+    if (!m_activeView || !m_activeView->map() || m_activeView->map()->mapId() != id)
+        return;
+    if (ZRProdukt *p = produkt())
+        p->lektionenManager()->showTasksForMap(id);
 }
 
 void ZRViewControl::reloadView(ZRViewObject *view)

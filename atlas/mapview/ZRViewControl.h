@@ -106,6 +106,7 @@ public:
     QStringList pendingUnpacks;
     QString pendingMapId;
     bool pendingLoad = false;
+    bool pendingTasks = false;
 
 signals:
     void signalToolbarClicked(int id);
@@ -115,6 +116,8 @@ public slots:
     void slotActiveMap(int index, const QString &mapId);
     void slotLoading();
     void slotClickedItem(int id);
+    // Shows the map in the active view, then its lessons (after unpacking it, if packed).
+    void slotShowAufgaben(const QString &mapId);
 
 private slots:
     void slotUnzipFinished(const QString &id);

@@ -9,6 +9,7 @@
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mapview/ItemData.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -154,6 +155,9 @@ void ZRViewControl::slotClickedItem(int id)
             if (Button *zoomToScreen = window->zoomWidget()->zoomToScreenButton(false))
                 zoomToScreen->setEnabled(!m_coupled);
     }
+    // The toolbar's lessons button: the lessons of the map in the active view.
+    if (id == Toolbar::Exercises && m_activeView && m_activeView->map())
+        slotShowAufgaben(m_activeView->map()->mapId());
     emit signalToolbarClicked(id);
 }
 

@@ -1,0 +1,237 @@
+#include "lessons/LektionenManager.h"
+
+#include "catalogue/Map.h"
+#include "catalogue/PsdLayerInfoQt.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/FileHelpers.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "lessons/DragAndDropManager2.h"
+#include "lessons/LektionenWidget.h"
+#include "lessons/LessonCategories.h"
+#include "lessons/LessonTypes.h"
+#include "lessons/RivArurXmlParser.h"
+#include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/MapPictures.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QGraphicsView>
+
+namespace {
+
+ZRProdukt *produkt()
+{
+    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return a ? a->produkt() : nullptr;
+}
+
+ZRSkinManager *mainWindow()
+{
+    ZRProdukt *p = produkt();
+    return p ? p->skinManager() : nullptr;
+}
+
+ZRViewObject *activeViewObject()
+{
+    ZRProdukt *p = produkt();
+    return p && p->viewControl() ? p->viewControl()->activeView() : nullptr;
+}
+
+} // namespace
+
+LektionenManager::LektionenManager()
+    : m_categories(new LessonCategories)
+{
+    setLessonRunning(false);
+}
+
+LektionenManager::~LektionenManager()
+{
+    qDeleteAll(m_categoryEntries);
+    delete m_categories;
+}
+
+void LektionenManager::setNavigation(bool enabled)
+{
+    if (ZRSkinManager *window = mainWindow())
+        window->setNavigationEnabled(enabled);
+}
+
+void LektionenManager::setToolWindows(bool visible)
+{
+    if (ZRSkinManager *window = mainWindow())
+        window->setToolWindowsVisible(visible);
+}
+
+QGraphicsView *LektionenManager::activeMapView() const
+{
+    ZRViewObject *view = activeViewObject();
+    return view ? view->view() : nullptr;
+}
+
+void LektionenManager::setLessonRunning(bool running)
+{
+    m_lessonRunning = running;
+    setNavigation(!running);
+}
+
+QStringList LektionenManager::taskNames(
+    const QString &mapId, const QString &tag, const QString &folder)
+{
+    QStringList names;
+    for (const QString &name : listFiles(QStringLiteral("*.xml"), folder, false)) {
+        if (name.contains(tag))
+            names.append(lessonDisplayName(name, tag, mapId));
+    }
+    return names;
+}
+
+void LektionenManager::showTasksForMap(const QString &mapId)
+{
+    ZRViewObject *view = activeViewObject();
+    const QString folder = view && view->map() ? view->map()->aufgabenPath() : QString();
+    showTasks(mapId, folder);
+}
+
+void LektionenManager::showTasks(const QString &mapId, const QString &folder)
+{
+    m_kindNames.clear();
+    m_taskNames.clear();
+    const QStringList files = listFiles(QStringLiteral("*.xml"), folder, false);
+    const bool any = std::any_of(files.cbegin(), files.cend(), [](const QString &name) {
+        return name.startsWith(QLatin1String("A_")) || name.startsWith(QLatin1String("G_"));
+    });
+    if (!any) {
+        ZRProdukt *p = produkt();
+        auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+        QWidget *parent = a && p && a->plattform() ? a->plattform()->topWidget() : nullptr;
+        showLessonInformation(parent, tr("Information"),
+            tr("Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung."));
+        return;
+    }
+    QStringList names = taskNames(mapId, QStringLiteral("A_"), folder);
+    if (!names.isEmpty()) {
+        m_kindNames.insert(DragAndDropKind, QStringLiteral("Drag'n'Drop"));
+        m_taskNames.insert(DragAndDropKind, names);
+    }
+    names = taskNames(mapId, QStringLiteral("G_"), folder);
+    if (!names.isEmpty()) {
+        m_kindNames.insert(RivArurKind, QStringLiteral("RivArur"));
+        m_taskNames.insert(RivArurKind, names);
+    }
+    LektionenWidget *list = widget();
+    list->setLektionen(&m_kindNames);
+    list->setAufgaben(&m_taskNames);
+    list->show();
+    setNavigation(false);
+    setToolWindows(false);
+}
+
+LektionenWidget *LektionenManager::widget()
+{
+    if (!m_widget) {
+        m_widget = new LektionenWidget(mainWindow());
+        connect(m_widget, &LektionenWidget::signalItemClicked, this,
+            &LektionenManager::slotClickedItem);
+        for (const QString &name : qAsConst(m_categories->names))
+            m_categoryPictures.insert(name, IconStore::icon(LessonCategories::iconName(name)));
+        m_categoryEntries
+            = buildCategoryEntries(m_categories->names, m_categoryPictures, MyUI::scale());
+        m_widget->setCategoryEntries(&m_categoryEntries);
+    }
+    return m_widget;
+}
+
+bool LektionenManager::isListVisible() const
+{
+    return m_widget && m_widget->isVisible();
+}
+
+DragAndDropManager2 *LektionenManager::dragAndDrop()
+{
+    if (!m_dragAndDrop) {
+        m_dragAndDrop = new DragAndDropManager2;
+        connect(m_dragAndDrop, &GameController3::signalItemClicked, this,
+            &LektionenManager::slotClickedItem);
+        m_dragAndDrop->setCategories(m_categories, &m_categoryPictures);
+    }
+    return m_dragAndDrop;
+}
+
+void LektionenManager::startGame(int kind)
+{
+    // The RivArur quiz joins here once its game exists.
+    if (kind != DragAndDropKind)
+        return;
+    setLessonRunning(true);
+    QGraphicsView *view = activeMapView();
+    if (!m_savedScene && view)
+        m_savedScene = view->scene();
+    DragAndDropManager2 *game = dragAndDrop();
+    game->setParentWidget(mainWindow());
+    ZRViewObject *viewObject = activeViewObject();
+    const MapExt *map = viewObject ? viewObject->map() : nullptr;
+    game->setMapScale(
+        map ? float(map->scaleFactor()) : 1.0f, map ? float(map->lessonScale()) : 1.0f);
+    ZRProdukt *p = produkt();
+    m_mapEntry = map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr;
+    game->loadSilentMap(m_mapEntry);
+    game->setView(view);
+    game->setRequestedCount(widget()->requestedCount());
+    game->setSelectedTitles(widget()->selectedTitles());
+    game->slotClickedItem(LessonStart);
+}
+
+void LektionenManager::slotClickedItem(int id)
+{
+    switch (id) {
+    case LessonEnd: {
+        if (m_widget)
+            m_widget->close();
+        QGraphicsView *view = activeMapView();
+        if (m_savedScene && m_lessonRunning && view)
+            view->setScene(m_savedScene);
+        if (view)
+            for (QWidget *note : visibleItemsInStackingOrder(view->scene()))
+                note->show();
+        setLessonRunning(false);
+        setToolWindows(true);
+        m_savedScene = nullptr;
+        break;
+    }
+    case LessonStart: {
+        ZRProdukt *p = produkt();
+        if (p && p->viewControl() && p->viewControl()->askSaveScene())
+            return;
+        if (QGraphicsView *view = activeMapView())
+            for (QWidget *note : visibleItemsInStackingOrder(view->scene()))
+                note->hide();
+        startGame(widget()->selectedKind());
+        break;
+    }
+    case LessonLeave: widget()->show(); break;
+    default: break;
+    }
+}
+
+void LektionenManager::closeLessons()
+{
+    bool closed = false;
+    if (m_dragAndDrop)
+        closed = m_dragAndDrop->closeLessonWidget();
+    if (!closed)
+        slotClickedItem(LessonEnd);
+}
+
+void LektionenManager::retranslate()
+{
+    if (m_widget)
+        m_widget->retranslate();
+    if (m_dragAndDrop)
+        m_dragAndDrop->retranslate();
+}

@@ -1,0 +1,66 @@
+// Entry of the lessons: finds the lesson files of the map in the active view, shows the
+// lessons list window, starts the chosen game on the map view and puts the view and the main
+// window back when the lessons end.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+
+class DragAndDropManager2;
+class GameController3;
+class LektionenWidget;
+class LessonCategories;
+class QGraphicsScene;
+class QGraphicsView;
+class ZRSkinManager;
+struct MapEntry;
+struct PsdLayerInfoQt;
+
+class LektionenManager : public QObject
+{
+    Q_OBJECT
+public:
+    LektionenManager();
+    ~LektionenManager() override;
+
+    // The map's id; the active view shows that map.
+    void showTasksForMap(const QString &mapId);
+    // The lessons of one task folder.
+    void showTasks(const QString &mapId, const QString &folder);
+    LektionenWidget *widget();
+    bool isListVisible() const;
+    DragAndDropManager2 *dragAndDrop();
+    void setLessonRunning(bool running);
+    bool isLessonRunning() const { return m_lessonRunning; }
+    void startGame(int kind);
+    void closeLessons();
+    void retranslate();
+    // The lessons keep no settings.
+    void save() { }
+
+    const QMap<int, QString> &kindNames() const { return m_kindNames; }
+    const QMap<int, QStringList> &tasks() const { return m_taskNames; }
+    static QStringList taskNames(const QString &mapId, const QString &tag, const QString &folder);
+
+public slots:
+    void slotClickedItem(int id);
+
+private:
+    void setNavigation(bool enabled);
+    void setToolWindows(bool visible);
+    QGraphicsView *activeMapView() const;
+
+    LektionenWidget *m_widget = nullptr;
+    QMap<int, QString> m_kindNames;
+    QMap<int, QStringList> m_taskNames;
+    QList<PsdLayerInfoQt *> m_categoryEntries;
+    LessonCategories *m_categories;
+    QMap<QString, QPixmap> m_categoryPictures;
+    MapEntry *m_mapEntry = nullptr;
+    DragAndDropManager2 *m_dragAndDrop = nullptr;
+    QGraphicsScene *m_savedScene = nullptr;
+    bool m_lessonRunning = false;
+};

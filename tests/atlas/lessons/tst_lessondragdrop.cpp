@@ -1,0 +1,299 @@
+// The drag-and-drop lesson on a real scene and lesson window: labels placed from a lesson file,
+// drops right and wrong, the solution, repeating, a new set, too few keywords, and the export.
+#include "annotation/BildItem2.h"
+#include "catalogue/MapEntry.h"
+#include "core/BasisApplication.h"
+#include "lessons/DragAndDropManager2.h"
+#include "lessons/DragDropItems.h"
+#include "lessons/LektionWidget.h"
+#include "lessons/LessonTypes.h"
+#include "mainwindow/kit/Button.h"
+#include "mapview/MapViewTypes.h"
+#include "ui_LektionWidget.h"
+
+#include "../../TestTools.h"
+
+#include <QApplication>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString mapId = QStringLiteral("900100_010_01_01");
+
+// Three capitals, points and boxes as fractions of a 1000 x 800 image.
+const QByteArray lessonFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<lesson name="900100_010_01_01" id="" width="1000" imgwidth="1000" height="800" imgheight="800">
+  <version>1.1.0.0</version>
+  <keyword id="0" name="Berlin" x="" y=""><category id="Hauptstädte"/>
+    <anchor x2="0.5" y2="0.3" x1="0.6" y1="0.2"/></keyword>
+  <keyword id="1" name="Paris" x="" y=""><category id="Hauptstädte"/>
+    <anchor x2="0.3" y2="0.5" x1="0.2" y1="0.4"/></keyword>
+  <keyword id="2" name="Rom" x="" y=""><category id="Hauptstädte"/>
+    <anchor x2="0.5" y2="0.8" x1="0.6" y1="0.7"/></keyword>
+</lesson>
+)";
+
+QList<NewNode *> trayLabels(DragAndDropManager2 &game)
+{
+    QList<NewNode *> labels;
+    for (QGraphicsItem *child : game.exercise()->childItems())
+        if (child->type() == QGraphicsItem::UserType + 10)
+            labels << static_cast<NewNode *>(child);
+    std::sort(labels.begin(), labels.end(), [](NewNode *a, NewNode *b) {
+        return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    });
+    return labels;
+}
+
+QMap<int, Anchor *> boxes(DragAndDropManager2 &game)
+{
+    QMap<int, Anchor *> out;
+    for (QGraphicsItem *item : game.scene()->items())
+        if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
+            out.insert(static_cast<Anchor *>(item)->id(), static_cast<Anchor *>(item));
+    return out;
+}
+
+void drop(QGraphicsScene *scene, NewNode *label, Anchor *box, QWidget *source)
+{
+    std::unique_ptr<QMimeData> mime(label->dragData());
+    QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
+    event.setMimeData(mime.get());
+    event.setSource(source);
+    event.setProposedAction(Qt::MoveAction);
+    event.setPossibleActions(Qt::MoveAction);
+    scene->sendEvent(box, &event);
+}
+
+} // namespace
+
+class TestLessonDragDrop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void playsRoundRightWrongEmpty();
+    void repeatKeepsOrderAndNextDrawsAnew();
+    void fewerKeywordsThanAsked();
+    void pictureLessonReadsArchive_data();
+    void pictureLessonReadsArchive();
+    void authoringExportsBesideTask();
+
+private:
+    void start(DragAndDropManager2 &game, int count);
+
+    QTemporaryDir m_dir;
+    MapEntry m_entry;
+    QGraphicsView m_view;
+    QString m_lessonPath;
+};
+
+void TestLessonDragDrop::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).mkpath(QStringLiteral("Aufgaben"));
+    m_entry.id = mapId;
+    m_entry.lessonsFolder = m_dir.filePath(QStringLiteral("Aufgaben"));
+    m_entry.imageWidth = 1000;
+    m_entry.imageHeight = 800;
+    m_lessonPath = m_entry.lessonsFolder + "/A_" + mapId + "_Hauptstaedte.xml";
+    QVERIFY(testtools::writeFile(m_lessonPath, lessonFile));
+    m_view.resize(800, 600);
+    m_view.show();
+}
+
+void TestLessonDragDrop::start(DragAndDropManager2 &game, int count)
+{
+    game.loadSilentMap(&m_entry);
+    game.setView(&m_view);
+    game.setRequestedCount(count);
+    game.setSelectedTitles({QStringLiteral("Hauptstädte")});
+    game.slotClickedItem(LessonStart);
+}
+
+void TestLessonDragDrop::playsRoundRightWrongEmpty()
+{
+    DragAndDropManager2 game;
+    start(game, 3);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    QVERIFY(game.lessonWidget()->isVisible());
+    const QMap<int, Anchor *> anchors = boxes(game);
+    QCOMPARE(anchors.keys(), QList<int>({1, 2, 3}));
+    // Boxes stand at their fractions of the map image, the same for every placement.
+    QCOMPARE(anchors.value(1)->mapPosition(), QPointF(600, 160));
+
+    QMap<int, NewNode *> labels;
+    for (NewNode *label : trayLabels(game))
+        labels.insert(label->id, label);
+    QCOMPARE(labels.keys(), QList<int>({1, 2, 3}));
+    drop(game.scene(), labels.value(1), anchors.value(1), &m_view); // right
+    drop(game.scene(), labels.value(3), anchors.value(2), &m_view); // wrong
+    QVERIFY(anchors.value(1)->docked);
+
+    QTest::mouseClick(game.lessonWidget()->ui->btnLoesung, Qt::LeftButton);
+    QCOMPARE(game.lessonWidget()->footerPage(), 1);
+    QCOMPARE(game.resultText(), QStringLiteral("1 von 3 richtig."));
+    QCOMPARE(game.unsolvedText(), QStringLiteral("1 nicht gelöst!"));
+    QCOMPARE(
+        std::make_tuple(game.correct(), game.wrong(), game.unsolved()), std::make_tuple(1, 1, 1));
+    QVERIFY(game.solution()->isVisible());
+    QVERIFY(!game.exercise()->isVisible());
+}
+
+void TestLessonDragDrop::repeatKeepsOrderAndNextDrawsAnew()
+{
+    DragAndDropManager2 game;
+    start(game, 3);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    QStringList first;
+    for (NewNode *label : trayLabels(game))
+        first << label->name;
+    QCOMPARE(QSet<QString>(first.begin(), first.end()).size(), 3);
+
+    // All boxes filled correctly: no unsolved text.
+    const QMap<int, Anchor *> anchors = boxes(game);
+    for (NewNode *label : trayLabels(game))
+        drop(game.scene(), label, anchors.value(label->id), &m_view);
+    game.slotClickedItem(LessonSolution);
+    QCOMPARE(game.resultText(), QStringLiteral("3 von 3 richtig."));
+    QVERIFY(!game.unsolvedShown());
+
+    QTest::mouseClick(game.lessonWidget()->ui->btnWiederholen, Qt::LeftButton);
+    QCOMPARE(game.lessonWidget()->footerPage(), 0);
+    // The old labels go when the round restarts, the new ones come after the tray's fade-in.
+    QTRY_COMPARE(trayLabels(game).size(), 0);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    QStringList again;
+    for (NewNode *label : trayLabels(game))
+        again << label->name;
+    QCOMPARE(again, first);
+    QCOMPARE(boxes(game).size(), 3);
+    QVERIFY(!game.solution()->isVisible());
+
+    QTest::mouseClick(game.lessonWidget()->ui->btnLoesung, Qt::LeftButton);
+    QTest::mouseClick(game.lessonWidget()->ui->btnNaechsteAufgabe, Qt::LeftButton);
+    QTRY_COMPARE(trayLabels(game).size(), 0);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    QCOMPARE(game.drawnKeywords().size(), 3);
+
+    QSignalSpy spy(&game, &GameController3::signalItemClicked);
+    QTest::mouseClick(game.lessonWidget()->ui->btnBeenden_2, Qt::LeftButton);
+    QVERIFY(!game.lessonWidget()->isVisible());
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(game.drawnKeywords().isEmpty());
+}
+
+void TestLessonDragDrop::fewerKeywordsThanAsked()
+{
+    DragAndDropManager2 game;
+    QString asked;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    start(game, 5);
+    QCOMPARE(asked,
+        QStringLiteral("Es wurden 5 ausgewählt. Leider stehen nur 3 zur Verfügung. "
+                       "Trotzdem weiter?"));
+    QCOMPARE(game.requestedCount(), 3);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+}
+
+void TestLessonDragDrop::pictureLessonReadsArchive_data()
+{
+    QTest::addColumn<bool>("archiveReadable");
+    QTest::newRow("archive") << true;
+    QTest::newRow("broken archive") << false;
+}
+
+void TestLessonDragDrop::pictureLessonReadsArchive()
+{
+    QFETCH(bool, archiveReadable);
+    // Two picture keywords; the second names records the archive does not hold.
+    const QString lesson = m_entry.lessonsFolder + "/A_" + mapId + "_Bilder.xml";
+    QVERIFY(testtools::writeFile(lesson,
+        "<lesson width=\"1000\" height=\"800\"><version>1.1.0.0</version>"
+        "<keyword id=\"0\" name=\"Rom\"><category id=\"Bilder\" name=\"Kolosseum\""
+        " thumbnail=\"rom_t.jpg\" large=\"rom_l.jpg\"/><anchor x2=\"0.5\" y2=\"0.8\" x1=\"0.6\""
+        " y1=\"0.7\"/></keyword>"
+        "<keyword id=\"1\" name=\"Paris\"><category id=\"Bilder\" name=\"Eiffelturm\""
+        " thumbnail=\"fehlt_t.jpg\" large=\"fehlt_l.jpg\"/><anchor x2=\"0.3\" y2=\"0.5\""
+        " x1=\"0.2\" y1=\"0.4\"/></keyword></lesson>"));
+    const QString archive = m_entry.lessonsFolder + "/A_" + mapId + "_Bilder.vxmaps";
+    if (archiveReadable) {
+        QImage small(40, 30, QImage::Format_RGB32), large(300, 200, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        large.fill(Qt::blue);
+        QVERIFY(small.save(m_dir.filePath("t.jpg")) && large.save(m_dir.filePath("l.jpg")));
+        // The archive comes from the writer the sample edition's archives use.
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {"import sys; sys.path.insert(0, sys.argv[1]); import mapfiles\n"
+             "records = [('rom_t.jpg', open(sys.argv[2], 'rb').read()),"
+             " ('rom_l.jpg', open(sys.argv[3], 'rb').read())]\n"
+             "open(sys.argv[4], 'wb').write(mapfiles.container_bytes(records))",
+                SOURCE_DIR "/tools/sampledata", m_dir.filePath("t.jpg"), m_dir.filePath("l.jpg"),
+                archive});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    } else {
+        QVERIFY(testtools::writeFile(archive, QByteArray(300, '\x7f')));
+    }
+
+    DragAndDropManager2 game;
+    game.loadSilentMap(&m_entry);
+    game.setView(&m_view);
+    game.setRequestedCount(2);
+    game.setSelectedTitles({QStringLiteral("Bilder")});
+    game.slotClickedItem(LessonStart);
+    QTRY_COMPARE(trayLabels(game).size(), 2);
+    QMap<QString, NewNode *> labels;
+    for (NewNode *label : trayLabels(game))
+        labels.insert(label->name, label);
+    QCOMPARE(labels.value("Rom")->combinedPixmap.isNull(), !archiveReadable);
+    QVERIFY(labels.value("Paris")->combinedPixmap.isNull());
+    QCOMPARE(boxes(game).value(1)->solutionText, QStringLiteral("Kolosseum"));
+
+    // A double click on a label shows its large picture on the map.
+    emit labels.value("Rom")->signalMouseDoubleClick(1, QStringLiteral("Rom"));
+    QVERIFY(game.pictureView());
+    QCOMPARE(game.pictureView()->picture().isNull(), !archiveReadable);
+    emit labels.value("Paris")->signalMouseDoubleClick(2, QStringLiteral("Paris"));
+    QFile::remove(lesson);
+    QFile::remove(archive);
+}
+
+void TestLessonDragDrop::authoringExportsBesideTask()
+{
+    BasisApplication::setOption(QStringLiteral("tutor"), QString());
+    const QByteArray task = testtools::readFile(m_lessonPath);
+    DragAndDropManager2 game;
+    start(game, 1); // authoring places every keyword
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    const QString path = game.writeLessonXml(false);
+    QCOMPARE(path, m_lessonPath + QStringLiteral("_new"));
+    QCOMPARE(testtools::readFile(m_lessonPath), task);
+    QCOMPARE(testtools::runTool("xmllint", {"--noout", path}).exitCode, 0);
+    const testtools::SToolResult r
+        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/lessons/read_lesson.py"), {path});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(0),
+        "root lesson name=" + mapId + " id= width=1000 imgwidth=1000 height=800 imgheight=800");
+    // Each exported keyword keeps its point and box as fractions of the map image.
+    QStringList berlin = lines.filter(QStringLiteral("|Berlin|"));
+    QCOMPARE(berlin.size(), 1);
+    QVERIFY2(berlin.first().endsWith("category id=Hauptstädte|anchor x2=0.5 y2=0.3 x1=0.6 y1=0.2"),
+        qPrintable(berlin.first()));
+}
+
+QTEST_MAIN(TestLessonDragDrop)
+#include "tst_lessondragdrop.moc"
