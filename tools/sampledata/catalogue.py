@@ -29,7 +29,7 @@ def karte(m, scale_number):
     out.append(_element("erhaelt_3d_blockbild", "0"))
     out.append(_element("online_gesperrt", "0"))
     out.append(_element("ist_im_veltmar_zedore_online", "1"))
-    out.append(_element("ZRKART_AUFGABEN", "0"))
+    out.append(_element("ZRKART_AUFGABEN", "1" if m.get("lessons") else "0"))
     out.append(_element("projektion", m.get("projection_text", "")))
     if "blend" in m:
         count, position = m["blend"]

@@ -159,7 +159,7 @@ EUROPE = {
     "region": "-12/34/48/66+r", "projection": "L15/50/40/60/{w}", "width": 3072, "dpi": 256,
     "scale_at": (15.0, 50.0), "scale_km": 500, "tiles": ("tga32", 32),
     "projection_text": "Lambertsche Schnittkegelprojektion[Zeilenumbruch]Standardparallelen 40° N und 60° N",
-    "legend": LEGEND_EUROPE,
+    "legend": LEGEND_EUROPE, "lessons": True,
     "variants": [{"name": "full", "steps": [
         ("coast", OFFLINE_COAST + ["-A1000", "-Slightsteelblue1", "-Gcornsilk", "-W0.35p,gray30",
                                    "-N1/0.7p,firebrick", "-I1/0.5p,steelblue", "-I2/0.4p,steelblue",
@@ -183,7 +183,7 @@ GERMANY = {
     "region": "5.5/15.5/47.1/55.2", "projection": "U32/{w}", "width": 2560, "dpi": 256,
     "scale_at": (10.5, 51.2), "scale_km": 100, "tiles": ("webp", 24),
     "projection_text": "UTM-Projektion, Zone 32",
-    "legend": LEGEND_GERMANY,
+    "legend": LEGEND_GERMANY, "lessons": True,
     "variants": [
         {"name": "full", "steps": GERMANY_LAND + GERMANY_RIVERS + GERMANY_BORDERS + GERMANY_LABELS},
         {"name": "land", "steps": GERMANY_LAND},

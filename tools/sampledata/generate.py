@@ -25,6 +25,7 @@ import catalogue  # noqa: E402
 import edition  # noqa: E402
 import extras  # noqa: E402
 import imaging  # noqa: E402
+import lessons  # noqa: E402
 import mapfiles  # noqa: E402
 import pages  # noqa: E402
 import pyramids  # noqa: E402
@@ -131,7 +132,9 @@ def build(data_dir, work, build_dir):
     extras.write_scenes(material)
     places = register.write_register(os.path.join(resources, "zr1_%s.db" % edition.PRODUCT_ID), work,
                                      register_tool)
-    print("sampledata: register with %d places written" % places)
+    print("sampledata: register with %d places written" % len(places))
+    sizes = {m["id"]: imaging.png_size(pictures[(m["id"], "full")]) for m in edition.MAPS}
+    lessons.write_lessons(material, places, sizes, edition.GERMANY, work)
     theme.write_platform_theme(data_dir, work, skin_tool)
     # The edition's cover, named by the list's thumbnail address.
     theme.write_cover(os.path.join(data_dir, "Theme", "Plattform", edition.COVER_NAME))

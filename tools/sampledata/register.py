@@ -131,7 +131,8 @@ def register_rows(work):
 
 
 def write_register(path, work, writer):
-    """The register database, written by the project's own writer from a tab-separated list."""
+    """The register database, written by the project's own writer from a tab-separated list;
+    returns the rows."""
     rows = register_rows(work)
     listing = os.path.join(work, "register-rows.tsv")
     with open(listing, "w", encoding="utf-8", newline="\n") as f:
@@ -142,4 +143,4 @@ def write_register(path, work, writer):
         for pair in PRE_MAP:
             f.write("\t".join(pair) + "\n")
     subprocess.run([writer, listing, pre_map, path], check=True)
-    return len(rows)
+    return rows

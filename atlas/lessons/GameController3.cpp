@@ -1,0 +1,194 @@
+#include "lessons/GameController3.h"
+
+#include "core/Application.h"
+#include "core/MessageWidget.h"
+#include "core/PlattformFileStructure.h"
+#include "lessons/DragDropItems.h"
+#include "lessons/LektionWidget.h"
+#include "lessons/LessonCategories.h"
+#include "lessons/LessonTypes.h"
+#include "lessons/RivArurXmlParser.h"
+#include "mainwindow/IconStore.h"
+#include "mapview/MoveZoomScene.h"
+#include "mapview/MyGraphicsView.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+GameController3::GameController3(
+    const QString &kindPrefix, const QString &objectName, QObject *parent)
+    : QObject(parent)
+    , m_kindPrefix(kindPrefix)
+    , m_itemScene(new ItemScene)
+{
+    setObjectName(objectName);
+}
+
+GameController3::~GameController3()
+{
+    // The lesson window belongs to its Qt parent; a window without one is ours.
+    if (m_lessonWindow && !m_lessonWindow->parent())
+        delete m_lessonWindow;
+    delete m_itemScene;
+}
+
+void GameController3::setParentWidget(QWidget *parent)
+{
+    m_parentWidget = parent;
+}
+
+void GameController3::setMapScale(float scaleFactor, float lessonScale)
+{
+    m_scaleFactor = scaleFactor;
+    m_lessonScale = lessonScale;
+}
+
+void GameController3::setLessonScene(MoveZoomScene *scene)
+{
+    if (m_lessonScene == scene)
+        return;
+    if (m_lessonScene)
+        disconnect(m_lessonScene, &QGraphicsScene::sceneRectChanged, this,
+            &GameController3::slotSceneRectChanged);
+    m_lessonScene = scene;
+    if (scene)
+        connect(
+            scene, &QGraphicsScene::sceneRectChanged, this, &GameController3::slotSceneRectChanged);
+}
+
+void GameController3::setRequestedCount(int count)
+{
+    m_requestedCount = count;
+}
+
+void GameController3::setSelectedTitles(QStringList titles)
+{
+    m_selectedTitles.swap(titles);
+}
+
+void GameController3::setCategories(
+    LessonCategories *categories, const QMap<QString, QPixmap> *icons)
+{
+    m_categories = categories;
+    m_categoryIcons = icons;
+}
+
+LektionWidget *GameController3::lessonWidget()
+{
+    if (!m_lessonWindow) {
+        m_lessonWindow = new LektionWidget(objectName(), m_parentWidget);
+        MyGraphicsView *view = m_lessonWindow->view();
+        connect(view, &MyGraphicsView::signalResizeView, m_itemScene, &ItemScene::slotResizeView);
+        connect(view, &MyGraphicsView::signalResizeView, this, &GameController3::slotResizeView);
+        connect(m_lessonWindow, &LektionWidget::signalItemClicked, this,
+            &GameController3::slotClickedItem);
+        view->setScene(m_itemScene);
+    }
+    return m_lessonWindow;
+}
+
+void GameController3::hideSolutionButton()
+{
+    lessonWidget()->setSolutionButtonVisible(false);
+}
+
+QString GameController3::lessonFileName(const QString &prefix, const QString &title) const
+{
+    return lessonFilePath(m_mapEntry, prefix, title);
+}
+
+bool GameController3::closeLessonWidget()
+{
+    if (!m_lessonWindow || !m_lessonWindow->isVisible())
+        return false;
+    m_lessonWindow->slotClickedItem(LessonCloseWindow);
+    return true;
+}
+
+void GameController3::retranslate()
+{
+    if (m_lessonWindow)
+        m_lessonWindow->retranslate();
+}
+
+QString GameController3::resourceFolder()
+{
+    return PlattformFileStructure::applicationRessourcenFolder();
+}
+
+void GameController3::loadSilentMap(MapEntry *entry)
+{
+    m_mapEntry = entry;
+}
+
+void GameController3::decorateAnchor(Anchor *anchor, const QString &category)
+{
+    if (!anchor)
+        return;
+    anchor->setIcon(IconStore::icon(QStringLiteral("layer_pfeil")));
+    QPixmap fallback;
+    QPixmap picture;
+    if (m_categoryIcons) {
+        fallback = m_categoryIcons->value(LessonCategories::noCategory());
+        picture = m_categoryIcons->value(category, fallback);
+    }
+    anchor->setPicture(picture);
+}
+
+void GameController3::slotLadeStummeKarte()
+{
+    showLessonMap();
+    beginRound();
+}
+
+void GameController3::slotClickedItem(int id)
+{
+    switch (id) {
+    case LessonEnd: emit signalItemClicked(LessonEnd); break;
+    case LessonStart: {
+        LektionWidget *window = lessonWidget();
+        window->showFirstPage();
+        startLesson();
+        if (!window->isVisible())
+            window->show();
+        break;
+    }
+    case LessonLeave:
+        endLesson();
+        lessonWidget()->close();
+        emit signalItemClicked(LessonLeave);
+        break;
+    default: break;
+    }
+    handleItemClicked(id);
+}
+
+void GameController3::slotResizeView(QSize size)
+{
+    lessonViewResized(QRectF(0, 0, size.width(), size.height()));
+}
+
+void GameController3::slotSceneRectChanged(const QRectF &rect)
+{
+    if (rect.width() > 0 && rect.height() > 0)
+        lessonSceneRectChanged(rect);
+}
+
+bool askLessonQuestion(QWidget *parent, const QString &title, const QString &text)
+{
+    const QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    if (application && application->messageWidget())
+        return application->messageWidget()->question(parent, title, text, buttons)
+            == QMessageBox::Yes;
+    return QMessageBox::question(parent, title, text, buttons) == QMessageBox::Yes;
+}
+
+void showLessonInformation(QWidget *parent, const QString &title, const QString &text)
+{
+    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+    if (application && application->messageWidget())
+        application->messageWidget()->information(parent, title, text, QMessageBox::Ok);
+    else
+        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
