@@ -1,5 +1,8 @@
 #include "lessons/RivArurModel.h"
 
+#include "catalogue/MapObjectInfo.h"
+#include "lessons/RivArurXmlParser.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -12,6 +15,7 @@ constexpr unsigned int worstGrade = 6;
 } // namespace
 
 RivArurModel::RivArurModel()
+    : parser(std::make_unique<RivArurXmlParser>())
 {
     // Three comments per grade, best grade first.
     m_comments = QStringList {
@@ -37,6 +41,49 @@ RivArurModel::RivArurModel()
 }
 
 RivArurModel::~RivArurModel() = default;
+
+void RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight)
+{
+    m_loaded = false;
+    if (fileName.isEmpty() || !parser)
+        return;
+    parser->setTargetSize(imageWidth, imageHeight);
+    parser->load(fileName, QStringLiteral("rivarur"));
+    m_loaded = true;
+}
+
+int RivArurModel::count() const
+{
+    return parser->keywordCount();
+}
+
+MapObjectInfo RivArurModel::nextQuestion(int index) const
+{
+    return parser->keywordAt(index);
+}
+
+void RivArurModel::removeAt(int index)
+{
+    if (index < 0 || index >= parser->keywordCount())
+        return;
+    parser->removeKeywordAt(index);
+}
+
+QString RivArurModel::version() const
+{
+    return parser->header().version;
+}
+
+QSizeF RivArurModel::imageSize() const
+{
+    const LessonHeader &h = parser->header();
+    return QSizeF(h.imgwidth, h.imgheight);
+}
+
+QStringList RivArurModel::layers() const
+{
+    return parser->layers();
+}
 
 void RivArurModel::setScale(float scale, float gradeUnit)
 {

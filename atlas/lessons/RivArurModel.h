@@ -4,8 +4,14 @@
 // controller owns one model for its whole life.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class RivArurXmlParser;
+struct MapObjectInfo;
 
 class RivArurModel
 {
@@ -14,6 +20,20 @@ public:
     ~RivArurModel();
     RivArurModel(const RivArurModel &) = delete;
     RivArurModel &operator=(const RivArurModel &) = delete;
+
+    // Reads the quiz file (root "rivarur") with positions scaled to the map image size. A file
+    // that is read replaces the pool of places; a missing or broken one leaves it as it was.
+    // Afterwards the model counts as loaded unless the file name was empty.
+    void load(const QString &fileName, int imageWidth, int imageHeight);
+    int count() const;
+    // A copy of the place at index (name order); a default record out of range.
+    MapObjectInfo nextQuestion(int index) const;
+    // Takes the place at index out of the pool; nothing past the end.
+    void removeAt(int index);
+    QString version() const;
+    // The file's "imgwidth" and "imgheight", -1 when it has none.
+    QSizeF imageSize() const;
+    QStringList layers() const;
 
     // Scale in metres per map image pixel, grade unit in km.
     void setScale(float scale, float gradeUnit);
@@ -47,6 +67,7 @@ public:
 
 private:
     bool m_loaded = false;
+    std::unique_ptr<RivArurXmlParser> parser;
     QStringList m_comments;
     float m_lastDistanceKm = 0.0f;
     unsigned int m_grade = 0;

@@ -1,7 +1,12 @@
 // The quiz's scoring table: grade bands with their limits on the better side, points and
-// comments per grade, the running total and the deviation text.
+// comments per grade, the running total and the deviation text; the pool of places read from
+// the quiz file, kept when a later file is missing or of the other kind.
 #include "lessons/RivArurModel.h"
 
+#include "catalogue/MapObjectInfo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
@@ -20,6 +25,7 @@ private slots:
     void totalSumsTheRoundAndResets();
     void notANumberKeepsTheGrade();
     void deviationHasOneDecimal();
+    void loadsThePoolAndKeepsItOnBrokenFiles();
 };
 
 void TestRivArurModel::gradesDistanceByBand_data()
@@ -171,6 +177,52 @@ void TestRivArurModel::deviationHasOneDecimal()
     QCOMPARE(model.deviationText(), QStringLiteral("Abweichung: 12.3 km"));
     model.gradeDistance(0.0f);
     QCOMPARE(model.deviationText(), QStringLiteral("Abweichung: 0.0 km"));
+}
+
+void TestRivArurModel::loadsThePoolAndKeepsItOnBrokenFiles()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("G_a.xml"));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<rivarur name=\"m\" width=\"100\" height=\"50\" imgwidth=\"400\">"
+               "<ebenen>land__rivers</ebenen>"
+               "<keyword id=\"0\" name=\"Bonn\" x=\"10\" y=\"20\"/>"
+               "<keyword id=\"1\" name=\"Aachen\" x=\"30\" y=\"40\"/>"
+               "<keyword id=\"2\" name=\"Celle\" x=\"50\" y=\"10\"/></rivarur>");
+    file.close();
+    const QString lesson = dir.filePath(QStringLiteral("A_a.xml"));
+    QFile other(lesson);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("<lesson name=\"m\"><keyword name=\"Trier\"/></lesson>");
+    other.close();
+
+    RivArurModel model;
+    model.load(QString(), 100, 50);
+    QVERIFY(!model.isLoaded());
+    model.load(good, 200, 100);
+    QVERIFY(model.isLoaded());
+    QCOMPARE(model.count(), 3);
+    QCOMPARE(model.layers(), (QStringList {"land", "rivers"}));
+    QCOMPARE(model.imageSize(), QSizeF(400, -1));
+    QVERIFY(model.version().isEmpty());
+    // Name order; positions scaled to the map image size.
+    QCOMPARE(model.nextQuestion(0).name, QStringLiteral("Aachen"));
+    QCOMPARE(QPointF(model.nextQuestion(0).x, model.nextQuestion(0).y), QPointF(60, 80));
+    QCOMPARE(model.nextQuestion(3).name, QString());
+    QCOMPARE(model.nextQuestion(-1).id, -1);
+    model.removeAt(7);
+    QCOMPARE(model.count(), 3);
+    model.removeAt(1);
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.nextQuestion(1).name, QStringLiteral("Celle"));
+
+    // A missing file, a file of the other kind: loaded, the pool as it was.
+    for (const QString &path : {dir.filePath(QStringLiteral("missing.xml")), lesson}) {
+        model.load(path, 200, 100);
+        QVERIFY(model.isLoaded());
+        QCOMPARE(model.count(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRivArurModel)
