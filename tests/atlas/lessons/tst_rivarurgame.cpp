@@ -1,7 +1,7 @@
 // The RivArur quiz inside the program on the Germany sample map: a round of five places, each
 // placed at a known distance, graded, commented and scored, the total at the end, the sounds
 // requested at every step with no audio device present, a repeat with the same places, and a
-// pool smaller than the chosen count. One placement is left as build/tests/rivarur.png.
+// pool smaller than the chosen count. A grade-3 placement is left as build/tests/rivarur.png.
 #include "../mapview/ProgramTestMain.h"
 
 #include "annotation/LabelItem.h"
@@ -88,6 +88,8 @@ private:
                           .arg(Germany)
                           .arg(w)
                           .arg(h);
+        // The quiz map without its lettering.
+        xml += QStringLiteral("  <ebenen>land__rivers__borders</ebenen>\n");
         for (int i = 0; i < places; ++i) {
             xml += QStringLiteral("  <keyword id=\"%1\" name=\"Ort %1\" x=\"%2\" y=\"%3\"/>\n")
                        .arg(i)
@@ -103,6 +105,7 @@ private:
     {
         MapExt *map = view()->map();
         game->setParentWidget(produkt()->skinManager());
+        game->hideSolutionButton();
         game->setMapScale(float(map->scaleFactor()), float(map->lessonScale()));
         game->loadSilentMap(produkt()->mapManager()->mapEntryOf(Germany));
         game->setView(view()->view());
@@ -192,7 +195,7 @@ private slots:
             QVERIFY(flag->isVisible() && flag->isRunning());
             QCOMPARE(game->lineItem()->opacity(), 1.0);
             QCOMPARE(game->lineItem()->line().p2(), flag->pos());
-            if (q == 0) {
+            if (q == 3) {
                 QTest::qWait(300);
                 QWidget *window = produkt()->skinManager();
                 const QPixmap shot = window->screen()->grabWindow(0);
