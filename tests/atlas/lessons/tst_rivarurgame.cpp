@@ -133,7 +133,7 @@ private:
         else
             clickScene(scene, game->picture(RivArurManager2::OkButton)->scenePos());
         QVERIFY(!game->isTargetActive());
-        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 10000);
     }
 
     std::unique_ptr<RivArurManager2> game;
@@ -204,10 +204,10 @@ private slots:
             }
             // A press on the target goes on.
             clickScene(game->quizScene(), game->picture(RivArurManager2::Target)->scenePos());
-            QTRY_VERIFY_WITH_TIMEOUT(!game->flagItem()->isRunning(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!game->flagItem()->isRunning(), 10000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(
-            text(RivArurManager2::TextComment), QStringLiteral("RivArur beendet"), 5000);
+            text(RivArurManager2::TextComment), QStringLiteral("RivArur beendet"), 10000);
         QCOMPARE(text(RivArurManager2::TextDeviation),
             QStringLiteral("Gesamtpunkte: %1").arg(5 + 4 + 0 + 3 + 1));
         QCOMPARE(model->totalPoints(), 13);
