@@ -109,6 +109,8 @@ void LabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void LabelItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     MyAbstractContent::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit mouseDoubleClicked();
 }
 
 void LabelItem::toXml(QDomElement element, const ItemXmlSizes *sizes) const

@@ -1,0 +1,151 @@
+#include "lessons/RivArurModel.h"
+
+#include "catalogue/MapObjectInfo.h"
+#include "lessons/RivArurXmlParser.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Upper band limits of grades 1 to 5 in grade units; beyond the last one is grade 6.
+constexpr float gradeLimits[] = {10.0f, 30.0f, 80.0f, 120.0f, 150.0f};
+constexpr unsigned int worstGrade = 6;
+
+} // namespace
+
+RivArurModel::RivArurModel()
+    : parser(std::make_unique<RivArurXmlParser>())
+{
+    // Three comments per grade, best grade first.
+    m_comments = QStringList {
+        QStringLiteral("Sehr genau!"),
+        QStringLiteral("Exakt getroffen!"),
+        QStringLiteral("Volltreffer!"),
+        QStringLiteral("Das war gut!"),
+        QStringLiteral("Schon dicht dran!"),
+        QStringLiteral("Da fehlt nicht mehr viel!"),
+        QStringLiteral("Schon ganz okay."),
+        QStringLiteral("Ganz ordentlich."),
+        QStringLiteral("Das war in Ordnung."),
+        QStringLiteral("Passt noch nicht so recht."),
+        QStringLiteral("Sollte dichter dran sein."),
+        QStringLiteral("Gerade so ausreichend."),
+        QStringLiteral("Da fehlt reichlich Training!"),
+        QStringLiteral("Noch deutlich zu weit weg."),
+        QStringLiteral("Das reicht noch lange nicht."),
+        QStringLiteral("Viel zu weit entfernt!"),
+        QStringLiteral("Absolut daneben."),
+        QStringLiteral("Komplett falsche Richtung."),
+    };
+}
+
+RivArurModel::~RivArurModel() = default;
+
+void RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight)
+{
+    m_loaded = false;
+    if (fileName.isEmpty() || !parser)
+        return;
+    parser->setTargetSize(imageWidth, imageHeight);
+    parser->load(fileName, QStringLiteral("rivarur"));
+    m_loaded = true;
+}
+
+int RivArurModel::count() const
+{
+    return parser->keywordCount();
+}
+
+MapObjectInfo RivArurModel::nextQuestion(int index) const
+{
+    return parser->keywordAt(index);
+}
+
+void RivArurModel::removeAt(int index)
+{
+    if (index < 0 || index >= parser->keywordCount())
+        return;
+    parser->removeKeywordAt(index);
+}
+
+QString RivArurModel::version() const
+{
+    return parser->header().version;
+}
+
+QSizeF RivArurModel::imageSize() const
+{
+    const LessonHeader &h = parser->header();
+    return QSizeF(h.imgwidth, h.imgheight);
+}
+
+QStringList RivArurModel::layers() const
+{
+    return parser->layers();
+}
+
+void RivArurModel::setScale(float scale, float gradeUnit)
+{
+    m_scale = scale;
+    m_gradeUnit = gradeUnit;
+}
+
+void RivArurModel::setFlagDistance(double x1, double y1, double x2, double y2)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    gradeDistance(float(std::sqrt(dx * dx + dy * dy) * double(m_scale) / 1000.0));
+}
+
+void RivArurModel::gradeDistance(float km)
+{
+    m_lastDistanceKm = km;
+    if (std::isnan(km))
+        return;
+    const float u = m_gradeUnit;
+    for (unsigned int g = 0; g < worstGrade - 1; ++g) {
+        if (km <= gradeLimits[g] * u) {
+            m_grade = g + 1;
+            return;
+        }
+    }
+    if (km > gradeLimits[worstGrade - 2] * u)
+        m_grade = worstGrade;
+}
+
+QString RivArurModel::commentText()
+{
+    const int r = std::rand() % 3;
+    const int index = (m_grade >= 1 && m_grade <= 5) ? int(3 * (m_grade - 1)) + r : 15 + r;
+    m_totalPoints += pointsOfGrade(m_grade);
+    return m_comments.at(index) + pointsText(m_grade);
+}
+
+QString RivArurModel::deviationText() const
+{
+    return QStringLiteral("Abweichung: ") + QString::asprintf("%.1f km", double(m_lastDistanceKm));
+}
+
+void RivArurModel::reset()
+{
+    m_totalPoints = 0;
+    m_lastQuestionTaken = false;
+}
+
+int RivArurModel::pointsOfGrade(unsigned int grade)
+{
+    return grade >= 1 && grade <= 5 ? int(6 - grade) : 0;
+}
+
+QString RivArurModel::pointsText(unsigned int grade)
+{
+    switch (grade) {
+    case 1: return QStringLiteral(" 5 Punkte!");
+    case 2: return QStringLiteral(" 4 Punkte");
+    case 3: return QStringLiteral(" Gute 3 Punkte!");
+    case 4: return QStringLiteral(" Nur 2 Punkte!");
+    case 5: return QStringLiteral(" 1 Punkt.");
+    default: return QStringLiteral(" Keinen Punkt.");
+    }
+}

@@ -1,0 +1,259 @@
+// The RivArur quiz inside the program on the Germany sample map: a round of five places, each
+// placed at a known distance, graded, commented and scored, the total at the end, the sounds
+// requested at every step with no audio device present, a repeat with the same places, and a
+// pool smaller than the chosen count. A grade-3 placement is left as build/tests/rivarur.png.
+#include "../mapview/ProgramTestMain.h"
+
+#include "annotation/LabelItem.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
+#include "lessons/LektionWidget.h"
+#include "lessons/LessonTypes.h"
+#include "lessons/RivArurItems.h"
+#include "lessons/RivArurManager2.h"
+#include "lessons/RivArurModel.h"
+#include "lessons/RivArurSounds.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+
+#include <QFile>
+#include <QGraphicsSceneMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// A left click as the map view hands it to its scene.
+void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
+{
+    const QEvent::Type types[]
+        = {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
+            QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMouseRelease};
+    for (int i = 0; i < (twice ? 4 : 2); ++i) {
+        QGraphicsSceneMouseEvent event(types[i]);
+        event.setScenePos(at);
+        event.setButtonDownScenePos(Qt::LeftButton, at);
+        event.setButton(Qt::LeftButton);
+        event.setAccepted(false);
+        event.setButtons(
+            types[i] == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        QApplication::sendEvent(scene, &event);
+    }
+}
+
+} // namespace
+
+class tst_RivArurGame : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+
+    // Places of the fixture lesson: a 5 x 2 grid in the middle half of the map image, in map
+    // image pixels (no version text, imgwidth the map's own width).
+    void writeLesson(int places)
+    {
+        const MapEntry *entry = view()->map()->entry();
+        QVERIFY(entry);
+        QVERIFY(QDir().mkpath(entry->lessonsFolder));
+        QFile file(entry->lessonsFolder + QStringLiteral("/G_") + Germany
+            + QStringLiteral("_Quiz_Test.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const int w = entry->imageWidth;
+        const int h = entry->imageHeight;
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rivarur "
+                                     "name=\"%1\" id=\"\" width=\"%2\" height=\"%3\" "
+                                     "imgwidth=\"%2\" imgheight=\"%3\">\n")
+                          .arg(Germany)
+                          .arg(w)
+                          .arg(h);
+        // The quiz map without its lettering.
+        xml += QStringLiteral("  <ebenen>land__rivers__borders</ebenen>\n");
+        for (int i = 0; i < places; ++i) {
+            xml += QStringLiteral("  <keyword id=\"%1\" name=\"Ort %1\" x=\"%2\" y=\"%3\"/>\n")
+                       .arg(i)
+                       .arg(w / 4 + (i % 5) * w / 10)
+                       .arg(h / 4 + (i / 5) * h / 4);
+        }
+        xml += QStringLiteral("</rivarur>\n");
+        QVERIFY(file.write(xml.toUtf8()) > 0);
+    }
+
+    // Prepares and starts the quiz as the lessons manager does.
+    void start(int count)
+    {
+        MapExt *map = view()->map();
+        game->setParentWidget(produkt()->skinManager());
+        game->hideSolutionButton();
+        game->setMapScale(float(map->scaleFactor()), float(map->lessonScale()));
+        game->loadSilentMap(produkt()->mapManager()->mapEntryOf(Germany));
+        game->setView(view()->view());
+        game->setRequestedCount(count);
+        game->setSelectedTitles({QStringLiteral("Quiz Test")});
+        game->slotClickedItem(LessonStart);
+    }
+
+    QString text(int key) const { return game->text(key)->text(); }
+
+    // Places the target at km from the asked place, checks in and waits for the result.
+    void answer(float km, bool doubleClick)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 15000);
+        LabelItem *target = game->picture(RivArurManager2::Target);
+        RivArurScene *scene = game->quizScene();
+        // The first press stops the blinking and shows "OK".
+        clickScene(scene, target->scenePos());
+        QVERIFY(game->picture(RivArurManager2::OkButton)->isVisible());
+        const float pixels = km * 1000.0f / game->scoring()->scale();
+        const QPointF place = game->placePosition();
+        target->setPos(scene->mapToScene(place + QPointF(pixels * 0.6, pixels * 0.8)));
+        if (doubleClick)
+            clickScene(scene, target->scenePos(), true);
+        else
+            clickScene(scene, game->picture(RivArurManager2::OkButton)->scenePos());
+        QVERIFY(!game->isTargetActive());
+        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 10000);
+    }
+
+    std::unique_ptr<RivArurManager2> game;
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        writeLesson(6);
+        game = std::make_unique<RivArurManager2>();
+    }
+
+    void cleanupTestCase()
+    {
+        if (game)
+            game->slotClickedItem(LessonLeave);
+        // The lessons manager puts the map scene back; here the test does.
+        view()->view()->setScene(view()->scene());
+        game.reset();
+    }
+
+    void playsOneRoundOfFive()
+    {
+        QSignalSpy sounds(game->sounds(), &RivArurSounds::signalPlaying);
+        start(5);
+        QCOMPARE(game->roundPlaces().size(), 5);
+        QSet<QString> names;
+        for (const MapObjectInfo &p : game->roundPlaces())
+            names.insert(p.name);
+        QCOMPARE(names.size(), 5); // no place twice
+        QVERIFY(game->lessonWidget()->isVisible());
+        QCOMPARE(game->quizScene()->views().value(0), view()->view());
+
+        const RivArurModel *model = game->scoring();
+        const float u = model->gradeUnit();
+        // Distances in the middle of the bands of grades 1, 2, 6, 3 and 5.
+        const float distances[] = {2 * u, 20 * u, 400 * u, 50 * u, 140 * u};
+        const uint grades[] = {1, 2, 6, 3, 5};
+        const QStringList points {
+            " 5 Punkte!", " 4 Punkte", " Keinen Punkt.", " Gute 3 Punkte!", " 1 Punkt."};
+        const QStringList gradeSounds {
+            "07_Note_1.wav", "08_Note_2.wav", "12_Note_6.wav", "09_Note_3.wav", "11_Note_5.wav"};
+        for (int q = 0; q < 5; ++q) {
+            answer(distances[q], q % 2 == 1);
+            QCOMPARE(
+                text(RivArurManager2::TextProgress), QStringLiteral("Frage %1 von 5").arg(q + 1));
+            QCOMPARE(model->grade(), grades[q]);
+            QVERIFY2(text(RivArurManager2::TextComment).endsWith(points.at(q)),
+                qPrintable(text(RivArurManager2::TextComment)));
+            QVERIFY(
+                text(RivArurManager2::TextDeviation).startsWith(QStringLiteral("Abweichung: ")));
+            QVERIFY(text(RivArurManager2::TextDeviation).endsWith(QStringLiteral(" km")));
+            QCOMPARE(text(RivArurManager2::TextReminder),
+                QStringLiteral("Wo liegt ") + game->askedPlace().name + QStringLiteral("?"));
+            QVERIFY(sounds.last().at(0).toString().endsWith(gradeSounds.at(q)));
+            FahneItem *flag = game->flagItem();
+            QVERIFY(flag->isVisible() && flag->isRunning());
+            QCOMPARE(game->lineItem()->opacity(), 1.0);
+            QCOMPARE(game->lineItem()->line().p2(), flag->pos());
+            if (q == 3) {
+                QTest::qWait(300);
+                QWidget *window = produkt()->skinManager();
+                const QPixmap shot = window->screen()->grabWindow(0);
+                QVERIFY(!shot.isNull());
+                QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/rivarur.png")));
+            }
+            // A press on the target goes on.
+            clickScene(game->quizScene(), game->picture(RivArurManager2::Target)->scenePos());
+            QTRY_VERIFY_WITH_TIMEOUT(!game->flagItem()->isRunning(), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            text(RivArurManager2::TextComment), QStringLiteral("RivArur beendet"), 10000);
+        QCOMPARE(text(RivArurManager2::TextDeviation),
+            QStringLiteral("Gesamtpunkte: %1").arg(5 + 4 + 0 + 3 + 1));
+        QCOMPARE(model->totalPoints(), 13);
+
+        QStringList files;
+        for (const QList<QVariant> &s : qAsConst(sounds))
+            files << s.at(0).toString().section(QLatin1Char('/'), -1);
+        QCOMPARE(files.first(), QStringLiteral("01_RivArur_Start.wav"));
+        QCOMPARE(files.last(), QStringLiteral("02_Runde_vorbei.wav"));
+        for (const char *each : {"16_Fragestellung.wav", "05_Zielscheibe_blinkt.wav",
+                 "14_Fahne_platziert.wav", "13_Weiter.wav"})
+            QCOMPARE(files.count(QLatin1String(each)), 5);
+        QVERIFY(sounds.first().at(0).toString().startsWith(GameController3::resourceFolder()));
+    }
+
+    void repeatAsksTheSamePlaces()
+    {
+        const QList<MapObjectInfo> before = game->roundPlaces();
+        game->slotClickedItem(LessonRepeat);
+        QCOMPARE(game->roundPlaces(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 15000);
+        QCOMPARE(game->askedPlace(), before.first());
+        QCOMPARE(text(RivArurManager2::TextProgress), QStringLiteral("Frage 1 von 5"));
+    }
+
+    void smallPoolShortensTheRound()
+    {
+        // "Nächste Aufgabe" draws anew: 6 places in the file, 9 chosen.
+        game->setRequestedCount(9);
+        game->slotClickedItem(LessonNext);
+        QCOMPARE(game->requestedCount(), 6);
+        QCOMPARE(game->roundPlaces().size(), 6);
+        QCOMPARE(game->shortageText(),
+            QStringLiteral("Es wurden 9 ausgewählt. Leider stehen nur 6 zur Verfügung."));
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 15000);
+        QCOMPARE(text(RivArurManager2::TextProgress), QStringLiteral("Frage 1 von 6"));
+        QCOMPARE(RivArurManager2::shortageMessage(3, 1),
+            QStringLiteral("Es wurden 3 ausgewählt. Leider steht nur einer zur Verfügung."));
+        QCOMPARE(RivArurManager2::shortageMessage(3, 0),
+            QStringLiteral("Es wurden 3 ausgewählt. Leider steht keiner zur Verfügung."));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_RivArurGame>(argc, argv);
+}
+
+#include "tst_rivarurgame.moc"
