@@ -36,12 +36,12 @@ const float kLabelTurn = 4.5f;
 const int kMeasureKilometres = 74;
 const int kMeasureMiles = 75;
 
-// Engine flags of the measuring display and the flat symbols.
+// Engine flags of the measuring display and of the information layer (flat symbols).
 enum {
     EG3D_FLAG_GREATCIRCLE = 37,
     EG3D_FLAG_KILOMETRES = 38,
     EG3D_FLAG_MILES = 39,
-    EG3D_FLAG_SYMBOLS2D = 46
+    EG3D_FLAG_INFOLAYER = 46
 };
 
 // Symbol link kinds of a definition.
@@ -494,7 +494,7 @@ void CQGL_VeltmarZedore::DrawSymbols(bool mode3d)
         return;
     if (mode3d)
         mEngine->DrawSymbols3D(true);
-    else if (mEngine->GetEngineFlag(EG3D_FLAG_SYMBOLS2D))
+    else if (mEngine->GetEngineFlag(EG3D_FLAG_INFOLAYER))
         mEngine->DrawSymbols2D(true);
 }
 
