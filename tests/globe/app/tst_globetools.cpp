@@ -9,9 +9,9 @@
 
 #include <QDir>
 #include <QImage>
-#include <QRegion>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QtTest>
 

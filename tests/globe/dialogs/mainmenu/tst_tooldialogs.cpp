@@ -461,10 +461,11 @@ void TestToolDialogs::propertiesPictureScale()
     CQtSymbolEigenschaftenDialog dialog(mReceiver.get());
     dialog.Init();
     dialog.SetSymbolData(&symbol, true, 1);
-    QCOMPARE(dialog.mUi->labelSymbol->pixmap()->width(), width);
+    QCOMPARE(dialog.mUi->labelSymbol->pixmap(Qt::ReturnByValue).width(), width);
     QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stop"));
     // Colours arrive as they were kept (blue byte first): red 50, green 100, blue 200.
-    QCOMPARE(dialog.mUi->labelSymbol->pixmap()->toImage().pixel(1, 1), qRgb(50, 100, 200));
+    QCOMPARE(dialog.mUi->labelSymbol->pixmap(Qt::ReturnByValue).toImage().pixel(1, 1),
+        qRgb(50, 100, 200));
 }
 
 void TestToolDialogs::propertiesNullKeepsPicture()
