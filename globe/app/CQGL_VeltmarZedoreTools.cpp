@@ -346,7 +346,7 @@ void CQGL_VeltmarZedore::SlotSymbolLoeschenClicked()
         if (type == ESYMBOL_ECONOMY || type == ESYMBOL_TRAFFICSIGN) {
             if (mSymbolDialog)
                 mSymbolDialog->SetSymbolData(mEngine->GetSelectedSymbolData(), left, mLanguage);
-        } else if (type == ESYMBOL_MATERIAL && mMaterialDialog) {
+        } else if ((type == ESYMBOL_MATERIAL || type == ESYMBOL_MATERIAL3) && mMaterialDialog) {
             mMaterialDialog->InitDialogWithSymbol(mEngine->GetSelectedSymbol());
         }
     } else if (mEngine->GetSelectedSymbol()) {
