@@ -533,11 +533,11 @@ void CQtWerkzeugeDialog::changeEvent(QEvent *event)
 
 void CQtWerkzeugeDialog::InitSymbolBox(CG3D_SymbolTable *table)
 {
-    if (gSymbolTable)
-        return;
-    gSymbolTable = table;
+    // The table is set once for the process; every dialog's kind box reloads its own list.
+    if (!gSymbolTable)
+        gSymbolTable = table;
     connect(mUi->comboBoxSymbolSelect, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CQtWerkzeugeDialog::SlotChangedSignType);
+        &CQtWerkzeugeDialog::SlotChangedSignType, Qt::UniqueConnection);
 }
 
 void CQtWerkzeugeDialog::FillSymbolKindBox()

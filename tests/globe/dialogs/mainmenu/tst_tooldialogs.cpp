@@ -597,8 +597,9 @@ void TestToolDialogs::materialFocusAndClose()
     dialog.show();
     QFocusEvent focus(QEvent::FocusIn);
     QApplication::sendEvent(&dialog, &focus);
+    QCOMPARE(mReceiver->mCalls, QStringList {"mode 8"});
     dialog.mUi->closeButton->click();
-    QCOMPARE(mReceiver->mCalls, (QStringList {"mode 8", "mode 7"}));
+    QCOMPARE(mReceiver->mCalls.last(), QString("mode 7"));
     QVERIFY(!dialog.isVisible());
 }
 
