@@ -594,7 +594,6 @@ void TestToolDialogs::materialFocusAndClose()
 {
     CQtMaterialDialog dialog(mReceiver.get());
     dialog.Init(&mTable);
-    dialog.show();
     QFocusEvent focus(QEvent::FocusIn);
     QApplication::sendEvent(&dialog, &focus);
     QCOMPARE(mReceiver->mCalls, QStringList {"mode 8"});
