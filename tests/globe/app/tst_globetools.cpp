@@ -168,10 +168,11 @@ void TestGlobeTools::penMeasureAndMaterial()
     QVERIFY2(changedPixels(beforeMeasure, measured, between) > 100,
         qPrintable(QString::number(changedPixels(beforeMeasure, measured, between))));
 
-    // The material button sits at the right end of the panel; found by trying.
+    // The material button sits at the right end of the panel, left of the help button;
+    // found by trying.
     qulonglong material = 0;
-    for (int x = 20; x <= 140 && !material; x += 8) {
-        click(w.right() - x, w.bottom() - 40);
+    for (int i = 0; i < 33 && !material; ++i) {
+        click(w.right() - 40 - (i / 3) * 6, w.bottom() - 52 + (i % 3) * 10);
         QTest::qWait(300);
         const QString ids = xdo({"search", "--onlyvisible", "--name", "^Dialog$"});
         for (const QString &id : ids.split('\n'))
