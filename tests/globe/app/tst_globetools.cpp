@@ -101,6 +101,12 @@ void TestGlobeTools::penMeasureAndMaterial()
 {
     // Over Europe, so the drawn line and the material symbol lie on land at a fixed place.
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10, 50));
+    // The information layer, where material links lie flat, is on (the main menu's first
+    // layer item).
+    QFile settings(globerun::userDir(mHome.path()) + "/settings/settings3.txt");
+    QVERIFY(settings.open(QIODevice::Append));
+    settings.write("InfoLayer\tINT\t1\r\n");
+    settings.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", mHome.path());
     env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");

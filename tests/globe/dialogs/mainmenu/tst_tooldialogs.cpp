@@ -319,6 +319,8 @@ void TestToolDialogs::closingSendsTheCursorModeFirst()
 
 void TestToolDialogs::languageTwoKeepsTexts()
 {
+    // The main widget switches the text table with the language.
+    SetTextLanguage(1);
     mTools->SetLanguage(1);
     QCOMPARE(mTools->mUi->radioButtonMeilen->text(), QString("Miles"));
     QCOMPARE(mTools->mUi->pushButtonLoeschen->text(), QString("Delete now"));
@@ -329,6 +331,7 @@ void TestToolDialogs::languageTwoKeepsTexts()
     QCOMPARE(mTools->mUi->radioButtonMeilen->text(), QString("Miles"));
     QCOMPARE(mTools->mUi->comboBoxSymbolSelect->count(), 1);
     QVERIFY(mReceiver->mCalls.isEmpty());
+    SetTextLanguage(0);
 }
 
 void TestToolDialogs::whiteboardPenShowsOnlyHints()
@@ -371,7 +374,9 @@ void TestToolDialogs::symbolKindsByLanguageAndSchool()
     QFETCH(QStringList, kinds);
     QFETCH(QStringList, list);
     mTools->SetPrimarySchool(school);
+    SetTextLanguage(language);
     mTools->SetLanguage(language);
+    SetTextLanguage(0);
     QStringList shownKinds;
     for (int i = 0; i < mTools->mUi->comboBoxSymbolSelect->count(); ++i)
         shownKinds << mTools->mUi->comboBoxSymbolSelect->itemText(i);
