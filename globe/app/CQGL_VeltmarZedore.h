@@ -6,7 +6,8 @@
 // Its sources: construction, start and configuration (CQGL_VeltmarZedore.cpp), frame timer
 // and drawing (CQGL_VeltmarZedoreFrame.cpp), input (CQGL_VeltmarZedoreInput.cpp), dialogs,
 // end dialog and the login slots (CQGL_VeltmarZedoreSlots.cpp), street-map tiles
-// (CQGL_VeltmarZedoreTiles.cpp).
+// (CQGL_VeltmarZedoreTiles.cpp), drawing, symbol and material slots with the hold actions
+// (CQGL_VeltmarZedoreTools.cpp).
 #pragma once
 
 #include "app/AppTypes.h"
@@ -54,6 +55,11 @@ class CQtStandardDialog;
 class CQtTabDialog;
 class CQtVeltmarMapsControl;
 class CQtWaitMessageDialog;
+class CQtMaterialDialog;
+class CQtSymbolEigenschaftenDialog;
+class CQtWerkzeugeDialog;
+class QLineEdit;
+class QPushButton;
 class QTimer;
 class CDataRect;
 struct SAtlasKarte;
@@ -411,6 +417,80 @@ public slots:
     void SlotActivateZeitzonen(bool on);
     void SlotPrintScreen();
 
+    // Drawing, texts, measuring (CQGL_VeltmarZedoreTools.cpp).
+    void SlotShowToolMenu();
+    void SlotActivateToolPage(ETabToolPage page);
+    void SlotActivateDrawTool(bool showDialog);
+    void SlotActivateTextTool();
+    void SlotSetToolMode(EToolMode mode);
+    void SlotSetToolColor(const float *rgba, bool change);
+    void SlotSetToolLineWidth(float width);
+    void SlotSetToolTransparency(float transparency);
+    void SlotLoeschen(unsigned int flags);
+    void SlotDeleteLast();
+    void SlotDeleteLastLine();
+    void SlotDeleteLastText();
+    void SlotFinishPolyline();
+    void SlotUnselectPoly();
+    void SlotAddUserText(const QString &text);
+    void SlotTextToolReleased();
+    void SlotFinishTextmode();
+    void SlotActivateKeyboard(QLineEdit *lineEdit, QPushButton *button, ETpxDialog parentDlg);
+    void SlotDisableKeyboard();
+    void SlotMeasureUnit(int unit);
+    void SlotMeasureGkreis(bool showGkreis);
+    void SlotWerkzeugDialogClosed();
+    void SlotSetSmartButton(ETabToolPage page);
+    void SlotCloseWhiteboardControl();
+    // Symbols, material links and hold actions.
+    void SlotAddSymbol(unsigned int symbolId, ESymbolType symbolType);
+    void SlotChangeSymbol();
+    void SlotSymbolLoeschenClicked();
+    void SlotShowSymbolProperties(unsigned int symbolId, bool mode3d);
+    void SlotCloseSymbolEigenschaftenDialog();
+    void SlotGetSelectedSymbolHeight();
+    void SlotTrafficSignsClicked();
+    void SlotMaterialLinksClicked();
+    void SlotMaterialReceived(QByteArray *data);
+    void SlotShowSymbols(bool) { }
+    void SlotModifyObject(EModifyMode mode);
+    void SlotStartHoldAction(EModifyMode mode);
+    void SlotModifierButtonReleased();
+    void SlotDrehenLinksPressed();
+    void SlotDrehenRechtsPressed();
+    void SlotScaleMinusPressed();
+    void SlotScalePlusPressed();
+
+public:
+    // Dialog group of the tools dialog: the drawing tool current, the tools dialog shown.
+    void ShowWerkzeugDialog();
+    CQtSymbolEigenschaftenDialog *CreateSymbolDialog();
+    void DoHoldAction();
+    void CallSymbolLink();
+    void SingleClickAction();
+    void DoubleClickSymbol();
+    void DrawSymbols(bool mode3d);
+    // Selection of the left button (Shift held): 0 none, 1 label, 2 symbol, 3 tool line.
+    int PickWithShift();
+    bool ShiftPickObject();
+    bool MoveHoldObject();
+    void DeselectAll();
+    CQtWerkzeugeDialog *WerkzeugDialog() const { return mWerkzeugDialog; }
+    CQtSymbolEigenschaftenDialog *SymbolDialog() const { return mSymbolDialog; }
+    CQtMaterialDialog *MaterialDialog() const { return mMaterialDialog; }
+    int HoldAction() const { return mHold.Mode(); }
+    // Kind of the object last clicked or created (EClickObject; 0 none).
+    int mClickObject = 0;
+    // The selected object the current press holds and moves (EClickObject; 0 none).
+    int mHoldObject = 0;
+    // What a terrain height reply is for: 0 the camera's ground, 2 the selected symbol.
+    int mHeightPurpose = 0;
+    double mHoldLongitude = 0;
+    double mHoldLatitude = 0;
+    bool mShiftPickResult = false;
+    // A symbol clicked without Shift; its link is followed when the click countdown ends.
+    bool mSingleClick = false;
+
 protected:
     void Draw() override;
     void Resize() override;
@@ -458,6 +538,9 @@ private:
     CQtSucheingabeDialog *mSearchInput = nullptr;
     CQtSuchergebnisDialog *mSearchResults = nullptr;
     CQtAnaglyphSettings *mAnaglyphSettings = nullptr;
+    CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
+    CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
+    CQtMaterialDialog *mMaterialDialog = nullptr;
     std::unique_ptr<CInterfaceTafelbrug> mTafelbrug;
     std::unique_ptr<CSmartboardPenInput> mPenInput;
     unsigned mBoardMessageId = 0;

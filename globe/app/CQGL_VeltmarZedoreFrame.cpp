@@ -55,8 +55,8 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     }
     if (mAutoRotate != 0 || mNightViewOn)
         repaint();
-    if (mClickCount > 0)
-        --mClickCount;
+    if (mClickCount > 0 && --mClickCount == 0)
+        SingleClickAction();
     if (mInterface && mInterface->TooltipStep())
         repaint();
     if (mMessageCount > 0 && --mMessageCount == 0)
@@ -73,7 +73,8 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     }
     if (ProcessEventList())
         repaint();
-    mHold.Tick();
+    if (mHold.Tick())
+        DoHoldAction();
     AutoRotateStep();
     SlotZoomInOut(1);
     PollSmartBoard();
@@ -289,6 +290,11 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
         WindowToViewport(mMouseX, mMouseY, &vx, &vy);
         if (mEngine->PickOsmPosition(
                 vx, vy, &mPickTile, &mPickLongitude, &mPickLatitude, &mPickHeight)) {
+            // A held object moves from where the press picked it.
+            if (mPressPending) {
+                mHoldLongitude = mPickLongitude;
+                mHoldLatitude = mPickLatitude;
+            }
             mPressPending = false;
             // Free hand adds a point under the mouse every frame, the other pens per press.
             if (mToolDown && mInterface
@@ -342,7 +348,7 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
     glDisable(GL_POLYGON_OFFSET_LINE);
     glDisable(GL_DEPTH_TEST);
     if (!mNightViewOn)
-        mEngine->DrawSymbols3D(true);
+        DrawSymbols(true);
     mEngine->EnableClipPlane(false, false);
     glDisable(GL_TEXTURE_2D);
 }
@@ -370,8 +376,8 @@ void CQGL_VeltmarZedore::DrawRunMode()
         glLineWidth(1);
         if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
             mEngine->DrawTownLabels();
-        if (!mNightViewOn && mEngine->GetEngineFlag(46))
-            mEngine->DrawSymbols2D(true);
+        if (!mNightViewOn)
+            DrawSymbols(false);
         if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && !mNightViewOn
             && mEngine->GetEngineFlag(EG3D_FLAG_GRADNETZ))
             mEngine->DrawGraticuleLabels();

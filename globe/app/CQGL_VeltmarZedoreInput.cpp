@@ -43,7 +43,24 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
             mHandled = true;
         } else {
             mClickCount = 0;
-            if (!mHandled && ToolLeftButtonDown())
+            if (PickWithShift() != 0) {
+                mHoldObject = mClickObject;
+                mHandled = true;
+                mShiftPickResult = true;
+            } else {
+                DeselectAll();
+                mShiftPickResult = ShiftPickObject();
+            }
+            if (mHoldObject == 0) {
+                int vx = 0, vy = 0;
+                WindowToViewport(mMouseX, mMouseY, &vx, &vy);
+                // A plain click on a symbol follows its link a little later.
+                if (mEngine->SymbolClicked(vx, vy, false)) {
+                    mSingleClick = true;
+                    mClickCount = 20;
+                }
+            }
+            if (!mHandled && mHoldObject == 0 && ToolLeftButtonDown())
                 mHandled = true;
         }
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
@@ -79,6 +96,7 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
     if (mInterface->GetPenMode() == EPEN_FREEHAND)
         mToolDown = false;
     mHandled = false;
+    mHoldObject = 0;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 
@@ -104,6 +122,8 @@ void CQGL_VeltmarZedore::MouseMove()
         DragView();
         return;
     }
+    if (MoveHoldObject())
+        return;
     if (IsInsideDialog(mMouseX, mMouseY))
         return;
     if (mInterface->GetToolMode() != ETOOL_HAND)

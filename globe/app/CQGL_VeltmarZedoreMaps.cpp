@@ -13,7 +13,9 @@
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/CMapInfoXml.h"
@@ -69,6 +71,10 @@ void CQGL_VeltmarZedore::ShowMainMenu()
     mSceneDialog->setPalette(pal);
     mSceneDialog->ShowCentered(0, 0);
     mSceneDialog->update();
+    if (mWerkzeugDialog)
+        mWerkzeugDialog->hide();
+    if (mSymbolDialog)
+        mSymbolDialog->hide();
 }
 
 void CQGL_VeltmarZedore::FillMainMenuMaps()

@@ -16,7 +16,10 @@
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtMaterialDialog.h"
+#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
@@ -93,6 +96,14 @@ void CQGL_VeltmarZedore::CreateDialogs()
             &CQGL_VeltmarZedore::SlotRedraw);
         AddStandardDialogToList(mSearchResults);
     }
+    if (!mWerkzeugDialog) {
+        mWerkzeugDialog = new CQtWerkzeugeDialog(this);
+        mWerkzeugDialog->Init();
+        mWerkzeugDialog->InitSymbolBox(mEngine ? mEngine->GetSymbolTable() : nullptr);
+        mWerkzeugDialog->SetPrimarySchool((mFlags & EOPT_PRIMARYSCHOOL) != 0);
+        mWerkzeugDialog->hide();
+        AddStandardDialogToList(mWerkzeugDialog);
+    }
     SetDialogsLanguage(mLanguage);
 }
 
@@ -121,12 +132,17 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
         mModeSelectDialog->SetLanguage(language);
     if (mBundeslandDialog)
         mBundeslandDialog->SetLanguage(language);
+    if (mWerkzeugDialog)
+        mWerkzeugDialog->SetLanguage(language);
+    if (mSymbolDialog)
+        mSymbolDialog->SetLanguage(language);
 }
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
     const QWidget *dialogs[]
-        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog};
+        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog,
+            mWerkzeugDialog, mSymbolDialog, mMaterialDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;

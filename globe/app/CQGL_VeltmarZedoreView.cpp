@@ -159,8 +159,12 @@ void CQGL_VeltmarZedore::SlotGetHeight(QByteArray *reply)
         return;
     bool ok = false;
     const double metres = QString::fromLatin1(*reply).trimmed().toDouble(&ok);
-    if (ok)
+    if (!ok)
+        return;
+    if (mHeightPurpose == 0)
         mEngine->SetGroundHeightKm(metres / 1000.0);
+    else if (mHeightPurpose == 2)
+        mEngine->SetSelectedSymbolHeight(metres);
 }
 
 void CQGL_VeltmarZedore::SlotSwitchZedoreTexture(ELandscape landscape)

@@ -9,6 +9,7 @@
 #include "WindowServices.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
@@ -30,7 +31,13 @@ CDataRect gClipboardPixels;
 int CQGL_VeltmarZedore::InitSmartBoard()
 {
     mTafelbrug = std::make_unique<CInterfaceTafelbrug>();
-    mPenInput = std::make_unique<CSmartboardPenInput>(mEngine, mInterface);
+    CSmartboardPenInput::SHooks hooks;
+    hooks.mUnselectPoly = [this]() { SlotUnselectPoly(); };
+    hooks.mToolsDialogPen = [this](bool pen) {
+        if (mWerkzeugDialog)
+            mWerkzeugDialog->SetSmartboardPen(pen);
+    };
+    mPenInput = std::make_unique<CSmartboardPenInput>(mEngine, mInterface, hooks);
     mBoardMessageId = WindowServices::registerWindowMessage("SBSDK_NEW_MESSAGE");
     void *window = reinterpret_cast<void *>(winId());
     const QPoint origin = mapToGlobal(QPoint(0, 0));

@@ -101,12 +101,16 @@ void CSmartboardPenInput::SetPenColor(int colour)
 
 void CSmartboardPenInput::StartLine()
 {
-    // The pen's style goes to the drawing tool; the drawn line itself comes with the tool.
-    if (!mInterface)
-        return;
-    mInterface->SetToolColor(mPenColor);
-    mInterface->SetToolLineWidth(mPenWidth);
-    mInterface->SetToolTransparency(mPenTransparency);
+    // The pen's style goes to the interface as well, so the widget's own presses draw alike.
+    if (mInterface) {
+        mInterface->SetToolColor(mPenColor);
+        mInterface->SetToolLineWidth(mPenWidth);
+        mInterface->SetToolTransparency(mPenTransparency);
+    }
+    if (mEngine) {
+        mEngine->UnselectToolLines();
+        mEngine->NewToolLine(mPenColor, mPenWidth, mPenTransparency, false);
+    }
 }
 
 void CSmartboardPenInput::ViewChanged()

@@ -220,7 +220,9 @@ void CG3D_SymbolTable::InitTrafficSigns(
         s.mId = id;
         s.mBaseScale = 1.0f;
         s.mIconScale = 1.0f;
-        s.mSymbolType = 0;
+        // The tools dialog lists traffic signs as their own kind, apart from the economic
+        // symbols of kind 0.
+        s.mSymbolType = 2;
         // Signs carry no link; the dialogs pass the value through.
         s.mLinkType = 0;
         s.mName = nextName < names.size() ? names[nextName] : std::string();

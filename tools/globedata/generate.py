@@ -47,6 +47,7 @@ import places  # noqa: E402
 import settings  # noqa: E402
 import strings  # noqa: E402
 import symbols  # noqa: E402
+import toolicons  # noqa: E402
 
 MANIFEST = "globedata-installed.txt"
 
@@ -80,6 +81,7 @@ def build(data_dir, work, build_dir):
         font_jobs += interface.write_interface(data_dir, threads)
         small = [threads.submit(pictures.write_pictures, daten, resource1x),
                  threads.submit(symbols.write_symbols, daten),
+                 threads.submit(toolicons.write_tool_icons, daten),
                  threads.submit(mapcatalogue.write_catalogues, daten),
                  threads.submit(strings.write_text_table, daten),
                  threads.submit(settings.write_settings, daten, build_dir)]

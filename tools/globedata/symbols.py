@@ -248,6 +248,8 @@ MATERIAL = [
     (("round", "#d35400", "\u266b"), "Ton", "Sound", 2),
     (("round", "#7f8c8d", "\u2261"), "Dokument", "Document", 2),
     (("round", "#c0392b", "@"), "Webseite", "Web page", 1),
+    (("round", "#1f7a8c", "\u2316"), "Karte", "Map", 2),
+    (("round", "#b7950b", "\u270e"), "Arbeitsblatt", "Worksheet", 2),
 ]
 ECONOMY = [
     (("square", "black"), "Steinkohle", "Hard coal"),

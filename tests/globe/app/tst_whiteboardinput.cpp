@@ -5,6 +5,7 @@
 
 #include "app/CSmartboardPenInput.h"
 #include "engine/CG3D_Engine.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/InterfaceTypes.h"
 
@@ -133,6 +134,10 @@ void TestWhiteboardInput::penStrokeInThePensColour()
     QCOMPARE(mInput->PenColor()[0], 1.0f);
     QCOMPARE(mUi->GetToolRecord()->mColor[0], 1.0f);
     QCOMPARE(mUi->mMouseX, 10);
+    // The stroke is a new line of the drawing tool in the pen's colour.
+    CGL_ToolDraw *tool = mEngine->GetToolDraw();
+    QVERIFY(tool && tool->mCurrentPoly);
+    QCOMPARE(tool->mPolygonList.size(), size_t(1));
     queueContactMove(15, 26, 2);
     queueContactMove(18, 30, 2);
     QVERIFY(poll());

@@ -268,7 +268,9 @@ void TestSymbolTable::trafficSigns()
     CG3D_SymbolTable table;
     table.InitTrafficSigns(qPrintable(mDir.filePath("signs1.png")),
         qPrintable(mDir.filePath("signs2.png")), qPrintable(mDir.filePath("signs.txt")));
-    QCOMPARE(table.CountSymbols(0), 143);
+    // Traffic signs are a kind of their own, apart from the economic symbols (kind 0).
+    QCOMPARE(table.CountSymbols(2), 143);
+    QCOMPARE(table.CountSymbols(0), 0);
     QVERIFY(table.mTextures.empty());
     CG3D_Symbol *first = table.FindSymbol(1000);
     QVERIFY(first);
@@ -303,7 +305,7 @@ void TestSymbolTable::trafficSignsWithoutSheets()
     CG3D_SymbolTable table;
     table.InitTrafficSigns(qPrintable(mDir.filePath("signs1.png")),
         qPrintable(mDir.filePath("missing.png")), qPrintable(mDir.filePath("signs.txt")));
-    QCOMPARE(table.CountSymbols(0), 0);
+    QCOMPARE(table.CountSymbols(2), 0);
 }
 
 void TestSymbolTable::trafficSignNamesFromCrLfFile()
@@ -312,7 +314,7 @@ void TestSymbolTable::trafficSignNamesFromCrLfFile()
     // Sheets smaller than the built-in grid: the signs are made, their cut-outs refused.
     table.InitTrafficSigns(qPrintable(mDir.filePath("small.png")),
         qPrintable(mDir.filePath("signs2.png")), qPrintable(mDir.filePath("crlf.txt")));
-    QCOMPARE(table.CountSymbols(0), 143);
+    QCOMPARE(table.CountSymbols(2), 143);
     QCOMPARE(table.FindSymbol(1000)->mName, std::string("Z0"));
     QCOMPARE(table.FindSymbol(1001)->mName, std::string());
     QCOMPARE(table.FindSymbol(1002)->mName, std::string("Z1"));

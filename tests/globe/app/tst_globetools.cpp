@@ -1,0 +1,212 @@
+// The tools window in the running globe against our stand-in server, seen from outside
+// through xdotool: the panel's tools button opens it on the pen page and a drag draws a blue
+// line on the globe (screenshot "tests/globe-tools-pen.png" of the build folder); on the
+// measure page two clicks draw the measurement; started with "-ext", the material button
+// opens the material-link window and "Einsetzen" places a link symbol at the view centre.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "XdoTools.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+
+using xdotest::findWindow;
+using xdotest::waitForWindow;
+using xdotest::windowRect;
+using xdotest::xdo;
+
+void click(int x, int y)
+{
+    xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+}
+
+QImage screen(const QString &path)
+{
+    QProcess::execute("import", {"-window", "root", path});
+    return QImage(path);
+}
+
+// Pixels of the rectangle that differ from the other picture by more than a little.
+int changedPixels(const QImage &a, const QImage &b, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
+                > 60)
+                ++n;
+        }
+    return n;
+}
+
+// Strongly blue pixels: the tools window's first colour.
+int bluePixels(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+class TestGlobeTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void penMeasureAndMaterial();
+
+private:
+    int count(const QString &part) const;
+
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+};
+
+void TestGlobeTools::initTestCase()
+{
+    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
+        QFAIL("build the program and its data first (cmake --build build --target globedata)");
+    if (xdo({"version"}).isEmpty())
+        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
+}
+
+int TestGlobeTools::count(const QString &part) const
+{
+    int n = 0;
+    for (const QJsonValue &r : const_cast<GlobeServerProcess &>(mServer).Requests())
+        if (r.toObject()["target"].toString().contains(part))
+            ++n;
+    return n;
+}
+
+void TestGlobeTools::penMeasureAndMaterial()
+{
+    // Over Europe, so the drawn line and the material symbol lie on land at a fixed place.
+    QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10, 50));
+    // The information layer, where material links lie flat, is on (the main menu's first
+    // layer item).
+    QFile settings(globerun::userDir(mHome.path()) + "/settings/settings3.txt");
+    QVERIFY(settings.open(QIODevice::Append));
+    settings.write("InfoLayer\tINT\t1\r\n");
+    settings.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", mHome.path());
+    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
+    env.insert("XDG_RUNTIME_DIR", mHome.path() + "/run");
+    QDir().mkpath(mHome.path() + "/run");
+    QFile::setPermissions(
+        mHome.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
+    env.insert("TMPDIR", mHome.path() + "/tmp");
+    env.insert("QT_FONT_DPI", "96");
+    QProcess globe;
+    globe.setProcessEnvironment(env);
+    globe.start(kProgramDir + "/sphaerix", QStringList {"-ext"});
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
+    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
+    QTest::qWait(3000);
+    const QRect w = windowRect(window);
+    QVERIFY(!findWindow("Dialog"));
+
+    // The panel's tools button: the first opening shows the pen page.
+    click(w.left() + 244, w.bottom() - 30);
+    const qulonglong tools = waitForWindow("Dialog", 10000);
+    QVERIFY(tools);
+    QTRY_COMPARE_WITH_TIMEOUT(windowRect(tools).height(), 370, 5000);
+    const QRect t = windowRect(tools);
+
+    // A drag right of the window's centre, away from the tools window.
+    const QPoint from(w.center().x() + 60, w.center().y() - 60);
+    const QPoint to(w.center().x() + 260, w.center().y() + 40);
+    const QRect box = QRect(from, to).adjusted(-6, -6, 6, 6);
+    QVERIFY(!box.intersects(t));
+    const QImage before = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-before.png"));
+    xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int i = 1; i <= 20; ++i) {
+        const QPoint p = from + (to - from) * i / 20;
+        xdo({"mousemove", QString::number(p.x()), QString::number(p.y())});
+        QTest::qWait(40);
+    }
+    xdo({"mouseup", "1"});
+    QTest::qWait(800);
+    QDir().mkpath(BUILD_DIR "/tests");
+    const QImage pen = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-pen.png"));
+    QVERIFY(!pen.isNull());
+    const int blueBefore = bluePixels(before, box), blueAfter = bluePixels(pen, box);
+    QVERIFY2(blueAfter > blueBefore + 150,
+        qPrintable(QString("blue pixels %1 -> %2").arg(blueBefore).arg(blueAfter)));
+
+    // The measure page is the third tab; the window shrinks to 230 when it opens.
+    for (int x = 20; x <= t.width() && windowRect(tools).height() != 230; x += 10) {
+        click(t.left() + x, t.top() + 34);
+        QTest::qWait(250);
+    }
+    QCOMPARE(windowRect(tools).height(), 230);
+    const QPoint a(w.center().x() + 80, w.center().y() + 120);
+    const QPoint b(w.center().x() + 280, w.center().y() + 160);
+    const QRect between = QRect(a, b).adjusted(-40, -40, 40, 40);
+    const QImage beforeMeasure = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m0.png"));
+    click(a.x(), a.y());
+    QTest::qWait(600);
+    click(b.x(), b.y());
+    QTest::qWait(1000);
+    const QImage measured = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-measure.png"));
+    QVERIFY2(changedPixels(beforeMeasure, measured, between) > 100,
+        qPrintable(QString::number(changedPixels(beforeMeasure, measured, between))));
+
+    // The material button sits at the right end of the panel, left of the help button;
+    // found by trying.
+    qulonglong material = 0;
+    for (int i = 0; i < 33 && !material; ++i) {
+        click(w.right() - 40 - (i / 3) * 6, w.bottom() - 52 + (i % 3) * 10);
+        QTest::qWait(300);
+        const QString ids = xdo({"search", "--onlyvisible", "--name", "^Dialog$"});
+        for (const QString &id : ids.split('\n'))
+            if (!id.isEmpty() && windowRect(id.toULongLong()).width() == 400)
+                material = id.toULongLong();
+    }
+    QVERIFY(material);
+    const QRect m = windowRect(material);
+    const QImage beforeSymbol = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m1.png"));
+    // "Einsetzen" places the first category's symbol at the view centre.
+    click(m.left() + 246, m.top() + 21 + 38);
+    QTest::qWait(1500);
+    const QImage placed = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material.png"));
+    const QRect centre = QRegion(QRect(w.center() - QPoint(60, 60), QSize(120, 120)))
+                             .subtracted(QRegion(m))
+                             .boundingRect();
+    QVERIFY2(changedPixels(beforeSymbol, placed, centre) > 50,
+        qPrintable(QString::number(changedPixels(beforeSymbol, placed, centre))));
+
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QTest::qWait(1000);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QVERIFY(globe.waitForFinished(15000));
+}
+
+QTEST_MAIN(TestGlobeTools)
+#include "tst_globetools.moc"
