@@ -119,6 +119,7 @@ void CQGL_VeltmarZedore::FlightStep()
         mInterface->ShowPosition(mEngine);
     if (!mEngine->FlyAlongPath()) {
         mFlightRunning = false;
+        HideFlightDialogs(false);
         mEngine->ResetFlypathEdit();
     }
     if (mInterface)

@@ -13,6 +13,7 @@
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
@@ -69,6 +70,17 @@ void CQGL_VeltmarZedore::ShowMainMenu()
     mSceneDialog->setPalette(pal);
     mSceneDialog->ShowCentered(0, 0);
     mSceneDialog->update();
+    if (mFlypathDialog)
+        mFlypathDialog->HideAndResetTool();
+}
+
+// The main menu's atlas choice from the user's atlas codes.
+static void FillMainMenuAtlasList(CQtTabDialog *menu, const std::vector<int> *codes)
+{
+    if (!menu || !codes)
+        return;
+    const std::vector<unsigned int> unsignedCodes(codes->begin(), codes->end());
+    menu->InitAtlasListe(&unsignedCodes);
 }
 
 void CQGL_VeltmarZedore::FillMainMenuMaps()
@@ -84,7 +96,8 @@ void CQGL_VeltmarZedore::ParseActionDeq()
         mActionDeq.pop_front();
         if (action != EACTION_SHOW_DIALOG)
             continue;
-        // The atlas list of the main menu is filled by the main menu's atlas code.
+        if (!mAtlasListFilled)
+            FillMainMenuAtlasList(mSceneDialog, mAtlasCodesVec);
         mAtlasListFilled = true;
         FillMainMenuMaps();
         ShowMainMenu();
@@ -125,6 +138,7 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
     }
     if (mNetworkMaps->mFileListReceived) {
         ShowMainMenu();
+        FillMainMenuAtlasList(mSceneDialog, mAtlasCodesVec);
         FillMainMenuMaps();
         return;
     }
@@ -360,9 +374,8 @@ void CQGL_VeltmarZedore::SlotNetFileData(QByteArray *data, std::string fileName,
         ParseActionDeq();
         break;
     default:
-        if (HandleSceneFileData(*data, int(type)))
+        if (HandleSceneFileData(*data, int(type)) || HandleFlightFileData(data, int(type)))
             break;
-        // Flight and theme replies go to the flight slots.
         std::printf("***** SlotNetFileData: type %d not taken\n", int(type));
         break;
     }
@@ -437,5 +450,6 @@ void CQGL_VeltmarZedore::SlotClickLegendeButton(int buttonId, bool on)
 
 void CQGL_VeltmarZedore::SlotSetLegendeTowns()
 {
-    // The main menu's town legend buttons come with its legend list.
+    if (mSceneDialog)
+        mSceneDialog->SetLegendTowns();
 }

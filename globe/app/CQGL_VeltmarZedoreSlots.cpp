@@ -8,6 +8,7 @@
 #include "dialogs/base/CQtAnaglyphSettings.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
+#include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtNightControlDialog.h"
@@ -16,6 +17,7 @@
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
@@ -107,12 +109,16 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
         mAnmeldeDialog->SetLanguage(language);
     if (mSceneDialog)
         mSceneDialog->SetLanguage(language);
+    if (mKeyboard)
+        mKeyboard->SetLanguage(language);
     if (mVeltmarMapsCtrl)
         mVeltmarMapsCtrl->SetLanguage(language);
     if (mLegendeDialog)
         mLegendeDialog->SetLanguage(language);
     if (mSearchResults)
         mSearchResults->SetLanguage(language);
+    if (mFlypathDialog)
+        mFlypathDialog->SetLanguage(language);
     if (mNightDialog)
         mNightDialog->SetLanguage(language);
     if (mSearchInput)
@@ -126,7 +132,8 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
     const QWidget *dialogs[]
-        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog};
+        = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog, mFlypathDialog, mNightDialog,
+            mModeSelectDialog, mBundeslandDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;
