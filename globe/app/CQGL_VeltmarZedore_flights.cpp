@@ -209,10 +209,13 @@ void CQGL_VeltmarZedore::SaveServerFile(
 
 void CQGL_VeltmarZedore::GetFlightListAnswer(QByteArray *data)
 {
-    // The server has no list for this user yet.
-    if (data->startsWith("ERROR"))
+    // The server has no list for this user yet. The table stays; without any list the first
+    // flypath could never be saved, so an empty one is started.
+    const bool noList = data->startsWith("ERROR");
+    if (noList && mEngine->mFlypathsServer)
         return;
-    const std::string path = mEngine->WriteTempFile(kFlightListTemp, data->constData(), data->size());
+    const QByteArray list = noList ? QByteArray() : *data;
+    const std::string path = mEngine->WriteTempFile(kFlightListTemp, list.constData(), list.size());
     if (path.empty())
         return;
     mEngine->SetServerFlypathList(path);
