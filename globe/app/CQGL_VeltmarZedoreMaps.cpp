@@ -243,8 +243,10 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         mEngine->SetRedrawCount(10);
     }
-    // The main menu's map controls and list items are enabled again by the main menu's
-    // atlas code.
+    if (mSceneDialog) {
+        mSceneDialog->SetProfileScaleEnabled(true);
+        mSceneDialog->EnableLegende();
+    }
     if (mNightDialog)
         mNightDialog->SetControlsEnabled(true);
 }
@@ -288,8 +290,11 @@ void CQGL_VeltmarZedore::SlotGrundschulAtlasAuswahl()
     const unsigned code = mBundeslandDialog->GetSelectedAtlasCode();
     mBundeslandDialog->CloseDialog();
     CG3D_Vars::SetVarInt("ATLASNUMMER", int(code));
-    if (mAppMode == EAPPMODE_RUN)
+    if (mAppMode == EAPPMODE_RUN) {
+        if (mSceneDialog)
+            mSceneDialog->ResetMapsActivated();
         mNetwork->mFileListReceived = false;
+    }
     // The main menu asks for the maps again through its own atlas code; the primary-school
     // start continues with the primary-school code.
     mUserAtlascode = code;

@@ -538,7 +538,9 @@ void CQtTabDialog::MapTableClicked(int row, int column)
             mMapsXml->ClearSegmentQueue();
             mMapsXml->GetSeglist(mMapServerHost, mCurrentMap->mKmzDatei, true);
         }
+        DisableLegende();
         if (mCurrentMap->mVariants.empty()) {
+            SetProfileScaleEnabled(true);
             repaint();
             mMapClickBusy = false;
             return;
