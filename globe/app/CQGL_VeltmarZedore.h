@@ -231,8 +231,8 @@ public:
     // Flypaths, flights and the server's flight files (CQGL_VeltmarZedore_flights.cpp).
     void HideFlightDialogs(bool deletePath);
     void LoadServerFile(const char *folder, const std::string &fileName, int replyType);
-    void SaveServerFile(const char *folder, const std::string &fileName, const QByteArray &bytes,
-        int replyType);
+    void SaveServerFile(
+        const char *folder, const std::string &fileName, const QByteArray &bytes, int replyType);
     void DeleteServerFile(const char *folder, const std::string &fileName, int replyType);
     void GetFlightListAnswer(QByteArray *data);
     void LoadserverFlypathAnswer(QByteArray *data);

@@ -131,9 +131,8 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
-    const QWidget *dialogs[]
-        = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog, mFlypathDialog, mNightDialog,
-            mModeSelectDialog, mBundeslandDialog};
+    const QWidget *dialogs[] = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog,
+        mFlypathDialog, mNightDialog, mModeSelectDialog, mBundeslandDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;

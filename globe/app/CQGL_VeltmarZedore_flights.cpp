@@ -163,7 +163,8 @@ void CQGL_VeltmarZedore::SlotLoadserverFlypath(const std::string &fileName)
     LoadServerFile(kFlightsFolder, fileName, ENETDATA_FLIGHTPATH);
 }
 
-void CQGL_VeltmarZedore::SlotSaveFlightPath(const std::string &serverFile, const std::string &localFile)
+void CQGL_VeltmarZedore::SlotSaveFlightPath(
+    const std::string &serverFile, const std::string &localFile)
 {
     QByteArray bytes;
     if (ReadWholeFile(localFile, &bytes))
@@ -175,7 +176,8 @@ void CQGL_VeltmarZedore::SlotDeleteServerFlypath(const std::string &fileName)
     DeleteServerFile(kFlightsFolder, fileName, ENETDATA_FLIGHTPATH_DELETE);
 }
 
-void CQGL_VeltmarZedore::LoadServerFile(const char *folder, const std::string &fileName, int replyType)
+void CQGL_VeltmarZedore::LoadServerFile(
+    const char *folder, const std::string &fileName, int replyType)
 {
     if (!mNetwork)
         return;

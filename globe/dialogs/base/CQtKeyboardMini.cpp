@@ -22,23 +22,52 @@ struct SKey
 
 // Five rows as on a German keyboard; places inside the body.
 const SKey kKeys[] = {
-    {"grad", 0, 35, 30, 0xB0}, {"1", 31, 35, 30, '1'}, {"2", 62, 35, 30, '2'},
-    {"3", 93, 35, 30, '3'}, {"4", 124, 35, 30, '4'}, {"5", 155, 35, 30, '5'},
-    {"6", 186, 35, 30, '6'}, {"7", 217, 35, 30, '7'}, {"8", 248, 35, 30, '8'},
-    {"9", 279, 35, 30, '9'}, {"0", 310, 35, 30, '0'}, {"sz", 341, 35, 30, 0xDF},
+    {"grad", 0, 35, 30, 0xB0},
+    {"1", 31, 35, 30, '1'},
+    {"2", 62, 35, 30, '2'},
+    {"3", 93, 35, 30, '3'},
+    {"4", 124, 35, 30, '4'},
+    {"5", 155, 35, 30, '5'},
+    {"6", 186, 35, 30, '6'},
+    {"7", 217, 35, 30, '7'},
+    {"8", 248, 35, 30, '8'},
+    {"9", 279, 35, 30, '9'},
+    {"0", 310, 35, 30, '0'},
+    {"sz", 341, 35, 30, 0xDF},
     {"backspace", 372, 35, 40, 0},
-    {"q", 51, 66, 30, 'q'}, {"w", 81, 66, 30, 'w'}, {"e", 113, 66, 30, 'e'},
-    {"r", 144, 66, 30, 'r'}, {"t", 175, 66, 30, 't'}, {"z", 206, 66, 30, 'z'},
-    {"u", 237, 66, 30, 'u'}, {"i", 268, 66, 30, 'i'}, {"o", 299, 66, 30, 'o'},
-    {"p", 330, 66, 30, 'p'}, {"ue", 361, 66, 30, 0xFC},
-    {"a", 61, 97, 30, 'a'}, {"s", 92, 97, 30, 's'}, {"d", 123, 97, 30, 'd'},
-    {"f", 152, 97, 30, 'f'}, {"g", 183, 97, 30, 'g'}, {"h", 214, 97, 30, 'h'},
-    {"j", 245, 97, 30, 'j'}, {"k", 276, 97, 30, 'k'}, {"l", 307, 97, 30, 'l'},
-    {"oe", 338, 97, 30, 0xF6}, {"ae", 369, 97, 30, 0xE4},
-    {"shift", 10, 128, 61, 0}, {"y", 71, 128, 30, 'y'}, {"x", 102, 128, 30, 'x'},
-    {"c", 133, 128, 30, 'c'}, {"v", 164, 128, 30, 'v'}, {"b", 195, 128, 30, 'b'},
-    {"n", 226, 128, 30, 'n'}, {"m", 257, 128, 30, 'm'}, {"komma", 288, 128, 30, ','},
-    {"punkt", 319, 128, 30, '.'}, {"minus", 350, 128, 30, '-'},
+    {"q", 51, 66, 30, 'q'},
+    {"w", 81, 66, 30, 'w'},
+    {"e", 113, 66, 30, 'e'},
+    {"r", 144, 66, 30, 'r'},
+    {"t", 175, 66, 30, 't'},
+    {"z", 206, 66, 30, 'z'},
+    {"u", 237, 66, 30, 'u'},
+    {"i", 268, 66, 30, 'i'},
+    {"o", 299, 66, 30, 'o'},
+    {"p", 330, 66, 30, 'p'},
+    {"ue", 361, 66, 30, 0xFC},
+    {"a", 61, 97, 30, 'a'},
+    {"s", 92, 97, 30, 's'},
+    {"d", 123, 97, 30, 'd'},
+    {"f", 152, 97, 30, 'f'},
+    {"g", 183, 97, 30, 'g'},
+    {"h", 214, 97, 30, 'h'},
+    {"j", 245, 97, 30, 'j'},
+    {"k", 276, 97, 30, 'k'},
+    {"l", 307, 97, 30, 'l'},
+    {"oe", 338, 97, 30, 0xF6},
+    {"ae", 369, 97, 30, 0xE4},
+    {"shift", 10, 128, 61, 0},
+    {"y", 71, 128, 30, 'y'},
+    {"x", 102, 128, 30, 'x'},
+    {"c", 133, 128, 30, 'c'},
+    {"v", 164, 128, 30, 'v'},
+    {"b", 195, 128, 30, 'b'},
+    {"n", 226, 128, 30, 'n'},
+    {"m", 257, 128, 30, 'm'},
+    {"komma", 288, 128, 30, ','},
+    {"punkt", 319, 128, 30, '.'},
+    {"minus", 350, 128, 30, '-'},
     {"unterstrich", 381, 128, 30, '_'},
     {"space", 113, 160, 271, ' '},
 };
@@ -156,11 +185,11 @@ void CQtKeyboardMini::ConnectKeys()
             }
         }
         connect(mKeys["shift"], &QPushButton::pressed, this, &CQtKeyboardMini::SlotKey_shift);
-        connect(mKeys["backspace"], &QPushButton::pressed, this,
-            &CQtKeyboardMini::SlotKey_backspace);
+        connect(
+            mKeys["backspace"], &QPushButton::pressed, this, &CQtKeyboardMini::SlotKey_backspace);
         connect(buttonClearAll, &QPushButton::pressed, this, &CQtKeyboardMini::SlotClearAll);
-        connect(pushButtonEingabe, &QPushButton::clicked, this,
-            &CQtKeyboardMini::SlotEingabeClicked);
+        connect(
+            pushButtonEingabe, &QPushButton::clicked, this, &CQtKeyboardMini::SlotEingabeClicked);
         connect(hideButton, &QPushButton::clicked, this, &CQtStandardDialog::SlotMinimize);
         connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     }

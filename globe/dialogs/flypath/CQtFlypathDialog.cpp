@@ -90,8 +90,8 @@ CQtFlypathDialog::CQtFlypathDialog(QWidget *parent)
     pushButtonStopFly->setObjectName(QStringLiteral("pushButtonStopFly"));
     pushButtonFlugliste = new QPushButton(row);
     pushButtonFlugliste->setObjectName(QStringLiteral("pushButtonFlugliste"));
-    for (QWidget *w : std::initializer_list<QWidget *> {labelSpeed, comboBoxSpeed,
-             pushButtonStartFly, pushButtonStopFly, pushButtonFlugliste})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             labelSpeed, comboBoxSpeed, pushButtonStartFly, pushButtonStopFly, pushButtonFlugliste})
         rowLayout->addWidget(w);
 
     auto *line = new QFrame(body);
@@ -262,7 +262,7 @@ void CQtFlypathDialog::FillFlypathTable()
         mTable->SetHeaderLabels({"Flypath", "Delete"});
     mTable->SetColumnWidths({270, 60});
     const QIcon trash(mEngine ? QString::fromLocal8Bit(
-                                    mEngine->GetDataFilePath("daten/icons/06_papierkorb.png").c_str())
+                          mEngine->GetDataFilePath("daten/icons/06_papierkorb.png").c_str())
                               : QStringLiteral("daten/icons/06_papierkorb.png"));
     for (size_t i = 0; i < mFlypathList.size(); ++i) {
         mTable->SetText(int(i), 0, QString::fromUtf8(mFlypathList[i].mName.c_str()));

@@ -210,8 +210,8 @@ void CQtTabDialog::InitLanguage(int language)
     (language == 0 ? mUi->radioButtonLangGer : mUi->radioButtonLangEng)->setChecked(true);
     mUi->checkBoxMauszeiger->setChecked(CG3D_Vars::GetVarBool("SHOWMOUSE", false));
     mUi->pushButtonAlleAus->setText(text(mAllLayers ? 1601 : 1602));
-    const unsigned layerTexts[] = {1600, 50, 51, 52, 53, 54, 55, 73, 58, 59, 66, 67, 56, 57, 60,
-        61, 74, 65, 64, 72, 71, 63, 62};
+    const unsigned layerTexts[] = {1600, 50, 51, 52, 53, 54, 55, 73, 58, 59, 66, 67, 56, 57, 60, 61,
+        74, 65, 64, 72, 71, 63, 62};
     for (int i = 0; i < int(sizeof layerTexts / sizeof layerTexts[0]); ++i)
         if (QListWidgetItem *item = mUi->listLegende->item(i))
             item->setText(text(layerTexts[i]));

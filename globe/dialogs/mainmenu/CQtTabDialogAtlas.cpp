@@ -74,8 +74,8 @@ void CQtTabDialog::ConnectSearchControls()
 
     ConnectToMainWidget(SIGNAL(SignalSetAtlascode(unsigned int, unsigned int)),
         SLOT(SlotSetAtlascode(unsigned int, unsigned int)));
-    ConnectToMainWidget(SIGNAL(SignalSuchDialog(const QString &)),
-        SLOT(SlotSuchDialog(const QString &)));
+    ConnectToMainWidget(
+        SIGNAL(SignalSuchDialog(const QString &)), SLOT(SlotSuchDialog(const QString &)));
     ConnectToMainWidget(SIGNAL(SignalGotoPosition(CG3D_Position<double>)),
         SLOT(SlotGotoPosition(CG3D_Position<double>)));
 
@@ -161,7 +161,8 @@ void CQtTabDialog::SlotAtlasLandActivated(int)
 {
     const int index = mUi->atlasBoxLand->currentIndex();
     if (index >= 0 && index < int(mAtlasLandList.size()))
-        emit SignalSetAtlascode(unsigned(mAtlasLandList[size_t(index)].mAtlasCode), kRegionalBaseCode);
+        emit SignalSetAtlascode(
+            unsigned(mAtlasLandList[size_t(index)].mAtlasCode), kRegionalBaseCode);
 }
 
 QLineEdit *CQtTabDialog::GetOrtSuchenEdit() const

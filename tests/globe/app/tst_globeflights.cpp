@@ -8,8 +8,8 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
-#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/base/QLineEditFocus.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "util/TextTable.h"
 
 #include <QCheckBox>
@@ -257,7 +257,8 @@ void TestGlobeFlights::flypathFromTheServer()
         qPrintable(QString::number(difference(before, flying, centre, 60))));
     QDir().mkpath(BUILD_DIR "/tests");
     flying.save(BUILD_DIR "/tests/globe-flypath.png");
-    QVERIFY2(orangePixels(flying, QRect(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel))
+    QVERIFY2(
+        orangePixels(flying, QRect(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel))
             > 20,
         "no orange spline on the globe");
 
@@ -288,7 +289,8 @@ void TestGlobeFlights::flypathFromTheServer()
     QTRY_COMPARE_WITH_TIMEOUT(count(0, "000002.xml"), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(count(0, "flypaths.txt"), 1, 10000);
     QCOMPARE(lastList(),
-        QByteArray("SCENE\t1\tRundflug Deutschland\t000001.xml\r\nSCENE\t2\tProbe\t000002.xml\r\n"));
+        QByteArray(
+            "SCENE\t1\tRundflug Deutschland\t000001.xml\r\nSCENE\t2\tProbe\t000002.xml\r\n"));
     QByteArray saved;
     for (const SFileRequest &f : fileRequests())
         if (f.mFile == "000002.xml")

@@ -56,14 +56,18 @@ void TestKeyboardMini::keys_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
-    QTest::newRow("shift for one letter") << "shift a b" << "Ab";
+    QTest::newRow("shift for one letter") << "shift a b"
+                                          << "Ab";
     QTest::newRow("umlaut raised") << "shift oe ue" << QString::fromUtf8("Öü");
     QTest::newRow("sharp s stays, shift ends") << "shift sz a" << QString::fromUtf8("ßa");
     QTest::newRow("degree, space, punctuation")
         << "5 2 grad space komma punkt minus unterstrich" << QString::fromUtf8("52° ,.-_");
-    QTest::newRow("backspace at the end") << "a b backspace c" << "ac";
-    QTest::newRow("backspace on empty") << "backspace" << "";
-    QTest::newRow("shift twice, no caps lock") << "shift shift x y" << "Xy";
+    QTest::newRow("backspace at the end") << "a b backspace c"
+                                          << "ac";
+    QTest::newRow("backspace on empty") << "backspace"
+                                        << "";
+    QTest::newRow("shift twice, no caps lock") << "shift shift x y"
+                                               << "Xy";
 }
 
 void TestKeyboardMini::keys()

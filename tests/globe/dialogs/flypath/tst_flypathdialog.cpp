@@ -5,8 +5,8 @@
 
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "scenes/CGL_ToolDraw.h"
 #include "scenes/CG3D_LocalScene.h"
+#include "scenes/CGL_ToolDraw.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -201,7 +201,8 @@ void TestFlypathDialog::tableClicks()
     mAnswer = 0;
     emit mDialog->flypathTable->cellClicked(0, 1);
     QCOMPARE(remove.count(), 1);
-    QCOMPARE(QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
+    QCOMPARE(
+        QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
     // The list file written for the upload names only the one left.
     QFile list(QString::fromStdString(mEngine->WriteServerFlypathList()));
     QVERIFY(list.open(QIODevice::ReadOnly));

@@ -488,8 +488,9 @@ void TestMainTabDialog::layerList()
     QList<int> keys;
     for (int i = 0; i < list->count(); ++i)
         keys << list->item(i)->type();
-    QCOMPARE(keys, (QList<int> {46, 24, 25, 26, 27, 28, 29, 32, 30, 31, 16, 12, 10, 11, 17, 18,
-                       23, 20, 19, 21, 22, 9, 0}));
+    QCOMPARE(keys,
+        (QList<int> {46, 24, 25, 26, 27, 28, 29, 32, 30, 31, 16, 12, 10, 11, 17, 18, 23, 20, 19, 21,
+            22, 9, 0}));
     // Every item but the glaciers carries a check box; the texts come from the text table.
     QCOMPARE(list->item(21)->data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!list->item(22)->data(Qt::CheckStateRole).isValid());
