@@ -262,19 +262,22 @@ void TestGlobeFlights::flypathFromTheServer()
             > 20,
         "no orange spline on the globe");
 
-    // Pause: the view stands still; again: it moves on.
-    click(d.topLeft() + pauseAt);
+    // Pause: the view stands still (tiles may still arrive, so compared with the flight's own
+    // change in the same time); again: it moves on.
     QTest::qWait(800);
-    const QImage paused1 = screen();
-    QTest::qWait(800);
-    const QImage paused2 = screen();
-    QVERIFY2(difference(paused1, paused2, centre, 60) < 0.5,
-        qPrintable(QString::number(difference(paused1, paused2, centre, 60))));
+    const double moving = difference(flying, screen(), centre, 60);
     click(d.topLeft() + pauseAt);
-    QTest::qWait(1000);
+    QTest::qWait(500);
+    const QImage paused = screen();
+    QTest::qWait(800);
+    const double still = difference(paused, screen(), centre, 60);
+    QVERIFY2(still < moving / 3, qPrintable(QString("%1 %2").arg(still).arg(moving)));
+    click(d.topLeft() + pauseAt);
+    QTest::qWait(300);
     const QImage resumed = screen();
-    QVERIFY2(difference(paused2, resumed, centre, 60) > 1,
-        qPrintable(QString::number(difference(paused2, resumed, centre, 60))));
+    QTest::qWait(800);
+    const double again = difference(resumed, screen(), centre, 60);
+    QVERIFY2(again > still * 2 && again > 1, qPrintable(QString("%1 %2").arg(again).arg(still)));
 
     // "Flugliste" ends the flight: the full dialog is back.
     click(d.topLeft() + listAt);

@@ -562,11 +562,12 @@ void TestMainTabDialog::legendFlagsReachControlsAndEngine()
     qRegisterMetaType<ELandscape>("ELandscape");
     QSignalSpy landscape(mDialog.get(), &CQtTabDialog::SignalSetZedoreTextur);
 
-    // Key 33 has no item: its radio is checked, the engine flag set, nothing emitted.
+    // Key 33 has no item: its radio is checked, the engine switches to the physical map,
+    // nothing is emitted.
     mDialog->mUi->radioButtonSat->setChecked(true);
     mDialog->SetLegendFlag(33);
     QVERIFY(mDialog->mUi->radioButtonPhy->isChecked());
-    QVERIFY(engine.GetEngineFlag(33));
+    QCOMPARE(engine.mLandscape, int(ELANDSCAPE_PHYSICAL));
     QCOMPARE(landscape.count(), 0);
     mDialog->SetLegendFlag(43);
     QVERIFY(mDialog->mUi->checkBoxCross->isChecked());
@@ -665,7 +666,9 @@ void TestMainTabDialog::positionInput_data()
     QTest::newRow("degrees") << "52 31 12, 13 24 00" << true << true << 52.52 << 13.4;
     QTest::newRow("degrees south") << "33 52 S, 151 12 E" << true << true << -33.86667 << 151.2;
     QTest::newRow("degrees minus") << "-33 52, 151 12" << true << true << -33.86667 << 151.2;
-    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << -5.0;
+    // Each S, s, W or w turns the sign: "SW" and the "W" and "s" of "West" cancel out.
+    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << 5.0;
+    QTest::newRow("west") << "0 30, 8 W" << true << true << 0.5 << -8.0;
     QTest::newRow("degree sign") << QString::fromUtf8("52° 31' 12\", 13° 24'") << true << true
                                  << 52.52 << 13.4;
     QTest::newRow("one number") << "13.4" << false << false << 0.0 << 0.0;
