@@ -142,11 +142,11 @@ void TestFlypathDialog::saveAndOverwrite()
     mDialog->pushButtonSavePath->click();
     QCOMPARE(mAsked, QStringList {"Name existiert. Ueberschreiben?"});
     QCOMPARE(saved.count(), 1);
-    // Accepted: saved anew under the next number, and listed once.
+    // Accepted: the old entry goes first, so the file number is free again; listed once.
     mAnswer = 0;
     mDialog->pushButtonSavePath->click();
     QCOMPARE(saved.count(), 2);
-    QCOMPARE(QString::fromStdString(saved.at(1).at(0).value<std::string>()), QString("000002.xml"));
+    QCOMPARE(QString::fromStdString(saved.at(1).at(0).value<std::string>()), QString("000001.xml"));
     mDialog->FillFlypathTable();
     QCOMPARE(names(), QStringList {QString::fromUtf8("Rheinflug \u00fcber K\u00f6ln")});
 }
