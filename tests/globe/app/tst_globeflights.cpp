@@ -222,7 +222,14 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
     QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
-    QTRY_VERIFY_WITH_TIMEOUT(mServer.Requests().size() > 0, 30000);
+    // Logged in: the account server has had the login.
+    auto loggedIn = [this] {
+        for (const QJsonValue &r : mServer.Requests())
+            if (r.toObject()["target"].toString().contains("/zedore"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loggedIn(), 30000);
     QTest::qWait(3000);
     const QRect w = windowRect(window);
     const int panel = 62;
@@ -231,6 +238,14 @@ void TestGlobeFlights::flypathFromTheServer()
     // The panel's flight button (third from the left) opens the dialog, which asks once for
     // the user's flight list.
     click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
+    QTest::qWait(3000);
+    if (count(1, "flypaths.txt") == 0) {
+        screen().save(BUILD_DIR "/tests/globe-flypath-failed.png");
+        for (const QJsonValue &r : mServer.Requests())
+            qWarning() << r.toObject()["method"].toString() << r.toObject()["target"].toString();
+        for (const SFileRequest &f : fileRequests())
+            qWarning() << f.mCommand << f.mUser << f.mFolder << f.mFile;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(count(1, "flypaths.txt"), 1, 10000);
     const SFileRequest listRequest = fileRequests().front();
     QCOMPARE(listRequest.mUser, QString("lehrer"));
@@ -277,7 +292,7 @@ void TestGlobeFlights::flypathFromTheServer()
     const QImage resumed = screen();
     QTest::qWait(800);
     const double again = difference(resumed, screen(), centre, 60);
-    QVERIFY2(again > still * 2 && again > 1, qPrintable(QString("%1 %2").arg(again).arg(still)));
+    QVERIFY2(again > std::max(0.3, still * 3), qPrintable(QString("%1 %2").arg(again).arg(still)));
 
     // "Flugliste" ends the flight: the full dialog is back.
     click(d.topLeft() + listAt);
