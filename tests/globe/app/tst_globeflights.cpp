@@ -172,6 +172,8 @@ bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
         }
         QTest::qWait(200);
     }
+    screen().save(BUILD_DIR "/tests/globe-flypath-question.png");
+    qWarning() << xdo({"search", "--onlyvisible", "--name", "."});
     return false;
 }
 
