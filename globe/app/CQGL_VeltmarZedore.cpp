@@ -8,6 +8,7 @@
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
@@ -371,7 +372,17 @@ void CQGL_VeltmarZedore::InitLegende()
 {
     if (!gConfigReadOk)
         return;
-    // The main menu's check boxes come with the main menu; the profile button is ours.
+    if (mSceneDialog) {
+        std::vector<int> flags;
+        for (int id : kSavedFlags) {
+            const char *name = mEngine->GetMapName(id);
+            int value = 0;
+            if (name && gSettings.GetInt(name, &value) && value != 0)
+                flags.push_back(id);
+        }
+        mSceneDialog->SetLegendFlags(flags);
+        mSceneDialog->SetLandscapeRadio(mEngine->mLandscape);
+    }
     CG3DResHelper::SetButtonState("ProfileButton", mEngine->GetEngineFlag(EG3D_FLAG_PROFILESHOW));
 }
 

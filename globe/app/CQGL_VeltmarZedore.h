@@ -45,6 +45,10 @@ class CQGL_TPX_MapsXml;
 class CQGL_TPX_Network;
 class CQtAnmeldeDialogBase;
 class CQtBundeslandDialog;
+class CQtFlypathDialog;
+class CQtKeyboardMini;
+class QLineEdit;
+class QPushButton;
 class CQtLegendeDialog;
 class CQtModeSelectDialog;
 class CQtNightControlDialog;
@@ -230,6 +234,21 @@ public:
     bool mDiagnosticLine = false;
     int mProfileScale = 1;
 
+    // Flypaths, flights and the server's flight files (CQGL_VeltmarZedore_flights.cpp).
+    void HideFlightDialogs(bool deletePath);
+    void LoadServerFile(const char *folder, const std::string &fileName, int replyType);
+    void SaveServerFile(
+        const char *folder, const std::string &fileName, const QByteArray &bytes, int replyType);
+    void DeleteServerFile(const char *folder, const std::string &fileName, int replyType);
+    void GetFlightListAnswer(QByteArray *data);
+    void LoadserverFlypathAnswer(QByteArray *data);
+    void UploadFlightList();
+    // The replies of the flight files (types 9, 10, 12, 13); false for other types.
+    bool HandleFlightFileData(QByteArray *data, int type);
+    void CreateKeyboardDialog();
+    CQtFlypathDialog *FlypathDialog() const { return mFlypathDialog; }
+    CQtKeyboardMini *Keyboard() const { return mKeyboard; }
+
     // Night view (CQGL_VeltmarZedoreNight.cpp).
     void DrawNightGlobe();
     void DrawNightTimeLabel();
@@ -408,6 +427,19 @@ public slots:
     void SlotSucheOkButton();
     void SlotSucheButton();
     void SlotSuchergebnisClicked();
+    void SlotShowFlypathDialog();
+    void SlotStartFlugModus();
+    void SlotPauseFlugModus();
+    void SlotCancelFlugModus();
+    void SlotCloseFlugDialog();
+    void SlotCloseFlypathDialog();
+    void SlotFlypathLoaded();
+    void SlotSetHelicopterMode(bool on);
+    void SlotLoadserverFlypath(const std::string &fileName);
+    void SlotSaveFlightPath(const std::string &serverFile, const std::string &localFile);
+    void SlotDeleteServerFlypath(const std::string &fileName);
+    void SlotActivateKeyboard(QLineEdit *lineEdit, QPushButton *button, ETpxDialog dialog);
+    void SlotDisableKeyboard();
     // Night view.
     void SlotActivateNightGlobe();
     void SlotDeactivateNightGlobe();
@@ -541,6 +573,8 @@ private:
     CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
     CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
     CQtMaterialDialog *mMaterialDialog = nullptr;
+    CQtFlypathDialog *mFlypathDialog = nullptr;
+    CQtKeyboardMini *mKeyboard = nullptr;
     std::unique_ptr<CInterfaceTafelbrug> mTafelbrug;
     std::unique_ptr<CSmartboardPenInput> mPenInput;
     unsigned mBoardMessageId = 0;

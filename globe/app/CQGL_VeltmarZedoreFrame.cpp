@@ -120,6 +120,7 @@ void CQGL_VeltmarZedore::FlightStep()
         mInterface->ShowPosition(mEngine);
     if (!mEngine->FlyAlongPath()) {
         mFlightRunning = false;
+        HideFlightDialogs(false);
         mEngine->ResetFlypathEdit();
     }
     if (mInterface)

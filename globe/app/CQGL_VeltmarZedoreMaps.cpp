@@ -14,6 +14,7 @@
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -75,6 +76,17 @@ void CQGL_VeltmarZedore::ShowMainMenu()
         mWerkzeugDialog->hide();
     if (mSymbolDialog)
         mSymbolDialog->hide();
+    if (mFlypathDialog)
+        mFlypathDialog->HideAndResetTool();
+}
+
+// The main menu's atlas choice from the user's atlas codes.
+static void FillMainMenuAtlasList(CQtTabDialog *menu, const std::vector<int> *codes)
+{
+    if (!menu || !codes)
+        return;
+    const std::vector<unsigned int> unsignedCodes(codes->begin(), codes->end());
+    menu->InitAtlasListe(&unsignedCodes);
 }
 
 void CQGL_VeltmarZedore::FillMainMenuMaps()
@@ -90,7 +102,8 @@ void CQGL_VeltmarZedore::ParseActionDeq()
         mActionDeq.pop_front();
         if (action != EACTION_SHOW_DIALOG)
             continue;
-        // The atlas list of the main menu is filled by the main menu's atlas code.
+        if (!mAtlasListFilled)
+            FillMainMenuAtlasList(mSceneDialog, mAtlasCodesVec);
         mAtlasListFilled = true;
         FillMainMenuMaps();
         ShowMainMenu();
@@ -131,6 +144,7 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
     }
     if (mNetworkMaps->mFileListReceived) {
         ShowMainMenu();
+        FillMainMenuAtlasList(mSceneDialog, mAtlasCodesVec);
         FillMainMenuMaps();
         return;
     }
@@ -235,8 +249,10 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         mEngine->SetRedrawCount(10);
     }
-    // The main menu's map controls and list items are enabled again by the main menu's
-    // atlas code.
+    if (mSceneDialog) {
+        mSceneDialog->SetProfileScaleEnabled(true);
+        mSceneDialog->EnableLegende();
+    }
     if (mNightDialog)
         mNightDialog->SetControlsEnabled(true);
 }
@@ -280,8 +296,11 @@ void CQGL_VeltmarZedore::SlotGrundschulAtlasAuswahl()
     const unsigned code = mBundeslandDialog->GetSelectedAtlasCode();
     mBundeslandDialog->CloseDialog();
     CG3D_Vars::SetVarInt("ATLASNUMMER", int(code));
-    if (mAppMode == EAPPMODE_RUN)
+    if (mAppMode == EAPPMODE_RUN) {
+        if (mSceneDialog)
+            mSceneDialog->ResetMapsActivated();
         mNetwork->mFileListReceived = false;
+    }
     // The main menu asks for the maps again through its own atlas code; the primary-school
     // start continues with the primary-school code.
     mUserAtlascode = code;
@@ -366,9 +385,8 @@ void CQGL_VeltmarZedore::SlotNetFileData(QByteArray *data, std::string fileName,
         ParseActionDeq();
         break;
     default:
-        if (HandleSceneFileData(*data, int(type)))
+        if (HandleSceneFileData(*data, int(type)) || HandleFlightFileData(data, int(type)))
             break;
-        // Flight and theme replies go to the flight slots.
         std::printf("***** SlotNetFileData: type %d not taken\n", int(type));
         break;
     }
@@ -443,5 +461,6 @@ void CQGL_VeltmarZedore::SlotClickLegendeButton(int buttonId, bool on)
 
 void CQGL_VeltmarZedore::SlotSetLegendeTowns()
 {
-    // The main menu's town legend buttons come with its legend list.
+    if (mSceneDialog)
+        mSceneDialog->SetLegendTowns();
 }

@@ -107,6 +107,8 @@ void CQGL_VeltmarZedore::SlotDeactivateNightGlobe()
     mNightViewOn = false;
     mAutoRotate = 0;
     mTownsShown = gTownsBeforeNight;
+    if (mSceneDialog)
+        mSceneDialog->SyncLandscapeRadio();
     mNightDialog->CloseDialog();
     if (mEngine)
         mEngine->ClearEngineFlag(EG3D_FLAG_NIGHTGLOBE);

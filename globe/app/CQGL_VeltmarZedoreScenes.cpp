@@ -170,6 +170,8 @@ void CQGL_VeltmarZedore::SwitchLegendButtons(const std::map<int, bool> &states)
     for (const auto &s : states)
         if (mEngine->GetMapName(s.first))
             mEngine->SetFlag(s.first, s.second);
+    if (mSceneDialog)
+        mSceneDialog->ApplyLegendStates(states);
 }
 
 void CQGL_VeltmarZedore::ActivateDocScene(const SDocSzene &doc)

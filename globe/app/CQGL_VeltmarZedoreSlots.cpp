@@ -8,6 +8,7 @@
 #include "dialogs/base/CQtAnaglyphSettings.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
+#include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtNightControlDialog.h"
@@ -18,6 +19,7 @@
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
@@ -118,12 +120,16 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
         mAnmeldeDialog->SetLanguage(language);
     if (mSceneDialog)
         mSceneDialog->SetLanguage(language);
+    if (mKeyboard)
+        mKeyboard->SetLanguage(language);
     if (mVeltmarMapsCtrl)
         mVeltmarMapsCtrl->SetLanguage(language);
     if (mLegendeDialog)
         mLegendeDialog->SetLanguage(language);
     if (mSearchResults)
         mSearchResults->SetLanguage(language);
+    if (mFlypathDialog)
+        mFlypathDialog->SetLanguage(language);
     if (mNightDialog)
         mNightDialog->SetLanguage(language);
     if (mSearchInput)
@@ -140,9 +146,9 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
-    const QWidget *dialogs[]
-        = {mSceneDialog, mVeltmarMapsCtrl, mLegendeDialog, mModeSelectDialog, mBundeslandDialog,
-            mWerkzeugDialog, mSymbolDialog, mMaterialDialog};
+    const QWidget *dialogs[] = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog,
+        mFlypathDialog, mNightDialog, mModeSelectDialog, mBundeslandDialog, mWerkzeugDialog,
+        mSymbolDialog, mMaterialDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;

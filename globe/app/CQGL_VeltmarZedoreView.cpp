@@ -7,6 +7,7 @@
 #include "app/CGameControllers.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -217,6 +218,8 @@ void CQGL_VeltmarZedore::SlotSwitchProfiles()
     CG3DResHelper::SetButtonState("ProfileButton", on);
     mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, on);
     mEngine->SetProfileScale(float(mProfileScale));
+    if (mSceneDialog)
+        mSceneDialog->SetProfileChecked(on);
     if (mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && mSceneDialog)
         mSceneDialog->RepeatMapTableClick();
 }
@@ -316,7 +319,11 @@ void CQGL_VeltmarZedore::Key(int key)
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool taken = mInterface && mInterface->KeyToChar(key, shift);
     if (!taken && mEngine) {
-        auto profile = [this](float scale) { SlotSetProfileScale(scale); };
+        // Only while the main menu's relief choice is enabled.
+        auto profile = [this](float scale) {
+            if (!mSceneDialog || mSceneDialog->SelectProfileScaleRadio(int(scale) - 1))
+                SlotSetProfileScale(scale);
+        };
         auto toggleRotation = [this](int mode) { mAutoRotate = mAutoRotate != 0 ? 0 : mode; };
         switch (key) {
         case Qt::Key_1: profile(1.0f); break;
@@ -376,6 +383,10 @@ void CQGL_VeltmarZedore::Key(int key)
                 mEngine->mRotationReference = 0;
                 ShowTimedMessage("Rotation: Objekt", 200);
             }
+            break;
+        case Qt::Key_Escape:
+            if (mFlightRunning || mEngine->GetFlyMode() == 3)
+                SlotCancelFlugModus();
             break;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
@@ -549,7 +560,8 @@ void CQGL_VeltmarZedore::DrawDiagnosticLine()
 
 void CQGL_VeltmarZedore::SlotSuchDialog(const QString &text)
 {
-    // The on-screen keyboard comes with the tool dialogs.
+    if (mKeyboard)
+        mKeyboard->CloseKeyboard();
     if (text.isEmpty() || !mSearchResults)
         return;
     mSearchResults->ClearTable();
@@ -566,7 +578,12 @@ void CQGL_VeltmarZedore::SlotSucheOkButton()
 
 void CQGL_VeltmarZedore::SlotSucheButton()
 {
-    // Opens the on-screen keyboard, which comes with the tool dialogs.
+    CreateKeyboardDialog();
+    mKeyboard->SetLanguage(mLanguage);
+    mKeyboard->CenterInWindow(mSceneDialog ? mSceneDialog->width() * 3 / 4 : 0, 0);
+    mKeyboard->ShowKeyboard();
+    if (mSceneDialog)
+        mKeyboard->SetTarget(mSceneDialog->GetOrtSuchenEdit(), mSceneDialog->GetOrtSuchenButton());
 }
 
 void CQGL_VeltmarZedore::SlotSuchergebnisClicked()

@@ -123,6 +123,62 @@ def write_trash_icon(path):
         "line 10,10 10,20", "line 14,10 14,20"], "PNG32")
 
 
+def layer_icon_commands():
+    """The 39 x 13 icons of the main menu's layer list, by file name: town dots by size, name
+    layers as a short lettering in the colour the globe labels them, lines as the globe draws
+    them."""
+    def dot(r, fill="#d03020"):
+        return ["fill '%s' stroke '#400000' stroke-width 1 circle 19.5,6.5 %g,6.5" % (fill, 19.5 + r)]
+
+    def lettering(text, colour, italic=False):
+        style = "font-style italic " if italic else ""
+        return ["font '%s' font-size 10 %sfill '%s' stroke none text 2,10 '%s'"
+                % (FONT_BOLD, style, colour, text)]
+
+    def line(colour, width, dash=None):
+        out = ["fill none stroke '%s' stroke-width %g" % (colour, width)]
+        if dash:
+            out.append("stroke-dasharray %s" % dash)
+        out.append("line 2,6.5 37,6.5")
+        return out
+
+    return {
+        "info-ebene.png": ["fill '#2a6fb0' stroke none circle 19.5,6.5 25.5,6.5",
+                           "fill white font '%s' font-size 10 text 17.5,10.5 'i'" % FONT_BOLD],
+        "Bt_town_3million.png": dot(5.5),
+        "Bt_town_1million.png": dot(4.5),
+        "Bt_town_500000.png": dot(3.5),
+        "Bt_town_100000.png": dot(2.8),
+        "Bt_town_g20000.png": dot(2.2, "#e06040"),
+        "Bt_town_k20000.png": dot(1.6, "#e08060"),
+        "Bt_TownNames.png": lettering("Ort", "#202020"),
+        "Bt_capitals1.png": dot(4, "#d03020") + ["fill none stroke '#400000' circle 19.5,6.5 25.5,6.5"],
+        "Bt_capitals2.png": ["fill '#d03020' stroke '#400000' rectangle 15.5,2.5 23.5,10.5"],
+        "Bt_Rails.png": line("#202020", 3) + ["stroke white stroke-width 1.5 stroke-dasharray 4,4 line 2,6.5 37,6.5"],
+        "Bt_Autobahn.png": line("#c02020", 4) + ["stroke '#f0c020' stroke-width 1.5 line 2,6.5 37,6.5"],
+        "Bt_Borders1.png": line("#a0308c", 2, "6,2,2,2"),
+        "Bt_Borders2.png": line("#a0308c", 1, "3,2"),
+        "Bt_Country.png": lettering("STAAT", "#6a2a7a"),
+        "Bt_District.png": lettering("Region", "#8a5a9a"),
+        "Bt_WaterBody.png": lettering("See", "#2060c0", True),
+        "Bt_Mountains.png": ["fill '#8a5a2a' stroke '#402010' polygon 8,11 14,2 20,11",
+                             "polygon 18,11 25,4 32,11"],
+        "Bt_Landscape.png": lettering("Land", "#6a4a20", True),
+        "Bt_SeaNames.png": lettering("Meer", "#1a4aa0", True),
+        "Bt_SeaGround.png": ["fill '#2c5ca8' stroke none rectangle 0,0 38,12",
+                             "fill '#5c8cd0' polygon 0,12 10,5 18,9 27,3 38,12"],
+        "Bt_GlobalGrid.png": ["fill none stroke '#606060' stroke-width 1",
+                              "line 1,3.5 38,3.5", "line 1,9.5 38,9.5",
+                              "line 8.5,0 8.5,13", "line 19.5,0 19.5,13", "line 30.5,0 30.5,13"],
+        "Bt_Glaciers.png": ["fill '#e8f4ff' stroke '#7aa0c8' stroke-width 1 polygon 4,11 13,3 22,7 34,2 36,11"],
+    }
+
+
+def write_layer_icons(buttons):
+    for name, commands in layer_icon_commands().items():
+        draw(os.path.join(buttons, name), 39, 13, "none", commands, "PNG32")
+
+
 def write_pictures(daten, resource1x):
     buttons = os.path.join(daten, "buttons")
     os.makedirs(buttons, exist_ok=True)
@@ -131,6 +187,7 @@ def write_pictures(daten, resource1x):
     write_trash_icon(os.path.join(icons, "06_papierkorb.png"))
     write_login_picture(os.path.join(buttons, "veltmarzedore.png"))
     write_slider_handle(os.path.join(buttons, "slider75.png"))
+    write_layer_icons(buttons)
     with open(os.path.join(resource1x, "halo5.png"), "wb") as f:
         f.write(halo_png())
     write_printlogo(os.path.join(daten, "printlogo.png"))

@@ -9,7 +9,12 @@ answered with the owner's new list. Lists: "USERDIR START", one "FILE name numbe
 
 Files: POST "/cgi-bin/iffiles" with the 128-byte request header (int32 magic 5551, int32
 checksum of bytes 16..127, int32 command 0 save / 1 load / 3 delete, int32 reserved, three
-32-byte names: user, folder, file), followed by the data of a save."""
+32-byte names: user, folder, file), followed by the data of a save. A missing file is answered
+"ERROR file not found".
+
+Flights: the folder "flights" holds a user's flypath files and their list "flypaths.txt" (one
+"SCENE<TAB>number<TAB>name<TAB>file" line per flypath, CR LF). A user's first request for that
+folder finds one sample flypath, a round flight over Germany, as "000001.xml"."""
 
 import struct
 import threading
@@ -24,6 +29,28 @@ SAVE, LOAD, DELETE = 0, 1, 3
 # The publisher's shared scenes: the sample scenes of scenestore.
 PUBLISHER = scenestore.PUBLISHER
 
+FLIGHTS = "flights"
+FLIGHT_LIST = "flypaths.txt"
+SAMPLE_FLIGHT_NAME = "Rundflug Deutschland"
+SAMPLE_FLIGHT_FILE = "000001.xml"
+# Longitude, latitude: Cologne, Frankfurt, Munich, Berlin, Hamburg.
+SAMPLE_FLIGHT_POINTS = [(6.96, 50.94), (8.68, 50.11), (11.58, 48.14), (13.40, 52.52),
+                        (9.99, 53.55)]
+
+
+def sample_flight(user):
+    """The flypath file as the globe writes it: a leading comment, then the document."""
+    verts = "".join("  <vert>%g %g 0</vert>\n" % p for p in SAMPLE_FLIGHT_POINTS)
+    text = ("<!-- [%s] -->\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx-flypath>\n"
+            "<document>\n<user>%s</user>\n<name>%s</name>\n<flypath>\n<tilt>0</tilt>\n"
+            "<altitude>900</altitude>\n%s</flypath>\n</document>\n</tpx-flypath>\n"
+            % (SAMPLE_FLIGHT_NAME, scenestore.escape(user), SAMPLE_FLIGHT_NAME, verts))
+    return text.encode("utf-8")
+
+
+def sample_flight_list():
+    return ("SCENE\t1\t%s\t%s\r\n" % (SAMPLE_FLIGHT_NAME, SAMPLE_FLIGHT_FILE)).encode("utf-8")
+
 
 class Store:
     def __init__(self):
@@ -31,6 +58,7 @@ class Store:
         self.scenes = {PUBLISHER: scenestore.sample_scenes()}
         self.files = {}
         self.counter = 10
+        self.flight_users = set()
 
     def scene_list(self, owner):
         with self.lock:
@@ -70,6 +98,10 @@ class Store:
             return b"ERROR bad header\n"
         key = tuple(n.split(b"\0", 1)[0].decode("utf-8", "replace") for n in (user, folder, name))
         with self.lock:
+            if key[1] == FLIGHTS and key[0] not in self.flight_users:
+                self.flight_users.add(key[0])
+                self.files[(key[0], FLIGHTS, FLIGHT_LIST)] = sample_flight_list()
+                self.files[(key[0], FLIGHTS, SAMPLE_FLIGHT_FILE)] = sample_flight(key[0])
             if command == SAVE:
                 self.files[key] = body[HEADER.size:]
                 return b"OK\n"

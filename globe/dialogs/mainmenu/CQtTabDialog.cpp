@@ -66,6 +66,7 @@ void CQtTabDialog::Init(bool whiteboardMode)
     mWhiteboardMode = whiteboardMode;
     mUi->tab_1->setCurrentIndex(0);
     SetWidgetTextWhite(mUi->WindowTitle);
+    InitLegendList();
 
     connect(mUi->tab_1, &QTabWidget::currentChanged, this, &CQtTabDialog::SlotCurrentChanged);
     connect(mUi->hideButton, &QPushButton::clicked, this, &CQtTabDialog::SlotThisMinimize);
@@ -117,6 +118,9 @@ void CQtTabDialog::Init(bool whiteboardMode)
         connect(mUi->radioButtonWhiteboardScheme, SIGNAL(clicked()), mParent,
             SLOT(SlotSaveWhiteboardScheme()));
     }
+
+    ConnectLayerControls();
+    ConnectSearchControls();
 
     if (!whiteboardMode)
         mUi->checkBoxMauszeiger->hide();
@@ -205,6 +209,13 @@ void CQtTabDialog::InitLanguage(int language)
     mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({text(47), text(49)});
     (language == 0 ? mUi->radioButtonLangGer : mUi->radioButtonLangEng)->setChecked(true);
     mUi->checkBoxMauszeiger->setChecked(CG3D_Vars::GetVarBool("SHOWMOUSE", false));
+    mUi->pushButtonAlleAus->setText(text(mAllLayers ? 1601 : 1602));
+    const unsigned layerTexts[] = {1600, 50, 51, 52, 53, 54, 55, 73, 58, 59, 66, 67, 56, 57, 60, 61,
+        74, 65, 64, 72, 71, 63, 62};
+    for (int i = 0; i < int(sizeof layerTexts / sizeof layerTexts[0]); ++i)
+        if (QListWidgetItem *item = mUi->listLegende->item(i))
+            item->setText(text(layerTexts[i]));
+    SlotLanguageGradEingabeHinweis(true);
 }
 
 void CQtTabDialog::SetLanguage(int language)
@@ -527,7 +538,9 @@ void CQtTabDialog::MapTableClicked(int row, int column)
             mMapsXml->ClearSegmentQueue();
             mMapsXml->GetSeglist(mMapServerHost, mCurrentMap->mKmzDatei, true);
         }
+        DisableLegende();
         if (mCurrentMap->mVariants.empty()) {
+            SetProfileScaleEnabled(true);
             repaint();
             mMapClickBusy = false;
             return;

@@ -8,9 +8,11 @@
 
 #include "app/AppTypes.h"
 #include "dialogs/base/CQtStandardDialog.h"
+#include "engine/CG3D_Engine.h" // ELandscape and SAtlasInfo of signals and lists
 #include "engine/CMapInfoXml.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ class CG3D_Engine;
 class CQGL_TPX_MapsXml;
 class CSimpleTableWidget;
 struct SSzeneListEntry;
+class QLineEdit;
+class QListWidgetItem;
+class QPushButton;
 class QEvent;
 class QKeyEvent;
 class QSizeGrip;
@@ -32,6 +37,11 @@ enum EMenuTab {
     EMENUTAB_OPTIONS = 4,
     EMENUTAB_SEARCH = 5
 };
+
+// A typed position "first, second": decimal degrees, or degrees, minutes and seconds with
+// S and W (or a leading '-') for south and west. False unless there are exactly two pieces.
+bool ParseGradeingabe(const QString &text, bool degrees, double *first, double *second);
+double ParseGrad(const QString &text);
 
 // The page text of a map in the table: "12-3", "12-3b", with " (r)" for regional part 1.
 QString MapPageText(const CMapInfoXml &map);
@@ -60,6 +70,34 @@ public:
     void RepeatMapTableClick();
     // Loads the next queued variant of the clicked map; 0 when none is left.
     int TestMapQueue();
+
+    // Layer list and display options (CQtTabDialogLayers.cpp).
+    void InitLegendList();
+    void SetLegendFlag(int key);
+    void ClearLegendFlag(int key);
+    void SetLegendFlags(const std::vector<int> &keys);
+    void ApplyLegendStates(const std::map<int, bool> &states);
+    void SetLegendTowns();
+    void DisableLegende();
+    void EnableLegende();
+    void SetLandscapeRadio(int landscape);
+    void SyncLandscapeRadio();
+    void SetProfileActiveBox(bool on);
+    void SetProfileChecked(bool on) { SetProfileActiveBox(on); }
+    bool SelectProfileScaleRadio(int index);
+    void SetProfileScaleEnabled(bool on);
+    bool mAllLayers = true;
+    std::vector<QListWidgetItem *> mLayersSwitchedOff;
+
+    // Atlas choice, place search and position input (CQtTabDialogAtlas.cpp).
+    unsigned InitAtlasListe(const std::vector<unsigned int> *codes);
+    bool FillAtlasLandListe(unsigned int baseCode);
+    void ResetMapsActivated() { mMapsActivated = false; }
+    QLineEdit *GetOrtSuchenEdit() const;
+    QPushButton *GetOrtSuchenButton() const;
+    std::vector<SAtlasInfo> mAtlasList;
+    std::vector<SAtlasInfo> mAtlasLandList;
+    unsigned mRegionalAtlasCode = 0;
 
     // Scene table (CQtTabDialogScenes.cpp).
     void InitSceneTable();
@@ -104,6 +142,15 @@ signals:
     void SignalSzeneSpeichern(QString name);
     void SignalSzeneAktivieren(std::string name, ESzeneType type);
     void SignalSzeneLoeschen(std::string name);
+    void SignalClickLegendeButton(int key, bool on);
+    void SignalSetZedoreTextur(ELandscape landscape);
+    void SignalSetProfileScale(float scale);
+    void SignalShowProfiles(bool show);
+    void SignalSetEngineFlag(int flag, bool on);
+    void SignalUpdateDraw();
+    void SignalSuchDialog(const QString &text);
+    void SignalGotoPosition(CG3D_Position<double> position);
+    void SignalSetAtlascode(unsigned int code, unsigned int baseCode);
 
 public slots:
     void SlotCurrentChanged(int index);
@@ -129,6 +176,23 @@ public slots:
     void SlotSzeneSpeichernButton(bool);
     void SlotEigeneSzenenButton(bool checked);
     void SlotVeltmarSzenenButton(bool checked);
+    void SlotItemActivated(QListWidgetItem *item);
+    void SlotAlleEbenen();
+    void SlotClickedButtonPhy(bool);
+    void SlotClickedButtonSat(bool);
+    void SlotProfileScale100p(bool);
+    void SlotProfileScale200p(bool);
+    void SlotProfileScale300p(bool);
+    void SlotProfileScale400p(bool);
+    void SlotHaloClicked(bool checked);
+    void SlotCrossClicked(bool checked);
+    void SlotSterneClicked(bool checked);
+    void SlotMauszeiger(bool checked);
+    void SlotAtlasActivated(int index);
+    void SlotAtlasLandActivated(int index);
+    void SlotOrtSuchen();
+    void SlotGotoPosition();
+    void SlotLanguageGradEingabeHinweis(bool);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -137,4 +201,7 @@ protected:
 private:
     void SortMapTable(int mode, int column);
     void ConnectToMainWidget(const char *signal, const char *slot);
+    void ConnectLayerControls();
+    void ConnectSearchControls();
+    void ProfileScaleClicked(int index);
 };

@@ -22,6 +22,8 @@ Q_DECLARE_METATYPE(ELinkMode)
 Q_DECLARE_METATYPE(ELanguage)
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(ESzeneType)
+Q_DECLARE_METATYPE(ELandscape)
+Q_DECLARE_METATYPE(CG3D_Position<double>)
 
 namespace {
 
@@ -69,6 +71,16 @@ private slots:
     void sceneTables();
     void sceneClicks();
     void sceneSaving();
+    void layerList();
+    void allLayersOffAndOn();
+    void allLayersWithNoneChecked();
+    void legendFlagsReachControlsAndEngine();
+    void reliefRadios();
+    void displayBoxesAndMousePointer();
+    void positionInput_data();
+    void positionInput();
+    void positionHints();
+    void atlasChoice();
 
 private:
     QStringList column(int c) const;
@@ -452,6 +464,298 @@ void TestMainTabDialog::sceneSaving()
     QCOMPARE(asked, QStringList {"Szenename muss angegeben werden"});
     QCOMPARE(save.count(), 1);
     mBoxes.Install();
+    mDialog->mEngine = nullptr;
+}
+
+// Layers -------------------------------------------------------------------------------------
+
+namespace {
+
+QList<QPair<int, bool>> clicks(const QSignalSpy &spy)
+{
+    QList<QPair<int, bool>> out;
+    for (const QList<QVariant> &args : spy)
+        out << qMakePair(args.at(0).toInt(), args.at(1).toBool());
+    return out;
+}
+
+} // namespace
+
+void TestMainTabDialog::layerList()
+{
+    QListWidget *list = mDialog->mUi->listLegende;
+    QCOMPARE(list->count(), 23);
+    QList<int> keys;
+    for (int i = 0; i < list->count(); ++i)
+        keys << list->item(i)->type();
+    QCOMPARE(keys,
+        (QList<int> {46, 24, 25, 26, 27, 28, 29, 32, 30, 31, 16, 12, 10, 11, 17, 18, 23, 20, 19, 21,
+            22, 9, 0}));
+    // Every item but the glaciers carries a check box; the texts come from the text table.
+    QCOMPARE(list->item(21)->data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!list->item(22)->data(Qt::CheckStateRole).isValid());
+    QCOMPARE(list->item(12)->text(), QString::fromUtf8(GetText(56)));
+    QCOMPARE(list->iconSize(), QSize(39, 13));
+
+    // A click reports the key with the state after the click.
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    list->item(10)->setCheckState(Qt::Checked);
+    emit list->itemClicked(list->item(10));
+    list->item(10)->setCheckState(Qt::Unchecked);
+    emit list->itemClicked(list->item(10));
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{16, true}, {16, false}}));
+
+    // While an atlas map is shown the items cannot be chosen.
+    mDialog->DisableLegende();
+    QVERIFY(!(list->item(3)->flags() & Qt::ItemIsEnabled));
+    QVERIFY(mDialog->mLayersDisabled);
+    mDialog->EnableLegende();
+    QVERIFY(list->item(3)->flags() & Qt::ItemIsEnabled);
+    QVERIFY(!mDialog->mLayersDisabled);
+}
+
+void TestMainTabDialog::allLayersOffAndOn()
+{
+    CG3D_Engine engine;
+    mDialog->mEngine = &engine;
+    QListWidget *list = mDialog->mUi->listLegende;
+    for (int key : {24, 10, 9})
+        mDialog->SetLegendFlag(key);
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    QPushButton *button = mDialog->mUi->pushButtonAlleAus;
+    QCOMPARE(button->text(), QString::fromUtf8(GetText(1601)));
+    button->click();
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{24, false}, {10, false}, {9, false}}));
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY(list->item(i)->checkState() != Qt::Checked);
+    QCOMPARE(button->text(), QString::fromUtf8(GetText(1602)));
+
+    // The user switches another layer on meanwhile: the button brings back the same three.
+    list->item(7)->setCheckState(Qt::Checked);
+    spy.clear();
+    button->click();
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{24, true}, {10, true}, {9, true}}));
+    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(12)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(21)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(7)->checkState(), Qt::Checked);
+    QCOMPARE(button->text(), QString::fromUtf8(GetText(1601)));
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::allLayersWithNoneChecked()
+{
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    mDialog->mUi->pushButtonAlleAus->click();
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(mDialog->mUi->pushButtonAlleAus->text(), QString::fromUtf8(GetText(1602)));
+    mDialog->mUi->pushButtonAlleAus->click();
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(mDialog->mUi->pushButtonAlleAus->text(), QString::fromUtf8(GetText(1601)));
+}
+
+void TestMainTabDialog::legendFlagsReachControlsAndEngine()
+{
+    CG3D_Engine engine;
+    mDialog->mEngine = &engine;
+    QListWidget *list = mDialog->mUi->listLegende;
+    qRegisterMetaType<ELandscape>("ELandscape");
+    QSignalSpy landscape(mDialog.get(), &CQtTabDialog::SignalSetZedoreTextur);
+
+    // Key 33 has no item: its radio is checked, the engine switches to the physical map,
+    // nothing is emitted.
+    mDialog->mUi->radioButtonSat->setChecked(true);
+    mDialog->SetLegendFlag(33);
+    QVERIFY(mDialog->mUi->radioButtonPhy->isChecked());
+    QCOMPARE(engine.mLandscape, int(ELANDSCAPE_PHYSICAL));
+    QCOMPARE(landscape.count(), 0);
+    mDialog->SetLegendFlag(43);
+    QVERIFY(mDialog->mUi->checkBoxCross->isChecked());
+
+    mDialog->SetLegendTowns();
+    for (int i = 1; i <= 7; ++i)
+        QCOMPARE(list->item(i)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(8)->checkState(), Qt::Unchecked);
+    for (int key : {24, 25, 26, 27, 28, 29, 32})
+        QVERIFY2(engine.GetEngineFlag(key), qPrintable(QString::number(key)));
+
+    // A scene's flag map: true sets, false only unticks (the engine keeps its flag).
+    mDialog->ApplyLegendStates({{24, false}, {10, true}, {77, false}});
+    QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+    QVERIFY(engine.GetEngineFlag(24));
+    QCOMPARE(list->item(12)->checkState(), Qt::Checked);
+    QVERIFY(engine.GetEngineFlag(10));
+
+    // The start state: the stored flags, then relief 100 %; the landscape radios.
+    mDialog->SetLegendFlags({21});
+    QCOMPARE(list->item(19)->checkState(), Qt::Checked);
+    QVERIFY(mDialog->mUi->radioButtonProfile100p->isChecked());
+    mDialog->SetLandscapeRadio(1);
+    QVERIFY(mDialog->mUi->radioButtonSat->isChecked());
+    mDialog->SetLandscapeRadio(5);
+    QVERIFY(mDialog->mUi->radioButtonSat->isChecked());
+    mDialog->mUi->radioButtonPhy->click();
+    mDialog->mUi->radioButtonSat->click();
+    QCOMPARE(landscape.count(), 2);
+    QCOMPARE(landscape.at(0).at(0).value<ELandscape>(), ELANDSCAPE_PHYSICAL);
+    QCOMPARE(landscape.at(1).at(0).value<ELandscape>(), ELANDSCAPE_SATELLITE);
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::reliefRadios()
+{
+    QList<QString> order;
+    connect(mDialog.get(), &CQtTabDialog::SignalSetProfileScale,
+        [&](float scale) { order << QString("scale %1").arg(double(scale)); });
+    connect(mDialog.get(), &CQtTabDialog::SignalShowProfiles,
+        [&](bool on) { order << QString("show %1").arg(on); });
+    mDialog->mUi->radioButtonProfile300p->click();
+    QCOMPARE(order, (QList<QString> {"scale 3", "show 1"}));
+    QVERIFY(mDialog->mUi->checkBoxProfileActive->isChecked());
+
+    // Keys select a radio by program: no signal, the others unchecked.
+    order.clear();
+    QVERIFY(mDialog->SelectProfileScaleRadio(1));
+    QVERIFY(mDialog->mUi->radioButtonProfile200p->isChecked());
+    QVERIFY(!mDialog->mUi->radioButtonProfile300p->isChecked());
+    QVERIFY(order.isEmpty());
+    mDialog->SetProfileScaleEnabled(false);
+    QVERIFY(!mDialog->SelectProfileScaleRadio(3));
+    QVERIFY(mDialog->mUi->radioButtonProfile200p->isChecked());
+    mDialog->SetProfileScaleEnabled(true);
+    mDialog->SetProfileActiveBox(false);
+    QVERIFY(!mDialog->mUi->checkBoxProfileActive->isChecked());
+}
+
+void TestMainTabDialog::displayBoxesAndMousePointer()
+{
+    QSignalSpy flags(mDialog.get(), &CQtTabDialog::SignalSetEngineFlag);
+    mDialog->mUi->checkBoxHalo->click();
+    mDialog->mUi->checkBoxSterne->click();
+    mDialog->mUi->checkBoxHalo->click();
+    QCOMPARE(clicks(flags), (QList<QPair<int, bool>> {{42, true}, {44, true}, {42, false}}));
+
+    QSignalSpy draw(mDialog.get(), &CQtTabDialog::SignalUpdateDraw);
+    mDialog->SlotMauszeiger(true);
+    QCOMPARE(draw.count(), 1);
+    int stored = 0;
+    QVERIFY(CG3D_Vars::GetVarInt("SHOWMOUSE", &stored));
+    QCOMPARE(stored, 1);
+    // A new menu takes the stored state.
+    CQtTabDialog second(nullptr);
+    second.Init(true);
+    second.InitLanguage(0);
+    QVERIFY(second.mUi->checkBoxMauszeiger->isChecked());
+    mDialog->SlotMauszeiger(false);
+    QVERIFY(CG3D_Vars::GetVarInt("SHOWMOUSE", &stored));
+    QCOMPARE(stored, 0);
+}
+
+// Atlas choice and position ------------------------------------------------------------------
+
+void TestMainTabDialog::positionInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("degrees");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("decimal") << "13.4, 52.5" << false << true << 13.4 << 52.5;
+    QTest::newRow("decimal Berlin") << "52.52, 13.40" << false << true << 52.52 << 13.4;
+    QTest::newRow("decimal, no number") << "abc, 7" << false << true << 0.0 << 7.0;
+    QTest::newRow("degrees") << "52 31 12, 13 24 00" << true << true << 52.52 << 13.4;
+    QTest::newRow("degrees south") << "33 52 S, 151 12 E" << true << true << -33.86667 << 151.2;
+    QTest::newRow("degrees minus") << "-33 52, 151 12" << true << true << -33.86667 << 151.2;
+    // Each S, s, W or w turns the sign: "SW" and the "W" and "s" of "West" cancel out.
+    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << 5.0;
+    QTest::newRow("west") << "0 30, 8 W" << true << true << 0.5 << -8.0;
+    QTest::newRow("degree sign") << QString::fromUtf8("52° 31' 12\", 13° 24'") << true << true
+                                 << 52.52 << 13.4;
+    QTest::newRow("one number") << "13.4" << false << false << 0.0 << 0.0;
+    QTest::newRow("three numbers") << "1, 2, 3" << true << false << 0.0 << 0.0;
+}
+
+void TestMainTabDialog::positionInput()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, degrees);
+    QFETCH(bool, moves);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    // The main widget turns the view with the engine's own move.
+    CG3D_Engine engine;
+    qRegisterMetaType<CG3D_Position<double>>("CG3D_Position<double>");
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalGotoPosition);
+    connect(mDialog.get(), &CQtTabDialog::SignalGotoPosition,
+        [&](CG3D_Position<double> p) { engine.GotoLongLat(p.x, p.y); });
+    (degrees ? mDialog->mUi->radioButtonGrad : mDialog->mUi->radioButtonDezimal)->click();
+    mDialog->mUi->lineEditPosition->setText(text);
+    mDialog->mUi->pushButtonGotoPosition->click();
+    QCOMPARE(spy.count(), moves ? 1 : 0);
+    if (!moves)
+        return;
+    const auto p = spy.front().front().value<CG3D_Position<double>>();
+    QVERIFY2(std::abs(p.y - latitude) < 1e-4, qPrintable(QString::number(p.y)));
+    QVERIFY2(std::abs(p.x - longitude) < 1e-4, qPrintable(QString::number(p.x)));
+    QCOMPARE(p.z, 50.0);
+    QVERIFY(std::abs(-engine.mLatAngle - latitude) < 1e-4);
+    QVERIFY(std::abs(-engine.mLonAngle - 90 - longitude) < 1e-4);
+}
+
+void TestMainTabDialog::positionHints()
+{
+    mDialog->mUi->radioButtonGrad->click();
+    QCOMPARE(mDialog->mUi->labelPositionText2->text(), QString::fromUtf8(GetText(1041)));
+    QCOMPARE(mDialog->mUi->labelPositionText3->text(), QString::fromUtf8(GetText(1042)));
+    mDialog->mUi->radioButtonDezimal->click();
+    QCOMPARE(mDialog->mUi->labelPositionText2->text(), QString::fromUtf8(GetText(1039)));
+    // Search: the text goes to the main widget as typed.
+    QSignalSpy search(mDialog.get(), &CQtTabDialog::SignalSuchDialog);
+    mDialog->GetOrtSuchenEdit()->setText("Berlin");
+    mDialog->GetOrtSuchenButton()->click();
+    QCOMPARE(search.count(), 1);
+    QCOMPARE(search.front().front().toString(), QString("Berlin"));
+}
+
+void TestMainTabDialog::atlasChoice()
+{
+    CG3D_Engine engine;
+    engine.mPaths.mTemp = QFile::encodeName(mDir.path()).toStdString();
+    const QByteArray reply = "VERSION\t4400\n"
+                             "ATINF\t1\t30\t5\th\ta\tt\tAtlas Fuenf\n"
+                             "ATINF\t2\t10\t9\th\ta\tt\tAtlas Neun\n"
+                             "ATINF\t3\t20\t7\th\ta\tt\tLand Sieben\n"
+                             "ATINF\t4\t40\t12\th\ta\tt\tLand Zw\xf6lf\n"
+                             "D2CODES\t9\t7\t12\n";
+    QVERIFY(engine.ParseVersionInfo(reply.constData(), reply.size()));
+    mDialog->mEngine = &engine;
+    const std::vector<unsigned int> codes {5, 9, 5, 44};
+    QCOMPARE(mDialog->InitAtlasListe(&codes), 9u);
+    QComboBox *atlas = mDialog->mUi->atlasBox;
+    QComboBox *land = mDialog->mUi->atlasBoxLand;
+    QCOMPARE(atlas->count(), 2); // duplicates once, unknown codes skipped, by sort number
+    QCOMPARE(atlas->itemText(0), QString("Atlas Neun"));
+    QVERIFY(land->isEnabled());
+    QCOMPARE(land->count(), 2);
+    QCOMPARE(land->itemText(1), QString::fromUtf8("Land Zw\u00f6lf"));
+
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalSetAtlascode);
+    emit atlas->activated(1); // no regional parts: the code twice
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.last().at(0).toUInt(), 5u);
+    QCOMPARE(spy.last().at(1).toUInt(), 5u);
+    QVERIFY(!land->isEnabled());
+    QCOMPARE(land->count(), 0);
+    QCOMPARE(mDialog->mRegionalAtlasCode, 0u);
+    emit atlas->activated(0);
+    QCOMPARE(spy.last().at(0).toUInt(), 7u);
+    QCOMPARE(spy.last().at(1).toUInt(), 9u);
+    QCOMPARE(mDialog->mRegionalAtlasCode, 7u);
+    land->setCurrentIndex(1);
+    emit land->activated(1);
+    QCOMPARE(spy.last().at(0).toUInt(), 12u);
+    QCOMPARE(mDialog->InitAtlasListe(nullptr), 0u);
+    QCOMPARE(atlas->count(), 0);
     mDialog->mEngine = nullptr;
 }
 

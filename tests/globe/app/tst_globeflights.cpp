@@ -1,0 +1,347 @@
+// Flypaths in the running globe against our stand-in server: the panel's flight button opens
+// the flypath dialog, which asks the file service for the user's flight list; a click on the
+// listed sample flypath loads it; "Start" flies along the orange spline (screenshot), the
+// pause button stops and resumes the camera; the path is saved under a new name, saved again
+// after the overwrite question, deleted after its question, and after each change the list
+// file is uploaded.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "XdoTools.h"
+
+#include "dialogs/base/QLineEditFocus.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
+#include "util/TextTable.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+
+using xdotest::waitForWindow;
+using xdotest::windowRect;
+using xdotest::xdo;
+
+void click(const QPoint &p)
+{
+    xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// Mean absolute difference of the grey values in a square around the centre.
+double difference(const QImage &a, const QImage &b, const QPoint &centre, int half)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+// Pixels near the orange of the flypath spline.
+int orangePixels(const QImage &image, const QRect &area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 80 && c.green() < 190 && c.blue() < 80)
+                ++n;
+        }
+    return n;
+}
+
+// One request of the file service: command, user, folder, file and the uploaded bytes.
+struct SFileRequest
+{
+    int mCommand = -1;
+    QString mUser;
+    QString mFolder;
+    QString mFile;
+    QByteArray mData;
+};
+
+QString headerName(const QByteArray &body, int offset)
+{
+    const QByteArray field = body.mid(offset, 32);
+    return QString::fromUtf8(field.left(field.indexOf('\0') < 0 ? 32 : field.indexOf('\0')));
+}
+
+} // namespace
+
+class TestGlobeFlights : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void flypathFromTheServer();
+
+private:
+    QList<SFileRequest> fileRequests();
+    int count(int command, const QString &file);
+    // The last uploaded flight list.
+    QByteArray lastList();
+    // The question box of the program: answered with its default button ("Ja").
+    bool acceptQuestion(qulonglong mainWindow);
+
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+};
+
+void TestGlobeFlights::initTestCase()
+{
+    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
+        QFAIL("build the program and its data first (cmake --build build --target globedata)");
+    if (xdo({"version"}).isEmpty())
+        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
+}
+
+QList<SFileRequest> TestGlobeFlights::fileRequests()
+{
+    QList<SFileRequest> out;
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QJsonObject o = r.toObject();
+        if (o["method"].toString() != "POST" || !o["target"].toString().contains("/iffiles"))
+            continue;
+        const QByteArray body = QByteArray::fromHex(o["body"].toString().toLatin1());
+        if (body.size() < 128)
+            continue;
+        SFileRequest f;
+        std::memcpy(&f.mCommand, body.constData() + 8, 4);
+        f.mUser = headerName(body, 16);
+        f.mFolder = headerName(body, 48);
+        f.mFile = headerName(body, 80);
+        f.mData = body.mid(128);
+        out << f;
+    }
+    return out;
+}
+
+int TestGlobeFlights::count(int command, const QString &file)
+{
+    int n = 0;
+    for (const SFileRequest &f : fileRequests())
+        if (f.mCommand == command && f.mFile == file && f.mFolder == "flights")
+            ++n;
+    return n;
+}
+
+QByteArray TestGlobeFlights::lastList()
+{
+    QByteArray list;
+    for (const SFileRequest &f : fileRequests())
+        if (f.mCommand == 0 && f.mFile == "flypaths.txt")
+            list = f.mData;
+    return list;
+}
+
+bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
+{
+    for (int i = 0; i < 50; ++i) {
+        const QStringList ids
+            = xdo({"search", "--onlyvisible", "--name", "^Sphaerix 4$"}).split('\n');
+        for (const QString &id : ids) {
+            if (id.isEmpty() || id.toULongLong() == mainWindow)
+                continue;
+            xdo({"windowfocus", "--sync", id});
+            xdo({"key", "--window", id, "Return"});
+            return true;
+        }
+        QTest::qWait(200);
+    }
+    screen().save(BUILD_DIR "/tests/globe-flypath-question.png");
+    qWarning() << xdo({"search", "--onlyvisible", "--name", "."});
+    return false;
+}
+
+void TestGlobeFlights::flypathFromTheServer()
+{
+    // Where the dialog's controls lie: the same dialog laid out here with the program's texts.
+    QVERIFY(LoadTextTable(QFile::encodeName(kProgramDir + "/daten/strings.tabsv").constData()));
+    CQtFlypathDialog layout(nullptr);
+    layout.Init(nullptr);
+    layout.SetLanguage(0);
+    layout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&layout));
+    auto at = [&layout](QWidget *w) { return w->mapTo(&layout, w->rect().center()); };
+    const QPoint startAt = at(layout.pushButtonStartFly);
+    const QPoint pauseAt = at(layout.pushButtonStopFly);
+    const QPoint listAt = at(layout.pushButtonFlugliste);
+    const QPoint saveAt = at(layout.pushButtonSavePath);
+    const QPoint nameAt = at(layout.flypathNameEdit);
+    const QPoint lineAt = at(layout.checkBoxShowLine);
+    // Two rows as the program fills them, to find the cells.
+    QTableWidget *table = layout.flypathTable;
+    table->setRowCount(2);
+    table->setColumnWidth(0, 270);
+    table->setColumnWidth(1, 60);
+    QTest::qWait(100);
+    auto rowAt = [&](int row, int column) {
+        return table->viewport()->mapTo(&layout,
+            QPoint(table->columnViewportPosition(column) + table->columnWidth(column) / 2,
+                table->rowViewportPosition(row) + table->rowHeight(row) / 2));
+    };
+    layout.hide();
+
+    // Start over the Atlantic, far from the sample flight over Germany.
+    QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, -40, 25));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", mHome.path());
+    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
+    env.insert("XDG_RUNTIME_DIR", mHome.path() + "/run");
+    QDir().mkpath(mHome.path() + "/run");
+    QFile::setPermissions(
+        mHome.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
+    env.insert("TMPDIR", mHome.path() + "/tmp");
+    env.insert("QT_FONT_DPI", "96");
+    QProcess globe;
+    globe.setProcessEnvironment(env);
+    globe.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
+    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    // Logged in: the account server has had the login.
+    auto loggedIn = [this] {
+        for (const QJsonValue &r : mServer.Requests())
+            if (r.toObject()["target"].toString().contains("/zedore"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loggedIn(), 30000);
+    QTest::qWait(3000);
+    const QRect w = windowRect(window);
+    const int panel = 62;
+    const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
+
+    // The panel's flight button (third from the left) opens the dialog, which asks once for
+    // the user's flight list.
+    click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
+    QTest::qWait(3000);
+    if (count(1, "flypaths.txt") == 0) {
+        screen().save(BUILD_DIR "/tests/globe-flypath-failed.png");
+        for (const QJsonValue &r : mServer.Requests())
+            qWarning() << r.toObject()["method"].toString() << r.toObject()["target"].toString();
+        for (const SFileRequest &f : fileRequests())
+            qWarning() << f.mCommand << f.mUser << f.mFolder << f.mFile;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(count(1, "flypaths.txt"), 1, 10000);
+    const SFileRequest listRequest = fileRequests().front();
+    QCOMPARE(listRequest.mUser, QString("lehrer"));
+    const qulonglong dialog = waitForWindow("Dialog", 10000);
+    QVERIFY(dialog);
+    QRect d = windowRect(dialog);
+    QCOMPARE(d.height(), 423);
+    QTest::qWait(1000);
+
+    // The listed sample flypath: a click loads it into the editor.
+    click(d.topLeft() + rowAt(0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(count(1, "000001.xml"), 1, 10000);
+    QTest::qWait(2000);
+
+    // Show the line, then start: the dialog shrinks to its button row, the camera moves.
+    click(d.topLeft() + lineAt);
+    QTest::qWait(300);
+    const QImage before = screen();
+    click(d.topLeft() + startAt);
+    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 5000);
+    QTest::qWait(1500);
+    const QImage flying = screen();
+    QVERIFY2(difference(before, flying, centre, 60) > 3,
+        qPrintable(QString::number(difference(before, flying, centre, 60))));
+    QDir().mkpath(BUILD_DIR "/tests");
+    flying.save(BUILD_DIR "/tests/globe-flypath.png");
+    QVERIFY2(
+        orangePixels(flying, QRect(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel))
+            > 20,
+        "no orange spline on the globe");
+
+    // Pause: the view stands still (tiles may still arrive, so compared with the flight's own
+    // change in the same time); again: it moves on.
+    QTest::qWait(800);
+    const double moving = difference(flying, screen(), centre, 60);
+    click(d.topLeft() + pauseAt);
+    QTest::qWait(500);
+    const QImage paused = screen();
+    QTest::qWait(800);
+    const double still = difference(paused, screen(), centre, 60);
+    QVERIFY2(still < moving / 3, qPrintable(QString("%1 %2").arg(still).arg(moving)));
+    click(d.topLeft() + pauseAt);
+    QTest::qWait(300);
+    const QImage resumed = screen();
+    QTest::qWait(800);
+    const double again = difference(resumed, screen(), centre, 60);
+    QVERIFY2(again > std::max(0.3, still * 3), qPrintable(QString("%1 %2").arg(again).arg(still)));
+
+    // "Flugliste" ends the flight: the full dialog is back.
+    click(d.topLeft() + listAt);
+    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 423, 5000);
+    d = windowRect(dialog);
+
+    // Saved as "Probe": the flypath file, then (after the server's answer) the list.
+    click(d.topLeft() + nameAt);
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "Probe"});
+    click(d.topLeft() + saveAt);
+    QTRY_COMPARE_WITH_TIMEOUT(count(0, "000002.xml"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(0, "flypaths.txt"), 1, 10000);
+    QCOMPARE(lastList(),
+        QByteArray(
+            "SCENE\t1\tRundflug Deutschland\t000001.xml\r\nSCENE\t2\tProbe\t000002.xml\r\n"));
+    QByteArray saved;
+    for (const SFileRequest &f : fileRequests())
+        if (f.mFile == "000002.xml")
+            saved = f.mData;
+    QVERIFY(saved.contains("<name>Probe</name>"));
+    QCOMPARE(saved.count("<vert>"), 5);
+
+    // The same name again: the overwrite question, accepted; the list names "Probe" once.
+    click(d.topLeft() + saveAt);
+    QVERIFY(acceptQuestion(window));
+    QTRY_COMPARE_WITH_TIMEOUT(count(0, "flypaths.txt"), 2, 10000);
+    QCOMPARE(lastList().count("\tProbe\t"), 1);
+
+    // The wastebasket of the first row, accepted: deleted on the server, the list follows.
+    QTest::qWait(1000);
+    click(d.topLeft() + rowAt(0, 1));
+    QVERIFY(acceptQuestion(window));
+    QTRY_COMPARE_WITH_TIMEOUT(count(3, "000001.xml"), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(count(0, "flypaths.txt"), 3, 10000);
+    QVERIFY(!lastList().contains("Rundflug"));
+    QVERIFY(lastList().contains("\tProbe\t"));
+
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QTest::qWait(1000);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QVERIFY(globe.waitForFinished(15000));
+}
+
+QTEST_MAIN(TestGlobeFlights)
+#include "tst_globeflights.moc"

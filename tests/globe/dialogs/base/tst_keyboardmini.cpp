@@ -1,0 +1,152 @@
+// The on-screen keyboard: keys act on press, shift for one letter, umlauts and the degree sign
+// as Latin-1 characters, the hand-over to a password field and its button, and the place
+// remembered by closing.
+#include "DialogTestTools.h"
+
+#include "dialogs/base/CQtKeyboardMini.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestKeyboardMini : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keys_data();
+    void keys();
+    void keysWaitForATarget();
+    void shiftLabels();
+    void passwordHandOver();
+    void closingRemembersThePlace();
+
+private:
+    void press(const char *key) { mKeyboard->mKeys[QLatin1String(key)]->pressed(); }
+
+    QTemporaryDir mDir;
+    std::unique_ptr<CQtKeyboardMini> mKeyboard;
+    QLineEdit mTarget;
+};
+
+void TestKeyboardMini::initTestCase()
+{
+    QVERIFY(dialogtest::loadTexts(mDir.path()));
+}
+
+void TestKeyboardMini::init()
+{
+    mKeyboard = std::make_unique<CQtKeyboardMini>(nullptr);
+    mKeyboard->ConnectKeys();
+    mTarget.clear();
+    mTarget.setEchoMode(QLineEdit::Normal);
+    mKeyboard->SetTarget(&mTarget, nullptr);
+}
+
+void TestKeyboardMini::cleanup()
+{
+    mKeyboard.reset();
+}
+
+void TestKeyboardMini::keys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("shift for one letter") << "shift a b"
+                                          << "Ab";
+    QTest::newRow("umlaut raised") << "shift oe ue" << QString::fromUtf8("Öü");
+    QTest::newRow("sharp s stays, shift ends") << "shift sz a" << QString::fromUtf8("ßa");
+    QTest::newRow("degree, space, punctuation")
+        << "5 2 grad space komma punkt minus unterstrich" << QString::fromUtf8("52° ,.-_");
+    QTest::newRow("backspace at the end") << "a b backspace c"
+                                          << "ac";
+    QTest::newRow("backspace on empty") << "backspace"
+                                        << "";
+    QTest::newRow("shift twice, no caps lock") << "shift shift x y"
+                                               << "Xy";
+}
+
+void TestKeyboardMini::keys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    for (const QString &k : keys.split(' '))
+        press(k.toLatin1().constData());
+    QCOMPARE(mKeyboard->lineEditKeyboard->text(), text);
+}
+
+void TestKeyboardMini::keysWaitForATarget()
+{
+    CQtKeyboardMini fresh(nullptr);
+    fresh.ConnectKeys();
+    fresh.mKeys[QStringLiteral("a")]->pressed();
+    fresh.buttonClearAll->pressed();
+    QVERIFY(fresh.lineEditKeyboard->text().isEmpty());
+    // "Eingabe" without a button does nothing.
+    fresh.SetTarget(&mTarget, nullptr);
+    fresh.mKeys[QStringLiteral("a")]->pressed();
+    fresh.pushButtonEingabe->click();
+    QVERIFY(mTarget.text().isEmpty());
+}
+
+void TestKeyboardMini::shiftLabels()
+{
+    QCOMPARE(mKeyboard->mKeys["a"]->text(), QString("a"));
+    QCOMPARE(mKeyboard->mKeys["ae"]->text(), QString::fromUtf8("ä"));
+    press("shift");
+    QCOMPARE(mKeyboard->mKeys["a"]->text(), QString("A"));
+    QCOMPARE(mKeyboard->mKeys["ae"]->text(), QString::fromUtf8("Ä"));
+    QCOMPARE(mKeyboard->mKeys["sz"]->text(), QString::fromUtf8("ß"));
+    press("a");
+    QCOMPARE(mKeyboard->mKeys["a"]->text(), QString("a"));
+    mKeyboard->SetLanguage(1);
+    QCOMPARE(mKeyboard->pushButtonEingabe->text(), QString::fromUtf8(GetText(2503)));
+    QCOMPARE(mKeyboard->mKeys["shift"]->text(), QString::fromUtf8(GetText(2501)));
+}
+
+void TestKeyboardMini::passwordHandOver()
+{
+    QLineEdit password;
+    password.setEchoMode(QLineEdit::Password);
+    password.setText("ta");
+    QPushButton login;
+    QSignalSpy clicked(&login, &QPushButton::clicked);
+    mKeyboard->SetTarget(&password, &login);
+    QCOMPARE(mKeyboard->lineEditKeyboard->echoMode(), QLineEdit::Password);
+    QCOMPARE(mKeyboard->lineEditKeyboard->text(), QString("ta"));
+    for (const char *k : {"f", "e", "l", "4", "2"})
+        press(k);
+    mKeyboard->pushButtonEingabe->click();
+    QCOMPARE(password.text(), QString("tafel42"));
+    QCOMPARE(clicked.count(), 1);
+    // "Alles löschen" empties the input line, not the field.
+    mKeyboard->buttonClearAll->pressed();
+    QVERIFY(mKeyboard->lineEditKeyboard->text().isEmpty());
+    QCOMPARE(password.text(), QString("tafel42"));
+    // Without a target the input line is emptied and the button kept.
+    press("x");
+    mKeyboard->SetTarget(nullptr, nullptr);
+    QVERIFY(mKeyboard->lineEditKeyboard->text().isEmpty());
+    QCOMPARE(mKeyboard->mTargetButton, &login);
+}
+
+void TestKeyboardMini::closingRemembersThePlace()
+{
+    mKeyboard->MoveTo(120, 140);
+    mKeyboard->ShowKeyboard();
+    QVERIFY(QTest::qWaitForWindowExposed(mKeyboard.get()));
+    mKeyboard->CloseKeyboard();
+    QVERIFY(!mKeyboard->isVisible());
+    mKeyboard->MoveTo(400, 400);
+    mKeyboard->ShowKeyboard();
+    QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
+    mKeyboard->closeButton->click();
+    QVERIFY(!mKeyboard->isVisible());
+}
+
+QTEST_MAIN(TestKeyboardMini)
+#include "tst_keyboardmini.moc"

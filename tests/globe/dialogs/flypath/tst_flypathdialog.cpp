@@ -1,0 +1,242 @@
+// The flypath dialog on a real engine with the stand-in's sample flypath loaded into the editor:
+// speed start state, saving with the overwrite question, the table and its clicks (load and
+// delete with its question), the small form and the pause caption.
+#include "../base/DialogTestTools.h"
+
+#include "dialogs/base/QLineEditFocus.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "scenes/CG3D_LocalScene.h"
+#include "scenes/CGL_ToolDraw.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+// The stand-in's sample flypath file, as its generator writes it.
+QByteArray sampleFlight()
+{
+    const testtools::SToolResult r = testtools::runPython("-c",
+        {"import sys; sys.path.insert(0, sys.argv[1]); import fileservice; "
+         "sys.stdout.buffer.write(fileservice.sample_flight('lehrer'))",
+            QStringLiteral(SOURCE_DIR "/tools/globeserver")});
+    return r.out;
+}
+
+} // namespace
+
+class TestFlypathDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void speedStartsOnThree();
+    void saveAndOverwrite();
+    void tableHeadersByLanguage_data();
+    void tableHeadersByLanguage();
+    void tableClicks();
+    void smallFormAndPauseCaption();
+
+private:
+    QStringList names() const;
+
+    QTemporaryDir mDir;
+    QStringList mAsked;
+    int mAnswer = 0;
+    std::unique_ptr<CG3D_Engine> mEngine;
+    std::unique_ptr<CQtFlypathDialog> mDialog;
+};
+
+void TestFlypathDialog::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QVERIFY(dialogtest::loadTexts(mDir.path()));
+    qRegisterMetaType<std::string>("std::string");
+    SetMessageBoxHandler([this](const SMessageBoxRequest &r) {
+        mAsked << r.mText;
+        return r.mButtons.isEmpty() ? 0 : mAnswer;
+    });
+}
+
+void TestFlypathDialog::init()
+{
+    mAsked.clear();
+    mAnswer = 0;
+    const QString temp = mDir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+    QVERIFY(QDir().mkpath(temp));
+    mEngine = std::make_unique<CG3D_Engine>();
+    mEngine->mPaths.mTemp = QFile::encodeName(temp).toStdString();
+    mDialog = std::make_unique<CQtFlypathDialog>(nullptr);
+    mDialog->Init(mEngine.get());
+    mDialog->SetLanguage(0);
+    // An empty server list, and the sample flypath in the editor.
+    mEngine->SetServerFlypathList(mEngine->WriteTempFile("flighlist_temp.txt", "", 0));
+    const QByteArray flight = sampleFlight();
+    QVERIFY(!flight.isEmpty());
+    QVERIFY(mEngine->LoadServerFlypath(flight.constData(), flight.size()));
+}
+
+void TestFlypathDialog::cleanup()
+{
+    mDialog.reset();
+    mEngine.reset();
+    CQtFlypathDialog::StaticMiniStatus = false;
+}
+
+QStringList TestFlypathDialog::names() const
+{
+    QStringList out;
+    for (int row = 0; row < mDialog->flypathTable->rowCount(); ++row)
+        out << mDialog->flypathTable->item(row, 0)->text();
+    return out;
+}
+
+void TestFlypathDialog::speedStartsOnThree()
+{
+    QCOMPARE(mDialog->comboBoxSpeed->currentText(), QString("3"));
+    QCOMPARE(mDialog->comboBoxSpeed->count(), 10);
+    CG3D_Engine fresh;
+    QVERIFY(fresh.mFlySpeedIndex != 2);
+    CQtFlypathDialog dialog(nullptr);
+    dialog.Init(&fresh);
+    QCOMPARE(fresh.mFlySpeedIndex, 2);
+    // Later choices reach the engine.
+    dialog.comboBoxSpeed->setCurrentIndex(9);
+    QCOMPARE(fresh.mFlySpeedIndex, 9);
+}
+
+void TestFlypathDialog::saveAndOverwrite()
+{
+    QSignalSpy saved(mDialog.get(), &CQtFlypathDialog::SignalSaveFlightPath);
+    mDialog->flypathNameEdit->setText(QString::fromUtf8("Rheinflug \u00fcber K\u00f6ln"));
+    mDialog->pushButtonSavePath->click();
+    QCOMPARE(saved.count(), 1);
+    const std::string file = saved.at(0).at(0).value<std::string>();
+    const QString path = QString::fromStdString(saved.at(0).at(1).value<std::string>());
+    QCOMPARE(QString::fromStdString(file), QString("000001.xml"));
+    QVERIFY(path.endsWith("/000001.xml"));
+    // The written file is the flypath document with the name, readable by a real XML tool.
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    // The engine writes the name through its scene-text encoder, which reads Latin-1.
+    QVERIFY(text.contains("<name>Rheinflug "));
+    QCOMPARE(text.count("<vert>"), 5);
+    QVERIFY(mAsked.isEmpty());
+
+    // The same name again: the question; refused, nothing is sent.
+    mAnswer = 1;
+    mDialog->pushButtonSavePath->click();
+    QCOMPARE(mAsked, QStringList {"Name existiert. Ueberschreiben?"});
+    QCOMPARE(saved.count(), 1);
+    // Accepted: the old entry goes first, so the file number is free again; listed once.
+    mAnswer = 0;
+    mDialog->pushButtonSavePath->click();
+    QCOMPARE(saved.count(), 2);
+    QCOMPARE(QString::fromStdString(saved.at(1).at(0).value<std::string>()), QString("000001.xml"));
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), QStringList {QString::fromUtf8("Rheinflug \u00fcber K\u00f6ln")});
+}
+
+void TestFlypathDialog::tableHeadersByLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("headers");
+    QTest::newRow("German") << 0 << QStringList {"Flugpfad", "Loeschen"};
+    QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"};
+}
+
+void TestFlypathDialog::tableHeadersByLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, headers);
+    mDialog->SetLanguage(language);
+    mDialog->FillFlypathTable();
+    QTableWidget *table = mDialog->flypathTable;
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), headers[0]);
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), headers[1]);
+    QCOMPARE(table->columnWidth(0), 270);
+    QCOMPARE(mDialog->pushButtonStartFly->text(), QString::fromUtf8(GetText(162)));
+}
+
+void TestFlypathDialog::tableClicks()
+{
+    QSignalSpy load(mDialog.get(), &CQtFlypathDialog::SignalLoadserverFlypath);
+    QSignalSpy remove(mDialog.get(), &CQtFlypathDialog::SignalDeleteServerFlypath);
+    // An empty table: clicks do nothing.
+    mDialog->FillFlypathTable();
+    mDialog->SlotTableCellClicked(0, 0);
+    mDialog->SlotTableCellClicked(0, 1);
+    QCOMPARE(load.count() + remove.count(), 0);
+    QVERIFY(mAsked.isEmpty());
+
+    for (const char *name : {"Alpen", "Nordsee"}) {
+        mDialog->flypathNameEdit->setText(name);
+        mDialog->SlotSavePath();
+    }
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), (QStringList {"Alpen", "Nordsee"}));
+    QVERIFY(!mDialog->flypathTable->item(0, 1)->icon().isNull()
+        || !QFile::exists("daten/icons/06_papierkorb.png"));
+    emit mDialog->flypathTable->cellClicked(1, 0);
+    QCOMPARE(load.count(), 1);
+    QCOMPARE(QString::fromStdString(load.at(0).at(0).value<std::string>()), QString("000002.xml"));
+
+    // The wastebasket asks; "Nein" keeps the flypath.
+    mAnswer = 1;
+    emit mDialog->flypathTable->cellClicked(0, 1);
+    QCOMPARE(mAsked, QStringList {"Flugpfad \"Alpen\" wirklich loeschen?"});
+    QCOMPARE(remove.count(), 0);
+    mAnswer = 0;
+    emit mDialog->flypathTable->cellClicked(0, 1);
+    QCOMPARE(remove.count(), 1);
+    QCOMPARE(
+        QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
+    // The list file written for the upload names only the one left.
+    QFile list(QString::fromStdString(mEngine->WriteServerFlypathList()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("SCENE\t2\tNordsee\t000002.xml\r\n"));
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), QStringList {"Nordsee"});
+}
+
+void TestFlypathDialog::smallFormAndPauseCaption()
+{
+    mDialog->resize(400, 423);
+    mDialog->Mini(false); // restoring without a reduction changes nothing
+    QCOMPARE(mDialog->height(), 423);
+    mDialog->Mini(true);
+    QCOMPARE(mDialog->height(), 67);
+    mDialog->Mini(true); // the first remembered height stays
+    mDialog->Mini(false);
+    QCOMPARE(mDialog->height(), 423);
+    mDialog->SetPlayButtonText(true);
+    QCOMPARE(mDialog->pushButtonStopFly->text(), QString::fromUtf8(GetText(190)));
+    mDialog->SetPlayButtonText(false);
+    QCOMPARE(mDialog->pushButtonStopFly->text(), QString::fromUtf8(GetText(163)));
+
+    // Line and endless boxes reach the engine; deleting the path empties the editor.
+    mDialog->checkBoxEndlos->click();
+    QVERIFY(mEngine->mFlyEndless);
+    QSignalSpy helicopter(mDialog.get(), &CQtFlypathDialog::SignalSetHelicopterMode);
+    mDialog->pushButtonDeletePath->click();
+    QCOMPARE(helicopter.count(), 1);
+    QVERIFY(mEngine->mFlypathEdit->mPolygonList.empty()
+        || mEngine->mFlypathEdit->mPolygonList.front()->mVertices.empty());
+}
+
+QTEST_MAIN(TestFlypathDialog)
+#include "tst_flypathdialog.moc"
