@@ -57,4 +57,17 @@ inline QRect windowRect(qulonglong id)
     return r;
 }
 
+inline void click(int x, int y)
+{
+    xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+}
+
+// Asks the window to close as a window manager would (the program's close event runs).
+inline bool closeWindow(qulonglong id)
+{
+    return QProcess::execute(
+               "python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(id)})
+        == 0;
+}
+
 } // namespace xdotest
