@@ -7,6 +7,7 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/CSimpleTableWidget.h"
 #include "engine/CG3D_Engine.h"
 #include "ui_CQtSuchergebnisDialog.h"
 
@@ -14,13 +15,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 // A town search answer (message type 13) of n towns, populations n * 1000 down to 1000.
 const char *const kTownAnswer = R"(
 import sys
+sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 import imsg
 n = int(sys.argv[2])
@@ -52,6 +52,7 @@ void TestSearchResults::initTestCase()
 {
     QVERIFY2(mGl.Create(64, 64), qPrintable(mGl.Error()));
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    GlobalSetWindowSize(64, 64);
     mBase = mDir.filePath("data/");
     QVERIFY(QDir().mkpath(mBase + "Resource1x/Layout"));
     const QString png = mDir.filePath("atlas.png"), rects = mDir.filePath("atlas.bin");
@@ -63,8 +64,8 @@ void TestSearchResults::initTestCase()
     for (int i = 0; i < 8; ++i)
         labels.append(labeltest::label(QString("Berg %1").arg(i), 5 + i, 45,
             {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
-    labels.append(labeltest::label(
-        "Bonn", 7, 50.7, {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
+    labels.append(
+        labeltest::label("Bonn", 7, 50.7, {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
     QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout_german.lst", labels, 259));
 }
 
