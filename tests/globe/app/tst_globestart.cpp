@@ -401,8 +401,7 @@ void TestGlobeStart::coastsOnDrawnTiles()
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
         0);
     QVERIFY(globe.waitForFinished(15000));
-    const QMap<QByteArray, double> view
-        = globerun::readViewSettings(home.path());
+    const QMap<QByteArray, double> view = globerun::readViewSettings(home.path());
     QVERIFY(view.contains("Altitude"));
     const double lat0 = -view["Longitude"] * M_PI / 180;
     const double lon0 = (-view["Latitude"] - 90) * M_PI / 180;
