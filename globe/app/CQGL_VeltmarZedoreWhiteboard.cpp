@@ -72,8 +72,13 @@ bool CQGL_VeltmarZedore::PollSmartBoard()
 
 void CQGL_VeltmarZedore::ProcessSmartBoardMessage(const SSmartboardMessage *message)
 {
-    if (mPenInput && message)
-        mPenInput->Process(*message);
+    if (!mPenInput || !message)
+        return;
+    mPenInput->ShareState(mToolDown, mMouseX, mMouseY);
+    mPenInput->Process(*message);
+    mToolDown = mPenInput->ToolDown();
+    mMouseX = mPenInput->MouseX();
+    mMouseY = mPenInput->MouseY();
 }
 
 void CQGL_VeltmarZedore::CaptureScreenToClipboard()

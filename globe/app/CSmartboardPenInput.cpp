@@ -5,6 +5,7 @@
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 
 #include <dlfcn.h>
 
@@ -101,16 +102,27 @@ void CSmartboardPenInput::SetPenColor(int colour)
 
 void CSmartboardPenInput::StartLine()
 {
-    // The pen's style goes to the interface as well, so the widget's own presses draw alike.
+    // The pen's style is the interface's line style too, so that a mouse line goes on with it.
     if (mInterface) {
         mInterface->SetToolColor(mPenColor);
         mInterface->SetToolLineWidth(mPenWidth);
         mInterface->SetToolTransparency(mPenTransparency);
     }
     if (mEngine) {
+        // The drawing tool follows the interface's tool, as at a mouse press.
+        CGL_ToolDraw *tool = mEngine->GetToolDraw();
+        if (mInterface && tool && tool->mMode != mInterface->GetToolMode())
+            mEngine->SetDrawToolMode(mInterface->GetToolMode());
         mEngine->UnselectToolLines();
         mEngine->NewToolLine(mPenColor, mPenWidth, mPenTransparency, false);
     }
+}
+
+void CSmartboardPenInput::ShareState(bool toolDown, int mouseX, int mouseY)
+{
+    mToolDown = toolDown;
+    mMouseX = mouseX;
+    mMouseY = mouseY;
 }
 
 void CSmartboardPenInput::ViewChanged()
@@ -147,8 +159,11 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
     case ESMARTBMSG_UP:
         mMouseX = m.x;
         mMouseY = m.y;
-        if (mPenActive)
+        if (mPenActive) {
+            if (mEngine)
+                mEngine->UnselectToolLines();
             mToolDown = false;
+        }
         break;
     case ESMARTBMSG_MOVE:
         if (!mPenActive)
@@ -191,6 +206,8 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
         }
         break;
     case ESMARTBMSG_NOTOOL:
+        if (mEngine)
+            mEngine->UnselectToolLines();
         mToolDown = false;
         if (mInterface)
             mInterface->WhiteboardPen(false);

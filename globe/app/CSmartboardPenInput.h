@@ -69,6 +69,9 @@ public:
     int SavedToolMode() const { return mSavedToolMode; }
     int MouseX() const { return mMouseX; }
     int MouseY() const { return mMouseY; }
+    // The widget's tool-down flag and mouse position, which its mouse input shares: the
+    // globe pass adds the points of a pen line where the mouse position is.
+    void ShareState(bool toolDown, int mouseX, int mouseY);
     static constexpr int kNoSavedMode = 11;
 
 private:

@@ -1,7 +1,8 @@
-// The files a whole-program test writes before it starts the globe against the stand-in:
-// "config3.txt" naming the stand-in for every server, "settings3.txt" with the view centre,
-// "start.txt", "vars.txt" and the account file of the user "lehrer". Include after
-// GlobeServerProcess.h.
+// What the whole-program tests share: the files written before the globe starts against the
+// stand-in ("config3.txt" naming the stand-in for every server, "settings3.txt" with the view
+// centre, "start.txt", "vars.txt" and the account file of the user "lehrer"), the program's
+// environment, the stand-in's requests and the view the program wrote when it ended. Include
+// after GlobeServerProcess.h.
 #pragma once
 
 #include "dialogs/base/AccountSettings.h"
@@ -10,7 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace globerun {
 
@@ -53,6 +59,50 @@ inline bool writeStartFiles(GlobeServerProcess &server, const QString &home, int
     account.mUser = "lehrer";
     account.mPassword = "tafel42";
     return WriteAccountFile(GetSettingsFilePath("account.txt"), account);
+}
+
+// The program's environment with home as its home: the runtime folder (pipe, single-instance
+// lock) and the temp folder are its own, so that a globe of another run on this machine does
+// not take this start for its second one.
+inline QProcessEnvironment programEnvironment(const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    const QString runtime = home + "/run";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    QDir().mkpath(home + "/tmp");
+    env.insert("TMPDIR", home + "/tmp");
+    env.insert("QT_FONT_DPI", "96");
+    return env;
+}
+
+// Targets (path and query) of the requests the stand-in saw that contain part.
+inline QStringList requestTargets(GlobeServerProcess &server, const QString &part)
+{
+    QStringList out;
+    for (const QJsonValue &r : server.Requests()) {
+        const QString target = r.toObject()["target"].toString();
+        if (target.contains(part))
+            out << target;
+    }
+    return out;
+}
+
+// Values of the "settings3.txt" the program writes when it ends, by name.
+inline QMap<QByteArray, double> readViewSettings(const QString &home)
+{
+    QMap<QByteArray, double> out;
+    QFile settings(userDir(home) + "/settings/settings3.txt");
+    if (settings.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : settings.readAll().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split('\t');
+            if (f.size() == 3)
+                out[f[0]] = f[2].toDouble();
+        }
+    return out;
 }
 
 } // namespace globerun

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
@@ -37,6 +38,17 @@ inline qulonglong waitForWindow(const QString &title, int ms)
     return 0;
 }
 
+// The visible windows with exactly this title.
+inline QList<qulonglong> findWindows(const QString &title)
+{
+    QList<qulonglong> out;
+    const QString ids = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (!ids.isEmpty())
+        for (const QString &id : ids.split('\n'))
+            out << id.toULongLong();
+    return out;
+}
+
 inline QRect windowRect(qulonglong id)
 {
     QRect r;
@@ -55,6 +67,35 @@ inline QRect windowRect(qulonglong id)
             r.setHeight(kv[1].toInt());
     }
     return r;
+}
+
+inline void click(int x, int y)
+{
+    xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+}
+
+// Asks the window to close as a window manager would (the program's close event runs).
+inline bool closeWindow(qulonglong id)
+{
+    return QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(id)})
+        == 0;
+}
+
+// The main menu: the visible window titled "Dialog" that is neither the small search entry
+// nor one of the 400 x 285 dialogs (login, night control), waiting up to ms.
+inline qulonglong waitForMainMenu(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        for (qulonglong id : findWindows("Dialog")) {
+            const QRect r = windowRect(id);
+            if (r.height() >= 150 && r.size() != QSize(400, 285))
+                return id;
+        }
+        QTest::qWait(300);
+    }
+    return 0;
 }
 
 } // namespace xdotest

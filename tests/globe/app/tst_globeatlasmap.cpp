@@ -103,8 +103,6 @@ void TestGlobeAtlasMap::initTestCase()
     QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
     QVERIFY2(mServer.Start({"--root", mRoot.path()}), qPrintable(mServer.Error()));
     mRuntime = mHome.path() + "/run";
-    QVERIFY(QDir().mkpath(mRuntime));
-    QFile::setPermissions(mRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QStringList TestGlobeAtlasMap::targets(const QString &part) const
@@ -133,15 +131,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10.5, 51,
         "PIPE_ATLAS1\tINT\t900100\r\nPIPE_ISBN1\tSTR\t978-3-00-900100-6\r\n"));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", mHome.path());
-    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
-    env.insert("XDG_RUNTIME_DIR", mRuntime);
-    // The single-instance socket lies in the temp folder: a globe of another run on this
-    // machine must not take our start for its second one.
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    env.insert("TMPDIR", mHome.path() + "/tmp");
-    env.insert("QT_FONT_DPI", "96");
+    const QProcessEnvironment env = globerun::programEnvironment(mHome.path());
+    QCOMPARE(env.value("XDG_RUNTIME_DIR"), mRuntime);
     QProcess globe;
     globe.setProcessEnvironment(env);
     globe.start(kProgramDir + "/sphaerix", QStringList());

@@ -2,11 +2,14 @@
 // for the publisher's list, a click on a listed scene loads it and the globe asks for the
 // atlas map the scene names; the view is saved as "Probe" (posted with its upload header for
 // an online account) and brought back from the own list; the view is checked at the end.
+// With a school login the own scenes stay in the local store: the stand-in sees none of them.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,13 +21,18 @@ namespace {
 
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 
+using xdotest::click;
 using xdotest::waitForWindow;
 using xdotest::windowRect;
 using xdotest::xdo;
 
-void click(int x, int y)
+// Visible login windows (titled "Dialog", 400 x 285).
+int loginWindows()
 {
-    xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+    int n = 0;
+    for (qulonglong id : xdotest::findWindows("Dialog"))
+        n += windowRect(id).size() == QSize(400, 285) ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -36,11 +44,15 @@ class TestGlobeScenes : public QObject
 private slots:
     void initTestCase();
     void publisherSceneOpens();
+    void schoolScenesStayLocal();
 
 private:
-    int count(const QString &part) const;
-    // Bodies of the scene uploads the stand-in received.
-    QList<QByteArray> postedScenes() const;
+    int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
+    // Bodies of the requests the stand-in received whose target contains part.
+    QList<QByteArray> bodies(const QString &method, const QString &part);
+    // Opens the main menu from the panel and its scenes tab (which asks for the publisher's
+    // list); the menu's rectangle, empty on failure.
+    QRect openScenesTab(const QRect &w);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -55,46 +67,48 @@ void TestGlobeScenes::initTestCase()
     QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
 }
 
-int TestGlobeScenes::count(const QString &part) const
-{
-    int n = 0;
-    for (const QJsonValue &r : const_cast<GlobeServerProcess &>(mServer).Requests())
-        if (r.toObject()["target"].toString().contains(part))
-            ++n;
-    return n;
-}
-
-QList<QByteArray> TestGlobeScenes::postedScenes() const
+QList<QByteArray> TestGlobeScenes::bodies(const QString &method, const QString &part)
 {
     QList<QByteArray> out;
-    for (const QJsonValue &r : const_cast<GlobeServerProcess &>(mServer).Requests()) {
+    for (const QJsonValue &r : mServer.Requests()) {
         const QJsonObject o = r.toObject();
-        if (o["method"].toString() == "POST" && o["target"].toString().contains("ifuserscenes"))
+        if (o["method"].toString() == method && o["target"].toString().contains(part))
             out << QByteArray::fromHex(o["body"].toString().toLatin1());
     }
     return out;
 }
 
+QRect TestGlobeScenes::openScenesTab(const QRect &w)
+{
+    // The main menu from the panel's menu button; its tabs are found by trying along the tab
+    // bar (without a window manager the labels' widths follow the fonts). The first visit of
+    // the scenes tab asks for the publisher's list.
+    click(w.left() + 168, w.bottom() - 30);
+    const qulonglong menu = xdotest::waitForMainMenu(10000);
+    if (!menu) {
+        for (qulonglong id : xdotest::findWindows("Dialog"))
+            qWarning() << "Dialog" << windowRect(id);
+        return QRect();
+    }
+    const QRect m = windowRect(menu);
+    const QString list = "command=LIST&owner=veltmar_v3_normal";
+    const int before = count(list);
+    for (int y = 24; y <= 64 && count(list) == before; y += 8)
+        for (int x = 20; x <= m.width() - 20 && count(list) == before; x += 24) {
+            click(m.left() + x, m.top() + y);
+            QTest::qWait(250);
+        }
+    // The tab may give the menu another size.
+    return count(list) > before ? windowRect(menu) : QRect();
+}
+
 void TestGlobeScenes::publisherSceneOpens()
 {
-    const QString user = globerun::userDir(mHome.path());
     // Start over the Atlantic at 40 W 25 N, far from every sample scene.
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, -40, 25));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", mHome.path());
-    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
-    env.insert("XDG_RUNTIME_DIR", mHome.path() + "/run");
-    QDir().mkpath(mHome.path() + "/run");
-    QFile::setPermissions(
-        mHome.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // The single-instance socket lies in the temp folder: our own, so that a globe of another
-    // run does not take this start for its second one.
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    env.insert("TMPDIR", mHome.path() + "/tmp");
-    env.insert("QT_FONT_DPI", "96");
     QProcess globe;
-    globe.setProcessEnvironment(env);
+    globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
@@ -102,21 +116,8 @@ void TestGlobeScenes::publisherSceneOpens()
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     QTest::qWait(3000);
     const QRect w = windowRect(window);
-
-    // The main menu from the panel's menu button; its tabs are found by trying along the tab
-    // bar (without a window manager the labels' widths follow the fonts). The first visit of
-    // the scenes tab asks for the publisher's list.
-    click(w.left() + 168, w.bottom() - 30);
-    const qulonglong menu = waitForWindow("Dialog", 10000);
-    QVERIFY(menu);
-    const QRect m = windowRect(menu);
-    const QString list = "command=LIST&owner=veltmar_v3_normal";
-    for (int y = 24; y <= 64 && count(list) == 0; y += 8)
-        for (int x = 20; x <= m.width() - 20 && count(list) == 0; x += 24) {
-            click(m.left() + x, m.top() + y);
-            QTest::qWait(250);
-        }
-    QTRY_COMPARE_WITH_TIMEOUT(count(list), 1, 10000);
+    const QRect m = openScenesTab(w);
+    QVERIFY(!m.isEmpty());
     QTest::qWait(1000);
 
     // A click on the first listed scene ("Deutschland") loads it; the scene names the sample
@@ -131,7 +132,7 @@ void TestGlobeScenes::publisherSceneOpens()
 
     // Saving "Probe": the name edit and the save button share one row above the table
     // (found by trying); an online account posts the scene with its upload header.
-    for (int y = 50; y <= 140 && postedScenes().isEmpty(); y += 6) {
+    for (int y = 50; y <= 140 && bodies("POST", "ifuserscenes").isEmpty(); y += 6) {
         click(m.left() + 120, m.top() + y);
         xdo({"key", "ctrl+a"});
         xdo({"type", "Probe"});
@@ -140,8 +141,8 @@ void TestGlobeScenes::publisherSceneOpens()
         for (int i = 0; i < 30 && postedScenes().isEmpty(); ++i)
             QTest::qWait(100);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(postedScenes().size(), 1, 10000);
-    const QByteArray posted = postedScenes().first();
+    QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
+    const QByteArray posted = bodies("POST", "ifuserscenes").first();
     QVERIFY2(
         posted.startsWith("HEADER\tSTART\r\nCOMMAND\tSAVE\r\nOWNER\tlehrer\r\nNAME\tProbe\r\n"),
         posted.left(200).constData());
@@ -149,7 +150,8 @@ void TestGlobeScenes::publisherSceneOpens()
     QVERIFY(posted.contains("<docpage>1310976</docpage>") || posted.contains("<texture>"));
     // The answer is the own list, shown at once; its first row brings "Probe" back.
     const QString own = "command=LOAD&owner=lehrer&name=Probe";
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&owner=lehrer") > 0, 10000);
+    QTest::qWait(2000);
     for (int y = 90; y <= m.height() - 20 && count(own) == 0; y += 8) {
         click(m.left() + 60, m.top() + y);
         QTest::qWait(300);
@@ -157,26 +159,115 @@ void TestGlobeScenes::publisherSceneOpens()
     QTRY_VERIFY_WITH_TIMEOUT(count(own) > 0, 10000);
 
     // Closing twice ends the program and writes the view: the scene's centre, 51.1 N 10.4 E.
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QVERIFY(xdotest::closeWindow(window));
     QTest::qWait(1000);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QVERIFY(xdotest::closeWindow(window));
     QVERIFY(globe.waitForFinished(15000));
-    QFile settings(user + "/settings/settings3.txt");
-    QVERIFY(settings.open(QIODevice::ReadOnly));
-    double latAngle = 0, lonAngle = 0;
-    for (const QByteArray &line : settings.readAll().split('\n')) {
-        const QList<QByteArray> f = line.trimmed().split('\t');
-        if (f.size() == 3 && f[0] == "Longitude")
-            latAngle = f[2].toDouble();
-        if (f.size() == 3 && f[0] == "Latitude")
-            lonAngle = f[2].toDouble();
-    }
+    const QMap<QByteArray, double> view = globerun::readViewSettings(mHome.path());
+    const double latAngle = view.value("Longitude"), lonAngle = view.value("Latitude");
     QVERIFY2(std::fabs(-latAngle - 51.1) < 0.5, qPrintable(QString::number(latAngle)));
     QVERIFY2(std::fabs(-(lonAngle + 90) - 10.4) < 0.5, qPrintable(QString::number(lonAngle)));
+}
+
+// A school login (account mode 5) through the login dialogs: saving, listing and opening own
+// scenes use the local store, and the stand-in sees no request of them.
+void TestGlobeScenes::schoolScenesStayLocal()
+{
+    QTemporaryDir home;
+    QVERIFY(mServer.Reset());
+    QVERIFY(globerun::writeStartFiles(mServer, home.path(), 900100, -40, 25));
+    // The login dialog shows; the school form offers the saved school account.
+    const QString user = globerun::userDir(home.path());
+    QVERIFY(globerun::writeFile(user + "/settings/vars.txt", "RARADUZAZEZ\t1\r\n"));
+    SAccountSettings account;
+    account.mUser = "klasse7b";
+    account.mPassword = "schule";
+    account.mSchoolId = "4711";
+    account.mSaveAccount = 1;
+    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+
+    QProcess globe;
+    globe.setProcessEnvironment(globerun::programEnvironment(home.path()));
+    globe.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(globe.waitForStarted(10000));
+    qulonglong login = 0;
+    for (int i = 0; i < 300 && !login; ++i) {
+        for (qulonglong id : xdotest::findWindows("Dialog"))
+            if (windowRect(id).size() == QSize(400, 285))
+                login = id;
+        QTest::qWait(300);
+    }
+    QVERIFY2(login, globe.readAllStandardError().right(2000).constData());
+    QTest::qWait(1500);
+    // The three login windows lie over each other (400 x 285, the body below a 19-pixel
+    // headline): the login button opens the kind dialog, its school choice and login button
+    // the school form, whose login button sends the school login.
+    const QRect d = windowRect(login);
+    for (int y = 200; y <= 240 && loginWindows() < 2; y += 5) {
+        click(d.left() + 200, d.top() + y);
+        QTest::qWait(400);
+    }
+    QCOMPARE(loginWindows(), 2);
+    for (int y = 230; y <= 275 && loginWindows() < 3; y += 5) {
+        for (int r = 160; r <= 180; r += 5)
+            click(d.left() + 80, d.top() + r);
+        click(d.left() + 120, d.top() + y);
+        QTest::qWait(400);
+    }
+    QCOMPARE(loginWindows(), 3);
+    for (int y = 235; y <= 270 && bodies("POST", "/zedore").isEmpty(); y += 4) {
+        click(d.left() + 100, d.top() + y);
+        QTest::qWait(600);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "/zedore").size(), 1, 10000);
+    const QByteArray form = bodies("POST", "/zedore").first();
+    QVERIFY2(
+        form.contains("zsv_account=klasse7b") && form.contains("school_id=4711"), form.constData());
+    const qulonglong window = waitForWindow("Sphaerix 4", 30000);
+    QVERIFY(window);
+    QElapsedTimer gone;
+    gone.start();
+    while (loginWindows() > 0 && gone.elapsed() < 15000)
+        QTest::qWait(300);
+    QTest::qWait(3000);
+
+    const QRect m = openScenesTab(windowRect(window));
+    QVERIFY(!m.isEmpty());
+    QTest::qWait(1000);
+    // Saving "Probe" writes the local store's list and scene file; the own list is the local
+    // one, and its first row opens "Probe" from the folder.
+    QString list;
+    for (int y = 50; y <= 140 && list.isEmpty(); y += 6) {
+        click(m.left() + 120, m.top() + y);
+        xdo({"key", "ctrl+a"});
+        xdo({"type", "Probe"});
+        click(m.left() + 300, m.top() + y);
+        QTest::qWait(400);
+        QDirIterator found(
+            home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        if (found.hasNext())
+            list = found.next();
+    }
+    QVERIFY2(!list.isEmpty(), "no local scene list was written");
+    QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(list).contains("Probe"), 5000);
+    QVERIFY(QFile::exists(QFileInfo(list).absolutePath() + "/scene_000001.xml"));
+    for (int y = 90; y <= m.height() - 20; y += 8) {
+        click(m.left() + 60, m.top() + y);
+        QTest::qWait(200);
+    }
+    QTest::qWait(1500);
+    QCOMPARE(globe.state(), QProcess::Running);
+
+    // Only the publisher's list went to the scene service; nothing of the school's own scenes.
+    const QStringList scenes = globerun::requestTargets(mServer, "scenes");
+    for (const QString &target : scenes)
+        QVERIFY2(target.contains("owner=veltmar_v3_normal") && !target.contains("anonym")
+                && !target.contains("klasse7b"),
+            qPrintable(target));
+    QVERIFY(bodies("POST", "scenes").isEmpty());
+    QCOMPARE(count("anonym") + count("klasse7b"), 0);
+    globe.kill();
+    globe.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestGlobeScenes)

@@ -69,20 +69,6 @@ void dragZoomKnob(const QRect &w, int dy)
     xdo({"mouseup", "1"});
 }
 
-// Values of "settings3.txt" by name.
-QMap<QByteArray, double> readViewSettings(const QString &path)
-{
-    QMap<QByteArray, double> out;
-    QFile settings(path);
-    if (settings.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : settings.readAll().split('\n')) {
-            const QList<QByteArray> f = line.trimmed().split('\t');
-            if (f.size() == 3)
-                out[f[0]] = f[2].toDouble();
-        }
-    return out;
-}
-
 } // namespace
 
 class TestGlobeStart : public QObject
@@ -415,8 +401,7 @@ void TestGlobeStart::coastsOnDrawnTiles()
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
         0);
     QVERIFY(globe.waitForFinished(15000));
-    const QMap<QByteArray, double> view
-        = readViewSettings(userDir(home.path()) + "/settings/settings3.txt");
+    const QMap<QByteArray, double> view = globerun::readViewSettings(home.path());
     QVERIFY(view.contains("Altitude"));
     const double lat0 = -view["Longitude"] * M_PI / 180;
     const double lon0 = (-view["Latitude"] - 90) * M_PI / 180;

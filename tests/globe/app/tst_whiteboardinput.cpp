@@ -1,19 +1,27 @@
 // Whiteboard input through the real bridge and the simulated board SDK: the bridge loaded by
-// path with its named exports, a pen's colour and stroke, the tray giving the tool mode back,
-// and the pan and scale gestures moving the camera.
+// path with its named exports, a pen's colour and stroke, a stroke drawn as a line of the
+// drawing tool (the picture is saved as build/tests/globe-whiteboard.png), the tray giving the
+// tool mode back, and the pan and scale gestures moving the camera.
 #include "GlTestContext.h"
 
 #include "app/CSmartboardPenInput.h"
+#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/InterfaceTypes.h"
+#include "scenes/CGL_ToolDraw.h"
 
 #include "SmartBoardSdkControl.h"
 #include "SmartboardMessage.h"
 #include "WindowServices.h"
 
+#include <QDir>
+#include <QImage>
 #include <QtTest>
+
+#include <cmath>
+#include <vector>
 
 using namespace SmartBoardSdkControl;
 
@@ -41,6 +49,7 @@ private slots:
     void missingLibraryOrExport_data();
     void missingLibraryOrExport();
     void penStrokeInThePensColour();
+    void penStrokeDrawsALine();
     void trayGivesTheToolModeBack();
     void panTiltsAndScaleZooms();
 
@@ -150,6 +159,106 @@ void TestWhiteboardInput::penStrokeInThePensColour()
     QCOMPARE(mForward.mTypes,
         (QList<int> {ESMARTBMSG_PEN, ESMARTBMSG_PEN, ESMARTBMSG_DOWN, ESMARTBMSG_MOVE,
             ESMARTBMSG_MOVE, ESMARTBMSG_UP}));
+}
+
+// The globe seen from the front (longitude 90 at the centre) in a square window of kSide
+// pixels, 60 globe units across: the window position of a globe point and back.
+namespace {
+
+const int kSide = 400;
+const double kRadiusPx = 25.0 * kSide / 60.0;
+
+// Client coordinates (y down) of a point of the front half.
+QPoint clientOf(double lon, double lat)
+{
+    const double x
+        = kSide / 2 + kRadiusPx * std::sin((lon - 90) * M_PI / 180) * std::cos(lat * M_PI / 180);
+    const double y = kSide / 2 - kRadiusPx * std::sin(lat * M_PI / 180);
+    return QPoint(int(std::lround(x)), int(std::lround(y)));
+}
+
+// The globe pass's pick under a client position: longitude and latitude.
+QPointF pickAt(int x, int y)
+{
+    const double lat = std::asin((kSide / 2.0 - y) / kRadiusPx);
+    const double lon = 90 + std::asin((x - kSide / 2.0) / (kRadiusPx * std::cos(lat))) * 180 / M_PI;
+    return QPointF(lon, lat * 180 / M_PI);
+}
+
+} // namespace
+
+// A pen stroke starts a free-hand line of the drawing tool in the pen's colour; the globe pass
+// adds a point under the shared mouse position on every frame while the tool is down (here
+// after each message, standing in for the widget's frame), and the line is drawn in green.
+void TestWhiteboardInput::penStrokeDrawsALine()
+{
+    QVERIFY(mGl.Resize(kSide, kSide));
+    GlobalSetDevicePixelRatio(1);
+    GlobalSetWindowSize(kSide, kSide);
+    glViewport(0, 0, kSide, kSide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-30, 30, -30, 30, -100, 100);
+    glGetDoublev(GL_PROJECTION_MATRIX, mEngine->mProjectionMatrix);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glGetDoublev(GL_MODELVIEW_MATRIX, mEngine->mModelViewMatrix);
+    mEngine->mFrontLong = 90;
+    mEngine->mFrontLati = 0;
+
+    CGL_ToolDraw *tool = mEngine->GetToolDraw();
+    QVERIFY(tool);
+    const size_t before = tool->mPolygonList.size();
+    setToolColor(2, 0x00FF00u);
+    queueToolPickUp(Tool::Pen, 2);
+    QVERIFY(poll());
+    // A diagonal stroke from 70 E 15 S to 110 E 15 N.
+    std::vector<QPoint> stroke;
+    for (int i = 0; i <= 16; ++i)
+        stroke.push_back(clientOf(70 + 2.5 * i, -15 + 1.875 * i));
+    auto frame = [&]() {
+        if (!mInput->ToolDown())
+            return;
+        const QPointF p = pickAt(mInput->MouseX(), mInput->MouseY());
+        mEngine->AddToolPoint(p.x(), p.y(), 0);
+    };
+    queueContactDown(stroke.front().x(), stroke.front().y(), 2);
+    QVERIFY(poll());
+    QVERIFY(mInput->ToolDown());
+    QCOMPARE(tool->mPolygonList.size(), before + 1);
+    QCOMPARE(tool->mMode, int(ETOOL_PEN));
+    frame();
+    for (size_t i = 1; i < stroke.size(); ++i) {
+        queueContactMove(stroke[i].x(), stroke[i].y(), 2);
+        QVERIFY(poll());
+        frame();
+    }
+    queueContactUp(stroke.back().x(), stroke.back().y(), 2);
+    QVERIFY(poll());
+    QVERIFY(!mInput->ToolDown());
+    frame(); // the tool is up: no point more
+    SPoly *line = tool->mPolygonList.back().get();
+    QCOMPARE(int(line->mVertices.size()), int(stroke.size()));
+    QCOMPARE(line->mColor[1], 1.0f);
+
+    glClearColor(0.05f, 0.1f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mEngine->DrawToolLines();
+    QImage picture(kSide, kSide, QImage::Format_RGBA8888);
+    glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
+    picture = picture.mirrored();
+    QDir().mkpath(BUILD_DIR "/tests");
+    QVERIFY(picture.save(BUILD_DIR "/tests/globe-whiteboard.png"));
+    // Green along the stroke, the background beside it.
+    for (int i : {2, 8, 14}) {
+        const QPoint c = clientOf(70 + 2.5 * i, -15 + 1.875 * i);
+        QVERIFY2(NearColour(mGl.Pixel(c.x(), kSide - c.y()), 0, 255, 0),
+            qPrintable(QString("%1, %2").arg(c.x()).arg(c.y())));
+    }
+    const QPoint off = clientOf(100, -10);
+    QVERIFY(NearColour(mGl.Pixel(off.x(), kSide - off.y()), 13, 26, 77, 20));
+    queueToolPickUp(Tool::None, 2);
+    QVERIFY(poll());
 }
 
 void TestWhiteboardInput::trayGivesTheToolModeBack()

@@ -1,0 +1,118 @@
+// Town search results filled from a town search answer of our stand-in's writer and the place
+// labels of a layout list written by the independent label tool: towns first, then places,
+// never more than 1000 rows unless the towns alone are more.
+#include "GlTestContext.h"
+#include "LabelTestTools.h"
+
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+#include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/CSimpleTableWidget.h"
+#include "engine/CG3D_Engine.h"
+#include "ui_CQtSuchergebnisDialog.h"
+
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A town search answer (message type 13) of n towns, populations n * 1000 down to 1000.
+const char *const kTownAnswer = R"(
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import imsg
+n = int(sys.argv[2])
+towns = [dict(name="Stadt %04d" % i, lon=10.0, lat=50.0, population=(n - i) * 1000, id=i,
+              country="DE") for i in range(n)]
+sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
+)";
+
+const int kPlaceBit = 0x1000000;
+
+} // namespace
+
+class TestSearchResults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rowsOfTownsAndPlaces_data();
+    void rowsOfTownsAndPlaces();
+
+private:
+    GlTestContext mGl;
+    QTemporaryDir mDir;
+    QString mBase;
+    QWidget mWidget;
+};
+
+void TestSearchResults::initTestCase()
+{
+    QVERIFY2(mGl.Create(64, 64), qPrintable(mGl.Error()));
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    GlobalSetWindowSize(64, 64);
+    mBase = mDir.filePath("data/");
+    QVERIFY(QDir().mkpath(mBase + "Resource1x/Layout"));
+    const QString png = mDir.filePath("atlas.png"), rects = mDir.filePath("atlas.bin");
+    const testtools::SToolResult atlas = labeltest::makeFontAtlas(png, rects);
+    QVERIFY2(atlas.exitCode == 0, atlas.err.constData());
+    QVERIFY(labeltest::installLabelFonts(mBase, png, rects));
+    // Eight places that "Ber" finds (in list order), one it does not.
+    QJsonArray labels;
+    for (int i = 0; i < 8; ++i)
+        labels.append(labeltest::label(QString("Berg %1").arg(i), 5 + i, 45,
+            {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
+    labels.append(
+        labeltest::label("Bonn", 7, 50.7, {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
+    QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout_german.lst", labels, 259));
+}
+
+void TestSearchResults::rowsOfTownsAndPlaces_data()
+{
+    QTest::addColumn<int>("towns");
+    QTest::addColumn<int>("places");
+    QTest::newRow("995 towns leave room for five places") << 995 << 5;
+    QTest::newRow("992 towns, all eight places") << 992 << 8;
+    QTest::newRow("a thousand towns, no place") << 1000 << 0;
+    QTest::newRow("more towns than rows are all listed") << 1003 << 0;
+    QTest::newRow("places only") << 0 << 8;
+}
+
+void TestSearchResults::rowsOfTownsAndPlaces()
+{
+    QFETCH(int, towns);
+    QFETCH(int, places);
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", {kTownAnswer, SOURCE_DIR "/tools/globeserver", QString::number(towns)});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+
+    mGl.MakeCurrent();
+    CG3D_Engine engine;
+    engine.SetDataFolder(mBase.toStdString());
+    engine.mStringList.SetDataFolder(mBase.toStdString());
+    QCOMPARE(engine.mStringList.Init(engine.GetLabelEngine(), 0), 1);
+
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, &engine);
+    results.mSearchText = "Ber";
+    results.SlotTownSearchData(new QByteArray(answer.out));
+
+    QTableWidget *table = results.mUi->SuchErgTableWidget;
+    QCOMPARE(table->rowCount(), towns + places);
+    if (towns > 0) {
+        QCOMPARE(table->item(0, 0)->text(), QString("Stadt 0000"));
+        QCOMPARE(table->item(towns - 1, 3)->text(), QString("0000001000"));
+        QCOMPARE(results.mTable->GetItemValue(towns - 1, 0), towns - 1);
+    }
+    for (int i = 0; i < places; ++i) {
+        const int row = towns + i;
+        QCOMPARE(table->item(row, 0)->text(), QString("Berg %1").arg(i));
+        QVERIFY(results.mTable->GetItemValue(row, 0) & kPlaceBit);
+        QVERIFY(!table->item(row, 2) || table->item(row, 2)->text().isEmpty());
+    }
+}
+
+QTEST_MAIN(TestSearchResults)
+#include "tst_searchresults.moc"
