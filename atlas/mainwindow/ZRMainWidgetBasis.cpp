@@ -210,8 +210,6 @@ void ZRMainWidgetBasis::restoreBrowserState()
     browserState->empty = true;
 }
 
-void ZRMainWidgetBasis::resetForProductStart() { }
-
 void ZRMainWidgetBasis::applySkin()
 {
     const double s = MyUI::scale();
@@ -241,6 +239,8 @@ void ZRMainWidgetBasis::retranslate()
         m_utilsWidget->retranslate();
     if (m_zoomWidget)
         m_zoomWidget->retranslate();
+    if (m_homeWidget)
+        m_homeWidget->retranslate();
 }
 
 void ZRMainWidgetBasis::changeEvent(QEvent *event)
