@@ -18,6 +18,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRViewControl.h"
+#include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
 

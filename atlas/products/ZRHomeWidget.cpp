@@ -44,8 +44,14 @@ void ZRHomeWidget::closeWindow()
 {
     auto *main = qobject_cast<ZRSkinManager *>(ZRWidget::mainWindow());
     if (main) {
-        if (QAbstractButton *home = main->topBarButtons()->button(ZRMainWidgetBasis::HomeButton))
+        // The top-bar group is exclusive: its checked button lets go only outside it.
+        QButtonGroup *group = main->topBarButtons();
+        if (QAbstractButton *home = group->button(ZRMainWidgetBasis::HomeButton)) {
+            const bool exclusive = group->exclusive();
+            group->setExclusive(false);
             home->setChecked(false);
+            group->setExclusive(exclusive);
+        }
     }
     close();
     if (main)

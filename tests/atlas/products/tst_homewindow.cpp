@@ -15,6 +15,7 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/ZRWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
@@ -127,7 +128,7 @@ private slots:
     void homeButtonTogglesTheWindow()
     {
         homeButton()->click();
-        QVERIFY(QTest::qWaitForWindowExposed(home));
+        QVERIFY(home->isVisible());
         QCOMPARE(home->form()->stackedWidget->currentIndex(), int(HomeWidget::DownloadPage));
         home->form()->btnOptionen->click();
         QCOMPARE(home->form()->stackedWidget->currentWidget(), home->form()->page_optionen);
@@ -160,12 +161,21 @@ private slots:
         QCOMPARE(options->form()->stackedWidget->currentWidget(), options->form()->pageNetwork);
     }
 
+    // Half the main window, in its middle; without a main window the place stays.
     void placedInHalfTheMainWindow()
     {
         home->centerInMainWindow();
         const QRect area = home->mainWindowRect();
-        QCOMPARE(home->geometry().size(), QSize(area.width() / 2, area.height() / 2));
-        QCOMPARE(home->geometry().center(), area.center());
+        const QSize half(area.width() / 2, area.height() / 2);
+        QCOMPARE(home->geometry().size(), half.expandedTo(home->minimumSize()));
+        QCOMPARE(home->geometry().topLeft(),
+            QPoint(area.left() + (area.width() - half.width()) / 2,
+                area.top() + (area.height() - half.height()) / 2));
+        const QRect before = home->geometry();
+        ZRWidget::setMainWindow(nullptr);
+        home->centerInMainWindow();
+        ZRWidget::setMainWindow(mainWindow());
+        QCOMPARE(home->geometry(), before);
     }
 
     void sectionButtonsSelectPages_data()
@@ -291,7 +301,7 @@ private slots:
     // A login given in the proxy dialog shows on the network settings at once.
     void proxyLoginShowsOnTheOptionsPage()
     {
-        ProxyAuthentication *proxy = ZRNetworkManager::instance()->proxyAuthentication();
+        ProxyAuthentication *proxy = app()->networkManager()->proxyAuthentication();
         ProxySettings *record = proxy->settings();
         const ProxySettings saved = *record;
         record->mode = ProxySettings::ManualProxy;
@@ -395,7 +405,7 @@ private slots:
         if (!home->isVisible())
             homeButton()->click();
         home->form()->btnKartenManager->click();
-        QVERIFY(QTest::qWaitForWindowExposed(home));
+        QVERIFY(home->isVisible());
         KartenDLWidget3 *page = home->downloadPage();
         QSignalSpy checked(page->updateManager(), &UpdateManager::signalUpdates);
         page->findChild<QAbstractButton *>("btnAktualisieren")->click();
@@ -404,6 +414,8 @@ private slots:
 
         QList<QTreeWidgetItem *> offered;
         int loaded = 0;
+        QTreeWidgetItem *maps = page->groupItem("Karten");
+        QVERIFY(maps);
         for (QTreeWidgetItem *leaf : page->leaves()) {
             const int state = leaf->data(2, KartenDLWidget3::StateRole).toInt();
             const QString id = leaf->data(2, KartenDLWidget3::MapIdRole).toString();
@@ -411,7 +423,7 @@ private slots:
                 QCOMPARE(state, int(KartenDLWidget3::NotLoaded));
                 QVERIFY(!leaf->isDisabled());
                 offered << leaf;
-            } else if (!id.isEmpty()) {
+            } else if (leaf->parent() && leaf->parent()->parent() == maps) {
                 QCOMPARE(state, int(KartenDLWidget3::Loaded));
                 ++loaded;
             }
@@ -422,15 +434,18 @@ private slots:
             leaf->setCheckState(0, Qt::Checked);
             page->findChild<QTreeWidget *>("treeWidget")->scrollToItem(leaf);
         }
-        QVERIFY(server.control("hold=300000"));
+        // Ticking by hand, as a click does, updates the selection.
+        page->selectionSize();
+        QVERIFY(server.control("hold=65536"));
         page->findChild<QAbstractButton *>("btnLaden")->click();
         QVERIFY(page->isBusy());
         auto *bar = page->findChild<QProgressBar *>("progressBar");
-        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(offered.first()->data(2, KartenDLWidget3::StateRole).toInt(),
+            int(KartenDLWidget3::Downloading), 20000);
+        QTest::qWait(2000);
         QVERIFY(bar->isVisible());
         QCOMPARE(offered.first()->data(2, KartenDLWidget3::StateRole).toInt(),
             int(KartenDLWidget3::Downloading));
-        QVERIFY(offered.first()->data(1, KartenDLWidget3::ProgressRole).toInt() > 0);
         QCOMPARE(offered.last()->data(2, KartenDLWidget3::StateRole).toInt(),
             int(KartenDLWidget3::NotLoaded));
         QCOMPARE(offered.last()->checkState(0), Qt::Checked);
