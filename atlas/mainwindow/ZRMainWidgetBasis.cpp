@@ -18,6 +18,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRViewControl.h"
+#include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
 
@@ -210,8 +211,6 @@ void ZRMainWidgetBasis::restoreBrowserState()
     browserState->empty = true;
 }
 
-void ZRMainWidgetBasis::resetForProductStart() { }
-
 void ZRMainWidgetBasis::applySkin()
 {
     const double s = MyUI::scale();
@@ -241,6 +240,8 @@ void ZRMainWidgetBasis::retranslate()
         m_utilsWidget->retranslate();
     if (m_zoomWidget)
         m_zoomWidget->retranslate();
+    if (m_homeWidget)
+        m_homeWidget->retranslate();
 }
 
 void ZRMainWidgetBasis::changeEvent(QEvent *event)

@@ -13,6 +13,8 @@ class ZRProdukt;
 class ZRResultWidget;
 class ZRUbersichtenWidget2;
 class ZRTabMenu;
+class ZRHomeWidget;
+class ZROptionen;
 class UtilsWidget;
 class ZRSzeneInputWidget;
 class ZoomWidget;
@@ -65,6 +67,11 @@ public:
     // The map browser (overview window), kept until the program ends.
     ZRUbersichtenWidget2 *ubersichtenWidget();
     bool hasUbersichtenWidget() const { return m_ubersichtenWidget != nullptr; }
+    // The home window with the download and options pages, kept until the program ends
+    // (ZRMainWidgetBasisHome.cpp).
+    ZRHomeWidget *homeWidget();
+    bool hasHomeWidget() const { return m_homeWidget != nullptr; }
+    ZROptionen *optionen();
     // The economy legend and its "Signaturen" panel.
     WirtschaftManager *wirtschaftManager();
     WirtschaftTabMenu *wirtschaftTabMenu();
@@ -97,6 +104,7 @@ protected:
     WirtschaftTabMenu *m_wirtschaftTabMenu = nullptr;
     ZRResultWidget *m_resultWidget = nullptr;
     ZRUbersichtenWidget2 *m_ubersichtenWidget = nullptr;
+    ZRHomeWidget *m_homeWidget = nullptr;
 
 public slots:
     void slotButtonClickPointer();

@@ -27,6 +27,8 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
+#include "products/ZRHomeWidget.h"
+#include "products/ZROptionen.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
 #include "ui_ZRMainWidget.h"
@@ -130,6 +132,8 @@ void ZRSkinManager::showMapIfNoWindowOpen(const QString &)
         return;
     if (m_resultWidget && m_resultWidget->isVisible())
         return;
+    if (m_homeWidget && m_homeWidget->isVisible())
+        return;
     if (QAbstractButton *map = topBarButtons()->button(MapButton))
         map->click();
 }
@@ -174,6 +178,7 @@ void ZRSkinManager::slotInitialize()
         wirtschaftManager()->initialize();
         locatorWidget()->initialize();
         utilsWidget()->initialize();
+        checkForUpdatesAtStart();
     }
     initialised = true;
     if (!reload)
@@ -182,6 +187,7 @@ void ZRSkinManager::slotInitialize()
     ZRResultWidget *results = resultWidget();
     results->setForceNextSearch(true);
     results->registerSearch()->initialize();
+    optionen()->showMaterialPath(produkt->materialPath());
     // A loaded scene announces the window itself once its layout is restored.
     if (openStartScene(!reload))
         return;
@@ -221,6 +227,8 @@ void ZRSkinManager::connectDownloadPage(KartenDLWidget3 *page)
 {
     connect(page, &KartenDLWidget3::signalCatalogueReload, this,
         &ZRSkinManager::slotCatalogueReloaded, Qt::UniqueConnection);
+    connect(page, &KartenDLWidget3::signalMapReplaced, this, &ZRSkinManager::reloadViewsShowing,
+        Qt::UniqueConnection);
 }
 
 void ZRSkinManager::slotCatalogueReloaded()
@@ -245,9 +253,13 @@ void ZRSkinManager::slotStart()
         return;
     if (browserState && !browserState->empty) {
         restoreBrowserState();
+        endDownloadAtStart();
         // A scene whose missing maps were just downloaded opens now.
-        if (!PageSzenen2::pendingDownloadSzene.isEmpty())
+        if (!PageSzenen2::pendingDownloadSzene.isEmpty()) {
             ubersichtenWidget()->pageSzenen->loadSzene(PageSzenen2::pendingDownloadSzene, true);
+            if (m_homeWidget)
+                m_homeWidget->hide();
+        }
         if (ZRViewObject *view = produkt->viewControl()->activeView())
             view->loadStartMap();
         return;
@@ -255,6 +267,8 @@ void ZRSkinManager::slotStart()
     auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
     if (app)
         app->options()->browserstartup = true;
+    if (!BasisApplication::hasLoadFile())
+        closeHomeWindowAtStart();
     if (BasisApplication::hasLoadFile()) {
         BasisApplication::clearLoadFile();
         if (app)
@@ -294,6 +308,8 @@ void ZRSkinManager::slotTopBarButtonClicked(int id)
             }
             overview->showOverview();
         }
+        if (id == HomeButton && !toggleHomeWindow())
+            return;
         // Home and the map browser cover the map; the result window goes.
         if ((id == HomeButton || id == BrowserButton) && hasResultWidget()
             && resultWidget()->isVisible())

@@ -79,6 +79,14 @@ public:
     void runSearch(const QString &text);
     // The download page reports here when new material has been taken over.
     void connectDownloadPage(KartenDLWidget3 *page);
+    // The home window's parts of start-up and of the top bar (ZRSkinManagerHome.cpp).
+    // Closes the home window when it is open, else shows it; true when it was shown.
+    bool toggleHomeWindow();
+    void checkForUpdatesAtStart();
+    void endDownloadAtStart();
+    void closeHomeWindowAtStart();
+    // Views that show the map reload it (its files are about to be replaced).
+    void reloadViewsShowing(const QString &mapId);
     QString openPage(const QString &text);
     void showDoublePage(const QString &mapId);
     static QString paddedPageNumber(const QString &text);

@@ -19,9 +19,11 @@
 #include "products/SimpleDownloadManager.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
+#include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -757,7 +759,21 @@ void KartenDLWidget3::slotHasUpdate()
 
 void KartenDLWidget3::showDownloadPage()
 {
-    // The home window's download tab: the page's own tab widget, when it has one.
+    // The home window's download tab, opened through the main window's home button.
+    if (auto *home = qobject_cast<ZRHomeWidget *>(window())) {
+        auto *main = qobject_cast<ZRSkinManager *>(ZRWidget::mainWindow());
+        QAbstractButton *homeButton
+            = main ? main->topBarButtons()->button(ZRMainWidgetBasis::HomeButton) : nullptr;
+        if (!home->isVisible()) {
+            if (homeButton && main->homeWidget() == home)
+                homeButton->click();
+            else
+                home->showAndRaise();
+        }
+        if (QAbstractButton *tab = home->tabButtons()->button(HomeWidget::DownloadTab))
+            tab->click();
+        return;
+    }
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
         if (w->isWindow()) {
             w->show();
@@ -874,7 +890,8 @@ void KartenDLWidget3::startItem(int index)
     setState(item, Downloading, false);
     m_downloadManager->setDownloadFolder(downloadFolder());
     m_downloadManager->setTargetFolder(QString());
-    // The view of a map that is replaced reloads it; that belongs to the map view's control.
+    if (item->data(2, MapFlagRole).toBool())
+        emit signalMapReplaced(item->data(2, MapIdRole).toString());
     const QByteArray url = item->data(2, UrlRole).toString().toLocal8Bit();
     m_downloadManager->slotDownload(QUrl::fromEncoded(url), index);
 }

@@ -90,6 +90,8 @@ signals:
     void signalCatalogueReload();
     // A run has ended without reaching the copy phase, or its copying did not finish.
     void signalRunFailed();
+    // A map's archive is about to be fetched: views showing the map let go of it.
+    void signalMapReplaced(const QString &mapId);
 
 public slots:
     void slotItemClicked(QTreeWidgetItem *item, int column);

@@ -1,11 +1,17 @@
 #include "products/ProxyAuthentication.h"
 
 #include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
 #include "core/StoredTextScrambler.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
+#include "products/ProxySettingWidget.h"
 #include "products/ZRNetworkManager.h"
+#include "products/ZROptionen.h"
 #include "ui_HeaderWidget.h"
 #include "ui_ProxyAuthentication.h"
 
@@ -18,6 +24,15 @@
 #include <QUrl>
 
 namespace {
+
+// A login given here shows on the options page's network settings at once.
+void showOnOptionsPage(const ProxySettings *settings)
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    if (!app || !app->plattform()->hasProdukt() || !app->produkt()->hasSkinManager())
+        return;
+    app->produkt()->skinManager()->optionen()->proxyPage()->showSettings(settings);
+}
 
 QByteArray key()
 {
@@ -208,6 +223,7 @@ void ProxyAuthentication::slotProxyAuthenticationRequired(
         s->userName = m_form->u1->text();
         s->password = ProxySettings::scramble(m_form->u2->text());
         emptyFields();
+        showOnOptionsPage(s);
         emit signalProxyAuthAccepted();
         if (auth) {
             auth->setUser(s->userName);

@@ -7,6 +7,7 @@
 #include "core/ProduktFileStructure.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
+#include "core/ZRSplashScreen.h"
 #include "core/ZRProdukt.h"
 #include "products/ArchiveJobs.h"
 #include "products/NetworkErrorReport.h"
@@ -130,6 +131,10 @@ Produktansicht *StarterPaketManager::progressView() const
     if (m_progressView)
         return m_progressView;
     ZRApplication *app = atlasApplication();
+    // In client mode the splash screen carries the progress while it is up.
+    if (app && app->isClientMode() && app->plattform()->mode == ZRPlattform2::Splash
+        && app->plattform()->splashScreen()->isVisible())
+        return qobject_cast<Produktansicht *>(app->plattform()->splashScreen()->productView());
     if (app && app->plattform()->hasProduktManager())
         return app->plattform()->produktManager()->currentTile();
     return nullptr;
@@ -524,7 +529,11 @@ void StarterPaketManager::endRun()
         m_locks->unlockAll();
     deleteDownloadManager();
     m_listWorker.reset();
-    if (Produktansicht *view = progressView())
+    if (Produktansicht *view = progressView()) {
         view->stopLoading();
+        ZRApplication *app = atlasApplication();
+        if (app && app->isClientMode())
+            view->hide();
+    }
     emit signalStarterPaketCode(RunEnded);
 }

@@ -1,5 +1,6 @@
 #include "products/UpdateManager.h"
 
+#include "catalogue/ZRMapManager.h"
 #include "core/Application.h"
 #include "core/MessageWidget.h"
 #include "core/XmlContent.h"
@@ -383,7 +384,16 @@ UpdateParser *UpdateManager::updateParser()
         m_updateParser = std::make_unique<UpdateParser>();
         m_updateParser->setTargets(&m_lists);
         m_updateParser->setInstallation(m_installation);
-        m_updateParser->setCatalogueState(m_mapVersions, m_missingMaps);
+        // Without a state of its own the check compares with the running edition's maps.
+        QMap<QString, QString> versions = m_mapVersions;
+        QStringList missing = m_missingMaps;
+        ZRApplication *app = atlasApplication();
+        if (versions.isEmpty() && missing.isEmpty() && app && app->plattform()->hasProdukt()
+            && app->produkt()->hasMapManager()) {
+            versions = app->produkt()->mapManager()->mapVersions();
+            missing = app->produkt()->mapManager()->missingMaps();
+        }
+        m_updateParser->setCatalogueState(versions, missing);
         connect(m_updateParser.get(), &Parser2::finishedAllRequests, this,
             &UpdateManager::slotWorkerFinished, Qt::QueuedConnection);
     }

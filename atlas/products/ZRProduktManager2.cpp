@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
+#include "core/ZRSplashScreen.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
@@ -21,6 +22,13 @@
 #include <QUrl>
 
 namespace {
+
+// In client mode the splash screen shows the starter progress on an edition tile of its own.
+const bool splashTileRegistered = [] {
+    ZRSplashScreen::setTileFactory(
+        [](QWidget *parent) -> QWidget * { return new Produktansicht(parent); });
+    return true;
+}();
 
 const char currentIdKey[] = "id";
 

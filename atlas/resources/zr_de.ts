@@ -107,6 +107,17 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>HomeWidget</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Optionen</translation>
+    </message>
+</context>
+<context>
     <name>KartenDLWidget3</name>
     <message>
         <source>Karten</source>
@@ -616,6 +627,68 @@ Fehler: %1</translation>
     <message>
         <source>Ok</source>
         <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>ZROptionen</name>
+    <message>
+        <source>&lt;p&gt;Version: %1</source>
+        <translation>&lt;p&gt;Version: %1</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
+        <translation>Bitte geben Sie ein gültiges Materialverzeichnis an.</translation>
+    </message>
+</context>
+<context>
+    <name>ZROptionen2</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Netzwerkeinstellungen</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Lizenzbedingungen</source>
+        <translation>Lizenzbedingungen</translation>
+    </message>
+    <message>
+        <source>Über</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Datenschutz</source>
+        <translation>Datenschutz</translation>
+    </message>
+    <message>
+        <source>Nach Programmstart letzte Karte anzeigen</source>
+        <translation>Nach Programmstart letzte Karte anzeigen</translation>
+    </message>
+    <message>
+        <source>Automatisch auf Aktualisierungen prüfen</source>
+        <translation>Automatisch auf Aktualisierungen prüfen</translation>
+    </message>
+    <message>
+        <source>Anzeigeeinstellungen zurücksetzen (Neustart erforderlich)</source>
+        <translation>Anzeigeeinstellungen zurücksetzen (Neustart erforderlich)</translation>
+    </message>
+    <message>
+        <source>Individuelle Pfad-Angaben:</source>
+        <translation>Individuelle Pfad-Angaben:</translation>
+    </message>
+    <message>
+        <source>Materialverzeichnis</source>
+        <translation>Materialverzeichnis</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
     </message>
     <message>
         <source>Übernehmen</source>

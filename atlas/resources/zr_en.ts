@@ -107,6 +107,17 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>HomeWidget</name>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+</context>
+<context>
     <name>KartenDLWidget3</name>
     <message>
         <source>Karten</source>
@@ -616,6 +627,68 @@ Error: %1</translation>
     <message>
         <source>Ok</source>
         <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>ZROptionen</name>
+    <message>
+        <source>&lt;p&gt;Version: %1</source>
+        <translation>&lt;p&gt;Version: %1</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
+        <translation>Please enter a valid material folder.</translation>
+    </message>
+</context>
+<context>
+    <name>ZROptionen2</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Netzwerkeinstellungen</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>Lizenzbedingungen</source>
+        <translation>Terms of use</translation>
+    </message>
+    <message>
+        <source>Über</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Datenschutz</source>
+        <translation>Privacy</translation>
+    </message>
+    <message>
+        <source>Nach Programmstart letzte Karte anzeigen</source>
+        <translation>Show the last map after the program starts</translation>
+    </message>
+    <message>
+        <source>Automatisch auf Aktualisierungen prüfen</source>
+        <translation>Check for updates automatically</translation>
+    </message>
+    <message>
+        <source>Anzeigeeinstellungen zurücksetzen (Neustart erforderlich)</source>
+        <translation>Reset the display settings (restart required)</translation>
+    </message>
+    <message>
+        <source>Individuelle Pfad-Angaben:</source>
+        <translation>Custom paths:</translation>
+    </message>
+    <message>
+        <source>Materialverzeichnis</source>
+        <translation>Material folder</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
     </message>
     <message>
         <source>Übernehmen</source>

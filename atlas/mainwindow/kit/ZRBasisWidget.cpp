@@ -14,5 +14,10 @@ ZRBasisWidget::ZRBasisWidget(const QString &name, QWidget *parent, Qt::WindowFla
 
 void ZRBasisWidget::slotClose()
 {
+    closeWindow();
+}
+
+void ZRBasisWidget::closeWindow()
+{
     close();
 }

@@ -13,4 +13,8 @@ public:
 
 public slots:
     virtual void slotClose();
+
+protected:
+    // What closing means for this window; by default it just closes.
+    virtual void closeWindow();
 };

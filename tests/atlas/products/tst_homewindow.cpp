@@ -1,0 +1,472 @@
+// The home window inside the program on a copy of the sample edition: the top-bar button and
+// the tabs show the pages of the form, the options page switches its sections, checks a typed
+// material folder, shows the terms in the program language and a proxy login at once, and
+// forgets the tool windows' places at the end when asked. The download page's run is left as
+// build/tests/downloadpage.png.
+#include "../mapview/ProgramTestMain.h"
+#include "NetworkTestTools.h"
+
+#include "browser/UbersichtenWidget2.h"
+#include "core/AppOptions.h"
+#include "core/Application.h"
+#include "core/BasisApplication.h"
+#include "core/Settings.h"
+#include "core/ZRApplication.h"
+#include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/ZRWidget.h"
+#include "products/KartenDLWidget3.h"
+#include "products/ProxyAuthentication.h"
+#include "products/ProxySettingWidget.h"
+#include "products/UpdateManager.h"
+#include "products/ZRHomeWidget.h"
+#include "products/ZRNetworkManager.h"
+#include "products/ZROptionen.h"
+#include "ui_HomeWidget.h"
+#include "ui_ProxySettingWidget.h"
+#include "ui_ZROptionen2.h"
+
+#include <QAbstractButton>
+#include <QAuthenticator>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+ZRProdukt *produkt()
+{
+    return app()->produkt();
+}
+
+ZRSkinManager *mainWindow()
+{
+    return produkt()->skinManager();
+}
+
+QByteArray sha1Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+// Remembers the addresses handed to the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class tst_HomeWindow : public QObject
+{
+    Q_OBJECT
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRHomeWidget *home = nullptr;
+    ZROptionen *options = nullptr;
+
+    QAbstractButton *homeButton() const
+    {
+        return mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::HomeButton);
+    }
+    // Types a folder into the material field and presses Return; the boxes it brought.
+    QStringList applyMaterialFolder(const QString &folder)
+    {
+        nettest::ModalAnswerer answerer;
+        options->form()->materialPath->setText(folder);
+        QTest::keyClick(options->form()->materialPath, Qt::Key_Return);
+        QTest::qWait(100);
+        return answerer.boxes;
+    }
+    bool waitForReload(QSignalSpy &initialized)
+    {
+        return initialized.count() > 0 || initialized.wait(60000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(mainWindow()->hasHomeWidget());
+        home = mainWindow()->homeWidget();
+        options = mainWindow()->optionen();
+        QCOMPARE(home->parentWidget(), mainWindow());
+        QCOMPARE(home->objectName(), QStringLiteral("homewidget"));
+        QCOMPARE(options, home->form()->optionenwidget);
+        // The start-up handed the options page the material folder.
+        QCOMPARE(options->form()->materialPath->text(), produkt()->materialPath());
+        QVERIFY(!home->isVisible());
+        // The map stays in front: the browser would hold the map button back.
+        if (mainWindow()->hasUbersichtenWidget() && mainWindow()->ubersichtenWidget()->isVisible())
+            mainWindow()->ubersichtenWidget()->slotClose();
+    }
+
+    // The top-bar button opens the window on the tab it was left on and closes it again.
+    void homeButtonTogglesTheWindow()
+    {
+        homeButton()->click();
+        QVERIFY(home->isVisible());
+        QCOMPARE(home->form()->stackedWidget->currentIndex(), int(HomeWidget::DownloadPage));
+        home->form()->btnOptionen->click();
+        QCOMPARE(home->form()->stackedWidget->currentWidget(), home->form()->page_optionen);
+        homeButton()->click();
+        QVERIFY(!home->isVisible());
+        homeButton()->click();
+        QVERIFY(home->isVisible());
+        QCOMPARE(home->form()->stackedWidget->currentIndex(), int(HomeWidget::OptionsPage));
+        home->form()->btnKartenManager->click();
+        QCOMPARE(home->form()->stackedWidget->currentWidget(), home->form()->page_kartenmanager);
+        QVERIFY(!home->form()->btnOptionen->isChecked());
+    }
+
+    // The close button closes the window, releases the home button and gives the map back.
+    void closeButtonReleasesTheHomeButton()
+    {
+        if (!home->isVisible())
+            homeButton()->click();
+        QVERIFY(homeButton()->isChecked());
+        home->form()->btnClose->click();
+        QVERIFY(!home->isVisible());
+        QVERIFY(!homeButton()->isChecked());
+        QVERIFY(mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->isChecked());
+    }
+
+    void networkLoginOpensTheNetworkSettings()
+    {
+        home->slotLoginButtonClicked(HomeWidget::NetworkSettings);
+        QCOMPARE(home->form()->stackedWidget->currentIndex(), int(HomeWidget::OptionsPage));
+        QCOMPARE(options->form()->stackedWidget->currentWidget(), options->form()->pageNetwork);
+    }
+
+    // Half the main window, in its middle; without a main window the place stays.
+    void placedInHalfTheMainWindow()
+    {
+        home->centerInMainWindow();
+        const QRect area = home->mainWindowRect();
+        const QSize half(area.width() / 2, area.height() / 2);
+        QCOMPARE(home->geometry().size(), half.expandedTo(home->minimumSize()));
+        QCOMPARE(home->geometry().topLeft(),
+            QPoint(area.left() + (area.width() - half.width()) / 2,
+                area.top() + (area.height() - half.height()) / 2));
+        const QRect before = home->geometry();
+        ZRWidget::setMainWindow(nullptr);
+        home->centerInMainWindow();
+        ZRWidget::setMainWindow(mainWindow());
+        QCOMPARE(home->geometry(), before);
+    }
+
+    void sectionButtonsSelectPages_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Über") << 516 << "pageUber";
+        QTest::newRow("Einstellungen") << 519 << "pageStart";
+        QTest::newRow("Lizenzbedingungen") << 518 << "pageLizenzText";
+        QTest::newRow("Netzwerkeinstellungen") << 517 << "pageNetwork";
+    }
+    void sectionButtonsSelectPages()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, page);
+        options->showPage(id);
+        QCOMPARE(options->form()->stackedWidget->currentWidget()->objectName(), page);
+    }
+
+    void privacyButtonOpensTheBrowser()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        options->form()->btnDSGVO->click();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(catcher.urls, QList<QUrl> {QUrl(ZROptionen::privacyAddress())});
+    }
+
+    void aboutPageNamesTheProgram()
+    {
+        options->form()->btnUber->click();
+        QVERIFY(options->form()->lblAppName->text().contains(QCoreApplication::applicationName()));
+        QVERIFY(options->form()->lblAppShortDescription->text().contains(
+            BasisApplication::versionString()));
+        QVERIFY(!options->form()->lblAppIcon->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(options->form()->lblAppIcon->pixmap(Qt::ReturnByValue).width(), 32);
+        // The edition's imprint credits the sample data.
+        QVERIFY(options->form()->impressumText->toPlainText().contains("GeoNames"));
+    }
+
+    // The terms follow the program language, also when it changes.
+    void termsFollowTheLanguage()
+    {
+        const QString german = options->form()->lizenzText->toPlainText();
+        QVERIFY(german.startsWith("Nutzungsbedingungen"));
+        QVERIFY(german.contains("GSHHG") && german.contains("CC BY 4.0"));
+        QVERIFY(setLanguage("en"));
+        QTest::qWait(50);
+        const QString english = options->form()->lizenzText->toPlainText();
+        QVERIFY(english.startsWith("Terms of use"));
+        QVERIFY(english.contains("GeoNames") && english.contains("GMT"));
+        QCOMPARE(home->form()->btnOptionen->text(), QStringLiteral("Options"));
+        QVERIFY(setLanguage("de"));
+        QTest::qWait(50);
+        QVERIFY(options->form()->lizenzText->toPlainText().startsWith("Nutzungsbedingungen"));
+        QCOMPARE(home->form()->btnOptionen->text(), QStringLiteral("Optionen"));
+        QCOMPARE(home->form()->lblName->text(), QCoreApplication::applicationName());
+    }
+
+    // A typed folder is taken only when it holds the edition's list; the current one again
+    // does nothing.
+    void typedMaterialFolderIsChecked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("folder without the list") << "nolist";
+        QTest::newRow("the current folder") << "current";
+    }
+    void typedMaterialFolderIsChecked()
+    {
+        QFETCH(QString, kind);
+        options->form()->btnStart->click();
+        const QString before = produkt()->materialPath();
+        QTemporaryDir empty;
+        QDir(empty.path()).mkpath("Ressourcen");
+        const QString folder = kind == "empty" ? QString()
+            : kind == "missing"                ? empty.filePath("nicht-da")
+            : kind == "nolist"                 ? empty.path()
+                                               : before;
+        const QStringList boxes = applyMaterialFolder(folder);
+        if (kind == "current")
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+        else
+            QCOMPARE(boxes,
+                QStringList {QCoreApplication::applicationName()
+                    + "|Bitte geben Sie ein gültiges Materialverzeichnis an."});
+        QCOMPARE(produkt()->materialPath(), before);
+    }
+
+    // A folder with the edition's list becomes the material folder and the catalogues reload.
+    void typedMaterialFolderIsTaken()
+    {
+        const QString before = produkt()->materialPath();
+        const QString copy = root->filePath("zweites-material");
+        QCOMPARE(QProcess::execute("cp", {"-r", before, copy}), 0);
+        QSignalSpy initialized(mainWindow(), &ZRSkinManager::signalInitialized);
+        QVERIFY(applyMaterialFolder(copy).isEmpty());
+        QCOMPARE(produkt()->materialPath(), copy);
+        QVERIFY(waitForReload(initialized));
+        QCOMPARE(options->form()->materialPath->text(), copy);
+        // And back, through the apply button.
+        initialized.clear();
+        options->form()->materialPath->setText(before);
+        options->form()->btnApply->click();
+        QCOMPARE(produkt()->materialPath(), before);
+        QVERIFY(waitForReload(initialized));
+    }
+
+    void startOptionsChangeAtOnce()
+    {
+        options->form()->btnStart->click();
+        for (QCheckBox *box : {options->form()->cbLastSzene, options->form()->cbCheckUpdateAtStart})
+            box->click();
+        QCOMPARE(app()->options()->lastScene, options->form()->cbLastSzene->isChecked());
+        QCOMPARE(app()->options()->autoupdate, options->form()->cbCheckUpdateAtStart->isChecked());
+        for (QCheckBox *box : {options->form()->cbLastSzene, options->form()->cbCheckUpdateAtStart})
+            box->click();
+        QVERIFY(!options->form()->cbDeleteConf->isChecked());
+        QVERIFY(options->form()->label_10->isHidden());
+    }
+
+    // A login given in the proxy dialog shows on the network settings at once.
+    void proxyLoginShowsOnTheOptionsPage()
+    {
+        ProxyAuthentication *proxy = app()->networkManager()->proxyAuthentication();
+        ProxySettings *record = proxy->settings();
+        const ProxySettings saved = *record;
+        record->mode = ProxySettings::ManualProxy;
+        record->hostName = "127.0.0.1";
+        record->userName.clear();
+        record->password.clear();
+        options->form()->btnProxySetting->click();
+        ProxySettingWidget *page = options->proxyPage();
+        QVERIFY(page->form()->leProxyUserName->text().isEmpty());
+        nettest::ModalAnswerer answerer([](QWidget *dialog) {
+            if (dialog->objectName() != QLatin1String("ProxyAuthentication"))
+                return false;
+            dialog->findChild<QLineEdit *>("u1")->setText("lehrerin");
+            dialog->findChild<QLineEdit *>("u2")->setText("kreide-ä");
+            dialog->findChild<QAbstractButton *>("btnOkay")->click();
+            return true;
+        });
+        QAuthenticator auth;
+        proxy->slotProxyAuthenticationRequired(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", 3128), &auth);
+        QCOMPARE(answerer.dialogs, 1);
+        QCOMPARE(page->form()->leProxyUserName->text(), QStringLiteral("lehrerin"));
+        QCOMPARE(page->form()->leProxyPassword->text(), QStringLiteral("kreide-ä"));
+        QCOMPARE(auth.user(), QStringLiteral("lehrerin"));
+        *record = saved;
+        applyProxySettings(record);
+    }
+
+    // Asked for, the end of the run forgets every tool window's place, and only those.
+    void windowPlacesResetAtExit_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+    void windowPlacesResetAtExit()
+    {
+        QFETCH(bool, reset);
+        for (const QString &group : ZROptionen::windowGroups())
+            Settings(group).setValue("pos", QPoint(40, 50));
+        Settings("optionen").setValue("bleibt", "ja");
+        auto *page = new ZROptionen;
+        QVERIFY(!page->form()->cbDeleteConf->isChecked());
+        page->form()->cbDeleteConf->setChecked(true);
+        if (!reset)
+            page->form()->cbDeleteConf->setChecked(false);
+        delete page;
+        Settings top;
+        for (const QString &group : ZROptionen::windowGroups())
+            QCOMPARE(top.childGroups().contains(group), !reset);
+        QCOMPARE(Settings("optionen").value("bleibt").toString(), QStringLiteral("ja"));
+    }
+
+    // The page after "Aktualisieren" against our content server: the maps of the edition are
+    // "Geladen", the two whose material was removed are offered "Nicht geladen"; both ticked
+    // and loaded, the first transfer is held half-way so that the progress shows.
+    void downloadPageRun()
+    {
+        const QString material = produkt()->materialPath();
+        const QStringList missing = {"900100_020_01_01", "900100_030_01_01"};
+        QTemporaryDir serverRoot;
+        QDir().mkpath(serverRoot.filePath("karten"));
+        QString list = QString::fromUtf8([&] {
+            QFile f(material + "/Ressourcen/zr1_900100.xml");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }());
+        for (const QString &id : missing) {
+            const QString archive = serverRoot.filePath("karten/" + id + ".zip");
+            QProcess zip;
+            zip.setWorkingDirectory(material);
+            zip.start("7za", {"a", "-tzip", "-mx0", "-bd", "-y", "--", archive, id});
+            QVERIFY(zip.waitForFinished(60000));
+            QCOMPARE(zip.exitCode(), 0);
+            QVERIFY(QDir(material + "/" + id).removeRecursively());
+            const QString tag = "<ZRKART_ID>" + id + "</ZRKART_ID>";
+            QVERIFY(list.contains(tag));
+            list.replace(tag,
+                tag
+                    + QStringLiteral("<ZRKART_DL>https://content.kartovia.example/karten/%1.zip"
+                                     "</ZRKART_DL><ZRKART_SIZE>%2</ZRKART_SIZE>"
+                                     "<ZRKART_HASH>%3</ZRKART_HASH>")
+                          .arg(id)
+                          .arg(QFileInfo(archive).size())
+                          .arg(QString::fromLatin1(sha1Of(archive))));
+        }
+        auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(serverRoot.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write("liste_900100.xml", list.toUtf8());
+        write("version_900100.xml",
+            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", serverRoot.path()}));
+        ZRNetworkManager::setContentServer(server.base());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+
+        nettest::ModalAnswerer answerer;
+        home->resize(1100, 800);
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnKartenManager->click();
+        QVERIFY(home->isVisible());
+        KartenDLWidget3 *page = home->downloadPage();
+        QSignalSpy checked(page->updateManager(), &UpdateManager::signalUpdates);
+        page->findChild<QAbstractButton *>("btnAktualisieren")->click();
+        QVERIFY(checked.wait(30000));
+        QTest::qWait(200);
+
+        QList<QTreeWidgetItem *> offered;
+        int loaded = 0;
+        QTreeWidgetItem *maps = page->groupItem("Karten");
+        QVERIFY(maps);
+        for (QTreeWidgetItem *leaf : page->leaves()) {
+            const int state = leaf->data(2, KartenDLWidget3::StateRole).toInt();
+            const QString id = leaf->data(2, KartenDLWidget3::MapIdRole).toString();
+            if (missing.contains(id)) {
+                QCOMPARE(state, int(KartenDLWidget3::NotLoaded));
+                QVERIFY(!leaf->isDisabled());
+                offered << leaf;
+            } else if (leaf->parent() && leaf->parent()->parent() == maps) {
+                QCOMPARE(state, int(KartenDLWidget3::Loaded));
+                ++loaded;
+            }
+        }
+        QCOMPARE(offered.size(), 2);
+        QVERIFY(loaded > 3);
+        for (QTreeWidgetItem *leaf : offered) {
+            leaf->setCheckState(0, Qt::Checked);
+            page->findChild<QTreeWidget *>("treeWidget")->scrollToItem(leaf);
+        }
+        // Ticking by hand, as a click does, updates the selection.
+        page->selectionSize();
+        QVERIFY(server.control("hold=65536"));
+        page->findChild<QAbstractButton *>("btnLaden")->click();
+        QVERIFY(page->isBusy());
+        auto *bar = page->findChild<QProgressBar *>("progressBar");
+        QTRY_COMPARE_WITH_TIMEOUT(offered.first()->data(2, KartenDLWidget3::StateRole).toInt(),
+            int(KartenDLWidget3::Downloading), 20000);
+        QTest::qWait(2000);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(offered.first()->data(2, KartenDLWidget3::StateRole).toInt(),
+            int(KartenDLWidget3::Downloading));
+        QCOMPARE(offered.last()->data(2, KartenDLWidget3::StateRole).toInt(),
+            int(KartenDLWidget3::NotLoaded));
+        QCOMPARE(offered.last()->checkState(0), Qt::Checked);
+        QTest::qWait(200);
+        const QString shot = QStringLiteral(BUILD_DIR "/tests/downloadpage.png");
+        QVERIFY(home->grab().save(shot));
+        QCOMPARE(QProcess::execute("pngcheck", {"-q", shot}), 0);
+
+        page->findChild<QAbstractButton *>("btnAbbrechen")->click();
+        QVERIFY(!page->isBusy());
+        QCOMPARE(offered.first()->data(2, KartenDLWidget3::StateRole).toInt(),
+            int(KartenDLWidget3::NotLoaded));
+        server.stop();
+        homeButton()->click();
+        QVERIFY(!home->isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_HomeWindow>(argc, argv);
+}
+
+#include "tst_homewindow.moc"
