@@ -186,7 +186,7 @@ bool CMapSegment::GetGraficsBlock(
 
 bool CMapSegment::ReadProfile(RAro3Z::CFileIO &file, int32_t offset)
 {
-    if (offset < 0 || int64_t(offset) + 16 > mFileSize || !file.Seek(offset))
+    if (offset <= 0 || int64_t(offset) + 16 > mFileSize || !file.Seek(offset))
         return false;
     unsigned char header[16];
     if (!file.Read(header, 16) || file.LastReadCount() != 16)
