@@ -177,11 +177,20 @@ void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
         m_engine = std::make_unique<Map3dlib>();
     }
     loadIfPending();
+    // The painter may leave its clipping and masks behind; the engine draws the whole view.
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CCW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     int ratio = 1;
     if (!views().isEmpty())
         ratio = int(views().first()->devicePixelRatioF());
     const QRectF area = sceneRect();
-    m_engine->Draw(int(ratio * area.width()), int(ratio * area.height()));
+    const int width = int(ratio * area.width()), height = int(ratio * area.height());
+    glViewport(0, 0, width, height);
+    m_engine->Draw(width, height);
     painter->endNativePainting();
     if (!redrawTimer()->isActive())
         redrawTimer()->start();
