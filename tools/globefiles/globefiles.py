@@ -8,6 +8,11 @@ Written from the byte layouts alone (Python standard library only):
            uint32 offset/size of the graphics, alpha and profile parts (offsets from the
            segment's first byte), int32 type codes of the three parts, int32 reserved.
            Profile part: int32 reserved, width, height, bits, then width*height int16.
+           Terrain layout (relief files of the atlas's 3D view): the same 112 bytes with the
+           type codes 1 (JPEG) or 3 (PNG), then an extension of four int32 (info text
+           offset, 0, iso-line offset, iso-line size); the parts from byte 128, the profile
+           a 16-bit grey PNG (type 3) or the raw part; the info text ("KEY<TAB>value" lines)
+           last, to the end of the file.
   cache    received-file cache: index of 264-byte records (int32 offset, int32 size,
            char[256] zero-terminated name) and a data file of the files' bytes.
   package  overlay package: text index "name TAB offset TAB size CR LF" and a data file.
@@ -24,7 +29,11 @@ Commands (JSON on standard output, JSON input from a file):
   g3vizi-write OUT SPEC.json        SPEC: header fields and "graphics"/"alpha" file paths,
                                     "profile": {"width", "height", "bits", "samples"}, "prefix"
                                     (bytes of padding before the segment, default 0)
-  g3vizi-dump FILE [OFFSET]         header (degrees as stored) and part sizes
+                                    "layout": "terrain" with "graphics" (.jpg or .png),
+                                    "profile_png" (16-bit grey PNG) or "profile", "info" text
+  g3vizi-dump FILE [OFFSET]         header (degrees as stored) and part sizes; for the terrain
+                                    layout also the extension, the info text and the profile
+                                    PNG's size and depth
   g3vizi-part FILE OFFSET PART OUT  copies the part ("graphics", "alpha", "profile") to OUT
   cache-write INDEX SPEC.json       SPEC: [{"name", "file"}] appended in order
   cache-dump INDEX                  records in order
@@ -91,6 +100,8 @@ def profile_bytes(profile):
 
 
 def g3vizi_write(out, spec):
+    if spec.get("layout") == "terrain":
+        return g3vizi_write_terrain(out, spec)
     graphics = read(spec["graphics"]) if spec.get("graphics") else b""
     alpha = read(spec["alpha"]) if spec.get("alpha") else b""
     profile = profile_bytes(spec["profile"]) if spec.get("profile") else b""
@@ -110,6 +121,48 @@ def g3vizi_write(out, spec):
     write(out, b"\0" * spec.get("prefix", 0) + header + graphics + alpha + profile)
 
 
+TERRAIN_EXTENSION = struct.Struct("<iiii")
+TERRAIN_FIRST_PART = 128
+TERRAIN_JPEG, TERRAIN_PNG, TERRAIN_RAW = 1, 3, 10
+
+
+def terrain_type(path):
+    return TERRAIN_PNG if path.lower().endswith(".png") else TERRAIN_JPEG
+
+
+def g3vizi_write_terrain(out, spec):
+    graphics = read(spec["graphics"]) if spec.get("graphics") else b""
+    if spec.get("profile_png"):
+        profile, prof_type = read(spec["profile_png"]), TERRAIN_PNG
+    elif spec.get("profile"):
+        profile, prof_type = profile_bytes(spec["profile"]), TERRAIN_RAW
+    else:
+        profile, prof_type = b"", TERRAIN_RAW
+    info = spec.get("info", "").encode("utf-8")
+    pos = TERRAIN_FIRST_PART
+    parts = []
+    for data in (graphics, b"", profile):
+        parts.append((pos if data else 0, len(data)))
+        pos += len(data)
+    info_offset = pos if info else 0
+    header = SEG_HEADER.pack(
+        b"MSEG", spec.get("size", 112), spec.get("version", 2), 0,
+        *[float(spec.get(k, 0.0)) for k in ("north", "south", "east", "west", "minalt",
+                                             "maxalt", "rotation")],
+        parts[0][0], parts[0][1], parts[1][0], parts[1][1], parts[2][0], parts[2][1],
+        terrain_type(spec.get("graphics", "")), TERRAIN_RAW, prof_type, 0)
+    extension = TERRAIN_EXTENSION.pack(info_offset, 0, 0, 0)
+    write(out, header + extension + graphics + profile + info)
+
+
+def png_info(data, start):
+    """Width, height, bit depth and colour type of the PNG at start."""
+    if data[start:start + 8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("profile part is not a PNG")
+    w, h, depth, colour = struct.unpack_from(">IIBB", data, start + 16)
+    return {"width": w, "height": h, "depth": depth, "colour_type": colour}
+
+
 def g3vizi_header(data, offset=0):
     if len(data) < offset + 112:
         raise ValueError("segment header cut short")
@@ -122,6 +175,17 @@ def g3vizi_header(data, offset=0):
 def g3vizi_dump(path, offset=0):
     data = read(path)
     h = g3vizi_header(data, offset)
+    firsts = [h[k] for k in ("graf_fo", "alpha_fo", "prof_fo") if h[k]]
+    if firsts and min(firsts) >= TERRAIN_FIRST_PART and (
+            h["graf_type"] in (TERRAIN_JPEG, TERRAIN_PNG) or h["prof_type"] == TERRAIN_PNG):
+        h["layout"] = "terrain"
+        info, _, iso, iso_size = TERRAIN_EXTENSION.unpack_from(data, offset + 112)
+        h.update({"info_offset": info, "iso_offset": iso, "iso_size": iso_size})
+        if info:
+            h["info"] = data[offset + info:].decode("utf-8", "replace")
+        if h["prof_size"] and h["prof_type"] == TERRAIN_PNG:
+            h["profile"] = png_info(data, offset + h["prof_fo"])
+            return h
     if h["prof_size"]:
         _, w, hh, bits = struct.unpack_from("<iiii", data, offset + h["prof_fo"])
         n = w * hh

@@ -26,7 +26,7 @@ def karte(m, scale_number):
     out.append(_element("kartenjahr", m.get("year", "")))
     for word in m.get("keywords", []):
         out.append(_element("stichwort", word))
-    out.append(_element("erhaelt_3d_blockbild", "0"))
+    out.append(_element("erhaelt_3d_blockbild", "1" if m.get("relief") else "0"))
     out.append(_element("online_gesperrt", "0"))
     out.append(_element("ist_im_veltmar_zedore_online", "1"))
     out.append(_element("ZRKART_AUFGABEN", "1" if m.get("lessons") else "0"))

@@ -30,6 +30,7 @@ import mapfiles  # noqa: E402
 import pages  # noqa: E402
 import pyramids  # noqa: E402
 import register  # noqa: E402
+import relief  # noqa: E402
 import render  # noqa: E402
 import scenes  # noqa: E402
 import theme  # noqa: E402
@@ -113,6 +114,8 @@ def build(data_dir, work, build_dir):
             with ThreadPoolExecutor(max_workers=len(m["layers"])) as layer_threads:
                 for done in [layer_threads.submit(write_layer, layer) for layer in m["layers"]]:
                     done.result()
+        if m.get("relief"):
+            relief.write_relief(m, full, material, work)
         print("sampledata: %s written (%.1f s)" % (map_id, time.time() - started))
 
     with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as threads:

@@ -1,0 +1,90 @@
+// The scene of the 3D window: draws the terrain engine in drawBackground (GL context of the
+// view's viewport current), turns mouse, wheel, pinch and toolbar command ids into engine
+// calls, and sends the time slider's blend phase.
+#pragma once
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QPoint>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class Map3dlib;
+class QGesture;
+class QTimer;
+
+class Map3DScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    // Toolbar and window command ids handled here.
+    enum ECommand {
+        CMD_RESET = 2,
+        CMD_AUTO_ROTATE = 3,
+        CMD_MOUSE_ROTATE = 4,
+        CMD_MOUSE_MOVE = 5,
+        CMD_ELEVATION_RESET = 6,
+        CMD_ELEVATION_MINUS = 7,
+        CMD_ELEVATION_PLUS = 8,
+        CMD_SEA_SWITCH = 9,
+        CMD_SEA_MINUS = 10,
+        CMD_SEA_PLUS = 11,
+        CMD_ZOOM_IN = 14,
+        CMD_ZOOM_OUT = 15
+    };
+
+    Map3DScene();
+    ~Map3DScene() override;
+
+    Map3dlib *engine();
+    bool hasEngine() const { return m_engine != nullptr; }
+    void setFiles(const QStringList &paths);
+    const QStringList &files() const { return m_files; }
+    void setBackgroundColor(const QColor &colour);
+    void resetState();
+    void command(int id);
+    void setPhase(int value);
+    QTimer *redrawTimer();
+    void setVariantsPending(bool on);
+    bool variantsPending() const { return m_variantsPending; }
+    bool loadPending() const { return m_loadPending; }
+    // The parameter string of the next load.
+    QString parameterString() const;
+
+    static void requestEngineRenewal();
+    static float elevationFactor();
+    static float seaLevel();
+    // The phase text sent to the engine for a slider value.
+    static std::string phaseItem(int value);
+
+signals:
+    void signalVariantenView();
+
+public slots:
+    void slotGesture(Qt::GestureType type, QGesture *gesture);
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent *event) override;
+
+private:
+    void loadIfPending();
+
+    std::unique_ptr<Map3dlib> m_engine;
+    QPoint m_current{-1, -1};
+    QPoint m_previous{-1, -1};
+    bool m_leftDown = false;
+    bool m_rightDown = false;
+    bool m_loadPending = false;
+    std::unique_ptr<QTimer> m_redrawTimer;
+    QStringList m_files;
+    QColor m_background;
+    bool m_variantsPending = false;
+};
