@@ -1,5 +1,7 @@
 #include "core/ZRProdukt.h"
 
+#include "browser/PageSzenen2.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/SGCatalog.h"
 #include "catalogue/Szene.h"
@@ -294,7 +296,6 @@ void ZRProdukt::slotContinueInitialize()
 
 void ZRProdukt::slotShowUp(const QString &file)
 {
-    Q_UNUSED(file)
     if (!m_skinManager)
         return;
     QWidget *window = m_skinManager.get();
@@ -302,6 +303,9 @@ void ZRProdukt::slotShowUp(const QString &file)
     window->showNormal();
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
     window->showNormal();
+    // The scene handed over by a second start opens here.
+    if (!file.isEmpty())
+        m_skinManager->ubersichtenWidget()->pageSzenen->loadSzene(file, false);
 }
 
 void ZRProdukt::reloadCatalogues()
