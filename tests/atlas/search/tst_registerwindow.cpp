@@ -3,8 +3,8 @@
 // screenshot "registerwindow.png" is left in build/tests.
 #include "../mapview/ProgramTestMain.h"
 #include "catalogue/EbenenPage.h"
-#include "catalogue/ZRTabMenu.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
