@@ -132,9 +132,48 @@ void ContentHelper2::changeMapViewPrivate(const QString &) { }
 
 void ContentHelper2::tableItemActivated() { }
 
-QStringList ContentHelper2::mapsOfGroup(const QString &)
+QStringList ContentHelper2::mapsOfGroup(const QString &mapId)
+{
+    return mapGroupOf(mapId).mapIds;
+}
+
+ContentHelper2::MapGroup ContentHelper2::mapGroupOf(const QString &)
 {
     return {};
+}
+
+void ContentHelper2::showMapList(const QString &mapId)
+{
+    if (!table->selectionModel()->hasSelection() || mapId.isEmpty())
+        return;
+    const MapGroup group = mapGroupOf(mapId);
+    if (group.mapIds.isEmpty()) {
+        mapTitleWidget->clearMaps();
+        return;
+    }
+    if (!group.doublePages)
+        mapTitleWidget->setHeader(group.header, group.subheader);
+    mapTitleWidget->showMaps(mapId, group.mapIds, group.key1, group.key2, group.doublePages);
+    mapTitleWidget->selectTitle(group.firstTitle, false);
+    QAbstractItemView *titles = mapTitleWidget->listView();
+    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        highlightPending = true;
+        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
+        highlightCurrentItem(titles, selected.first());
+    }
+    QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
+    const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
+    if (!thumbSelected.isEmpty())
+        highlightCurrentItem(thumbs, thumbSelected.first());
+}
+
+void ContentHelper2::refreshHighlights(std::initializer_list<HighlightScrollBar *> bars)
+{
+    for (HighlightScrollBar *bar : bars) {
+        highlightPending = true;
+        scrollBarMoved(bar);
+    }
 }
 
 void ContentHelper2::favoritenChanged(const QString &, bool) { }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class CfScene;
 class ContentHelper2;
 class FlickCharm;
@@ -64,7 +66,7 @@ public:
     virtual QString tableTitleOfMap(const QString &mapId) = 0;
     virtual void fillTable(int key) = 0;
     virtual int topRowOfKey(int key);
-    virtual void showMapList(const QString &mapId) = 0;
+    virtual void showMapList(const QString &mapId);
     virtual void changeMapViewPrivate(const QString &mapId);
     virtual void tableItemActivated();
     virtual QStringList mapsOfGroup(const QString &mapId);
@@ -73,6 +75,22 @@ public:
     virtual int tableRowOfKey(int key);
     virtual void topTableSynced(int);
     virtual void showView(int id);
+
+    // The maps a group page lists for a map: the title widget's keys and header and the title
+    // selected first; no ids when the map is in no group of the page.
+    struct MapGroup
+    {
+        QStringList mapIds;
+        int key1 = -1;
+        int key2 = -1;
+        bool doublePages = false;
+        QString header;
+        QString subheader;
+        QString firstTitle;
+    };
+    virtual MapGroup mapGroupOf(const QString &mapId);
+    // Highlights follow a new page size.
+    void refreshHighlights(std::initializer_list<HighlightScrollBar *> bars);
 
     void setTopBar(TopBarWidget2 *bar);
     void setTableWidget(TableWidgetUi2 *widget);

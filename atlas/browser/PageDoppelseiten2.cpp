@@ -209,11 +209,17 @@ int PageDoppelseiten2::tableRowOfKey(int topic)
     return row;
 }
 
-QStringList PageDoppelseiten2::mapsOfGroup(const QString &id)
+ContentHelper2::MapGroup PageDoppelseiten2::mapGroupOf(const QString &id)
 {
     ZRMapManager *maps = mapManager();
     Doppelseite *page = maps ? maps->doublePage(id) : nullptr;
-    return page && !page->mapTitles.isEmpty() ? page->mapIds : QStringList();
+    if (!page || page->mapTitles.isEmpty())
+        return {};
+    MapGroup group;
+    group.mapIds = page->mapIds;
+    group.doublePages = true;
+    group.firstTitle = page->mapTitles.first();
+    return group;
 }
 
 void PageDoppelseiten2::showView(int id)
@@ -221,31 +227,6 @@ void PageDoppelseiten2::showView(int id)
     ui->wTable->setVisible(id != 2);
     ui->wTopBar->setVisible(id != 2);
     ContentHelper2::showView(id);
-}
-
-void PageDoppelseiten2::showMapList(const QString &id)
-{
-    if (!table->selectionModel()->hasSelection() || id.isEmpty())
-        return;
-    ZRMapManager *maps = mapManager();
-    Doppelseite *page = maps ? maps->doublePage(id) : nullptr;
-    if (!page || page->mapTitles.isEmpty()) {
-        mapTitleWidget->clearMaps();
-        return;
-    }
-    mapTitleWidget->showMaps(id, page->mapIds, -1, -1, true);
-    mapTitleWidget->selectTitle(page->mapTitles.first(), false);
-    QAbstractItemView *titles = mapTitleWidget->listView();
-    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        highlightPending = true;
-        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
-        highlightCurrentItem(titles, selected.first());
-        QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
-        const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
-        if (!thumbSelected.isEmpty())
-            highlightCurrentItem(thumbs, thumbSelected.first());
-    }
 }
 
 bool PageDoppelseiten2::findPageFile(
@@ -350,8 +331,5 @@ void PageDoppelseiten2::resetPreview()
 void PageDoppelseiten2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    for (HighlightScrollBar *bar : {mapTableBar, thumbnailBar, tableBar}) {
-        highlightPending = true;
-        scrollBarMoved(bar);
-    }
+    refreshHighlights({mapTableBar, thumbnailBar, tableBar});
 }

@@ -192,56 +192,25 @@ void PageSachgruppen2::topKeySelected(int)
         coverFlowScene->setTitleBackground(skinColor(250));
 }
 
-void PageSachgruppen2::showMapList(const QString &id)
+ContentHelper2::MapGroup PageSachgruppen2::mapGroupOf(const QString &id)
 {
-    if (!table->selectionModel()->hasSelection() || id.isEmpty())
-        return;
-    int group = -1;
-    int k = -1;
+    MapGroup group;
     ZRMapManager *maps = mapManager();
-    if (!maps || !parseSachgruppenId(id, group, k)) {
-        mapTitleWidget->clearMaps();
-        return;
-    }
-    const QStringList list = maps->sgMaps(group, k);
-    if (list.isEmpty()) {
-        mapTitleWidget->clearMaps();
-        return;
-    }
-    QString name = maps->sgSubgroupName(group, k);
-    if (name.contains(QLatin1String("Kein Unterthema vorhanden")))
-        name.clear();
-    mapTitleWidget->setHeader(maps->sgGroupName(group), name);
-    mapTitleWidget->showMaps(id, list, group, k, false);
-    mapTitleWidget->selectTitle(maps->mapTitle(id), false);
-    QAbstractItemView *titles = mapTitleWidget->listView();
-    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        highlightPending = true;
-        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
-        highlightCurrentItem(titles, selected.first());
-    }
-    QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
-    const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
-    if (!thumbSelected.isEmpty())
-        highlightCurrentItem(thumbs, thumbSelected.first());
-}
-
-QStringList PageSachgruppen2::mapsOfGroup(const QString &id)
-{
-    int group = -1;
-    int k = -1;
-    ZRMapManager *maps = mapManager();
-    if (!maps || !parseSachgruppenId(id, group, k))
+    if (!maps || !parseSachgruppenId(id, group.key1, group.key2))
         return {};
-    return maps->sgMaps(group, k);
+    group.mapIds = maps->sgMaps(group.key1, group.key2);
+    if (group.mapIds.isEmpty())
+        return {};
+    group.header = maps->sgGroupName(group.key1);
+    group.subheader = maps->sgSubgroupName(group.key1, group.key2);
+    if (group.subheader.contains(QLatin1String("Kein Unterthema vorhanden")))
+        group.subheader.clear();
+    group.firstTitle = maps->mapTitle(id);
+    return group;
 }
 
 void PageSachgruppen2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    for (HighlightScrollBar *bar : {mapTableBar, thumbnailBar, tableBar, topTableBar}) {
-        highlightPending = true;
-        scrollBarMoved(bar);
-    }
+    refreshHighlights({mapTableBar, thumbnailBar, tableBar, topTableBar});
 }

@@ -24,8 +24,7 @@ public:
     QString tableTitleOfMap(const QString &id) override;
     void fillTable(int group) override;
     int topRowOfKey(int group) override;
-    void showMapList(const QString &id) override;
-    QStringList mapsOfGroup(const QString &id) override;
+    MapGroup mapGroupOf(const QString &id) override;
     void topKeySelected(int key) override;
     int tableRowOfKey(int group) override;
     void topTableSynced(int) override { }

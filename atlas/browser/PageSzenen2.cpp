@@ -11,6 +11,7 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
 #include "products/Unzip2.h"
@@ -201,9 +202,14 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
     ZRViewControl *control = p->viewControl();
     control->askBeforeReplacing = false;
     const bool opened = p->szene()->selectSzene(path, false);
-    if (opened)
-        if (auto *overview = qobject_cast<ZRUbersichtenWidget2 *>(window()))
+    if (opened) {
+        if (p->hasSkinManager())
+            p->skinManager()->closeUbersichten();
+        // A browser window of its own (not the main window's) closes too.
+        auto *overview = qobject_cast<ZRUbersichtenWidget2 *>(window());
+        if (overview && overview->isVisible())
             overview->slotClose();
+    }
     control->askBeforeReplacing = true;
     return opened;
 }

@@ -182,56 +182,25 @@ int PageVerzeichnis2::tableRowOfKey(int topic)
     return row;
 }
 
-void PageVerzeichnis2::showMapList(const QString &id)
+ContentHelper2::MapGroup PageVerzeichnis2::mapGroupOf(const QString &id)
 {
-    if (!table->selectionModel()->hasSelection() || id.isEmpty())
-        return;
-    int topic = -1;
-    int subtopic = -1;
+    MapGroup group;
     ZRMapManager *maps = mapManager();
-    if (!maps || !parseVerzeichnisId(id, topic, subtopic)) {
-        mapTitleWidget->clearMaps();
-        return;
-    }
-    const QStringList list = maps->vzMaps(topic, subtopic);
-    if (list.isEmpty()) {
-        mapTitleWidget->clearMaps();
-        return;
-    }
-    QString subtopicName = maps->vzSubtopicName(topic, subtopic);
-    if (subtopicName.contains(QLatin1String("Kein Unterthema vorhanden")))
-        subtopicName.clear();
-    mapTitleWidget->setHeader(maps->vzTopicName(topic), subtopicName);
-    mapTitleWidget->showMaps(id, list, topic, subtopic, false);
-    mapTitleWidget->selectTitle(maps->mapTitle(id), false);
-    QAbstractItemView *titles = mapTitleWidget->listView();
-    const QModelIndexList selected = titles->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        highlightPending = true;
-        titles->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
-        highlightCurrentItem(titles, selected.first());
-    }
-    QAbstractItemView *thumbs = mapTitleWidget->thumbsView();
-    const QModelIndexList thumbSelected = thumbs->selectionModel()->selectedIndexes();
-    if (!thumbSelected.isEmpty())
-        highlightCurrentItem(thumbs, thumbSelected.first());
-}
-
-QStringList PageVerzeichnis2::mapsOfGroup(const QString &id)
-{
-    int topic = -1;
-    int subtopic = -1;
-    ZRMapManager *maps = mapManager();
-    if (!maps || !parseVerzeichnisId(id, topic, subtopic))
+    if (!maps || !parseVerzeichnisId(id, group.key1, group.key2))
         return {};
-    return maps->vzMaps(topic, subtopic);
+    group.mapIds = maps->vzMaps(group.key1, group.key2);
+    if (group.mapIds.isEmpty())
+        return {};
+    group.header = maps->vzTopicName(group.key1);
+    group.subheader = maps->vzSubtopicName(group.key1, group.key2);
+    if (group.subheader.contains(QLatin1String("Kein Unterthema vorhanden")))
+        group.subheader.clear();
+    group.firstTitle = maps->mapTitle(id);
+    return group;
 }
 
 void PageVerzeichnis2::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    for (HighlightScrollBar *bar : {mapTableBar, thumbnailBar, tableBar}) {
-        highlightPending = true;
-        scrollBarMoved(bar);
-    }
+    refreshHighlights({mapTableBar, thumbnailBar, tableBar});
 }

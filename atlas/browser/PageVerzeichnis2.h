@@ -25,8 +25,7 @@ public:
     QString tableTitleOfMap(const QString &id) override;
     void fillTable(int key) override;
     int topRowOfKey(int topic) override;
-    void showMapList(const QString &id) override;
-    QStringList mapsOfGroup(const QString &id) override;
+    MapGroup mapGroupOf(const QString &id) override;
     int tableRowOfKey(int topic) override;
 
     void applyStyle();

@@ -54,6 +54,7 @@ void Map::setMapBase(const QString &id, bool keepStored)
         m_hasStoredView = false;
         m_hasStoredLayers = false;
         m_storedLayers.clear();
+        m_storedVariante = StoredVariante();
     }
 }
 
@@ -69,6 +70,7 @@ void Map::clear()
     m_hasStoredLayers = false;
     m_layerSwitchPending = false;
     m_storedLayers.clear();
+    m_storedVariante = StoredVariante();
 }
 
 void Map::completeEntry(MapEntry *entry)
@@ -363,6 +365,12 @@ void MapExt::readViewState(const QDomElement &mapInfo)
     }
     m_hasStoredLayers = false;
     m_storedLayers.clear();
+    const QDomElement variante = mapInfo.firstChildElement(QStringLiteral("variante"));
+    if (!variante.isNull()) {
+        m_storedVariante.present = true;
+        m_storedVariante.layout = variante.attribute(QStringLiteral("layout"));
+        m_storedVariante.step = variante.attribute(QStringLiteral("step"));
+    }
     const QDomElement layers = mapInfo.firstChildElement(QStringLiteral("ebenen"));
     if (!layers.isNull() && m_entry) {
         m_storedLayers = layers.text().split(QStringLiteral("__"));

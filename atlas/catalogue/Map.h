@@ -22,6 +22,15 @@ struct StoredMapView
     bool relative = false;
 };
 
+// The blend group's "variante" of a scene document: a split layout, or the slider step of the
+// cross-fade.
+struct StoredVariante
+{
+    bool present = false;
+    QString layout;
+    QString step;
+};
+
 // Reads an "IALP" thumbnail into a 32-bit buffer (caller frees with delete[]). The content
 // browser's container reader installs itself when the library loads; without one every
 // thumbnail is null.
@@ -48,6 +57,10 @@ public:
     bool hasStoredLayers() const { return m_hasStoredLayers; }
     void setStoredLayers(const QStringList &list);
     void clearStoredLayers();
+    // Read with the view state and kept until the view has handed it to its time slider, so a
+    // scene saved meanwhile keeps it.
+    const StoredVariante &storedVariante() const { return m_storedVariante; }
+    void clearStoredVariante() { m_storedVariante = StoredVariante(); }
     bool layerSwitchPending() const { return m_layerSwitchPending; }
     void setLayerSwitchPending(bool on) { m_layerSwitchPending = on; }
 
@@ -86,6 +99,7 @@ protected:
     QStringList m_storedLayers;
     bool m_hasStoredLayers = false;
     bool m_layerSwitchPending = false;
+    StoredVariante m_storedVariante;
 };
 
 // The map record every view creates: adds the catalogue block, blend group and titles.

@@ -1,5 +1,7 @@
 #include "core/ZRProdukt.h"
 
+#include "browser/PageSzenen2.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/SGCatalog.h"
 #include "catalogue/Szene.h"
@@ -314,6 +316,9 @@ void ZRProdukt::slotShowUp(const QString &file)
     window->showNormal();
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
     window->showNormal();
+    // The scene handed over by a second start opens here.
+    if (!file.isEmpty())
+        m_skinManager->ubersichtenWidget()->pageSzenen->loadSzene(file, false);
 }
 
 void ZRProdukt::reloadCatalogues()

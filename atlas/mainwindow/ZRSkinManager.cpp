@@ -138,6 +138,12 @@ void ZRSkinManager::showMapIfNoWindowOpen(const QString &)
         map->click();
 }
 
+void ZRSkinManager::closeUbersichten()
+{
+    if (m_ubersichtenWidget && m_ubersichtenWidget->isVisible())
+        m_ubersichtenWidget->slotClose();
+}
+
 void ZRSkinManager::setNavigationEnabled(bool enabled)
 {
     ui->btnHome->setEnabled(enabled);
@@ -275,7 +281,20 @@ void ZRSkinManager::slotStart()
             app->options()->browserstartup = false;
         if (QAbstractButton *map = topBarButtons()->button(MapButton))
             map->click();
+        return;
     }
+    openBrowserAtStart();
+}
+
+void ZRSkinManager::openBrowserAtStart()
+{
+    // Pupils start by choosing a map.
+    ZRUbersichtenWidget2 *overview = ubersichtenWidget();
+    if (overview->isVisible())
+        return;
+    ui->btnUbersichten->setEnabled(true);
+    if (QAbstractButton *browser = topBarButtons()->button(BrowserButton))
+        browser->click();
 }
 
 void ZRSkinManager::changeEvent(QEvent *event)

@@ -36,6 +36,7 @@ public:
     int topBarHeight() const;
     void showMapIfNoWindowOpen(const QString &name);
     void setNavigationEnabled(bool enabled);
+    void closeUbersichten();
     void setViewsSuspended(bool suspended);
     bool isInitialised() const { return initialised; }
 
@@ -97,6 +98,7 @@ public:
 
 private:
     void fillScreenWhenMaximized();
+    void openBrowserAtStart();
     // Opens the scene given at start or the last scene; true when one was loaded.
     bool openStartScene(bool firstCall);
 

@@ -347,6 +347,19 @@ void Timeslider::writeVariante(QDomNode &parent) const
         variante.setAttribute(QStringLiteral("step"), QString::number(sliderPosition()));
 }
 
+void Timeslider::writeVariante(QDomNode &parent, const QString &layout, const QString &step)
+{
+    QDomElement mapInfo = parent.firstChildElement(QStringLiteral("mapInfo"));
+    if (mapInfo.isNull())
+        return;
+    QDomElement variante = parent.ownerDocument().createElement(QStringLiteral("variante"));
+    mapInfo.appendChild(variante);
+    if (!layout.isEmpty())
+        variante.setAttribute(QStringLiteral("layout"), layout);
+    else
+        variante.setAttribute(QStringLiteral("step"), step.isEmpty() ? QStringLiteral("0") : step);
+}
+
 void Timeslider::readVariante(const QDomElement &mapInfo)
 {
     m_savedStep = -1;

@@ -35,6 +35,8 @@ public:
     void setSliderPosition(float x);
     void readVariante(const QDomElement &mapInfo);
     void writeVariante(QDomNode &parent) const;
+    // The same element from a state read earlier, for a view whose slider has not taken it yet.
+    static void writeVariante(QDomNode &parent, const QString &layout, const QString &step);
     void applySavedState();
     float savedStep() const { return m_savedStep; }
     int savedLayout() const { return m_savedLayout; }

@@ -183,9 +183,14 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
     if (!view)
         return;
     view->loadMap(id);
+    ZRApplication *a = app();
+    ZRSkinManager *window
+        = a && a->produkt()->hasSkinManager() ? a->produkt()->skinManager() : nullptr;
+    // A map chosen in the browser replaces it; a scene's own loads leave it to the scene page.
+    if (askBeforeReplacing && window)
+        window->closeUbersichten();
     askBeforeReplacing = true;
-    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
-        ZRSkinManager *window = a->produkt()->skinManager();
+    if (window) {
         if (window->hasResultWidget() && window->resultWidget()->isVisible())
             window->resultWidget()->slotClose();
     }

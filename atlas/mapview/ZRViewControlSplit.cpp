@@ -428,6 +428,8 @@ void ZRViewControl::applyStoredViewState(ZRViewObject *view)
         return;
     view->restoreViewState();
     readViewSections(view);
+    if (view->map())
+        view->map()->clearStoredVariante();
     view->restoring = false;
     QTimer::singleShot(0, view, &ZRViewObject::slotSetItemsPosition);
 }

@@ -119,7 +119,13 @@ void ZRViewObject::setActive(bool active, bool split)
 void ZRViewObject::writeViewState(QDomElement &parent) const
 {
     writeMapInfo(parent);
-    if (m_map && m_map->isBlendable() && m_timeslider)
+    if (!m_map || !m_map->isBlendable())
+        return;
+    // A restored state the slider has not taken yet (the map may still be loading) is kept.
+    const StoredVariante &stored = m_map->storedVariante();
+    if (stored.present && (restoring || !m_timeslider))
+        Timeslider::writeVariante(parent, stored.layout, stored.step);
+    else if (m_timeslider)
         m_timeslider->writeVariante(parent);
 }
 

@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>CfScene</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Für die Karte "%1" steht leider kein Download zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</translation>
+    </message>
+</context>
+<context>
     <name>ClearButton</name>
     <message>
         <source>Löschen</source>
@@ -63,6 +82,57 @@ Fehler: %1</source>
         <translation>
 
 Fehler: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EbenenPage</name>
+    <message>
+        <source>Alle Inhalte</source>
+        <translation>Alle Inhalte</translation>
+    </message>
+    <message>
+        <source>Zeichnungen</source>
+        <translation>Zeichnungen</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Beschriftung</translation>
+    </message>
+    <message>
+        <source>Starterkarte</source>
+        <translation>Starterkarte</translation>
+    </message>
+    <message>
+        <source>Starterkarte anzeigen</source>
+        <translation>Starterkarte anzeigen</translation>
+    </message>
+    <message>
+        <source>Auswahl speichern</source>
+        <translation>Auswahl speichern</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl speichern</source>
+        <translation>Ebenenauswahl speichern</translation>
+    </message>
+    <message>
+        <source>Auswahl laden</source>
+        <translation>Auswahl laden</translation>
+    </message>
+    <message>
+        <source>Gespeicherte Ebenenauswahl laden</source>
+        <translation>Gespeicherte Ebenenauswahl laden</translation>
+    </message>
+    <message>
+        <source>Ebenen</source>
+        <translation>Ebenen</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl</source>
+        <translation>Ebenenauswahl</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aktuelle Ebenenauswahl speichern?</source>
+        <translation>Möchten Sie die aktuelle Ebenenauswahl speichern?</translation>
     </message>
 </context>
 <context>
@@ -151,12 +221,121 @@ Fehler: %1</translation>
         <source>Alle neuen Karten</source>
         <translation>Alle neuen Karten</translation>
     </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Geladen</source>
+        <translation>Geladen</translation>
+    </message>
+    <message>
+        <source>Nicht geladen</source>
+        <translation>Nicht geladen</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Herunterladen ...</source>
+        <translation>Herunterladen ...</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Für die Karte "%1" steht leider kein Download zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Bitte wiederholen Sie den Vorgang so bald alle Downloads beendet wurden.</source>
+        <translation>Bitte wiederholen Sie den Vorgang so bald alle Downloads beendet wurden.</translation>
+    </message>
+    <message>
+        <source>Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?</source>
+        <translation>Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?</translation>
+    </message>
+    <message>
+        <source>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</source>
+        <translation>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</translation>
+    </message>
+    <message>
+        <source>Laden..</source>
+        <translation>Laden..</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <source>Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <source>Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <source>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</translation>
+    </message>
+</context>
+<context>
+    <name>KartenTitelWidget3</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</translation>
+    </message>
 </context>
 <context>
     <name>LanguageSelection</name>
     <message>
         <source>Sprachauswahl:</source>
         <translation>Sprachauswahl:</translation>
+    </message>
+</context>
+<context>
+    <name>LegendeManager2</name>
+    <message>
+        <source>Legende verkleinern</source>
+        <translation>Legende verkleinern</translation>
+    </message>
+    <message>
+        <source>Legende vergrößern</source>
+        <translation>Legende vergrößern</translation>
+    </message>
+</context>
+<context>
+    <name>LegendePage</name>
+    <message>
+        <source>Legende vergrößern oder verkleinern</source>
+        <translation>Legende vergrößern oder verkleinern</translation>
+    </message>
+    <message>
+        <source>Legende verkleinern</source>
+        <translation>Legende verkleinern</translation>
+    </message>
+    <message>
+        <source>Legende vergrößern</source>
+        <translation>Legende vergrößern</translation>
     </message>
 </context>
 <context>
@@ -209,10 +388,136 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>PageDoppelseiten2</name>
+    <message>
+        <source>Seitentitel</source>
+        <translation>Seitentitel</translation>
+    </message>
+</context>
+<context>
+    <name>PageFavoriten2</name>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+</context>
+<context>
+    <name>PageProdukte</name>
+    <message>
+        <source>Meine Atlanten</source>
+        <translation>Meine Atlanten</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie zu "%1" wechseln?</source>
+        <translation>Möchten Sie zu "%1" wechseln?</translation>
+    </message>
+</context>
+<context>
+    <name>PageSachgruppen2</name>
+    <message>
+        <source>Unterthemen</source>
+        <translation>Unterthemen</translation>
+    </message>
+</context>
+<context>
+    <name>PageSzenen2</name>
+    <message>
+        <source>Eigene Szenen</source>
+        <translation>Eigene Szenen</translation>
+    </message>
+    <message>
+        <source>Eigene Szenen laden</source>
+        <translation>Eigene Szenen laden</translation>
+    </message>
+    <message>
+        <source>Veltmar-Szenen</source>
+        <translation>Veltmar-Szenen</translation>
+    </message>
+    <message>
+        <source>Veltmar-Szenen laden</source>
+        <translation>Veltmar-Szenen laden</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Ansicht aktualisieren</source>
+        <translation>Ansicht aktualisieren</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Szenendateien im Explorer bearbeiten</source>
+        <translation>Szenendateien im Explorer bearbeiten</translation>
+    </message>
+    <message>
+        <source>Keine Szenen vorhanden</source>
+        <translation>Keine Szenen vorhanden</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Die zu ladene Szene enthält Inhalte eines anderen Atlas. Möchten Sie zu diesem Atlas wechseln?</source>
+        <translation>Die zu ladene Szene enthält Inhalte eines anderen Atlas. Möchten Sie zu diesem Atlas wechseln?</translation>
+    </message>
+    <message>
+        <source>Die Szene "%1" kann nicht geladen werden (%2).</source>
+        <translation>Die Szene "%1" kann nicht geladen werden (%2).</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</source>
+        <translation>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</translation>
+    </message>
+</context>
+<context>
+    <name>PageVerlauf</name>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+</context>
+<context>
+    <name>PageVerzeichnis2</name>
+    <message>
+        <source>Titel</source>
+        <translation>Titel</translation>
+    </message>
+</context>
+<context>
     <name>PlattformFileStructure</name>
     <message>
         <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
         <translation>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewScene</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Für die Karte "%1" steht leider kein Download zur Verfügung.</translation>
     </message>
 </context>
 <context>
@@ -386,6 +691,230 @@ Fehler: %1</translation>
         <source>Materialverzeichnis auswählen</source>
         <translation>Materialverzeichnis auswählen</translation>
     </message>
+    <message>
+        <source>Programm</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Neue Karten</source>
+        <translation>Neue Karten</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kartentyp</source>
+        <translation>Kartentyp</translation>
+    </message>
+    <message>
+        <source>Kartentitel</source>
+        <translation>Kartentitel</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterSearch</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>XPos</source>
+        <translation>XPos</translation>
+    </message>
+    <message>
+        <source>YPos</source>
+        <translation>YPos</translation>
+    </message>
+</context>
+<context>
+    <name>ResultLegende</name>
+    <message>
+        <source>Legende</source>
+        <translation>Legende</translation>
+    </message>
+</context>
+<context>
+    <name>ResultView2</name>
+    <message>
+        <source>Volltreffer (%1)</source>
+        <translation>Volltreffer (%1)</translation>
+    </message>
+    <message>
+        <source>Beginnt mit (%1)</source>
+        <translation>Beginnt mit (%1)</translation>
+    </message>
+    <message>
+        <source>Beinhaltet (%1)</source>
+        <translation>Beinhaltet (%1)</translation>
+    </message>
+    <message>
+        <source>Ähnlich (%1)</source>
+        <translation>Ähnlich (%1)</translation>
+    </message>
+    <message>
+        <source>Kartentitel (%1)</source>
+        <translation>Kartentitel (%1)</translation>
+    </message>
+    <message>
+        <source>Seitentitel (%1)</source>
+        <translation>Seitentitel (%1)</translation>
+    </message>
+    <message>
+        <source>Themen (%1)</source>
+        <translation>Themen (%1)</translation>
+    </message>
+    <message>
+        <source>Stichwort (%1)</source>
+        <translation>Stichwort (%1)</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kartentyp</source>
+        <translation>Kartentyp</translation>
+    </message>
+    <message>
+        <source>Kartentitel</source>
+        <translation>Kartentitel</translation>
+    </message>
+    <message>
+        <source>Keine Daten vorhanden</source>
+        <translation>Keine Daten vorhanden</translation>
+    </message>
+    <message>
+        <source>Keine Treffer</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die gewählte Karte wird bereits angezeigt.</source>
+        <translation>Die gewählte Karte wird bereits angezeigt.</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl</source>
+        <translation>Ebenenauswahl</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle Ebenen einschalten, um das Suchergebnis sichtbar zu machen? Ihre aktuelle Ebenenauswahl wird gespeichert.</source>
+        <translation>Möchten Sie alle Ebenen einschalten, um das Suchergebnis sichtbar zu machen? Ihre aktuelle Ebenenauswahl wird gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>ResultWidget5</name>
+    <message>
+        <source>Suche:</source>
+        <translation>Suche:</translation>
+    </message>
+    <message>
+        <source>In allen Karten suchen</source>
+        <translation>In allen Karten suchen</translation>
+    </message>
+    <message>
+        <source>Gesamt</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>In aktueller Karte suchen</source>
+        <translation>In aktueller Karte suchen</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte</source>
+        <translation>Aktuelle Karte</translation>
+    </message>
+    <message>
+        <source>Suche im Register oder nach Seitenzahl</source>
+        <translation>Suche im Register oder nach Seitenzahl</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Erläuterung der Kartentypen</source>
+        <translation>Erläuterung der Kartentypen</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Kartentypen:</source>
+        <translation>Kartentypen:</translation>
+    </message>
+    <message>
+        <source>Kartenerschließung und Topographie (physische Karte)</source>
+        <translation>Kartenerschließung und Topographie (physische Karte)</translation>
+    </message>
+    <message>
+        <source>Natur und Umwelt</source>
+        <translation>Natur und Umwelt</translation>
+    </message>
+    <message>
+        <source>Politik und Geschichte</source>
+        <translation>Politik und Geschichte</translation>
+    </message>
+    <message>
+        <source>Bevölkerung und Siedlung</source>
+        <translation>Bevölkerung und Siedlung</translation>
+    </message>
+    <message>
+        <source>Wirtschaft und Entwicklung</source>
+        <translation>Wirtschaft und Entwicklung</translation>
+    </message>
+    <message>
+        <source>Kategorien:</source>
+        <translation>Kategorien:</translation>
+    </message>
+    <message>
+        <source>Ort</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Landwirtschaft</source>
+        <translation>Landwirtschaft</translation>
+    </message>
+    <message>
+        <source>%1 Treffer</source>
+        <translation>%1 Treffer</translation>
+    </message>
+    <message>
+        <source>Suchbegriff oder Seitenzahl</source>
+        <translation>Suchbegriff oder Seitenzahl</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>
@@ -407,6 +936,139 @@ Fehler: %1</translation>
     <message>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShot</name>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Screenshot speichern unter ...</source>
+        <translation>Screenshot speichern unter ...</translation>
+    </message>
+    <message>
+        <source>Bilder (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</source>
+        <translation>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern des Screenshots: "%1"</source>
+        <translation>Fehler beim Speichern des Screenshots: "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>StarterPaketManager</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?</source>
+        <translation>Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Download gestartet:
+%1 von %2</source>
+        <translation>Download gestartet:
+%1 von %2</translation>
+    </message>
+    <message>
+        <source>Datensatz %3 von %4
+Download gestartet:
+%1 von %2</source>
+        <translation>Datensatz %3 von %4
+Download gestartet:
+%1 von %2</translation>
+    </message>
+    <message>
+        <source>Inhalte werden entpackt..</source>
+        <translation>Inhalte werden entpackt..</translation>
+    </message>
+    <message>
+        <source>Inhalte werden kopiert..</source>
+        <translation>Inhalte werden kopiert..</translation>
+    </message>
+</context>
+<context>
+    <name>Szene</name>
+    <message>
+        <source>Dateifehler</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern der Szenendatei "%1"</source>
+        <translation>Fehler beim Speichern der Szenendatei "%1"</translation>
+    </message>
+    <message>
+        <source>Ladefehler</source>
+        <translation>Ladefehler</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden der Szene "%1"</source>
+        <translation>Fehler beim Laden der Szene "%1"</translation>
+    </message>
+    <message>
+        <source>Fehler beim Parsen</source>
+        <translation>Fehler beim Parsen</translation>
+    </message>
+    <message>
+        <source>Es ist nicht möglich die Szenendatei "%1" zu laden (%2).</source>
+        <translation>Es ist nicht möglich die Szenendatei "%1" zu laden (%2).</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</source>
+        <translation>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Dateinamen für die Szene ein.</source>
+        <translation>Bitte geben Sie einen Dateinamen für die Szene ein.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Die zu ladende Szene "%1" existiert nicht mehr. Sie wird aus der Szenenliste entfernt.</source>
+        <translation>Die zu ladende Szene "%1" existiert nicht mehr. Sie wird aus der Szenenliste entfernt.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</source>
+        <translation>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</translation>
     </message>
 </context>
 <context>
@@ -461,10 +1123,140 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>SzenenDetailsWidget</name>
+    <message>
+        <source>Atlas:</source>
+        <translation>Atlas:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Beschreibung:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Keine Vorschau vorhanden.</source>
+        <translation>Keine Vorschau vorhanden.</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Vorschau</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailListviewItemDelegate</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Für die Karte "%1" steht leider kein Download zur Verfügung.</translation>
+    </message>
+</context>
+<context>
+    <name>UbersichtenWidget2</name>
+    <message>
+        <source>Atlanten</source>
+        <translation>Atlanten</translation>
+    </message>
+    <message>
+        <source>Karten</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Doppelseiten</source>
+        <translation>Doppelseiten</translation>
+    </message>
+    <message>
+        <source>Themen</source>
+        <translation>Themen</translation>
+    </message>
+    <message>
+        <source>Szenen</source>
+        <translation>Szenen</translation>
+    </message>
+    <message>
+        <source>Favoriten</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Vergrößern</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManager</name>
+    <message>
+        <source>Neueste Programmversion</source>
+        <translation>Neueste Programmversion</translation>
+    </message>
+    <message>
+        <source>Während des Starten der Aktualisierungen ist ein Fehler aufgetreten.</source>
+        <translation>Während des Starten der Aktualisierungen ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien befinden sich im Verzeichnis "%1".</source>
+        <translation>Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien befinden sich im Verzeichnis "%1".</translation>
+    </message>
+</context>
+<context>
     <name>UpdateParser</name>
     <message>
         <source>Datenbasis</source>
         <translation>Datenbasis</translation>
+    </message>
+</context>
+<context>
+    <name>ViewSelection</name>
+    <message>
+        <source>Detaillierte Doppelseitenvorschau</source>
+        <translation>Detaillierte Doppelseitenvorschau</translation>
+    </message>
+    <message>
+        <source>Doppelseitenvorschau</source>
+        <translation>Doppelseitenvorschau</translation>
+    </message>
+    <message>
+        <source>Coverflow</source>
+        <translation>Coverflow</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation>Liste</translation>
+    </message>
+</context>
+<context>
+    <name>ViewsWidgetUi2</name>
+    <message>
+        <source>%1 Karte</source>
+        <translation>%1 Karte</translation>
+    </message>
+    <message>
+        <source>%1 Karten</source>
+        <translation>%1 Karten</translation>
+    </message>
+    <message>
+        <source>Karte %1/%2</source>
+        <translation>Karte %1/%2</translation>
     </message>
 </context>
 <context>
@@ -504,6 +1296,37 @@ Fehler: %1</translation>
     <message>
         <source>Alle einblenden</source>
         <translation>Alle einblenden</translation>
+    </message>
+</context>
+<context>
+    <name>WirtschaftTabMenu</name>
+    <message>
+        <source>Fein</source>
+        <translation>Fein</translation>
+    </message>
+    <message>
+        <source>Halbfett</source>
+        <translation>Halbfett</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Extrafett</source>
+        <translation>Extrafett</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Signaturen</source>
+        <translation>Signaturen</translation>
     </message>
 </context>
 <context>
@@ -547,6 +1370,25 @@ Fehler: %1</translation>
     <message>
         <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
         <translation>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRLegendeWidget</name>
+    <message>
+        <source>Legende</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Grafiken</source>
+        <translation>Grafiken</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
     </message>
 </context>
 <context>
@@ -786,6 +1628,84 @@ Fehler: %1</translation>
     <message>
         <source> - Client Modus</source>
         <translation> - Client Modus</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Download abgeschlossen. Die Aktualisierungen wurden übernommen.</source>
+        <translation>Download abgeschlossen. Die Aktualisierungen wurden übernommen.</translation>
+    </message>
+    <message>
+        <source>"Sphaerix" befindet sich nicht an der erwarteten Stelle.</source>
+        <translation>"Sphaerix" befindet sich nicht an der erwarteten Stelle.</translation>
+    </message>
+    <message>
+        <source>Um diese Funktion nutzen zu können, installieren Sie bitte den "Sphaerix".</source>
+        <translation>Um diese Funktion nutzen zu können, installieren Sie bitte den "Sphaerix".</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</translation>
+    </message>
+    <message>
+        <source>Alle einblenden</source>
+        <translation>Alle einblenden</translation>
+    </message>
+    <message>
+        <source>Alle ausblenden</source>
+        <translation>Alle ausblenden</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Suchbegriff oder eine Seitenzahl ein.</source>
+        <translation>Bitte geben Sie einen Suchbegriff oder eine Seitenzahl ein.</translation>
+    </message>
+    <message>
+        <source>Die Seite %1 ist nicht vorhanden.</source>
+        <translation>Die Seite %1 ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</source>
+        <translation>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ZRTabMenu</name>
+    <message>
+        <source>Ebenen</source>
+        <translation>Ebenen</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Grafiken</source>
+        <translation>Grafiken</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
+    </message>
+</context>
+<context>
+    <name>ZRUbersichtenWidget2</name>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Vergrößern</translation>
     </message>
 </context>
 <context>

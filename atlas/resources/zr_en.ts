@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>CfScene</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Unfortunately no download is available for the map "%1".</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Do you want to remove this map from your favourites?</translation>
+    </message>
+</context>
+<context>
     <name>ClearButton</name>
     <message>
         <source>Löschen</source>
@@ -63,6 +82,57 @@ Fehler: %1</source>
         <translation>
 
 Error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EbenenPage</name>
+    <message>
+        <source>Alle Inhalte</source>
+        <translation>All contents</translation>
+    </message>
+    <message>
+        <source>Zeichnungen</source>
+        <translation>Drawings</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Starterkarte</source>
+        <translation>Starter map</translation>
+    </message>
+    <message>
+        <source>Starterkarte anzeigen</source>
+        <translation>Show the starter map</translation>
+    </message>
+    <message>
+        <source>Auswahl speichern</source>
+        <translation>Save selection</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl speichern</source>
+        <translation>Save layer selection</translation>
+    </message>
+    <message>
+        <source>Auswahl laden</source>
+        <translation>Load selection</translation>
+    </message>
+    <message>
+        <source>Gespeicherte Ebenenauswahl laden</source>
+        <translation>Load the saved layer selection</translation>
+    </message>
+    <message>
+        <source>Ebenen</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl</source>
+        <translation>Layer selection</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aktuelle Ebenenauswahl speichern?</source>
+        <translation>Do you want to save the current layer selection?</translation>
     </message>
 </context>
 <context>
@@ -151,12 +221,121 @@ Error: %1</translation>
         <source>Alle neuen Karten</source>
         <translation>All new maps</translation>
     </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Geladen</source>
+        <translation>Loaded</translation>
+    </message>
+    <message>
+        <source>Nicht geladen</source>
+        <translation>Not loaded</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Herunterladen ...</source>
+        <translation>Download ...</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Unfortunately no download is available for the map "%1".</translation>
+    </message>
+    <message>
+        <source>Bitte wiederholen Sie den Vorgang so bald alle Downloads beendet wurden.</source>
+        <translation>Please try again as soon as all downloads have finished.</translation>
+    </message>
+    <message>
+        <source>Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?</source>
+        <translation>Updates are available. Do you want to download them now?</translation>
+    </message>
+    <message>
+        <source>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</source>
+        <translation>Updates are available. They can be downloaded now.</translation>
+    </message>
+    <message>
+        <source>Laden..</source>
+        <translation>Loading..</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang.</source>
+        <translation>There is not enough disk space to load the contents. Please free some space and try again.</translation>
+    </message>
+    <message>
+        <source>Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>An error occurred while downloading. Please try again.</translation>
+    </message>
+    <message>
+        <source>Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>An error occurred while unpacking the contents. Please try again.</translation>
+    </message>
+    <message>
+        <source>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>An error occurred while copying the contents. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>KartenTitelWidget3</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Do you want to remove this map from your favourites?</translation>
+    </message>
 </context>
 <context>
     <name>LanguageSelection</name>
     <message>
         <source>Sprachauswahl:</source>
         <translation>Language:</translation>
+    </message>
+</context>
+<context>
+    <name>LegendeManager2</name>
+    <message>
+        <source>Legende verkleinern</source>
+        <translation>Reduce the legend</translation>
+    </message>
+    <message>
+        <source>Legende vergrößern</source>
+        <translation>Enlarge the legend</translation>
+    </message>
+</context>
+<context>
+    <name>LegendePage</name>
+    <message>
+        <source>Legende vergrößern oder verkleinern</source>
+        <translation>Enlarge or reduce the legend</translation>
+    </message>
+    <message>
+        <source>Legende verkleinern</source>
+        <translation>Reduce the legend</translation>
+    </message>
+    <message>
+        <source>Legende vergrößern</source>
+        <translation>Enlarge the legend</translation>
     </message>
 </context>
 <context>
@@ -209,10 +388,136 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>PageDoppelseiten2</name>
+    <message>
+        <source>Seitentitel</source>
+        <translation>Page title</translation>
+    </message>
+</context>
+<context>
+    <name>PageFavoriten2</name>
+    <message>
+        <source>Karten</source>
+        <translation>Maps</translation>
+    </message>
+</context>
+<context>
+    <name>PageProdukte</name>
+    <message>
+        <source>Meine Atlanten</source>
+        <translation>My atlases</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie zu "%1" wechseln?</source>
+        <translation>Do you want to switch to "%1"?</translation>
+    </message>
+</context>
+<context>
+    <name>PageSachgruppen2</name>
+    <message>
+        <source>Unterthemen</source>
+        <translation>Subtopics</translation>
+    </message>
+</context>
+<context>
+    <name>PageSzenen2</name>
+    <message>
+        <source>Eigene Szenen</source>
+        <translation>Own scenes</translation>
+    </message>
+    <message>
+        <source>Eigene Szenen laden</source>
+        <translation>Load own scenes</translation>
+    </message>
+    <message>
+        <source>Veltmar-Szenen</source>
+        <translation>Veltmar scenes</translation>
+    </message>
+    <message>
+        <source>Veltmar-Szenen laden</source>
+        <translation>Load Veltmar scenes</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Ansicht aktualisieren</source>
+        <translation>Refresh view</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Szenendateien im Explorer bearbeiten</source>
+        <translation>Edit scene files in the file manager</translation>
+    </message>
+    <message>
+        <source>Keine Szenen vorhanden</source>
+        <translation>No scenes available</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Die zu ladene Szene enthält Inhalte eines anderen Atlas. Möchten Sie zu diesem Atlas wechseln?</source>
+        <translation>The scene contains contents of another atlas. Do you want to switch to that atlas?</translation>
+    </message>
+    <message>
+        <source>Die Szene "%1" kann nicht geladen werden (%2).</source>
+        <translation>The scene "%1" cannot be loaded (%2).</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</source>
+        <translation>Do you want to delete the selected scene?
+"%1"</translation>
+    </message>
+</context>
+<context>
+    <name>PageVerlauf</name>
+    <message>
+        <source>Karten</source>
+        <translation>Maps</translation>
+    </message>
+</context>
+<context>
+    <name>PageVerzeichnis2</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
     <name>PlattformFileStructure</name>
     <message>
         <source>Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: "%1".Es wird Vollzugriff benötigt.</source>
         <translation>Please check the security settings of the folder: "%1". Full access is required.</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewScene</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Do you want to remove this map from your favourites?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Unfortunately no download is available for the map "%1".</translation>
     </message>
 </context>
 <context>
@@ -386,6 +691,230 @@ Error: %1</translation>
         <source>Materialverzeichnis auswählen</source>
         <translation>Choose the material folder</translation>
     </message>
+    <message>
+        <source>Programm</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Karten</source>
+        <translation>Maps</translation>
+    </message>
+    <message>
+        <source>Neue Karten</source>
+        <translation>New maps</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kartentyp</source>
+        <translation>Map type</translation>
+    </message>
+    <message>
+        <source>Kartentitel</source>
+        <translation>Map title</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterSearch</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>XPos</source>
+        <translation>XPos</translation>
+    </message>
+    <message>
+        <source>YPos</source>
+        <translation>YPos</translation>
+    </message>
+</context>
+<context>
+    <name>ResultLegende</name>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+</context>
+<context>
+    <name>ResultView2</name>
+    <message>
+        <source>Volltreffer (%1)</source>
+        <translation>Exact matches (%1)</translation>
+    </message>
+    <message>
+        <source>Beginnt mit (%1)</source>
+        <translation>Begins with (%1)</translation>
+    </message>
+    <message>
+        <source>Beinhaltet (%1)</source>
+        <translation>Contains (%1)</translation>
+    </message>
+    <message>
+        <source>Ähnlich (%1)</source>
+        <translation>Similar (%1)</translation>
+    </message>
+    <message>
+        <source>Kartentitel (%1)</source>
+        <translation>Map titles (%1)</translation>
+    </message>
+    <message>
+        <source>Seitentitel (%1)</source>
+        <translation>Page titles (%1)</translation>
+    </message>
+    <message>
+        <source>Themen (%1)</source>
+        <translation>Topics (%1)</translation>
+    </message>
+    <message>
+        <source>Stichwort (%1)</source>
+        <translation>Keywords (%1)</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kartentyp</source>
+        <translation>Map type</translation>
+    </message>
+    <message>
+        <source>Kartentitel</source>
+        <translation>Map title</translation>
+    </message>
+    <message>
+        <source>Keine Daten vorhanden</source>
+        <translation>No data available</translation>
+    </message>
+    <message>
+        <source>Keine Treffer</source>
+        <translation>No hits</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die gewählte Karte wird bereits angezeigt.</source>
+        <translation>The chosen map is already shown.</translation>
+    </message>
+    <message>
+        <source>Ebenenauswahl</source>
+        <translation>Layer selection</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle Ebenen einschalten, um das Suchergebnis sichtbar zu machen? Ihre aktuelle Ebenenauswahl wird gespeichert.</source>
+        <translation>Do you want to switch on all layers to make the search result visible? Your current layer selection is saved.</translation>
+    </message>
+</context>
+<context>
+    <name>ResultWidget5</name>
+    <message>
+        <source>Suche:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>In allen Karten suchen</source>
+        <translation>Search all maps</translation>
+    </message>
+    <message>
+        <source>Gesamt</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>In aktueller Karte suchen</source>
+        <translation>Search the current map</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte</source>
+        <translation>Current map</translation>
+    </message>
+    <message>
+        <source>Suche im Register oder nach Seitenzahl</source>
+        <translation>Search the register or by page number</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Erläuterung der Kartentypen</source>
+        <translation>Explanation of the map types</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Kartentypen:</source>
+        <translation>Map types:</translation>
+    </message>
+    <message>
+        <source>Kartenerschließung und Topographie (physische Karte)</source>
+        <translation>Map reading and topography (physical map)</translation>
+    </message>
+    <message>
+        <source>Natur und Umwelt</source>
+        <translation>Nature and environment</translation>
+    </message>
+    <message>
+        <source>Politik und Geschichte</source>
+        <translation>Politics and history</translation>
+    </message>
+    <message>
+        <source>Bevölkerung und Siedlung</source>
+        <translation>Population and settlement</translation>
+    </message>
+    <message>
+        <source>Wirtschaft und Entwicklung</source>
+        <translation>Economy and development</translation>
+    </message>
+    <message>
+        <source>Kategorien:</source>
+        <translation>Categories:</translation>
+    </message>
+    <message>
+        <source>Ort</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>Landwirtschaft</source>
+        <translation>Agriculture</translation>
+    </message>
+    <message>
+        <source>%1 Treffer</source>
+        <translation>%1 hits</translation>
+    </message>
+    <message>
+        <source>Suchbegriff oder Seitenzahl</source>
+        <translation>Search term or page number</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>
@@ -407,6 +936,139 @@ Error: %1</translation>
     <message>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>The file "%1" cannot be renamed to "%2": %3</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShot</name>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Screenshot speichern unter ...</source>
+        <translation>Save screenshot as ...</translation>
+    </message>
+    <message>
+        <source>Bilder (*.png)</source>
+        <translation>Images (*.png)</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</source>
+        <translation>A file named "%1" already exists in the folder "%2". Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern des Screenshots: "%1"</source>
+        <translation>Error saving the screenshot: "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>StarterPaketManager</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?</source>
+        <translation>A program update is available. Do you want to download it now?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Download gestartet:
+%1 von %2</source>
+        <translation>Download started:
+%1 of %2</translation>
+    </message>
+    <message>
+        <source>Datensatz %3 von %4
+Download gestartet:
+%1 von %2</source>
+        <translation>Record %3 of %4
+Download started:
+%1 of %2</translation>
+    </message>
+    <message>
+        <source>Inhalte werden entpackt..</source>
+        <translation>Unpacking contents..</translation>
+    </message>
+    <message>
+        <source>Inhalte werden kopiert..</source>
+        <translation>Copying contents..</translation>
+    </message>
+</context>
+<context>
+    <name>Szene</name>
+    <message>
+        <source>Dateifehler</source>
+        <translation>File error</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern der Szenendatei "%1"</source>
+        <translation>Error saving the scene file "%1"</translation>
+    </message>
+    <message>
+        <source>Ladefehler</source>
+        <translation>Loading error</translation>
+    </message>
+    <message>
+        <source>Fehler beim Laden der Szene "%1"</source>
+        <translation>Error loading the scene "%1"</translation>
+    </message>
+    <message>
+        <source>Fehler beim Parsen</source>
+        <translation>Parse error</translation>
+    </message>
+    <message>
+        <source>Es ist nicht möglich die Szenendatei "%1" zu laden (%2).</source>
+        <translation>The scene file "%1" cannot be loaded (%2).</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits eine Datei mit dem Namen "%1" im Verzeichnis "%2". Möchten Sie diese überschreiben?</source>
+        <translation>A file named "%1" already exists in the folder "%2". Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Dateinamen für die Szene ein.</source>
+        <translation>Please enter a file name for the scene.</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Die zu ladende Szene "%1" existiert nicht mehr. Sie wird aus der Szenenliste entfernt.</source>
+        <translation>The scene "%1" no longer exists. It is removed from the scene list.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die ausgewählte Szenen löschen?
+"%1"</source>
+        <translation>Do you want to delete the selected scene?
+"%1"</translation>
     </message>
 </context>
 <context>
@@ -461,10 +1123,140 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>SzenenDetailsWidget</name>
+    <message>
+        <source>Atlas:</source>
+        <translation>Atlas:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
+    </message>
+    <message>
+        <source>Beschreibung:</source>
+        <translation>Description:</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Keine Vorschau vorhanden.</source>
+        <translation>No preview available.</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailListviewItemDelegate</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
+        <translation>Unfortunately no download is available for the map "%1".</translation>
+    </message>
+</context>
+<context>
+    <name>UbersichtenWidget2</name>
+    <message>
+        <source>Atlanten</source>
+        <translation>Atlases</translation>
+    </message>
+    <message>
+        <source>Karten</source>
+        <translation>Maps</translation>
+    </message>
+    <message>
+        <source>Doppelseiten</source>
+        <translation>Double pages</translation>
+    </message>
+    <message>
+        <source>Themen</source>
+        <translation>Topics</translation>
+    </message>
+    <message>
+        <source>Szenen</source>
+        <translation>Scenes</translation>
+    </message>
+    <message>
+        <source>Favoriten</source>
+        <translation>Favourites</translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Reduce</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Enlarge</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManager</name>
+    <message>
+        <source>Neueste Programmversion</source>
+        <translation>Latest program version</translation>
+    </message>
+    <message>
+        <source>Während des Starten der Aktualisierungen ist ein Fehler aufgetreten.</source>
+        <translation>An error occurred while starting the updates.</translation>
+    </message>
+    <message>
+        <source>Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien befinden sich im Verzeichnis "%1".</source>
+        <translation>Please install the updates manually. Their files are in the folder "%1".</translation>
+    </message>
+</context>
+<context>
     <name>UpdateParser</name>
     <message>
         <source>Datenbasis</source>
         <translation>Database</translation>
+    </message>
+</context>
+<context>
+    <name>ViewSelection</name>
+    <message>
+        <source>Detaillierte Doppelseitenvorschau</source>
+        <translation>Detailed double-page preview</translation>
+    </message>
+    <message>
+        <source>Doppelseitenvorschau</source>
+        <translation>Double-page preview</translation>
+    </message>
+    <message>
+        <source>Coverflow</source>
+        <translation>Cover flow</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation>List</translation>
+    </message>
+</context>
+<context>
+    <name>ViewsWidgetUi2</name>
+    <message>
+        <source>%1 Karte</source>
+        <translation>%1 map</translation>
+    </message>
+    <message>
+        <source>%1 Karten</source>
+        <translation>%1 maps</translation>
+    </message>
+    <message>
+        <source>Karte %1/%2</source>
+        <translation>Map %1/%2</translation>
     </message>
 </context>
 <context>
@@ -504,6 +1296,37 @@ Error: %1</translation>
     <message>
         <source>Alle einblenden</source>
         <translation>Show all</translation>
+    </message>
+</context>
+<context>
+    <name>WirtschaftTabMenu</name>
+    <message>
+        <source>Fein</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Halbfett</source>
+        <translation>Semi-bold</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Extrafett</source>
+        <translation>Extra bold</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Signaturen</source>
+        <translation>Symbols</translation>
     </message>
 </context>
 <context>
@@ -547,6 +1370,25 @@ Error: %1</translation>
     <message>
         <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
         <translation>The program may not have been closed properly. The default settings will now be loaded.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRLegendeWidget</name>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Grafiken</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
     </message>
 </context>
 <context>
@@ -786,6 +1628,84 @@ Error: %1</translation>
     <message>
         <source> - Client Modus</source>
         <translation> - client mode</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Download abgeschlossen. Die Aktualisierungen wurden übernommen.</source>
+        <translation>Download finished. The updates have been applied.</translation>
+    </message>
+    <message>
+        <source>"Sphaerix" befindet sich nicht an der erwarteten Stelle.</source>
+        <translation>"Sphaerix" is not in the expected place.</translation>
+    </message>
+    <message>
+        <source>Um diese Funktion nutzen zu können, installieren Sie bitte den "Sphaerix".</source>
+        <translation>To use this function, please install "Sphaerix".</translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Karte aus Ihren Favoriten entfernen?</source>
+        <translation>Do you want to remove this map from your favourites?</translation>
+    </message>
+    <message>
+        <source>Alle einblenden</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Alle ausblenden</source>
+        <translation>Hide all</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Suchbegriff oder eine Seitenzahl ein.</source>
+        <translation>Please enter a search term or a page number.</translation>
+    </message>
+    <message>
+        <source>Die Seite %1 ist nicht vorhanden.</source>
+        <translation>Page %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</source>
+        <translation>&lt;b&gt;No program to show the help: please download and install &lt;/b&gt;Acrobat Reader&lt;b&gt;.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/reader/"&gt;https://get.adobe.com/reader/&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ZRTabMenu</name>
+    <message>
+        <source>Ebenen</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Legende</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Grafiken</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
+    </message>
+</context>
+<context>
+    <name>ZRUbersichtenWidget2</name>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Reduce</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Enlarge</translation>
     </message>
 </context>
 <context>

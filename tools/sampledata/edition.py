@@ -162,11 +162,41 @@ EUROPE = {
     "scale_at": (15.0, 50.0), "scale_km": 500, "tiles": ("tga32", 32),
     "projection_text": "Lambertsche Schnittkegelprojektion[Zeilenumbruch]Standardparallelen 40° N und 60° N",
     "legend": LEGEND_EUROPE, "lessons": True,
-    "variants": [{"name": "full", "steps": [
-        ("coast", OFFLINE_COAST + ["-A1000", "-Slightsteelblue1", "-Gcornsilk", "-W0.35p,gray30",
-                                   "-N1/0.7p,firebrick", "-I1/0.5p,steelblue", "-I2/0.4p,steelblue",
-                                   "-Clightsteelblue1"]),
-    ] + _cities(EUROPEAN_CAPITALS, "8p,Helvetica,black")}],
+    "variants": [
+        {"name": "full", "steps": [
+            ("coast", OFFLINE_COAST + ["-A1000", "-Slightsteelblue1", "-Gcornsilk", "-W0.35p,gray30",
+                                       "-N1/0.7p,firebrick", "-I1/0.5p,steelblue", "-I2/0.4p,steelblue",
+                                       "-Clightsteelblue1"]),
+        ] + _cities(EUROPEAN_CAPITALS, "8p,Helvetica,black")},
+        {"name": "land", "steps": [("coast", OFFLINE_COAST + ["-A1000", "-Slightsteelblue1", "-Gcornsilk",
+                                                              "-W0.35p,gray30", "-Clightsteelblue1"])]},
+        {"name": "borders", "steps": [("coast", OFFLINE_COAST + ["-N1/0.7p,firebrick"])],
+         "transparent": True},
+        {"name": "rivers", "steps": [("coast", OFFLINE_COAST + ["-A1000", "-I1/0.5p,steelblue",
+                                                                "-I2/0.4p,steelblue", "-Clightsteelblue1"])],
+         "transparent": True},
+        {"name": "capitals", "steps": _cities(EUROPEAN_CAPITALS, "8p,Helvetica,black")[:1],
+         "transparent": True},
+        {"name": "labels", "steps": _cities(EUROPEAN_CAPITALS, "8p,Helvetica,black")[1:],
+         "transparent": True},
+    ],
+    # The second layer file: capitals with a labels part, and borders and rivers as radio
+    # chapters (one of them shown at a time; the last one is on at first).
+    "layers": [
+        ("land", 10, "01_K_land_0", "ADD", "C", ("tga32", 32)),
+        ("capitals", 20, "02_K_staedte_0", "ADD", "C", ("tga32", 32)),
+        ("labels", 30, "02_T_staedte_0", "TEXT", "0 0 0", ("webp", 32)),
+        ("borders", 40, "04_K_grenzen_0", "ADD", "C", ("tga32", 32)),
+        ("rivers", 50, "03_K_fluesse_0", "ADD", "C", ("tga32", 32)),
+    ],
+    "chapters": [
+        ("Alle", None, ["land", "capitals", "labels", "borders", "rivers"]),
+        ("Stumme Karte", None, ["land"]),
+        ("Hauptstädte", None, ["capitals"]),
+        ("Hauptstädte Beschriftung", None, ["labels"]),
+        ("Staatsgrenzen", True, ["borders"]),
+        ("Gewässer", True, ["rivers"]),
+    ],
 }
 
 GERMANY_LAND = [("coast", OFFLINE_COAST + ["-A100", "-Slightsteelblue1", "-Gwhitesmoke"]),

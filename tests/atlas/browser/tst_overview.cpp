@@ -130,7 +130,8 @@ private slots:
     void initTestCase()
     {
         QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
-        // The main window's own browser, its pages filled by the start-up.
+        // The start-up opened the main window's own browser, its pages filled.
+        QVERIFY(mapviewtest::browserOpenAtStart);
         overview = produkt()->skinManager()->ubersichtenWidget();
         QCOMPARE(overview->parentWidget(), produkt()->skinManager());
         QCOMPARE(overview->tabButtons->checkedId(), 1);
@@ -252,6 +253,9 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QTRY_VERIFY(control()->activeView()->map());
         QCOMPARE(control()->activeView()->map()->mapId(), mapId);
+        // The chosen map replaces the browser.
+        QVERIFY(!overview->isVisible());
+        overview->showOverview();
         // The title row of the opened map is selected.
         const QModelIndexList selected = list->listView()->selectionModel()->selectedIndexes();
         QCOMPARE(selected.size(), 1);

@@ -10,9 +10,11 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/BasisApplication.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -64,6 +66,20 @@ QStringList topLevel(QTreeWidget *tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         items << tree->topLevelItem(i);
     return texts(items);
+}
+
+// A one-view scene of the sample edition showing the map.
+bool writeScene(const QString &path, const QString &mapId)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(QStringLiteral(
+               "<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
+               "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
+               "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
+                          .arg(mapId)
+                          .toUtf8())
+        > 0;
 }
 
 bool touch(const QString &path)
@@ -269,15 +285,7 @@ private slots:
         QVERIFY(maps()->mapArchiveExists(packed));
         // A real document: once the maps are unpacked the scene opens.
         const QString scene = root->filePath("gepackt.zr");
-        QFile file(scene);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(
-            "<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"900100\">"
-            "<scene><manager id=\"map\" layout=\"normal\"><view active=\"1\" id=\"0\">"
-            "<mapInfo mapId=\"%1\"/></view></manager><manager id=\"paint\"/></scene></zr>\n")
-                       .arg(packed)
-                       .toUtf8());
-        file.close();
+        QVERIFY(writeScene(scene, packed));
         QSignalSpy done(app()->unzipper(), &Unzip2::signalFinishedAll);
         QVERIFY(page->loadSzene(scene));
         QVERIFY(page->pendingSzeneLoad);
@@ -287,6 +295,62 @@ private slots:
         QTRY_VERIFY(produkt()->viewControl()->activeView()->map());
         QTRY_COMPARE(produkt()->viewControl()->activeView()->map()->mapId(), packed);
         QVERIFY(!maps()->isMapMissing(packed));
+    }
+
+    // A scene given at start is opened by the initialisation instead of the map browser; the
+    // start that follows the scene's layout drops the file and shows the map. A scene that
+    // cannot be opened is dropped and the initialisation announces the window itself.
+    void startSceneIsOpened_data()
+    {
+        QTest::addColumn<QString>("mapId");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("scene of the edition") << QStringLiteral("900100_010_01_01") << true;
+        QTest::newRow("unknown map") << QStringLiteral("900100_777_01_01") << false;
+    }
+    void startSceneIsOpened()
+    {
+        QFETCH(QString, mapId);
+        QFETCH(bool, opens);
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRViewControl *control = produkt()->viewControl();
+        const QString scene = root->filePath(QStringLiteral("start-%1.zr").arg(mapId));
+        QVERIFY(writeScene(scene, mapId));
+        BasisApplication::setLoadFile(scene);
+        QSignalSpy initialized(window, &ZRSkinManager::signalInitialized);
+        answerNextBox(QMessageBox::Ok);
+        window->slotInitialize();
+        if (!opens) {
+            QVERIFY(!BasisApplication::hasLoadFile());
+            QCOMPARE(initialized.count(), 1);
+            return;
+        }
+        QCOMPARE(initialized.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), mapId, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 20000);
+        // The start after it: the file is dropped and the map stays, no browser.
+        QTRY_VERIFY(!BasisApplication::hasLoadFile());
+        QVERIFY(!window->ubersichtenWidget()->isVisible());
+        QCOMPARE(control->activeView()->mapId(), mapId);
+    }
+
+    // After a download's catalogue reload, the start opens the scene that waited for it.
+    void pendingSceneOpensAfterReload()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRViewControl *control = produkt()->viewControl();
+        const QString map = QStringLiteral("900100_004_01_01");
+        QVERIFY(control->activeView()->mapId() != map);
+        const QString scene = root->filePath("wartend.zr");
+        QVERIFY(writeScene(scene, map));
+        PageSzenen2::pendingDownloadSzene = scene;
+        window->saveBrowserState();
+        window->slotStart();
+        QVERIFY(PageSzenen2::pendingDownloadSzene.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), map, 20000);
+        // Without a fresh record the start opens the browser instead.
+        window->slotStart();
+        QTRY_VERIFY(window->ubersichtenWidget()->isVisible());
+        window->closeUbersichten();
     }
 };
 

@@ -45,6 +45,7 @@ namespace {
 
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
+const QString Europe = QStringLiteral("900100_010_01_01");
 
 ZRApplication *app()
 {
@@ -249,6 +250,45 @@ private slots:
         QVERIFY(!layers()->layerNames().contains(QStringLiteral("Flüsse")));
         layers()->button(EbenenPage::AllContent)->setChecked(true);
         layers()->slotClickedItem(EbenenPage::AllContent);
+    }
+
+    // The Europe map's layer file has two radio chapters: the last is on at first, a click
+    // on either switches the other off (also when it switches itself off), "Alle Inhalte"
+    // keeps only the last one, and with radio rows the names never read "Alle".
+    void radioRowsOfTheEuropeMap()
+    {
+        QVERIFY(openMap(Europe));
+        menu()->tabButton(0)->click();
+        Ebenenansicht *borders = rowNamed(QStringLiteral("Staatsgrenzen"));
+        Ebenenansicht *waters = rowNamed(QStringLiteral("Gewässer"));
+        Ebenenansicht *capitals = rowNamed(QStringLiteral("Hauptstädte"));
+        QVERIFY(borders && waters && capitals);
+        QVERIFY(borders->layer()->radio && waters->layer()->radio);
+        QVERIFY(waters->layer()->lastRadio && !borders->layer()->lastRadio);
+        QVERIFY(capitals->layer()->paired && !capitals->layer()->radio);
+        QCOMPARE(layers()->partCount(), 4);
+        QVERIFY(waters->isChecked(0));
+        QVERIFY(!borders->isChecked(0));
+        QVERIFY(layers()->allMapPartsChecked());
+
+        const QString cap = QStringLiteral("Hauptstädte");
+        const QString capText = QStringLiteral("Hauptstädte Beschriftung");
+        borders->button(0)->click();
+        QVERIFY(borders->isChecked(0));
+        QVERIFY(!waters->isChecked(0));
+        QCOMPARE(layers()->layerNames(), QStringList({cap, capText, "Staatsgrenzen"}));
+
+        borders->button(0)->click();
+        QVERIFY(!borders->isChecked(0) && !waters->isChecked(0));
+        QCOMPARE(layers()->layerNames(), QStringList({cap, capText}));
+
+        layers()->button(EbenenPage::AllContent)->setChecked(true);
+        layers()->slotClickedItem(EbenenPage::AllContent);
+        QVERIFY(waters->isChecked(0));
+        QVERIFY(!borders->isChecked(0));
+        QCOMPARE(layers()->layerNames(), QStringList({cap, capText, "Gewässer"}));
+        QVERIFY(settle());
+        QVERIFY(openMap(Germany));
     }
 
     // A legend without visible entries leaves the page unchanged and the image null; one

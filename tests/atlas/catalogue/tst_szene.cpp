@@ -223,6 +223,24 @@ private slots:
         const QDomElement manager
             = document.documentElement().firstChildElement("scene").firstChildElement("manager");
         QCOMPARE(manager.attribute("layout"), QStringLiteral("horizontal"));
+        // The blend map keeps its slider step, whether or not its view has taken it yet.
+        QStringList variants;
+        for (QDomElement v = manager.firstChildElement("view"); !v.isNull();
+             v = v.nextSiblingElement("view")) {
+            const QDomElement info = v.firstChildElement("mapInfo");
+            const QDomElement variante = info.firstChildElement("variante");
+            if (!variante.isNull())
+                variants << info.attribute("mapId").left(12) + " step=" + variante.attribute("step")
+                        + " layout=" + variante.attribute("layout");
+        }
+        QCOMPARE(variants, QStringList {"900100_030_0 step=135 layout="});
+        // Once the view has taken it, the slider itself holds the step.
+        ZRViewObject *blendView = control()->viewOne()->map()->mapId() == blend
+            ? control()->viewOne()
+            : control()->viewTwo();
+        QTRY_VERIFY_WITH_TIMEOUT(!blendView->restoring, 20000);
+        QVERIFY(blendView->hasTimeslider());
+        QCOMPARE(blendView->timeslider()->sliderPosition(), 135.0f);
         window->slotToolbarClicked(Toolbar::RemoveMap);
         QTRY_VERIFY(window->isNormalViewPage());
     }

@@ -2,10 +2,13 @@
 // folders of its own, once the program's event loop runs.
 #pragma once
 
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
+#include "core/ZRProdukt.h"
+#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -19,6 +22,23 @@
 #include <QtTest>
 
 namespace mapviewtest {
+
+// Whether the map browser greeted the user once the start-up had ended.
+inline bool browserOpenAtStart = false;
+
+// The program starts on the map browser; tests begin on the map, as a pupil who picked one.
+inline void waitForStartAndCloseBrowser(ZRApplication *application)
+{
+    ZRProdukt *produkt = application->produkt();
+    if (!QTest::qWaitFor([&] { return produkt->initialized; }, 60000))
+        return;
+    ZRSkinManager *window = produkt->skinManager();
+    browserOpenAtStart = QTest::qWaitFor(
+        [&] { return window->hasUbersichtenWidget() && window->ubersichtenWidget()->isVisible(); },
+        5000);
+    window->closeUbersichten();
+    QTest::qWait(50);
+}
 
 // Waits until the view has its map, no tile pending and no update queued.
 inline bool settleView(ZRViewObject *v)
@@ -87,6 +107,7 @@ template <class Test> int runInProgram(int argc, char **argv)
     // The test starts once the event loop runs, after the start-up has begun.
     QObject::connect(application, &Application::signalRunning, application, [&] {
         QTimer::singleShot(0, [&] {
+            waitForStartAndCloseBrowser(application);
             result = QTest::qExec(&test, argc, argv);
             application->exitWithoutQuestion = true;
             application->plattform()->slotExitApplication();

@@ -81,12 +81,21 @@ class TestUpdateManager : public QObject
                 .arg(update)
                 .toUtf8());
     }
-    // Runs a check in automatic mode; false when signalUpdates did not come.
+    // Runs a check on the edition's list in automatic mode; false when signalUpdates did not
+    // come.
     bool runCheck(UpdateManager &manager)
     {
+        manager.setEdition("100001", listFile());
         QSignalSpy done(&manager, &UpdateManager::signalUpdates);
         manager.check(false);
         return done.count() == 1 || done.wait(20000);
+    }
+    // The same on a local list and a server version of these update values.
+    bool runCheck(UpdateManager &manager, const QString &local, const QString &server)
+    {
+        writeFile(listFile(), localList(local));
+        serverVersion(server);
+        return runCheck(manager);
     }
 
 private slots:
@@ -142,13 +151,10 @@ private slots:
         QFETCH(QString, control);
         QFETCH(bool, serverListUsed);
         QFETCH(bool, failed);
-        writeFile(listFile(), localList(local));
-        serverVersion(server);
         if (!control.isEmpty())
             QVERIFY(m_server.control(control));
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
-        QVERIFY(runCheck(manager));
+        QVERIFY(runCheck(manager, local, server));
         QCOMPARE(manager.failed, failed);
         QCOMPARE(manager.localVersions().value("update"), "0.0." + local + ".0");
         QCOMPARE(manager.localVersions().value("karte#7"), QStringLiteral("1"));
@@ -162,11 +168,8 @@ private slots:
     // A list answer whose hash does not match is not used, and the check still ends.
     void listWithWrongHashFallsBackToLocal()
     {
-        writeFile(listFile(), localList("7"));
-        serverVersion("10");
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
-        QVERIFY(runCheck(manager));
+        QVERIFY(runCheck(manager, "7", "10"));
         QVERIFY(manager.updates().contains("karte#9"));
         // the list again, now with a wrong hash
         QVERIFY(m_server.control("hash=wrong"));
@@ -195,7 +198,6 @@ private slots:
         if (exists)
             writeFile(listFile(), content);
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
         QVERIFY(runCheck(manager));
         QVERIFY(manager.failed);
         QVERIFY(manager.updates().isEmpty());
@@ -203,11 +205,8 @@ private slots:
 
     void savesListAndKeepsOldVersions()
     {
-        writeFile(listFile(), localList("7"));
-        serverVersion("10");
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
-        QVERIFY(runCheck(manager));
+        QVERIFY(runCheck(manager, "7", "10"));
         QVERIFY(manager.updates().contains("karte#9"));
         const QString saved = m_edition.filePath("saved.xml");
         manager.setListPath(saved);

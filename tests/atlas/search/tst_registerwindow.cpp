@@ -2,7 +2,9 @@
 // counters, and a double click on a hit that opens its map and outlines the place. The
 // screenshot "registerwindow.png" is left in build/tests.
 #include "../mapview/ProgramTestMain.h"
+#include "catalogue/EbenenPage.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -24,8 +26,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -35,6 +40,22 @@ const QString Europe = QStringLiteral("900100_010_01_01");
 ZRApplication *app()
 {
     return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// Answers the next message box with the button and keeps its title, until *done is set.
+void answerNextBox(QMessageBox::StandardButton answer, std::shared_ptr<QString> title,
+    std::shared_ptr<bool> done, int triesLeft = 100)
+{
+    QTimer::singleShot(50, [=] {
+        if (*done)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *title = box->windowTitle();
+            box->button(answer)->click();
+        } else if (triesLeft > 0) {
+            answerNextBox(answer, title, done, triesLeft - 1);
+        }
+    });
 }
 
 } // namespace
@@ -59,6 +80,18 @@ private:
     }
 
     bool settle(ZRViewObject *v) { return mapviewtest::settleView(v); }
+
+    // The hit of a place on a map in the all-maps table.
+    QModelIndex hitOf(const QString &place, const QString &mapId) const
+    {
+        const QAbstractItemModel *m = results->ui->tvAllMaps->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex name = m->index(r, ResultView2::NameColumn);
+            if (name.data().toString() == place && name.data(MapIdRole).toString() == mapId)
+                return name;
+        }
+        return {};
+    }
 
 private slots:
     void initTestCase()
@@ -218,6 +251,59 @@ private slots:
         QVERIFY(outline.isValid());
         QVERIFY(view()->scene()->sceneRect().intersects(outline));
         // Loading the hit's map closed the result window.
+        QVERIFY(!results->isVisible());
+    }
+
+    // A hit on the map already shown asks to switch all layers on when some labels are off:
+    // yes saves the layer choice and switches the labels on, no keeps the choice; with every
+    // label on nothing is asked.
+    void hitOnShownMapOffersAllLayers_data()
+    {
+        QTest::addColumn<bool>("labelsOff");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("labelsOnAfter");
+        QTest::newRow("labels on") << false << int(QMessageBox::No) << false << true;
+        QTest::newRow("declined") << true << int(QMessageBox::No) << true << false;
+        QTest::newRow("accepted") << true << int(QMessageBox::Yes) << true << true;
+    }
+    void hitOnShownMapOffersAllLayers()
+    {
+        QFETCH(bool, labelsOff);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, labelsOnAfter);
+        QCOMPARE(view()->mapId(), Germany);
+        EbenenPage *layers = window()->tabMenu()->ebenenPage();
+        layers->button(EbenenPage::AllContent)->setChecked(true);
+        layers->slotClickedItem(EbenenPage::AllContent);
+        QVERIFY(layers->allTextPartsChecked());
+        if (labelsOff) {
+            layers->button(EbenenPage::AllLabels)->setChecked(false);
+            layers->slotClickedItem(EbenenPage::AllLabels);
+            QVERIFY(!layers->allTextPartsChecked());
+        }
+        QVERIFY(layers->allMapPartsChecked());
+        const bool savedBefore = layers->button(EbenenPage::LoadChoice)->isEnabled();
+
+        results->search(QString::fromUtf8("München"));
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->show();
+        const QModelIndex hit = hitOf(QString::fromUtf8("München"), Germany);
+        QVERIFY(hit.isValid());
+        auto title = std::make_shared<QString>();
+        auto done = std::make_shared<bool>(false);
+        answerNextBox(QMessageBox::StandardButton(answer), title, done);
+        emit results->ui->tvAllMaps->doubleClicked(hit);
+        *done = true;
+        QCOMPARE(*title, asked ? QStringLiteral("Ebenenauswahl") : QString());
+        QCOMPARE(layers->allTextPartsChecked(), labelsOnAfter);
+        // Yes saved the choice first, so it can be loaded back.
+        QCOMPARE(layers->button(EbenenPage::LoadChoice)->isEnabled(),
+            savedBefore || (asked && answer == QMessageBox::Yes));
+        // The map stays and shows the place either way.
+        QCOMPARE(view()->mapId(), Germany);
+        QTRY_VERIFY(view()->pathText() && view()->pathText()->outlineItem()->isVisible());
         QVERIFY(!results->isVisible());
     }
 
