@@ -62,9 +62,8 @@ void ZRSkinManager::closeHomeWindowAtStart()
 void ZRSkinManager::reloadViewsShowing(const QString &mapId)
 {
     ZRViewControl *control = produkt->viewControl();
-    auto shows = [&](ZRViewObject *view) {
-        return view && view->map() && view->map()->mapId() == mapId;
-    };
+    auto shows
+        = [&](ZRViewObject *view) { return view && view->map() && view->map()->mapId() == mapId; };
     if (shows(control->viewOne()))
         control->reloadView(control->viewOne());
     if (!isNormalViewPage() && shows(control->viewTwo()))

@@ -20,14 +20,13 @@ HomeWidget::HomeWidget(QWidget *parent)
         ui->verticalLayout_7, ui->verticalLayout_15});
     m_closeGroup = std::make_unique<QButtonGroup>();
     m_closeGroup->addButton(ui->btnClose, CloseButton);
-    connect(m_closeGroup.get(), &QButtonGroup::idClicked, this,
-        &HomeWidget::slotLoginButtonClicked);
+    connect(
+        m_closeGroup.get(), &QButtonGroup::idClicked, this, &HomeWidget::slotLoginButtonClicked);
     m_tabGroup = std::make_unique<QButtonGroup>();
     m_tabGroup->setExclusive(true);
     m_tabGroup->addButton(ui->btnKartenManager, DownloadTab);
     m_tabGroup->addButton(ui->btnOptionen, OptionsTab);
-    connect(
-        m_tabGroup.get(), &QButtonGroup::idClicked, this, &HomeWidget::slotTopBarButtonClicked);
+    connect(m_tabGroup.get(), &QButtonGroup::idClicked, this, &HomeWidget::slotTopBarButtonClicked);
     ui->btnKartenManager->hideUncheckedIndicator = true;
     auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
     selectStartTab(app && app->isClientMode());

@@ -1,10 +1,10 @@
 #include "products/ProxyAuthentication.h"
 
 #include "core/Settings.h"
+#include "core/StoredTextScrambler.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
-#include "core/StoredTextScrambler.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"

@@ -11,8 +11,8 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "mainwindow/IconStore.h"
-#include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/HomeWidget.h"
 #include "products/KartenDLWidget3.h"
@@ -49,10 +49,9 @@ ZROptionen::ZROptionen(QWidget *parent)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->verticalLayout_5, ui->horizontalLayout, ui->verticalLayout,
-        ui->verticalLayout_7, ui->horizontalLayout_6, ui->verticalLayout_10,
-        ui->horizontalLayout_2, ui->verticalLayout_4, ui->verticalLayout_8, ui->verticalLayout_3,
-        ui->verticalLayout_6, ui->gridLayout, ui->horizontalLayout_5, ui->verticalLayout_2,
-        ui->verticalLayout_9});
+        ui->verticalLayout_7, ui->horizontalLayout_6, ui->verticalLayout_10, ui->horizontalLayout_2,
+        ui->verticalLayout_4, ui->verticalLayout_8, ui->verticalLayout_3, ui->verticalLayout_6,
+        ui->gridLayout, ui->horizontalLayout_5, ui->verticalLayout_2, ui->verticalLayout_9});
     m_proxySettings = ui->proxySettings;
     for (Button *button : ui->wButtons->findChildren<Button *>()) {
         button->setCheckable(true);
@@ -63,8 +62,7 @@ ZROptionen::ZROptionen(QWidget *parent)
     const double scale = app ? app->scale() : 1.0;
     const QPixmap icon = IconStore::icon(QStringLiteral("app_icon"));
     if (!icon.isNull())
-        ui->lblAppIcon->setPixmap(
-            icon.scaledToWidth(int(32 * scale), Qt::SmoothTransformation));
+        ui->lblAppIcon->setPixmap(icon.scaledToWidth(int(32 * scale), Qt::SmoothTransformation));
     ui->lblAppName->setText(
         QStringLiteral("<h2>") + QCoreApplication::applicationName() + QStringLiteral("</h2>"));
     ui->impressumText->viewport()->setCursor(Qt::ArrowCursor);
@@ -86,8 +84,8 @@ ZROptionen::ZROptionen(QWidget *parent)
     ui->cbDeleteConf->setChecked(false);
     ui->cbDeleteConf->show();
     ui->label_10->hide();
-    connect(ui->materialPath, &QLineEdit::returnPressed, this,
-        &ZROptionen::slotMaterialPathChanged);
+    connect(
+        ui->materialPath, &QLineEdit::returnPressed, this, &ZROptionen::slotMaterialPathChanged);
     if (ZRProdukt *edition = runningEdition())
         showMaterialPath(edition->materialPath());
 
@@ -262,7 +260,7 @@ void ZROptionen::retranslate()
 void ZROptionen::loadTermsText()
 {
     QFile file(currentLanguage() == QLatin1String("de") ? QStringLiteral(":/lizenz.txt")
-                                                         : QStringLiteral(":/lizenz-en.txt"));
+                                                        : QStringLiteral(":/lizenz-en.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ui->lizenzText->clear();
         return;

@@ -641,35 +641,35 @@ QMap<QString, Icon> icons()
     m["zoom-auge"] = {{48, 48}, zoomSign(2)};
 
     // The program's own icon on the options page: a globe with graticule and a map pin.
-    m["app_icon"] = {{64, 64}, [](QPainter &p, int w, int h) {
-                         const QRectF ball(w * 0.06, h * 0.06, w * 0.78, h * 0.78);
-                         QLinearGradient sea(ball.topLeft(), ball.bottomRight());
-                         sea.setColorAt(0, QColor(90, 160, 220));
-                         sea.setColorAt(1, accent);
-                         p.setPen(QPen(Qt::white, w / 24.0));
-                         p.setBrush(sea);
-                         p.drawEllipse(ball);
-                         p.setPen(QPen(QColor(255, 255, 255, 150), w / 48.0));
-                         p.setBrush(Qt::NoBrush);
-                         p.drawEllipse(ball.adjusted(ball.width() * 0.25, 0,
-                             -ball.width() * 0.25, 0));
-                         p.drawLine(QPointF(ball.center().x(), ball.top()),
-                             QPointF(ball.center().x(), ball.bottom()));
-                         p.drawLine(QPointF(ball.left(), ball.center().y()),
-                             QPointF(ball.right(), ball.center().y()));
-                         // The pin: a drop over the lower right of the globe.
-                         QPainterPath pin(QPointF(w * 0.74, h * 0.95));
-                         pin.cubicTo(QPointF(w * 0.52, h * 0.66), QPointF(w * 0.56, h * 0.44),
-                             QPointF(w * 0.74, h * 0.44));
-                         pin.cubicTo(QPointF(w * 0.92, h * 0.44), QPointF(w * 0.96, h * 0.66),
-                             QPointF(w * 0.74, h * 0.95));
-                         p.setPen(QPen(Qt::white, w / 32.0));
-                         p.setBrush(QColor(215, 60, 45));
-                         p.drawPath(pin);
-                         p.setPen(Qt::NoPen);
-                         p.setBrush(Qt::white);
-                         p.drawEllipse(QPointF(w * 0.74, h * 0.58), w * 0.06, h * 0.06);
-                     }};
+    m["app_icon"]
+        = {{64, 64}, [](QPainter &p, int w, int h) {
+               const QRectF ball(w * 0.06, h * 0.06, w * 0.78, h * 0.78);
+               QLinearGradient sea(ball.topLeft(), ball.bottomRight());
+               sea.setColorAt(0, QColor(90, 160, 220));
+               sea.setColorAt(1, accent);
+               p.setPen(QPen(Qt::white, w / 24.0));
+               p.setBrush(sea);
+               p.drawEllipse(ball);
+               p.setPen(QPen(QColor(255, 255, 255, 150), w / 48.0));
+               p.setBrush(Qt::NoBrush);
+               p.drawEllipse(ball.adjusted(ball.width() * 0.25, 0, -ball.width() * 0.25, 0));
+               p.drawLine(QPointF(ball.center().x(), ball.top()),
+                   QPointF(ball.center().x(), ball.bottom()));
+               p.drawLine(QPointF(ball.left(), ball.center().y()),
+                   QPointF(ball.right(), ball.center().y()));
+               // The pin: a drop over the lower right of the globe.
+               QPainterPath pin(QPointF(w * 0.74, h * 0.95));
+               pin.cubicTo(QPointF(w * 0.52, h * 0.66), QPointF(w * 0.56, h * 0.44),
+                   QPointF(w * 0.74, h * 0.44));
+               pin.cubicTo(QPointF(w * 0.92, h * 0.44), QPointF(w * 0.96, h * 0.66),
+                   QPointF(w * 0.74, h * 0.95));
+               p.setPen(QPen(Qt::white, w / 32.0));
+               p.setBrush(QColor(215, 60, 45));
+               p.drawPath(pin);
+               p.setPen(Qt::NoPen);
+               p.setBrush(Qt::white);
+               p.drawEllipse(QPointF(w * 0.74, h * 0.58), w * 0.06, h * 0.06);
+           }};
     return m;
 }
 } // namespace

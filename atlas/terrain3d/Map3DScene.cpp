@@ -213,9 +213,7 @@ void Map3DScene::command(int id)
             e.SwitchSeaLevel();
         e.ResetModel();
         break;
-    case CMD_AUTO_ROTATE:
-        e.SwitchRotation();
-        break;
+    case CMD_AUTO_ROTATE: e.SwitchRotation(); break;
     case CMD_MOUSE_ROTATE:
         if (e.GetMouseMode() != kMouseRotate)
             e.SetMouseMode(kMouseRotate);
@@ -236,9 +234,7 @@ void Map3DScene::command(int id)
         gElevationFactor += kElevationStep;
         e.SetElevationScale(gElevationFactor);
         break;
-    case CMD_SEA_SWITCH:
-        e.SwitchSeaLevel();
-        break;
+    case CMD_SEA_SWITCH: e.SwitchSeaLevel(); break;
     case CMD_SEA_MINUS:
         gSeaLevel -= kSeaStep;
         e.SetSeaLevel(gSeaLevel);
@@ -247,14 +243,9 @@ void Map3DScene::command(int id)
         gSeaLevel += kSeaStep;
         e.SetSeaLevel(gSeaLevel);
         break;
-    case CMD_ZOOM_IN:
-        e.Zoom(kZoomIn);
-        break;
-    case CMD_ZOOM_OUT:
-        e.Zoom(kZoomOut);
-        break;
-    default:
-        break;
+    case CMD_ZOOM_IN: e.Zoom(kZoomIn); break;
+    case CMD_ZOOM_OUT: e.Zoom(kZoomOut); break;
+    default: break;
     }
 }
 

@@ -78,8 +78,8 @@ private:
     void loadIfPending();
 
     std::unique_ptr<Map3dlib> m_engine;
-    QPoint m_current{-1, -1};
-    QPoint m_previous{-1, -1};
+    QPoint m_current {-1, -1};
+    QPoint m_previous {-1, -1};
     bool m_leftDown = false;
     bool m_rightDown = false;
     bool m_loadPending = false;

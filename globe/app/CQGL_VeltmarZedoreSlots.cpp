@@ -17,9 +17,9 @@
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
-#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
@@ -146,9 +146,9 @@ void CQGL_VeltmarZedore::SetDialogsLanguage(int language)
 
 bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
 {
-    const QWidget *dialogs[] = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog,
-        mFlypathDialog, mNightDialog, mModeSelectDialog, mBundeslandDialog, mWerkzeugDialog,
-        mSymbolDialog, mMaterialDialog};
+    const QWidget *dialogs[]
+        = {mSceneDialog, mKeyboard, mVeltmarMapsCtrl, mLegendeDialog, mFlypathDialog, mNightDialog,
+            mModeSelectDialog, mBundeslandDialog, mWerkzeugDialog, mSymbolDialog, mMaterialDialog};
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;

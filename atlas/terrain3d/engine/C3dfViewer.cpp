@@ -24,7 +24,10 @@ struct C3dfViewer::Private
     int secondMode = 1;
 };
 
-C3dfViewer::C3dfViewer() : pa(std::make_unique<Private>()) { }
+C3dfViewer::C3dfViewer()
+    : pa(std::make_unique<Private>())
+{
+}
 C3dfViewer::~C3dfViewer() = default;
 
 bool C3dfViewer::LoadMap(const RAro3Z::CDataRect &texture, const RAro3Z::CDataRect *phase2,

@@ -175,8 +175,9 @@ void CGL_HeightMap::CreateNormals()
             const CGL_Vector3 L = vec(mPositions, index - h);
             const CGL_Vector3 U = vec(mPositions, index + 1);
             const CGL_Vector3 D = vec(mPositions, index - 1);
-            CGL_Vector3 n = CGL_Vector3::TriangleNormal(P, R, U) + CGL_Vector3::TriangleNormal(D, R, P)
-                + CGL_Vector3::TriangleNormal(U, L, P) + CGL_Vector3::TriangleNormal(P, L, D);
+            CGL_Vector3 n = CGL_Vector3::TriangleNormal(P, R, U)
+                + CGL_Vector3::TriangleNormal(D, R, P) + CGL_Vector3::TriangleNormal(U, L, P)
+                + CGL_Vector3::TriangleNormal(P, L, D);
             n.Normalize();
             store(mNormals, index, n);
         }
@@ -247,7 +248,8 @@ void CGL_HeightMap::InitWaterSurface()
 void CGL_HeightMap::buildQuadBuffer(CGL_VertexBufferObject &buffer, const CGL_QuadArray &quads)
 {
     const bool hasTex = !quads.texCoords.empty();
-    M3D_LOG("mVindex=" << quads.mVindex << " Flags=V" << "N" << (hasTex ? "T" : ""));
+    M3D_LOG("mVindex=" << quads.mVindex << " Flags=V"
+                       << "N" << (hasTex ? "T" : ""));
     std::vector<uint32_t> indices;
     for (int b = 0; b + 3 < quads.mVindex; b += 4) {
         const uint32_t u = uint32_t(b);

@@ -9,7 +9,12 @@ public:
     float x = 0, y = 0, z = 0;
 
     CGL_Vector3() = default;
-    CGL_Vector3(float ax, float ay, float az) : x(ax), y(ay), z(az) { }
+    CGL_Vector3(float ax, float ay, float az)
+        : x(ax)
+        , y(ay)
+        , z(az)
+    {
+    }
 
     CGL_Vector3 operator+(const CGL_Vector3 &o) const { return {x + o.x, y + o.y, z + o.z}; }
     CGL_Vector3 operator-(const CGL_Vector3 &o) const { return {x - o.x, y - o.y, z - o.z}; }

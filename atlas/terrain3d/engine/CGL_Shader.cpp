@@ -182,7 +182,8 @@ bool CGL_CheckError(const char *label)
         if (code == GL_NO_ERROR)
             break;
         any = true;
-        M3D_LOG("after " << label << " glError: 0x" << hex(code) << " (" << CGL_ErrorName(code) << ") ");
+        M3D_LOG("after " << label << " glError: 0x" << hex(code) << " (" << CGL_ErrorName(code)
+                         << ") ");
     }
     return any;
 }
@@ -419,7 +420,8 @@ void CGL_Shader_3D::Upload()
 void CGL_Shader_3D::SetPerspective(int width, int height)
 {
     mProjectionMatrix.SetIdentity();
-    mProjectionMatrix.Perspective(45.0f, height > 0 ? float(width) / float(height) : 1.0f, 1.0f, 2000.0f);
+    mProjectionMatrix.Perspective(
+        45.0f, height > 0 ? float(width) / float(height) : 1.0f, 1.0f, 2000.0f);
     mModelviewMatrix.SetIdentity();
 }
 

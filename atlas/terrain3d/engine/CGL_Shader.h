@@ -47,7 +47,8 @@ public:
     bool InitShader(const char *vertex, const char *fragment);
     void SetWindowSize(int width, int height);
     void Use();
-    void DrawTexturedQuad(float x0, float y0, float x1, float y1, float uA, float vA, float uB, float vB);
+    void DrawTexturedQuad(
+        float x0, float y0, float x1, float y1, float uA, float vA, float uB, float vB);
     unsigned Program() const { return mProgram; }
 
 private:

@@ -111,8 +111,8 @@ CGL_FontTableau::CGL_FontTableau()
     std::memset(mTexRects, 0, sizeof mTexRects);
 }
 
-bool CGL_FontTableau::LoadTgaAlphaMem(const unsigned char *data, size_t length,
-    const int32_t (*table)[4], int margin, int filter)
+bool CGL_FontTableau::LoadTgaAlphaMem(
+    const unsigned char *data, size_t length, const int32_t (*table)[4], int margin, int filter)
 {
     M3D_LOG("CGL_FontTableau::LoadTgaAlphaMem START");
     mMarginX = mMarginY = margin;

@@ -68,7 +68,8 @@ void CGL_VertexBufferObject::Draw(const CGL_Shader_3D &program)
             return;
         if (location >= 0) {
             glEnableVertexAttribArray(GLuint(location));
-            CGL_CheckError(std::string("CGL_VertexBufferObject - glEnableVertexAttribArray - ") + name);
+            CGL_CheckError(
+                std::string("CGL_VertexBufferObject - glEnableVertexAttribArray - ") + name);
             glVertexAttribPointer(GLuint(location), size, GL_FLOAT, normalised ? GL_TRUE : GL_FALSE,
                 stride, reinterpret_cast<const void *>(intptr_t(offset)));
             CGL_CheckError(std::string("CGL_VertexBufferObject - glVertexAttribPointer - ") + name);
@@ -89,7 +90,8 @@ void CGL_VertexBufferObject::Draw(const CGL_Shader_3D &program)
         glDrawElements(mPrimitive, mIndexCount, GL_UNSIGNED_INT, nullptr);
         CGL_CheckError("CGL_VertexBufferObject - glDrawElements");
     }
-    for (int location : {program.mAttribVertex, program.mAttribNormal, program.mAttribTextureCoord}) {
+    for (int location :
+        {program.mAttribVertex, program.mAttribNormal, program.mAttribTextureCoord}) {
         if (location >= 0)
             glDisableVertexAttribArray(GLuint(location));
     }

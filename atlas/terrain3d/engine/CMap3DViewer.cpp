@@ -72,7 +72,10 @@ struct CMap3DViewer::Private
     std::string language = "en";
 };
 
-CMap3DViewer::CMap3DViewer() : pa(std::make_unique<Private>()) { }
+CMap3DViewer::CMap3DViewer()
+    : pa(std::make_unique<Private>())
+{
+}
 
 CMap3DViewer::~CMap3DViewer()
 {
@@ -208,8 +211,8 @@ bool CMap3DViewer::ReadMapfile(const std::string &file, const std::string &param
         box.east = segment.mEast;
         box.west = segment.mWest;
         const int passes = std::clamp(segment.mNSmooth, 0, kMaxSmoothing);
-        pa->scene.LoadMap(segment.mTexture, havePhase2 ? &phase2 : nullptr, segment.mProfile, box,
-            passes);
+        pa->scene.LoadMap(
+            segment.mTexture, havePhase2 ? &phase2 : nullptr, segment.mProfile, box, passes);
     }
     if (read) {
         CMapSegment::FreeImage(segment.mTexture);
@@ -332,8 +335,8 @@ void CMap3DViewer::DrawOverlay(int width, int height)
 {
     if (!gFont) {
         gFont = std::make_unique<CGL_FontTableau>();
-        gFont->LoadTgaAlphaMem(
-            TerrainFont::kTga, TerrainFont::kTgaSize, TerrainFont::kGlyphs, kFontMargin, GL_NEAREST);
+        gFont->LoadTgaAlphaMem(TerrainFont::kTga, TerrainFont::kTgaSize, TerrainFont::kGlyphs,
+            kFontMargin, GL_NEAREST);
         gFont->mConvertUtf8 = true;
         gFont->mScale = pa->fontScale;
     }

@@ -15,8 +15,14 @@ class CMapSegment;
 class CMap3DViewer
 {
 public:
-    enum EStatus { STATUS_RESET, STATUS_ROTATE_ON, STATUS_ROTATE_OFF, STATUS_SEA_LEVEL,
-        STATUS_SEA_OFF, STATUS_ELEVATION };
+    enum EStatus {
+        STATUS_RESET,
+        STATUS_ROTATE_ON,
+        STATUS_ROTATE_OFF,
+        STATUS_SEA_LEVEL,
+        STATUS_SEA_OFF,
+        STATUS_ELEVATION
+    };
 
     CMap3DViewer();
     ~CMap3DViewer();

@@ -56,7 +56,8 @@ public:
 
 private:
     bool ReadMapSegmentVersion2(const std::string &path);
-    bool GetGraficsBlock(const std::string &path, int type, RAro3Z::CDataRect &image, int32_t offset);
+    bool GetGraficsBlock(
+        const std::string &path, int type, RAro3Z::CDataRect &image, int32_t offset);
     bool ReadProfile(RAro3Z::CFileIO &file, int32_t offset);
     void ReadInfo(RAro3Z::CFileIO &file);
     static void ParseFloatList(const std::string &value, float *triple);

@@ -17,7 +17,8 @@
 namespace terrainfixtures {
 
 // A 16-bit grey PNG whose samples are value(x, y) as signed heights.
-inline bool writeProfilePng16(const QString &path, int w, int h, const std::function<int(int, int)> &value)
+inline bool writeProfilePng16(
+    const QString &path, int w, int h, const std::function<int(int, int)> &value)
 {
     QImage image(w, h, QImage::Format_Grayscale16);
     for (int y = 0; y < h; ++y) {
@@ -52,8 +53,9 @@ inline bool writeSegment(const QString &out, const QJsonObject &spec)
     file.write(QJsonDocument(spec).toJson());
     file.close();
     QProcess process;
-    process.start("python3", {QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py"),
-                                 "g3vizi-write", out, specPath});
+    process.start("python3",
+        {QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py"), "g3vizi-write", out,
+            specPath});
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
 }
@@ -78,7 +80,8 @@ inline QByteArray readAll(const QString &path)
 inline bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 inline void putInt32(QByteArray &bytes, int offset, qint32 value)

@@ -22,7 +22,8 @@ QByteArray relief(const QByteArray &profilePng)
 {
     QByteArray bytes(128, '\0');
     std::memcpy(bytes.data(), "MSEG", 4);
-    auto putInt = [&bytes](int offset, qint32 v) { qToLittleEndian<qint32>(v, bytes.data() + offset); };
+    auto putInt
+        = [&bytes](int offset, qint32 v) { qToLittleEndian<qint32>(v, bytes.data() + offset); };
     auto putDouble = [&bytes](int offset, double v) {
         quint64 bits;
         std::memcpy(&bits, &v, 8);
@@ -67,13 +68,14 @@ int main(int argc, char **argv)
 
     const std::string reliefFile = reliefPath.toStdString();
     const std::string pngFile = pngPath.toStdString();
-    const benchtools::SPairTimes times = benchtools::interleave(rounds, 1,
+    const benchtools::SPairTimes times = benchtools::interleave(
+        rounds, 1,
         [&] {
             return benchtools::timed([&] {
                 CMapSegment segment;
                 if (!segment.ReadMapSegment(reliefFile) || !segment.HasUsableProfile())
                     std::exit(2);
-                LatLongBox box{segment.mNorth, segment.mSouth, segment.mEast, segment.mWest};
+                LatLongBox box {segment.mNorth, segment.mSouth, segment.mEast, segment.mWest};
                 CGL_HeightMap mesh;
                 mesh.SetLongLati(box);
                 mesh.BuildMesh(segment.mProfile, segment.mNSmooth);

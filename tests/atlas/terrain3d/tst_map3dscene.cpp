@@ -1,9 +1,9 @@
 // The 3D window's scene: toolbar commands, mouse, wheel and pinch turned into engine calls,
 // the blend phase, the parameter string, and the terrain drawn in an OpenGL view under Xvfb.
 #include "TerrainFixtures.h"
+#include "imagelib/Map3dLog.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
-#include "imagelib/Map3dLog.h"
 #include "terrain3d/Map3DScene.h"
 #include "terrain3d/engine/C3dfViewer.h"
 #include "terrain3d/engine/CMap3DViewer.h"
@@ -140,7 +140,8 @@ private slots:
         scene.setFiles({"/a/1.g3vizi"});
         QVERIFY(scene.loadPending());
         const QString one = scene.parameterString();
-        QVERIFY2(one.startsWith("background=1,1,1&textoffset=250&zoom=1.25&rotation=-45.0,0.0,22.5&language="),
+        QVERIFY2(one.startsWith(
+                     "background=1,1,1&textoffset=250&zoom=1.25&rotation=-45.0,0.0,22.5&language="),
             qPrintable(one));
         QVERIFY(!one.contains("phase2="));
         QVERIFY(one.contains("&fontscale="));
@@ -162,7 +163,8 @@ private slots:
         const QString texture = dir.filePath("map.jpg");
         const QString profile = dir.filePath("profile.png");
         QVERIFY(writePicture(texture, 256, 256, QColor(60, 140, 60)));
-        QVERIFY(writeProfilePng16(profile, 64, 64, [](int x, int y) { return x < 16 ? 0 : 10 * (x + y); }));
+        QVERIFY(writeProfilePng16(
+            profile, 64, 64, [](int x, int y) { return x < 16 ? 0 : 10 * (x + y); }));
         QJsonObject spec = terrainSpec(55.0, 47.0, 15.0, 5.0);
         spec["graphics"] = texture;
         spec["profile_png"] = profile;
@@ -177,7 +179,8 @@ private slots:
 
         if (qEnvironmentVariableIsSet("TERRAIN_LOG"))
             RAro3Z::SetMap3dLogHandler([](const std::string &line) {
-                if (line.find("glError") != std::string::npos || line.find("*****") != std::string::npos)
+                if (line.find("glError") != std::string::npos
+                    || line.find("*****") != std::string::npos)
                     fprintf(stderr, "%s\n", line.c_str());
             });
         MainGraphicsView view;

@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(viewer->CurrentWaterLevel(), 250.0f);
         // A status line disappears after exactly 100 drawn frames.
         lib.SetElevationScale(1.1f);
-        QCOMPARE(QString::fromStdString(viewer->CurrentStatus()), QStringLiteral("Überhöhung:110%"));
+        QCOMPARE(
+            QString::fromStdString(viewer->CurrentStatus()), QStringLiteral("Überhöhung:110%"));
         const QImage withText = frame(lib, 99);
         QVERIFY(!viewer->CurrentStatus().empty());
         frame(lib);

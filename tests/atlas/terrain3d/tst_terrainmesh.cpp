@@ -21,7 +21,8 @@ struct Profile
 {
     std::vector<qint16> samples;
     RAro3Z::CDataRect rect;
-    Profile(int w, int h, qint16 value) : samples(size_t(w * h), value)
+    Profile(int w, int h, qint16 value)
+        : samples(size_t(w * h), value)
     {
         rect.data = reinterpret_cast<unsigned char *>(samples.data());
         rect.width = w;
@@ -231,13 +232,19 @@ private slots:
         QTest::addColumn<float>("backgroundRed");
         QTest::addColumn<QString>("language");
         QTest::newRow("two zooms multiply") << "zoom=2&zoom=2" << 4.0f << 0.0f << 0.0f << "en";
-        QTest::newRow("rotation of two numbers ignored") << "rotation=10,20" << 1.0f << 0.0f << 0.0f << "en";
-        QTest::newRow("rotation set") << "rotation=-45.0,0.0,22.5" << 1.0f << -45.0f << 0.0f << "en";
-        QTest::newRow("background of two numbers ignored") << "background=1,1" << 1.0f << 0.0f << 0.0f << "en";
+        QTest::newRow("rotation of two numbers ignored")
+            << "rotation=10,20" << 1.0f << 0.0f << 0.0f << "en";
+        QTest::newRow("rotation set")
+            << "rotation=-45.0,0.0,22.5" << 1.0f << -45.0f << 0.0f << "en";
+        QTest::newRow("background of two numbers ignored")
+            << "background=1,1" << 1.0f << 0.0f << 0.0f << "en";
         QTest::newRow("background") << "background=0.5,1,1,7" << 1.0f << 0.0f << 0.5f << "en";
-        QTest::newRow("upper-case language is English") << "language=DE" << 1.0f << 0.0f << 0.0f << "DE";
-        QTest::newRow("two equals signs ignored") << "zoom=2=3&language=de" << 1.0f << 0.0f << 0.0f << "de";
-        QTest::newRow("empty items and unknown commands") << "&&Zoom=3&foo=1&zoom=abc" << 0.0f << 0.0f << 0.0f << "en";
+        QTest::newRow("upper-case language is English")
+            << "language=DE" << 1.0f << 0.0f << 0.0f << "DE";
+        QTest::newRow("two equals signs ignored")
+            << "zoom=2=3&language=de" << 1.0f << 0.0f << 0.0f << "de";
+        QTest::newRow("empty items and unknown commands")
+            << "&&Zoom=3&foo=1&zoom=abc" << 0.0f << 0.0f << 0.0f << "en";
     }
 
     void parsesParameterStrings()
@@ -278,16 +285,26 @@ private slots:
         QTest::addColumn<int>("event");
         QTest::addColumn<float>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("sea level de") << "de" << int(CMap3DViewer::STATUS_SEA_LEVEL) << 100.0f << "Meeresspiegel: 100m";
-        QTest::newRow("sea level en") << "en" << int(CMap3DViewer::STATUS_SEA_LEVEL) << -250.0f << "Sea level: -250m";
-        QTest::newRow("sea off de") << "de" << int(CMap3DViewer::STATUS_SEA_OFF) << 0.0f << "Meeresspiegel: aus";
-        QTest::newRow("sea off en") << "xx" << int(CMap3DViewer::STATUS_SEA_OFF) << 0.0f << "Sea level: off";
-        QTest::newRow("elevation de") << "de" << int(CMap3DViewer::STATUS_ELEVATION) << 1.1f << "Überhöhung:110%";
-        QTest::newRow("elevation en") << "en" << int(CMap3DViewer::STATUS_ELEVATION) << 1.5f << "Elevation scale:150%";
-        QTest::newRow("reset de") << "de" << int(CMap3DViewer::STATUS_RESET) << 0.0f << "Modell zurückgesetzt";
-        QTest::newRow("reset en") << "DE" << int(CMap3DViewer::STATUS_RESET) << 0.0f << "Model resetted";
-        QTest::newRow("rotation on de") << "de" << int(CMap3DViewer::STATUS_ROTATE_ON) << 0.0f << "Drehen aktiviert";
-        QTest::newRow("rotation off en") << "en" << int(CMap3DViewer::STATUS_ROTATE_OFF) << 0.0f << "Rotation off";
+        QTest::newRow("sea level de")
+            << "de" << int(CMap3DViewer::STATUS_SEA_LEVEL) << 100.0f << "Meeresspiegel: 100m";
+        QTest::newRow("sea level en")
+            << "en" << int(CMap3DViewer::STATUS_SEA_LEVEL) << -250.0f << "Sea level: -250m";
+        QTest::newRow("sea off de")
+            << "de" << int(CMap3DViewer::STATUS_SEA_OFF) << 0.0f << "Meeresspiegel: aus";
+        QTest::newRow("sea off en")
+            << "xx" << int(CMap3DViewer::STATUS_SEA_OFF) << 0.0f << "Sea level: off";
+        QTest::newRow("elevation de")
+            << "de" << int(CMap3DViewer::STATUS_ELEVATION) << 1.1f << "Überhöhung:110%";
+        QTest::newRow("elevation en")
+            << "en" << int(CMap3DViewer::STATUS_ELEVATION) << 1.5f << "Elevation scale:150%";
+        QTest::newRow("reset de") << "de" << int(CMap3DViewer::STATUS_RESET) << 0.0f
+                                  << "Modell zurückgesetzt";
+        QTest::newRow("reset en") << "DE" << int(CMap3DViewer::STATUS_RESET) << 0.0f
+                                  << "Model resetted";
+        QTest::newRow("rotation on de")
+            << "de" << int(CMap3DViewer::STATUS_ROTATE_ON) << 0.0f << "Drehen aktiviert";
+        QTest::newRow("rotation off en")
+            << "en" << int(CMap3DViewer::STATUS_ROTATE_OFF) << 0.0f << "Rotation off";
     }
 
     void statusTexts()
@@ -297,7 +314,8 @@ private slots:
         QFETCH(float, value);
         CMap3DViewer viewer;
         viewer.ParseParams(("language=" + language).toStdString());
-        QTEST(QString::fromStdString(viewer.StatusText(CMap3DViewer::EStatus(event), value)), "text");
+        QTEST(
+            QString::fromStdString(viewer.StatusText(CMap3DViewer::EStatus(event), value)), "text");
     }
 
     void firstLoadShowsEnglishResetText()
@@ -306,7 +324,8 @@ private slots:
         viewer.ReadMapfile("/nonexistent/a.g3vizi", "language=de");
         QCOMPARE(QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Model resetted"));
         viewer.ReadMapfile("/nonexistent/a.g3vizi", "language=de");
-        QCOMPARE(QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Modell zurückgesetzt"));
+        QCOMPARE(
+            QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Modell zurückgesetzt"));
         QCOMPARE(viewer.StatusCountdown(), 100);
     }
 
@@ -317,9 +336,11 @@ private slots:
         viewer.SetSeaLevel(300);
         QVERIFY(viewer.IsSeaLevelOn());
         QVERIFY(!viewer.SwitchSeaLevel());
-        QCOMPARE(QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Meeresspiegel: aus"));
+        QCOMPARE(
+            QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Meeresspiegel: aus"));
         QVERIFY(viewer.SwitchSeaLevel());
-        QCOMPARE(QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Meeresspiegel: 300m"));
+        QCOMPARE(
+            QString::fromStdString(viewer.CurrentStatus()), QStringLiteral("Meeresspiegel: 300m"));
         viewer.SwitchRotation();
         QVERIFY(viewer.IsRotating());
         QCOMPARE(viewer.SetMouseMode(7), 7);

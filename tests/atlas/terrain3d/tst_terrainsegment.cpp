@@ -22,8 +22,8 @@ private:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A segment with a JPEG texture, a 16-bit PNG profile of w x h and the given info text.
-    QString pngSegment(const QString &name, int w, int h, const QString &info = QString(),
-        int version = 2)
+    QString pngSegment(
+        const QString &name, int w, int h, const QString &info = QString(), int version = 2)
     {
         const QString texture = path(name + "-tex.jpg");
         const QString profile = path(name + "-prof.png");
@@ -153,8 +153,8 @@ private slots:
     void readsRawProfileAsSixteenBit()
     {
         QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["profile"] = QJsonObject{{"width", 3}, {"height", 2}, {"bits", 8},
-            {"samples", QJsonArray{1, -2, 300, 4, 5, -32768}}};
+        spec["profile"] = QJsonObject {{"width", 3}, {"height", 2}, {"bits", 8},
+            {"samples", QJsonArray {1, -2, 300, 4, 5, -32768}}};
         QVERIFY(writeSegment(path("raw.g3vizi"), spec));
         CMapSegment s;
         QVERIFY(s.ReadMapSegment(path("raw.g3vizi").toStdString()));
@@ -171,16 +171,15 @@ private slots:
 
     void readsInfoKeywords()
     {
-        const QString info = QStringLiteral(
-            "BCOLOR\t0.1,0.2,0.3,0.4\n"
-            "STARTPOS\t4,5\n"
-            "AMBIENTF\tabc\n"
-            "SEALEVEL\t1\n"
-            "LABEL\tNSMOOTH\t9\t0\t0\n"
-            "NSMOOTH\t3\n"
-            "OFFSETZ\n"
-            "END\t\n"
-            "NSMOOTH\t5\n");
+        const QString info = QStringLiteral("BCOLOR\t0.1,0.2,0.3,0.4\n"
+                                            "STARTPOS\t4,5\n"
+                                            "AMBIENTF\tabc\n"
+                                            "SEALEVEL\t1\n"
+                                            "LABEL\tNSMOOTH\t9\t0\t0\n"
+                                            "NSMOOTH\t3\n"
+                                            "OFFSETZ\n"
+                                            "END\t\n"
+                                            "NSMOOTH\t5\n");
         const QString file = pngSegment("info", 4, 4, info);
         CMapSegment s;
         QVERIFY(s.ReadMapSegment(file.toStdString()));
@@ -203,7 +202,8 @@ private slots:
         const QString file = pngSegment("trunc", 50, 40, "NSMOOTH\t2\n");
         const QByteArray whole = readAll(file);
         QVERIFY(whole.size() > 300);
-        for (int length : {0, 3, 50, 107, 108, 115, 127, 128, 200, whole.size() / 2, whole.size() - 30}) {
+        for (int length :
+            {0, 3, 50, 107, 108, 115, 127, 128, 200, whole.size() / 2, whole.size() - 30}) {
             QVERIFY(writeAll(path("cut.g3vizi"), whole.left(length)));
             CMapSegment s;
             const bool ok = s.ReadMapSegment(path("cut.g3vizi").toStdString());
@@ -238,7 +238,8 @@ private slots:
         QFETCH(qint32, value);
         QFETCH(bool, rawWidth);
         QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["profile"] = QJsonObject{{"width", 2}, {"height", 2}, {"samples", QJsonArray{1, 2, 3, 4}}};
+        spec["profile"]
+            = QJsonObject {{"width", 2}, {"height", 2}, {"samples", QJsonArray {1, 2, 3, 4}}};
         spec["info"] = "NSMOOTH\t2\n";
         QVERIFY(writeSegment(path("lie.g3vizi"), spec));
         QByteArray bytes = readAll(path("lie.g3vizi"));

@@ -7,7 +7,6 @@
 #include "app/CSmartboardPenInput.h"
 #include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
-#include "scenes/CGL_ToolDraw.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/InterfaceTypes.h"
 #include "scenes/CGL_ToolDraw.h"
