@@ -11,6 +11,7 @@
 #include "lessons/LektionenWidget.h"
 #include "lessons/LessonCategories.h"
 #include "lessons/LessonTypes.h"
+#include "lessons/RivArurManager2.h"
 #include "lessons/RivArurXmlParser.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
@@ -163,17 +164,31 @@ DragAndDropManager2 *LektionenManager::dragAndDrop()
     return m_dragAndDrop;
 }
 
+RivArurManager2 *LektionenManager::rivArur()
+{
+    if (!m_rivArur) {
+        m_rivArur = new RivArurManager2;
+        connect(m_rivArur, &GameController3::signalItemClicked, this,
+            &LektionenManager::slotClickedItem);
+        m_rivArur->setCategories(m_categories, &m_categoryPictures);
+    }
+    return m_rivArur;
+}
+
 void LektionenManager::startGame(int kind)
 {
-    // The RivArur quiz joins here once its game exists.
-    if (kind != DragAndDropKind)
+    if (kind != DragAndDropKind && kind != RivArurKind)
         return;
     setLessonRunning(true);
     QGraphicsView *view = activeMapView();
     if (!m_savedScene && view)
         m_savedScene = view->scene();
-    DragAndDropManager2 *game = dragAndDrop();
+    GameController3 *game = kind == RivArurKind ? static_cast<GameController3 *>(rivArur())
+                                                : static_cast<GameController3 *>(dragAndDrop());
     game->setParentWidget(mainWindow());
+    // The quiz window has no solution button.
+    if (kind == RivArurKind)
+        game->hideSolutionButton();
     ZRViewObject *viewObject = activeViewObject();
     const MapExt *map = viewObject ? viewObject->map() : nullptr;
     game->setMapScale(
@@ -181,7 +196,10 @@ void LektionenManager::startGame(int kind)
     ZRProdukt *p = produkt();
     m_mapEntry = map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr;
     game->loadSilentMap(m_mapEntry);
-    game->setView(view);
+    if (kind == RivArurKind)
+        rivArur()->setView(view);
+    else
+        dragAndDrop()->setView(view);
     game->setRequestedCount(widget()->requestedCount());
     game->setSelectedTitles(widget()->selectedTitles());
     game->slotClickedItem(LessonStart);
@@ -224,6 +242,8 @@ void LektionenManager::closeLessons()
     bool closed = false;
     if (m_dragAndDrop)
         closed = m_dragAndDrop->closeLessonWidget();
+    if (m_rivArur && m_rivArur->closeLessonWidget())
+        closed = true;
     if (!closed)
         slotClickedItem(LessonEnd);
 }
@@ -234,4 +254,6 @@ void LektionenManager::retranslate()
         m_widget->retranslate();
     if (m_dragAndDrop)
         m_dragAndDrop->retranslate();
+    if (m_rivArur)
+        m_rivArur->retranslate();
 }

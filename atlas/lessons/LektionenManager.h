@@ -14,6 +14,7 @@ class GameController3;
 class LektionenWidget;
 class LessonCategories;
 class QGraphicsScene;
+class RivArurManager2;
 class QGraphicsView;
 class ZRSkinManager;
 struct MapEntry;
@@ -33,6 +34,7 @@ public:
     LektionenWidget *widget();
     bool isListVisible() const;
     DragAndDropManager2 *dragAndDrop();
+    RivArurManager2 *rivArur();
     void setLessonRunning(bool running);
     bool isLessonRunning() const { return m_lessonRunning; }
     void startGame(int kind);
@@ -61,6 +63,7 @@ private:
     QMap<QString, QPixmap> m_categoryPictures;
     MapEntry *m_mapEntry = nullptr;
     DragAndDropManager2 *m_dragAndDrop = nullptr;
+    RivArurManager2 *m_rivArur = nullptr;
     QGraphicsScene *m_savedScene = nullptr;
     bool m_lessonRunning = false;
 };
