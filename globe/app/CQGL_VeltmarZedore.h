@@ -467,8 +467,6 @@ public slots:
     void SlotAddUserText(const QString &text);
     void SlotTextToolReleased();
     void SlotFinishTextmode();
-    void SlotActivateKeyboard(QLineEdit *lineEdit, QPushButton *button, ETpxDialog parentDlg);
-    void SlotDisableKeyboard();
     void SlotMeasureUnit(int unit);
     void SlotMeasureGkreis(bool showGkreis);
     void SlotWerkzeugDialogClosed();

@@ -4,6 +4,8 @@
 
 #include "app/GlobalValues.h"
 #include "app/MaterialFiles.h"
+#include "dialogs/base/CQtKeyboardMini.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -65,6 +67,8 @@ void CQGL_VeltmarZedore::ShowWerkzeugDialog()
     mWerkzeugDialog->ShowCentered(-300, 0);
     if (mSceneDialog)
         mSceneDialog->hide();
+    if (mFlypathDialog)
+        mFlypathDialog->HideAndResetTool();
     if (mSymbolDialog)
         mSymbolDialog->hide();
     mWerkzeugDialog->raise();
@@ -76,6 +80,7 @@ void CQGL_VeltmarZedore::SlotShowToolMenu()
 {
     if (mAppMode != EAPPMODE_RUN || !mInterface || !mEngine)
         return;
+    SlotCloseFlugDialog();
     if (IsFirstToolMenuCall()) {
         SlotActivateDrawTool(true);
         mInterface->SetToolMode(ETOOL_PEN);
@@ -89,6 +94,7 @@ void CQGL_VeltmarZedore::SlotShowToolMenu()
 
 void CQGL_VeltmarZedore::SlotActivateToolPage(ETabToolPage page)
 {
+    SlotCloseFlugDialog();
     if (!mWerkzeugDialog)
         return;
     mWerkzeugDialog->SetCurrentIndex(page);
@@ -117,6 +123,11 @@ void CQGL_VeltmarZedore::SlotActivateTextTool()
         return;
     mWerkzeugDialog->SetCurrentIndex(ETABTOOL_TEXT);
     ShowWerkzeugDialog();
+    CreateKeyboardDialog();
+    mKeyboard->SetLanguage(mLanguage);
+    mKeyboard->CenterInWindow(mSceneDialog ? mSceneDialog->width() * 3 / 4 : 0, 0);
+    mKeyboard->ShowKeyboard();
+    mKeyboard->SetTarget(mWerkzeugDialog->GetUserTextEdit(), mWerkzeugDialog->GetUserTextButton());
 }
 
 void CQGL_VeltmarZedore::SlotSetToolMode(EToolMode mode)
@@ -236,13 +247,6 @@ void CQGL_VeltmarZedore::SlotFinishTextmode()
     if (mInterface)
         mInterface->SetToolMode(ETOOL_HAND);
 }
-
-void CQGL_VeltmarZedore::SlotActivateKeyboard(QLineEdit *, QPushButton *, ETpxDialog)
-{
-    // The on-screen keyboard is attached here in whiteboard mode once it exists.
-}
-
-void CQGL_VeltmarZedore::SlotDisableKeyboard() { }
 
 void CQGL_VeltmarZedore::SlotMeasureUnit(int unit)
 {
@@ -603,7 +607,7 @@ int CQGL_VeltmarZedore::PickWithShift()
 
 bool CQGL_VeltmarZedore::ShiftPickObject()
 {
-    if (!shiftHeld() || !mEngine)
+    if (!shiftHeld() || !mEngine || (mFlypathDialog && mFlypathDialog->isVisible()))
         return false;
     int vx = 0, vy = 0;
     WindowToViewport(mMouseX, mMouseY, &vx, &vy);

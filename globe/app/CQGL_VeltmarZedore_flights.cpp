@@ -6,6 +6,8 @@
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
+#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
+#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/SServerFileHeader.h"
@@ -68,8 +70,12 @@ void CQGL_VeltmarZedore::HideFlightDialogs(bool deletePath)
 {
     if (mSceneDialog)
         mSceneDialog->hide();
+    if (mWerkzeugDialog)
+        mWerkzeugDialog->hide();
     if (mKeyboard)
         mKeyboard->hide();
+    if (mSymbolDialog)
+        mSymbolDialog->hide();
     if (!mFlypathDialog)
         return;
     mFlypathDialog->ShowFlypathTool();
@@ -136,6 +142,7 @@ void CQGL_VeltmarZedore::SlotCloseFlypathDialog()
 {
     if (mEngine)
         mEngine->SetFlyMode(0);
+    mHoldObject = 0;
     if (mInterface) {
         mInterface->SetToolMode(ETOOL_HAND);
         if (mWhiteboardMode == 1)

@@ -294,15 +294,42 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     const QRect night = nightControl();
     QVERIFY(!night.isEmpty());
     // The night globe at 5000 km at least, turned to the tropic; wait until it rests.
-    QImage first;
-    QElapsedTimer t;
-    t.start();
-    do {
-        first = screen();
-        QTest::qWait(1500);
-    } while (t.elapsed() < 30000 && !changedBox(first, screen(), centreBox(250)).isEmpty());
+    auto settled = [&]() {
+        QImage shot;
+        QElapsedTimer t;
+        t.start();
+        do {
+            shot = screen();
+            QTest::qWait(1500);
+        } while (t.elapsed() < 30000 && !changedBox(shot, screen(), centreBox(250)).isEmpty());
+        return shot;
+    };
+    QImage first = settled();
+    // Where the camera looks depends on the view before; the globe is turned by mouse drags
+    // until the day side (the day picture is far brighter than the night lights) faces it.
+    const QRect box = centreBox(250);
+    auto brightShare = [&](const QImage &shot) {
+        int bright = 0, all = 0;
+        for (int y = box.top(); y <= box.bottom(); y += 4)
+            for (int x = box.left(); x <= box.right(); x += 4, ++all)
+                if (qGray(shot.pixel(x, y)) > 70)
+                    ++bright;
+        return double(bright) / all;
+    };
+    for (int turn = 0; turn < 8 && brightShare(first) < 0.2; ++turn) {
+        const int y = box.center().y();
+        xdo({"mousemove", QString::number(box.left() + 20), QString::number(y), "mousedown",
+            "1"});
+        for (int x = box.left() + 60; x <= box.right() - 20; x += 40) {
+            QTest::qWait(60);
+            xdo({"mousemove", QString::number(x), QString::number(y)});
+        }
+        xdo({"mouseup", "1"});
+        first = settled();
+    }
     QDir().mkpath(BUILD_DIR "/tests");
     QVERIFY(first.save(BUILD_DIR "/tests/globe-night-1.png"));
+    QVERIFY2(brightShare(first) >= 0.2, "no day side found on the night globe");
 
     // The season slider lies below the control's 19-pixel headline, its knob at the left
     // end: dragged to the middle (winter), the sun goes south and the terminator with it.
@@ -318,10 +345,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     QTest::qWait(2000);
     const QImage second = screen();
     QVERIFY(second.save(BUILD_DIR "/tests/globe-night-2.png"));
-    const QRect moved = changedBox(first, second, centreBox(250));
-    // Known fault: the night globe is drawn dark all over (no day side) under Mesa here, so
-    // the season slider moves no terminator.
-    QEXPECT_FAIL("", "the night globe shows no day side, so no terminator moves", Abort);
+    const QRect moved = changedBox(first, second, box);
     QVERIFY2(moved.width() > 20 && moved.height() > 20,
         qPrintable(QString("%1 x %2").arg(moved.width()).arg(moved.height())));
     QCOMPARE(mGlobe.state(), QProcess::Running);
