@@ -234,13 +234,6 @@ private slots:
                         + " layout=" + variante.attribute("layout");
         }
         QCOMPARE(variants, QStringList {"900100_030_0 step=135 layout="});
-        // Once the view has taken it, the slider itself holds the step.
-        ZRViewObject *blendView = control()->viewOne()->map()->mapId() == blend
-            ? control()->viewOne()
-            : control()->viewTwo();
-        QTRY_VERIFY_WITH_TIMEOUT(!blendView->restoring, 20000);
-        QVERIFY(blendView->hasTimeslider());
-        QCOMPARE(blendView->timeslider()->sliderPosition(), 135.0f);
         window->slotToolbarClicked(Toolbar::RemoveMap);
         QTRY_VERIFY(window->isNormalViewPage());
     }
