@@ -318,8 +318,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     };
     for (int turn = 0; turn < 8 && brightShare(first) < 0.2; ++turn) {
         const int y = box.center().y();
-        xdo({"mousemove", QString::number(box.left() + 20), QString::number(y), "mousedown",
-            "1"});
+        xdo({"mousemove", QString::number(box.left() + 20), QString::number(y), "mousedown", "1"});
         for (int x = box.left() + 60; x <= box.right() - 20; x += 40) {
             QTest::qWait(60);
             xdo({"mousemove", QString::number(x), QString::number(y)});
