@@ -168,6 +168,9 @@ public:
     bool ProcessEventList();
     bool AutoRotateStep();
     void StartLoginMode();
+    void StartPrimarySchool();
+    void SetupPrimarySchoolInterface();
+    void EnterPrimarySchoolRun();
     void RequestTownSegments(int count);
 
     // Street-map tiles.
@@ -592,6 +595,8 @@ private:
     int mAccountMode = 0;
     std::string mUserAccountName;
     const std::vector<int> *mAtlasCodesVec = nullptr;
+    // The primary-school start has no login whose atlas codes it could point to.
+    std::vector<int> mPrimaryAtlasCodes;
     bool mLoggedIn = false;
     int mModeBeforeEnd = EAPPMODE_STARTSCREEN;
     std::unique_ptr<class QElapsedTimer> mStartTimer;

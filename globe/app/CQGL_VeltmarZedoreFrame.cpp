@@ -3,6 +3,7 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 
+#include "app/AppTypes.h"
 #include "app/CGameControllers.h"
 #include "app/DragMoveCharm.h"
 #include "app/GlobalValues.h"
@@ -10,7 +11,10 @@
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Vars.h"
 #include "engine/SAtlasKarte.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
@@ -195,7 +199,7 @@ void CQGL_VeltmarZedore::StartLoginMode()
     mAppMode = EAPPMODE_REGISTER;
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mFlags & EOPT_PRIMARYSCHOOL) {
-        // The primary-school start comes with the federal-state dialog.
+        StartPrimarySchool();
         return;
     }
     CQtAnmeldeDialogBase *dialog = nullptr;
@@ -209,6 +213,42 @@ void CQGL_VeltmarZedore::StartLoginMode()
     AddStandardDialogToList(dialog);
     if (dialog->Init())
         ShowDraggable(dialog);
+}
+
+void CQGL_VeltmarZedore::StartPrimarySchool()
+{
+    GlobalSetPrimarySchool(true);
+    SetupPrimarySchoolInterface();
+    int atlas = 0;
+    if (CG3D_Vars::GetVarInt("ATLASNUMMER", &atlas)) {
+        mUserAtlascode = unsigned(atlas);
+        EnterPrimarySchoolRun();
+        return;
+    }
+    // Without a chosen federal state the school picks one; its choice continues the start.
+    mUserAtlascode = kDefaultAtlasCode;
+    SlotBundeslandDialog();
+}
+
+void CQGL_VeltmarZedore::SetupPrimarySchoolInterface()
+{
+    for (const char *item :
+        {"VeltmarImgBtEn", "VeltmarImgBt", "LongStr", "FlypathBt", "LongStr", "LatiStr"})
+        CG3DResHelper::ShowItem(item, false);
+    for (const char *item : {"VeltmarImgBtGS", "VerkehrsZeichBt"})
+        CG3DResHelper::ShowItem(item, true);
+    if (mSceneDialog)
+        mSceneDialog->SetPrimarySchoolMode();
+    if (mSearchInput)
+        mSearchInput->ShowDraggable();
+}
+
+void CQGL_VeltmarZedore::EnterPrimarySchoolRun()
+{
+    mAppMode = EAPPMODE_RUN;
+    mUserAccountName = "Grundschule";
+    mPrimaryAtlasCodes.assign(1, int(mUserAtlascode));
+    mAtlasCodesVec = &mPrimaryAtlasCodes;
 }
 
 // Drawing ------------------------------------------------------------------------------------

@@ -300,9 +300,9 @@ void CQGL_VeltmarZedore::SlotGrundschulAtlasAuswahl()
         if (mSceneDialog)
             mSceneDialog->ResetMapsActivated();
         mNetwork->mFileListReceived = false;
+    } else {
+        EnterPrimarySchoolRun();
     }
-    // The main menu asks for the maps again through its own atlas code; the primary-school
-    // start continues with the primary-school code.
     mUserAtlascode = code;
     ShowMessageBoxText(QString::fromUtf8("Die Änderung der Atlasauswahl wird erst nach einem "
                                          "Neustart des Programms wirksam."));

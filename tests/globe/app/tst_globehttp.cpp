@@ -5,7 +5,10 @@
 #include "XdoTools.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +69,8 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     QVERIFY(writeText(user + "/settings/settings3.txt",
         "Landscape\tINT\t0\r\nLatitude\tDBL\t-110\r\nLongitude\tDBL\t-5\r\n"));
     QVERIFY(writeText(user + "/settings/start.txt", "test=1"));
+    // A federal state chosen before: the primary-school start goes straight to the globe.
+    QVERIFY(writeText(user + "/settings/vars.txt", "ATLASNUMMER\t900100\r\n"));
     QVERIFY(ask("GET /cmd=version HTTP/1.1").isEmpty()); // nothing else on the port
 
     QProcess globe;
@@ -94,10 +99,43 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
         QByteArray("HTTP/1.0 200 Ok\nContent-Type: text/html;\n\n"
                    "var zedore=new Object();zedore['STATUS']='OK'; zedore['ZEDOREAPP']='Sphaerix'; "
                    "zedore['VERSION']='4.0';\n"));
+    // The globe at rest before the switch.
+    const QRect w = xdotest::windowRect(window);
+    const QRect centre(w.center() - QPoint(150, 150), QSize(300, 300));
+    auto shot = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    QImage before = shot();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(1000);
+        const QImage now = shot();
+        const bool rest = now.copy(centre) == before.copy(centre);
+        before = now;
+        if (rest)
+            break;
+    }
     QCOMPARE(
         ask("GET /goto?x=7.5&y=50.1&z=2000 HTTP/1.1"), QByteArray("HTTP/1.1 204 No Content\n\n"));
-    // The switch to the satellite look ran in the program, which goes on answering.
-    QTest::qWait(1000);
+    // The switch to the satellite look ran in the program, which goes on answering; the camera
+    // stays, only the look of the globe changes.
+    int changed = 0;
+    for (int i = 0; i < 20 && changed < 2000; ++i) {
+        QTest::qWait(1000);
+        const QImage after = shot();
+        changed = 0;
+        for (int y = centre.top(); y <= centre.bottom(); y += 2)
+            for (int x = centre.left(); x <= centre.right(); x += 2) {
+                const QRgb p = before.pixel(x, y), q = after.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                        + std::abs(qBlue(p) - qBlue(q))
+                    > 60)
+                    ++changed;
+            }
+        if (changed >= 2000) {
+            QDir().mkpath(BUILD_DIR "/tests");
+            after.save(BUILD_DIR "/tests/globe-goto.png");
+        }
+    }
+    before.save(BUILD_DIR "/tests/globe-goto-before.png");
+    QVERIFY2(changed >= 2000, qPrintable(QString::number(changed)));
     QCOMPARE(globe.state(), QProcess::Running);
     QVERIFY(ask("GET /cmd=version HTTP/1.1").startsWith("HTTP/1.0 200 Ok\n"));
     globe.kill();

@@ -138,7 +138,7 @@ void TestGlobeScenes::publisherSceneOpens()
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to post; a second click would post twice.
-        for (int i = 0; i < 30 && postedScenes().isEmpty(); ++i)
+        for (int i = 0; i < 30 && bodies("POST", "ifuserscenes").isEmpty(); ++i)
             QTest::qWait(100);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
