@@ -553,6 +553,7 @@ class Interface:
         r.line("BOXMASK", "0001")
         child(r, "VeltmarImgBt", 6, 8)
         child(r, "VeltmarImgBtEn", 6, 8, status=("INACTIVE",))
+        child(r, "VeltmarImgBtGS", 6, 8, status=("INACTIVE",))
         for name, x, _, _, _ in PANEL_BUTTONS:
             child(r, name, x, 12)
         for name, _, x, y in ARROWS:
@@ -585,6 +586,8 @@ class Interface:
         button(r, "VeltmarImgBt", "LogoImg", props=("NOACTIVE",))
         image(r, "LogoImg", self.tab1, self.logo_de)
         button(r, "VeltmarImgBtEn", "LogoImgEn", props=("NOACTIVE",))
+        # The primary-school start shows this logo button instead of the other two.
+        button(r, "VeltmarImgBtGS", "LogoImg", props=("NOACTIVE",))
         image(r, "LogoImgEn", self.tab1, self.logo_en)
 
         r.comment("Position read-outs and the version")

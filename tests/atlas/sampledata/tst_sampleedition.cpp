@@ -140,7 +140,7 @@ void tst_SampleEdition::catalogueParses()
         }
     }
     QCOMPARE(blendHeads, 1);
-    QCOMPARE(layered, 1);
+    QCOMPARE(layered, 2); // Germany and Europe
 }
 
 void tst_SampleEdition::pyramidOpens_data()

@@ -103,7 +103,25 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     const QRect w = xdotest::windowRect(window);
     const QRect centre(w.center() - QPoint(150, 150), QSize(300, 300));
     auto shot = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
-    QImage before = shot();
+    auto differing = [&](const QImage &a, const QImage &b) {
+        int n = 0;
+        for (int y = centre.top(); y <= centre.bottom(); y += 2)
+            for (int x = centre.left(); x <= centre.right(); x += 2) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                        + std::abs(qBlue(p) - qBlue(q))
+                    > 60)
+                    ++n;
+            }
+        return n;
+    };
+    // The start screen first; the globe follows once the start has run.
+    const QImage start = shot();
+    QImage before = start;
+    for (int i = 0; i < 60 && differing(start, before) < 2000; ++i) {
+        QTest::qWait(1000);
+        before = shot();
+    }
     for (int i = 0; i < 20; ++i) {
         QTest::qWait(1000);
         const QImage now = shot();
@@ -120,15 +138,7 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     for (int i = 0; i < 20 && changed < 2000; ++i) {
         QTest::qWait(1000);
         const QImage after = shot();
-        changed = 0;
-        for (int y = centre.top(); y <= centre.bottom(); y += 2)
-            for (int x = centre.left(); x <= centre.right(); x += 2) {
-                const QRgb p = before.pixel(x, y), q = after.pixel(x, y);
-                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                        + std::abs(qBlue(p) - qBlue(q))
-                    > 60)
-                    ++changed;
-            }
+        changed = differing(before, after);
         if (changed >= 2000) {
             QDir().mkpath(BUILD_DIR "/tests");
             after.save(BUILD_DIR "/tests/globe-goto.png");

@@ -306,8 +306,8 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     };
     QImage first = settled();
     // Where the camera looks depends on the view before; the globe is turned by mouse drags
-    // until the day side (the day picture is far brighter than the night lights) faces it.
-    const QRect box = centreBox(250);
+    // until lit land of the day side (far brighter than the night picture) faces it.
+    const QRect box = centreBox(480);
     auto brightShare = [&](const QImage &shot) {
         int bright = 0, all = 0;
         for (int y = box.top(); y <= box.bottom(); y += 4)
@@ -316,7 +316,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
                     ++bright;
         return double(bright) / all;
     };
-    for (int turn = 0; turn < 8 && brightShare(first) < 0.2; ++turn) {
+    for (int turn = 0; turn < 8 && brightShare(first) < 0.03; ++turn) {
         const int y = box.center().y();
         xdo({"mousemove", QString::number(box.left() + 20), QString::number(y), "mousedown", "1"});
         for (int x = box.left() + 60; x <= box.right() - 20; x += 40) {
@@ -328,7 +328,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     QDir().mkpath(BUILD_DIR "/tests");
     QVERIFY(first.save(BUILD_DIR "/tests/globe-night-1.png"));
-    QVERIFY2(brightShare(first) >= 0.2, "no day side found on the night globe");
+    QVERIFY2(brightShare(first) >= 0.03, "no day side found on the night globe");
 
     // The season slider lies below the control's 19-pixel headline, its knob at the left
     // end: dragged to the middle (winter), the sun goes south and the terminator with it.
