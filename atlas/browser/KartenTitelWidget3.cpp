@@ -14,6 +14,7 @@
 #include "core/ZRProdukt.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mapview/ZRViewControl.h"
 #include "ui_KartenTitelWidget3.h"
 
 #include <QMouseEvent>
@@ -232,7 +233,11 @@ void KartenTitelWidget3::slotButtonClicked(int id, const QModelIndex &index)
         ui->thumbnailView->viewport()->update();
         break;
     }
-    case 263: pressTitleOf(mapId); break;
+    case 263:
+        pressTitleOf(mapId);
+        if (ZRViewControl *view = browser::viewControl())
+            view->slotShowAufgaben(mapId);
+        break;
     case 264:
         if (ZRProdukt *p = browser::produkt())
             p->skinManager()->openCoachLink(mapId);
