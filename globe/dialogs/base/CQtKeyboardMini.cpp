@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -110,33 +109,7 @@ CQtKeyboardMini::CQtKeyboardMini(QWidget *parent)
     : CQtStandardDialog(parent)
 {
     setObjectName(QStringLiteral("CQtKeyboardMini"));
-    resize(420, 219);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget_2"));
-    outer->addWidget(frame);
-    auto *headline = new QWidget(frame);
-    headline->setObjectName(QStringLiteral("headline"));
-    headline->setGeometry(1, 1, 418, 19);
-    WindowTitle = new QLabel(headline);
-    WindowTitle->setObjectName(QStringLiteral("WindowTitle"));
-    WindowTitle->setGeometry(10, 0, 101, 20);
-    hideButton = new QPushButton(headline);
-    hideButton->setObjectName(QStringLiteral("hideButton"));
-    hideButton->setCheckable(true);
-    hideButton->setFocusPolicy(Qt::NoFocus);
-    hideButton->setGeometry(360, 0, 24, 19);
-    closeButton = new QPushButton(headline);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    closeButton->setAutoDefault(false);
-    closeButton->setGeometry(390, 0, 24, 19);
-
-    auto *body = new QWidget(frame);
-    body->setObjectName(QStringLiteral("body"));
-    body->setGeometry(1, 20, 418, 198);
+    QWidget *body = BuildFrame(420, 219, &WindowTitle, &hideButton, &closeButton);
     lineEditKeyboard = new QLineEdit(body);
     lineEditKeyboard->setObjectName(QStringLiteral("lineEditKeyboard"));
     lineEditKeyboard->setGeometry(24, 10, 281, 20);

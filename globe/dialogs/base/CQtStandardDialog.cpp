@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -248,4 +251,36 @@ void SetWidgetTextWhite(QWidget *w)
 void SetWidgetBackgroundBlue(QWidget *w)
 {
     setPaletteColor(w, QPalette::Window, QColor(8, 118, 178));
+}
+
+QWidget *CQtStandardDialog::BuildFrame(
+    int width, int height, QLabel **title, QPushButton **hide, QPushButton **close)
+{
+    resize(width, height);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("widget_2"));
+    outer->addWidget(frame);
+    auto *headline = new QWidget(frame);
+    headline->setObjectName(QStringLiteral("headline"));
+    headline->setGeometry(1, 1, width - 2, 19);
+    *title = new QLabel(headline);
+    (*title)->setObjectName(QStringLiteral("WindowTitle"));
+    (*title)->setGeometry(10, 0, 101, 20);
+    *hide = new QPushButton(headline);
+    (*hide)->setObjectName(QStringLiteral("hideButton"));
+    (*hide)->setCheckable(true);
+    (*hide)->setFocusPolicy(Qt::NoFocus);
+    (*hide)->setGeometry(width - 60, 0, 24, 19);
+    *close = new QPushButton(headline);
+    (*close)->setObjectName(QStringLiteral("closeButton"));
+    (*close)->setFocusPolicy(Qt::NoFocus);
+    (*close)->setAutoDefault(false);
+    (*close)->setGeometry(width - 30, 0, 24, 19);
+    auto *body = new QWidget(frame);
+    body->setObjectName(QStringLiteral("body"));
+    body->setGeometry(1, 20, width - 2, height - 21);
+    return body;
 }

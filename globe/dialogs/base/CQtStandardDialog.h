@@ -8,7 +8,9 @@
 
 class QAbstractButton;
 class QEvent;
+class QLabel;
 class QPoint;
+class QPushButton;
 
 class CQtStandardDialog : public QWidget
 {
@@ -56,6 +58,12 @@ signals:
 public slots:
     void SlotMinimize();
     void SlotMaximize();
+
+protected:
+    // Forms built in code: the frame filling the dialog of this size, its 19-pixel headline
+    // with title, fold and close buttons, and the body below it, which is returned.
+    QWidget *BuildFrame(
+        int width, int height, QLabel **title, QPushButton **hide, QPushButton **close);
 };
 
 // Geometry helpers acting on any widget given to them.

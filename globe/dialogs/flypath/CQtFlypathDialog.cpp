@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 bool CQtFlypathDialog::StaticMiniStatus = false;
 int CQtFlypathDialog::StaticOrigHeight = 0;
@@ -44,33 +43,7 @@ CQtFlypathDialog::CQtFlypathDialog(QWidget *parent)
     : CQtStandardDialog(parent)
 {
     setObjectName(QStringLiteral("CQtFlypathDialog"));
-    resize(400, 423);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget_2"));
-    outer->addWidget(frame);
-    auto *headline = new QWidget(frame);
-    headline->setObjectName(QStringLiteral("headline"));
-    headline->setGeometry(1, 1, 398, 19);
-    WindowTitle = new QLabel(headline);
-    WindowTitle->setObjectName(QStringLiteral("WindowTitle"));
-    WindowTitle->setGeometry(10, 0, 101, 20);
-    hideButton = new QPushButton(headline);
-    hideButton->setObjectName(QStringLiteral("hideButton"));
-    hideButton->setCheckable(true);
-    hideButton->setFocusPolicy(Qt::NoFocus);
-    hideButton->setGeometry(340, 0, 24, 19);
-    closeButton = new QPushButton(headline);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    closeButton->setAutoDefault(false);
-    closeButton->setGeometry(370, 0, 24, 19);
-
-    auto *body = new QWidget(frame);
-    body->setObjectName(QStringLiteral("body"));
-    body->setGeometry(1, 20, 398, 402);
+    QWidget *body = BuildFrame(400, 423, &WindowTitle, &hideButton, &closeButton);
     auto *row = new QWidget(body);
     row->setObjectName(QStringLiteral("horizontalLayoutWidget"));
     row->setGeometry(10, 10, 374, 31);
