@@ -166,8 +166,11 @@ bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
         for (const QString &id : ids) {
             if (id.isEmpty() || id.toULongLong() == mainWindow)
                 continue;
+            // Press and release both through the server's keyboard: with "--window" the
+            // release may go as a sent event once the box has closed, and the server then
+            // repeats a Return that is never let go into every later box.
             xdo({"windowfocus", "--sync", id});
-            xdo({"key", "--window", id, "Return"});
+            xdo({"key", "Return"});
             return true;
         }
         QTest::qWait(200);
