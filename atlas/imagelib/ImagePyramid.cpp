@@ -3,16 +3,13 @@
 #include "imagelib/CGraflibJpeg.h"
 #include "imagelib/CGraflibTga.h"
 #include "imagelib/CGraflibWebp.h"
+#include "imagelib/TileFileCache.h"
 
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,99 +28,35 @@ Tag tagOf(const unsigned char *header)
     return Tag::Unknown;
 }
 
-// A file opened for one reader call: a plain descriptor, its size taken once, and reads at
-// given positions, so a tile costs few system calls.
-class CTileFile
-{
-public:
-    CTileFile() = default;
-    CTileFile(const CTileFile &) = delete;
-    CTileFile &operator=(const CTileFile &) = delete;
-    ~CTileFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    // With sized, the size is taken (and the file must be a regular one); without, reads
-    // alone tell where the file ends.
-    bool open(const char *path, bool sized = true)
-    {
-        m_fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            return false;
-        return !sized || takeSize();
-    }
-
-    int64_t size() const { return m_size; }
-
-    // Takes the size from the file system; false for anything but a regular file.
-    bool takeSize()
-    {
-        struct stat info;
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-            return false;
-        m_size = int64_t(info.st_size);
-        return true;
-    }
-
-    // A size learnt from a read that came up short of what was asked.
-    void setSize(int64_t size) { m_size = size; }
-
-    // Up to count bytes from position; the number read, -1 on an error.
-    int64_t readAt(int64_t position, void *buffer, size_t count)
-    {
-        auto *out = static_cast<unsigned char *>(buffer);
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(position + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return -1;
-            if (n == 0)
-                break;
-            done += size_t(n);
-        }
-        return int64_t(done);
-    }
-
-    bool readExactly(int64_t position, void *buffer, size_t count)
-    {
-        return readAt(position, buffer, count) == int64_t(count);
-    }
-
-private:
-    int m_fd = -1;
-    int64_t m_size = 0;
-};
-
 // One opened index: its header and, on request, its level table, checked against its size.
 // The first read takes the header together with the level table of a usual index.
 class IndexFile
 {
 public:
-    // IDX_OK, IDX_CANNOT_OPEN or IDX_DAMAGED (shorter than its header).
-    int open(const char *path)
+    // IDX_OK, IDX_CANNOT_OPEN or IDX_DAMAGED (shorter than its header). The size and grid
+    // readers open the index for themselves; the tile reader takes it from the cache of open
+    // pyramid files (shared).
+    int open(const char *path, bool shared = false)
     {
-        if (!m_file.open(path, false))
-            return IDX_CANNOT_OPEN;
+        if (shared) {
+            m_file = TileFileCache::open(path, &m_size);
+        } else {
+            auto file = std::make_shared<CTileFile>();
+            if (file->open(path))
+                m_size = file->regularSize();
+            if (m_size >= 0)
+                m_file = std::move(file);
+        }
+        if (!m_file)
+            return IDX_CANNOT_OPEN; // missing, unreadable, or not a plain file
         memset(header, 0, sizeof header);
         memcpy(header, "JIDX", 4);
         qToLittleEndian<int32_t>(1, header + 12);
-        // A read that comes up short has read the whole file and so tells its size; only a
-        // larger index needs the file system's word (one system call less per tile).
-        m_head.resize(size_t(kFirstRead));
-        const int64_t got = m_file.readAt(0, m_head.data(), m_head.size());
-        if (got < 0)
-            return IDX_CANNOT_OPEN; // a folder, for one
-        if (got < kFirstRead)
-            m_file.setSize(got);
-        else if (!m_file.takeSize())
+        m_head.resize(size_t(std::min(m_size, kFirstRead)));
+        if (!m_file->readExactly(0, m_head.data(), m_head.size()))
             return IDX_CANNOT_OPEN;
-        if (m_file.size() < IDX_HEADER_SIZE)
+        if (m_size < IDX_HEADER_SIZE)
             return IDX_DAMAGED;
-        m_head.resize(size_t(std::min<int64_t>(m_file.size(), kFirstRead)));
         memcpy(header, m_head.data(), IDX_HEADER_SIZE);
         return IDX_OK;
     }
@@ -132,20 +65,20 @@ public:
 
     int64_t tileCount() const
     {
-        return (m_file.size() - IDX_HEADER_SIZE - 12 * int64_t(levelCount())) / 8;
+        return (m_size - IDX_HEADER_SIZE - 12 * int64_t(levelCount())) / 8;
     }
 
     // Reads the level table; false when the file cannot hold it or a level's tiles.
     bool readLevels()
     {
         const int32_t n = levelCount();
-        if (n < 0 || int64_t(n) * 12 > m_file.size() - IDX_HEADER_SIZE)
+        if (n < 0 || int64_t(n) * 12 > m_size - IDX_HEADER_SIZE)
             return false;
         const size_t end = IDX_HEADER_SIZE + size_t(n) * 12;
         if (end > m_head.size()) {
             const size_t had = m_head.size();
             m_head.resize(end);
-            if (!m_file.readExactly(int64_t(had), m_head.data() + had, end - had))
+            if (!m_file->readExactly(int64_t(had), m_head.data() + had, end - had))
                 return false;
         }
         levels.resize(size_t(n));
@@ -168,12 +101,12 @@ public:
         const int64_t pos = IDX_HEADER_SIZE + 12 * int64_t(levelCount()) + 8 * index;
         unsigned char buffer[8];
         const unsigned char *raw = buffer;
-        if (index < 0 || pos + 8 > m_file.size())
+        if (index < 0 || pos + 8 > m_size)
             return false;
         // Small indexes came whole with the first read.
         if (pos + 8 <= int64_t(m_head.size()))
             raw = m_head.data() + pos;
-        else if (!m_file.readExactly(pos, buffer, 8))
+        else if (!m_file->readExactly(pos, buffer, 8))
             return false;
         record.offset = qFromLittleEndian<int32_t>(raw);
         record.length = qFromLittleEndian<int32_t>(raw + 4);
@@ -187,32 +120,24 @@ private:
     // Header and level table of up to 330 levels.
     static constexpr int64_t kFirstRead = 4096;
 
-    CTileFile m_file;
+    std::shared_ptr<const CTileFile> m_file;
+    int64_t m_size = -1;
     std::vector<unsigned char> m_head;
 };
 
-// The encoded bytes of one tile, read from the data file; false when the record does not lie
-// inside the file (the read comes up short).
-bool readTileBytes(
-    const char *dataPath, const IdxTileRecord &tile, std::vector<unsigned char> &bytes)
+// The encoded bytes of one tile, read from the data file; null when the record does not lie
+// inside the file.
+std::unique_ptr<unsigned char[]> readTileBytes(const char *dataPath, const IdxTileRecord &tile)
 {
-    CTileFile data;
-    if (tile.length < 0 || tile.offset < 0 || !data.open(dataPath, false))
-        return false;
-    // The buffer grows with what the file really holds, so a damaged record claiming
-    // gigabytes costs no more than the file's own size.
-    const size_t wanted = size_t(tile.length);
-    size_t have = 0;
-    size_t chunk = std::min<size_t>(wanted, size_t(1) << 20);
-    bytes.clear();
-    while (chunk > 0) {
-        bytes.resize(have + chunk);
-        if (!data.readExactly(int64_t(tile.offset) + int64_t(have), bytes.data() + have, chunk))
-            return false;
-        have += chunk;
-        chunk = std::min(wanted - have, have);
-    }
-    return true;
+    int64_t size = 0;
+    const std::shared_ptr<const CTileFile> data = TileFileCache::open(dataPath, &size);
+    if (!data || tile.offset < 0 || tile.length < 0
+        || int64_t(tile.offset) + int64_t(tile.length) > size)
+        return nullptr;
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size_t(tile.length)]);
+    if (!data->readExactly(tile.offset, bytes.get(), size_t(tile.length)))
+        return nullptr;
+    return bytes;
 }
 
 // Opens an index with a known tag for the size and grid readers. False, with the reader's
@@ -327,7 +252,7 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
     *out = CDataRect();
     const std::string dataPath = MRB_CFileIO::ChangeExtension(std::string(indexPath), ".dat");
     IndexFile index;
-    const int opened = index.open(indexPath);
+    const int opened = index.open(indexPath, true);
     if (opened != IDX_OK)
         return opened;
 
@@ -361,12 +286,11 @@ int32_t IdxReadTile(const char *indexPath, CDataRect *out, int x, int y, int lev
 
     // The decoder takes exactly the tile's bytes from memory. When they cannot be read, it
     // opens the data file itself, fails the same way and records why.
-    std::vector<unsigned char> bytes;
+    const std::unique_ptr<unsigned char[]> bytes = readTileBytes(dataPath.c_str(), tile);
     CFileRange range;
     range.offset = tile.offset;
     range.length = tile.length;
-    if (readTileBytes(dataPath.c_str(), tile, bytes))
-        range.bytes = bytes.data();
+    range.bytes = bytes.get();
     decoder->maxSide = IDX_TILE_SIZE;
     if (!decoder->Read(dataPath.c_str(), &range) || !decoder->data)
         return IDX_DAMAGED;

@@ -1,5 +1,6 @@
 // The image pyramid: index layout checked by an independent reader, round trips through the
-// make-pyramid tool, reader result codes and damaged indexes that must fail cleanly.
+// make-pyramid tool, reader result codes, damaged indexes that must fail cleanly, and maps
+// replaced or removed between tile reads, also while other threads read.
 #include "ImageTestTools.h"
 
 #include "imagelib/CDataRect.h"
@@ -11,10 +12,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace ImageTestTools;
 
@@ -43,6 +47,62 @@ public:
     void CloseWriteLine() override { }
     QList<QByteArray> rows;
 };
+
+// Pyramids of one level whose tiles are single-colour WebP containers of 16 bytes each, so a
+// tile shows by its colour which file it came from.
+QByteArray colourTile(quint32 rgba)
+{
+    QByteArray tile("WP\x01\x20", 4);
+    tile += le32(256) + le32(256);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        tile += char((rgba >> shift) & 0xff);
+    return tile;
+}
+
+// The data file holding the tiles in order, after lead bytes that no tile uses.
+QByteArray colourData(const QVector<quint32> &colours, int lead = 0)
+{
+    QByteArray data(lead, '\x55');
+    for (quint32 c : colours)
+        data += colourTile(c);
+    return data;
+}
+
+// The index of colourData's tiles as a grid of columns x rows.
+QByteArray colourIndex(const QString &scratch, int columns, int rows, int lead = 0)
+{
+    std::vector<IdxTileRecord> tiles;
+    for (int i = 0; i < columns * rows; ++i)
+        tiles.push_back({lead + 16 * i, 16});
+    std::vector<IdxLevelRecord> levels(1);
+    levels[0].columns = columns;
+    levels[0].rows = rows;
+    IdxWriteIndex(scratch.toLocal8Bit().constData(), tiles, levels, IDX_TYPE_WEBP,
+        256 * columns, 256 * rows, 256, 256);
+    return readFile(scratch);
+}
+
+// Replaces a file the way our writers do: a new file renamed over the old one.
+bool renameOver(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The colour of a tile IdxReadTile gives when every pixel has it; 0 for anything else.
+quint32 tileColour(const QByteArray &index, int x, int y, int *result)
+{
+    CDataRect tile;
+    *result = IdxReadTile(index.constData(), &tile, x, y, 0);
+    std::unique_ptr<unsigned char[]> pixels(tile.data);
+    if (!pixels || tile.width != 256 || tile.height != 256 || tile.bits != 32)
+        return 0;
+    for (int i = 1; i < 256 * 256; ++i)
+        if (memcmp(pixels.get(), pixels.get() + 4 * i, 4) != 0)
+            return 0;
+    return quint32(pixels[0]) << 24 | quint32(pixels[1]) << 16 | quint32(pixels[2]) << 8
+        | pixels[3];
+}
 } // namespace
 
 class TestImagePyramid : public QObject
@@ -64,6 +124,11 @@ private slots:
     void writeTilePadsTheEdge();
     void damagedIndexFails_data();
     void damagedIndexFails();
+    void replacedFilesAreReadAfresh_data();
+    void replacedFilesAreReadAfresh();
+    void removedFilesFail_data();
+    void removedFilesFail();
+    void threadsReadWhileFilesAreReplaced();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -472,6 +537,137 @@ void TestImagePyramid::damagedIndexFails()
         QVERIFY(count >= 0 && 96 + 12 * qint64(count) <= index.size());
     if (IdxReadLevelGrid(idx.constData(), 0, &cols, &rows) == 0)
         QVERIFY(qint64(cols) * rows <= index.size() / 8);
+}
+
+void TestImagePyramid::replacedFilesAreReadAfresh_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<int>("lead");    // bytes before the new tiles in the new data file
+    QTest::addColumn<int>("columns"); // grid of the new index; 0 keeps the old index
+    QTest::addColumn<int>("rows");
+    QTest::newRow("data renamed over, same size") << false << 0 << 0 << 0;
+    QTest::newRow("data renamed over, other size") << false << 0 << 0 << 0;
+    QTest::newRow("data rewritten in place, same size") << true << 0 << 0 << 0;
+    QTest::newRow("index and data renamed over, other grid") << false << 40 << 1 << 3;
+    QTest::newRow("index and data rewritten in place") << true << 24 << 2 << 1;
+}
+
+// A map that a download replaced between two tile reads: the second read sees the new files.
+void TestImagePyramid::replacedFilesAreReadAfresh()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(int, lead);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    const QString name = QString("replaced%1").arg(QTest::currentDataIndex());
+    const QString idx = path(name + ".idx"), dat = path(name + ".dat");
+    const QVector<quint32> before {0x102030ff, 0x405060ff, 0x708090ff, 0xa0b0c0ff};
+    QVERIFY(writeFile(idx, colourIndex(path("scratch.idx"), 2, 2)));
+    QVERIFY(writeFile(dat, colourData(before)));
+    const QByteArray index = idx.toLocal8Bit();
+    int result = -1;
+    QCOMPARE(tileColour(index, 1, 1, &result), before[3]);
+
+    const QVector<quint32> after {0x11111180, 0x22222280, 0x33333380, 0x44444480};
+    QByteArray newData = colourData(after, lead);
+    if (QByteArray(QTest::currentDataTag()).contains("other size"))
+        newData += QByteArray(100, '\0');
+    const auto replace = [&](const QString &file, const QByteArray &bytes) {
+        return inPlace ? writeFile(file, bytes) : renameOver(file, bytes);
+    };
+    if (columns > 0)
+        QVERIFY(replace(idx, colourIndex(path("scratch.idx"), columns, rows, lead)));
+    QVERIFY(replace(dat, newData));
+
+    const int c = columns > 0 ? columns : 2, r = columns > 0 ? rows : 2;
+    for (int y = 0; y < r; ++y) {
+        for (int x = 0; x < c; ++x) {
+            QCOMPARE(tileColour(index, x, y, &result), after[y * c + x]);
+            QCOMPARE(result, int(IDX_OK));
+        }
+    }
+    // The old grid is gone with the old index.
+    if (columns == 1) {
+        QCOMPARE(tileColour(index, 1, 0, &result), 0u);
+        QCOMPARE(result, int(IDX_OUTSIDE_GRID));
+    }
+}
+
+void TestImagePyramid::removedFilesFail_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("index") << ".idx" << int(IDX_CANNOT_OPEN);
+    QTest::newRow("data") << ".dat" << int(IDX_DAMAGED);
+}
+
+// A map removed after a tile was read fails as one that was never there.
+void TestImagePyramid::removedFilesFail()
+{
+    QFETCH(QString, removed);
+    QFETCH(int, result);
+    const QString name = path(QString("removed%1").arg(QTest::currentDataIndex()));
+    QVERIFY(writeFile(name + ".idx", colourIndex(path("scratch.idx"), 1, 1)));
+    QVERIFY(writeFile(name + ".dat", colourData({0x0a0b0cff})));
+    const QByteArray index = (name + ".idx").toLocal8Bit();
+    int answer = -1;
+    QCOMPARE(tileColour(index, 0, 0, &answer), 0x0a0b0cffu);
+    QVERIFY(QFile::remove(name + removed));
+    CDataRect tile;
+    QCOMPARE(IdxReadTile(index.constData(), &tile, 0, 0, 0), result);
+    QVERIFY(!tile.data);
+    QCOMPARE(tile.width, 0);
+}
+
+// Readers on several threads over more maps than stay open at once, while one thread renames
+// new data files over the maps: every read succeeds and gives its tile from the old or the new
+// file, never another map's or a closed file's.
+void TestImagePyramid::threadsReadWhileFilesAreReplaced()
+{
+    const int maps = 24, readers = 6, readsPerThread = 1500;
+    QVector<QVector<quint32>> first(maps), second(maps);
+    QVector<QByteArray> indexes(maps);
+    const QByteArray layout = colourIndex(path("scratch.idx"), 2, 2);
+    for (int m = 0; m < maps; ++m) {
+        for (int t = 0; t < 4; ++t) {
+            first[m].append(quint32(m + 1) << 24 | quint32(t + 1) << 16 | 0xff);
+            second[m].append(quint32(m + 1) << 24 | quint32(t + 1) << 8 | 0x7f);
+        }
+        const QString name = path(QString("busy%1").arg(m));
+        QVERIFY(writeFile(name + ".idx", layout));
+        QVERIFY(writeFile(name + ".dat", colourData(first[m])));
+        indexes[m] = (name + ".idx").toLocal8Bit();
+    }
+
+    std::atomic<int> failures {0};
+    std::atomic<bool> reading {true};
+    std::thread writer([&] {
+        for (int round = 0; reading; ++round) {
+            const int m = round % maps;
+            if (!renameOver(path(QString("busy%1.dat").arg(m)),
+                    colourData(round / maps % 2 ? first[m] : second[m])))
+                ++failures;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < readers; ++t) {
+        threads.emplace_back([&, t] {
+            uint32_t s = 7919u * uint32_t(t + 1);
+            for (int i = 0; i < readsPerThread; ++i) {
+                s = s * 1103515245u + 12345u;
+                const int m = int(s >> 8) % maps, tile = int(s >> 20) % 4;
+                int result = -1;
+                const quint32 c = tileColour(indexes[m], tile % 2, tile / 2, &result);
+                if (result != IDX_OK || (c != first[m][tile] && c != second[m][tile]))
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    reading = false;
+    writer.join();
+    QCOMPARE(failures.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestImagePyramid)
