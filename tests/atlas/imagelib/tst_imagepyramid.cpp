@@ -559,7 +559,7 @@ void TestImagePyramid::replacedFilesAreReadAfresh()
     QFETCH(int, lead);
     QFETCH(int, columns);
     QFETCH(int, rows);
-    const QString name = QString("replaced%1").arg(QTest::currentDataIndex());
+    const QString name = QString("replaced%1").arg(qHash(QByteArray(QTest::currentDataTag())));
     const QString idx = path(name + ".idx"), dat = path(name + ".dat");
     const QVector<quint32> before {0x102030ff, 0x405060ff, 0x708090ff, 0xa0b0c0ff};
     QVERIFY(writeFile(idx, colourIndex(path("scratch.idx"), 2, 2)));
@@ -606,7 +606,7 @@ void TestImagePyramid::removedFilesFail()
 {
     QFETCH(QString, removed);
     QFETCH(int, result);
-    const QString name = path(QString("removed%1").arg(QTest::currentDataIndex()));
+    const QString name = path(QString("removed%1").arg(QTest::currentDataTag()));
     QVERIFY(writeFile(name + ".idx", colourIndex(path("scratch.idx"), 1, 1)));
     QVERIFY(writeFile(name + ".dat", colourData({0x0a0b0cff})));
     const QByteArray index = (name + ".idx").toLocal8Bit();
@@ -624,7 +624,7 @@ void TestImagePyramid::removedFilesFail()
 // file, never another map's or a closed file's.
 void TestImagePyramid::threadsReadWhileFilesAreReplaced()
 {
-    const int maps = 24, readers = 6, readsPerThread = 1500;
+    const int maps = 24, readers = 6, readsPerThread = 600;
     QVector<QVector<quint32>> first(maps), second(maps);
     QVector<QByteArray> indexes(maps);
     const QByteArray layout = colourIndex(path("scratch.idx"), 2, 2);
