@@ -16,6 +16,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -228,8 +229,9 @@ void TestGlobeHandOver::shiftPickIsOffWhileTheFlypathWindowShows()
     QVERIFY(window);
     QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
     QPoint found(-1, -1);
+    // The globe's view centre lies above the window's by half the panel.
     const QPoint centre = mZedore->rect().center();
-    for (int dy = -24; dy <= 24 && found.x() < 0; dy += 4)
+    for (int dy = -64; dy <= 24 && found.x() < 0; dy += 4)
         for (int dx = -8; dx <= 80 && found.x() < 0; dx += 4) {
             mZedore->mMouseX = centre.x() + dx;
             mZedore->mMouseY = centre.y() + dy;
