@@ -38,17 +38,24 @@ QImage screen(const QString &path)
     return QImage(path);
 }
 
-// Pixels of the rectangle that differ from the other picture by more than a little.
-int changedPixels(const QImage &a, const QImage &b, const QRect &r)
+// Pixels of the rectangle that differ from the other picture by more than a little; their
+// centre goes to centre when one is asked for ((-1, -1) when none differ).
+int changedPixels(const QImage &a, const QImage &b, const QRect &r, QPoint *centre = nullptr)
 {
+    qint64 sx = 0, sy = 0;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                > 60)
+                > 60) {
+                sx += x;
+                sy += y;
                 ++n;
+            }
         }
+    if (centre)
+        *centre = n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
     return n;
 }
 
@@ -97,23 +104,6 @@ QString fieldText(const QPoint &field)
         text = QGuiApplication::clipboard()->text();
     }
     return text;
-}
-
-// The centre of the pixels that changed inside the rectangle, (-1, -1) when none did.
-QPoint changedCentre(const QImage &a, const QImage &b, const QRect &r)
-{
-    qint64 sx = 0, sy = 0, n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                > 60) {
-                sx += x;
-                sy += y;
-                ++n;
-            }
-        }
-    return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
 }
 
 } // namespace
@@ -263,7 +253,8 @@ void TestGlobeTools::penMeasureAndMaterial()
     QCOMPARE(fieldText(titleField), QStringLiteral("anders"));
     click(m.left() + 382, m.top() + 10);
     QTRY_VERIFY_WITH_TIMEOUT(!materialWindow(), 5000);
-    const QPoint symbolAt = changedCentre(beforeSymbol, placed, centre);
+    QPoint symbolAt;
+    changedPixels(beforeSymbol, placed, centre, &symbolAt);
     QVERIFY(symbolAt.x() >= 0);
     xdo({"mousemove", QString::number(symbolAt.x()), QString::number(symbolAt.y())});
     xdo({"keydown", "shift"});
