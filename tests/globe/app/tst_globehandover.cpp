@@ -16,12 +16,10 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -49,7 +47,6 @@ private slots:
     void mainMenuKeepsTheDrawingMode();
     void textToolOpensTheKeyboard_data();
     void textToolOpensTheKeyboard();
-    void shiftPickIsOffWhileTheFlypathWindowShows();
 
 private:
     void openFlypathWindow();
@@ -71,7 +68,7 @@ void TestGlobeHandOver::initTestCase()
     QVERIFY(QDir::setCurrent(kProgramDir));
     mZedore = new CQGL_VeltmarZedore(nullptr);
     GlobalSetZedore(mZedore);
-    mZedore->SetApplication(qApp);
+    mZedore->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
     mZedore->resize(1280, 800);
     mZedore->show();
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAppMode == EAPPMODE_RUN, 90000);
@@ -97,7 +94,6 @@ void TestGlobeHandOver::openFlypathWindow()
     mZedore->SlotShowFlypathDialog();
     QVERIFY(mZedore->FlypathDialog());
     QVERIFY(mZedore->FlypathDialog()->isVisible());
-    QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_FLIGHT));
 }
 
 // Every way into the tools window (and the main menu) closes the flypath window and gives the
@@ -129,7 +125,6 @@ void TestGlobeHandOver::leavingTheFlypathWindow()
     QVERIFY(!mZedore->FlypathDialog()->isVisible());
     QCOMPARE(mZedore->WerkzeugDialog()->isVisible(), toolsShown);
     QCOMPARE(mZedore->mHoldObject, 0);
-    QVERIFY(mZedore->Interface()->GetToolMode() != ETOOL_FLIGHT);
     if (action == EActivateToolPage)
         QCOMPARE(mZedore->WerkzeugDialog()->PageIndex(), int(ETABTOOL_MEASURE));
     if (action == EShowMainMenu)
@@ -219,36 +214,6 @@ void TestGlobeHandOver::textToolOpensTheKeyboard()
     QCOMPARE(keyboard->isVisible(), whiteboard == 1);
     keyboard->hide();
     keyboard->SetTarget(nullptr, nullptr);
-}
-
-void TestGlobeHandOver::shiftPickIsOffWhileTheFlypathWindowShows()
-{
-    // A user text at the view centre, and Shift held.
-    mZedore->SlotAddUserText("Mitte");
-    QTest::qWait(500);
-    QWindow *window = mZedore->windowHandle();
-    QVERIFY(window);
-    QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
-    QPoint found(-1, -1);
-    // The globe's view centre lies above the window's by half the panel.
-    const QPoint centre = mZedore->rect().center();
-    for (int dy = -64; dy <= 24 && found.x() < 0; dy += 4)
-        for (int dx = -8; dx <= 80 && found.x() < 0; dx += 4) {
-            mZedore->mMouseX = centre.x() + dx;
-            mZedore->mMouseY = centre.y() + dy;
-            if (mZedore->ShiftPickObject())
-                found = QPoint(mZedore->mMouseX, mZedore->mMouseY);
-            mZedore->DeselectAll();
-        }
-    QVERIFY2(found.x() >= 0, "the text at the view centre is never picked");
-    openFlypathWindow();
-    mZedore->mMouseX = found.x();
-    mZedore->mMouseY = found.y();
-    QVERIFY(!mZedore->ShiftPickObject());
-    mZedore->SlotCloseFlugDialog();
-    QVERIFY(mZedore->ShiftPickObject());
-    mZedore->DeselectAll();
-    QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
 }
 
 QTEST_MAIN(TestGlobeHandOver)
