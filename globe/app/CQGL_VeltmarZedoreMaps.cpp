@@ -115,8 +115,12 @@ void CQGL_VeltmarZedore::SlotShowMainMenu()
 {
     if (mAppMode != EAPPMODE_RUN || !mSceneDialog)
         return;
+    SlotCloseFlugDialog();
+    // The tools menu gives this mode back when it opens next.
+    if (mEngine)
+        mEngine->StoreToolMode();
     if (mInterface)
-        mInterface->SetToolMode(7);
+        mInterface->SetToolMode(ETOOL_HAND);
     mSceneDialog->PrepareShow();
     mSceneDialog->SlotMaximize();
     ShowMainMenu();

@@ -4,7 +4,8 @@
 //   <!-- [name] -->, the XML declaration, <tpx-flypath><document><user/><name/>
 //   <flypath><tilt/><altitude/> one "  <vert>lon lat height</vert>" per point
 //   </flypath></document></tpx-flypath>
-// Heights are globe units as the editor holds them. Texts are escaped UTF-8 (SceneText.h).
+// Heights are globe units as the editor holds them. Name and user arrive as UTF-8 (the dialog's
+// text, the login's account name) and are written as they are, only escaped (SceneText.h).
 #include "engine/CG3D_Engine.h"
 
 #include "scenes/CGL_ToolDraw.h"
@@ -39,12 +40,12 @@ bool CGL_ToolDraw::SaveXml(const char *path, const char *name, const CG3D_Engine
 {
     if (mPolygonList.empty() || mPolygonList.front()->mVertices.empty())
         return false;
-    const std::string n = EncodeSceneText(name ? name : "");
+    const std::string n = EscapeSceneText(name ? name : "");
     // A name with "--" must not end the leading comment.
     std::string comment = n;
     for (size_t i = comment.find("--"); i != std::string::npos; i = comment.find("--", i))
         comment.replace(i, 2, "- -");
-    const std::string user = engine.mUserAccount ? EncodeSceneText(*engine.mUserAccount) : "";
+    const std::string user = engine.mUserAccount ? EscapeSceneText(*engine.mUserAccount) : "";
     std::string out = "<!-- [" + comment + "] -->\n";
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx-flypath>\n<document>\n";
     out += "<user>" + user + "</user>\n";

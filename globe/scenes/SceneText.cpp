@@ -106,16 +106,38 @@ size_t characterReference(const std::string &text, size_t i, unsigned long *cp)
 
 } // namespace
 
+namespace {
+
+// Line breaks and tabs too: the upload header is one line of tab-separated fields.
+bool escapedInDocuments(unsigned char c)
+{
+    return c == '<' || c == '>' || c == '&' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
 std::string EncodeSceneText(const std::string &latin1)
 {
     std::string out;
     for (const char ch : latin1) {
         const auto c = static_cast<unsigned char>(ch);
-        // Line breaks and tabs too: the upload header is one line of tab-separated fields.
-        if (c == '<' || c == '>' || c == '&' || c == '\t' || c == '\r' || c == '\n')
+        if (escapedInDocuments(c))
             out += "&#" + std::to_string(int(c)) + ";";
         else
             appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string EscapeSceneText(const std::string &utf8)
+{
+    std::string out;
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (escapedInDocuments(c))
+            out += "&#" + std::to_string(int(c)) + ";";
+        else
+            out += ch;
     }
     return out;
 }

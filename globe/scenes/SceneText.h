@@ -7,6 +7,8 @@
 
 // Latin-1 text as escaped UTF-8 for a document ("<", ">", "&", TAB, CR and LF as references).
 std::string EncodeSceneText(const std::string &latin1);
+// UTF-8 text for a document: the same characters as references, every other byte kept.
+std::string EscapeSceneText(const std::string &utf8);
 // Text of a document element back to Latin-1: character references decoded, UTF-8 converted
 // when the bytes are UTF-8, otherwise taken as Latin-1; characters beyond Latin-1 become "?".
 std::string DecodeSceneText(const std::string &raw);

@@ -2,12 +2,15 @@
 // through xdotool: the panel's tools button opens it on the pen page and a drag draws a blue
 // line on the globe (screenshot "tests/globe-tools-pen.png" of the build folder); on the
 // measure page two clicks draw the measurement; started with "-ext", the material button
-// opens the material-link window and "Einsetzen" places a link symbol at the view centre.
+// opens the material-link window, "Einsetzen" places a link symbol with the typed title at
+// the view centre, and a Shift-click on it opens the window again with that title.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonObject>
 #include <QProcess>
@@ -35,17 +38,24 @@ QImage screen(const QString &path)
     return QImage(path);
 }
 
-// Pixels of the rectangle that differ from the other picture by more than a little.
-int changedPixels(const QImage &a, const QImage &b, const QRect &r)
+// Pixels of the rectangle that differ from the other picture by more than a little; their
+// centre goes to centre when one is asked for ((-1, -1) when none differ).
+int changedPixels(const QImage &a, const QImage &b, const QRect &r, QPoint *centre = nullptr)
 {
+    qint64 sx = 0, sy = 0;
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                > 60)
+                > 60) {
+                sx += x;
+                sy += y;
                 ++n;
+            }
         }
+    if (centre)
+        *centre = n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
     return n;
 }
 
@@ -60,6 +70,40 @@ int bluePixels(const QImage &img, const QRect &r)
                 ++n;
         }
     return n;
+}
+
+// The visible 400-pixel-wide window titled "Dialog" (the material window), 0 when none.
+qulonglong materialWindow()
+{
+    for (qulonglong id : xdotest::findWindows("Dialog"))
+        if (windowRect(id).width() == 400)
+            return id;
+    return 0;
+}
+
+// Replaces a line edit's text by typing.
+void typeInto(const QPoint &field, const QString &text)
+{
+    click(field.x(), field.y());
+    QTest::qWait(200);
+    xdo({"key", "ctrl+a", "BackSpace"});
+    xdo({"type", "--delay", "30", text});
+    QTest::qWait(300);
+}
+
+// A line edit's text, copied to the clipboard (xdotool cannot read widgets).
+QString fieldText(const QPoint &field)
+{
+    QGuiApplication::clipboard()->clear();
+    click(field.x(), field.y());
+    QTest::qWait(200);
+    xdo({"key", "ctrl+a", "ctrl+c"});
+    QString text;
+    for (int i = 0; i < 20 && text.isEmpty(); ++i) {
+        QTest::qWait(100);
+        text = QGuiApplication::clipboard()->text();
+    }
+    return text;
 }
 
 } // namespace
@@ -187,6 +231,11 @@ void TestGlobeTools::penMeasureAndMaterial()
     }
     QVERIFY(material);
     const QRect m = windowRect(material);
+    // The material window's body starts below its 21-pixel headline; the title field sits in
+    // the link group.
+    const QPoint titleField(m.left() + 1 + 18 + 180, m.top() + 21 + 58 + 84 + 12);
+    const QString title = QStringLiteral("Elbe Arbeitsblatt 7");
+    typeInto(titleField, title);
     const QImage beforeSymbol = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m1.png"));
     // "Einsetzen" places the first category's symbol at the view centre.
     click(m.left() + 246, m.top() + 21 + 38);
@@ -197,6 +246,25 @@ void TestGlobeTools::penMeasureAndMaterial()
                              .boundingRect();
     QVERIFY2(changedPixels(beforeSymbol, placed, centre) > 50,
         qPrintable(QString::number(changedPixels(beforeSymbol, placed, centre))));
+
+    // The field changed without "Uebernehmen" and the window closed: a Shift-click on the
+    // placed link opens it again with the link's own title.
+    typeInto(titleField, QStringLiteral("anders"));
+    QCOMPARE(fieldText(titleField), QStringLiteral("anders"));
+    click(m.left() + 382, m.top() + 10);
+    QTRY_VERIFY_WITH_TIMEOUT(!materialWindow(), 5000);
+    QPoint symbolAt;
+    changedPixels(beforeSymbol, placed, centre, &symbolAt);
+    QVERIFY(symbolAt.x() >= 0);
+    xdo({"mousemove", QString::number(symbolAt.x()), QString::number(symbolAt.y())});
+    xdo({"keydown", "shift"});
+    xdo({"click", "1"});
+    xdo({"keyup", "shift"});
+    qulonglong reopened = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((reopened = materialWindow()) != 0, 5000);
+    const QRect r = windowRect(reopened);
+    screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material-reopened.png"));
+    QCOMPARE(fieldText(r.topLeft() + (titleField - m.topLeft())), title);
 
     QCOMPARE(
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -45,6 +46,7 @@ private slots:
     void cleanup();
     void speedStartsOnThree();
     void saveAndOverwrite();
+    void umlautNameRoundTrip();
     void tableHeadersByLanguage_data();
     void tableHeadersByLanguage();
     void tableClicks();
@@ -132,8 +134,7 @@ void TestFlypathDialog::saveAndOverwrite()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
-    // The engine writes the name through its scene-text encoder, which reads Latin-1.
-    QVERIFY(text.contains("<name>Rheinflug "));
+    QVERIFY(text.contains("<name>Rheinflug \xc3\xbc" "ber K\xc3\xb6ln</name>"));
     QCOMPARE(text.count("<vert>"), 5);
     QVERIFY(mAsked.isEmpty());
 
@@ -149,6 +150,57 @@ void TestFlypathDialog::saveAndOverwrite()
     QCOMPARE(QString::fromStdString(saved.at(1).at(0).value<std::string>()), QString("000001.xml"));
     mDialog->FillFlypathTable();
     QCOMPARE(names(), QStringList {QString::fromUtf8("Rheinflug \u00fcber K\u00f6ln")});
+}
+
+// A name with an umlaut keeps its UTF-8 bytes in the flypath file and in the list file, and
+// a second engine reading both back shows and loads it under the same name.
+void TestFlypathDialog::umlautNameRoundTrip()
+{
+    const QString name = QString::fromUtf8("\u00dcbungsflug & Co");
+    const QByteArray utf8 = name.toUtf8();
+    QSignalSpy saved(mDialog.get(), &CQtFlypathDialog::SignalSaveFlightPath);
+    mDialog->flypathNameEdit->setText(name);
+    mDialog->pushButtonSavePath->click();
+    QCOMPARE(saved.count(), 1);
+    QFile file(QString::fromStdString(saved.at(0).at(1).value<std::string>()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray flypath = file.readAll();
+    QVERIFY2(flypath.startsWith("<!-- [\xc3\x9c" "bungsflug &#38; Co] -->\n"), flypath.left(40));
+    QVERIFY(flypath.contains("<name>\xc3\x9c" "bungsflug &#38; Co</name>\n"));
+    QVERIFY(!flypath.contains("\xc3\x83"));
+    // The XML behind the name comment is well formed UTF-8 for a real XML tool.
+    const QString xmlPart = mDir.filePath("umlaut.xml");
+    QFile part(xmlPart);
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write(flypath.mid(flypath.indexOf('\n') + 1));
+    part.close();
+    QCOMPARE(QProcess::execute("xmllint", {"--noout", xmlPart}), 0);
+    QFile list(QString::fromStdString(mEngine->WriteServerFlypathList()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QByteArray listBytes = list.readAll();
+    QCOMPARE(listBytes, "SCENE\t1\t" + utf8 + "\t000001.xml\r\n");
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), QStringList {name});
+
+    // Both files as the server gives them back to a fresh program.
+    CG3D_Engine other;
+    const QString temp = mDir.filePath("reload");
+    QVERIFY(QDir().mkpath(temp));
+    other.mPaths.mTemp = QFile::encodeName(temp).toStdString();
+    CQtFlypathDialog dialog(nullptr);
+    dialog.Init(&other);
+    dialog.SetLanguage(0);
+    other.SetServerFlypathList(
+        other.WriteTempFile("flighlist_temp.txt", listBytes.constData(), listBytes.size()));
+    dialog.FillFlypathTable();
+    QCOMPARE(dialog.flypathTable->rowCount(), 1);
+    QCOMPARE(dialog.flypathTable->item(0, 0)->text(), name);
+    QSignalSpy load(&dialog, &CQtFlypathDialog::SignalLoadserverFlypath);
+    emit dialog.flypathTable->cellClicked(0, 0);
+    QCOMPARE(load.count(), 1);
+    QCOMPARE(QString::fromStdString(load.at(0).at(0).value<std::string>()), QString("000001.xml"));
+    QVERIFY(other.LoadServerFlypath(flypath.constData(), flypath.size()));
+    QCOMPARE(int(other.mFlypathEdit->mPolygonList.front()->mVertices.size()), 5);
 }
 
 void TestFlypathDialog::tableHeadersByLanguage_data()
