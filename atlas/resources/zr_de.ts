@@ -1,6 +1,17 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de" sourcelanguage="de">
 <context>
+    <name>Anchor</name>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Anker</source>
+        <translation>Anker</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Kartovia</source>
@@ -46,6 +57,57 @@
     </message>
 </context>
 <context>
+    <name>ColorMenu</name>
+    <message>
+        <source>Rot</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation>Hellblau</translation>
+    </message>
+    <message>
+        <source>Mittelblau</source>
+        <translation>Mittelblau</translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation>Dunkelblau</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+</context>
+<context>
     <name>DirectoryLocks</name>
     <message>
         <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
@@ -82,6 +144,45 @@ Fehler: %1</source>
         <translation>
 
 Fehler: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DragAndDropManager2</name>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</translation>
+    </message>
+    <message>
+        <source> Trotzdem weiter?</source>
+        <translation> Trotzdem weiter?</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>%1 von %2 richtig.</source>
+        <translation>%1 von %2 richtig.</translation>
+    </message>
+    <message>
+        <source>%1 nicht gelöst!</source>
+        <translation>%1 nicht gelöst!</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
     </message>
 </context>
 <context>
@@ -140,6 +241,99 @@ Fehler: %1</translation>
     <message>
         <source>Löschen</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>FontUtilsWidget</name>
+    <message>
+        <source>Schrift</source>
+        <translation>Schrift</translation>
+    </message>
+    <message>
+        <source>Stil</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Schriftgrad vergrößern</source>
+        <translation>Schriftgrad vergrößern</translation>
+    </message>
+    <message>
+        <source>Schriftgrad verkleinern</source>
+        <translation>Schriftgrad verkleinern</translation>
+    </message>
+    <message>
+        <source>Drehen gegen den Uhrzeigersinn</source>
+        <translation>Drehen gegen den Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Drehen im Uhrzeigersinn</source>
+        <translation>Drehen im Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Schriftfarbe</source>
+        <translation>Schriftfarbe</translation>
+    </message>
+    <message>
+        <source>Textobjekt löschen</source>
+        <translation>Textobjekt löschen</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Textwerkzeug</source>
+        <translation>Textwerkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsPathItem</name>
+    <message>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsSimpleTextItem</name>
+    <message>
+        <source>Simple Text</source>
+        <translation>Simple Text</translation>
     </message>
 </context>
 <context>
@@ -339,6 +533,71 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>LektionWidget</name>
+    <message>
+        <source>Lösung</source>
+        <translation>Lösung</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Nächste Aufgabe</source>
+        <translation>Nächste Aufgabe</translation>
+    </message>
+    <message>
+        <source>Kategorie ändern</source>
+        <translation>Kategorie ändern</translation>
+    </message>
+    <message>
+        <source>Lektion beenden</source>
+        <translation>Lektion beenden</translation>
+    </message>
+</context>
+<context>
+    <name>LektionenManager</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung.</source>
+        <translation>Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung.</translation>
+    </message>
+</context>
+<context>
+    <name>LektionenWidget</name>
+    <message>
+        <source>Lektion</source>
+        <translation>Lektion</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Anleitung</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
     <name>LocationDialog</name>
     <message>
         <source>Einstellungen</source>
@@ -361,30 +620,56 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
-    <name>NetworkErrorReport</name>
+    <name>Massstab2</name>
     <message>
-        <source>Keine Fehler</source>
-        <translation>Keine Fehler</translation>
+        <source>Kartenprojektion</source>
+        <translation>Kartenprojektion</translation>
+    </message>
+</context>
+<context>
+    <name>MesswerkzeugItem2</name>
+    <message>
+        <source>Symbol-Messwerkzeug</source>
+        <translation>Symbol-Messwerkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>NotizWidget</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
     </message>
     <message>
-        <source>Netzwerkfehler: </source>
-        <translation>Netzwerkfehler: </translation>
+        <source>Text bearbeiten</source>
+        <translation>Text bearbeiten</translation>
     </message>
     <message>
-        <source>Proxyfehler: </source>
-        <translation>Proxyfehler: </translation>
+        <source>Notiz löschen</source>
+        <translation>Notiz löschen</translation>
     </message>
     <message>
-        <source>Inhaltsfehler: </source>
-        <translation>Inhaltsfehler: </translation>
+        <source>Notiz sperren oder freigeben</source>
+        <translation>Notiz sperren oder freigeben</translation>
     </message>
     <message>
-        <source>Protokollfehler: </source>
-        <translation>Protokollfehler: </translation>
+        <source>...</source>
+        <translation>...</translation>
     </message>
     <message>
-        <source>Achtung</source>
-        <translation>Achtung</translation>
+        <source>unbenannt</source>
+        <translation>unbenannt</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Titel eingeben:</source>
+        <translation>Titel eingeben:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Titel:</translation>
     </message>
 </context>
 <context>
@@ -492,6 +777,127 @@ Fehler: %1</translation>
     <message>
         <source>Titel</source>
         <translation>Titel</translation>
+    </message>
+</context>
+<context>
+    <name>PaintItemBasis</name>
+    <message>
+        <source>Zeichnungen</source>
+        <translation>Zeichnungen</translation>
+    </message>
+    <message>
+        <source>Alle Zeichnungen, Texte, Signaturen und Notizen löschen?</source>
+        <translation>Alle Zeichnungen, Texte, Signaturen und Notizen löschen?</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die maximale Anzahl von Kartenausschnitten ist erreicht.</source>
+        <translation>Die maximale Anzahl von Kartenausschnitten ist erreicht.</translation>
+    </message>
+    <message>
+        <source>Quelle: %1, © %2</source>
+        <translation>Quelle: %1, © %2</translation>
+    </message>
+    <message>
+        <source>Der Kartenausschnitt wurde in die Zwischenablage kopiert.</source>
+        <translation>Der Kartenausschnitt wurde in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>Kartenausschnitte</source>
+        <translation>Kartenausschnitte</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Kartenausschnitte der letzten geöffneten Karte anzeigen?</source>
+        <translation>Möchten Sie die Kartenausschnitte der letzten geöffneten Karte anzeigen?</translation>
+    </message>
+</context>
+<context>
+    <name>PaintItemManager</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteWidget</name>
+    <message>
+        <source>Farbe</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Farbauswahl</source>
+        <translation>Farbauswahl</translation>
+    </message>
+    <message>
+        <source>Freihandlinie</source>
+        <translation>Freihandlinie</translation>
+    </message>
+    <message>
+        <source>Gerade Linie</source>
+        <translation>Gerade Linie</translation>
+    </message>
+    <message>
+        <source>Polylinie</source>
+        <translation>Polylinie</translation>
+    </message>
+    <message>
+        <source>Freiform</source>
+        <translation>Freiform</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>Dreieck</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Quadrat</source>
+        <translation>Quadrat</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>Fein</source>
+        <translation>Fein</translation>
+    </message>
+    <message>
+        <source>Halbfett</source>
+        <translation>Halbfett</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Extrafett</source>
+        <translation>Extrafett</translation>
+    </message>
+    <message>
+        <source>Zeichenwerkzeug</source>
+        <translation>Zeichenwerkzeug</translation>
     </message>
 </context>
 <context>
@@ -723,6 +1129,214 @@ Fehler: %1</translation>
         <source>Kartentitel</source>
         <translation>Kartentitel</translation>
     </message>
+    <message>
+        <source>Hinzufügen %1</source>
+        <translation>Hinzufügen %1</translation>
+    </message>
+    <message>
+        <source>Lösche %1</source>
+        <translation>Lösche %1</translation>
+    </message>
+    <message>
+        <source>Setze %1's Farbe</source>
+        <translation>Setze %1's Farbe</translation>
+    </message>
+    <message>
+        <source>Setze %1's Linienstärke</source>
+        <translation>Setze %1's Linienstärke</translation>
+    </message>
+    <message>
+        <source>Bewege %1 x: %2 y: %3</source>
+        <translation>Bewege %1 x: %2 y: %3</translation>
+    </message>
+    <message>
+        <source>Setze Schrift %1</source>
+        <translation>Setze Schrift %1</translation>
+    </message>
+    <message>
+        <source>Rotiere %1</source>
+        <translation>Rotiere %1</translation>
+    </message>
+    <message>
+        <source>Skaliere %1</source>
+        <translation>Skaliere %1</translation>
+    </message>
+    <message>
+        <source>Ändere "%1" von "%2" zu "%3"</source>
+        <translation>Ändere "%1" von "%2" zu "%3"</translation>
+    </message>
+    <message>
+        <source>Polyline hat sich geändert: %1</source>
+        <translation>Polyline hat sich geändert: %1</translation>
+    </message>
+    <message>
+        <source>Keine Kategorie</source>
+        <translation>Keine Kategorie</translation>
+    </message>
+    <message>
+        <source>Landschaften</source>
+        <translation>Landschaften</translation>
+    </message>
+    <message>
+        <source>Gebirge und Berge</source>
+        <translation>Gebirge und Berge</translation>
+    </message>
+    <message>
+        <source>Orte</source>
+        <translation>Orte</translation>
+    </message>
+    <message>
+        <source>Flüsse</source>
+        <translation>Flüsse</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>Seen</translation>
+    </message>
+    <message>
+        <source>Meere</source>
+        <translation>Meere</translation>
+    </message>
+    <message>
+        <source>Inseln und Halbinseln</source>
+        <translation>Inseln und Halbinseln</translation>
+    </message>
+    <message>
+        <source>Bilder</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Staaten</source>
+        <translation>Staaten</translation>
+    </message>
+    <message>
+        <source>Bundesländer</source>
+        <translation>Bundesländer</translation>
+    </message>
+    <message>
+        <source>Hauptstädte</source>
+        <translation>Hauptstädte</translation>
+    </message>
+    <message>
+        <source>Der Server verweigert die Verbindung (der Server akzeptiert keine Anfragen).</source>
+        <translation>Der Server verweigert die Verbindung (der Server akzeptiert keine Anfragen).</translation>
+    </message>
+    <message>
+        <source>Der Server hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</source>
+        <translation>Der Server hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</translation>
+    </message>
+    <message>
+        <source>Der Host-Name wurde nicht gefunden (ungültiger Host-Name).</source>
+        <translation>Der Host-Name wurde nicht gefunden (ungültiger Host-Name).</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server konnte nicht hergestellt werden (Zeit abgelaufen).</source>
+        <translation>Die Verbindung zum Server konnte nicht hergestellt werden (Zeit abgelaufen).</translation>
+    </message>
+    <message>
+        <source>Die Aktion wurde abgebrochen.</source>
+        <translation>Die Aktion wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>SSL/TLS-Handshake-Verbindungsfehler: Es konnte kein verschlüsselter Kanal eingerichtet werden.</source>
+        <translation>SSL/TLS-Handshake-Verbindungsfehler: Es konnte kein verschlüsselter Kanal eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Netzwerk wurde unterbrochen. Das System sucht nach einem anderen Zugangspunkt. Die Anfrage wird erneut gesendet und bearbeitet, sobald die Verbindung wiederhergestellt ist.</source>
+        <translation>Die Verbindung zum Netzwerk wurde unterbrochen. Das System sucht nach einem anderen Zugangspunkt. Die Anfrage wird erneut gesendet und bearbeitet, sobald die Verbindung wiederhergestellt ist.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Netwerkfehler.</source>
+        <translation>Unbekannter Netwerkfehler.</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver verweigert die Verbindung (der Proxyserver akzeptiert keine Anfragen).</source>
+        <translation>Der Proxyserver verweigert die Verbindung (der Proxyserver akzeptiert keine Anfragen).</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</source>
+        <translation>Der Proxyserver hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Host-Name wurde nicht gefunden (ungültiger Proxy-Host-Name).</source>
+        <translation>Der Proxy-Host-Name wurde nicht gefunden (ungültiger Proxy-Host-Name).</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Proxyserver konnte nicht hergestellt werden (Timeout).</source>
+        <translation>Die Verbindung zum Proxyserver konnte nicht hergestellt werden (Timeout).</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</source>
+        <translation>Der Proxyserver verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Proxy-Fehler.</source>
+        <translation>Unbekannter Proxy-Fehler.</translation>
+    </message>
+    <message>
+        <source>Der Zugang zum Inhalt wurde verweigert (ähnlich HTTP-Fehler 401).</source>
+        <translation>Der Zugang zum Inhalt wurde verweigert (ähnlich HTTP-Fehler 401).</translation>
+    </message>
+    <message>
+        <source>Unzulässiger Vorgang - kein Zugriff auf den Inhalt.</source>
+        <translation>Unzulässiger Vorgang - kein Zugriff auf den Inhalt.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt wurde auf dem Server nicht gefunden (ähnlich HTTP-Fehler 404).</source>
+        <translation>Der Inhalt wurde auf dem Server nicht gefunden (ähnlich HTTP-Fehler 404).</translation>
+    </message>
+    <message>
+        <source>Der Server verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</source>
+        <translation>Der Server verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage wurde erfolglos erneut gesendet (z.B. weil die hochgeladenen Daten kein zweites Mal gelesen werden konnten).</source>
+        <translation>Die Anfrage wurde erfolglos erneut gesendet (z.B. weil die hochgeladenen Daten kein zweites Mal gelesen werden konnten).</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+    <message>
+        <source>Die Netzwerkzugangs-API kann die Anfrage nicht bearbeiten, weil das Protokoll unbekannt ist.</source>
+        <translation>Die Netzwerkzugangs-API kann die Anfrage nicht bearbeiten, weil das Protokoll unbekannt ist.</translation>
+    </message>
+    <message>
+        <source>Die verlangte Aktion ist für dieses Protokoll ungültig.</source>
+        <translation>Die verlangte Aktion ist für dieses Protokoll ungültig.</translation>
+    </message>
+    <message>
+        <source>Ein Absturz-Protokoll wurde festgestellt (Parsing-Fehler, ungültige oder unerwartete Antwort, etc.)</source>
+        <translation>Ein Absturz-Protokoll wurde festgestellt (Parsing-Fehler, ungültige oder unerwartete Antwort, etc.)</translation>
+    </message>
+    <message>
+        <source>Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.</source>
+        <translation>Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.</translation>
+    </message>
+    <message>
+        <source>Keine Fehler</source>
+        <translation>Keine Fehler</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler: </source>
+        <translation>Netzwerkfehler: </translation>
+    </message>
+    <message>
+        <source>Proxyfehler: </source>
+        <translation>Proxyfehler: </translation>
+    </message>
+    <message>
+        <source>Inhaltsfehler: </source>
+        <translation>Inhaltsfehler: </translation>
+    </message>
+    <message>
+        <source>Protokollfehler: </source>
+        <translation>Protokollfehler: </translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
 </context>
 <context>
     <name>RegisterSearch</name>
@@ -745,6 +1359,33 @@ Fehler: %1</translation>
     <message>
         <source>YPos</source>
         <translation>YPos</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeImageDialog</name>
+    <message>
+        <source>Bildgröße anpassen</source>
+        <translation>Bildgröße anpassen</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis beibehalten</source>
+        <translation>Seitenverhältnis beibehalten</translation>
     </message>
 </context>
 <context>
@@ -917,6 +1558,124 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>RichTextEdit</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Überschrift 1</source>
+        <translation>Überschrift 1</translation>
+    </message>
+    <message>
+        <source>Überschrift 2</source>
+        <translation>Überschrift 2</translation>
+    </message>
+    <message>
+        <source>Überschrift 3</source>
+        <translation>Überschrift 3</translation>
+    </message>
+    <message>
+        <source>Überschrift 4</source>
+        <translation>Überschrift 4</translation>
+    </message>
+    <message>
+        <source>Monospace</source>
+        <translation>Monospace</translation>
+    </message>
+    <message>
+        <source>Zeichenformatierung entfernen</source>
+        <translation>Zeichenformatierung entfernen</translation>
+    </message>
+    <message>
+        <source>Alle Formatierungen entfernen</source>
+        <translation>Alle Formatierungen entfernen</translation>
+    </message>
+    <message>
+        <source>Dokumenten Quellcode bearbeiten</source>
+        <translation>Dokumenten Quellcode bearbeiten</translation>
+    </message>
+    <message>
+        <source>Dokumenten Quellcode</source>
+        <translation>Dokumenten Quellcode</translation>
+    </message>
+    <message>
+        <source>Link einfügen:</source>
+        <translation>Link einfügen:</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Bild auswählen</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; Alle (*)</source>
+        <translation>JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; Alle (*)</translation>
+    </message>
+</context>
+<context>
+    <name>RivArurManager2</name>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</source>
+        <translation>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Wo liegt</source>
+        <translation>Wo liegt</translation>
+    </message>
+    <message>
+        <source>Berlin</source>
+        <translation>Berlin</translation>
+    </message>
+    <message>
+        <source>Das war gut!</source>
+        <translation>Das war gut!</translation>
+    </message>
+    <message>
+        <source>Abweichung: 5 km</source>
+        <translation>Abweichung: 5 km</translation>
+    </message>
+    <message>
+        <source>Frage 0 von 5</source>
+        <translation>Frage 0 von 5</translation>
+    </message>
+    <message>
+        <source>0 Punkte</source>
+        <translation>0 Punkte</translation>
+    </message>
+    <message>
+        <source>Frage %1 von %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+    <message>
+        <source>%3 Punkte</source>
+        <translation>%3 Punkte</translation>
+    </message>
+    <message>
+        <source>RivArur beendet</source>
+        <translation>RivArur beendet</translation>
+    </message>
+    <message>
+        <source>Gesamtpunkte: %1</source>
+        <translation>Gesamtpunkte: %1</translation>
+    </message>
+</context>
+<context>
     <name>SearchLineExtEdit</name>
     <message>
         <source>Suche</source>
@@ -975,6 +1734,28 @@ Fehler: %1</translation>
     <message>
         <source>Fehler beim Speichern des Screenshots: "%1"</source>
         <translation>Fehler beim Speichern des Screenshots: "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShotFrameItem</name>
+    <message>
+        <source>Schliessen</source>
+        <translation>Schliessen</translation>
+    </message>
+    <message>
+        <source>Auswahlrahmen setzen</source>
+        <translation>Auswahlrahmen setzen</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShotItem</name>
+    <message>
+        <source>In Zwischenablage kopieren</source>
+        <translation>In Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Schliessen</source>
+        <translation>Schliessen</translation>
     </message>
 </context>
 <context>
@@ -1154,6 +1935,24 @@ Download gestartet:
     </message>
 </context>
 <context>
+    <name>TextContent</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>TextQueryDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>ThumbnailListviewItemDelegate</name>
     <message>
         <source>Information</source>
@@ -1162,6 +1961,85 @@ Download gestartet:
     <message>
         <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
         <translation>Für die Karte "%1" steht leider kein Download zur Verfügung.</translation>
+    </message>
+</context>
+<context>
+    <name>Toolbar</name>
+    <message>
+        <source>Aktuelle Karte aus Ihren Favoriten entfernen</source>
+        <translation>Aktuelle Karte aus Ihren Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte zu Ihren Favoriten hinzufügen</source>
+        <translation>Aktuelle Karte zu Ihren Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Bisherigen Verlauf aufrufen</source>
+        <translation>Bisherigen Verlauf aufrufen</translation>
+    </message>
+    <message>
+        <source>Aktuelle Szene speichern</source>
+        <translation>Aktuelle Szene speichern</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht</source>
+        <translation>Geteilte Kartenansicht</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht aufheben</source>
+        <translation>Geteilte Kartenansicht aufheben</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht synchronisieren</source>
+        <translation>Geteilte Kartenansicht synchronisieren</translation>
+    </message>
+    <message>
+        <source>Kartenansicht vertikal teilen</source>
+        <translation>Kartenansicht vertikal teilen</translation>
+    </message>
+    <message>
+        <source>Kartenansicht horizontal teilen</source>
+        <translation>Kartenansicht horizontal teilen</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>3D-Relief-Ansicht</source>
+        <translation>3D-Relief-Ansicht</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte auf dem Sphaerix anzeigen</source>
+        <translation>Aktuelle Karte auf dem Sphaerix anzeigen</translation>
+    </message>
+    <message>
+        <source>Veltmar-Webseite mit weiteren Informationen zur aktuellen Karte anzeigen</source>
+        <translation>Veltmar-Webseite mit weiteren Informationen zur aktuellen Karte anzeigen</translation>
+    </message>
+    <message>
+        <source>Veltmar Coach für die aktuelle Karte aufrufen</source>
+        <translation>Veltmar Coach für die aktuelle Karte aufrufen</translation>
+    </message>
+    <message>
+        <source>Palettenauswahl einblenden/ausblenden</source>
+        <translation>Palettenauswahl einblenden/ausblenden</translation>
+    </message>
+    <message>
+        <source>Auswahl der anzuzeigenden Paletten</source>
+        <translation>Auswahl der anzuzeigenden Paletten</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Zusatzfunktionen</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +2082,21 @@ Download gestartet:
     </message>
 </context>
 <context>
+    <name>UndoWindow</name>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Shift+Ctrl+Z</source>
+        <translation>Shift+Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+</context>
+<context>
     <name>UpdateManager</name>
     <message>
         <source>Neueste Programmversion</source>
@@ -1223,6 +2116,81 @@ Download gestartet:
     <message>
         <source>Datenbasis</source>
         <translation>Datenbasis</translation>
+    </message>
+</context>
+<context>
+    <name>UtilsWidget</name>
+    <message>
+        <source>Kartenwerkzeuge</source>
+        <translation>Kartenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Verschieben und Zoomen</source>
+        <translation>Verschieben und Zoomen</translation>
+    </message>
+    <message>
+        <source>Zeichenwerkzeug</source>
+        <translation>Zeichenwerkzeug</translation>
+    </message>
+    <message>
+        <source>Entfernungsmessung</source>
+        <translation>Entfernungsmessung</translation>
+    </message>
+    <message>
+        <source>Textwerkzeug</source>
+        <translation>Textwerkzeug</translation>
+    </message>
+    <message>
+        <source>Signaturen hinzufügen</source>
+        <translation>Signaturen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Alle eingefügten Zeichnungen, Texte, Signaturen und Notizen löschen</source>
+        <translation>Alle eingefügten Zeichnungen, Texte, Signaturen und Notizen löschen</translation>
+    </message>
+    <message>
+        <source>Aktion rückgängig</source>
+        <translation>Aktion rückgängig</translation>
+    </message>
+    <message>
+        <source>Aktion wiederherstellen</source>
+        <translation>Aktion wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Screenshot der aktuellen Szene</source>
+        <translation>Screenshot der aktuellen Szene</translation>
+    </message>
+    <message>
+        <source>Kartenausschnitt erstellen</source>
+        <translation>Kartenausschnitt erstellen</translation>
+    </message>
+    <message>
+        <source>Neutraler Hintergrund</source>
+        <translation>Neutraler Hintergrund</translation>
+    </message>
+    <message>
+        <source>Notiz einfügen</source>
+        <translation>Notiz einfügen</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu Näherungswerten.</source>
+        <translation>Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu Näherungswerten.</translation>
+    </message>
+    <message>
+        <source>Keine Elemente zum Löschen vorhanden.</source>
+        <translation>Keine Elemente zum Löschen vorhanden.</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +2357,13 @@ Download gestartet:
     <message>
         <source>Minimieren</source>
         <translation>Minimieren</translation>
+    </message>
+</context>
+<context>
+    <name>ZRLocatorWidget2</name>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
     </message>
 </context>
 <context>
@@ -1560,8 +2535,8 @@ Download gestartet:
         <translation>Achtung</translation>
     </message>
     <message>
-        <source>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
-        <translation>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</translation>
+        <source>Auf das Materialverzeichnis ("%1") kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
+        <translation>Auf das Materialverzeichnis ("%1") kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</translation>
     </message>
     <message>
         <source>Möchten Sie ein neues Materialverzeichnis angeben?</source>
@@ -1607,6 +2582,10 @@ Download gestartet:
         <source>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</source>
         <translation>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</translation>
     </message>
+    <message>
+        <source>%1 Wählen Sie "Ja", um den Vorgang zu wiederholen. Wählen Sie "Nein", um das Programm zu beenden.</source>
+        <translation>%1 Wählen Sie "Ja", um den Vorgang zu wiederholen. Wählen Sie "Nein", um das Programm zu beenden.</translation>
+    </message>
 </context>
 <context>
     <name>ZRProdukt</name>
@@ -1621,6 +2600,113 @@ Download gestartet:
     <message>
         <source>Programm beenden?</source>
         <translation>Programm beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRRichTextEdit2</name>
+    <message>
+        <source>Schriftgröße</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Aktion rückgängig (Strg+Z)</source>
+        <translation>Aktion rückgängig (Strg+Z)</translation>
+    </message>
+    <message>
+        <source>Aktion wiederherstellen</source>
+        <translation>Aktion wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Fett (Strg+B)</source>
+        <translation>Fett (Strg+B)</translation>
+    </message>
+    <message>
+        <source>Kursiv (Strg+I)</source>
+        <translation>Kursiv (Strg+I)</translation>
+    </message>
+    <message>
+        <source>Unterstrichen (Strg+U)</source>
+        <translation>Unterstrichen (Strg+U)</translation>
+    </message>
+    <message>
+        <source>Text linksbündig ausrichten</source>
+        <translation>Text linksbündig ausrichten</translation>
+    </message>
+    <message>
+        <source>Zentrieren</source>
+        <translation>Zentrieren</translation>
+    </message>
+    <message>
+        <source>Text rechtbündig ausrichten</source>
+        <translation>Text rechtbündig ausrichten</translation>
+    </message>
+    <message>
+        <source>Im Blocksatz ausrichten</source>
+        <translation>Im Blocksatz ausrichten</translation>
+    </message>
+    <message>
+        <source>Textfarbe</source>
+        <translation>Textfarbe</translation>
+    </message>
+    <message>
+        <source>Einfügen (Strg+V)</source>
+        <translation>Einfügen (Strg+V)</translation>
+    </message>
+    <message>
+        <source>Link einfügen (Strg+L)</source>
+        <translation>Link einfügen (Strg+L)</translation>
+    </message>
+    <message>
+        <source>Bild einfügen</source>
+        <translation>Bild einfügen</translation>
+    </message>
+    <message>
+        <source>Bildgröße verändern</source>
+        <translation>Bildgröße verändern</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Absatzformatierung</source>
+        <translation>Absatzformatierung</translation>
+    </message>
+    <message>
+        <source>Ausschneiden (Strg+X)</source>
+        <translation>Ausschneiden (Strg+X)</translation>
+    </message>
+    <message>
+        <source>Kopieren (Strg+C)</source>
+        <translation>Kopieren (Strg+C)</translation>
+    </message>
+    <message>
+        <source>Durchgestrichen</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>Aufzählungszeichen (Strg+-)</source>
+        <translation>Aufzählungszeichen (Strg+-)</translation>
+    </message>
+    <message>
+        <source>Nummerierung (CTRL+=)</source>
+        <translation>Nummerierung (CTRL+=)</translation>
+    </message>
+    <message>
+        <source>Einzug verkleinern (Strg+,)</source>
+        <translation>Einzug verkleinern (Strg+,)</translation>
+    </message>
+    <message>
+        <source>Einzug vergrößern (Strg+.)</source>
+        <translation>Einzug vergrößern (Strg+.)</translation>
+    </message>
+    <message>
+        <source>Texthervorhebungsfarbe</source>
+        <translation>Texthervorhebungsfarbe</translation>
+    </message>
+    <message>
+        <source>Sonstige Einstellungen</source>
+        <translation>Sonstige Einstellungen</translation>
     </message>
 </context>
 <context>
@@ -1698,6 +2784,13 @@ Download gestartet:
     </message>
 </context>
 <context>
+    <name>ZRTextEditor2</name>
+    <message>
+        <source>Notiz Editor</source>
+        <translation>Notiz Editor</translation>
+    </message>
+</context>
+<context>
     <name>ZRUbersichtenWidget2</name>
     <message>
         <source>Verkleinern</source>
@@ -1742,8 +2835,39 @@ Download gestartet:
         <translation>Information</translation>
     </message>
     <message>
-        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</source>
-        <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</translation>
+        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
+        <translation>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomWidget</name>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Hineinzoomen</source>
+        <translation>Hineinzoomen</translation>
+    </message>
+    <message>
+        <source>Zoom-Regler</source>
+        <translation>Zoom-Regler</translation>
+    </message>
+    <message>
+        <source>Herauszoomen</source>
+        <translation>Herauszoomen</translation>
+    </message>
+    <message>
+        <source>Automatisches Heraus- und Hineinzoomen zur besseren Übersicht</source>
+        <translation>Automatisches Heraus- und Hineinzoomen zur besseren Übersicht</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,17 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>Anchor</name>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Anker</source>
+        <translation>Anchor</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Kartovia</source>
@@ -46,6 +57,57 @@
     </message>
 </context>
 <context>
+    <name>ColorMenu</name>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation>Light blue</translation>
+    </message>
+    <message>
+        <source>Mittelblau</source>
+        <translation>Medium blue</translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation>Dark blue</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+</context>
+<context>
     <name>DirectoryLocks</name>
     <message>
         <source>%1: Das Zielverzeichnis (%2) ist höchstwahrscheinlich durch eine andere "%3" Anwendung geblockt. Bitte warten Sie bis diese Anwendung den Bereich wieder freigibt und wiederholen Sie den Vorgang.</source>
@@ -82,6 +144,45 @@ Fehler: %1</source>
         <translation>
 
 Error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DragAndDropManager2</name>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately none is available.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately only one is available.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately only %2 are available.</translation>
+    </message>
+    <message>
+        <source> Trotzdem weiter?</source>
+        <translation> Continue anyway?</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>%1 von %2 richtig.</source>
+        <translation>%1 of %2 correct.</translation>
+    </message>
+    <message>
+        <source>%1 nicht gelöst!</source>
+        <translation>%1 not solved!</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
     </message>
 </context>
 <context>
@@ -140,6 +241,99 @@ Error: %1</translation>
     <message>
         <source>Löschen</source>
         <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>FontUtilsWidget</name>
+    <message>
+        <source>Schrift</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Stil</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Schriftgrad vergrößern</source>
+        <translation>Increase font size</translation>
+    </message>
+    <message>
+        <source>Schriftgrad verkleinern</source>
+        <translation>Decrease font size</translation>
+    </message>
+    <message>
+        <source>Drehen gegen den Uhrzeigersinn</source>
+        <translation>Rotate anticlockwise</translation>
+    </message>
+    <message>
+        <source>Drehen im Uhrzeigersinn</source>
+        <translation>Rotate clockwise</translation>
+    </message>
+    <message>
+        <source>Schriftfarbe</source>
+        <translation>Font colour</translation>
+    </message>
+    <message>
+        <source>Textobjekt löschen</source>
+        <translation>Delete text object</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Textwerkzeug</source>
+        <translation>Text tool</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsPathItem</name>
+    <message>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicsSimpleTextItem</name>
+    <message>
+        <source>Simple Text</source>
+        <translation>Simple Text</translation>
     </message>
 </context>
 <context>
@@ -339,6 +533,71 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>LektionWidget</name>
+    <message>
+        <source>Lösung</source>
+        <translation>Solution</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>Nächste Aufgabe</source>
+        <translation>Next exercise</translation>
+    </message>
+    <message>
+        <source>Kategorie ändern</source>
+        <translation>Change category</translation>
+    </message>
+    <message>
+        <source>Lektion beenden</source>
+        <translation>Finish lesson</translation>
+    </message>
+</context>
+<context>
+    <name>LektionenManager</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung.</source>
+        <translation>Unfortunately no exercises are available for the selected map.</translation>
+    </message>
+</context>
+<context>
+    <name>LektionenWidget</name>
+    <message>
+        <source>Lektion</source>
+        <translation>Lesson</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Anleitung</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Exercises</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
     <name>LocationDialog</name>
     <message>
         <source>Einstellungen</source>
@@ -361,30 +620,56 @@ Error: %1</translation>
     </message>
 </context>
 <context>
-    <name>NetworkErrorReport</name>
+    <name>Massstab2</name>
     <message>
-        <source>Keine Fehler</source>
-        <translation>No errors</translation>
+        <source>Kartenprojektion</source>
+        <translation>Map projection</translation>
+    </message>
+</context>
+<context>
+    <name>MesswerkzeugItem2</name>
+    <message>
+        <source>Symbol-Messwerkzeug</source>
+        <translation>Symbol measuring tool</translation>
+    </message>
+</context>
+<context>
+    <name>NotizWidget</name>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
     </message>
     <message>
-        <source>Netzwerkfehler: </source>
-        <translation>Network error: </translation>
+        <source>Text bearbeiten</source>
+        <translation>Edit text</translation>
     </message>
     <message>
-        <source>Proxyfehler: </source>
-        <translation>Proxy error: </translation>
+        <source>Notiz löschen</source>
+        <translation>Delete note</translation>
     </message>
     <message>
-        <source>Inhaltsfehler: </source>
-        <translation>Content error: </translation>
+        <source>Notiz sperren oder freigeben</source>
+        <translation>Lock or unlock note</translation>
     </message>
     <message>
-        <source>Protokollfehler: </source>
-        <translation>Protocol error: </translation>
+        <source>...</source>
+        <translation>...</translation>
     </message>
     <message>
-        <source>Achtung</source>
-        <translation>Attention</translation>
+        <source>unbenannt</source>
+        <translation>untitled</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Titel eingeben:</source>
+        <translation>Enter title:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
     </message>
 </context>
 <context>
@@ -492,6 +777,127 @@ Error: %1</translation>
     <message>
         <source>Titel</source>
         <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>PaintItemBasis</name>
+    <message>
+        <source>Zeichnungen</source>
+        <translation>Drawings</translation>
+    </message>
+    <message>
+        <source>Alle Zeichnungen, Texte, Signaturen und Notizen löschen?</source>
+        <translation>Delete all drawings, texts, symbols and notes?</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die maximale Anzahl von Kartenausschnitten ist erreicht.</source>
+        <translation>The maximum number of map sections has been reached.</translation>
+    </message>
+    <message>
+        <source>Quelle: %1, © %2</source>
+        <translation>Source: %1, © %2</translation>
+    </message>
+    <message>
+        <source>Der Kartenausschnitt wurde in die Zwischenablage kopiert.</source>
+        <translation>The map section was copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Kartenausschnitte</source>
+        <translation>Map sections</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Kartenausschnitte der letzten geöffneten Karte anzeigen?</source>
+        <translation>Do you want to show the map sections of the last opened map?</translation>
+    </message>
+</context>
+<context>
+    <name>PaintItemManager</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteWidget</name>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Farbauswahl</source>
+        <translation>Colour selection</translation>
+    </message>
+    <message>
+        <source>Freihandlinie</source>
+        <translation>Freehand line</translation>
+    </message>
+    <message>
+        <source>Gerade Linie</source>
+        <translation>Straight line</translation>
+    </message>
+    <message>
+        <source>Polylinie</source>
+        <translation>Polyline</translation>
+    </message>
+    <message>
+        <source>Freiform</source>
+        <translation>Freeform</translation>
+    </message>
+    <message>
+        <source>Polygon</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>Dreieck</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Quadrat</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Fein</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Halbfett</source>
+        <translation>Semi-bold</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Extrafett</source>
+        <translation>Extra bold</translation>
+    </message>
+    <message>
+        <source>Zeichenwerkzeug</source>
+        <translation>Drawing tool</translation>
     </message>
 </context>
 <context>
@@ -723,6 +1129,214 @@ Error: %1</translation>
         <source>Kartentitel</source>
         <translation>Map title</translation>
     </message>
+    <message>
+        <source>Hinzufügen %1</source>
+        <translation>Add %1</translation>
+    </message>
+    <message>
+        <source>Lösche %1</source>
+        <translation>Delete %1</translation>
+    </message>
+    <message>
+        <source>Setze %1's Farbe</source>
+        <translation>Set %1's colour</translation>
+    </message>
+    <message>
+        <source>Setze %1's Linienstärke</source>
+        <translation>Set %1's line width</translation>
+    </message>
+    <message>
+        <source>Bewege %1 x: %2 y: %3</source>
+        <translation>Move %1 x: %2 y: %3</translation>
+    </message>
+    <message>
+        <source>Setze Schrift %1</source>
+        <translation>Set font %1</translation>
+    </message>
+    <message>
+        <source>Rotiere %1</source>
+        <translation>Rotate %1</translation>
+    </message>
+    <message>
+        <source>Skaliere %1</source>
+        <translation>Scale %1</translation>
+    </message>
+    <message>
+        <source>Ändere "%1" von "%2" zu "%3"</source>
+        <translation>Change "%1" from "%2" to "%3"</translation>
+    </message>
+    <message>
+        <source>Polyline hat sich geändert: %1</source>
+        <translation>Polyline changed: %1</translation>
+    </message>
+    <message>
+        <source>Keine Kategorie</source>
+        <translation>No category</translation>
+    </message>
+    <message>
+        <source>Landschaften</source>
+        <translation>Landscapes</translation>
+    </message>
+    <message>
+        <source>Gebirge und Berge</source>
+        <translation>Mountain ranges and mountains</translation>
+    </message>
+    <message>
+        <source>Orte</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>Flüsse</source>
+        <translation>Rivers</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>Lakes</translation>
+    </message>
+    <message>
+        <source>Meere</source>
+        <translation>Seas</translation>
+    </message>
+    <message>
+        <source>Inseln und Halbinseln</source>
+        <translation>Islands and peninsulas</translation>
+    </message>
+    <message>
+        <source>Bilder</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Staaten</source>
+        <translation>Countries</translation>
+    </message>
+    <message>
+        <source>Bundesländer</source>
+        <translation>Federal states</translation>
+    </message>
+    <message>
+        <source>Hauptstädte</source>
+        <translation>Capitals</translation>
+    </message>
+    <message>
+        <source>Der Server verweigert die Verbindung (der Server akzeptiert keine Anfragen).</source>
+        <translation>The server refused the connection (the server is not accepting requests).</translation>
+    </message>
+    <message>
+        <source>Der Server hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</source>
+        <translation>The server closed the connection before the entire reply was received and processed.</translation>
+    </message>
+    <message>
+        <source>Der Host-Name wurde nicht gefunden (ungültiger Host-Name).</source>
+        <translation>The host name was not found (invalid host name).</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server konnte nicht hergestellt werden (Zeit abgelaufen).</source>
+        <translation>The connection to the server could not be established (timed out).</translation>
+    </message>
+    <message>
+        <source>Die Aktion wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>SSL/TLS-Handshake-Verbindungsfehler: Es konnte kein verschlüsselter Kanal eingerichtet werden.</source>
+        <translation>SSL/TLS handshake failed: no encrypted channel could be established.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Netzwerk wurde unterbrochen. Das System sucht nach einem anderen Zugangspunkt. Die Anfrage wird erneut gesendet und bearbeitet, sobald die Verbindung wiederhergestellt ist.</source>
+        <translation>The connection to the network was interrupted. The system is looking for another access point. The request will be sent again and processed as soon as the connection is restored.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Netwerkfehler.</source>
+        <translation>Unknown network error.</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver verweigert die Verbindung (der Proxyserver akzeptiert keine Anfragen).</source>
+        <translation>The proxy server refused the connection (the proxy server is not accepting requests).</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver hat die Verbindung beendet, bevor die Antwort vollständig erhalten und bearbeitet werden konnte.</source>
+        <translation>The proxy server closed the connection before the entire reply was received and processed.</translation>
+    </message>
+    <message>
+        <source>Der Proxy-Host-Name wurde nicht gefunden (ungültiger Proxy-Host-Name).</source>
+        <translation>The proxy host name was not found (invalid proxy host name).</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Proxyserver konnte nicht hergestellt werden (Timeout).</source>
+        <translation>The connection to the proxy server could not be established (timeout).</translation>
+    </message>
+    <message>
+        <source>Der Proxyserver verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</source>
+        <translation>The proxy server requires authentication or did not accept it.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Proxy-Fehler.</source>
+        <translation>Unknown proxy error.</translation>
+    </message>
+    <message>
+        <source>Der Zugang zum Inhalt wurde verweigert (ähnlich HTTP-Fehler 401).</source>
+        <translation>Access to the content was denied (similar to HTTP error 401).</translation>
+    </message>
+    <message>
+        <source>Unzulässiger Vorgang - kein Zugriff auf den Inhalt.</source>
+        <translation>Operation not permitted - no access to the content.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt wurde auf dem Server nicht gefunden (ähnlich HTTP-Fehler 404).</source>
+        <translation>The content was not found on the server (similar to HTTP error 404).</translation>
+    </message>
+    <message>
+        <source>Der Server verlangt nach einer Authentifizierung oder hat diese nicht akzeptiert.</source>
+        <translation>The server requires authentication or did not accept it.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage wurde erfolglos erneut gesendet (z.B. weil die hochgeladenen Daten kein zweites Mal gelesen werden konnten).</source>
+        <translation>The request was sent again without success (for example because the uploaded data could not be read a second time).</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler.</source>
+        <translation>Unknown error.</translation>
+    </message>
+    <message>
+        <source>Die Netzwerkzugangs-API kann die Anfrage nicht bearbeiten, weil das Protokoll unbekannt ist.</source>
+        <translation>The network access API cannot handle the request because the protocol is unknown.</translation>
+    </message>
+    <message>
+        <source>Die verlangte Aktion ist für dieses Protokoll ungültig.</source>
+        <translation>The requested operation is invalid for this protocol.</translation>
+    </message>
+    <message>
+        <source>Ein Absturz-Protokoll wurde festgestellt (Parsing-Fehler, ungültige oder unerwartete Antwort, etc.)</source>
+        <translation>A breakdown in the protocol was detected (parsing error, invalid or unexpected reply, etc.)</translation>
+    </message>
+    <message>
+        <source>Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre Netzwerkverbindung.</source>
+        <translation>Possible fault in the network connection. Please check your network connection.</translation>
+    </message>
+    <message>
+        <source>Keine Fehler</source>
+        <translation>No errors</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler: </source>
+        <translation>Network error: </translation>
+    </message>
+    <message>
+        <source>Proxyfehler: </source>
+        <translation>Proxy error: </translation>
+    </message>
+    <message>
+        <source>Inhaltsfehler: </source>
+        <translation>Content error: </translation>
+    </message>
+    <message>
+        <source>Protokollfehler: </source>
+        <translation>Protocol error: </translation>
+    </message>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
 </context>
 <context>
     <name>RegisterSearch</name>
@@ -745,6 +1359,33 @@ Error: %1</translation>
     <message>
         <source>YPos</source>
         <translation>YPos</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeImageDialog</name>
+    <message>
+        <source>Bildgröße anpassen</source>
+        <translation>Resize image</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis beibehalten</source>
+        <translation>Keep aspect ratio</translation>
     </message>
 </context>
 <context>
@@ -917,6 +1558,124 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>RichTextEdit</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Überschrift 1</source>
+        <translation>Heading 1</translation>
+    </message>
+    <message>
+        <source>Überschrift 2</source>
+        <translation>Heading 2</translation>
+    </message>
+    <message>
+        <source>Überschrift 3</source>
+        <translation>Heading 3</translation>
+    </message>
+    <message>
+        <source>Überschrift 4</source>
+        <translation>Heading 4</translation>
+    </message>
+    <message>
+        <source>Monospace</source>
+        <translation>Monospace</translation>
+    </message>
+    <message>
+        <source>Zeichenformatierung entfernen</source>
+        <translation>Remove character formatting</translation>
+    </message>
+    <message>
+        <source>Alle Formatierungen entfernen</source>
+        <translation>Remove all formatting</translation>
+    </message>
+    <message>
+        <source>Dokumenten Quellcode bearbeiten</source>
+        <translation>Edit document source</translation>
+    </message>
+    <message>
+        <source>Dokumenten Quellcode</source>
+        <translation>Document source</translation>
+    </message>
+    <message>
+        <source>Link einfügen:</source>
+        <translation>Insert link:</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Bild auswählen</source>
+        <translation>Select image</translation>
+    </message>
+    <message>
+        <source>JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; Alle (*)</source>
+        <translation>JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; All (*)</translation>
+    </message>
+</context>
+<context>
+    <name>RivArurManager2</name>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht keiner zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately none is available.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider steht nur einer zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately only one is available.</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 ausgewählt. Leider stehen nur %2 zur Verfügung.</source>
+        <translation>%1 were selected. Unfortunately only %2 are available.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Wo liegt</source>
+        <translation>Where is</translation>
+    </message>
+    <message>
+        <source>Berlin</source>
+        <translation>Berlin</translation>
+    </message>
+    <message>
+        <source>Das war gut!</source>
+        <translation>That was good!</translation>
+    </message>
+    <message>
+        <source>Abweichung: 5 km</source>
+        <translation>Deviation: 5 km</translation>
+    </message>
+    <message>
+        <source>Frage 0 von 5</source>
+        <translation>Question 0 of 5</translation>
+    </message>
+    <message>
+        <source>0 Punkte</source>
+        <translation>0 points</translation>
+    </message>
+    <message>
+        <source>Frage %1 von %2</source>
+        <translation>Question %1 of %2</translation>
+    </message>
+    <message>
+        <source>%3 Punkte</source>
+        <translation>%3 points</translation>
+    </message>
+    <message>
+        <source>RivArur beendet</source>
+        <translation>RivArur finished</translation>
+    </message>
+    <message>
+        <source>Gesamtpunkte: %1</source>
+        <translation>Total points: %1</translation>
+    </message>
+</context>
+<context>
     <name>SearchLineExtEdit</name>
     <message>
         <source>Suche</source>
@@ -975,6 +1734,28 @@ Error: %1</translation>
     <message>
         <source>Fehler beim Speichern des Screenshots: "%1"</source>
         <translation>Error saving the screenshot: "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShotFrameItem</name>
+    <message>
+        <source>Schliessen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Auswahlrahmen setzen</source>
+        <translation>Set selection frame</translation>
+    </message>
+</context>
+<context>
+    <name>SnapShotItem</name>
+    <message>
+        <source>In Zwischenablage kopieren</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>Schliessen</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -1154,6 +1935,24 @@ Download started:
     </message>
 </context>
 <context>
+    <name>TextContent</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>TextQueryDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ThumbnailListviewItemDelegate</name>
     <message>
         <source>Information</source>
@@ -1162,6 +1961,85 @@ Download started:
     <message>
         <source>Für die Karte "%1" steht leider kein Download zur Verfügung.</source>
         <translation>Unfortunately no download is available for the map "%1".</translation>
+    </message>
+</context>
+<context>
+    <name>Toolbar</name>
+    <message>
+        <source>Aktuelle Karte aus Ihren Favoriten entfernen</source>
+        <translation>Remove the current map from your favourites</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte zu Ihren Favoriten hinzufügen</source>
+        <translation>Add the current map to your favourites</translation>
+    </message>
+    <message>
+        <source>Bisherigen Verlauf aufrufen</source>
+        <translation>Show the history</translation>
+    </message>
+    <message>
+        <source>Aktuelle Szene speichern</source>
+        <translation>Save the current scene</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht</source>
+        <translation>Split map view</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht aufheben</source>
+        <translation>Close the split map view</translation>
+    </message>
+    <message>
+        <source>Geteilte Kartenansicht synchronisieren</source>
+        <translation>Synchronise the split map view</translation>
+    </message>
+    <message>
+        <source>Kartenansicht vertikal teilen</source>
+        <translation>Split the map view vertically</translation>
+    </message>
+    <message>
+        <source>Kartenansicht horizontal teilen</source>
+        <translation>Split the map view horizontally</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Exercises</translation>
+    </message>
+    <message>
+        <source>3D-Relief-Ansicht</source>
+        <translation>3D relief view</translation>
+    </message>
+    <message>
+        <source>Aktuelle Karte auf dem Sphaerix anzeigen</source>
+        <translation>Show the current map on the Sphaerix</translation>
+    </message>
+    <message>
+        <source>Veltmar-Webseite mit weiteren Informationen zur aktuellen Karte anzeigen</source>
+        <translation>Show the Veltmar website with more information on the current map</translation>
+    </message>
+    <message>
+        <source>Veltmar Coach für die aktuelle Karte aufrufen</source>
+        <translation>Open the Veltmar Coach for the current map</translation>
+    </message>
+    <message>
+        <source>Palettenauswahl einblenden/ausblenden</source>
+        <translation>Show/hide the palette selection</translation>
+    </message>
+    <message>
+        <source>Auswahl der anzuzeigenden Paletten</source>
+        <translation>Choice of the palettes to show</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Additional functions</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +2082,21 @@ Download started:
     </message>
 </context>
 <context>
+    <name>UndoWindow</name>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Shift+Ctrl+Z</source>
+        <translation>Shift+Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+</context>
+<context>
     <name>UpdateManager</name>
     <message>
         <source>Neueste Programmversion</source>
@@ -1223,6 +2116,81 @@ Download started:
     <message>
         <source>Datenbasis</source>
         <translation>Database</translation>
+    </message>
+</context>
+<context>
+    <name>UtilsWidget</name>
+    <message>
+        <source>Kartenwerkzeuge</source>
+        <translation>Map tools</translation>
+    </message>
+    <message>
+        <source>Verschieben und Zoomen</source>
+        <translation>Pan and zoom</translation>
+    </message>
+    <message>
+        <source>Zeichenwerkzeug</source>
+        <translation>Drawing tool</translation>
+    </message>
+    <message>
+        <source>Entfernungsmessung</source>
+        <translation>Distance measurement</translation>
+    </message>
+    <message>
+        <source>Textwerkzeug</source>
+        <translation>Text tool</translation>
+    </message>
+    <message>
+        <source>Signaturen hinzufügen</source>
+        <translation>Add symbols</translation>
+    </message>
+    <message>
+        <source>Alle eingefügten Zeichnungen, Texte, Signaturen und Notizen löschen</source>
+        <translation>Delete all inserted drawings, texts, symbols and notes</translation>
+    </message>
+    <message>
+        <source>Aktion rückgängig</source>
+        <translation>Undo action</translation>
+    </message>
+    <message>
+        <source>Aktion wiederherstellen</source>
+        <translation>Redo action</translation>
+    </message>
+    <message>
+        <source>Screenshot der aktuellen Szene</source>
+        <translation>Screenshot of the current scene</translation>
+    </message>
+    <message>
+        <source>Kartenausschnitt erstellen</source>
+        <translation>Create map section</translation>
+    </message>
+    <message>
+        <source>Neutraler Hintergrund</source>
+        <translation>Neutral background</translation>
+    </message>
+    <message>
+        <source>Notiz einfügen</source>
+        <translation>Insert note</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu Näherungswerten.</source>
+        <translation>Measuring distances on maps of this scale gives approximate values only.</translation>
+    </message>
+    <message>
+        <source>Keine Elemente zum Löschen vorhanden.</source>
+        <translation>There are no items to delete.</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +2357,13 @@ Download started:
     <message>
         <source>Minimieren</source>
         <translation>Minimise</translation>
+    </message>
+</context>
+<context>
+    <name>ZRLocatorWidget2</name>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
     </message>
 </context>
 <context>
@@ -1560,8 +2535,8 @@ Download started:
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Auf das Materialverzeichnis (&quot;%1&quot;) kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
-        <translation>The material folder (&quot;%1&quot;) cannot be accessed. Please check the setting.</translation>
+        <source>Auf das Materialverzeichnis ("%1") kann nicht zugegriffen werden. Bitte überprüfen Sie die Angaben.</source>
+        <translation>The material folder ("%1") cannot be accessed. Please check the setting.</translation>
     </message>
     <message>
         <source>Möchten Sie ein neues Materialverzeichnis angeben?</source>
@@ -1607,6 +2582,10 @@ Download started:
         <source>Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte Atlas ist unbekannt.</source>
         <translation>The atlas cannot be switched. The chosen atlas is unknown.</translation>
     </message>
+    <message>
+        <source>%1 Wählen Sie "Ja", um den Vorgang zu wiederholen. Wählen Sie "Nein", um das Programm zu beenden.</source>
+        <translation>%1 Choose "Yes" to retry. Choose "No" to quit the program.</translation>
+    </message>
 </context>
 <context>
     <name>ZRProdukt</name>
@@ -1621,6 +2600,113 @@ Download started:
     <message>
         <source>Programm beenden?</source>
         <translation>Quit the program?</translation>
+    </message>
+</context>
+<context>
+    <name>ZRRichTextEdit2</name>
+    <message>
+        <source>Schriftgröße</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Aktion rückgängig (Strg+Z)</source>
+        <translation>Undo action (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Aktion wiederherstellen</source>
+        <translation>Redo action</translation>
+    </message>
+    <message>
+        <source>Fett (Strg+B)</source>
+        <translation>Bold (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>Kursiv (Strg+I)</source>
+        <translation>Italic (Ctrl+I)</translation>
+    </message>
+    <message>
+        <source>Unterstrichen (Strg+U)</source>
+        <translation>Underline (Ctrl+U)</translation>
+    </message>
+    <message>
+        <source>Text linksbündig ausrichten</source>
+        <translation>Align text left</translation>
+    </message>
+    <message>
+        <source>Zentrieren</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Text rechtbündig ausrichten</source>
+        <translation>Align text right</translation>
+    </message>
+    <message>
+        <source>Im Blocksatz ausrichten</source>
+        <translation>Justify</translation>
+    </message>
+    <message>
+        <source>Textfarbe</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Einfügen (Strg+V)</source>
+        <translation>Paste (Ctrl+V)</translation>
+    </message>
+    <message>
+        <source>Link einfügen (Strg+L)</source>
+        <translation>Insert link (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>Bild einfügen</source>
+        <translation>Insert image</translation>
+    </message>
+    <message>
+        <source>Bildgröße verändern</source>
+        <translation>Resize image</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Absatzformatierung</source>
+        <translation>Paragraph formatting</translation>
+    </message>
+    <message>
+        <source>Ausschneiden (Strg+X)</source>
+        <translation>Cut (Ctrl+X)</translation>
+    </message>
+    <message>
+        <source>Kopieren (Strg+C)</source>
+        <translation>Copy (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Durchgestrichen</source>
+        <translation>Strikethrough</translation>
+    </message>
+    <message>
+        <source>Aufzählungszeichen (Strg+-)</source>
+        <translation>Bullets (Ctrl+-)</translation>
+    </message>
+    <message>
+        <source>Nummerierung (CTRL+=)</source>
+        <translation>Numbering (Ctrl+=)</translation>
+    </message>
+    <message>
+        <source>Einzug verkleinern (Strg+,)</source>
+        <translation>Decrease indent (Ctrl+,)</translation>
+    </message>
+    <message>
+        <source>Einzug vergrößern (Strg+.)</source>
+        <translation>Increase indent (Ctrl+.)</translation>
+    </message>
+    <message>
+        <source>Texthervorhebungsfarbe</source>
+        <translation>Text highlight colour</translation>
+    </message>
+    <message>
+        <source>Sonstige Einstellungen</source>
+        <translation>Other settings</translation>
     </message>
 </context>
 <context>
@@ -1698,6 +2784,13 @@ Download started:
     </message>
 </context>
 <context>
+    <name>ZRTextEditor2</name>
+    <message>
+        <source>Notiz Editor</source>
+        <translation>Note editor</translation>
+    </message>
+</context>
+<context>
     <name>ZRUbersichtenWidget2</name>
     <message>
         <source>Verkleinern</source>
@@ -1742,8 +2835,39 @@ Download started:
         <translation>Information</translation>
     </message>
     <message>
-        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: &quot;%1&quot; - %2</source>
-        <translation>The chosen map could not be found in your material folder: &quot;%1&quot; - %2</translation>
+        <source>Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden werden: "%1" - %2</source>
+        <translation>The chosen map could not be found in your material folder: "%1" - %2</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomWidget</name>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Hineinzoomen</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom-Regler</source>
+        <translation>Zoom slider</translation>
+    </message>
+    <message>
+        <source>Herauszoomen</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Automatisches Heraus- und Hineinzoomen zur besseren Übersicht</source>
+        <translation>Automatic zoom out and in for a better overview</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
     </message>
 </context>
 </TS>
