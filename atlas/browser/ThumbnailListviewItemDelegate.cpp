@@ -146,6 +146,16 @@ void ThumbnailListviewItemDelegate::paint(
     painter->restore();
 }
 
+QRect ThumbnailListviewItemDelegate::buttonRect(
+    const QRect &cell, const QModelIndex &index, int role)
+{
+    for (const SButton &b : cellGeometry(cell, index).buttons) {
+        if (b.role == role)
+            return b.rect;
+    }
+    return QRect();
+}
+
 bool ThumbnailListviewItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
     const QStyleOptionViewItem &option, const QModelIndex &index)
 {

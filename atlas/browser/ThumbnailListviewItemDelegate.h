@@ -18,6 +18,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
+    // Where the button of a role lies in a cell (null when the map has no such button).
+    static QRect buttonRect(const QRect &cell, const QModelIndex &index, int role);
 
 signals:
     void signalButtonClicked(int role, const QModelIndex &index);

@@ -161,7 +161,9 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
     }
     if (askBeforeReplacing && askSaveScene())
         return;
-    pendingLoad = false;
+    // A new road replaces this view's waiting load, not the other view's.
+    m_waitingLoads.remove(view);
+    pendingLoad = !m_waitingLoads.isEmpty();
     // A blend group is unpacked when any member is still packed, not only its first one:
     // a packed member would stay blank in the cross-fade.
     const QStringList unpack = mapsToUnpack(id);
@@ -172,6 +174,7 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         pendingLoad = true;
         pendingMapId = id;
         m_pendingView = view;
+        m_waitingLoads.insert(view, id);
         unpackMaps(unpack);
         return;
     }
@@ -247,12 +250,16 @@ QStringList ZRViewControl::mapsToUnpack(const QString &id) const
 
 void ZRViewControl::unpackMaps(const QStringList &ids)
 {
-    pendingUnpacks.clear();
+    // While the other view still waits for its unpack, its archives stay on the list.
+    const bool otherWaiting = m_waitingLoads.size() > 1
+        || (m_waitingLoads.size() == 1 && !m_waitingLoads.contains(m_pendingView));
+    if (!otherWaiting)
+        pendingUnpacks.clear();
     Unzip2 *unzip = app()->unzipper();
     ZRProdukt *p = produkt();
     for (const QString &id : ids) {
         const QString archive = p->mapPath(id, MapFileStructure::PackedMap);
-        if (archive.isEmpty() || !QFileInfo::exists(archive))
+        if (archive.isEmpty() || !QFileInfo::exists(archive) || pendingUnpacks.contains(id))
             continue;
         pendingUnpacks.append(id);
         unzip->addFile(QFileInfo(archive).absolutePath(), id, unpackMapOptions);
@@ -272,11 +279,20 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
     if (!pendingLoad)
         return;
     pendingLoad = false;
-    loadMapIntoView(m_pendingView, pendingMapId);
-    const QString loaded = pendingMapId;
+    const QHash<ZRViewObject *, QString> waiting = m_waitingLoads;
+    m_waitingLoads.clear();
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        if (it.key() != m_pendingView)
+            loadMapIntoView(it.key(), it.value());
+    }
+    // The latest request last; it is gone when a later road of its view replaced it.
+    const QString loaded = waiting.value(m_pendingView);
+    if (!loaded.isEmpty())
+        loadMapIntoView(m_pendingView, loaded);
     pendingMapId.clear();
-    if (pendingTasks) {
-        pendingTasks = false;
+    const bool tasks = pendingTasks;
+    pendingTasks = false;
+    if (tasks && !loaded.isEmpty()) {
         if (ZRProdukt *p = produkt())
             p->lektionenManager()->showTasksForMap(loaded);
     }

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -135,6 +136,9 @@ private:
     ZRViewObject *m_viewTwo = nullptr;
     int m_activeIndex = -1;
     ZRViewObject *m_pendingView = nullptr;
+    // Loads waiting for an unpack, one per view: a split scene opens both views in a row and
+    // the second road must not drop the first view's load.
+    QHash<ZRViewObject *, QString> m_waitingLoads;
     int m_splitMode = SingleView;
     bool m_coupled = false;
     QDomElement m_sceneElement;

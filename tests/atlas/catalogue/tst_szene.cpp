@@ -15,6 +15,7 @@
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SnapShot.h"
+#include "mapview/Timeslider.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -210,7 +211,18 @@ private slots:
                        {control()->viewOne()->map()->mapId(), control()->viewTwo()->map()->mapId()})
                     == QSet<QString>({blend, Germany}),
             20000);
+        // Once both views have drawn, the stored state is applied: the blend map's slider
+        // stands on the stored step, not on the group's default variant.
+        ZRViewObject *blendView = control()->viewOne()->map()->mapId() == blend
+            ? control()->viewOne()
+            : control()->viewTwo();
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
+        QVERIFY(!blendView->restoring);
+        QVERIFY(!blendView->map()->storedVariante().present);
+        QVERIFY(blendView->hasTimeslider());
+        QCOMPARE(qRound(blendView->timeslider()->sliderPosition()), 135);
         QTest::qWait(800);
+        QCOMPARE(qRound(blendView->timeslider()->sliderPosition()), 135);
         const QString again = root->filePath("geteilt-again.zr");
         QVERIFY(szene()->writeSzene(again));
         QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), again}), 0);

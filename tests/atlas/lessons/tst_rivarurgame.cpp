@@ -2,15 +2,20 @@
 // placed at a known distance, graded, commented and scored, the total at the end, the sounds
 // requested at every step with no audio device present, a repeat with the same places, and a
 // pool smaller than the chosen count. A grade-3 placement is left as build/tests/rivarur.png.
+// First the lessons manager runs the sample's own quiz from its lessons list for one question.
 #include "../mapview/ProgramTestMain.h"
 
 #include "annotation/LabelItem.h"
+#include "catalogue/LegendePage.h"
+#include "catalogue/Legendeansicht.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "lessons/LektionWidget.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurItems.h"
 #include "lessons/RivArurManager2.h"
@@ -20,7 +25,10 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "ui_Legendeansicht.h"
+#include "ui_LektionenWidget.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QScreen>
@@ -117,23 +125,25 @@ private:
     QString text(int key) const { return game->text(key)->text(); }
 
     // Places the target at km from the asked place, checks in and waits for the result.
-    void answer(float km, bool doubleClick)
+    void answer(float km, bool doubleClick) { answer(game.get(), km, doubleClick); }
+
+    void answer(RivArurManager2 *quiz, float km, bool doubleClick)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 15000);
-        LabelItem *target = game->picture(RivArurManager2::Target);
-        RivArurScene *scene = game->quizScene();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        LabelItem *target = quiz->picture(RivArurManager2::Target);
+        RivArurScene *scene = quiz->quizScene();
         // The first press stops the blinking and shows "OK".
         clickScene(scene, target->scenePos());
-        QVERIFY(game->picture(RivArurManager2::OkButton)->isVisible());
-        const float pixels = km * 1000.0f / game->scoring()->scale();
-        const QPointF place = game->placePosition();
+        QVERIFY(quiz->picture(RivArurManager2::OkButton)->isVisible());
+        const float pixels = km * 1000.0f / quiz->scoring()->scale();
+        const QPointF place = quiz->placePosition();
         target->setPos(scene->mapToScene(place + QPointF(pixels * 0.6, pixels * 0.8)));
         if (doubleClick)
             clickScene(scene, target->scenePos(), true);
         else
-            clickScene(scene, game->picture(RivArurManager2::OkButton)->scenePos());
-        QVERIFY(!game->isTargetActive());
-        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 10000);
+            clickScene(scene, quiz->picture(RivArurManager2::OkButton)->scenePos());
+        QVERIFY(!quiz->isTargetActive());
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isReadyForNext(), 10000);
     }
 
     std::unique_ptr<RivArurManager2> game;
@@ -155,6 +165,54 @@ private slots:
         // The lessons manager puts the map scene back; here the test does.
         view()->view()->setScene(view()->scene());
         game.reset();
+    }
+
+    // The lessons list of the map in view offers the sample's quiz; its start button runs it on
+    // the map view, one placement is graded and scored, and ending puts the map back.
+    void managerRunsTheSampleQuiz()
+    {
+        LektionenManager *manager = produkt()->lektionenManager();
+        QGraphicsScene *mapScene = view()->view()->scene();
+        manager->showTasksForMap(Germany);
+        QVERIFY(manager->isListVisible());
+        QVERIFY(manager->tasks().value(RivArurKind).contains(QStringLiteral("Orte")));
+        LektionenWidget *list = manager->widget();
+        const int kind = list->ui->cbLektion->findData(int(RivArurKind));
+        QVERIFY(kind >= 0);
+        list->ui->cbLektion->setCurrentIndex(kind);
+        emit list->ui->cbLektion->activated(kind);
+        Legendeansicht *orte = nullptr;
+        for (Legendeansicht *row : list->ui->pageAufgaben->rows())
+            if (row->entryVisible() && row->text() == QLatin1String("Orte"))
+                orte = row;
+        QVERIFY(orte);
+        orte->form()->checkbox->setChecked(true);
+        QCOMPARE(list->requestedCount(), 5);
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        RivArurManager2 *quiz = manager->rivArur();
+        QVERIFY(manager->isLessonRunning());
+        QVERIFY(!list->isVisible());
+        QVERIFY(quiz->lessonWidget()->isVisible());
+        QCOMPARE(view()->view()->scene(), static_cast<QGraphicsScene *>(quiz->quizScene()));
+        QCOMPARE(quiz->roundPlaces().size(), 5);
+
+        // A placement 2 grade units off is a grade 1.
+        answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);
+        QCOMPARE(quiz->text(RivArurManager2::TextProgress)->text(), QStringLiteral("Frage 1 von 5"));
+        QCOMPARE(quiz->scoring()->grade(), 1u);
+        QCOMPARE(quiz->scoring()->totalPoints(), 5);
+        const QString comment = quiz->text(RivArurManager2::TextComment)->text();
+        QVERIFY2(comment.endsWith(QStringLiteral(" 5 Punkte!")), qPrintable(comment));
+        QCOMPARE(quiz->text(RivArurManager2::TextReminder)->text(),
+            QStringLiteral("Wo liegt ") + quiz->askedPlace().name + QStringLiteral("?"));
+        QVERIFY(quiz->roundPlaces().contains(quiz->askedPlace()));
+
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
+        QVERIFY(!quiz->lessonWidget()->isVisible());
+        QVERIFY(!list->isVisible());
+        QCOMPARE(view()->view()->scene(), mapScene);
     }
 
     void playsOneRoundOfFive()
