@@ -115,7 +115,7 @@ std::shared_ptr<const CTileFile> TileFileCache::open(const char *path, int64_t *
         g_slots.begin(), g_slots.end(), [&](const SSlot &s) { return s.path == path; });
     if (old != g_slots.end())
         g_slots.erase(old);
-    g_slots.insert(g_slots.begin(), SSlot { path, SFileIdentity(opened), file });
+    g_slots.insert(g_slots.begin(), SSlot {path, SFileIdentity(opened), file});
     if (g_slots.size() > size_t(kSlots))
         g_slots.pop_back();
     *size = int64_t(opened.st_size);

@@ -77,8 +77,8 @@ QByteArray colourIndex(const QString &scratch, int columns, int rows, int lead =
     std::vector<IdxLevelRecord> levels(1);
     levels[0].columns = columns;
     levels[0].rows = rows;
-    IdxWriteIndex(scratch.toLocal8Bit().constData(), tiles, levels, IDX_TYPE_WEBP,
-        256 * columns, 256 * rows, 256, 256);
+    IdxWriteIndex(scratch.toLocal8Bit().constData(), tiles, levels, IDX_TYPE_WEBP, 256 * columns,
+        256 * rows, 256, 256);
     return readFile(scratch);
 }
 
@@ -542,7 +542,7 @@ void TestImagePyramid::damagedIndexFails()
 void TestImagePyramid::replacedFilesAreReadAfresh_data()
 {
     QTest::addColumn<bool>("inPlace");
-    QTest::addColumn<int>("lead");    // bytes before the new tiles in the new data file
+    QTest::addColumn<int>("lead"); // bytes before the new tiles in the new data file
     QTest::addColumn<int>("columns"); // grid of the new index; 0 keeps the old index
     QTest::addColumn<int>("rows");
     QTest::newRow("data renamed over, same size") << false << 0 << 0 << 0;

@@ -199,7 +199,8 @@ private slots:
 
         // A placement 2 grade units off is a grade 1.
         answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);
-        QCOMPARE(quiz->text(RivArurManager2::TextProgress)->text(), QStringLiteral("Frage 1 von 5"));
+        QCOMPARE(
+            quiz->text(RivArurManager2::TextProgress)->text(), QStringLiteral("Frage 1 von 5"));
         QCOMPARE(quiz->scoring()->grade(), 1u);
         QCOMPARE(quiz->scoring()->totalPoints(), 5);
         const QString comment = quiz->text(RivArurManager2::TextComment)->text();

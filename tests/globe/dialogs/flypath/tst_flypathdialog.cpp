@@ -134,7 +134,8 @@ void TestFlypathDialog::saveAndOverwrite()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
-    QVERIFY(text.contains("<name>Rheinflug \xc3\xbc" "ber K\xc3\xb6ln</name>"));
+    QVERIFY(text.contains("<name>Rheinflug \xc3\xbc"
+                          "ber K\xc3\xb6ln</name>"));
     QCOMPARE(text.count("<vert>"), 5);
     QVERIFY(mAsked.isEmpty());
 
@@ -165,8 +166,11 @@ void TestFlypathDialog::umlautNameRoundTrip()
     QFile file(QString::fromStdString(saved.at(0).at(1).value<std::string>()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray flypath = file.readAll();
-    QVERIFY2(flypath.startsWith("<!-- [\xc3\x9c" "bungsflug &#38; Co] -->\n"), flypath.left(40));
-    QVERIFY(flypath.contains("<name>\xc3\x9c" "bungsflug &#38; Co</name>\n"));
+    QVERIFY2(flypath.startsWith("<!-- [\xc3\x9c"
+                                "bungsflug &#38; Co] -->\n"),
+        flypath.left(40));
+    QVERIFY(flypath.contains("<name>\xc3\x9c"
+                             "bungsflug &#38; Co</name>\n"));
     QVERIFY(!flypath.contains("\xc3\x83"));
     // The XML behind the name comment is well formed UTF-8 for a real XML tool.
     const QString xmlPart = mDir.filePath("umlaut.xml");
