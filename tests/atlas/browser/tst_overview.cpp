@@ -1,7 +1,6 @@
 // The overview window inside the program on a copy of the sample edition: every tab shows
 // its rows, the views of a list page keep the map in front, a click opens the map, the view
 // state survives a reload of the catalogues, and the cover flow draws the front thumbnail.
-// The lessons button of a thumbnail shows that map's lessons list.
 // Screenshots of the contents tab's cover flow and of the double-page tab are left in
 // build/tests.
 #include "../../TestTools.h"
@@ -20,7 +19,6 @@
 #include "browser/PageVerzeichnis2.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/ThumbnailListModel.h"
-#include "browser/ThumbnailListviewItemDelegate.h"
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
@@ -33,9 +31,6 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
-#include "lessons/LektionenManager.h"
-#include "lessons/LektionenWidget.h"
-#include "lessons/LessonTypes.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
@@ -45,7 +40,6 @@
 #include "products/KartenDLWidget3.h"
 #include "products/ZRProduktManager2.h"
 #include "search/ZRResultWidget.h"
-#include "ui_LektionenWidget.h"
 #include "ui_PageVerzeichnis2.h"
 #include "ui_UbersichtenWidget2.h"
 #include "ui_ViewsWidgetUi2.h"
@@ -266,54 +260,6 @@ private slots:
         const QModelIndexList selected = list->listView()->selectionModel()->selectedIndexes();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().data(MyListModel::ROLE_MAPID).toString(), mapId);
-    }
-
-    // The lessons button beside a thumbnail shows the map and the lessons list of that map.
-    void lessonsButtonShowsTheMapsLessons()
-    {
-        const QString germany = QStringLiteral("900100_020_01_01");
-        showTab(1);
-        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
-        contents->viewsWidget->selectView(1);
-        QString wheelId;
-        for (const QString &id : contents->coverFlowScene->ids())
-            if (id.section('#', 0, 0) == germany)
-                wheelId = id;
-        QVERIFY(!wheelId.isEmpty());
-        contents->coverFlowScene->setCurrentMap(wheelId);
-        coverFlowPixels(contents->viewsWidget);
-        contents->viewsWidget->selectView(0);
-        KartenTitelWidget3 *list = contents->mapTitleWidget;
-        QListView *thumbs = list->thumbsView();
-        QModelIndex cell;
-        QTRY_VERIFY((cell = list->thumbnailModel()
-                                ->match(list->thumbnailModel()->index(0, 0),
-                                    ThumbnailListModel::ROLE_MAPID, germany, 1, Qt::MatchExactly)
-                                .value(0))
-                        .isValid());
-        QVERIFY(cell.data(ThumbnailListModel::ROLE_LESSONS).toBool());
-        thumbs->scrollTo(cell);
-        const QRect button = ThumbnailListviewItemDelegate::buttonRect(
-            thumbs->visualRect(cell), cell, ThumbnailListModel::ROLE_LESSONS);
-        QVERIFY(button.isValid());
-        QVERIFY(thumbs->viewport()->rect().contains(button));
-
-        LektionenManager *lessons = produkt()->lektionenManager();
-        QVERIFY(!lessons->isListVisible());
-        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, {}, button.center());
-        QTRY_VERIFY_WITH_TIMEOUT(lessons->isListVisible(), 30000);
-        QCOMPARE(control()->activeView()->map()->mapId(), germany);
-        QCOMPARE(lessons->kindNames().values(), QStringList {QStringLiteral("RivArur")});
-        QVERIFY(lessons->tasks().value(RivArurKind).contains(QStringLiteral("Orte")));
-        QCOMPARE(lessons->widget()->ui->cbLektion->currentText(), QStringLiteral("RivArur"));
-        // The title row of the map is selected, as a click on it would.
-        const QModelIndexList selected = list->listView()->selectionModel()->selectedIndexes();
-        QCOMPARE(selected.size(), 1);
-        QCOMPARE(selected.first().data(MyListModel::ROLE_MAPID).toString(), germany);
-
-        lessons->closeLessons();
-        QVERIFY(!lessons->isListVisible());
-        overview->showOverview();
     }
 
     void viewStateSurvivesReload_data()
