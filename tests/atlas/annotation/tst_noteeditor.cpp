@@ -75,6 +75,7 @@ private slots:
     void sizeTextIgnoresNonNumbers();
 
 private:
+    QTemporaryDir ownTemp;
     QTemporaryDir served;
     QProcess server;
     QString base;
@@ -82,6 +83,11 @@ private:
 
 void TestNoteEditor::initTestCase()
 {
+    // The loader's "notes-*" folders are counted in a temporary folder of this test's own:
+    // tests running beside it make theirs in the system's.
+    QVERIFY(ownTemp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(ownTemp.path()));
+    QCOMPARE(QDir::tempPath(), QDir::cleanPath(ownTemp.path()));
     QImage image(10, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
     QVERIFY(image.save(served.filePath("remote.png")));
