@@ -104,42 +104,38 @@ size_t characterReference(const std::string &text, size_t i, unsigned long *cp)
     return end - i + 1;
 }
 
-} // namespace
-
-namespace {
-
 // Line breaks and tabs too: the upload header is one line of tab-separated fields.
 bool escapedInDocuments(unsigned char c)
 {
     return c == '<' || c == '>' || c == '&' || c == '\t' || c == '\r' || c == '\n';
 }
 
-} // namespace
-
-std::string EncodeSceneText(const std::string &latin1)
+// The document characters as references; every other byte as UTF-8, from Latin-1 or as it is.
+std::string escapeText(const std::string &text, bool fromLatin1)
 {
     std::string out;
-    for (const char ch : latin1) {
+    for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (escapedInDocuments(c))
             out += "&#" + std::to_string(int(c)) + ";";
-        else
+        else if (fromLatin1)
             appendUtf8(out, c);
-    }
-    return out;
-}
-
-std::string EscapeSceneText(const std::string &utf8)
-{
-    std::string out;
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (escapedInDocuments(c))
-            out += "&#" + std::to_string(int(c)) + ";";
         else
             out += ch;
     }
     return out;
+}
+
+} // namespace
+
+std::string EncodeSceneText(const std::string &latin1)
+{
+    return escapeText(latin1, true);
+}
+
+std::string EscapeSceneText(const std::string &utf8)
+{
+    return escapeText(utf8, false);
 }
 
 std::string DecodeSceneText(const std::string &raw)
