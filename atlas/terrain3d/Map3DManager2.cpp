@@ -11,6 +11,7 @@
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Timeslider.h"
+#include "mapview/TimesliderItem.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -20,6 +21,7 @@
 #include "terrain3d/TimelineWidget.h"
 #include "terrain3d/ZRTimelineWidget.h"
 
+#include <QGesture>
 #include <QTimer>
 
 namespace {

@@ -201,7 +201,7 @@ private slots:
         QTest::qWait(600);
         const QImage shot = view.grab().toImage();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d-scene.png")));
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d.png")));
         int distinct = 0;
         QRgb last = 0;
         for (int x = 0; x < shot.width(); x += 4) {

@@ -23,6 +23,7 @@
 #include "ui_HeaderWidget.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -129,7 +130,10 @@ private slots:
         // Let the sea level be seen in the picture.
         statusAfter(9);
         QTest::qWait(300);
-        const QImage shot = manager()->widget()->grab().toImage();
+        // What the window shows: QWidget::grab would re-render the OpenGL viewport outside a
+        // paint and clear it.
+        Map3DWidget *window = manager()->widget();
+        const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
         QVERIFY(!shot.isNull());
         QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d.png")));
