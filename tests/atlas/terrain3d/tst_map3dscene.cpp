@@ -13,6 +13,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPinchGesture>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,44 @@ CMap3DViewer *prepared(Map3DScene &scene)
 {
     scene.engine()->ReadMapfile("/nonexistent/relief.g3vizi", "");
     return scene.engine()->Viewer();
+}
+
+bool isBackground(QRgb p)
+{
+    return qAbs(qRed(p) - 40) < 4 && qAbs(qGreen(p) - 40) < 4 && qAbs(qBlue(p) - 60) < 4;
+}
+
+// The green texture of the test relief, dry or under water.
+bool isBlock(QRgb p)
+{
+    return qGreen(p) > qRed(p) + 30 && qGreen(p) > qBlue(p) + 30;
+}
+
+// The status line's white glyphs (walls and block stay darker).
+bool isGlyph(QRgb p)
+{
+    return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+}
+
+int count(const QImage &image, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Block pixels that turned clearly darker between two pictures.
+int wetted(const QImage &before, const QImage &after)
+{
+    int n = 0;
+    for (int y = 0; y < qMin(before.height(), after.height()); ++y)
+        for (int x = 0; x < qMin(before.width(), after.width()); ++x) {
+            const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+            n += isBlock(a) && isBlock(b) && qGreen(b) < qGreen(a) - 15 ? 1 : 0;
+        }
+    return n;
 }
 
 void mouse(Map3DScene &scene, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
@@ -159,6 +198,7 @@ private slots:
 
     void drawsReliefInOpenGLView()
     {
+        // A green block whose left quarter lies at sea level, so raised water covers it.
         QTemporaryDir dir;
         const QString texture = dir.filePath("map.jpg");
         const QString profile = dir.filePath("profile.png");
@@ -168,14 +208,8 @@ private slots:
         QJsonObject spec = terrainSpec(55.0, 47.0, 15.0, 5.0);
         spec["graphics"] = texture;
         spec["profile_png"] = profile;
-        QString relief = dir.filePath("relief.g3vizi");
-        // The sample edition's Germany relief when it has been generated.
-        const QString sample = QStringLiteral(
-            BUILD_DIR "/sampledata/Material/900100_020_01_01/Relief/900100_020_01_01.g3vizi");
-        if (QFile::exists(sample))
-            relief = sample;
-        else
-            QVERIFY(writeSegment(relief, spec));
+        const QString relief = dir.filePath("relief.g3vizi");
+        QVERIFY(writeSegment(relief, spec));
 
         if (qEnvironmentVariableIsSet("TERRAIN_LOG"))
             RAro3Z::SetMap3dLogHandler([](const std::string &line) {
@@ -196,25 +230,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTRY_VERIFY_WITH_TIMEOUT(scene.engine()->Viewer() != nullptr, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(variants.count() == 1, 10000);
+        // What the window shows. QWidget::grab cannot be used: it re-renders the OpenGL
+        // viewport outside a paint, which clears its frame buffer to the last clear colour.
+        const auto shoot = [&view] { return view.screen()->grabWindow(view.winId()).toImage(); };
+        const int all = 640 * 480;
+        QImage dry;
+        QTRY_VERIFY_WITH_TIMEOUT((dry = shoot(), count(dry, isBlock) > all / 50), 10000);
+        QVERIFY(count(dry, isBackground) > all / 2);
+
+        // Raised water darkens the sea-level quarter; the status line shows the new factor.
         scene.command(Map3DScene::CMD_SEA_PLUS);
         scene.command(Map3DScene::CMD_ELEVATION_PLUS);
-        QTest::qWait(600);
-        const QImage shot = view.grab().toImage();
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d.png")));
-        int distinct = 0;
-        QRgb last = 0;
-        for (int x = 0; x < shot.width(); x += 4) {
-            const QRgb p = shot.pixel(x, shot.height() / 2);
-            distinct += p != last ? 1 : 0;
-            last = p;
-        }
+        QImage wet;
+        QTRY_VERIFY_WITH_TIMEOUT((wet = shoot(), wetted(dry, wet) > all / 200), 10000);
+        QVERIFY(wet.save(QStringLiteral(BUILD_DIR "/tests/map3dscene.png")));
+        QVERIFY(count(wet, isGlyph) > 20);
+        QVERIFY(count(wet, isBlock) > all / 50);
         QVERIFY(scene.redrawTimer()->isActive());
-        // Known fault: the engine draws without GL errors and its clear colour shows, but the
-        // block and the status line do not yet appear inside the Qt OpenGL viewport (they do
-        // in an off-screen frame, see the engine test).
-        QEXPECT_FAIL("", "terrain not yet visible inside the Qt OpenGL viewport", Continue);
-        QVERIFY(distinct > 10);
         QVERIFY(!scene.engine()->Viewer()->LoadFailed());
     }
 };
