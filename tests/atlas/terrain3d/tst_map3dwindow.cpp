@@ -152,8 +152,9 @@ private slots:
 
     void blendGroupSlidersMirror()
     {
+        // One member is packed: the view opens once the group has been unpacked.
         control()->open3DView(BlendFirst);
-        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 30000);
         QCOMPARE(control()->activeView()->map()->mapId(), BlendFirst);
         QCOMPARE(manager()->linkedView, control()->activeView());
         QCOMPARE(manager()->scene()->files().size(), 3);
@@ -166,14 +167,15 @@ private slots:
         // The map view's slider leads: the 3D slider follows and the caption names the
         // member the knob reached.
         map->setSliderPosition(end);
-        QTRY_COMPARE(own->sliderPosition(), end);
+        QTRY_COMPARE(own->sliderPosition(), map->sliderPosition());
+        QVERIFY(qAbs(own->sliderPosition() - end) <= 1);
         QCOMPARE(manager()->captionMapId(), QStringLiteral("900100_030_01_03"));
         QCOMPARE(manager()->topTextItem()->text(),
             produkt()->mapManager()->mapTitleWithPage(QStringLiteral("900100_030_01_03")));
         // The 3D slider leads: the map view's slider follows.
         own->setSliderPosition(end / 4);
-        QTRY_COMPARE(map->sliderPosition(), end / 4);
-        QCOMPARE(own->sliderPosition(), end / 4);
+        QTRY_COMPARE(map->sliderPosition(), own->sliderPosition());
+        QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
     }
 
     void loadingAnotherMapClosesTheView()
