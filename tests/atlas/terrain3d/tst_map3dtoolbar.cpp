@@ -6,6 +6,7 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mapview/MainGraphicsView.h"
 #include "terrain3d/Map3DToolbar.h"
 #include "terrain3d/Map3DWidget.h"
 #include "ui_HeaderWidget.h"
@@ -133,12 +134,13 @@ void tst_Map3DToolbar::foldingRestoresTheSize()
     const int minimumBefore = bar.minimumWidth();
     QSignalSpy sent(&bar, &Map3DToolbar::signalClickedItem);
     ClickLabel *fold = bar.form()->header->ui->lblMinimize;
+    const int headerWidth = bar.form()->header->width();
     QTest::mouseClick(fold, Qt::LeftButton);
     QCOMPARE(sent.last().at(0).toInt(), 13);
     QVERIFY(bar.isFolded());
     QVERIFY(!bar.form()->toolbarBody->isVisible());
     QTRY_VERIFY(bar.width() < before.width() / 2);
-    QCOMPARE(bar.minimumWidth(), bar.form()->header->width() + 4);
+    QCOMPARE(bar.minimumWidth(), headerWidth + 4);
     QCOMPARE(fold->toolTip(), QStringLiteral("Maximieren"));
     QTest::mouseClick(fold, Qt::LeftButton);
     QVERIFY(!bar.isFolded());
