@@ -305,6 +305,9 @@ void ContentHelper2::forwardCoverFlowClicks()
     if (coverFlowScene && browser::viewControl())
         QObject::connect(coverFlowScene, &CfScene::signalShowAufgaben, browser::viewControl(),
             &ZRViewControl::slotShowAufgaben);
+    if (coverFlowScene && browser::viewControl())
+        QObject::connect(coverFlowScene, &CfScene::signalShow3dView, browser::viewControl(),
+            &ZRViewControl::slotShow3dView);
 }
 
 void ContentHelper2::highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index)

@@ -17,6 +17,7 @@
 #include "mapview/ZRViewControl.h"
 #include "ui_KartenTitelWidget3.h"
 
+#include <QTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -233,6 +234,12 @@ void KartenTitelWidget3::slotButtonClicked(int id, const QModelIndex &index)
         ui->thumbnailView->viewport()->update();
         break;
     }
+    case 261:
+        QTimer::singleShot(0, this, [mapId] {
+            if (ZRViewControl *view = browser::viewControl())
+                view->open3DView(mapId);
+        });
+        break;
     case 263:
         pressTitleOf(mapId);
         if (ZRViewControl *view = browser::viewControl())

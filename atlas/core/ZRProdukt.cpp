@@ -25,6 +25,7 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
+#include "terrain3d/Map3DManager2.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -367,6 +368,8 @@ void ZRProdukt::retranslate()
 {
     if (m_lektionenManager)
         m_lektionenManager->retranslate();
+    if (m_viewControl && m_viewControl->hasMap3DManager())
+        m_viewControl->map3DManager()->retranslate();
 }
 
 void ZRProdukt::exitApplication()

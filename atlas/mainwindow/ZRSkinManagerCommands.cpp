@@ -325,6 +325,18 @@ void ZRSkinManager::slotToolbarClicked(int id)
     case Toolbar::VerticalView:
     case Toolbar::HorizontalView: setOrientation(id); break;
     case Toolbar::Globe: showInGlobe(); break;
+    case Toolbar::View3D:
+        if (active && active->map()) {
+            // After this slot has returned: the 3D road may change the map view.
+            const bool blend = active->map()->isBlendable();
+            QTimer::singleShot(0, control, [control, mapId, blend] {
+                if (blend)
+                    control->open3DView(mapId);
+                else
+                    control->show3DView(mapId);
+            });
+        }
+        break;
     case Toolbar::Website:
         if (active && active->map()) {
             const QUrl url(active->map()->linkText());

@@ -226,6 +226,7 @@ void ZRSkinManager::setToolWindowsVisible(bool visible)
             m_widgetSelection->close();
         closeTextEditor();
     }
+    produkt->viewControl()->set3DWindowVisible(visible);
 }
 
 void ZRSkinManager::slotWidgetSelection(int id)

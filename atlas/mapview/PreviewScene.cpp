@@ -214,6 +214,15 @@ void PreviewScene::slotNext(int nav)
     switch (nav) {
     case Favourite: favouriteClicked(); break;
     case Download: QTimer::singleShot(0, this, &PreviewScene::slotChangeMapView); break;
+    case View3D: {
+        // Taken now: the hovered map may change before the timer runs.
+        const QString id = hotMapId();
+        QTimer::singleShot(0, this, [this, id] {
+            if (ZRProdukt *p = produkt())
+                p->viewControl()->open3DView(id);
+        });
+        break;
+    }
     default: break;
     }
 }

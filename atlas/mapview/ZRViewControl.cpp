@@ -18,6 +18,9 @@
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
 #include "search/ZRResultWidget.h"
+#include "terrain3d/Map3DManager2.h"
+
+#include "mapview/Timeslider.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -69,6 +72,7 @@ ZRViewControl::ZRViewControl(QObject *parent)
 
 ZRViewControl::~ZRViewControl()
 {
+    m_map3DManager.reset();
     delete m_activeView;
     if (m_otherView != m_activeView)
         delete m_otherView;
@@ -185,6 +189,8 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
 {
     if (!view)
         return;
+    if (m_map3DManager && m_map3DManager->isOpen())
+        m_map3DManager->slotClickedItem(1);
     view->loadMap(id);
     ZRApplication *a = app();
     ZRSkinManager *window
@@ -289,6 +295,10 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
     const QString loaded = waiting.value(m_pendingView);
     if (!loaded.isEmpty())
         loadMapIntoView(m_pendingView, loaded);
+    const bool show3D = pending3D;
+    pending3D = false;
+    if (show3D && !loaded.isEmpty())
+        show3DView(loaded);
     pendingMapId.clear();
     const bool tasks = pendingTasks;
     pendingTasks = false;
@@ -314,6 +324,83 @@ void ZRViewControl::slotShowAufgaben(const QString &givenId)
         return;
     if (ZRProdukt *p = produkt())
         p->lektionenManager()->showTasksForMap(id);
+}
+
+void ZRViewControl::slotShow3dView(const QString &mapId)
+{
+    open3DView(mapId);
+}
+
+void ZRViewControl::open3DView(const QString &givenId)
+{
+    const QString id = givenId.section(QLatin1Char('#'), 0, 0);
+    slotChangeMapView(id);
+    pending3D = false;
+    if (catalogue()->isMapMissing(id))
+        return;
+    // Packed material: the 3D view opens once the unpacking has reported.
+    if (pendingLoad && pendingMapId == id) {
+        pending3D = true;
+        return;
+    }
+    show3DView(id);
+}
+
+void ZRViewControl::show3DViewOnly(const QString &id)
+{
+    show3DView(id.section(QLatin1Char('#'), 0, 0));
+}
+
+void ZRViewControl::show3DView(const QString &givenId)
+{
+    const QString id = givenId.section(QLatin1Char('#'), 0, 0);
+    const QStringList ids = mapsToUnpack(id);
+    if (ids.isEmpty()) {
+        pending3D = false;
+        return;
+    }
+    ZRProdukt *p = produkt();
+    for (const QString &member : ids) {
+        if (!QFileInfo::exists(p->mapPath(member, MapFileStructure::Terrain))) {
+            ZRApplication *a = app();
+            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+                tr("Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung."),
+                QMessageBox::Ok);
+            pending3D = false;
+            return;
+        }
+    }
+    if (m_activeView)
+        m_activeView->restoreCursor();
+    Map3DManager2 *manager = map3DManager();
+    manager->linkedView = m_activeView;
+    manager->open(id);
+    pending3D = false;
+}
+
+void ZRViewControl::set3DWindowVisible(bool visible)
+{
+    if (m_map3DManager && m_map3DManager->isOpen())
+        m_map3DManager->setWindowVisible(visible);
+}
+
+Map3DManager2 *ZRViewControl::map3DManager()
+{
+    if (!m_map3DManager)
+        m_map3DManager.reset(new Map3DManager2);
+    return m_map3DManager.get();
+}
+
+void ZRViewControl::slotIndexChangedView(int, int)
+{
+    if (!m_map3DManager || !m_map3DManager->isOpen() || !m_map3DManager->linkedView)
+        return;
+    auto *slider = qobject_cast<Timeslider *>(sender());
+    if (!slider
+        || slider->objectName()
+            != m_map3DManager->linkedView->objectName() + QLatin1String("_ViewTimeslider"))
+        return;
+    m_map3DManager->followMapSlider(slider->sliderPosition());
 }
 
 void ZRViewControl::reloadView(ZRViewObject *view)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MainGraphicsView;
+class Map3DManager2;
 class QDomNode;
 class ZRViewObject;
 struct BrowserViewState;
@@ -96,6 +97,15 @@ public:
     void setStartMaps(const BrowserViewState &state);
     const QList<ZRViewObject *> &loadedViews() const { return m_loadedViews; }
 
+    // 3D block diagram of a map: open3DView changes the map view first (waiting for
+    // unpacking), show3DView only opens the 3D view of the part of the id before "#".
+    void open3DView(const QString &id);
+    void show3DView(const QString &id);
+    void show3DViewOnly(const QString &id);
+    void set3DWindowVisible(bool visible);
+    Map3DManager2 *map3DManager();
+    bool hasMap3DManager() const { return m_map3DManager != nullptr; }
+
     // Text of the question that offers the download of missing maps.
     static QString missingMapsText(const QStringList &titles);
 
@@ -108,6 +118,7 @@ public:
     QString pendingMapId;
     bool pendingLoad = false;
     bool pendingTasks = false;
+    bool pending3D = false;
 
 signals:
     void signalToolbarClicked(int id);
@@ -119,6 +130,9 @@ public slots:
     void slotClickedItem(int id);
     // Shows the map in the active view, then its lessons (after unpacking it, if packed).
     void slotShowAufgaben(const QString &mapId);
+    void slotShow3dView(const QString &mapId);
+    // A view's time slider moved: the 3D view of its map follows.
+    void slotIndexChangedView(int index, int value);
 
 private slots:
     void slotUnzipFinished(const QString &id);
@@ -144,6 +158,7 @@ private:
     QDomElement m_sceneElement;
     std::unique_ptr<ViewLayoutRecord> m_layoutRecord;
     QList<ZRViewObject *> m_loadedViews;
+    std::unique_ptr<Map3DManager2> m_map3DManager;
 
     void connectViewObject(ZRViewObject *object);
     // The view whose scene sent a coupled signal, and the other one of the two.

@@ -13,6 +13,7 @@
 #include "mapview/Timeslider.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
+#include "mapview/ZRViewControl.h"
 
 #include <QDomElement>
 #include <QPainter>
@@ -82,6 +83,9 @@ Timeslider *ZRViewObject::timeslider()
         connect(slider, &Timeslider::signalIndexValueChanged, window,
             &ZRSkinManager::slotIndexValueChanged);
     }
+    if (auto *control = qobject_cast<ZRViewControl *>(parent()))
+        connect(slider, &Timeslider::signalIndexValueChanged, control,
+            &ZRViewControl::slotIndexChangedView);
     slider->createItem();
     slider->setVisible(false);
     return slider;

@@ -670,6 +670,84 @@ QMap<QString, Icon> icons()
                p.setBrush(Qt::white);
                p.drawEllipse(QPointF(w * 0.74, h * 0.58), w * 0.06, h * 0.06);
            }};
+    // 3D toolbar: a block diagram with a sign (rotate, move, zoom, exaggeration, sea level).
+    auto block = [](QPainter &p, int w, int h) {
+        p.setPen(QPen(Qt::white, w / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const QPolygonF top({{w * 0.15, h * 0.62}, {w * 0.5, h * 0.5}, {w * 0.85, h * 0.62},
+            {w * 0.5, h * 0.74}});
+        p.drawPolygon(top);
+        p.drawLine(QPointF(w * 0.15, h * 0.62), QPointF(w * 0.15, h * 0.74));
+        p.drawLine(QPointF(w * 0.85, h * 0.62), QPointF(w * 0.85, h * 0.74));
+        p.drawLine(QPointF(w * 0.5, h * 0.74), QPointF(w * 0.5, h * 0.86));
+        p.drawLine(QPointF(w * 0.15, h * 0.74), QPointF(w * 0.5, h * 0.86));
+        p.drawLine(QPointF(w * 0.85, h * 0.74), QPointF(w * 0.5, h * 0.86));
+    };
+    auto map3d = [=](int kind) {
+        return [=](QPainter &p, int w, int h) {
+            block(p, w, h);
+            p.setPen(QPen(Qt::white, w / 16.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QRectF sign(w * 0.3, h * 0.08, w * 0.4, h * 0.34);
+            const qreal cx = sign.center().x();
+            const qreal cy = sign.center().y();
+            switch (kind) {
+            case 0: // reset: a circular arrow
+            case 1: // automatic rotation: the arrow twice
+            case 2: // rotate
+                p.drawArc(sign, 30 * 16, 300 * 16);
+                triangle(p, {sign.right(), cy - h * 0.1}, {sign.right() + w * 0.08, cy},
+                    {sign.right() - w * 0.08, cy}, Qt::white);
+                if (kind == 1)
+                    p.drawArc(sign.adjusted(w * 0.1, h * 0.08, -w * 0.1, -h * 0.08), 0, 360 * 16);
+                if (kind == 0)
+                    p.drawPoint(QPointF(cx, cy));
+                break;
+            case 3: // move: a cross of arrows
+                p.drawLine(QPointF(sign.left(), cy), QPointF(sign.right(), cy));
+                p.drawLine(QPointF(cx, sign.top()), QPointF(cx, sign.bottom()));
+                break;
+            case 4: // zoom in
+            case 5: // zoom out
+                p.drawEllipse(sign.adjusted(w * 0.04, 0, -w * 0.04, -h * 0.04));
+                p.drawLine(QPointF(cx - w * 0.08, cy), QPointF(cx + w * 0.08, cy));
+                if (kind == 4)
+                    p.drawLine(QPointF(cx, cy - h * 0.08), QPointF(cx, cy + h * 0.08));
+                break;
+            case 6: // exaggeration 1:1
+                p.drawText(sign, Qt::AlignCenter, QStringLiteral("1:1"));
+                break;
+            case 7: // exaggeration down
+            case 8: // exaggeration up: a peak with a sign
+                p.drawPolyline(QPolygonF({{sign.left(), sign.bottom()}, {cx, sign.top()},
+                    {sign.right(), sign.bottom()}}));
+                p.drawLine(QPointF(sign.right(), sign.top() + h * 0.06),
+                    QPointF(sign.right() + w * 0.14, sign.top() + h * 0.06));
+                if (kind == 8)
+                    p.drawLine(QPointF(sign.right() + w * 0.07, sign.top() - h * 0.01),
+                        QPointF(sign.right() + w * 0.07, sign.top() + h * 0.13));
+                break;
+            default: { // sea level: waves, with a sign for down and up
+                QPainterPath wave(QPointF(sign.left(), cy));
+                wave.cubicTo(QPointF(sign.left() + w * 0.1, cy - h * 0.1),
+                    QPointF(cx, cy + h * 0.1), QPointF(sign.right(), cy));
+                p.drawPath(wave);
+                p.drawPath(wave.translated(0, h * 0.12));
+                if (kind == 10 || kind == 11)
+                    p.drawLine(QPointF(sign.right(), sign.top()),
+                        QPointF(sign.right() + w * 0.14, sign.top()));
+                if (kind == 11)
+                    p.drawLine(QPointF(sign.right() + w * 0.07, sign.top() - h * 0.07),
+                        QPointF(sign.right() + w * 0.07, sign.top() + h * 0.07));
+                break;
+            }
+            }
+        };
+    };
+    const char *map3dNames[] = {"Map3D_Reset", "Map3D_Rotate_Ani", "Map3D_Rotate", "Map3D_Move",
+        "Map3D_zoom_plus", "Map3D_zoom_minus", "Map3D_Uberh1zu1", "Map3D_Uberh_minus",
+        "Map3D_Uberh_plus", "Map3D_Water", "Map3D_Water_minus", "Map3D_Water_plus"};
+    for (int i = 0; i < 12; ++i)
+        m[QLatin1String(map3dNames[i])] = {{56, 56}, map3d(i)};
     return m;
 }
 } // namespace

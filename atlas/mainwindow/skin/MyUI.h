@@ -17,6 +17,13 @@ class LocationDialog;
 class LocationSelection;
 } // namespace Ui
 
+// Forms of the 3D view.
+namespace Ui {
+class Map3DToolbar;
+class Map3DWidget;
+class ZRTimelineWidget;
+} // namespace Ui
+
 // Styles every form of the program and scales its layouts to the display.
 class MyUI : public QObject
 {
@@ -43,6 +50,11 @@ public:
     void styleWidgetSelection(Ui::WidgetSelection *form);
     void styleLocationDialog(Ui::LocationDialog *form);
     void styleLocationSelection(Ui::LocationSelection *form);
+
+    // The 3D view's forms (MyUI3D.cpp).
+    void styleMap3DToolbar(Ui::Map3DToolbar *form);
+    void styleMap3DWidget(Ui::Map3DWidget *form);
+    void styleTimelineWidget(Ui::ZRTimelineWidget *form);
 
     void setButtonIcon(Button *button, const QString &iconName, const QString &filePath);
     void setLabelIcon(ClickLabel *label, const QString &iconName);

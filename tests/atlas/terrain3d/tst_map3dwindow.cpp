@@ -1,0 +1,217 @@
+// The 3D view inside the program on the sample edition: the main toolbar's 3D button opens
+// the Germany block diagram with its caption, toolbar commands reach the engine, the time
+// slider of the Mitteleuropa blend group mirrors the map view's slider both ways, a map
+// without relief gets the message, and loading another map closes the view. The 3D window
+// is left as build/tests/terrain3d.png.
+#include "../mapview/ProgramTestMain.h"
+
+#include "catalogue/Map.h"
+#include "catalogue/ZRMapManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/ClickLabel.h"
+#include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mapview/Timeslider.h"
+#include "mapview/TopTextItem.h"
+#include "terrain3d/Map3DManager2.h"
+#include "terrain3d/Map3DScene.h"
+#include "terrain3d/Map3DToolbar.h"
+#include "terrain3d/Map3DWidget.h"
+#include "terrain3d/ZRTimelineWidget.h"
+#include "terrain3d/engine/CMap3DViewer.h"
+#include "terrain3d/engine/Map3dlib.h"
+#include "ui_HeaderWidget.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+const QString Germany = QStringLiteral("900100_020_01_01");
+const QString BlendFirst = QStringLiteral("900100_030_01_01");
+
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
+
+// Answers the next message box, whenever it comes, and keeps its text.
+class MessageCatcher : public QObject
+{
+public:
+    MessageCatcher()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+                m_timer.stop();
+            }
+        });
+        m_timer.start();
+    }
+    QString text;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_Map3DWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    QTemporaryDir *root = nullptr;
+
+private:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    Map3DManager2 *manager() const { return control()->map3DManager(); }
+
+    // The engine's status line once a frame has been drawn after the command.
+    QString statusAfter(int id)
+    {
+        Map3DToolbar *bar = manager()->toolbar();
+        QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        QTest::qWait(50);
+        const Map3dlib *engine = manager()->scene()->engine();
+        return QString::fromStdString(engine->Viewer()->CurrentStatus());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+    }
+
+    void toolbarButtonOpensTheBlockDiagram()
+    {
+        QVERIFY(!control()->hasMap3DManager() || !manager()->isOpen());
+        Button *button = produkt()->skinManager()->toolbar()->button(Toolbar::View3D);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(control()->hasMap3DManager() && manager()->isOpen(), 5000);
+        Map3DWidget *window = manager()->widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(manager()->toolbar()->isVisible());
+        // A single map: no time panel, one relief file.
+        QVERIFY(!manager()->timelineWidget()->isVisible());
+        QCOMPARE(manager()->scene()->files().size(), 1);
+        QVERIFY(manager()->scene()->files().first().endsWith(
+            QStringLiteral("/Relief/") + Germany + QStringLiteral(".g3vizi")));
+        const QString title = control()->activeView()->map()->titleWithPage();
+        QVERIFY(!title.isEmpty());
+        TopTextItem *caption = manager()->topTextItem();
+        QCOMPARE(caption->text(), title);
+        QVERIFY(caption->isVisible());
+        // Centred over the view.
+        const QRectF r = manager()->scene()->sceneRect();
+        QVERIFY(qAbs(caption->mapRectToScene(caption->textRect()).center().x() - r.center().x())
+            < 1.5);
+        // The engine loads at the first frames.
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+    }
+
+    void commandsReachTheEngine()
+    {
+        QVERIFY(manager()->isOpen());
+        QCOMPARE(statusAfter(8), QStringLiteral("Überhöhung:110%"));
+        QCOMPARE(Map3DScene::elevationFactor(), 1.1f);
+        QCOMPARE(statusAfter(6), QStringLiteral("Überhöhung:100%"));
+        QCOMPARE(statusAfter(11), QStringLiteral("Meeresspiegel: 100m"));
+        QVERIFY(manager()->toolbar()->button(9)->isChecked());
+        QCOMPARE(statusAfter(9), QStringLiteral("Meeresspiegel: aus"));
+        // Let the sea level be seen in the picture.
+        statusAfter(9);
+        QTest::qWait(300);
+        // What the window shows: QWidget::grab would re-render the OpenGL viewport outside a
+        // paint and clear it.
+        Map3DWidget *window = manager()->widget();
+        const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+        QVERIFY(!shot.isNull());
+        QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
+        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d.png")));
+    }
+
+    void closeLabelClosesTheView()
+    {
+        Map3DWidget *window = manager()->widget();
+        HeaderWidget *header = window->findChild<HeaderWidget *>(QStringLiteral("header"));
+        QTest::mouseClick(header->ui->lblClose, Qt::LeftButton);
+        QVERIFY(!manager()->isOpen());
+        QVERIFY(!window->isVisible());
+        QVERIFY(!manager()->toolbar()->isVisible());
+        QVERIFY(!manager()->linkedView);
+    }
+
+    void blendGroupSlidersMirror()
+    {
+        // One member is packed: the view opens once the group has been unpacked.
+        control()->open3DView(BlendFirst);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 30000);
+        QCOMPARE(control()->activeView()->map()->mapId(), BlendFirst);
+        QCOMPARE(manager()->linkedView, control()->activeView());
+        QCOMPARE(manager()->scene()->files().size(), 3);
+        QVERIFY(manager()->timelineWidget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+
+        Timeslider *own = manager()->timeslider();
+        Timeslider *map = control()->activeView()->timeslider();
+        const float end = Timeslider::trackLength();
+        // The map view's slider leads: the 3D slider follows and the caption names the
+        // member the knob reached.
+        map->setSliderPosition(end);
+        QTRY_COMPARE(own->sliderPosition(), map->sliderPosition());
+        QVERIFY(qAbs(own->sliderPosition() - end) <= 1);
+        QCOMPARE(manager()->captionMapId(), QStringLiteral("900100_030_01_03"));
+        QCOMPARE(manager()->topTextItem()->text(),
+            produkt()->mapManager()->mapTitleWithPage(QStringLiteral("900100_030_01_03")));
+        // The 3D slider leads: the map view's slider follows.
+        own->setSliderPosition(end / 4);
+        QTRY_COMPARE(map->sliderPosition(), own->sliderPosition());
+        QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
+    }
+
+    void loadingAnotherMapClosesTheView()
+    {
+        QVERIFY(manager()->isOpen());
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QVERIFY(!manager()->isOpen());
+        QVERIFY(!manager()->widget()->isVisible());
+    }
+
+    void mapWithoutReliefGetsTheMessage()
+    {
+        // Any catalogue map without a relief file.
+        QString without;
+        for (const QString &id : {QStringLiteral("900100_010_01_01"),
+                 QStringLiteral("900100_040_01_01"), QStringLiteral("900100_050_01_01")}) {
+            if (produkt()->mapManager()->mapEntry(id)
+                && !QFileInfo::exists(produkt()->mapPath(id, MapFileStructure::Terrain))) {
+                without = id;
+                break;
+            }
+        }
+        if (without.isEmpty())
+            QSKIP("the sample edition has no map without relief among the tried ids");
+        QVERIFY(mapviewtest::waitForMapInView(control(), without));
+        MessageCatcher catcher;
+        control()->show3DView(without);
+        QCOMPARE(catcher.text,
+            QStringLiteral("Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung."));
+        QVERIFY(!manager()->isOpen());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_Map3DWindow>(argc, argv);
+}
+
+#include "tst_map3dwindow.moc"
