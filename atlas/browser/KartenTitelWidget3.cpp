@@ -17,9 +17,9 @@
 #include "mapview/ZRViewControl.h"
 #include "ui_KartenTitelWidget3.h"
 
-#include <QTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 KartenTitelWidget3::KartenTitelWidget3(QWidget *parent)
     : QWidget(parent)

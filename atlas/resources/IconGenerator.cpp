@@ -674,8 +674,8 @@ QMap<QString, Icon> icons()
     auto block = [](QPainter &p, int w, int h) {
         p.setPen(QPen(Qt::white, w / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        const QPolygonF top({{w * 0.15, h * 0.62}, {w * 0.5, h * 0.5}, {w * 0.85, h * 0.62},
-            {w * 0.5, h * 0.74}});
+        const QPolygonF top(
+            {{w * 0.15, h * 0.62}, {w * 0.5, h * 0.5}, {w * 0.85, h * 0.62}, {w * 0.5, h * 0.74}});
         p.drawPolygon(top);
         p.drawLine(QPointF(w * 0.15, h * 0.62), QPointF(w * 0.15, h * 0.74));
         p.drawLine(QPointF(w * 0.85, h * 0.62), QPointF(w * 0.85, h * 0.74));

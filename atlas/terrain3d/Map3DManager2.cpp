@@ -26,12 +26,7 @@
 
 namespace {
 
-enum {
-    CommandShow = 0,
-    CommandClose = 1,
-    CommandFold = 13,
-    LastCommand = 15
-};
+enum { CommandShow = 0, CommandClose = 1, CommandFold = 13, LastCommand = 15 };
 
 constexpr int backgroundColour = 170;
 constexpr qreal captionZ = 910;

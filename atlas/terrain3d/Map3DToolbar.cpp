@@ -49,16 +49,17 @@ Map3DToolbar::Map3DToolbar(QWidget *parent)
     }
     // The last button has no separator.
     ui->Map3D_Water_plus->button()->indicatorVisible = false;
-    for (UtilsItem *item : {ui->Map3D_Rotate_Ani, ui->Map3D_Rotate, ui->Map3D_Move, ui->Map3D_Water})
+    for (UtilsItem *item :
+        {ui->Map3D_Rotate_Ani, ui->Map3D_Rotate, ui->Map3D_Move, ui->Map3D_Water})
         item->button()->setCheckable(true);
 
     m_commandGroup->setExclusive(false);
-    const QList<QPair<UtilsItem *, int>> commands = {{ui->Map3D_Reset, Reset},
-        {ui->Map3D_Rotate_Ani, RotateAnimation}, {ui->Map3D_ZoomOut, ZoomOut},
-        {ui->Map3D_ZoomIn, ZoomIn}, {ui->Map3D_Uberh1zu1, ElevationReset},
-        {ui->Map3D_Uberh_minus, ElevationMinus}, {ui->Map3D_Uberh_plus, ElevationPlus},
-        {ui->Map3D_Water, Water}, {ui->Map3D_Water_minus, WaterMinus},
-        {ui->Map3D_Water_plus, WaterPlus}};
+    const QList<QPair<UtilsItem *, int>> commands
+        = {{ui->Map3D_Reset, Reset}, {ui->Map3D_Rotate_Ani, RotateAnimation},
+            {ui->Map3D_ZoomOut, ZoomOut}, {ui->Map3D_ZoomIn, ZoomIn},
+            {ui->Map3D_Uberh1zu1, ElevationReset}, {ui->Map3D_Uberh_minus, ElevationMinus},
+            {ui->Map3D_Uberh_plus, ElevationPlus}, {ui->Map3D_Water, Water},
+            {ui->Map3D_Water_minus, WaterMinus}, {ui->Map3D_Water_plus, WaterPlus}};
     for (const auto &c : commands)
         m_commandGroup->addButton(c.first->button(), c.second);
     connect(m_commandGroup.get(), &QButtonGroup::idClicked, this, &Map3DToolbar::slotClickedItem);
@@ -100,8 +101,8 @@ void Map3DToolbar::slotClickedItem(int id)
     switch (id) {
     case Reset: resetButtons(); break;
     case RotateAnimation:
-        setButtonToolTip(id,
-            checked ? tr("Automatisches Rotieren aus") : tr("Automatisches Rotieren an"));
+        setButtonToolTip(
+            id, checked ? tr("Automatisches Rotieren aus") : tr("Automatisches Rotieren an"));
         break;
     case Rotate: setButtonToolTip(id, checked ? tr("Rotieren aus") : tr("Rotieren an")); break;
     case Move: setButtonToolTip(id, checked ? tr("Verschieben aus") : tr("Verschieben an")); break;

@@ -7,7 +7,6 @@
 #include "ui_HeaderWidget.h"
 #include "ui_ZRTimelineWidget.h"
 
-
 ZRTimelineWidget::ZRTimelineWidget(QWidget *parent)
     : ZRWidget(QStringLiteral("map3dtimeline"), parent)
     , ui(new Ui::ZRTimelineWidget)

@@ -18,10 +18,10 @@ void MyUI::styleMap3DToolbar(Ui::Map3DToolbar *form)
     form->widget1->setStyleSheet(backgroundColorStyle(110));
     form->widget->setStyleSheet(backgroundColorStyle(90));
     form->widget_2->setStyleSheet(backgroundColorStyle(80));
-    for (UtilsItem *item : {form->Map3D_Reset, form->Map3D_Rotate_Ani, form->Map3D_Rotate,
-             form->Map3D_Move, form->Map3D_Uberh1zu1, form->Map3D_Uberh_minus,
-             form->Map3D_Uberh_plus, form->Map3D_Water, form->Map3D_Water_minus,
-             form->Map3D_Water_plus})
+    for (UtilsItem *item :
+        {form->Map3D_Reset, form->Map3D_Rotate_Ani, form->Map3D_Rotate, form->Map3D_Move,
+            form->Map3D_Uberh1zu1, form->Map3D_Uberh_minus, form->Map3D_Uberh_plus,
+            form->Map3D_Water, form->Map3D_Water_minus, form->Map3D_Water_plus})
         setButtonIcon(item->button(), item->objectName(), QString());
     setButtonIcon(form->Map3D_ZoomIn->button(), QStringLiteral("Map3D_zoom_plus"), QString());
     setButtonIcon(form->Map3D_ZoomOut->button(), QStringLiteral("Map3D_zoom_minus"), QString());

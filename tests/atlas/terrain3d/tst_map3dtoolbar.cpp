@@ -22,7 +22,10 @@ class tst_Map3DToolbar : public QObject
     Q_OBJECT
 
 private:
-    static QString tip(Map3DToolbar &bar, int id) { return bar.button(id)->parentWidget()->toolTip(); }
+    static QString tip(Map3DToolbar &bar, int id)
+    {
+        return bar.button(id)->parentWidget()->toolTip();
+    }
 
 private slots:
     void buttonsSendTheirIds_data();

@@ -112,8 +112,8 @@ private slots:
         QVERIFY(caption->isVisible());
         // Centred over the view.
         const QRectF r = manager()->scene()->sceneRect();
-        QVERIFY(qAbs(caption->mapRectToScene(caption->textRect()).center().x() - r.center().x())
-            < 1.5);
+        QVERIFY(
+            qAbs(caption->mapRectToScene(caption->textRect()).center().x() - r.center().x()) < 1.5);
         // The engine loads at the first frames.
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
     }
