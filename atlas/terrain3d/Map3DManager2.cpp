@@ -215,6 +215,10 @@ void Map3DManager2::show()
     }
 
     widget()->show();
+    // A re-shown GL viewport only recomposes its last frame, and the view drops the scene's
+    // update requests while one made during the hidden time is still pending; so ask the
+    // viewport itself for the frame that loads the files and restarts the redraw timer.
+    widget()->view()->viewport()->update();
     const double scale = MyUI::scale();
     if (reposition)
         toolbar()->move(int(2 * scale), int(23 * scale));

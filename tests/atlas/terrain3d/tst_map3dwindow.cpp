@@ -23,6 +23,7 @@
 #include "ui_HeaderWidget.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QtTest>
 
