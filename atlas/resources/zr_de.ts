@@ -620,6 +620,96 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>Map3DToolbar</name>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Zusatzfunktionen</translation>
+    </message>
+    <message>
+        <source>Modell zurücksetzen</source>
+        <translation>Modell zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Automatisches Rotieren an</source>
+        <translation>Automatisches Rotieren an</translation>
+    </message>
+    <message>
+        <source>Rotieren aus</source>
+        <translation>Rotieren aus</translation>
+    </message>
+    <message>
+        <source>Verschieben an</source>
+        <translation>Verschieben an</translation>
+    </message>
+    <message>
+        <source>Herauszoomen</source>
+        <translation>Herauszoomen</translation>
+    </message>
+    <message>
+        <source>Hineinzoomen</source>
+        <translation>Hineinzoomen</translation>
+    </message>
+    <message>
+        <source>Überhöhung zurücksetzen</source>
+        <translation>Überhöhung zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Überhöhung verringern</source>
+        <translation>Überhöhung verringern</translation>
+    </message>
+    <message>
+        <source>Überhöhung vergrößern</source>
+        <translation>Überhöhung vergrößern</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel an</source>
+        <translation>Meeresspiegel an</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel absenken</source>
+        <translation>Meeresspiegel absenken</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel erhöhen</source>
+        <translation>Meeresspiegel erhöhen</translation>
+    </message>
+    <message>
+        <source>Automatisches Rotieren aus</source>
+        <translation>Automatisches Rotieren aus</translation>
+    </message>
+    <message>
+        <source>Rotieren an</source>
+        <translation>Rotieren an</translation>
+    </message>
+    <message>
+        <source>Verschieben aus</source>
+        <translation>Verschieben aus</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel aus</source>
+        <translation>Meeresspiegel aus</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimieren</translation>
+    </message>
+</context>
+<context>
+    <name>Map3DWidget</name>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Vergrößern</translation>
+    </message>
+</context>
+<context>
     <name>Massstab2</name>
     <message>
         <source>Kartenprojektion</source>
@@ -2826,6 +2916,14 @@ Download gestartet:
     <message>
         <source> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</source>
         <translation> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung.</source>
+        <translation>Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung.</translation>
     </message>
 </context>
 <context>

@@ -620,6 +620,96 @@ Error: %1</translation>
     </message>
 </context>
 <context>
+    <name>Map3DToolbar</name>
+    <message>
+        <source>Zusatzfunktionen</source>
+        <translation>Additional functions</translation>
+    </message>
+    <message>
+        <source>Modell zurücksetzen</source>
+        <translation>Reset model</translation>
+    </message>
+    <message>
+        <source>Automatisches Rotieren an</source>
+        <translation>Automatic rotation on</translation>
+    </message>
+    <message>
+        <source>Rotieren aus</source>
+        <translation>Rotate off</translation>
+    </message>
+    <message>
+        <source>Verschieben an</source>
+        <translation>Move on</translation>
+    </message>
+    <message>
+        <source>Herauszoomen</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Hineinzoomen</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Überhöhung zurücksetzen</source>
+        <translation>Reset exaggeration</translation>
+    </message>
+    <message>
+        <source>Überhöhung verringern</source>
+        <translation>Decrease exaggeration</translation>
+    </message>
+    <message>
+        <source>Überhöhung vergrößern</source>
+        <translation>Increase exaggeration</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel an</source>
+        <translation>Sea level on</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel absenken</source>
+        <translation>Lower sea level</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel erhöhen</source>
+        <translation>Raise sea level</translation>
+    </message>
+    <message>
+        <source>Automatisches Rotieren aus</source>
+        <translation>Automatic rotation off</translation>
+    </message>
+    <message>
+        <source>Rotieren an</source>
+        <translation>Rotate on</translation>
+    </message>
+    <message>
+        <source>Verschieben aus</source>
+        <translation>Move off</translation>
+    </message>
+    <message>
+        <source>Meeresspiegel aus</source>
+        <translation>Sea level off</translation>
+    </message>
+    <message>
+        <source>Maximieren</source>
+        <translation>Maximise</translation>
+    </message>
+    <message>
+        <source>Minimieren</source>
+        <translation>Minimise</translation>
+    </message>
+</context>
+<context>
+    <name>Map3DWidget</name>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Maximise</translation>
+    </message>
+</context>
+<context>
     <name>Massstab2</name>
     <message>
         <source>Kartenprojektion</source>
@@ -2826,6 +2916,14 @@ Download started:
     <message>
         <source> angezeigt werden. Diese Karten befinden sich nicht in Ihrem Materialverzeichnis. Möchten Sie diese Karten jetzt herunterladen?</source>
         <translation> are to be shown. These maps are not in your material folder. Do you want to download them now?</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung.</source>
+        <translation>Sorry, the selected 3D block diagram is not available.</translation>
     </message>
 </context>
 <context>
