@@ -329,11 +329,16 @@ void ZRSkinManager::slotToolbarClicked(int id)
         if (active && active->map()) {
             // After this slot has returned: the 3D road may change the map view.
             const bool blend = active->map()->isBlendable();
-            QTimer::singleShot(0, control, [control, mapId, blend] {
+            // A single map shows the relief of the map whose legend the view holds.
+            QString shown = mapId;
+            if (!blend && active->legendeManager()
+                && !active->legendeManager()->legendId().isEmpty())
+                shown = active->legendeManager()->legendId();
+            QTimer::singleShot(0, control, [control, mapId, shown, blend] {
                 if (blend)
                     control->open3DView(mapId);
                 else
-                    control->show3DView(mapId);
+                    control->show3DView(shown);
             });
         }
         break;
