@@ -90,7 +90,6 @@ HighlightScrollBar::HighlightScrollBar(Qt::Orientation orientation, QWidget *par
     , m_overlay(new HighlightScrollBarOverlay(this))
     , m_idleTimer(new QTimer)
 {
-    connect(m_overlay, &QObject::destroyed, this, [this] { m_overlay = nullptr; });
     m_idleTimer->setSingleShot(true);
     m_idleTimer->setInterval(kIdleMs);
     connect(m_idleTimer, &QTimer::timeout, this, &HighlightScrollBar::slotScrollbarTimer);

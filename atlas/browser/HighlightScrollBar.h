@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QWidget>
@@ -89,7 +90,8 @@ private:
     void restartIdleTimer();
     void followBar();
 
-    HighlightScrollBarOverlay *m_overlay = nullptr;
+    // Cleared by Qt when the overlay goes, also while the base class deletes its children.
+    QPointer<HighlightScrollBarOverlay> m_overlay;
     QTimer *m_idleTimer = nullptr;
     QPropertyAnimation *m_snapAnimation = nullptr;
 };
