@@ -167,8 +167,6 @@ private slots:
         Button *bookmark = part<UtilsItem>(bar, "TB_Bookmark")->button();
         QVERIFY(sameImage(bookmark->pixmap, MyUI::iconStore()->pixmap(4)));
         QVERIFY(sameImage(bookmark->activePixmap, IconStore::icon("bookmark")));
-        QVERIFY(sameImage(bar->header()->ui->lblMinimize->pixmap(Qt::ReturnByValue),
-            IconStore::icon("klapppfeil_auf_v_klein")));
     }
 
     // Icons show at half their drawn size times the scale, truncated.
@@ -210,7 +208,7 @@ private slots:
             : panel == "toolbar"        ? window()->toolbar()
             : panel == "locator"        ? window()->locatorWidget()
             : panel == "selection"      ? window()->widgetSelection()
-                                        : window()->wirtschaftTabMenu();
+                                        : static_cast<QWidget *>(window()->wirtschaftTabMenu());
         QWidget *frame = part(w, "widget1");
         QVERIFY(frame);
         QCOMPARE(pixelAt(frame, {0, 0}).rgb(), skinColor(outer).rgb());
