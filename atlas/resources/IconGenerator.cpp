@@ -1,6 +1,7 @@
 // Draws Kartovia's interface icons as PNG files: simple, flat shapes of our own.
 //   kartovia_icongen OUTPUT_FOLDER NAME...
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -243,10 +244,11 @@ QMap<QString, Icon> icons()
                              {w * 0.8, h * 0.9}, {w * 0.5, h * 0.65}, {w * 0.2, h * 0.9}};
                          p.drawPolygon(pts, 5);
                      }};
-    m["zoom-slider"] = {{16, 200}, [](QPainter &p, int w, int h) {
-                            p.fillRect(QRectF(w * 0.4, 0, w * 0.2, h), ink);
-                            for (int y = 10; y < h; y += 20)
-                                p.fillRect(QRectF(w * 0.1, y, w * 0.8, 2), ink);
+    // A round dot: the economy menu scales it to show its four signature sizes.
+    m["zoom-slider"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(ink);
+                            p.drawEllipse(QRectF(w * 0.04, h * 0.04, w * 0.92, h * 0.92));
                         }};
     m["sliderhandle"] = {{46, 46}, sliderHandle(true)};
     m["sliderhandle_disabled"] = {{46, 46}, sliderHandle(false)};
@@ -639,6 +641,18 @@ QMap<QString, Icon> icons()
     m["zoom-plus"] = {{48, 48}, zoomSign(0)};
     m["zoom-minus"] = {{48, 48}, zoomSign(1)};
     m["zoom-auge"] = {{48, 48}, zoomSign(2)};
+
+    // Help button of the main window: a question mark in a ring.
+    m["fragezeichen"] = {{48, 48}, [](QPainter &p, int w, int h) {
+        p.setPen(QPen(ink, w / 12.0));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(w * 0.08, h * 0.08, w * 0.84, h * 0.84));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        f.setPixelSize(int(h * 0.6));
+        p.setFont(f);
+        p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, QStringLiteral("?"));
+    }};
 
     // The program's own icon on the options page: a globe with graticule and a map pin.
     m["app_icon"]
