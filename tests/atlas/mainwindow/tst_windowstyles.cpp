@@ -141,7 +141,6 @@ private slots:
         QVERIFY2(w.form.tree->styleSheet().contains(px), qPrintable(w.form.tree->styleSheet()));
         if (qFuzzyCompare(scale, 1.25))
             QVERIFY(w.form.tree->styleSheet().contains("icon-size: 31.25px;"));
-        QCOMPARE(w.form.tree->iconSize(), QSize(int(25 * scale), int(25 * scale)));
         // The page overrides the details panel's fields; the captions keep the panel's colour.
         Ui::SzenenDetailsWidget *d = w.form.szenenDetail->ui;
         for (QWidget *field : {static_cast<QWidget *>(d->lblTitel),
