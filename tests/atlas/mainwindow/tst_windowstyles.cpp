@@ -22,12 +22,14 @@
 #include "ui_ProxySettingWidget.h"
 #include "ui_ResultWidget5.h"
 #include "ui_SzeneInputWidget2.h"
+#include "ui_SzenenDetailsWidget.h"
 #include "ui_TableWidgetUi2.h"
 #include "ui_UbersichtenWidget2.h"
 #include "ui_ViewSelection.h"
 #include "ui_ZRNetworkInfo.h"
 #include "ui_ZROptionen2.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -54,9 +56,9 @@ template <class T> T *child(QObject *root, const char *name)
 }
 
 // A form record built on a plain widget, freed with it.
-template <class Form> struct Built
+template <class Form, class Root = QWidget> struct Built
 {
-    QWidget root;
+    Root root;
     Form form;
     Built() { form.setupUi(&root); }
 };
@@ -120,7 +122,7 @@ private slots:
         } swatches[] = {{w.form.lblPhy, 10}, {w.form.lblPol, 20}, {w.form.lblWirt, 30},
             {w.form.lblTopo, 40}, {w.form.lblBev, 50}};
         for (const auto &s : swatches) {
-            const QImage img = s.label->pixmap()->toImage();
+            const QImage img = s.label->pixmap(Qt::ReturnByValue).toImage();
             QCOMPARE(img.size(), QSize(side, side));
             QCOMPARE(img.pixelColor(0, 0), QColor(Qt::black));
             QCOMPARE(img.pixelColor(side - 1, side - 1), QColor(Qt::black));
@@ -184,7 +186,7 @@ private slots:
             QCOMPARE(b->backgroundColor, skinColor(80));
         // The page's own colours survive: the pressed and disabled colours of its OK button.
         QCOMPARE(inNetwork->btnOkay->pressedBackgroundColor, skinColor(170));
-        QCOMPARE(inNetwork->btnOkay->disabledColor.alphaF(), 0.3);
+        QCOMPARE(inNetwork->btnOkay->disabledColor.alpha(), int(0.3 * 255 + 0.5));
         QCOMPARE(child<QWidget>(&network, "widget_2")->styleSheet(), backgroundColorStyle(60));
 
         // The page alone keeps the button defaults apart from its OK button.
@@ -196,7 +198,7 @@ private slots:
     // The proxy login style with no dialog changes nothing, not even the header.
     void proxyLoginWithoutDialog()
     {
-        Built<Ui::ProxyAuthentication> w;
+        Built<Ui::ProxyAuthentication, QDialog> w;
         MyUI::instance()->styleProxyAuthentication(&w.form, nullptr);
         QVERIFY(w.root.styleSheet().isEmpty());
         QVERIFY(w.form.widget1->styleSheet().isEmpty());
@@ -222,7 +224,7 @@ private slots:
         MyUI::instance()->styleLektionWidget(&lesson->form);
         auto lessons = std::make_unique<Built<Ui::LektionenWidget>>();
         MyUI::instance()->styleLektionenWidget(&lessons->form);
-        auto info = std::make_unique<Built<Ui::ZRNetworkInfo>>();
+        auto info = std::make_unique<Built<Ui::ZRNetworkInfo, QDialog>>();
         MyUI::instance()->styleNetworkInfo(&info->form);
         auto overview = std::make_unique<Built<Ui::UbersichtenWidget2>>();
         MyUI::instance()->styleUbersichtenWidget2(&overview->form);
@@ -240,7 +242,7 @@ private slots:
         MyUI::instance()->styleKartenDLWidget3(&downloads->form);
         auto *editor = new ZRRichTextEdit2;
         for (QWidget *w : {&result->root, &scene->root, &lesson->root, &lessons->root,
-                 &info->root, &overview->root, &table->root, &views->root, &home->root,
+                 static_cast<QWidget *>(&info->root), &overview->root, &table->root, &views->root, &home->root,
                  &select->root, &tile->root, &downloads->root, static_cast<QWidget *>(editor)})
             add(w);
         top.show();
