@@ -68,6 +68,7 @@ PageProdukte::PageProdukte(QWidget *parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     retranslate();
+    MyUI::instance()->stylePageProdukte(this);
 }
 
 PageProdukte::~PageProdukte()

@@ -107,6 +107,138 @@ Draw toolCursor(int tipY, const std::function<void(QPainter &, const QRectF &)> 
     };
 }
 
+// Icons of the tool windows, browser, home and options windows: dark strokes.
+void windowIcons(QMap<QString, Icon> &m)
+{
+    const QColor dark(50, 50, 50);
+    auto pen = [dark](QPainter &p, qreal width) {
+        p.setPen(QPen(dark, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    // Text alignment: four lines, their ends set by the alignment.
+    auto align = [pen](int kind) {
+        return [=](QPainter &p, int w, int h) {
+            pen(p, w / 14.0);
+            const qreal widths[] = {0.6, 0.4, 0.6, 0.4};
+            for (int i = 0; i < 4; ++i) {
+                const qreal len = kind == 3 ? 0.6 : widths[i];
+                qreal x = 0.2;
+                if (kind == 1)
+                    x = 0.5 - len / 2;
+                else if (kind == 2)
+                    x = 0.8 - len;
+                const qreal y = h * (0.25 + 0.17 * i);
+                p.drawLine(QPointF(w * x, y), QPointF(w * (x + len), y));
+            }
+        };
+    };
+    m["links"] = {{40, 40}, align(0)};
+    m["zentriert"] = {{40, 40}, align(1)};
+    m["rechts"] = {{40, 40}, align(2)};
+    m["block"] = {{40, 40}, align(3)};
+    m["unterstrichen"]
+        = {{40, 40}, [pen](QPainter &p, int w, int h) {
+               QFont f(QStringLiteral("DejaVu Sans"));
+               f.setPixelSize(int(h * 0.55));
+               p.setFont(f);
+               p.setPen(QColor(50, 50, 50));
+               p.drawText(QRectF(0, 0, w, h * 0.8), Qt::AlignCenter, QStringLiteral("U"));
+               pen(p, w / 14.0);
+               p.drawLine(QPointF(w * 0.3, h * 0.82), QPointF(w * 0.7, h * 0.82));
+           }};
+    m["einfuegen"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.22, h * 0.2, w * 0.46, h * 0.62));
+                          p.drawRect(QRectF(w * 0.38, h * 0.14, w * 0.14, h * 0.1));
+                          p.fillRect(QRectF(w * 0.48, h * 0.45, w * 0.34, h * 0.42), Qt::white);
+                          p.drawRect(QRectF(w * 0.48, h * 0.45, w * 0.34, h * 0.42));
+                      }};
+    m["link"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                     pen(p, 4);
+                     p.drawRoundedRect(QRectF(w * 0.12, h * 0.38, w * 0.42, h * 0.24), 8, 8);
+                     p.drawRoundedRect(QRectF(w * 0.46, h * 0.38, w * 0.42, h * 0.24), 8, 8);
+                 }};
+    m["bild"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                     pen(p, 3);
+                     p.drawRect(QRectF(w * 0.15, h * 0.2, w * 0.7, h * 0.6));
+                     p.drawPolyline(QPolygonF({{w * 0.18, h * 0.75}, {w * 0.4, h * 0.45},
+                         {w * 0.55, h * 0.62}, {w * 0.65, h * 0.52}, {w * 0.82, h * 0.75}}));
+                     p.drawEllipse(QPointF(w * 0.68, h * 0.34), w * 0.05, h * 0.05);
+                 }};
+    m["skalieren"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.15, h * 0.15, w * 0.4, h * 0.4));
+                          p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.85, h * 0.85));
+                          p.drawLine(QPointF(w * 0.85, h * 0.85), QPointF(w * 0.65, h * 0.85));
+                          p.drawLine(QPointF(w * 0.85, h * 0.85), QPointF(w * 0.85, h * 0.65));
+                      }};
+    m["apply"] = {
+        {56, 56}, [](QPainter &p, int w, int h) {
+            p.setPen(
+                QPen(QColor(40, 140, 60), w / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {{w * 0.2, h * 0.52}, {w * 0.42, h * 0.74}, {w * 0.8, h * 0.28}};
+            p.drawPolyline(tick, 3);
+        }};
+    m["netzwerk"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                         p.setPen(QPen(Qt::white, w / 16.0));
+                         p.setBrush(Qt::NoBrush);
+                         const QPointF hub(w * 0.5, h * 0.5);
+                         const QPointF ends[] = {{w * 0.18, h * 0.2}, {w * 0.82, h * 0.2},
+                             {w * 0.18, h * 0.8}, {w * 0.82, h * 0.8}};
+                         for (const QPointF &e : ends) {
+                             p.drawLine(hub, e);
+                             p.drawEllipse(e, w * 0.08, h * 0.08);
+                         }
+                         p.setBrush(Qt::white);
+                         p.drawEllipse(hub, w * 0.11, h * 0.11);
+                     }};
+    // The publisher's mark on the home and edition windows.
+    m["zedore"] = {{240, 64}, [](QPainter &p, int w, int h) {
+                       p.setPen(Qt::NoPen);
+                       p.setBrush(accent);
+                       p.drawEllipse(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8));
+                       QFont f(QStringLiteral("DejaVu Sans"));
+                       f.setBold(true);
+                       f.setPixelSize(int(h * 0.5));
+                       p.setFont(f);
+                       p.setPen(Qt::white);
+                       p.drawText(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8), Qt::AlignCenter,
+                           QStringLiteral("Z"));
+                       p.setPen(ink);
+                       p.drawText(QRectF(h, 0, w - h, h), Qt::AlignVCenter | Qt::AlignLeft,
+                           QStringLiteral("Zedore"));
+                   }};
+    // View modes of the browser's list pages.
+    m["details"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+                        pen(p, 3);
+                        for (qreal y : {0.28, 0.5, 0.72}) {
+                            p.drawPoint(QPointF(w * 0.2, h * y));
+                            p.drawLine(QPointF(w * 0.32, h * y), QPointF(w * 0.82, h * y));
+                        }
+                    }};
+    m["coverflow"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.35, h * 0.22, w * 0.3, h * 0.56));
+                          p.drawLine(QPointF(w * 0.12, h * 0.3), QPointF(w * 0.25, h * 0.26));
+                          p.drawLine(QPointF(w * 0.12, h * 0.7), QPointF(w * 0.25, h * 0.74));
+                          p.drawLine(QPointF(w * 0.88, h * 0.3), QPointF(w * 0.75, h * 0.26));
+                          p.drawLine(QPointF(w * 0.88, h * 0.7), QPointF(w * 0.75, h * 0.74));
+                      }};
+    auto spread = [pen](bool list) {
+        return [=](QPainter &p, int w, int h) {
+            pen(p, 3);
+            const qreal top = list ? 0.18 : 0.25, height = list ? 0.38 : 0.5;
+            p.drawRect(QRectF(w * 0.12, h * top, w * 0.38, h * height));
+            p.drawRect(QRectF(w * 0.5, h * top, w * 0.38, h * height));
+            if (list)
+                for (qreal y : {0.7, 0.82})
+                    p.drawLine(QPointF(w * 0.12, h * y), QPointF(w * 0.88, h * y));
+        };
+    };
+    m["doppelseite_liste"] = {{48, 48}, spread(true)};
+    m["doppelseite"] = {{48, 48}, spread(false)};
+}
+
 QMap<QString, Icon> icons()
 {
     QMap<QString, Icon> m;
@@ -644,15 +776,15 @@ QMap<QString, Icon> icons()
 
     // Help button of the main window: a question mark in a ring.
     m["fragezeichen"] = {{48, 48}, [](QPainter &p, int w, int h) {
-        p.setPen(QPen(ink, w / 12.0));
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(w * 0.08, h * 0.08, w * 0.84, h * 0.84));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setBold(true);
-        f.setPixelSize(int(h * 0.6));
-        p.setFont(f);
-        p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, QStringLiteral("?"));
-    }};
+                             p.setPen(QPen(ink, w / 12.0));
+                             p.setBrush(Qt::white);
+                             p.drawEllipse(QRectF(w * 0.08, h * 0.08, w * 0.84, h * 0.84));
+                             QFont f(QStringLiteral("DejaVu Sans"));
+                             f.setBold(true);
+                             f.setPixelSize(int(h * 0.6));
+                             p.setFont(f);
+                             p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, QStringLiteral("?"));
+                         }};
 
     // The program's own icon on the options page: a globe with graticule and a map pin.
     m["app_icon"]
@@ -684,6 +816,7 @@ QMap<QString, Icon> icons()
                p.setBrush(Qt::white);
                p.drawEllipse(QPointF(w * 0.74, h * 0.58), w * 0.06, h * 0.06);
            }};
+    windowIcons(m);
     return m;
 }
 } // namespace

@@ -38,8 +38,7 @@ struct IconRow
     const char *icon;
 };
 
-template <class T = QWidget>
-T *part(const QObject *root, const char *name)
+template <class T = QWidget> T *part(const QObject *root, const char *name)
 {
     return root ? root->findChild<T *>(QLatin1String(name)) : nullptr;
 }
@@ -142,9 +141,8 @@ void MyUI::styleToolbar(Toolbar *form)
         {{"TB_Verlauf", "chronik"}, {"TB_Save", "speichern"}, {"TB_AddMap", "split-laden"},
             {"TB_RemoveMap", "split-entfernen"}, {"TB_SyncMap", "split_zoomsync"},
             {"TB_VerticalView", "split-horizontal"}, {"TB_HorizontalView", "split-vertikal"},
-            {"TB_Aufgaben", "aufgaben"}, {"TB_View3D", "3D-oeffnen2"},
-            {"TB_Zedore", "zedore_icon"}, {"TB_Website", "webportal"}, {"TB_Coach", "coach"},
-            {"TB_WindowLayout", "fenster"},
+            {"TB_Aufgaben", "aufgaben"}, {"TB_View3D", "3D-oeffnen2"}, {"TB_Zedore", "zedore_icon"},
+            {"TB_Website", "webportal"}, {"TB_Coach", "coach"}, {"TB_WindowLayout", "fenster"},
             {"TB_WindowLayoutArrow", "klapppfeil_geschlossen"}});
     if (auto *item = part<UtilsItem>(form, "TB_Bookmark")) {
         // A faded bookmark until the map is a favourite.
@@ -163,8 +161,8 @@ void MyUI::styleUtilsWidget(UtilsWidget *form)
     frames(form, 110, 90, 80);
     itemIcons(form,
         {{"Pointer", "mauszeiger"}, {"Paint", "stift"}, {"Messen", "lineal"}, {"Text", "schrift"},
-            {"Flag", "stempel"}, {"Loeschen", "muelleimer"}, {"Undo", "zurueck"},
-            {"Redo", "vor"}, {"Snapshot", "screenshot01"}, {"Screenshot", "screenshot02"},
+            {"Flag", "stempel"}, {"Loeschen", "muelleimer"}, {"Undo", "zurueck"}, {"Redo", "vor"},
+            {"Snapshot", "screenshot01"}, {"Screenshot", "screenshot02"},
             {"ColoredOverlay", "linien"}, {"Notiz", "notiz"}});
 }
 
@@ -292,8 +290,8 @@ void MyUI::styleWirtschaftTabMenu(WirtschaftTabMenu *form)
 {
     updateHeader(form);
     QWidget *tab = part(form, "tab");
-    labelSheets(tab,
-        backgroundColorStyle(103) + ";" + colorStyle(110) + ";" + fontStyle(true) + ";");
+    labelSheets(
+        tab, backgroundColorStyle(103) + ";" + colorStyle(110) + ";" + fontStyle(true) + ";");
     setSheet(form, "comboBox", comboBoxStyle(QString()));
     setSheet(form, "widget_2", backgroundColorStyle(150));
     setSheet(form, "widget1", backgroundColorStyle(110));

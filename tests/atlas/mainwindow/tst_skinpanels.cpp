@@ -57,7 +57,10 @@ public:
 
 private:
     ZRSkinManager *window() const { return app()->produkt()->skinManager(); }
-    static ZRApplication *app() { return static_cast<ZRApplication *>(QCoreApplication::instance()); }
+    static ZRApplication *app()
+    {
+        return static_cast<ZRApplication *>(QCoreApplication::instance());
+    }
     static double scale() { return testDpi() / 96.0; }
 
     template <class T = QWidget> static T *part(QObject *root, const char *name)
@@ -107,7 +110,8 @@ private slots:
             if (e.dpi != testDpi())
                 continue;
             for (int i = 0; i < 4; ++i) {
-                auto *b = part<Button>(menu, QStringLiteral("btnPx%1").arg(i + 1).toLatin1().constData());
+                auto *b = part<Button>(
+                    menu, QStringLiteral("btnPx%1").arg(i + 1).toLatin1().constData());
                 QVERIFY(b);
                 QCOMPARE(b->pixmap.size(), QSize(e.box, e.box));
                 // The dot's opaque extent, centred in the box.
@@ -180,8 +184,8 @@ private slots:
         QVERIFY(help);
         QVERIFY(!help->icon().isNull());
         const QSize helpDrawn = QImage(":/icons/fragezeichen.png").size();
-        QCOMPARE(help->iconSize(), QSize(int(helpDrawn.width() * scale() / 2),
-                                       int(helpDrawn.height() * scale() / 2)));
+        QCOMPARE(help->iconSize(),
+            QSize(int(helpDrawn.width() * scale() / 2), int(helpDrawn.height() * scale() / 2)));
     }
 
     // The nested frames show as one-pixel borders in their skin colours.
@@ -203,12 +207,12 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(int, outer);
         QFETCH(int, inner);
-        QWidget *w = panel == "utils"   ? static_cast<QWidget *>(window()->utilsWidget())
-            : panel == "zoom"           ? window()->zoomWidget()
-            : panel == "toolbar"        ? window()->toolbar()
-            : panel == "locator"        ? window()->locatorWidget()
-            : panel == "selection"      ? window()->widgetSelection()
-                                        : static_cast<QWidget *>(window()->wirtschaftTabMenu());
+        QWidget *w = panel == "utils" ? static_cast<QWidget *>(window()->utilsWidget())
+            : panel == "zoom"         ? window()->zoomWidget()
+            : panel == "toolbar"      ? window()->toolbar()
+            : panel == "locator"      ? window()->locatorWidget()
+            : panel == "selection"    ? window()->widgetSelection()
+                                      : static_cast<QWidget *>(window()->wirtschaftTabMenu());
         QWidget *frame = part(w, "widget1");
         QVERIFY(frame);
         QCOMPARE(pixelAt(frame, {0, 0}).rgb(), skinColor(outer).rgb());
@@ -238,17 +242,16 @@ private slots:
         w->utilsWidget()->textPanel()->hide();
         w->legendeWidget()->hide();
         w->showMaximized();
-        for (QWidget *panel : {static_cast<QWidget *>(w->toolbar()),
-                 static_cast<QWidget *>(w->utilsWidget()), static_cast<QWidget *>(w->zoomWidget()),
-                 static_cast<QWidget *>(w->tabMenu())}) {
+        for (QWidget *panel :
+            {static_cast<QWidget *>(w->toolbar()), static_cast<QWidget *>(w->utilsWidget()),
+                static_cast<QWidget *>(w->zoomWidget()), static_cast<QWidget *>(w->tabMenu())}) {
             panel->show();
             panel->raise();
         }
         QTest::qWait(500);
         const QPixmap shot = w->screen()->grabWindow(0);
         QVERIFY(!shot.isNull());
-        const QString name
-            = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));
+        const QString name = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));
     }
 };
