@@ -152,6 +152,9 @@ void PageProdukte::slotScrollBarValueChanged(int)
     if (!rehighlight)
         return;
     QAbstractItemView *view = listView();
+    // No list of editions yet (a page resized before its model is set): nothing to follow.
+    if (!view->selectionModel())
+        return;
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
     if (!selected.isEmpty() && selected.first().isValid())
         highlightItem(view, selected.first());

@@ -108,6 +108,62 @@ Draw toolCursor(int tipY, const std::function<void(QPainter &, const QRectF &)> 
 }
 
 // Icons of the tool windows, browser, home and options windows: dark strokes.
+// Sort arrows of the result table and the states of the map download list.
+void listIcons(QMap<QString, Icon> &m)
+{
+    m["bullet_up"]
+        = {{16, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, ink);
+           }};
+    m["bullet_down"]
+        = {{16, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, ink);
+           }};
+    // One framed square per state, told apart by colour and mark.
+    auto state = [](const QColor &colour, int mark) {
+        return [=](QPainter &p, int w, int h) {
+            p.setPen(QPen(colour, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(3, 3, w - 6, h - 6));
+            p.setPen(QPen(colour, w / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            switch (mark) {
+            case 0: { // loaded: a tick
+                const QPointF tick[]
+                    = {{w * 0.28, h * 0.52}, {w * 0.44, h * 0.68}, {w * 0.72, h * 0.34}};
+                p.drawPolyline(tick, 3);
+                break;
+            }
+            case 1: // not loaded: a dash
+                p.drawLine(QPointF(w * 0.3, h * 0.5), QPointF(w * 0.7, h * 0.5));
+                break;
+            case 2: // update: a turning arrow
+                p.drawArc(QRectF(w * 0.28, h * 0.28, w * 0.44, h * 0.44), 90 * 16, 270 * 16);
+                triangle(
+                    p, {w * 0.42, h * 0.18}, {w * 0.42, h * 0.38}, {w * 0.6, h * 0.28}, colour);
+                break;
+            default: // new: a plus
+                p.drawLine(QPointF(w * 0.5, h * 0.28), QPointF(w * 0.5, h * 0.72));
+                p.drawLine(QPointF(w * 0.28, h * 0.5), QPointF(w * 0.72, h * 0.5));
+                break;
+            }
+        };
+    };
+    m["geladen_rechteck"] = {{48, 48}, state(QColor(60, 150, 60), 0)};
+    m["nicht-geladen_rechteck"] = {{48, 48}, state(grey, 1)};
+    m["update_rechteck"] = {{48, 48}, state(QColor(220, 140, 30), 2)};
+    m["neue-karte_rechteck"] = {{48, 48}, state(accent, 3)};
+    m["warnung"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                        p.setBrush(QColor(245, 200, 40));
+                        p.drawPolygon(QPolygonF(
+                            {{w * 0.5, h * 0.08}, {w * 0.94, h * 0.9}, {w * 0.06, h * 0.9}}));
+                        p.fillRect(QRectF(w * 0.46, h * 0.36, w * 0.08, h * 0.3), ink);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(ink);
+                        p.drawEllipse(QPointF(w * 0.5, h * 0.76), w * 0.05, h * 0.05);
+                    }};
+}
+
 void windowIcons(QMap<QString, Icon> &m)
 {
     const QColor dark(50, 50, 50);
@@ -817,6 +873,7 @@ QMap<QString, Icon> icons()
                p.drawEllipse(QPointF(w * 0.74, h * 0.58), w * 0.06, h * 0.06);
            }};
     windowIcons(m);
+    listIcons(m);
     return m;
 }
 } // namespace

@@ -92,7 +92,11 @@ private slots:
 
     void noStyleSheetFailsToParse() { QCOMPARE(parseWarnings, QStringList()); }
 
-    void everyIconIsInTheResources() { QCOMPARE(IconStore::missedIcons(), QStringList()); }
+    void everyIconIsInTheResources()
+    {
+        const QStringList missed = IconStore::missedIcons();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+    }
 
     // The economy menu's size buttons: equal boxes, dots growing by four scaled pixels.
     void economySizeButtons()
