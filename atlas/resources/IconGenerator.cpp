@@ -38,6 +38,24 @@ void cross(QPainter &p, int w, int h, const QColor &colour)
     p.drawLine(QPointF(w * 0.75, h * 0.25), QPointF(w * 0.25, h * 0.75));
 }
 
+// White window controls with a dark rim, seen on the dark header strips and on the light
+// bars alike.
+void rimmedTriangle(QPainter &p, QPointF a, QPointF b, QPointF c)
+{
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    const QPointF pts[] = {a, b, c};
+    p.drawPolygon(pts, 3);
+}
+
+void rimmedCross(QPainter &p, int w, int h)
+{
+    p.setPen(QPen(ink, w / 8.0 + 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.25, h * 0.25), QPointF(w * 0.75, h * 0.75));
+    p.drawLine(QPointF(w * 0.75, h * 0.25), QPointF(w * 0.25, h * 0.75));
+    cross(p, w, h, Qt::white);
+}
+
 Draw checkBox(bool checked, bool disabled)
 {
     return [=](QPainter &p, int w, int h) {
@@ -300,19 +318,19 @@ QMap<QString, Icon> icons()
     QMap<QString, Icon> m;
     m["klapppfeil_zu_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, Qt::white);
+               rimmedTriangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3});
            }};
     m["klapppfeil_auf_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, Qt::white);
+               rimmedTriangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7});
            }};
     m["klapppfeil_zu_v_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5}, Qt::white);
+               rimmedTriangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5});
            }};
     m["klapppfeil_auf_v_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5}, Qt::white);
+               rimmedTriangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5});
            }};
     m["arrow_left"]
         = {{24, 24}, [](QPainter &p, int w, int h) {
@@ -330,13 +348,18 @@ QMap<QString, Icon> icons()
                triangle(p, {w * 0.2, h * 0.2}, {w * 0.8, h * 0.2}, {w * 0.5, h * 0.8}, ink);
            }};
     m["minimieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                           p.fillRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12), Qt::white);
+                           p.setPen(QPen(ink, 2));
+                           p.setBrush(Qt::white);
+                           p.drawRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12));
                        }};
     m["maximieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                           p.setBrush(Qt::NoBrush);
+                           p.setPen(QPen(ink, 6));
+                           p.drawRect(QRectF(w * 0.22, h * 0.22, w * 0.56, h * 0.56));
                            p.setPen(QPen(Qt::white, 3));
                            p.drawRect(QRectF(w * 0.22, h * 0.22, w * 0.56, h * 0.56));
                        }};
-    m["close"] = {{32, 32}, [](QPainter &p, int w, int h) { cross(p, w, h, Qt::white); }};
+    m["close"] = {{32, 32}, [](QPainter &p, int w, int h) { rimmedCross(p, w, h); }};
     m["x-close"] = {{28, 28}, [](QPainter &p, int w, int h) { cross(p, w, h, ink); }};
     m["checkbox_checked"] = {{38, 38}, checkBox(true, false)};
     m["checkbox_unchecked"] = {{38, 38}, checkBox(false, false)};

@@ -17,6 +17,7 @@
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/ButtonColours.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRLocatorWidget2.h"
@@ -31,6 +32,7 @@
 #include <initializer_list>
 
 namespace {
+using namespace buttoncolours;
 
 struct IconRow
 {
@@ -95,33 +97,6 @@ void labelSheets(const QObject *group, const QString &sheet)
         return;
     for (QLabel *l : group->findChildren<QLabel *>())
         l->setStyleSheet(sheet);
-}
-
-void colours(Button *b, int background, int text)
-{
-    if (!b)
-        return;
-    b->backgroundColor = skinColor(background);
-    b->textColor = skinColor(text);
-    b->update();
-}
-
-void secondaryColours(Button *b)
-{
-    if (!b)
-        return;
-    colours(b, 101, 120);
-    b->pressedBackgroundColor = skinColor(170);
-    b->pressedTextColor = skinColor(100);
-}
-
-void primaryColours(Button *b)
-{
-    if (!b)
-        return;
-    b->backgroundColor = skinColor(80);
-    b->pressedBackgroundColor = skinColor(170);
-    b->update();
 }
 
 QString checkSheet(const char *image)
@@ -242,9 +217,9 @@ void MyUI::styleEbenenPage(EbenenPage *form)
     const QString eye = checkSheet("checkbox_auge");
     setSheet(form, "chkBoxEbenen", eye);
     setSheet(form, "chkBoxPaintItem", eye);
-    secondaryColours(part<Button>(form, "btnAuswahlMerken"));
-    secondaryColours(part<Button>(form, "btnAuswahlLaden"));
-    primaryColours(part<Button>(form, "btnStarterKarte"));
+    secondary(part<Button>(form, "btnAuswahlMerken"));
+    secondary(part<Button>(form, "btnAuswahlLaden"));
+    primary(part<Button>(form, "btnStarterKarte"));
 }
 
 void MyUI::styleLegendePage(LegendePage *form)
@@ -308,7 +283,7 @@ void MyUI::styleWirtschaftTabMenu(WirtschaftTabMenu *form)
             continue;
         if (i < sizes.size())
             b->pixmap = sizes.at(i);
-        b->checkedPixmapBackgroundColor = skinColor(140);
+        b->checkedPixmapBackgroundColor = colour(140);
         b->update();
     }
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/ButtonColours.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "products/ProxySettingWidget.h"
@@ -42,13 +43,7 @@
 #include <QStyle>
 
 namespace {
-
-// A colour number the edition's colour file lacks paints black, like the sheets do.
-QColor colour(int index)
-{
-    const QColor c = skinColor(index);
-    return c.isValid() ? c : QColor(Qt::black);
-}
+using namespace buttoncolours;
 
 QColor blackAlpha(double alpha)
 {
@@ -97,44 +92,6 @@ void frame(QWidget *widget1, QWidget *widget, QWidget *body, int bodyIndex)
     setBg(widget1, 110);
     setBg(widget, 100);
     setBg(body, bodyIndex);
-}
-
-void secondary(Button *b)
-{
-    if (!b)
-        return;
-    b->backgroundColor = colour(101);
-    b->textColor = colour(120);
-    b->pressedBackgroundColor = colour(170);
-    b->pressedTextColor = colour(100);
-    b->update();
-}
-
-void primary(Button *b)
-{
-    if (!b)
-        return;
-    b->backgroundColor = colour(80);
-    b->pressedBackgroundColor = colour(170);
-    b->update();
-}
-
-void dialogColours(Button *b)
-{
-    if (!b)
-        return;
-    b->backgroundColor = colour(70);
-    b->textColor = colour(100);
-    b->update();
-}
-
-void colours(Button *b, int background, int text)
-{
-    if (!b)
-        return;
-    b->backgroundColor = colour(background);
-    b->textColor = colour(text);
-    b->update();
 }
 
 void labelPixmap(QLabel *label, const QString &icon)

@@ -19,6 +19,7 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ZRLocatorWidget2.h"
+#include "mapview/ZRViewControl.h"
 #include "ui_HeaderWidgetV.h"
 
 #include <QAbstractButton>
@@ -236,6 +237,7 @@ private slots:
         QVERIFY(qAbs(right.red() - skinColor(141).red()) <= 3);
     }
 
+    // A map with the tools, the zoom panel and the side panel on its legend, set apart.
     void screenshot()
     {
         ZRSkinManager *w = window();
@@ -246,6 +248,14 @@ private slots:
         w->utilsWidget()->textPanel()->hide();
         w->legendeWidget()->hide();
         w->showMaximized();
+        ZRViewControl *control = app()->produkt()->viewControl();
+        QVERIFY(mapviewtest::waitForMapInView(control, QStringLiteral("900100_020_01_01")));
+        mapviewtest::settleView(control->activeView());
+        w->tabMenu()->tabButton(1)->click();
+        const int margin = int(20 * scale());
+        w->utilsWidget()->move(margin, w->height() / 4);
+        w->zoomWidget()->move(w->utilsWidget()->geometry().right() + margin, w->height() / 4);
+        w->tabMenu()->move(w->width() - w->tabMenu()->width() - margin, w->height() / 6);
         for (QWidget *panel :
             {static_cast<QWidget *>(w->toolbar()), static_cast<QWidget *>(w->utilsWidget()),
                 static_cast<QWidget *>(w->zoomWidget()), static_cast<QWidget *>(w->tabMenu())}) {

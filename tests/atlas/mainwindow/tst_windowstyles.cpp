@@ -31,6 +31,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
@@ -294,6 +295,11 @@ private slots:
         for (Button *b : {f->btnStart, f->btnProxySetting})
             QCOMPARE(b->backgroundColor, f->btnUber->backgroundColor);
         QVERIFY(size.isValid());
+        // Each page button is wide enough for its whole text at this display scale.
+        for (Button *b : f->wButtons->findChildren<Button *>()) {
+            const int text = QFontMetrics(b->font, b).horizontalAdvance(b->text());
+            QVERIFY2(b->width() >= text, qPrintable(b->text()));
+        }
         QDir().mkpath(BUILD_DIR "/tests");
         const QString name = qFuzzyCompare(scale, 1.0)
             ? QStringLiteral("skin-options.png")
