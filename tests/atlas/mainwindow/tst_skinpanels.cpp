@@ -256,6 +256,9 @@ private slots:
         w->utilsWidget()->move(margin, w->height() / 4);
         w->zoomWidget()->move(w->utilsWidget()->geometry().right() + margin, w->height() / 4);
         w->tabMenu()->move(w->width() - w->tabMenu()->width() - margin, w->height() / 6);
+        // The panels are windows of their own, and other tests may share the display: the
+        // main window and then its panels go on top before the picture of the whole screen.
+        w->raise();
         for (QWidget *panel :
             {static_cast<QWidget *>(w->toolbar()), static_cast<QWidget *>(w->utilsWidget()),
                 static_cast<QWidget *>(w->zoomWidget()), static_cast<QWidget *>(w->tabMenu())}) {
