@@ -63,6 +63,15 @@ template <class Form, class Root = QWidget> struct Built
     Form form;
     Built() { form.setupUi(&root); }
 };
+
+// A form built and given its style.
+template <class Form, class Root = QWidget>
+std::unique_ptr<Built<Form, Root>> styled(void (MyUI::*style)(Form *))
+{
+    auto built = std::make_unique<Built<Form, Root>>();
+    (MyUI::instance()->*style)(&built->form);
+    return built;
+}
 } // namespace
 
 class tst_WindowStyles : public QObject
@@ -221,30 +230,19 @@ private slots:
         auto *layout = new QVBoxLayout(&top);
         auto add = [&](QWidget *w) { layout->addWidget(w); };
 
-        auto result = std::make_unique<Built<Ui::ResultWidget5>>();
-        MyUI::instance()->styleResultWidget5(&result->form);
-        auto scene = std::make_unique<Built<Ui::SzeneInputWidget2>>();
-        MyUI::instance()->styleSzeneInputWidget2(&scene->form);
-        auto lesson = std::make_unique<Built<Ui::LektionWidget>>();
-        MyUI::instance()->styleLektionWidget(&lesson->form);
-        auto lessons = std::make_unique<Built<Ui::LektionenWidget>>();
-        MyUI::instance()->styleLektionenWidget(&lessons->form);
-        auto info = std::make_unique<Built<Ui::ZRNetworkInfo, QDialog>>();
-        MyUI::instance()->styleNetworkInfo(&info->form);
-        auto overview = std::make_unique<Built<Ui::UbersichtenWidget2>>();
-        MyUI::instance()->styleUbersichtenWidget2(&overview->form);
-        auto table = std::make_unique<Built<Ui::TableWidgetUi2>>();
-        MyUI::instance()->styleTableWidgetUi2(&table->form);
-        auto views = std::make_unique<Built<Ui::ViewSelection>>();
-        MyUI::instance()->styleViewSelection(&views->form);
-        auto home = std::make_unique<Built<Ui::HomeWidget>>();
-        MyUI::instance()->styleHomeWidget(&home->form);
-        auto select = std::make_unique<Built<Ui::ProduktSelectWidget>>();
-        MyUI::instance()->styleProduktSelectWidget(&select->form);
-        auto tile = std::make_unique<Built<Ui::Produktansicht>>();
-        MyUI::instance()->styleProduktansicht(&tile->form);
-        auto downloads = std::make_unique<Built<Ui::KartenDLWidget3>>();
-        MyUI::instance()->styleKartenDLWidget3(&downloads->form);
+        auto result = styled(&MyUI::styleResultWidget5);
+        auto scene = styled(&MyUI::styleSzeneInputWidget2);
+        auto lesson = styled(&MyUI::styleLektionWidget);
+        auto lessons = styled(&MyUI::styleLektionenWidget);
+        auto info = styled<Ui::ZRNetworkInfo, QDialog>(&MyUI::styleNetworkInfo);
+        auto overview = styled(&MyUI::styleUbersichtenWidget2);
+        auto table = styled(&MyUI::styleTableWidgetUi2);
+        auto views = styled(&MyUI::styleViewSelection);
+        // The home form's edition page has no editions here; showing it resizes it all the same.
+        auto home = styled(&MyUI::styleHomeWidget);
+        auto select = styled(&MyUI::styleProduktSelectWidget);
+        auto tile = styled(&MyUI::styleProduktansicht);
+        auto downloads = styled(&MyUI::styleKartenDLWidget3);
         auto *editor = new ZRRichTextEdit2;
         for (QWidget *w : {&result->root, &scene->root, &lesson->root, &lessons->root,
                  static_cast<QWidget *>(&info->root), &overview->root, &table->root, &views->root,
