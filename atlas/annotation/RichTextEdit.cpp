@@ -662,9 +662,7 @@ ZRRichTextEdit2::ZRRichTextEdit2(QWidget *parent)
     combos.value(Fontsize)->setEditable(false);
     combos.value(Fonts)->setEditable(false);
     setupControls();
-    for (QAbstractButton *b : qAsConst(formatButtons))
-        if (auto *button = dynamic_cast<Button *>(b))
-            button->checkedPixmapBackgroundColor = QColor(200, 200, 200);
+    MyUI::instance()->styleRichTextEdit2(this, formatButtons);
     retranslate();
 }
 

@@ -60,11 +60,7 @@ ZRTextEditor2::ZRTextEditor2(QWidget *parent)
 
     sizeGrip = new QSizeGrip(this);
 
-    header->updateStyle();
-    widget_2->setStyleSheet(backgroundColorStyle(150));
-    widget1->setStyleSheet(backgroundColorStyle(110));
-    widget->setStyleSheet(backgroundColorStyle(100));
-    m_richTextEdit->setStyleSheet(backgroundColorStyle(100));
+    MyUI::instance()->styleTextEditor2(this);
     retranslate();
 }
 

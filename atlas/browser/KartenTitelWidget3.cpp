@@ -57,6 +57,7 @@ KartenTitelWidget3::KartenTitelWidget3(QWidget *parent)
         &KartenTitelWidget3::slotButtonClicked);
     connect(&m_loader, &ThumbnailLoader::signalImageReady, this, &KartenTitelWidget3::slotSetImage,
         Qt::QueuedConnection);
+    MyUI::instance()->styleKartenTitelWidget3(ui);
 }
 
 KartenTitelWidget3::~KartenTitelWidget3()

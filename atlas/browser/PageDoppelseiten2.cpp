@@ -67,6 +67,7 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     if (ZRApplication *a = browser::application())
         connect(a->unzipper(), &Unzip2::signalUnzipFinished, this,
             &PageDoppelseiten2::slotUnzipFinished);
+    MyUI::instance()->stylePageVerzeichnis2(ui);
     ui->trenner1->hide();
     ui->trenner2->hide();
 }

@@ -36,8 +36,7 @@ MapListPage::MapListPage(QWidget *parent, const QString &name, const QSize &size
     coverFlowScene->setObjectName(sceneName);
     coverFlowScene->placeTitle(QPointF(0, 2));
     ui->views->ui->wViewSelection->hide();
-    ui->trenner2->setStyleSheet(backgroundColorStyle(260));
-    ui->wTable->setStyleSheet(backgroundColorStyle(170));
+    MyUI::instance()->stylePageFavoriten2(ui);
     coverFlowScene->setColours(skinColor(170), skinColor(160));
     coverFlowScene->setTitleBackground(skinColor(250));
     ui->trenner2->hide();

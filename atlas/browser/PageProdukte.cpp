@@ -68,6 +68,7 @@ PageProdukte::PageProdukte(QWidget *parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     retranslate();
+    MyUI::instance()->stylePageProdukte(this);
 }
 
 PageProdukte::~PageProdukte()
@@ -151,6 +152,9 @@ void PageProdukte::slotScrollBarValueChanged(int)
     if (!rehighlight)
         return;
     QAbstractItemView *view = listView();
+    // No list of editions yet (a page resized before its model is set): nothing to follow.
+    if (!view->selectionModel())
+        return;
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
     if (!selected.isEmpty() && selected.first().isValid())
         highlightItem(view, selected.first());

@@ -45,6 +45,7 @@ PageSachgruppen2::~PageSachgruppen2()
 
 void PageSachgruppen2::applyStyle()
 {
+    MyUI::instance()->stylePageSachgruppen2(ui);
     coverFlowScene->setColours(skinColor(170), skinColor(160));
 }
 

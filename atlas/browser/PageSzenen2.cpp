@@ -77,6 +77,7 @@ PageSzenen2::PageSzenen2(QWidget *parent)
     ui->szenenDetail->ui->btnSzeneLoschen->setEnabled(false);
     ui->trenner2->hide();
     retranslate();
+    MyUI::instance()->stylePageSzenen2(ui);
 }
 
 PageSzenen2::~PageSzenen2()

@@ -53,6 +53,7 @@ PageVerzeichnis2::~PageVerzeichnis2()
 
 void PageVerzeichnis2::applyStyle()
 {
+    MyUI::instance()->stylePageVerzeichnis2(ui);
     coverFlowScene->setColours(skinColor(170), skinColor(160));
 }
 

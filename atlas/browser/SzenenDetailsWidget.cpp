@@ -44,6 +44,7 @@ SzenenDetailsWidget::SzenenDetailsWidget(QWidget *parent)
     ui->labelPreview->setGraphicsEffect(shadow);
     retranslate();
     clearDetails();
+    MyUI::instance()->styleSzenenDetailsWidget(ui);
 }
 
 SzenenDetailsWidget::~SzenenDetailsWidget()

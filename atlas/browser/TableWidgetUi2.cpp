@@ -28,6 +28,7 @@ TableWidgetUi2::TableWidgetUi2(QWidget *parent)
     list->setItemDelegate(delegate);
     list->setModel(model);
     ui->lblTitelText->setText(QString());
+    MyUI::instance()->styleTableWidgetUi2(ui);
 }
 
 TableWidgetUi2::~TableWidgetUi2()

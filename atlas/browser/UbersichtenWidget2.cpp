@@ -86,6 +86,7 @@ UbersichtenWidget2::UbersichtenWidget2(QWidget *parent)
     ui->btnClose->setIcon(QIcon(IconStore::icon(QStringLiteral("close"))));
     ui->btnMinMax->setIcon(QIcon(storePixmap(8)));
     retranslate();
+    MyUI::instance()->styleUbersichtenWidget2(ui);
 }
 
 UbersichtenWidget2::~UbersichtenWidget2()

@@ -20,6 +20,7 @@ ViewSelection::ViewSelection(QWidget *parent)
     buttonGroup->addButton(ui->btnShowCoverflow, MODE_COVERFLOW);
     buttonGroup->addButton(ui->btnShowPreview, MODE_PREVIEW);
     buttonGroup->addButton(ui->btnShowPreviewLarge, MODE_PREVIEW_LARGE);
+    MyUI::instance()->styleViewSelection(ui);
 }
 
 ViewSelection::~ViewSelection()

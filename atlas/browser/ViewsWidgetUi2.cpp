@@ -141,6 +141,7 @@ void ViewsWidgetUi2::retranslate()
 
 void ViewsWidgetUi2::applyStyle()
 {
+    MyUI::instance()->styleViewsWidgetUi2(ui);
     if (coverFlowScene && coverFlowScene->titleLabel())
         coverFlowScene->titleLabel()->setStyleSheet(captionStyle());
 }

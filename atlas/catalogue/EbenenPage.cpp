@@ -197,6 +197,7 @@ EbenenPage::EbenenPage(QWidget *parent)
     }
     setStyleSheet(QStringLiteral("QLabel { %1 }").arg(colorStyle(110)));
     m_content->setStyleSheet(backgroundColorStyle(100));
+    MyUI::instance()->styleEbenenPage(this);
     retranslate();
     setLayerStates(nullptr);
 }

@@ -43,6 +43,7 @@ Ebenenansicht::Ebenenansicht(QWidget *parent)
     ui->widget2->setMaximumHeight(line);
     ui->chk_K->setStyleSheet(checkBoxStyleSheet(MapPart, false));
     ui->chk_T->setStyleSheet(checkBoxStyleSheet(TextPart, false));
+    MyUI::instance()->styleEbenenansicht(ui.get());
 }
 
 Ebenenansicht::~Ebenenansicht() = default;

@@ -92,11 +92,7 @@ LegendePage::~LegendePage()
 
 void LegendePage::updateStyle()
 {
-    m_resizeButton->backgroundColor = skinColor(102);
-    m_resizeButton->textColor = skinColor(120);
-    m_scrollArea->setStyleSheet(
-        QStringLiteral("QScrollArea { %1 }").arg(backgroundColorStyle(100)));
-    m_content->setStyleSheet(backgroundColorStyle(100));
+    MyUI::instance()->styleLegendePage(this);
 }
 
 void LegendePage::updateButtonText()

@@ -25,6 +25,7 @@ Legendeansicht::Legendeansicht(QWidget *parent)
     connect(ui->icon, &Label::signalClicked, this, &Legendeansicht::slotClicked);
     connect(ui->title, &Label::signalClicked, this, &Legendeansicht::slotClicked);
     connect(ui->checkbox, &QCheckBox::toggled, this, &Legendeansicht::slotCheckbox);
+    MyUI::instance()->styleLegendeansicht(ui.get());
 }
 
 Legendeansicht::~Legendeansicht() = default;

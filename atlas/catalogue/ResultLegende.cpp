@@ -42,9 +42,7 @@ void ResultLegende::retranslate()
 void ResultLegende::updateStyle()
 {
     panels::colourFrames(this);
-    m_header->updateStyle();
-    m_body->setStyleSheet(
-        QStringLiteral("#%1 { %2 }").arg(m_body->objectName(), backgroundColorStyle(80)));
+    MyUI::instance()->styleResultLegende(this);
 }
 
 void ResultLegende::slotClickedItem(int id)

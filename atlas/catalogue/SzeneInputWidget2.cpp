@@ -36,6 +36,7 @@ SzeneInputWidget2::SzeneInputWidget2(QWidget *parent, Qt::WindowFlags flags)
     setTabOrder(ui->description, ui->chkPreview);
     setTabOrder(ui->chkPreview, ui->btnSzeneSpeichern);
     retranslate();
+    MyUI::instance()->styleSzeneInputWidget2(ui.get());
 }
 
 SzeneInputWidget2::~SzeneInputWidget2() = default;

@@ -108,7 +108,7 @@ WirtschaftTabMenu::~WirtschaftTabMenu() = default;
 
 void WirtschaftTabMenu::updateStyle()
 {
-    panels::colourFrames(this);
+    MyUI::instance()->styleWirtschaftTabMenu(this);
 }
 
 void WirtschaftTabMenu::retranslate()

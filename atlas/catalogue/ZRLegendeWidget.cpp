@@ -97,7 +97,7 @@ void ZRLegendeWidget::initialize()
 
 void ZRLegendeWidget::updateStyle()
 {
-    panels::colourFrames(this);
+    MyUI::instance()->styleLegendeWidget(this);
 }
 
 void ZRLegendeWidget::retranslate()

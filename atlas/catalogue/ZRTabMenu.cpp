@@ -104,9 +104,9 @@ ZRTabMenu::ZRTabMenu(QWidget *parent)
     sizeGrip = new QSizeGrip(this);
     frames.innerLayout->addWidget(sizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
     connect(m_externButton, &QAbstractButton::clicked, this, &ZRTabMenu::slotShowExternLegende);
-    panels::colourFrames(this);
     for (MenuButton *b : m_tabButtons)
         b->font.setBold(true);
+    MyUI::instance()->styleTabMenu(this);
     retranslate();
     if (ZRSkinManager *window = panels::mainWindow()) {
         m_stack->addWidget(window->legendePage(0));

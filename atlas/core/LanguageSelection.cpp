@@ -44,8 +44,7 @@ void LanguageSelection::retranslateUi()
 
 void LanguageSelection::applyStyle()
 {
-    // The program's combo-box style (white, Verdana, the "arrow_down" picture, scaled).
-    ui->comboBox->setStyleSheet(comboBoxStyle());
+    MyUI::instance()->styleLanguageSelection(ui);
 }
 
 void LanguageSelection::slotLanguageChanged(int index)

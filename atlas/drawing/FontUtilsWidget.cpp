@@ -29,22 +29,6 @@ namespace {
 constexpr int topBarOffset = 44;
 constexpr int gapBelowItem = 15;
 
-struct IconRow
-{
-    const char *name;
-    const char *icon;
-};
-
-const IconRow iconRows[] = {
-    {"text_normal", "schrift-normal"},
-    {"text_fett", "schrift-fett"},
-    {"text_kursiv", "schrift-kursiv"},
-    {"btnRotateLeft", "schrift-drehen-gegenuhr"},
-    {"btnRotateRight", "schrift-drehen-imuhr"},
-    {"btnScale_plus", "schrift-plus"},
-    {"btnScale_minus", "schrift-minus"},
-};
-
 QLabel *label(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(parent);
@@ -165,7 +149,7 @@ FontUtilsWidget::FontUtilsWidget(QWidget *mainWindow)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     textButton("btnDelete")->setCheckable(false);
-    applyIcons();
+    MyUI::instance()->styleFontUtilsWidget(this);
     retranslate();
     resize(minimumSizeHint());
 }
@@ -175,19 +159,6 @@ FontUtilsWidget::~FontUtilsWidget()
     m_buttonGroup.reset();
     delete m_transformMapper;
     m_colorMenu.reset();
-}
-
-// The skin's own style routine for this form sets the same icons and colours.
-void FontUtilsWidget::applyIcons()
-{
-    header->updateStyle();
-    panels::colourFrames(this);
-    for (const char *name : {"line", "line_2", "line_3"})
-        findChild<QFrame *>(QLatin1String(name))
-            ->setStyleSheet(QStringLiteral("background: %1;").arg(skinColorText(100)));
-    for (const IconRow &row : iconRows)
-        setIconFromPixmap(styleButton(row.name), IconStore::icon(QLatin1String(row.icon)));
-    textButton("btnApply")->hide();
 }
 
 Iconbutton *FontUtilsWidget::styleButton(const char *name) const

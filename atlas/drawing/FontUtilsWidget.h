@@ -69,7 +69,6 @@ private:
     TextContent *selectedText() const;
     void closePanel(bool restoreAndForget);
     void selectPointer();
-    void applyIcons();
 
     QWidget *m_mainWindow = nullptr;
     HeaderWidget *header = nullptr;

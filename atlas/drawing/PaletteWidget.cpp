@@ -26,34 +26,32 @@ struct ShapeRow
 {
     const char *name;
     int mode;
-    const char *icon;
     int row;
     int column;
 };
 
 const ShapeRow shapeRows[] = {
-    {"btnFreehand", PaintItem::Freehand, "freihand", 2, 2},
-    {"btnLine", PaintItem::Line, "gerade", 2, 3},
-    {"btnPolyLine", PaintItem::PolyLine, "bezier", 2, 4},
-    {"btnFreehandFill", PaintItem::FreehandFill, "form-linienkurve", 6, 2},
-    {"btnPolygonFill", PaintItem::PolygonFill, "form-liniengerade", 6, 3},
-    {"btnTriangleFill", PaintItem::TriangleFill, "form-dreieck", 6, 4},
-    {"btnRectFill", PaintItem::RectFill, "form-rechteck", 6, 5},
-    {"btnCircleFill", PaintItem::CircleFill, "form-kreis", 6, 6},
+    {"btnFreehand", PaintItem::Freehand, 2, 2},
+    {"btnLine", PaintItem::Line, 2, 3},
+    {"btnPolyLine", PaintItem::PolyLine, 2, 4},
+    {"btnFreehandFill", PaintItem::FreehandFill, 6, 2},
+    {"btnPolygonFill", PaintItem::PolygonFill, 6, 3},
+    {"btnTriangleFill", PaintItem::TriangleFill, 6, 4},
+    {"btnRectFill", PaintItem::RectFill, 6, 5},
+    {"btnCircleFill", PaintItem::CircleFill, 6, 6},
 };
 
 struct WidthRow
 {
     const char *name;
     int key;
-    const char *icon;
 };
 
 const WidthRow widthRows[] = {
-    {"btnPx1", 1, "strichstaerke1"},
-    {"btnPx2", 3, "strichstaerke2"},
-    {"btnPx3", 4, "strichstaerke3"},
-    {"btnPx4", 6, "strichstaerke4"},
+    {"btnPx1", 1},
+    {"btnPx2", 3},
+    {"btnPx3", 4},
+    {"btnPx4", 6},
 };
 
 // The palette starts with the free-hand line, "Fett" and black.
@@ -151,28 +149,12 @@ PaletteWidget::PaletteWidget(QWidget *mainWindow)
     header->connectClicked(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    applyIcons();
+    MyUI::instance()->stylePaletteWidget(this);
     retranslate();
     resize(minimumSizeHint());
 }
 
 PaletteWidget::~PaletteWidget() = default;
-
-// The skin's own style routine for this form sets the same icons and colours.
-void PaletteWidget::applyIcons()
-{
-    header->updateStyle();
-    panels::colourFrames(this);
-    for (const char *name : {"widget_4", "widget_5", "widget_6"})
-        findChild<QWidget *>(QLatin1String(name))
-            ->setStyleSheet(QStringLiteral("background: %1;").arg(skinColorText(100)));
-    for (const ShapeRow &row : shapeRows)
-        setIconFromPixmap(findChild<QToolButton *>(QLatin1String(row.name)),
-            IconStore::icon(QLatin1String(row.icon)));
-    for (const WidthRow &row : widthRows)
-        setIconFromPixmap(findChild<QToolButton *>(QLatin1String(row.name)),
-            IconStore::icon(QLatin1String(row.icon)));
-}
 
 QMap<int, int> PaletteWidget::widthTable(double s)
 {

@@ -47,7 +47,6 @@ public slots:
     void slotChangePaintColor(QColor color);
 
 private:
-    void applyIcons();
     void enableWidths(int paintMode);
     static void checkOnly(QButtonGroup *group, int id);
 

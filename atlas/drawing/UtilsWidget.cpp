@@ -34,23 +34,22 @@ struct ToolRow
 {
     const char *name;
     int id;
-    const char *icon;
 };
 
 // Top to bottom.
 const ToolRow toolRows[] = {
-    {"Pointer", UtilsWidget::Pointer, "mauszeiger"},
-    {"Paint", UtilsWidget::Paint, "stift"},
-    {"Messen", UtilsWidget::Measure, "lineal"},
-    {"Text", UtilsWidget::Text, "schrift"},
-    {"Flag", UtilsWidget::Flag, "stempel"},
-    {"Loeschen", UtilsWidget::Delete, "muelleimer"},
-    {"Undo", UtilsWidget::Undo, "zurueck"},
-    {"Redo", UtilsWidget::Redo, "vor"},
-    {"Snapshot", UtilsWidget::Snapshot, "screenshot01"},
-    {"Screenshot", UtilsWidget::Section, "screenshot02"},
-    {"ColoredOverlay", UtilsWidget::ColoredOverlay, "linien"},
-    {"Notiz", UtilsWidget::Note, "notiz"},
+    {"Pointer", UtilsWidget::Pointer},
+    {"Paint", UtilsWidget::Paint},
+    {"Messen", UtilsWidget::Measure},
+    {"Text", UtilsWidget::Text},
+    {"Flag", UtilsWidget::Flag},
+    {"Loeschen", UtilsWidget::Delete},
+    {"Undo", UtilsWidget::Undo},
+    {"Redo", UtilsWidget::Redo},
+    {"Snapshot", UtilsWidget::Snapshot},
+    {"Screenshot", UtilsWidget::Section},
+    {"ColoredOverlay", UtilsWidget::ColoredOverlay},
+    {"Notiz", UtilsWidget::Note},
 };
 
 // Scale numbers from which a measured distance is only an approximation, and below which the
@@ -103,7 +102,7 @@ UtilsWidget::UtilsWidget(QWidget *mainWindow)
     m_textPanel->hide();
     m_palette->hide();
     connect(m_palette, &PaletteWidget::signalSetPaintMode, this, &UtilsWidget::slotClickedItem);
-    applyIcons();
+    MyUI::instance()->styleUtilsWidget(this);
     retranslate();
 }
 
@@ -112,15 +111,6 @@ UtilsWidget::~UtilsWidget()
     delete m_snapShot;
     m_toolGroup.reset();
     m_actionGroup.reset();
-}
-
-// The skin's own style routine for this form sets the same icons and frame colours.
-void UtilsWidget::applyIcons()
-{
-    header->updateStyle();
-    panels::colourFrames(this);
-    for (const ToolRow &row : toolRows)
-        item(QLatin1String(row.name))->button()->pixmap = IconStore::icon(QLatin1String(row.icon));
 }
 
 UtilsItem *UtilsWidget::item(const QString &name) const

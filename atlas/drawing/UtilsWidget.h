@@ -74,7 +74,6 @@ public slots:
     void slotRequestConfig(QString name, bool set);
 
 private:
-    void applyIcons();
     void openPalette();
     void startMeasuring();
     void deleteItems();

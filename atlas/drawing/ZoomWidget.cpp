@@ -82,7 +82,7 @@ ZoomWidget::ZoomWidget(QWidget *parent, ZRProdukt *)
         item->button()->setCheckable(false);
     }
 
-    applyIcons();
+    MyUI::instance()->styleZoomWidget(this);
     retranslate();
     const double s = qobject_cast<ZRApplication *>(QCoreApplication::instance())
         ? static_cast<ZRApplication *>(QCoreApplication::instance())->scale()
@@ -91,16 +91,6 @@ ZoomWidget::ZoomWidget(QWidget *parent, ZRProdukt *)
 }
 
 ZoomWidget::~ZoomWidget() = default;
-
-// The skin's own style routine for this form sets the same icons and frame colours.
-void ZoomWidget::applyIcons()
-{
-    header->updateStyle();
-    panels::colourFrames(this);
-    zoomPlus->button()->pixmap = IconStore::icon(QStringLiteral("zoom-plus"));
-    zoomMinus->button()->pixmap = IconStore::icon(QStringLiteral("zoom-minus"));
-    zoomToScreen->button()->pixmap = IconStore::icon(QStringLiteral("zoom-auge"));
-}
 
 float ZoomWidget::levelForPosition(int position)
 {

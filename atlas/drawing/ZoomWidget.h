@@ -49,7 +49,6 @@ private:
     MoveZoomScene *activeScene() const;
     void applySliderZoom(int value);
     void animationStep();
-    void applyIcons();
 
     HeaderWidget *header = nullptr;
     QWidget *zoomBody = nullptr;

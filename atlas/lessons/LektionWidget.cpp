@@ -92,7 +92,7 @@ void LektionWidget::retranslate()
 
 void LektionWidget::updateStyle()
 {
-    ui->header->updateStyle();
+    MyUI::instance()->styleLektionWidget(ui);
 }
 
 void LektionWidget::slotClickedItem(int id)

@@ -126,7 +126,7 @@ void LektionenWidget::retranslate()
 
 void LektionenWidget::updateStyle()
 {
-    ui->header->updateStyle();
+    MyUI::instance()->styleLektionenWidget(ui);
 }
 
 void LektionenWidget::slotClickedItem(int id)

@@ -27,11 +27,27 @@ IconStore::IconStore()
 
 IconStore::~IconStore() = default;
 
+namespace {
+QStringList &missed()
+{
+    static QStringList names;
+    return names;
+}
+} // namespace
+
+QStringList IconStore::missedIcons()
+{
+    return missed();
+}
+
 QPixmap IconStore::icon(const QString &name)
 {
     QPixmap pm(QStringLiteral(":/icons/%1.png").arg(name));
-    if (pm.isNull())
+    if (pm.isNull()) {
+        if (!missed().contains(name))
+            missed() << name;
         return pm;
+    }
     const double h = MyUI::halfScale();
     return pm.scaled(
         int(pm.width() * h), int(pm.height() * h), Qt::KeepAspectRatio, Qt::SmoothTransformation);

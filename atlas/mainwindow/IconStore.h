@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class PsdFile;
@@ -18,6 +19,8 @@ public:
     ~IconStore();
 
     static QPixmap icon(const QString &name);
+    // Names asked for that the resources lack, in the order first asked (for checks).
+    static QStringList missedIcons();
     QPixmap introScreen() const;
     QPixmap pixmap(int id);
     void clearCache();

@@ -213,6 +213,7 @@ void ZRMainWidgetBasis::restoreBrowserState()
 
 void ZRMainWidgetBasis::applySkin()
 {
+    MyUI::instance()->styleMainWidget(ui.get());
     const double s = MyUI::scale();
     ui->horizontalLayout_4->setSpacing(0);
     if (ui->lblLogoBar->pixmap(Qt::ReturnByValue).isNull())

@@ -98,6 +98,7 @@ ZRLocatorWidget2::ZRLocatorWidget2(QWidget *parent)
     m_header->connectClicked(this);
     sizeGrip = new QSizeGrip(this);
     m_stack->setCurrentIndex(0);
+    MyUI::instance()->styleLocatorWidget2(this);
     retranslate();
 }
 

@@ -31,6 +31,7 @@ HomeWidget::HomeWidget(QWidget *parent)
     auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
     selectStartTab(app && app->isClientMode());
     retranslate();
+    MyUI::instance()->styleHomeWidget(ui.get());
 }
 
 HomeWidget::~HomeWidget() = default;

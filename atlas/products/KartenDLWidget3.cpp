@@ -1,4 +1,5 @@
 #include "products/KartenDLWidget3.h"
+#include "mainwindow/skin/MyUI.h"
 #include "ui_KartenDLWidget3.h"
 
 #include "catalogue/MapEntry.h"
@@ -121,6 +122,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
         updateManager();
     setBusy(false);
     ui->treeWidget->resizeColumnToContents(1);
+    MyUI::instance()->styleKartenDLWidget3(ui.get());
 }
 
 KartenDLWidget3::~KartenDLWidget3()

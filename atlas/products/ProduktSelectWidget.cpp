@@ -34,6 +34,7 @@ ProduktSelectWidget::ProduktSelectWidget(QWidget *parent)
     ui->btnLang->setText(currentLanguage());
     ui->btnLang->setPopupMode(QToolButton::InstantPopup);
     ui->btnLang->setMenu(menu.get());
+    MyUI::instance()->styleProduktSelectWidget(ui.get());
 }
 
 ProduktSelectWidget::~ProduktSelectWidget() = default;

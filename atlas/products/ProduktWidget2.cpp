@@ -69,6 +69,7 @@ ProduktWidget2::ProduktWidget2(QWidget *parent, ZRProduktManager2 *manager)
     m_scrollArea->setAttribute(Qt::WA_TranslucentBackground);
     contents->setAttribute(Qt::WA_TranslucentBackground);
     retranslate();
+    MyUI::instance()->styleProduktWidget2(this);
 }
 
 void ProduktWidget2::setProdukte(const QMap<QString, ProduktInfo> *map)

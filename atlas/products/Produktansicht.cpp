@@ -38,6 +38,7 @@ Produktansicht::Produktansicht(QWidget *parent)
     ui->progressBar->hide();
     ui->lblStatus->setWordWrap(true);
     retranslate();
+    MyUI::instance()->styleProduktansicht(ui.get());
 }
 
 Produktansicht::~Produktansicht() = default;

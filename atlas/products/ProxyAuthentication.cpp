@@ -199,7 +199,7 @@ void ProxyAuthentication::retranslate()
 
 void ProxyAuthentication::applyStyle()
 {
-    // The skin's colours for this form come with the form styles.
+    MyUI::instance()->styleProxyAuthentication(m_form.get(), m_dialog);
 }
 
 void ProxyAuthentication::slotProxyAuthenticationRequired(

@@ -139,7 +139,7 @@ void ProxySettingWidget::retranslate()
 
 void ProxySettingWidget::applyStyle()
 {
-    // The skin's colours for this form come with the form styles.
+    MyUI::instance()->styleProxySettingWidget(m_form.get());
 }
 
 bool ProxySettingWidget::hostMissing(bool manual)

@@ -32,7 +32,7 @@ ZRNetworkInfo::ZRNetworkInfo(QWidget *parent, ZRNetworkManager *manager)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     DragMoveCharm::shared("ZRNetworkInfo")->activateOn(this);
 
-    // The skin's colours and the information icon come with the form styles.
+    MyUI::instance()->styleNetworkInfo(m_form.get());
     retranslate();
 }
 

@@ -76,7 +76,7 @@ ZRNetworkWidget::ZRNetworkWidget(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     DragMoveCharm::shared("ZRNetworkWidget")->activateOn(this);
 
-    // The skin's colours for this window come with the form styles.
+    MyUI::instance()->styleNetworkWidget(this);
     retranslate();
     resize(0, 0);
 }

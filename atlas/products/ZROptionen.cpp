@@ -103,6 +103,7 @@ ZROptionen::ZROptionen(QWidget *parent)
     connect(m_proxySettings, &ProxySettingWidget::signalClickedItem, this,
         &ZROptionen::slotOptionButtonClicked);
     retranslate();
+    MyUI::instance()->styleOptionen(ui.get());
 }
 
 ZROptionen::~ZROptionen()

@@ -1,6 +1,7 @@
 // Draws Kartovia's interface icons as PNG files: simple, flat shapes of our own.
 //   kartovia_icongen OUTPUT_FOLDER NAME...
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -35,6 +36,24 @@ void cross(QPainter &p, int w, int h, const QColor &colour)
     p.setPen(QPen(colour, w / 8.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(w * 0.25, h * 0.25), QPointF(w * 0.75, h * 0.75));
     p.drawLine(QPointF(w * 0.75, h * 0.25), QPointF(w * 0.25, h * 0.75));
+}
+
+// White window controls with a dark rim, seen on the dark header strips and on the light
+// bars alike.
+void rimmedTriangle(QPainter &p, QPointF a, QPointF b, QPointF c)
+{
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    const QPointF pts[] = {a, b, c};
+    p.drawPolygon(pts, 3);
+}
+
+void rimmedCross(QPainter &p, int w, int h)
+{
+    p.setPen(QPen(ink, w / 8.0 + 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.25, h * 0.25), QPointF(w * 0.75, h * 0.75));
+    p.drawLine(QPointF(w * 0.75, h * 0.25), QPointF(w * 0.25, h * 0.75));
+    cross(p, w, h, Qt::white);
 }
 
 Draw checkBox(bool checked, bool disabled)
@@ -106,24 +125,212 @@ Draw toolCursor(int tipY, const std::function<void(QPainter &, const QRectF &)> 
     };
 }
 
+// Icons of the tool windows, browser, home and options windows: dark strokes.
+// Sort arrows of the result table and the states of the map download list.
+void listIcons(QMap<QString, Icon> &m)
+{
+    m["bullet_up"]
+        = {{16, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, ink);
+           }};
+    m["bullet_down"]
+        = {{16, 16}, [](QPainter &p, int w, int h) {
+               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, ink);
+           }};
+    // One framed square per state, told apart by colour and mark.
+    auto state = [](const QColor &colour, int mark) {
+        return [=](QPainter &p, int w, int h) {
+            p.setPen(QPen(colour, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(3, 3, w - 6, h - 6));
+            p.setPen(QPen(colour, w / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            switch (mark) {
+            case 0: { // loaded: a tick
+                const QPointF tick[]
+                    = {{w * 0.28, h * 0.52}, {w * 0.44, h * 0.68}, {w * 0.72, h * 0.34}};
+                p.drawPolyline(tick, 3);
+                break;
+            }
+            case 1: // not loaded: a dash
+                p.drawLine(QPointF(w * 0.3, h * 0.5), QPointF(w * 0.7, h * 0.5));
+                break;
+            case 2: // update: a turning arrow
+                p.drawArc(QRectF(w * 0.28, h * 0.28, w * 0.44, h * 0.44), 90 * 16, 270 * 16);
+                triangle(
+                    p, {w * 0.42, h * 0.18}, {w * 0.42, h * 0.38}, {w * 0.6, h * 0.28}, colour);
+                break;
+            default: // new: a plus
+                p.drawLine(QPointF(w * 0.5, h * 0.28), QPointF(w * 0.5, h * 0.72));
+                p.drawLine(QPointF(w * 0.28, h * 0.5), QPointF(w * 0.72, h * 0.5));
+                break;
+            }
+        };
+    };
+    m["geladen_rechteck"] = {{48, 48}, state(QColor(60, 150, 60), 0)};
+    m["nicht-geladen_rechteck"] = {{48, 48}, state(grey, 1)};
+    m["update_rechteck"] = {{48, 48}, state(QColor(220, 140, 30), 2)};
+    m["neue-karte_rechteck"] = {{48, 48}, state(accent, 3)};
+    m["warnung"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                        p.setBrush(QColor(245, 200, 40));
+                        p.drawPolygon(QPolygonF(
+                            {{w * 0.5, h * 0.08}, {w * 0.94, h * 0.9}, {w * 0.06, h * 0.9}}));
+                        p.fillRect(QRectF(w * 0.46, h * 0.36, w * 0.08, h * 0.3), ink);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(ink);
+                        p.drawEllipse(QPointF(w * 0.5, h * 0.76), w * 0.05, h * 0.05);
+                    }};
+}
+
+void windowIcons(QMap<QString, Icon> &m)
+{
+    const QColor dark(50, 50, 50);
+    auto pen = [dark](QPainter &p, qreal width) {
+        p.setPen(QPen(dark, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    // Text alignment: four lines, their ends set by the alignment.
+    auto align = [pen](int kind) {
+        return [=](QPainter &p, int w, int h) {
+            pen(p, w / 14.0);
+            const qreal widths[] = {0.6, 0.4, 0.6, 0.4};
+            for (int i = 0; i < 4; ++i) {
+                const qreal len = kind == 3 ? 0.6 : widths[i];
+                qreal x = 0.2;
+                if (kind == 1)
+                    x = 0.5 - len / 2;
+                else if (kind == 2)
+                    x = 0.8 - len;
+                const qreal y = h * (0.25 + 0.17 * i);
+                p.drawLine(QPointF(w * x, y), QPointF(w * (x + len), y));
+            }
+        };
+    };
+    m["links"] = {{40, 40}, align(0)};
+    m["zentriert"] = {{40, 40}, align(1)};
+    m["rechts"] = {{40, 40}, align(2)};
+    m["block"] = {{40, 40}, align(3)};
+    m["unterstrichen"]
+        = {{40, 40}, [pen](QPainter &p, int w, int h) {
+               QFont f(QStringLiteral("DejaVu Sans"));
+               f.setPixelSize(int(h * 0.55));
+               p.setFont(f);
+               p.setPen(QColor(50, 50, 50));
+               p.drawText(QRectF(0, 0, w, h * 0.8), Qt::AlignCenter, QStringLiteral("U"));
+               pen(p, w / 14.0);
+               p.drawLine(QPointF(w * 0.3, h * 0.82), QPointF(w * 0.7, h * 0.82));
+           }};
+    m["einfuegen"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.22, h * 0.2, w * 0.46, h * 0.62));
+                          p.drawRect(QRectF(w * 0.38, h * 0.14, w * 0.14, h * 0.1));
+                          p.fillRect(QRectF(w * 0.48, h * 0.45, w * 0.34, h * 0.42), Qt::white);
+                          p.drawRect(QRectF(w * 0.48, h * 0.45, w * 0.34, h * 0.42));
+                      }};
+    m["link"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                     pen(p, 4);
+                     p.drawRoundedRect(QRectF(w * 0.12, h * 0.38, w * 0.42, h * 0.24), 8, 8);
+                     p.drawRoundedRect(QRectF(w * 0.46, h * 0.38, w * 0.42, h * 0.24), 8, 8);
+                 }};
+    m["bild"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                     pen(p, 3);
+                     p.drawRect(QRectF(w * 0.15, h * 0.2, w * 0.7, h * 0.6));
+                     p.drawPolyline(QPolygonF({{w * 0.18, h * 0.75}, {w * 0.4, h * 0.45},
+                         {w * 0.55, h * 0.62}, {w * 0.65, h * 0.52}, {w * 0.82, h * 0.75}}));
+                     p.drawEllipse(QPointF(w * 0.68, h * 0.34), w * 0.05, h * 0.05);
+                 }};
+    m["skalieren"] = {{56, 56}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.15, h * 0.15, w * 0.4, h * 0.4));
+                          p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.85, h * 0.85));
+                          p.drawLine(QPointF(w * 0.85, h * 0.85), QPointF(w * 0.65, h * 0.85));
+                          p.drawLine(QPointF(w * 0.85, h * 0.85), QPointF(w * 0.85, h * 0.65));
+                      }};
+    m["apply"] = {
+        {56, 56}, [](QPainter &p, int w, int h) {
+            p.setPen(
+                QPen(QColor(40, 140, 60), w / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {{w * 0.2, h * 0.52}, {w * 0.42, h * 0.74}, {w * 0.8, h * 0.28}};
+            p.drawPolyline(tick, 3);
+        }};
+    m["netzwerk"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                         p.setPen(QPen(Qt::white, w / 16.0));
+                         p.setBrush(Qt::NoBrush);
+                         const QPointF hub(w * 0.5, h * 0.5);
+                         const QPointF ends[] = {{w * 0.18, h * 0.2}, {w * 0.82, h * 0.2},
+                             {w * 0.18, h * 0.8}, {w * 0.82, h * 0.8}};
+                         for (const QPointF &e : ends) {
+                             p.drawLine(hub, e);
+                             p.drawEllipse(e, w * 0.08, h * 0.08);
+                         }
+                         p.setBrush(Qt::white);
+                         p.drawEllipse(hub, w * 0.11, h * 0.11);
+                     }};
+    // The publisher's mark on the home and edition windows.
+    m["zedore"] = {{240, 64}, [](QPainter &p, int w, int h) {
+                       p.setPen(Qt::NoPen);
+                       p.setBrush(accent);
+                       p.drawEllipse(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8));
+                       QFont f(QStringLiteral("DejaVu Sans"));
+                       f.setBold(true);
+                       f.setPixelSize(int(h * 0.5));
+                       p.setFont(f);
+                       p.setPen(Qt::white);
+                       p.drawText(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8), Qt::AlignCenter,
+                           QStringLiteral("Z"));
+                       p.setPen(ink);
+                       p.drawText(QRectF(h, 0, w - h, h), Qt::AlignVCenter | Qt::AlignLeft,
+                           QStringLiteral("Zedore"));
+                   }};
+    // View modes of the browser's list pages.
+    m["details"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+                        pen(p, 3);
+                        for (qreal y : {0.28, 0.5, 0.72}) {
+                            p.drawPoint(QPointF(w * 0.2, h * y));
+                            p.drawLine(QPointF(w * 0.32, h * y), QPointF(w * 0.82, h * y));
+                        }
+                    }};
+    m["coverflow"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+                          pen(p, 3);
+                          p.drawRect(QRectF(w * 0.35, h * 0.22, w * 0.3, h * 0.56));
+                          p.drawLine(QPointF(w * 0.12, h * 0.3), QPointF(w * 0.25, h * 0.26));
+                          p.drawLine(QPointF(w * 0.12, h * 0.7), QPointF(w * 0.25, h * 0.74));
+                          p.drawLine(QPointF(w * 0.88, h * 0.3), QPointF(w * 0.75, h * 0.26));
+                          p.drawLine(QPointF(w * 0.88, h * 0.7), QPointF(w * 0.75, h * 0.74));
+                      }};
+    auto spread = [pen](bool list) {
+        return [=](QPainter &p, int w, int h) {
+            pen(p, 3);
+            const qreal top = list ? 0.18 : 0.25, height = list ? 0.38 : 0.5;
+            p.drawRect(QRectF(w * 0.12, h * top, w * 0.38, h * height));
+            p.drawRect(QRectF(w * 0.5, h * top, w * 0.38, h * height));
+            if (list)
+                for (qreal y : {0.7, 0.82})
+                    p.drawLine(QPointF(w * 0.12, h * y), QPointF(w * 0.88, h * y));
+        };
+    };
+    m["doppelseite_liste"] = {{48, 48}, spread(true)};
+    m["doppelseite"] = {{48, 48}, spread(false)};
+}
+
 QMap<QString, Icon> icons()
 {
     QMap<QString, Icon> m;
     m["klapppfeil_zu_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3}, Qt::white);
+               rimmedTriangle(p, {w * 0.2, h * 0.7}, {w * 0.8, h * 0.7}, {w * 0.5, h * 0.3});
            }};
     m["klapppfeil_auf_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7}, Qt::white);
+               rimmedTriangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7});
            }};
     m["klapppfeil_zu_v_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5}, Qt::white);
+               rimmedTriangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5});
            }};
     m["klapppfeil_auf_v_klein"]
         = {{32, 32}, [](QPainter &p, int w, int h) {
-               triangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5}, Qt::white);
+               rimmedTriangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5});
            }};
     m["arrow_left"]
         = {{24, 24}, [](QPainter &p, int w, int h) {
@@ -141,13 +348,18 @@ QMap<QString, Icon> icons()
                triangle(p, {w * 0.2, h * 0.2}, {w * 0.8, h * 0.2}, {w * 0.5, h * 0.8}, ink);
            }};
     m["minimieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
-                           p.fillRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12), Qt::white);
+                           p.setPen(QPen(ink, 2));
+                           p.setBrush(Qt::white);
+                           p.drawRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.12));
                        }};
     m["maximieren"] = {{32, 32}, [](QPainter &p, int w, int h) {
+                           p.setBrush(Qt::NoBrush);
+                           p.setPen(QPen(ink, 6));
+                           p.drawRect(QRectF(w * 0.22, h * 0.22, w * 0.56, h * 0.56));
                            p.setPen(QPen(Qt::white, 3));
                            p.drawRect(QRectF(w * 0.22, h * 0.22, w * 0.56, h * 0.56));
                        }};
-    m["close"] = {{32, 32}, [](QPainter &p, int w, int h) { cross(p, w, h, Qt::white); }};
+    m["close"] = {{32, 32}, [](QPainter &p, int w, int h) { rimmedCross(p, w, h); }};
     m["x-close"] = {{28, 28}, [](QPainter &p, int w, int h) { cross(p, w, h, ink); }};
     m["checkbox_checked"] = {{38, 38}, checkBox(true, false)};
     m["checkbox_unchecked"] = {{38, 38}, checkBox(false, false)};
@@ -243,10 +455,11 @@ QMap<QString, Icon> icons()
                              {w * 0.8, h * 0.9}, {w * 0.5, h * 0.65}, {w * 0.2, h * 0.9}};
                          p.drawPolygon(pts, 5);
                      }};
-    m["zoom-slider"] = {{16, 200}, [](QPainter &p, int w, int h) {
-                            p.fillRect(QRectF(w * 0.4, 0, w * 0.2, h), ink);
-                            for (int y = 10; y < h; y += 20)
-                                p.fillRect(QRectF(w * 0.1, y, w * 0.8, 2), ink);
+    // A round dot: the economy menu scales it to show its four signature sizes.
+    m["zoom-slider"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(ink);
+                            p.drawEllipse(QRectF(w * 0.04, h * 0.04, w * 0.92, h * 0.92));
                         }};
     m["sliderhandle"] = {{46, 46}, sliderHandle(true)};
     m["sliderhandle_disabled"] = {{46, 46}, sliderHandle(false)};
@@ -640,6 +853,18 @@ QMap<QString, Icon> icons()
     m["zoom-minus"] = {{48, 48}, zoomSign(1)};
     m["zoom-auge"] = {{48, 48}, zoomSign(2)};
 
+    // Help button of the main window: a question mark in a ring.
+    m["fragezeichen"] = {{48, 48}, [](QPainter &p, int w, int h) {
+                             p.setPen(QPen(ink, w / 12.0));
+                             p.setBrush(Qt::white);
+                             p.drawEllipse(QRectF(w * 0.08, h * 0.08, w * 0.84, h * 0.84));
+                             QFont f(QStringLiteral("DejaVu Sans"));
+                             f.setBold(true);
+                             f.setPixelSize(int(h * 0.6));
+                             p.setFont(f);
+                             p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, QStringLiteral("?"));
+                         }};
+
     // The program's own icon on the options page: a globe with graticule and a map pin.
     m["app_icon"]
         = {{64, 64}, [](QPainter &p, int w, int h) {
@@ -748,6 +973,8 @@ QMap<QString, Icon> icons()
         "Map3D_Uberh_plus", "Map3D_Water", "Map3D_Water_minus", "Map3D_Water_plus"};
     for (int i = 0; i < 12; ++i)
         m[QLatin1String(map3dNames[i])] = {{56, 56}, map3d(i)};
+    windowIcons(m);
+    listIcons(m);
     return m;
 }
 } // namespace

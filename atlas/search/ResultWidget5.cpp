@@ -54,6 +54,7 @@ ResultWidget5::ResultWidget5(QWidget *parent)
         resultViews.insert(t.first, view);
     }
     retranslate();
+    MyUI::instance()->styleResultWidget5(ui);
 }
 
 ResultWidget5::~ResultWidget5()

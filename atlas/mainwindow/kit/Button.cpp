@@ -36,7 +36,8 @@ QSize Button::sizeHint() const
         return QToolButton::sizeHint();
     if (!pixmap.isNull())
         return pixmap.size();
-    const int w = QFontMetrics(font).boundingRect(text()).width();
+    // Measured for this widget's display, where the text is painted.
+    const int w = QFontMetrics(font, this).boundingRect(text()).width();
     return QSize(int(w + 20 * MyUI::scale()), QToolButton::sizeHint().height());
 }
 

@@ -24,26 +24,25 @@ struct ButtonRow
 {
     const char *name;
     int id;
-    const char *icon;
 };
 
 // Left to right.
 const ButtonRow buttonRows[] = {
-    {"TB_Verlauf", Toolbar::History, "chronik"},
-    {"TB_Save", Toolbar::SaveScene, "speichern"},
-    {"TB_Bookmark", Toolbar::Bookmark, nullptr},
-    {"TB_AddMap", Toolbar::AddMap, "split-laden"},
-    {"TB_RemoveMap", Toolbar::RemoveMap, "split-entfernen"},
-    {"TB_SyncMap", Toolbar::SyncMap, "split_zoomsync"},
-    {"TB_VerticalView", Toolbar::VerticalView, "split-horizontal"},
-    {"TB_HorizontalView", Toolbar::HorizontalView, "split-vertikal"},
-    {"TB_Aufgaben", Toolbar::Exercises, "aufgaben"},
-    {"TB_View3D", Toolbar::View3D, "3D-oeffnen2"},
-    {"TB_Zedore", Toolbar::Globe, "zedore_icon"},
-    {"TB_Website", Toolbar::Website, "webportal"},
-    {"TB_Coach", Toolbar::Coach, "coach"},
-    {"TB_WindowLayout", Toolbar::WindowLayout, "fenster"},
-    {"TB_WindowLayoutArrow", Toolbar::WindowLayoutArrow, "klapppfeil_geschlossen"},
+    {"TB_Verlauf", Toolbar::History},
+    {"TB_Save", Toolbar::SaveScene},
+    {"TB_Bookmark", Toolbar::Bookmark},
+    {"TB_AddMap", Toolbar::AddMap},
+    {"TB_RemoveMap", Toolbar::RemoveMap},
+    {"TB_SyncMap", Toolbar::SyncMap},
+    {"TB_VerticalView", Toolbar::VerticalView},
+    {"TB_HorizontalView", Toolbar::HorizontalView},
+    {"TB_Aufgaben", Toolbar::Exercises},
+    {"TB_View3D", Toolbar::View3D},
+    {"TB_Zedore", Toolbar::Globe},
+    {"TB_Website", Toolbar::Website},
+    {"TB_Coach", Toolbar::Coach},
+    {"TB_WindowLayout", Toolbar::WindowLayout},
+    {"TB_WindowLayoutArrow", Toolbar::WindowLayoutArrow},
 };
 constexpr int foldableItems = 13; // TB_Verlauf to TB_Coach
 
@@ -130,7 +129,7 @@ Toolbar::Toolbar(QWidget *parent)
     if (!a || a->options()->isBavaria())
         item(QStringLiteral("TB_Website"))->setEnabled(false);
 
-    applyStyle();
+    MyUI::instance()->styleToolbar(this);
     retranslate();
 }
 
@@ -154,25 +153,6 @@ Button *Toolbar::button(int command) const
             return b;
     }
     return nullptr;
-}
-
-void Toolbar::applyStyle()
-{
-    m_header->updateStyle();
-    findChild<QWidget *>(QStringLiteral("widget1"))
-        ->setStyleSheet(QStringLiteral("#widget1 { background: %1; }").arg(skinColorText(110)));
-    findChild<QWidget *>(QStringLiteral("widget"))
-        ->setStyleSheet(QStringLiteral("#widget { background: %1; }").arg(skinColorText(90)));
-    findChild<QWidget *>(QStringLiteral("widget_2"))
-        ->setStyleSheet(QStringLiteral("#widget_2 { background: %1; }").arg(skinColorText(80)));
-    for (const ButtonRow &row : buttonRows) {
-        if (row.icon)
-            item(QLatin1String(row.name))->button()->pixmap
-                = IconStore::icon(QLatin1String(row.icon));
-    }
-    Button *bookmark = button(Bookmark);
-    bookmark->pixmap = IconStore::icon(QStringLiteral("gebookmarkt2_2"));
-    bookmark->activePixmap = IconStore::icon(QStringLiteral("bookmark"));
 }
 
 void Toolbar::slotClickedItem(int id)

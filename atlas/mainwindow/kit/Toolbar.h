@@ -67,7 +67,6 @@ protected:
 private:
     void setSplitState();
     void setUnsplitState();
-    void applyStyle();
     QString bookmarkToolTip() const;
 
     std::unique_ptr<QButtonGroup> m_commandGroup;

@@ -67,8 +67,9 @@ inline bool waitForMapInView(ZRViewControl *control, const QString &id)
     return shows();
 }
 
-// Test needs a member `QTemporaryDir *root`, the folders of this run.
-template <class Test> int runInProgram(int argc, char **argv)
+// Test needs a member `QTemporaryDir *root`, the folders of this run. The display runs at
+// `dpi` logical DPI, the program at the matching scale.
+template <class Test> int runInProgram(int argc, char **argv, int dpi = 96)
 {
     // Folders of this run; the data folder holds a copy of the sample edition.
     QTemporaryDir root;
@@ -86,14 +87,14 @@ template <class Test> int runInProgram(int argc, char **argv)
     qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
     qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
-    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_FONT_DPI", QByteArray::number(dpi));
     // The program's own German texts.
     qunsetenv("LANGUAGE");
     qputenv("LC_ALL", "de_DE.UTF-8");
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     auto *application = new ZRApplication({}, argc, argv);
-    application->setScale(1.0);
+    application->setScale(dpi / 96.0);
     // The remembered edition, a federal state, and no content server to wait for.
     Settings(QStringLiteral("produktmanager")).setValue(QStringLiteral("id"), "900100");
     Settings(QStringLiteral("optionen"))
