@@ -174,7 +174,10 @@ void ResultView2::setTableView(MultisortTableView *tableView)
 
     itemModel = new MyItemModel(0, 4, this);
     retranslate();
-    view->setItemDelegate(new ResultViewDelegate);
+    // A view does not own its delegate.
+    auto *delegate = new ResultViewDelegate;
+    delegate->setParent(view);
+    view->setItemDelegate(delegate);
     view->setModel(itemModel);
     view->setSourceModel(itemModel);
     // The table's own proxy only shows the sort indicators; the groups reorder themselves.

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the tests matching a ctest pattern with AddressSanitizer and UndefinedBehaviorSanitizer
+# (tree build-asan) and runs them under Xvfb:
+#   bash tools/run-sanitizer-tests.sh 'terrain|map3d|segment'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pattern=${1:?ctest pattern}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -G Ninja -DSANITIZE=ON >/dev/null
+cmake -S . -B build-asan >/dev/null
+# The programs behind the matching tests are the targets to build.
+mapfile -t targets < <(cd build-asan && ctest --show-only=json-v1 -R "$pattern" | python3 -c '
+import json, os, sys
+for t in json.load(sys.stdin)["tests"]:
+    cmd = t.get("command") or []
+    if cmd and "/tests/" in cmd[0]:
+        print(os.path.basename(cmd[0]))' | sort -u)
+args=()
+for t in "${targets[@]}"; do args+=(--target "$t"); done
+cmake --build build-asan -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
+cc -shared -fPIC -o build-asan/libnodlclose.so tests/sanitizer/nodlclose.c
+cd build-asan
+export LD_PRELOAD=$PWD/libnodlclose.so
+export ASAN_OPTIONS=verify_asan_link_order=0
+export LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/lsan.supp:print_suppressions=0
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "${BUILD_JOBS:-$(nproc)}" --timeout 900 \
+  --output-on-failure -R "$pattern"
