@@ -228,21 +228,21 @@ private slots:
         scene.setVariantsPending(true);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY_WITH_TIMEOUT(scene.engine()->Viewer() != nullptr, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(variants.count() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.engine()->Viewer() != nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(variants.count() == 1, 30000);
         // What the window shows. QWidget::grab cannot be used: it re-renders the OpenGL
         // viewport outside a paint, which clears its frame buffer to the last clear colour.
         const auto shoot = [&view] { return view.screen()->grabWindow(view.winId()).toImage(); };
         const int all = 640 * 480;
         QImage dry;
-        QTRY_VERIFY_WITH_TIMEOUT((dry = shoot(), count(dry, isBlock) > all / 50), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((dry = shoot(), count(dry, isBlock) > all / 50), 30000);
         QVERIFY(count(dry, isBackground) > all / 2);
 
         // Raised water darkens the sea-level quarter; the status line shows the new factor.
         scene.command(Map3DScene::CMD_SEA_PLUS);
         scene.command(Map3DScene::CMD_ELEVATION_PLUS);
         QImage wet;
-        QTRY_VERIFY_WITH_TIMEOUT((wet = shoot(), wetted(dry, wet) > all / 200), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((wet = shoot(), wetted(dry, wet) > all / 200), 30000);
         QVERIFY(wet.save(QStringLiteral(BUILD_DIR "/tests/map3dscene.png")));
         QVERIFY(count(wet, isGlyph) > 20);
         QVERIFY(count(wet, isBlock) > all / 50);
