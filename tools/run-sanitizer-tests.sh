@@ -16,10 +16,15 @@ import json, os, sys
 for t in json.load(sys.stdin)["tests"]:
     cmd = t.get("command") or []
     if cmd and "/tests/" in cmd[0]:
-        print(os.path.basename(cmd[0]))' | sort -u)
+        print(os.path.basename(cmd[0]))
+    elif not cmd:  # not built yet: the target is named after the test
+        name = t["name"]
+        print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
 args=()
 for t in "${targets[@]}"; do args+=(--target "$t"); done
 cmake --build build-asan -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
+# The sample editions are made before the preload below; their tools run without it.
+cmake --build build-asan -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
 cc -shared -fPIC -o build-asan/libnodlclose.so tests/sanitizer/nodlclose.c
 cd build-asan
 export LD_PRELOAD=$PWD/libnodlclose.so
