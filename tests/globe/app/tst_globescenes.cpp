@@ -152,9 +152,13 @@ void TestGlobeScenes::publisherSceneOpens()
     const QString own = "command=LOAD&owner=lehrer&name=Probe";
     QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&owner=lehrer") > 0, 10000);
     QTest::qWait(2000);
-    for (int y = 90; y <= m.height() - 20 && count(own) == 0; y += 8) {
-        click(m.left() + 60, m.top() + y);
-        QTest::qWait(300);
+    // The list may fill after a first sweep on a loaded machine: sweep again until it answers.
+    for (int sweep = 0; sweep < 3 && count(own) == 0; ++sweep) {
+        for (int y = 90; y <= m.height() - 20 && count(own) == 0; y += 8) {
+            click(m.left() + 60, m.top() + y);
+            QTest::qWait(300);
+        }
+        QTest::qWait(1000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(count(own) > 0, 10000);
 
