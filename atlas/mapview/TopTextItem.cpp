@@ -4,6 +4,7 @@
 #include "mapview/MapViewTypes.h"
 
 #include <QFont>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -13,6 +14,19 @@ namespace {
 constexpr int DEFAULT_BOX_COLOUR = 250;
 
 } // namespace
+
+TopTextItem *TopTextItem::addCaption(QGraphicsScene *scene)
+{
+    auto *caption = new TopTextItem;
+    scene->addItem(caption);
+    caption->setCentred(true);
+    connect(scene, &QGraphicsScene::sceneRectChanged, caption, &TopTextItem::slotSceneRectChanged);
+    caption->setZValue(910);
+    caption->setPen(Qt::NoPen);
+    caption->setBrush(QBrush(Qt::white));
+    caption->setPos(0, 4);
+    return caption;
+}
 
 TopTextItem::TopTextItem(QGraphicsItem *parent)
     : QObject(nullptr)

@@ -6,11 +6,15 @@
 #include <QGraphicsSimpleTextItem>
 #include <QObject>
 
+class QGraphicsScene;
+
 class TopTextItem : public QObject, public QGraphicsSimpleTextItem
 {
     Q_OBJECT
 public:
     explicit TopTextItem(QGraphicsItem *parent = nullptr);
+    // The centred map title at the top of a view's scene, above everything else in it.
+    static TopTextItem *addCaption(QGraphicsScene *scene);
 
     int type() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,

@@ -47,7 +47,6 @@ ZRApplication *app()
 
 // The logo sits in the lower right corner of the scene.
 constexpr int logoCorner = 3;
-constexpr qreal captionZ = 910;
 
 } // namespace
 
@@ -110,15 +109,7 @@ float ZRViewObject::zoomLevel() const
 TopTextItem *ZRViewObject::topTextItem()
 {
     if (!m_caption) {
-        m_caption = new TopTextItem;
-        m_scene->addItem(m_caption);
-        m_caption->setCentred(true);
-        connect(m_scene.get(), &QGraphicsScene::sceneRectChanged, m_caption,
-            &TopTextItem::slotSceneRectChanged);
-        m_caption->setZValue(captionZ);
-        m_caption->setPen(Qt::NoPen);
-        m_caption->setBrush(QBrush(Qt::white));
-        m_caption->setPos(0, 4);
+        m_caption = TopTextItem::addCaption(m_scene.get());
     }
     return m_caption;
 }

@@ -29,7 +29,6 @@ namespace {
 enum { CommandShow = 0, CommandClose = 1, CommandFold = 13, LastCommand = 15 };
 
 constexpr int backgroundColour = 170;
-constexpr qreal captionZ = 910;
 constexpr int splitHorizontal = 14;
 constexpr int splitVertical = 15;
 
@@ -131,15 +130,7 @@ MapExt *Map3DManager2::mapRecord()
 TopTextItem *Map3DManager2::topTextItem()
 {
     if (!m_caption) {
-        m_caption = new TopTextItem;
-        m_scene->addItem(m_caption);
-        m_caption->setCentred(true);
-        connect(m_scene.get(), &QGraphicsScene::sceneRectChanged, m_caption,
-            &TopTextItem::slotSceneRectChanged);
-        m_caption->setZValue(captionZ);
-        m_caption->setPen(Qt::NoPen);
-        m_caption->setBrush(QBrush(Qt::white, Qt::SolidPattern));
-        m_caption->setPos(0, 4);
+        m_caption = TopTextItem::addCaption(m_scene.get());
     }
     return m_caption;
 }
