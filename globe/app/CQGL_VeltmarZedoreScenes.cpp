@@ -98,8 +98,11 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
     if (!bytes) {
         ShowMessageBox(("Szenedatei nicht gelesen:" + path).c_str());
     } else if (ScenesOnServer()) {
-        if (mNetwork)
+        if (mNetwork) {
             mNetwork->PostSzeneData(bytes.get(), length);
+            mListAfterSave = true;
+            return;
+        }
     } else {
         mEngine->SaveSzeneLokal(name.toUtf8().toStdString(), bytes.get(), length);
     }
@@ -210,6 +213,10 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
         if (menu)
             menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+        if (mListAfterSave) {
+            mListAfterSave = false;
+            SlotEigeneSzenen();
+        }
         return true;
     }
     case ENETDATA_SZENE_DELETE:

@@ -281,7 +281,8 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
     mAccountMode = mode;
     auto *dialog = mAnmeldeDialog;
     if (dialog) {
-        dialog->hide();
+        // Its own hide takes the login kind and credential forms along.
+        dialog->HideDialog();
         dialog->CloseDialog();
     }
     mEngine->mUserAccount = &mUserAccountName;

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,6 +49,8 @@ private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
     // Bodies of the requests the stand-in received whose target contains part.
     QList<QByteArray> bodies(const QString &method, const QString &part);
+    // The requests the stand-in received, one per line, for a failure's message.
+    QString requestLog();
     // Opens the main menu from the panel and its scenes tab (which asks for the publisher's
     // list); the menu's rectangle, empty on failure.
     QRect openScenesTab(const QRect &w);
@@ -76,6 +77,14 @@ QList<QByteArray> TestGlobeScenes::bodies(const QString &method, const QString &
             out << QByteArray::fromHex(o["body"].toString().toLatin1());
     }
     return out;
+}
+
+QString TestGlobeScenes::requestLog()
+{
+    QStringList lines;
+    for (const QJsonValue &r : mServer.Requests())
+        lines << r.toObject()["method"].toString() + " " + r.toObject()["target"].toString();
+    return lines.join('\n');
 }
 
 QRect TestGlobeScenes::openScenesTab(const QRect &w)
@@ -160,7 +169,9 @@ void TestGlobeScenes::publisherSceneOpens()
         }
         QTest::qWait(1000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(count(own) > 0, 10000);
+    for (int i = 0; i < 100 && count(own) == 0; ++i)
+        QTest::qWait(100);
+    QVERIFY2(count(own) > 0, qPrintable(requestLog()));
 
     // Closing twice ends the program and writes the view: the scene's centre, 51.1 N 10.4 E.
     QVERIFY(xdotest::closeWindow(window));
@@ -229,10 +240,8 @@ void TestGlobeScenes::schoolScenesStayLocal()
         form.contains("zsv_account=klasse7b") && form.contains("school_id=4711"), form.constData());
     const qulonglong window = waitForWindow("Sphaerix 4", 30000);
     QVERIFY(window);
-    QElapsedTimer gone;
-    gone.start();
-    while (loginWindows() > 0 && gone.elapsed() < 15000)
-        QTest::qWait(300);
+    // The login takes its kind dialog and school form along when it hides.
+    QTRY_COMPARE_WITH_TIMEOUT(loginWindows(), 0, 15000);
     QTest::qWait(3000);
 
     const QRect m = openScenesTab(windowRect(window));
@@ -246,11 +255,14 @@ void TestGlobeScenes::schoolScenesStayLocal()
         xdo({"key", "ctrl+a"});
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
-        QTest::qWait(400);
-        QDirIterator found(
-            home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);
-        if (found.hasNext())
-            list = found.next();
+        // A loaded machine may take seconds to store; a second click would ask to overwrite.
+        for (int i = 0; i < 30 && list.isEmpty(); ++i) {
+            QTest::qWait(100);
+            QDirIterator found(
+                home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);
+            if (found.hasNext())
+                list = found.next();
+        }
     }
     QVERIFY2(!list.isEmpty(), "no local scene list was written");
     QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(list).contains("Probe"), 5000);
