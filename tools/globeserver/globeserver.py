@@ -31,6 +31,8 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   login    normal | noanswer | refused | noatlas
   heremap  1 (aerial tiles from this server) or 0 (the outside aerial service)
   online   1, or 0 to announce the service offline
+  scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
+           sent after 2N seconds (a list asked for beside a post then arrives last, without it)
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
 JSON; /_reset forgets them. With --proxy-auth user:password the server is also an HTTP proxy
 (absolute URLs served itself, CONNECT tunnelled to that port on 127.0.0.1) that wants that
@@ -289,14 +291,18 @@ def make_handler(state):
 
         def serve_scenes(self, query, body):
             store = state.store
+            lag = float(state.get("scenelag") or 0)
             if self.command == "POST":
+                state.stopping.wait(lag)
                 self.answer(200, "text/plain", store.save_scene(body))
                 return
             command = query.get("command", [""])[0]
             owner = query.get("owner", [""])[0]
             name = query.get("name", [""])[0]
             if command == "LIST":
-                self.answer(200, "text/plain", store.scene_list(owner))
+                data = store.scene_list(owner)
+                state.stopping.wait(2 * lag)
+                self.answer(200, "text/plain", data)
             elif command == "LOAD":
                 self.answer(200, "text/xml", store.load(owner, name))
             elif command == "DELE":

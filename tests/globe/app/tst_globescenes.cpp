@@ -49,7 +49,7 @@ private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
     // Bodies of the requests the stand-in received whose target contains part.
     QList<QByteArray> bodies(const QString &method, const QString &part);
-    // The requests the stand-in received, one per line, for a failure's message.
+    // The scene requests the stand-in received, one per line, for a failure's message.
     QString requestLog();
     // Opens the main menu from the panel and its scenes tab (which asks for the publisher's
     // list); the menu's rectangle, empty on failure.
@@ -82,8 +82,11 @@ QList<QByteArray> TestGlobeScenes::bodies(const QString &method, const QString &
 QString TestGlobeScenes::requestLog()
 {
     QStringList lines;
-    for (const QJsonValue &r : mServer.Requests())
-        lines << r.toObject()["method"].toString() + " " + r.toObject()["target"].toString();
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QString target = r.toObject()["target"].toString();
+        if (target.contains("scenes"))
+            lines << r.toObject()["method"].toString() + " " + target;
+    }
     return lines.join('\n');
 }
 
@@ -140,7 +143,10 @@ void TestGlobeScenes::publisherSceneOpens()
     QTRY_VERIFY_WITH_TIMEOUT(count("Seite=20") > 0, 20000);
 
     // Saving "Probe": the name edit and the save button share one row above the table
-    // (found by trying); an online account posts the scene with its upload header.
+    // (found by trying); an online account posts the scene with its upload header. The
+    // stand-in stores late and sends lists later still: a list asked for beside the post
+    // would be read before the scene is stored and arrive last.
+    QVERIFY(mServer.Control("scenelag=1"));
     for (int y = 50; y <= 140 && bodies("POST", "ifuserscenes").isEmpty(); y += 6) {
         click(m.left() + 120, m.top() + y);
         xdo({"key", "ctrl+a"});
@@ -190,6 +196,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
 {
     QTemporaryDir home;
     QVERIFY(mServer.Reset());
+    QVERIFY(mServer.Control("scenelag=0"));
     QVERIFY(globerun::writeStartFiles(mServer, home.path(), 900100, -40, 25));
     // The login dialog shows; the school form offers the saved school account.
     const QString user = globerun::userDir(home.path());
