@@ -22,9 +22,7 @@ if [ -z "$CC_BIN" ] || [ -z "$CXX_BIN" ]; then
   exit 1
 fi
 
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+source tools/ccache-env.sh
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=$CC_BIN CXX=$CXX_BIN cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFUZZING=ON >/dev/null

@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pattern=${1:?ctest pattern}
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+source tools/ccache-env.sh
 [ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -G Ninja -DSANITIZE=ON >/dev/null
 cmake -S . -B build-asan >/dev/null
 # The programs behind the matching tests are the targets to build.

@@ -594,9 +594,6 @@ private:
     // Login and end dialog.
     int mAccountMode = 0;
     std::string mUserAccountName;
-    // A posted scene's own list is asked for once the post is answered: asked at once, the
-    // list could be read before the scene is stored and arrive last, without it.
-    bool mListAfterSave = false;
     const std::vector<int> *mAtlasCodesVec = nullptr;
     // The primary-school start has no login whose atlas codes it could point to.
     std::vector<int> mPrimaryAtlasCodes;

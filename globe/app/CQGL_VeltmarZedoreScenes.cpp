@@ -99,8 +99,9 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
         ShowMessageBox(("Szenedatei nicht gelesen:" + path).c_str());
     } else if (ScenesOnServer()) {
         if (mNetwork) {
+            // The own list follows the post's answer: asked for now, it could be read before
+            // the scene is stored and arrive last, without it.
             mNetwork->PostSzeneData(bytes.get(), length);
-            mListAfterSave = true;
             return;
         }
     } else {
@@ -213,10 +214,7 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
         if (menu)
             menu->FillSceneTable(ENETDATA_SZENELIST_USER);
-        if (mListAfterSave) {
-            mListAfterSave = false;
-            SlotEigeneSzenen();
-        }
+        SlotEigeneSzenen();
         return true;
     }
     case ENETDATA_SZENE_DELETE:
