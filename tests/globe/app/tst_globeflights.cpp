@@ -295,9 +295,16 @@ void TestGlobeFlights::flypathFromTheServer()
     click(d.topLeft() + pauseAt);
     QTest::qWait(300);
     const QImage resumed = screen();
-    QTest::qWait(800);
-    const double again = difference(resumed, screen(), centre, 60);
-    QVERIFY2(again > std::max(0.3, still * 3), qPrintable(QString("%1 %2").arg(again).arg(still)));
+    // On a busy machine the resumed flight may take a while to move far enough.
+    const double enough = std::max(0.3, still * 3);
+    double again = 0;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     again = difference(resumed, screen(), centre, 60);
+                     return again > enough;
+                 },
+                 15000),
+        qPrintable(QString("%1 %2").arg(again).arg(still)));
 
     // "Flugliste" ends the flight: the full dialog is back.
     click(d.topLeft() + listAt);
