@@ -462,7 +462,11 @@ private slots:
         if (button == 2) {
             LektionenWidget *lessons = produkt()->lektionenManager()->widget();
             QTRY_VERIFY(lessons->isVisible());
-            lessons->hide();
+            // The task list locks the browser button; ending the lessons frees it.
+            QVERIFY(!produkt()->skinManager()->topBarButtons()->button(1)->isEnabled());
+            produkt()->lektionenManager()->closeLessons();
+            QTRY_VERIFY(!lessons->isVisible());
+            QVERIFY(produkt()->skinManager()->topBarButtons()->button(1)->isEnabled());
         } else {
             QTRY_VERIFY(control()->hasMap3DManager() && control()->map3DManager()->isOpen());
             control()->map3DManager()->slotClickedItem(1);

@@ -12,6 +12,7 @@
 #include "core/ZRProdukt.h"
 #include "core/ZRSplashScreen.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
@@ -46,9 +47,10 @@ int childMain(int argc, char **argv)
     QStringList answers = QString::fromLocal8Bit(qgetenv("CHILD_ANSWERS"))
                               .split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString script = QString::fromLocal8Bit(qgetenv("CHILD_SCRIPT"));
-    // The program's own arguments, joined by ";".
-    const QStringList arguments
-        = QString::fromLocal8Bit(qgetenv("CHILD_ARGS")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // The program's own arguments, as its main function passes them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     auto *app = new ZRApplication(arguments, argc, argv);
     app->setScale(1.0);
     // Settings the case starts with: "group/key=value" joined by ";".
@@ -196,11 +198,11 @@ private:
         return env;
     }
 
-    ChildResult runChild(const QProcessEnvironment &env)
+    ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
     {
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
         if (!child.waitForFinished(120000)) {
             child.kill();
@@ -313,9 +315,7 @@ private slots:
         const QString scene
             = dir.filePath("shared/Kartovia/Material/" + germany + "/Ebenen/S_" + germany + ".zr");
         QVERIFY(QFile::exists(scene));
-        if (withScene)
-            env.insert("CHILD_ARGS", scene);
-        const ChildResult r = runChild(env);
+        const ChildResult r = runChild(env, withScene ? QStringList {scene} : QStringList());
         const QStringList economy = r.field("ECONOMY").split(QLatin1Char('\t'));
         QCOMPARE(economy.size(), 3);
         // The sample's signature file: four groups, three of them offered in the chooser.
