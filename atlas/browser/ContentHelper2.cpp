@@ -265,9 +265,14 @@ void ContentHelper2::setCoverFlowScene(CfScene *scene)
     QObject::connect(scene, SIGNAL(signalFrontFrame(QString)), d, SLOT(slotFrontFrame(QString)));
     QObject::connect(
         scene, SIGNAL(signalFavoriten(QString, bool)), d, SLOT(slotFavoriten(QString, bool)));
-    if (ZRViewControl *control = browser::viewControl())
+    if (ZRViewControl *control = browser::viewControl()) {
         QObject::connect(
             scene, SIGNAL(signalChangeMapView(QString)), control, SLOT(slotChangeMapView(QString)));
+        QObject::connect(
+            scene, &CfScene::signalShow3dView, control, &ZRViewControl::slotShow3dView);
+        QObject::connect(
+            scene, &CfScene::signalShowAufgaben, control, &ZRViewControl::slotShowAufgaben);
+    }
     scene->setThemeFolder(browser::themeFolder());
 }
 
@@ -302,12 +307,6 @@ void ContentHelper2::forwardCoverFlowClicks()
     if (coverFlowScene)
         QObject::connect(coverFlowScene, SIGNAL(signalChangeMapView(QString)), d,
             SLOT(slotChangeMapViewPrivate(QString)));
-    if (coverFlowScene && browser::viewControl())
-        QObject::connect(coverFlowScene, &CfScene::signalShowAufgaben, browser::viewControl(),
-            &ZRViewControl::slotShowAufgaben);
-    if (coverFlowScene && browser::viewControl())
-        QObject::connect(coverFlowScene, &CfScene::signalShow3dView, browser::viewControl(),
-            &ZRViewControl::slotShow3dView);
 }
 
 void ContentHelper2::highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index)

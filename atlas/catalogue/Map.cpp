@@ -340,6 +340,8 @@ void MapExt::clear()
 {
     Map::clear();
     m_catalogueEntry = nullptr;
+    // The layer list lives in the entry too.
+    setEntryLayersRef(nullptr);
 }
 
 void MapExt::readViewState(const QDomElement &mapInfo)

@@ -334,6 +334,14 @@ void ZRProdukt::reloadCatalogues()
         if (!m_skinManager->isNormalViewPage() && control->viewTwo())
             state->mapId2 = control->viewTwo()->mapId();
     }
+    // The catalogue load frees every entry; no view may keep pointing into them, the hidden
+    // second view neither. Each is looked up again when its map is loaded.
+    if (m_viewControl) {
+        for (ZRViewObject *view : {m_viewControl->viewOne(), m_viewControl->viewTwo()}) {
+            if (view && view->map())
+                view->map()->clear();
+        }
+    }
     vzCatalogue()->load(path(IndexTopics));
     sgCatalogue()->load(path(SubjectGroups));
     mapManager()->loadCatalogue();

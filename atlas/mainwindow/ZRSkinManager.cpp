@@ -194,11 +194,13 @@ void ZRSkinManager::slotInitialize()
     results->setForceNextSearch(true);
     results->registerSearch()->initialize();
     optionen()->showMaterialPath(produkt->materialPath());
+    // Before the start scene: its road leaves the slot early, and the economy legend is the
+    // edition's, not the scene's.
+    prepareEconomyMaps();
+    results->updateCategoryLegend();
     // A loaded scene announces the window itself once its layout is restored.
     if (openStartScene(!reload))
         return;
-    prepareEconomyMaps();
-    results->updateCategoryLegend();
     emit signalInitialized();
 }
 

@@ -2,6 +2,7 @@
 #include "mainwindow/ZRSkinManager.h"
 #include "search/ZRResultWidget.h"
 
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
@@ -292,6 +293,15 @@ void ZRSkinManager::slotToolbarClicked(int id)
     ZRViewObject *active = control->activeView();
     const QString mapId = active && active->map() ? active->map()->mapId() : QString();
     switch (id) {
+    case Toolbar::History: {
+        // The history tab first, so the browser opens on it; a second press closes it.
+        QAbstractButton *tab = ubersichtenWidget()->tabButtons->button(UbersichtenWidget2::Verlauf);
+        if (tab && !tab->isChecked())
+            tab->click();
+        if (QAbstractButton *browser = topBarButtons()->button(BrowserButton))
+            browser->click();
+        break;
+    }
     case Toolbar::Bookmark: {
         Button *bookmark = toolbar()->button(Toolbar::Bookmark);
         QWidget *tip = toolbar()->item(QStringLiteral("TB_Bookmark"));

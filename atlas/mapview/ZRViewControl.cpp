@@ -11,17 +11,22 @@
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
+#include "products/KartenDLWidget3.h"
 #include "products/Unzip2.h"
+#include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
 #include "terrain3d/Map3DManager2.h"
 
 #include "mapview/Timeslider.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -59,6 +64,8 @@ const char viewTwoName[] = "ViewObject2";
 constexpr int unpackMapOptions = 0x01 | 0x02;
 // The refresh of a view's scene after a load.
 constexpr int refreshDelayMs = 150;
+// A hidden home window comes up after the question's window has gone.
+constexpr int showHomeDelayMs = 2000;
 
 } // namespace
 
@@ -231,8 +238,32 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     for (const QString &id : ids)
         titles << catalogue()->mapTitle(id);
     ZRApplication *a = app();
-    a->messageWidget()->question(a->plattform()->topWidget(), tr("Fehlendes Kartenmaterial"),
-        missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
+    const int answer
+        = a->messageWidget()->question(a->plattform()->topWidget(), tr("Fehlendes Kartenmaterial"),
+            missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
+    ZRSkinManager *window = mainWindowIfAny();
+    if (answer != QMessageBox::Yes || !window)
+        return;
+    ZRHomeWidget *home = window->homeWidget();
+    // The page ticks the maps once its update check (started by it) has listed them.
+    home->downloadPage()->setPendingMapIds(ids);
+    if (QAbstractButton *tab = home->tabButtons()->button(HomeWidget::DownloadTab))
+        tab->click();
+    if (home->isVisible()) {
+        home->raise();
+        return;
+    }
+    // Through the top-bar button, which also hides the panels and checks itself.
+    QTimer::singleShot(showHomeDelayMs, window, [window] {
+        ZRHomeWidget *shown = window->homeWidget();
+        if (shown->isVisible()) {
+            shown->raise();
+            return;
+        }
+        if (QAbstractButton *button
+            = window->topBarButtons()->button(ZRMainWidgetBasis::HomeButton))
+            button->click();
+    });
 }
 
 bool ZRViewControl::askSaveScene()
@@ -241,7 +272,19 @@ bool ZRViewControl::askSaveScene()
         askBeforeReplacing = true;
         return false;
     }
-    return false;
+    // Text items alone are no scene worth keeping.
+    if (!m_activeView || !m_activeView->drawingController()->hasDrawingItems())
+        return false;
+    ZRApplication *a = app();
+    const int answer = a->messageWidget()->question(a->plattform()->topWidget(), tr("Achtung"),
+        tr("Möchten Sie die aktuelle Szene speichern?"), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    // The next opening road, after the save, neither asks again nor closes the browser.
+    askBeforeReplacing = false;
+    if (ZRSkinManager *window = mainWindowIfAny())
+        window->toolbar()->slotClickedItem(Toolbar::SaveScene);
+    return true;
 }
 
 QStringList ZRViewControl::mapsToUnpack(const QString &id) const
@@ -343,6 +386,9 @@ void ZRViewControl::open3DView(const QString &givenId)
         pending3D = true;
         return;
     }
+    // The view did not take the map (the user is saving the open scene first).
+    if (!m_activeView || !m_activeView->map() || m_activeView->map()->mapId() != id)
+        return;
     show3DView(id);
 }
 

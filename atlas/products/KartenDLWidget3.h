@@ -74,6 +74,8 @@ public:
     void clearTree();
     void lockUpdateControls();
     void setPendingMapIds(const QStringList &ids);
+    // Maps to tick once the next update check has listed the offer.
+    const QStringList &pendingMapIds() const { return m_pendingMapIds; }
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     void rebuildTree();

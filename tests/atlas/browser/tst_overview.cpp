@@ -7,6 +7,7 @@
 #include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
+#include "annotation/ClickItems.h"
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
@@ -31,7 +32,11 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/PreviewScene.h"
@@ -40,6 +45,7 @@
 #include "products/KartenDLWidget3.h"
 #include "products/ZRProduktManager2.h"
 #include "search/ZRResultWidget.h"
+#include "terrain3d/Map3DManager2.h"
 #include "ui_PageVerzeichnis2.h"
 #include "ui_UbersichtenWidget2.h"
 #include "ui_ViewsWidgetUi2.h"
@@ -416,6 +422,75 @@ private slots:
         emit page.signalCatalogueReload();
         QVERIFY(!page.isBusy());
         QVERIFY2(said.contains(QStringLiteral("Download abgeschlossen")), qPrintable(said));
+    }
+
+    // The cover flow's lessons and 3D buttons on the contents page, clicked as a user does
+    // with the Germany map (lessons and relief) in front: the map opens, then its lessons
+    // window or its 3D view.
+    void coverFlowButtonsOnContents_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("lessons") << 2;
+        QTest::newRow("3D") << 1;
+    }
+
+    void coverFlowButtonsOnContents()
+    {
+        QFETCH(int, button);
+        const QString germany = QStringLiteral("900100_020_01_01");
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        QString wheelId;
+        for (const QString &id : contents->coverFlowScene->ids()) {
+            if (id.section('#', 0, 0) == germany)
+                wheelId = id;
+        }
+        QVERIFY(!wheelId.isEmpty());
+        contents->coverFlowScene->setCurrentMap(wheelId);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(contents->coverFlowScene->currentMapId(), germany);
+        ClickItem2 *item = contents->coverFlowScene->rowButtons().at(button);
+        QTRY_VERIFY(item->isVisible());
+        QGraphicsView *view = contents->viewsWidget->ui->coverFlowView;
+        const QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+        QTRY_VERIFY(control()->activeView()->map());
+        QTRY_COMPARE(control()->activeView()->map()->mapId(), germany);
+        if (button == 2) {
+            LektionenWidget *lessons = produkt()->lektionenManager()->widget();
+            QTRY_VERIFY(lessons->isVisible());
+            // The task list locks the browser button; ending the lessons frees it.
+            QVERIFY(!produkt()->skinManager()->topBarButtons()->button(1)->isEnabled());
+            produkt()->lektionenManager()->closeLessons();
+            QTRY_VERIFY(!lessons->isVisible());
+            QVERIFY(produkt()->skinManager()->topBarButtons()->button(1)->isEnabled());
+        } else {
+            QTRY_VERIFY(control()->hasMap3DManager() && control()->map3DManager()->isOpen());
+            control()->map3DManager()->slotClickedItem(1);
+            QTRY_VERIFY(!control()->map3DManager()->isOpen());
+        }
+    }
+
+    // The toolbar's history button opens the browser on its history tab, and closes it.
+    void historyButtonOpensHistory()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        showTab(1);
+        overview->slotClose();
+        QVERIFY(!overview->isVisible());
+        Button *history = window->toolbar()->button(Toolbar::History);
+        QVERIFY(history->isEnabled());
+        history->click();
+        QTRY_VERIFY(overview->isVisible());
+        QCOMPARE(overview->tabButtons->checkedId(), int(UbersichtenWidget2::Verlauf));
+        QCOMPARE(overview->ui->stackedWidget->currentWidget(), overview->pageVerlauf);
+        QVERIFY(overview->pageVerlauf->isVisible());
+        QCOMPARE(rows(overview->pageVerlauf->table), maps()->history().size());
+        history->click();
+        QTRY_VERIFY(!overview->isVisible());
     }
 
     // The browser button opens the browser and closes an open result window, then closes it.

@@ -3,12 +3,18 @@
 // answered by the child and reported on its standard output, with what the child sees.
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
+#include "catalogue/Map.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "core/ZRSplashScreen.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
 #include "products/ZRProduktManager2.h"
@@ -16,6 +22,7 @@
 #include "ui_Produktansicht.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
@@ -40,7 +47,11 @@ int childMain(int argc, char **argv)
     QStringList answers = QString::fromLocal8Bit(qgetenv("CHILD_ANSWERS"))
                               .split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString script = QString::fromLocal8Bit(qgetenv("CHILD_SCRIPT"));
-    auto *app = new ZRApplication({}, argc, argv);
+    // The program's own arguments, as its main function passes them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    auto *app = new ZRApplication(arguments, argc, argv);
     app->setScale(1.0);
     // Settings the case starts with: "group/key=value" joined by ";".
     for (const QString &item : QString::fromLocal8Bit(qgetenv("CHILD_SETTINGS"))
@@ -87,6 +98,16 @@ int childMain(int argc, char **argv)
                        .arg(p->splashScreen()->isVisible()));
             // Closing asks the question; the answer ends the program.
             QTimer::singleShot(200, window, &QWidget::close);
+        } else if (script == "economy" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            ZRSkinManager *main = p->produkt()->skinManager();
+            ZRViewObject *view = p->produkt()->viewControl()->activeView();
+            report(QStringLiteral("ECONOMY\t%1\t%2\t%3")
+                       .arg(main->wirtschaftManager()->groups().size())
+                       .arg(main->wirtschaftTabMenu()->comboBox()->count())
+                       .arg(view && view->map() ? view->map()->mapId() : QString()));
+            QTimer::singleShot(0, main, &QWidget::close);
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
@@ -177,11 +198,11 @@ private:
         return env;
     }
 
-    ChildResult runChild(const QProcessEnvironment &env)
+    ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
     {
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
         if (!child.waitForFinished(120000)) {
             child.kill();
@@ -268,6 +289,42 @@ private slots:
         // The map thumbnails were unpacked at the edition's start.
         QVERIFY(QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails")));
         QVERIFY(!QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails.zip")));
+    }
+
+    // The economy legend is loaded on a plain start and on a start with a scene file, which
+    // the main window opens before it announces itself.
+    void economyLegendAtStart_data()
+    {
+        QTest::addColumn<bool>("withScene");
+        QTest::newRow("plain") << false;
+        QTest::newRow("scene file") << true;
+    }
+
+    void economyLegendAtStart()
+    {
+        QFETCH(bool, withScene);
+        const QString germany = QStringLiteral("900100_020_01_01");
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "economy");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        // The Germany map's starter scene, a scene document of the edition.
+        const QString scene
+            = dir.filePath("shared/Kartovia/Material/" + germany + "/Ebenen/S_" + germany + ".zr");
+        QVERIFY(QFile::exists(scene));
+        const ChildResult r = runChild(env, withScene ? QStringList {scene} : QStringList());
+        const QStringList economy = r.field("ECONOMY").split(QLatin1Char('\t'));
+        QCOMPARE(economy.size(), 3);
+        // The sample's signature file: four groups, three of them offered in the chooser.
+        QCOMPARE(economy.value(0), QStringLiteral("4"));
+        QCOMPARE(economy.value(1), QStringLiteral("3"));
+        if (withScene)
+            QCOMPARE(economy.value(2), germany);
+        QCOMPARE(r.boxes, QStringList({"Beenden | Programm beenden?"}));
+        QCOMPARE(r.exitCode, 0);
     }
 
     // A material folder that is not there: one question, and No ends the program without

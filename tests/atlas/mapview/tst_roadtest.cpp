@@ -10,15 +10,20 @@
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
+#include "drawing/PaintItemManager.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/KartenDLWidget3.h"
+#include "products/ZRHomeWidget.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QDomDocument>
 #include <QMessageBox>
@@ -26,6 +31,7 @@
 #include <QOpenGLFunctions>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -35,11 +41,43 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Packed = QStringLiteral("900100_030_01_03");
+const QString Europe = QStringLiteral("900100_010_01_01");
+const QString SaveQuestion = QStringLiteral("Achtung | Möchten Sie die aktuelle Szene speichern?");
 
 ZRApplication *app()
 {
     return static_cast<ZRApplication *>(QCoreApplication::instance());
 }
+
+// Answers every message box that comes up, with the given answers in turn and No after
+// them, and keeps "title | text" of each.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QList<QMessageBox::StandardButton> answers = {})
+        : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen << box->windowTitle() + QStringLiteral(" | ") + box->text();
+            const QMessageBox::StandardButton answer
+                = m_answers.isEmpty() ? QMessageBox::No : m_answers.takeFirst();
+            QAbstractButton *button = box->button(answer);
+            if (!button)
+                button = box->buttons().value(0);
+            button->click();
+        });
+        m_timer.start(30);
+    }
+
+    QStringList seen;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
 
 } // namespace
 
@@ -131,6 +169,32 @@ private slots:
                                  "Materialverzeichnis. Möchten Sie diese Karte jetzt "
                                  "herunterladen?"));
         QCOMPARE(view()->map()->mapId(), before);
+    }
+
+    // Yes hands the map to the download page of the home window, which comes up on it.
+    void missingMaterialYesShowsDownloadPage()
+    {
+        QVERIFY(!QFileInfo::exists(material(World)));
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRHomeWidget *home = window->homeWidget();
+        home->tabButtons()->button(HomeWidget::OptionsTab)->click();
+        QVERIFY(!home->isVisible());
+        const QString before = view()->map()->mapId();
+        {
+            // The home window's own update check may ask too; it is declined.
+            BoxAnswerer boxes({QMessageBox::Yes});
+            control()->slotChangeMapView(World);
+            QCOMPARE(boxes.seen.value(0).section(QStringLiteral(" | "), 0, 0),
+                QStringLiteral("Fehlendes Kartenmaterial"));
+            QCOMPARE(home->downloadPage()->pendingMapIds(), QStringList {World});
+            QCOMPARE(home->tabButtons()->checkedId(), int(HomeWidget::DownloadTab));
+            QTRY_VERIFY_WITH_TIMEOUT(home->isVisible(), 10000);
+        }
+        QVERIFY(home->downloadPage()->isVisible());
+        QVERIFY(window->topBarButtons()->button(ZRMainWidgetBasis::HomeButton)->isChecked());
+        QCOMPARE(view()->map()->mapId(), before);
+        home->slotClose();
+        QTRY_VERIFY(!home->isVisible());
     }
 
     void missingMapsTextForTwo()
@@ -245,6 +309,76 @@ private slots:
                            .arg(pan.y())
                            .arg(scene->panOffset().x())
                            .arg(scene->panOffset().y())));
+    }
+
+    // A line drawn on the map: opening another map asks to save the scene first. No opens
+    // the map; Yes opens the save-scene window and keeps the map and the line, and the next
+    // request opens the map without asking again.
+    void unsavedDrawingAsksFirst_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+
+    void unsavedDrawingAsksFirst()
+    {
+        QFETCH(bool, save);
+        const QString shown = view()->map()->mapId();
+        const QString other = shown == Germany ? Europe : Germany;
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->deleteAll(false);
+        QVERIFY(!drawing->hasDrawingItems());
+        QVERIFY(settle());
+
+        drawing->setPaintMode(PaintItem::Line);
+        QWidget *viewport = view()->view()->viewport();
+        const QPoint from = viewport->rect().center() - QPoint(150, 60);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * i, 8 * i)), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 80));
+        QTRY_VERIFY(drawing->hasDrawingItems());
+        drawing->setPaintMode(PaintItem::Pointer);
+
+        ZRSkinManager *window = produkt()->skinManager();
+        BoxAnswerer boxes({save ? QMessageBox::Yes : QMessageBox::No});
+        control()->slotChangeMapView(other);
+        QCOMPARE(boxes.seen, QStringList {SaveQuestion});
+        if (!save) {
+            QCOMPARE(view()->map()->mapId(), other);
+            QVERIFY(!window->hasSzeneInputWidget() || !window->szeneInputWidget()->isVisible());
+            return;
+        }
+        QCOMPARE(view()->map()->mapId(), shown);
+        QVERIFY(drawing->hasDrawingItems());
+        QTRY_VERIFY(window->szeneInputWidget()->isVisible());
+        window->szeneInputWidget()->slotClose();
+        QTRY_VERIFY(!window->szeneInputWidget()->isVisible());
+        control()->slotChangeMapView(other);
+        QCOMPARE(boxes.seen, QStringList {SaveQuestion});
+        QCOMPARE(view()->map()->mapId(), other);
+    }
+
+    // A catalogue reload frees every entry: the views let go of theirs at once and find the
+    // new ones when the reload has ended.
+    void catalogueReloadWithMapShown()
+    {
+        if (view()->map()->mapId() != Germany)
+            QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QVERIFY(settle());
+        QVERIFY(view()->map()->entry());
+        QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QCOMPARE(view()->map()->entry(), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+        QCOMPARE(view()->map()->entry(), produkt()->mapManager()->mapEntry(Germany));
+        QVERIFY(settle());
+        QCOMPARE(view()->topTextItem()->text(), view()->map()->titleWithPage());
     }
 };
 
