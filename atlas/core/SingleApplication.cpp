@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSharedMemory>
+#include <QTimer>
+#include <QtEndian>
 
 #include <cstdlib>
 #include <sys/socket.h>
@@ -23,6 +25,9 @@ public:
     SingleApplication *owner = nullptr;
     QLocalServer *server = nullptr;
     QLocalSocket *socket = nullptr;
+    // Show-ups waiting for a modal window to close, and the check that delivers them.
+    QStringList pendingShowUps;
+    QTimer *deliveryTimer = nullptr;
 };
 
 namespace {
@@ -103,6 +108,9 @@ void SingleApplication::becomeFirstInstance()
         qDebug() << "'sapp' listen failed:" << d->server->errorString();
     connect(d->server, &QLocalServer::newConnection, this,
         &SingleApplication::slotConnectionEstablished);
+    d->deliveryTimer = new QTimer(this);
+    d->deliveryTimer->setInterval(200);
+    connect(d->deliveryTimer, &QTimer::timeout, this, &SingleApplication::slotDeliverShowUps);
 }
 
 bool SingleApplication::handOver(QStringList arguments)
@@ -156,46 +164,106 @@ QString SingleApplication::argumentValue(const QStringList &arguments, const QSt
     return QString();
 }
 
+SingleApplication::HandOverState SingleApplication::readHandOver(
+    const QByteArray &bytes, QString *message)
+{
+    message->clear();
+    if (bytes.size() < 4)
+        return HandOverIncomplete;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    if (length == 0xFFFFFFFFu)
+        return HandOverComplete;
+    if (length > quint32(MaxMessageBytes) || length % 2 != 0)
+        return HandOverRefused;
+    if (bytes.size() < 4 + int(length))
+        return HandOverIncomplete;
+    QString text(int(length / 2), Qt::Uninitialized);
+    const uchar *units = reinterpret_cast<const uchar *>(bytes.constData()) + 4;
+    for (int i = 0; i < text.size(); ++i)
+        text[i] = QChar(qFromBigEndian<quint16>(units + 2 * i));
+    *message = text;
+    return HandOverComplete;
+}
+
+// Each connection is read as its bytes come, so an idle or slow peer never holds the event
+// loop; a connection that has not brought its message within HandOverTimeoutMs is dropped.
 void SingleApplication::slotConnectionEstablished()
 {
-    QLocalSocket *socket = d->server->nextPendingConnection();
-    if (!socket)
-        return;
-    if (!peerIsSameUser(socket->socketDescriptor())) {
-        qDebug() << "'sapp' connection of another user refused";
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    for (int attempt = 0; attempt < 3 && socket->bytesAvailable() < 4; ++attempt) {
-        if (!socket->waitForReadyRead(100))
-            qDebug() << "'sapp' socket error" << socket->error() << socket->errorString();
-    }
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-
-    // Length first: a message longer than the bound, or one that has not fully arrived within
-    // the short wait, is dropped instead of read.
-    QString message;
-    if (socket->bytesAvailable() >= 4) {
-        QByteArray head = socket->peek(4);
-        const quint32 length = (quint32(quint8(head[0])) << 24) | (quint32(quint8(head[1])) << 16)
-            | (quint32(quint8(head[2])) << 8) | quint32(quint8(head[3]));
-        if (length != 0xFFFFFFFFu && length <= MaxMessageBytes && length % 2 == 0) {
-            for (int attempt = 0; attempt < 3 && socket->bytesAvailable() < 4 + qint64(length);
-                 ++attempt)
-                socket->waitForReadyRead(100);
-            if (socket->bytesAvailable() >= 4 + qint64(length)) {
-                const QByteArray bytes = socket->read(4 + qint64(length));
-                QDataStream in(bytes);
-                in.setVersion(QDataStream::Qt_5_6);
-                in >> message;
-            }
-        } else {
-            qDebug() << "'sapp' message refused, length" << length;
+    while (QLocalSocket *socket = d->server->nextPendingConnection()) {
+        if (!peerIsSameUser(socket->socketDescriptor())) {
+            qDebug() << "'sapp' connection of another user refused";
+            socket->abort();
+            socket->deleteLater();
+            continue;
         }
+        auto *timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, socket] {
+            qDebug() << "'sapp' socket error" << socket->error() << "no message in time";
+            closeConnection(socket, QString());
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readConnection(socket); });
+        // A peer that leaves without a whole message asked for the window only.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            if (socket->property("sappDone").toBool())
+                return;
+            readConnection(socket);
+            if (!socket->property("sappDone").toBool())
+                closeConnection(socket, QString());
+        });
+        timer->start(HandOverTimeoutMs);
+        readConnection(socket);
     }
+}
+
+void SingleApplication::readConnection(QLocalSocket *socket)
+{
+    if (socket->property("sappDone").toBool())
+        return;
+    const qint64 available = qMin<qint64>(socket->bytesAvailable(), 4 + MaxMessageBytes);
+    QString message;
+    switch (readHandOver(socket->peek(available), &message)) {
+    case HandOverIncomplete: return;
+    case HandOverRefused:
+        qDebug() << "'sapp' message refused";
+        closeConnection(socket, QString());
+        return;
+    case HandOverComplete: closeConnection(socket, message); return;
+    }
+}
+
+void SingleApplication::closeConnection(QLocalSocket *socket, const QString &message)
+{
+    if (socket->property("sappDone").toBool())
+        return;
+    socket->setProperty("sappDone", true);
     qDebug() << "'sapp' msg:" << message;
+    disconnect(socket, nullptr, this, nullptr);
     socket->disconnectFromServer();
     socket->deleteLater();
-    emit signalShowUp(message);
+
+    // A hand-over while a modal window runs waits until it has closed: the window is shown
+    // anew for it, which must not tear down the dialog in front. Requests that only ask for
+    // the window are the same; one of them is enough.
+    if (!message.isEmpty() || !d->pendingShowUps.contains(QString()))
+        d->pendingShowUps.append(message);
+    slotDeliverShowUps();
+}
+
+void SingleApplication::slotDeliverShowUps()
+{
+    if (activeModalWidget()) {
+        d->deliveryTimer->start();
+        return;
+    }
+    d->deliveryTimer->stop();
+    while (!d->pendingShowUps.isEmpty()) {
+        emit signalShowUp(d->pendingShowUps.takeFirst());
+        // What the receiver opened may be modal; the rest waits for it.
+        if (activeModalWidget()) {
+            if (!d->pendingShowUps.isEmpty())
+                d->deliveryTimer->start();
+            return;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
+class QLocalSocket;
 class SingleApplicationPrivate;
 
 // One instance per user logon: the first start claims the key and listens on a local server;
@@ -23,6 +24,15 @@ public:
     static QString serverName();
     // A handed-over message longer than this is not read.
     enum { MaxMessageBytes = 64 * 1024 };
+    // A connection that has not brought its whole message by then is dropped.
+    enum { HandOverTimeoutMs = 3000 };
+
+    // Reads the hand-over message from the bytes a connection has brought so far: a 32-bit
+    // big-endian byte count, then that many bytes of UTF-16 (big-endian), as QDataStream
+    // writes a QString. Incomplete while more may come; Refused for a count that is odd or
+    // above MaxMessageBytes. A null string (count 0xFFFFFFFF) is the empty message.
+    enum HandOverState { HandOverIncomplete, HandOverComplete, HandOverRefused };
+    static HandOverState readHandOver(const QByteArray &bytes, QString *message);
 
 signals:
     void signalShowUp(const QString &message);
@@ -30,9 +40,14 @@ signals:
 public slots:
     void slotConnectionEstablished();
 
+private slots:
+    void slotDeliverShowUps();
+
 private:
     bool handOver(QStringList arguments);
     void becomeFirstInstance();
+    void readConnection(QLocalSocket *socket);
+    void closeConnection(QLocalSocket *socket, const QString &message);
 
     SingleApplicationPrivate *d;
 };

@@ -367,6 +367,12 @@ int ZRApplication::initialize()
         = Settings(QStringLiteral("optionen")).value(QStringLiteral("contentserver")).toString();
     if (!server.isEmpty())
         ZRNetworkManager::setContentServer(server);
+    // Bounds of every content-server transfer; a value of 0 or none keeps the default.
+    const Settings optionen(QStringLiteral("optionen"));
+    const qint64 idleSeconds = optionen.value(QStringLiteral("transferidle")).toLongLong();
+    ZRNetworkManager::setTransferIdleTimeout(int(qBound<qint64>(0, idleSeconds, 86400) * 1000));
+    const qint64 limitKb = optionen.value(QStringLiteral("listlimit")).toLongLong();
+    ZRNetworkManager::setListReplyLimit(qBound<qint64>(0, limitKb, qint64(1) << 30) * 1024);
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));

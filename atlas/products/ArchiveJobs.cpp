@@ -3,6 +3,16 @@
 #include "core/MapFileStructure.h"
 
 #include <QDir>
+#include <QFile>
+
+namespace {
+const char UnfinishedMark[] = ".unpacking";
+
+QString markPath(const QString &downloadFolder)
+{
+    return downloadFolder + QLatin1Char('/') + QLatin1String(UnfinishedMark);
+}
+} // namespace
 
 bool isPlainArchiveName(const QString &name)
 {
@@ -43,4 +53,27 @@ void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job)
             return;
     }
     jobs.append(job);
+}
+
+void markStagingUnfinished(const QString &downloadFolder)
+{
+    QFile mark(markPath(downloadFolder));
+    if (mark.open(QIODevice::WriteOnly))
+        mark.close();
+}
+
+void markStagingFinished(const QString &downloadFolder)
+{
+    QFile::remove(markPath(downloadFolder));
+}
+
+bool discardUnfinishedStaging(const QString &downloadFolder)
+{
+    if (downloadFolder.isEmpty() || !QFile::exists(markPath(downloadFolder)))
+        return false;
+    for (const char *staging : {"Material", "Theme"})
+        QDir(downloadFolder + QLatin1Char('/') + QLatin1String(staging)).removeRecursively();
+    // Only once the folders are gone: a kill in between repeats the discard.
+    markStagingFinished(downloadFolder);
+    return true;
 }

@@ -18,3 +18,13 @@ bool stagingUnpackJob(const QString &downloadFolder, const QString &name, bool i
 
 // Appends the job unless an equal one (all six fields) is there.
 void appendUnpackJob(QList<UnzipInfo> &jobs, const UnzipInfo &job);
+
+// A run that unpacks into the staging folders below the download folder ("Material",
+// "Theme") marks the folder before the unpack batch starts and clears the mark when the batch
+// has ended. A mark found when the next run starts means that unpacking was cut short (the
+// program was killed): what lies in the staging folders is incomplete, so it is discarded
+// and the run unpacks afresh. Call the discard only while holding the download folder's lock.
+void markStagingUnfinished(const QString &downloadFolder);
+void markStagingFinished(const QString &downloadFolder);
+// True when a mark was found and the staging folders were removed.
+bool discardUnfinishedStaging(const QString &downloadFolder);

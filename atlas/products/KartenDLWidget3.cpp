@@ -821,6 +821,7 @@ void KartenDLWidget3::startRun()
     locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder());
     if (locks->tryLockAll(tr("Download")))
         return;
+    discardUnfinishedStaging(downloadFolder());
     const QStorageInfo volume(QCoreApplication::applicationDirPath());
     for (const QStorageInfo &mounted : QStorageInfo::mountedVolumes()) {
         if (!mounted.isValid() || !mounted.isReady() || mounted.isReadOnly()
@@ -987,6 +988,7 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     connect(worker, &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll,
         Qt::UniqueConnection);
     m_unpackedArchives.clear();
+    markStagingUnfinished(downloadFolder());
     for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
         m_unpackedArchives << job.archiveFolder + QLatin1Char('/') + job.archiveName
                 + QStringLiteral(".zip");
@@ -1001,6 +1003,7 @@ void KartenDLWidget3::slotFinishedAll()
     m_unpacking = false;
     m_unpackJobs.clear();
     disconnect(unzipper(), &Unzip2::signalFinishedAll, this, &KartenDLWidget3::slotFinishedAll);
+    markStagingFinished(downloadFolder());
     // The unzip worker deletes each archive it unpacked in full.
     for (const QString &archive : qAsConst(m_unpackedArchives)) {
         if (QFileInfo::exists(archive)) {

@@ -2,6 +2,7 @@
 
 #include "products/NetworkErrorReport.h"
 #include "products/ReplyTimeout.h"
+#include "products/TransferGuard.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QCryptographicHash>
@@ -71,6 +72,13 @@ bool Parser2::takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash
     errorCode = reply->error();
     if (errorCode != QNetworkReply::NoError) {
         errorText = reply->errorString();
+        // A reply our guard cut off says why, not merely that it was cancelled.
+        if (const TransferGuard *guard = TransferGuard::of(reply)) {
+            if (guard->failure() != TransferGuard::NoFailure) {
+                errorCode = TransferGuard::errorCode(guard->failure());
+                errorText = TransferGuard::errorText(guard->failure(), guard->sizeLimit());
+            }
+        }
         resultCode = networkErrorCode();
         return false;
     }
@@ -112,6 +120,10 @@ void Parser2::addRequestImpl(const QNetworkRequest &req)
     connect(reply, &QNetworkReply::sslErrors, this, &Parser2::sslErrors);
     m_pending.append(reply);
     m_timeout = ReplyTimeout::create(reply, m_replyTimeoutMs);
+    // Besides the time-out of the whole reply: a reply that stops delivering, or delivers
+    // more than any list needs, ends early instead of holding the batch or the memory.
+    TransferGuard::watch(
+        reply, ZRNetworkManager::transferIdleTimeout(), ZRNetworkManager::listReplyLimit());
 }
 
 void Parser2::armImpl()
@@ -184,6 +196,11 @@ void Parser2::slotProxyAuthenticationRequired(const QNetworkProxy &, QAuthentica
     if (m_timeout) {
         m_timeout->deleteLater();
         m_timeout = nullptr;
+    }
+    // The thread was blocked while the user answered; the idle time starts afresh now.
+    for (QNetworkReply *reply : qAsConst(m_pending)) {
+        if (TransferGuard *guard = TransferGuard::of(reply))
+            guard->resume();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "products/SimpleDownloadManager.h"
 
 #include "products/ProxyAuthentication.h"
+#include "products/TransferGuard.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QAuthenticator>
@@ -14,10 +15,13 @@ namespace {
 
 const int HttpOk = 200;
 const int HttpPartialContent = 206;
+// What the network layer may hold for us before it stops reading from the server: the body
+// goes to disk as it comes, so memory stays this small whatever the file's size.
+const qint64 ReadBufferBytes = 512 * 1024;
 
-// The file name the server gives in the last segment of the URL path, or an empty text when
-// it is not a plain name that stays inside the download folder.
-QString plainFileName(const QUrl &url)
+} // namespace
+
+QString SimpleDownloadManager::plainFileName(const QUrl &url)
 {
     const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
     const QString name = QUrl::fromPercentEncoding(encoded.mid(encoded.lastIndexOf('/') + 1));
@@ -32,23 +36,32 @@ QString plainFileName(const QUrl &url)
     return name;
 }
 
-// "bytes <first>-<last>/<size>" must start at the offset we asked for.
-bool rangeStartsAt(const QByteArray &contentRange, qint64 offset)
+bool SimpleDownloadManager::rangeStartsAt(const QByteArray &contentRange, qint64 offset)
 {
     const QByteArray prefix = "bytes " + QByteArray::number(offset) + '-';
     return contentRange.trimmed().startsWith(prefix);
 }
 
-} // namespace
-
 SimpleDownloadManager::SimpleDownloadManager(QObject *parent)
     : QObject(parent)
     , m_networkAccessManager(new QNetworkAccessManager(this))
 {
+    // The idle time of the download does not run while the user answers a proxy login; the
+    // slots run in the order of these connections.
+    connect(
+        m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired, this, [this] {
+            if (TransferGuard *guard = TransferGuard::of(m_reply))
+                guard->suspend();
+        });
     if (ZRNetworkManager *manager = ZRNetworkManager::instance()) {
         connect(m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired,
             manager->proxyAuthentication(), &ProxyAuthentication::slotProxyAuthenticationRequired);
     }
+    connect(
+        m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired, this, [this] {
+            if (TransferGuard *guard = TransferGuard::of(m_reply))
+                guard->resume();
+        });
 }
 
 SimpleDownloadManager::~SimpleDownloadManager()
@@ -126,6 +139,9 @@ void SimpleDownloadManager::failBeforeStart(QNetworkReply::NetworkError code, co
 void SimpleDownloadManager::sendRequest(const QNetworkRequest &request)
 {
     m_reply = m_networkAccessManager->get(request);
+    m_reply->setReadBufferSize(ReadBufferBytes);
+    // A server that stops sending ends the download instead of holding it open for ever.
+    TransferGuard::watch(m_reply, ZRNetworkManager::transferIdleTimeout(), 0);
     // Progress signals are spaced out by the network library; data is kept as it comes.
     connect(m_reply, &QNetworkReply::readyRead, this, &SimpleDownloadManager::slotReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
@@ -207,6 +223,13 @@ void SimpleDownloadManager::slotDownloadProgress(qint64 bytesReceived, qint64 by
 
 void SimpleDownloadManager::slotError(QNetworkReply::NetworkError code)
 {
+    if (const TransferGuard *guard = TransferGuard::of(m_reply)) {
+        if (guard->failure() != TransferGuard::NoFailure) {
+            setError(TransferGuard::errorCode(guard->failure()),
+                TransferGuard::errorText(guard->failure(), guard->sizeLimit()));
+            return;
+        }
+    }
     setError(code, m_reply ? m_reply->errorString() : QString());
 }
 

@@ -43,6 +43,12 @@ public:
     int index() const { return m_index; }
     bool isRunning() const { return m_reply != nullptr; }
 
+    // The file name the server gives in the last segment of the URL path, or an empty text
+    // when it is not a plain name that stays inside the download folder.
+    static QString plainFileName(const QUrl &url);
+    // Whether a "Content-Range" value ("bytes <first>-<last>/<size>") starts at the offset.
+    static bool rangeStartsAt(const QByteArray &contentRange, qint64 offset);
+
 public slots:
     void slotDownload(const QUrl &url, int index = 0);
     void slotPause();

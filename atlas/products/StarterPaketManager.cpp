@@ -176,6 +176,7 @@ void StarterPaketManager::start(const QStringList &produktIds)
         step(FolderLocked);
         return;
     }
+    discardUnfinishedStaging(downloadFolder());
     m_editionCount = produktIds.size();
     requestStarterList(produktIds.first());
 }
@@ -423,6 +424,7 @@ void StarterPaketManager::continueRun()
         connect(worker, &Unzip2::signalFinishedAll, this, &StarterPaketManager::slotFinishedAll,
             Qt::UniqueConnection);
         m_unpackedArchives.clear();
+        markStagingUnfinished(downloadFolder());
         for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
             m_unpackedArchives << joined(
                 {job.archiveFolder, job.archiveName + QStringLiteral(".zip")});
@@ -483,6 +485,7 @@ void StarterPaketManager::slotFinishedAll()
     m_unpackJobs.clear();
     m_registeredLinks.clear();
     disconnect(unzipper(), &Unzip2::signalFinishedAll, this, &StarterPaketManager::slotFinishedAll);
+    markStagingFinished(downloadFolder());
     // The worker deletes each archive it unpacked in full; one still there was not.
     bool complete = true;
     for (const QString &archive : qAsConst(m_unpackedArchives)) {

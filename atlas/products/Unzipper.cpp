@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 QString sep()
@@ -21,6 +25,30 @@ QString archiveArgument(const QString &name)
 {
     return name.contains(QLatin1String(".zip")) ? name : name + QStringLiteral(".zip");
 }
+
+// An unpack program that outlives us would go on writing into a staging folder nobody checks
+// or moves any more, and race with the next start: it gets killed when the thread that
+// started it ends, which happens at the latest when the program ends, however it ends.
+class TiedProcess : public QProcess
+{
+public:
+    TiedProcess()
+        : m_parent(::getpid())
+    {
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the line above took effect.
+        if (::getppid() != m_parent)
+            ::_exit(127);
+    }
+
+private:
+    const pid_t m_parent;
+};
 
 bool isUnsafeEntryPath(const QString &path)
 {
@@ -106,7 +134,7 @@ void Unzipper::addImpl(const UnzipInfo &given)
     if (job.outputFolder.isEmpty())
         job.outputFolder = job.archiveFolder + sep() + job.archiveName;
 
-    auto *process = new QProcess;
+    QProcess *process = new TiedProcess;
     process->setProgram(program());
     process->setArguments(arguments(job));
     process->setWorkingDirectory(job.archiveFolder);
@@ -169,7 +197,7 @@ void Unzipper::dropJob(QProcess *process)
 
 bool Unzipper::listArchive(QProcess *process) const
 {
-    QProcess lister;
+    TiedProcess lister;
     lister.setWorkingDirectory(process->workingDirectory());
     lister.setStandardErrorFile(QProcess::nullDevice());
     lister.start(process->program(),

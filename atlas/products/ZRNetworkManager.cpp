@@ -11,11 +11,15 @@
 #include <QMutex>
 #include <QUrl>
 
+#include <atomic>
+
 namespace {
 ZRNetworkManager *s_instance = nullptr;
 QMutex s_serverMutex;
 QString s_contentServer;
 const char ListPath[] = "/vxk/xml/desktop/";
+std::atomic<int> s_transferIdleTimeout {ZRNetworkManager::DefaultTransferIdleTimeout};
+std::atomic<qint64> s_listReplyLimit {ZRNetworkManager::DefaultListReplyLimit};
 } // namespace
 
 ZRNetworkManager::ZRNetworkManager(QObject *parent)
@@ -117,6 +121,26 @@ void ZRNetworkManager::setContentServer(const QString &baseUrl)
     s_contentServer = baseUrl;
     while (s_contentServer.endsWith(QLatin1Char('/')))
         s_contentServer.chop(1);
+}
+
+int ZRNetworkManager::transferIdleTimeout()
+{
+    return s_transferIdleTimeout.load();
+}
+
+void ZRNetworkManager::setTransferIdleTimeout(int milliseconds)
+{
+    s_transferIdleTimeout = milliseconds > 0 ? milliseconds : int(DefaultTransferIdleTimeout);
+}
+
+qint64 ZRNetworkManager::listReplyLimit()
+{
+    return s_listReplyLimit.load();
+}
+
+void ZRNetworkManager::setListReplyLimit(qint64 bytes)
+{
+    s_listReplyLimit = bytes > 0 ? bytes : DefaultListReplyLimit;
 }
 
 QString ZRNetworkManager::versionString()

@@ -41,6 +41,16 @@ public:
     static QString contentServer();
     static void setContentServer(const QString &baseUrl);
     static QString defaultContentServer();
+    // A download or list transfer that receives no byte for this long fails (the
+    // "transferidle" option, in seconds; 30 s by default). Read by every worker thread.
+    static int transferIdleTimeout();
+    static void setTransferIdleTimeout(int milliseconds);
+    // A list reply that announces or delivers more bytes fails (the "listlimit" option, in
+    // KB; 8 MB by default).
+    static qint64 listReplyLimit();
+    static void setListReplyLimit(qint64 bytes);
+    enum { DefaultTransferIdleTimeout = 30000 };
+    static constexpr qint64 DefaultListReplyLimit = 8 * 1024 * 1024;
     // Program version sent with every request ("2.6.1.10047").
     static QString versionString();
 

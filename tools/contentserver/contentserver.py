@@ -17,13 +17,19 @@ GET /cgi-bin/contest.pl answers the proxy test's body (by default the 8-byte pre
 Switches (command line, or GET /_control?name=value at run time):
   hash     correct | wrong | missing | upper
   status   0 (normal) or an HTTP status answered with a small HTML body (404, 500, ...)
-  stall    1: accept the request and never answer
+  stall    1: accept the request and never answer | headers: send the status line and
+           headers of the answer, then nothing until the client leaves
   contest  the whole body of /cgi-bin/contest.pl
   range    honour (206) | ignore: a Range request gets 200 and the full body | shift: a
            Range request gets 206 from one byte later than asked
   drop     N > 0: a file answer announces its full length, sends N bytes and closes
   hold     N > 0: a file answer without Range sends N bytes and then waits until the client
            leaves (for pausing at a known offset)
+  slow     N > 0: list and file bodies go out one byte every N milliseconds
+  oversized N > 0: a list answer is a document of N bytes (the list element padded with a
+           comment), written as it goes out and without "Content-Hash"
+  announce 1 (default): an oversized answer gives its length | 0: it gives none and ends by
+           closing the connection
 The server also acts as an HTTP proxy for itself: requests with an absolute URL are served
 as if sent to it, and CONNECT opens a tunnel to the given port on 127.0.0.1 (never anywhere
 else). With --proxy-auth user:password both need that Basic "Proxy-Authorization" (else
@@ -59,7 +65,11 @@ class State:
         self.root = os.path.abspath(root) if root else None
         self.hash_mode = hash_mode
         self.status = status
-        self.stall = stall
+        # "" (answer), "1" (never answer) or "headers" (headers, then nothing)
+        self.stall = "1" if stall else ""
+        self.slow = 0
+        self.oversized = 0
+        self.announce = True
         self.contest = CONTEST_BODY
         self.range_mode = "honour"
         self.drop = 0
@@ -114,7 +124,7 @@ def make_handler(state):
             pass
 
         def send_body(self, status, body, content_type="text/xml; charset=utf-8",
-                      extra_headers=None, hash_source=None):
+                      extra_headers=None, hash_source=None, misbehave=False):
             self.send_response(status)
             self.send_header("Content-Type", content_type)
             self.send_header("Content-Length", str(len(body)))
@@ -135,6 +145,12 @@ def make_handler(state):
                 return
             with state.lock:
                 drop, hold = state.drop, state.hold
+                stall, slow = state.stall, state.slow
+            if misbehave and stall == "headers":
+                self.wfile.flush()
+                self.wait_for_client_to_leave()
+                self.close_connection = True
+                return
             if content_type == "application/octet-stream" and drop > 0:
                 self.wfile.write(body[:drop])
                 self.wfile.flush()
@@ -148,7 +164,46 @@ def make_handler(state):
                 self.wait_for_client_to_leave()
                 self.close_connection = True
                 return
+            if misbehave and slow > 0:
+                self.write_slowly(body, slow)
+                return
             self.wfile.write(body)
+
+        def write_slowly(self, body, interval_ms):
+            for i in range(len(body)):
+                if state.stopping.is_set():
+                    return
+                try:
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                except OSError:
+                    self.close_connection = True
+                    return
+                time.sleep(interval_ms / 1000.0)
+
+        def send_oversized_list(self, size, announce):
+            head = b"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><!--"
+            tail = b"--></tpx>\n"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            if announce:
+                self.send_header("Content-Length", str(size))
+            else:
+                self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            padding = size - len(head) - len(tail)
+            chunk = b"x" * 65536
+            try:
+                self.wfile.write(head)
+                while padding > 0 and not state.stopping.is_set():
+                    piece = chunk if padding >= len(chunk) else chunk[:padding]
+                    self.wfile.write(piece)
+                    padding -= len(piece)
+                self.wfile.write(tail)
+                self.wfile.flush()
+            except OSError:
+                return
 
         def wait_for_client_to_leave(self):
             self.connection.settimeout(0.2)
@@ -164,7 +219,7 @@ def make_handler(state):
         def stall_or_fail(self):
             with state.lock:
                 stall, status = state.stall, state.status
-            if stall:
+            if stall == "1":
                 # Hold the connection open without a byte of answer.
                 state.stopping.wait(300)
                 self.close_connection = True
@@ -258,7 +313,14 @@ def make_handler(state):
                 if "status" in query:
                     state.status = int(query["status"][0])
                 if "stall" in query:
-                    state.stall = query["stall"][0] == "1"
+                    mode = query["stall"][0]
+                    state.stall = mode if mode in ("1", "headers") else ""
+                if "slow" in query:
+                    state.slow = int(query["slow"][0])
+                if "oversized" in query:
+                    state.oversized = int(query["oversized"][0])
+                if "announce" in query:
+                    state.announce = query["announce"][0] != "0"
                 if "contest" in query:
                     state.contest = query["contest"][0].encode("utf-8")
                 if "range" in query:
@@ -277,6 +339,11 @@ def make_handler(state):
             if kind not in ("liste", "version"):
                 self.send_body(400, b"<html><body>bad request</body></html>", "text/html")
                 return
+            with state.lock:
+                oversized, announce = state.oversized, state.announce
+            if oversized > 0:
+                self.send_oversized_list(oversized, announce)
+                return
             body = None
             path = safe_join(state.root, list_file_name(kind, param)) if param else None
             if path and os.path.isfile(path):
@@ -287,7 +354,7 @@ def make_handler(state):
             if state.public_base and state.own_base:
                 body = body.replace(state.public_base.encode("utf-8"),
                                     state.own_base.encode("utf-8"))
-            self.send_body(200, body)
+            self.send_body(200, body, misbehave=True)
 
         def serve_file(self, request_path):
             if self.stall_or_fail():
@@ -326,10 +393,10 @@ def make_handler(state):
                     return
                 self.send_body(206, content[start:end + 1], "application/octet-stream",
                                {"Content-Range": "bytes %d-%d/%d" % (start, end, size),
-                                "Accept-Ranges": "bytes"}, hash_source=content)
+                                "Accept-Ranges": "bytes"}, hash_source=content, misbehave=True)
                 return
             self.send_body(200, content, "application/octet-stream",
-                           {"Accept-Ranges": "bytes"})
+                           {"Accept-Ranges": "bytes"}, misbehave=True)
 
     return Handler
 

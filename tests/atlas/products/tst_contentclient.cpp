@@ -86,7 +86,12 @@ private slots:
         ZRNetworkManager::setContentServer(m_base);
     }
     void cleanupTestCase() { m_server.stop(); }
-    void init() { control("hash=correct&status=0&stall=0"); }
+    void init() { control("hash=correct&status=0&stall=0&slow=0&oversized=0&announce=1"); }
+    void cleanup()
+    {
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
+        ZRNetworkManager::setListReplyLimit(ZRNetworkManager::DefaultListReplyLimit);
+    }
 
     void sendsTheFiveHeaders()
     {
@@ -162,6 +167,46 @@ private slots:
         QCOMPARE(code, 9);
         QCOMPARE(parser.errorCode, int(QNetworkReply::OperationCanceledError));
         QVERIFY(parser.version.isEmpty());
+    }
+
+    // Each way a server can misbehave ends the batch well before the 60 s reply time-out; a
+    // slow reply that keeps moving is read in full.
+    void misbehavingServerEndsTheBatch_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("never answering") << "stall=1" << 9 << int(QNetworkReply::TimeoutError);
+        QTest::newRow("headers, then nothing")
+            << "stall=headers" << 9 << int(QNetworkReply::TimeoutError);
+        QTest::newRow("slow but moving") << "slow=25" << 10 << 0;
+        QTest::newRow("oversized, announced")
+            << "oversized=100000000&announce=1" << 9 << int(QNetworkReply::ProtocolFailure);
+        QTest::newRow("oversized, not announced")
+            << "oversized=100000000&announce=0" << 9 << int(QNetworkReply::ProtocolFailure);
+    }
+    void misbehavingServerEndsTheBatch()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, code);
+        QFETCH(int, errorCode);
+        control(mode);
+        ZRNetworkManager::setTransferIdleTimeout(1500);
+        ZRNetworkManager::setListReplyLimit(64 * 1024);
+        VersionParser parser;
+        const int result = waitForResult(parser, [&] {
+            parser.addRequest(
+                ZRNetworkManager::buildRequest(ZRNetworkManager::Version, "100001", ""));
+            parser.arm();
+        });
+        QCOMPARE(result, code);
+        QCOMPARE(parser.errorCode, errorCode);
+        if (code == 10) {
+            QCOMPARE(parser.version, QStringLiteral("0.0.5.0"));
+        } else {
+            QVERIFY(parser.version.isEmpty());
+            QVERIFY(!parser.errorText.isEmpty());
+        }
     }
 
     void reportsHttpErrors_data()

@@ -1,6 +1,7 @@
 // Single-file downloads against our local content server on 127.0.0.1: byte-exact files,
 // pause and resume, and failures that must leave no file behind.
 #include "products/SimpleDownloadManager.h"
+#include "products/ZRNetworkManager.h"
 
 #include "../../TestTools.h"
 #include "NetworkTestTools.h"
@@ -74,12 +75,14 @@ private slots:
         for (char &c : m_content)
             c = char(generator.bounded(256));
         QVERIFY(testtools::writeFile(m_root.filePath("karte.zip"), m_content));
+        QVERIFY(testtools::writeFile(m_root.filePath("klein.zip"), "ein kleines Archiv"));
         m_hash = QCryptographicHash::hash(m_content, QCryptographicHash::Sha1).toHex();
         QVERIFY(m_server.start({"--root", m_root.path()}));
     }
     void init()
     {
-        QVERIFY(m_server.control("status=0&range=honour&drop=0&hold=0&hash=correct"));
+        QVERIFY(
+            m_server.control("status=0&range=honour&drop=0&hold=0&hash=correct&stall=0&slow=0"));
         m_work = std::make_unique<QTemporaryDir>();
         m_downloads = m_work->filePath("Download");
         QVERIFY(QDir().mkpath(m_downloads));
@@ -204,6 +207,59 @@ private slots:
         QVERIFY(!manager.errorText().isEmpty());
         QVERIFY(manager.finishedPath().isEmpty());
         QCOMPARE(filesIn(m_downloads), QStringList());
+    }
+
+    void cleanup()
+    {
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
+        ZRNetworkManager::setListReplyLimit(ZRNetworkManager::DefaultListReplyLimit);
+    }
+
+    // A server that stops sending ends the download with a time-out and no file left behind;
+    // one that sends slowly but steadily, or a file far above the list bound, is fetched whole.
+    void misbehavingServers_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::newRow("never answering") << "stall=1"
+                                         << "/karte.zip" << int(QNetworkReply::TimeoutError);
+        QTest::newRow("headers, then nothing") << "stall=headers"
+                                               << "/karte.zip" << int(QNetworkReply::TimeoutError);
+        QTest::newRow("part of the body, then nothing") << QStringLiteral("hold=%1").arg(
+            PauseOffset) << "/karte.zip" << int(QNetworkReply::TimeoutError);
+        QTest::newRow("slow but moving") << "slow=60"
+                                         << "/klein.zip" << int(QNetworkReply::NoError);
+        QTest::newRow("oversized for a list") << ""
+                                              << "/karte.zip" << int(QNetworkReply::NoError);
+    }
+    void misbehavingServers()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        if (!control.isEmpty())
+            QVERIFY(m_server.control(control));
+        ZRNetworkManager::setTransferIdleTimeout(1500);
+        ZRNetworkManager::setListReplyLimit(64 * 1024);
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        const QList<QVariant> done
+            = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(path), 6); });
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done.at(0).toInt(), 6);
+        QVERIFY(!manager.isRunning());
+        QCOMPARE(int(manager.errorCode()), error);
+        const QString name = path.mid(1);
+        if (error != QNetworkReply::NoError) {
+            QVERIFY(manager.hasError());
+            QVERIFY(!manager.errorText().isEmpty());
+            QCOMPARE(filesIn(m_downloads), QStringList());
+            return;
+        }
+        QVERIFY2(!manager.hasError(), qPrintable(manager.errorText()));
+        QCOMPARE(filesIn(m_downloads), QStringList {name});
+        QCOMPARE(sha1sum(m_downloads + "/" + name), QString::fromLatin1(done.at(1).toByteArray()));
     }
 
     void refusesNamesOutsideTheFolder_data()

@@ -1,6 +1,7 @@
 // Unpack worker with the real 7za (through a logging wrapper where the test needs to see the
 // calls) and the copy worker on temporary folders.
 #include "../../TestTools.h"
+#include "products/ArchiveJobs.h"
 #include "products/Copier.h"
 #include "products/Unzip2.h"
 #include "products/Unzipper.h"
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -58,6 +61,36 @@ if [ "$1" = "x" ] || [ "$1" = "e" ]; then
 fi
 exec /usr/bin/7za "$@"
 )sh";
+
+// A process that has ended (gone, or a zombie nobody has reaped yet) is not alive.
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    const char state = end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+// The child of the kill test: stands in for the program, marks the staging folder and starts
+// one unpack into "<folder>/Material", then waits to be killed.
+int runUnpackChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    UnzipInfo job;
+    job.archiveFolder = folder;
+    job.archiveName = QString::fromLocal8Bit(argv[3]);
+    job.options = UnzipInfo::DeleteArchive | UnzipInfo::OutputFolder;
+    job.outputFolder = folder + QStringLiteral("/Material");
+    markStagingUnfinished(folder);
+    Unzip2 unzip;
+    unzip.add(job);
+    unzip.arm();
+    return app.exec();
+}
 
 } // namespace
 
@@ -115,6 +148,44 @@ private slots:
         qunsetenv("UNPACK_DELAY");
         qunsetenv("UNPACK_WAIT_FOR");
         qunsetenv("UNPACK_CRASH");
+    }
+
+    void unpackDiesWithTheProgram()
+    {
+        // The program is killed while its unpacker is still at work (held for a long time).
+        QTemporaryDir work;
+        const QString folder = work.path();
+        QVERIFY(writeFile(work.filePath("inhalt/karte.txt"), "Karte"));
+        QVERIFY(pack(work.filePath("inhalt"), work.filePath("paket.zip")));
+        QVERIFY(writeFile(work.filePath("Material/alt.txt"), "halb entpackt"));
+        qputenv("UNPACK_DELAY", "20");
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {"--unpack-child", folder, "paket"});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), 30000);
+        const QStringList started = logLines().first().split(QLatin1Char(' '));
+        QCOMPARE(started.value(0), QStringLiteral("start"));
+        const qint64 unpacker = started.value(1).toLongLong();
+        QVERIFY(processAlive(unpacker));
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(unpacker), 10000);
+        QVERIFY(!logLines().join(QLatin1Char('\n')).contains(QStringLiteral("end")));
+        QVERIFY(QFile::exists(work.filePath("paket.zip")));
+
+        // The next run finds the unpack unfinished, discards the staging folder and redoes it.
+        QVERIFY(discardUnfinishedStaging(folder));
+        QVERIFY(!QFileInfo::exists(work.filePath("Material")));
+        QVERIFY(!discardUnfinishedStaging(folder));
+        qunsetenv("UNPACK_DELAY");
+        Unzip2 unzip;
+        UnzipInfo again = job(folder, "paket", UnzipInfo::DeleteArchive | UnzipInfo::OutputFolder);
+        again.outputFolder = work.filePath("Material");
+        runBatch(unzip, {again});
+        QCOMPARE(readFile(work.filePath("Material/karte.txt")), QByteArray("Karte"));
+        QVERIFY(!QFileInfo::exists(work.filePath("Material/alt.txt")));
+        QVERIFY(!QFileInfo::exists(work.filePath("paket.zip")));
     }
 
     void argumentsByOption_data()
@@ -408,5 +479,13 @@ z.close()
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnpackWorkers)
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--unpack-child") == 0)
+        return runUnpackChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestUnpackWorkers test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_unpackworkers.moc"
