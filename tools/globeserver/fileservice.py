@@ -81,8 +81,8 @@ class Store:
         fields = {}
         for line in body.split(b"\n")[:5]:
             key, _, value = line.rstrip(b"\r").partition(b"\t")
-            # The globe writes names as in its documents: character references decoded here.
-            fields[key] = scenestore.unescape(value.decode("utf-8", "replace"))
+            # Owner and scene name are plain Latin-1 bytes up to the line end.
+            fields[key] = value.decode("latin-1")
         if fields.get(b"COMMAND") != "SAVE" or not fields.get(b"OWNER") or not fields.get(b"NAME"):
             return b"ERROR no upload header\n"
         with self.lock:
