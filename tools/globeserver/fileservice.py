@@ -38,6 +38,24 @@ SAMPLE_FLIGHT_POINTS = [(6.96, 50.94), (8.68, 50.11), (11.58, 48.14), (13.40, 52
                         (9.99, 53.55)]
 
 
+def unescape_file_name(text):
+    """A scene name as the globe sends it: bytes other than letters, digits, "_", "-" and
+    space as "0x" and two hex digits, the bytes UTF-8 as the lists give them."""
+    out, i = bytearray(), 0
+    data = text.encode("utf-8")
+    while i < len(data):
+        if data[i:i + 2] == b"0x" and i + 4 <= len(data):
+            try:
+                out.append(int(data[i + 2:i + 4], 16))
+                i += 4
+                continue
+            except ValueError:
+                pass
+        out.append(data[i])
+        i += 1
+    return out.decode("utf-8", "replace")
+
+
 def sample_flight(user):
     """The flypath file as the globe writes it: a leading comment, then the document."""
     verts = "".join("  <vert>%g %g 0</vert>\n" % p for p in SAMPLE_FLIGHT_POINTS)
