@@ -9,7 +9,8 @@
 // Latin-1 text for a scene document: the same bytes, "<", ">" and "&" as "&lt;", "&gt;" and
 // "&amp;".
 std::string EncodeSceneText(const std::string &latin1);
-// UTF-8 text for a document: the same characters as references, every other byte kept.
+// UTF-8 text for a flypath document: markup characters, tab and line breaks as references,
+// every other byte kept.
 std::string EscapeSceneText(const std::string &utf8);
 // Text of a document element back to Latin-1: character references decoded, UTF-8 converted
 // when the bytes are UTF-8, otherwise taken as Latin-1; characters beyond Latin-1 become "?".
