@@ -3,8 +3,9 @@
 
 Scenes: GET "/cgi-bin/ifuserscenes?command=LIST|LOAD|DELE&owner=..&name=.." and POST of a
 scene document that starts with the upload header lines "HEADER START", "COMMAND SAVE",
-"OWNER <owner>", "NAME <name>", "HEADER END" (tab-separated); a save and a deletion are
-answered with the owner's new list. Lists: "USERDIR START", one "FILE name number" per scene,
+"OWNER <owner>", "NAME <name>", "HEADER END" (tab-separated, owner and name plain Latin-1); a
+save and a deletion are answered with the owner's new list. The name of a load or deletion
+comes escaped as the globe escapes file names ("0x" and two hex digits per other byte). Lists: "USERDIR START", one "FILE name number" per scene,
 "USERDIR END".
 
 Files: POST "/cgi-bin/iffiles" with the 128-byte request header (int32 magic 5551, int32
