@@ -91,8 +91,10 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
         for (int id : active)
             legend[id] = true;
     }
-    const std::string path = mEngine->CreateSceneXmlFile(
-        name.toLatin1().toStdString(), mUserAccountName, &doc, &legend);
+    // Documents hold Latin-1; the account name comes from the login as UTF-8.
+    const std::string owner = QString::fromUtf8(mUserAccountName.c_str()).toLatin1().toStdString();
+    const std::string path
+        = mEngine->CreateSceneXmlFile(name.toLatin1().toStdString(), owner, &doc, &legend);
     int length = 0;
     std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
     if (!bytes) {

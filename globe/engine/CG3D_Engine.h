@@ -220,6 +220,13 @@ public:
     void ProcessFileListData(const char *fileName, int kind, const char *data, int size);
     void ReloadFileList();
     CVeltmarMaps &GetVeltmarMaps() { return mVeltmarMaps; }
+    // The (server file, cache file) pairs of a document's files, one per plain file name;
+    // the caller owns the list.
+    std::unique_ptr<std::vector<SDownloadFilePair>> CreateDownloadFilelist(
+        const SMapListEntry &document);
+    // The pair of one file of the document of the last request; false for a name that is no
+    // plain file name.
+    bool GetFilePaths(SDownloadFilePair *out, const std::string &fileName);
     // Writes the bytes to "malmsg.txt" of the user temp folder, replacing an earlier dump.
     void DumpServerMessage(const char *data, int size);
     void ProcessTownData(const char *data, int size, const CSegment &segment);

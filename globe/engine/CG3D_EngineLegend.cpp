@@ -21,17 +21,10 @@ void CG3D_Engine::SetFlag(int number, bool on)
     case ELEGEND_NONE: return;
     default: break;
     }
-    // Borders, local borders, roads and railways are layers of the street-map tiles too.
-    if (mOsmApi) {
-        const int layer = number == 10 ? EOSMLAYER_BORDERS
-            : number == 11             ? EOSMLAYER_LOCALBORDERS
-            : number == 12             ? EOSMLAYER_STREETS
-            : number == 16             ? EOSMLAYER_RAILWAYS
-                                       : 0;
-        if (layer)
-            mOsmApi->SetLayer(layer, on);
-    }
     if (const SLegendSwitch *s = FindLegendSwitch(number)) {
+        // Borders, local borders, roads and railways are layers of the street-map tiles too.
+        if (s->mOverlayBits && mOsmApi)
+            mOsmApi->SetLayer(s->mOverlayBits, on);
         for (int i = 0; i < s->mCategoryCount; ++i)
             SetLabelCategory(s->mCategories[i], on);
         SetEngineFlag(number, on);

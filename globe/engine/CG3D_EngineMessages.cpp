@@ -140,6 +140,19 @@ void CG3D_Engine::ReloadFileList()
     mVeltmarMaps.ParseFilelist(mFileListPath.c_str());
 }
 
+std::unique_ptr<std::vector<SDownloadFilePair>> CG3D_Engine::CreateDownloadFilelist(
+    const SMapListEntry &document)
+{
+    auto list = std::make_unique<std::vector<SDownloadFilePair>>();
+    mVeltmarMaps.CreateDownloadFilelist(document, list.get(), mPaths.mVeltmarMapsDir.c_str());
+    return list;
+}
+
+bool CG3D_Engine::GetFilePaths(SDownloadFilePair *out, const std::string &fileName)
+{
+    return mVeltmarMaps.GetFilePaths(out, mPaths.mVeltmarMapsDir.c_str(), fileName);
+}
+
 void CG3D_Engine::DumpServerMessage(const char *data, int size)
 {
     // Only the last unexpected message is kept, in the user temp folder.

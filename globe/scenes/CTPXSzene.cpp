@@ -12,6 +12,7 @@
 
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -85,6 +86,26 @@ void readVertices(
 
 } // namespace
 
+int UploadHeaderLength(const char *data, int length)
+{
+    const std::string_view text(data, size_t(length));
+    if (text.substr(0, 12) != "HEADER\tSTART")
+        return 0;
+    size_t line = 0;
+    for (int n = 0; n < 5 && line < text.size(); ++n) {
+        size_t next = text.find_first_of("\r\n", line);
+        if (next == std::string_view::npos)
+            return 0;
+        const bool end = text.substr(line, next - line) == "HEADER\tEND";
+        if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n')
+            ++next;
+        line = next + 1;
+        if (end)
+            return int(line);
+    }
+    return 0;
+}
+
 const SSzeneLayer SzeneLayerTable[27] = {{"phy", 33}, {"sat", 34}, {"borders1", 10},
     {"borders2", 11}, {"road_mo", 12}, {"road_pr", 13}, {"road_ir", 14}, {"road_mr", 15},
     {"rails", 16}, {"country1", 17}, {"country2", 18}, {"countryside", 19}, {"ocean", 21},
@@ -124,8 +145,9 @@ void CTPXSzene::WriteHeader()
 {
     WriteLine("HEADER\tSTART");
     WriteLine("COMMAND\tSAVE");
-    WriteLine("OWNER\t" + EncodeSceneText(mOwner));
-    WriteLine("NAME\t" + EncodeSceneText(mName));
+    // The scene service reads these lines as they are: plain Latin-1, nothing escaped.
+    WriteLine("OWNER\t" + mOwner);
+    WriteLine("NAME\t" + mName);
     WriteLine("HEADER\tEND");
 }
 
@@ -263,8 +285,10 @@ void CTPXSzene::ParseXmlContent(const char *data, int length)
     mDocPage = 0;
     CXml xml;
     Element *document = nullptr;
+    // The upload header holds the name unescaped; a "<" there must not reach the parser.
+    const int body = data && length > 0 ? UploadHeaderLength(data, length) : 0;
     // A length of 0 would make the parser read a file of that name.
-    if (data && length > 0 && xml.Read(data, length))
+    if (data && length > body && xml.Read(data + body, length - body))
         document = firstBelow(xml, nullptr, "document");
     if (!document) {
         if (!mTempFolder.empty())

@@ -6,8 +6,9 @@
 //   "NAME\t<name>", "HEADER\tEND"; then the XML declaration and
 //   <tpx-szene><document> name owner latitude longitude altitude rotation tilt texture
 //   [docpage docatlas doctransp] layer* drawline2* usertext* symbol* </document></tpx-szene>
-// Texts are UTF-8 with "<", ">" and "&" as character references; the reader also takes the
-// older unescaped Latin-1 documents and the old "drawline" elements.
+// Texts are the Latin-1 bytes held, with "<", ">" and "&" as "&lt;", "&gt;", "&amp;" in the
+// XML part (the header lines stay plain); the reader also takes unescaped Latin-1 documents,
+// UTF-8 documents with numeric references and the old "drawline" elements.
 #pragma once
 
 #include <fstream>
@@ -79,6 +80,8 @@ void InitSzeneLayerMaps(
     std::map<std::string, int> *nameToNumber, std::map<int, std::string> *numberToName);
 // Adds every number of the table, false where not yet present.
 void AddAllLayerNumbers(std::map<int, bool> &states);
+// Bytes of the five upload header lines at the start of a scene file, 0 when there are none.
+int UploadHeaderLength(const char *data, int length);
 
 class CTPXSzene
 {

@@ -1,12 +1,14 @@
 #include "scenes/LegendSwitches.h"
 
+#include "server/SOsmTile.h"
+
 namespace {
 
 const SLegendSwitch kSwitches[] = {
-    {10, EOVERLAY_BORDERS, false, 0, {}},
-    {11, EOVERLAY_REGIONAL_BORDERS, false, 0, {}},
-    {12, EOVERLAY_STREETS, true, 0, {}},
-    {16, EOVERLAY_RAILWAYS, true, 0, {}},
+    {10, EOSMLAYER_BORDERS, false, 0, {}},
+    {11, EOSMLAYER_LOCALBORDERS, false, 0, {}},
+    {12, EOSMLAYER_STREETS, true, 0, {}},
+    {16, EOSMLAYER_RAILWAYS, true, 0, {}},
     {17, 0, false, 3, {1, 2, 3}},
     {18, 0, false, 1, {4}},
     {19, 0, false, 8, {5, 13, 14, 15, 12, 18, 17, 16}},

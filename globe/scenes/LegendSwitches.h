@@ -1,15 +1,7 @@
 // What switching a legend number does besides its engine flag: the label categories it shows
-// or hides, the street-map overlay bits it sets, and whether it asks for a redraw. Legend
+// or hides, the street-map overlay bit it sets, and whether it asks for a redraw. Legend
 // numbers are shared by the in-GL interface, the main menu's legend buttons and scenes.
 #pragma once
-
-// Street-map overlay bits.
-enum EOverlayBit {
-    EOVERLAY_STREETS = 0x2,
-    EOVERLAY_RAILWAYS = 0x4,
-    EOVERLAY_BORDERS = 0x10,
-    EOVERLAY_REGIONAL_BORDERS = 0x20
-};
 
 // Legend numbers with an effect of their own.
 enum ELegendNumber { ELEGEND_PHYSICAL = 33, ELEGEND_SATELLITE = 34, ELEGEND_NONE = 48 };
@@ -17,7 +9,7 @@ enum ELegendNumber { ELEGEND_PHYSICAL = 33, ELEGEND_SATELLITE = 34, ELEGEND_NONE
 struct SLegendSwitch
 {
     int mNumber;
-    unsigned mOverlayBits;
+    int mOverlayBits; // layers of the street-map tiles (EOSMLAYER_ bits), 0 for none
     bool mRedraw; // engine flag 2 after the switch
     int mCategoryCount;
     int mCategories[8];

@@ -5,25 +5,6 @@
 
 namespace {
 
-void appendUtf8(std::string &out, unsigned long c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Length of the UTF-8 sequence at p and its code point; 0 when it is no valid sequence.
 int utf8Sequence(const unsigned char *p, size_t left, unsigned long *cp)
 {
@@ -110,16 +91,14 @@ bool escapedInDocuments(unsigned char c)
     return c == '<' || c == '>' || c == '&' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The document characters as references; every other byte as UTF-8, from Latin-1 or as it is.
-std::string escapeText(const std::string &text, bool fromLatin1)
+// The document characters as references; every other byte as it is.
+std::string escapeText(const std::string &text)
 {
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (escapedInDocuments(c))
             out += "&#" + std::to_string(int(c)) + ";";
-        else if (fromLatin1)
-            appendUtf8(out, c);
         else
             out += ch;
     }
@@ -130,12 +109,24 @@ std::string escapeText(const std::string &text, bool fromLatin1)
 
 std::string EncodeSceneText(const std::string &latin1)
 {
-    return escapeText(latin1, true);
+    std::string out;
+    out.reserve(latin1.size());
+    for (const char ch : latin1) {
+        if (ch == '<')
+            out += "&lt;";
+        else if (ch == '>')
+            out += "&gt;";
+        else if (ch == '&')
+            out += "&amp;";
+        else
+            out += ch;
+    }
+    return out;
 }
 
 std::string EscapeSceneText(const std::string &utf8)
 {
-    return escapeText(utf8, false);
+    return escapeText(utf8);
 }
 
 std::string DecodeSceneText(const std::string &raw)

@@ -22,6 +22,12 @@ Written from the byte layouts alone (Python standard library only):
   osmcache tile cache: "osmcache.idx" of 56-byte records (int32 column, row, zoom, kind
            (8 = invalid), int64 record position, int32 0, pad, int64 data offset, int32 0,
            pad, int32 size, pad) and "osmcache.dat" with each tile's bytes and 16 zero bytes.
+  scene    scene document: lines ending in CR LF; optionally the upload header lines
+           "HEADER<TAB>START", "COMMAND<TAB>SAVE", "OWNER<TAB>owner", "NAME<TAB>name",
+           "HEADER<TAB>END" with plain Latin-1 values; then the XML declaration and one element
+           per line, tab-indented: a tag line "<tag>" or "</tag>", or a value line
+           "<tag>text</tag>" whose text is Latin-1 with "&lt;", "&gt;", "&amp;" (or numeric
+           references) for the markup characters.
   vmap     document map record: "VMAP", int32 76, seven doubles (radians), int32 sizes of
            the JPEG, the TGA and the profile (int32 width, height, unused, then int16).
 
@@ -44,6 +50,10 @@ Commands (JSON on standard output, JSON input from a file):
   scont-dump FILE                   header and the non-empty entries
   osmcache-dump FOLDER               the records in file order, each with "md5" of its bytes
                                     and "trailer_ok" (16 zero bytes after them)
+  scene-dump FILE                   {"header": {COMMAND, OWNER, NAME}, "elements": [[depth, tag,
+                                    text or null]]}; texts are the bytes read as Latin-1
+                                    (one character per byte), references resolved; exit 1 on
+                                    a line that fits no form
   vmap-write OUT SPEC.json          SPEC: geo (seven numbers, radians), "jpeg", "tga" paths,
                                     "profile": {"width", "height", "samples"}
   tga-write OUT W H VALUE|GRADIENT  uncompressed 8-bit grey TGA, top-left origin
@@ -60,6 +70,7 @@ empty. Lines count only with exactly two tab-separated fields.
 import hashlib
 import json
 import os
+import re
 import struct
 import sys
 
@@ -366,6 +377,65 @@ def settings_dump(kind, path, key):
     return entries
 
 
+SCENE_TAG = re.compile(rb"^(\t*)<(/?[A-Za-z0-9_-]+)>$")
+SCENE_VALUE = re.compile(rb"^(\t*)<([A-Za-z0-9_-]+)>([^<>]*)</\2>$")
+SCENE_REFERENCE = re.compile(r"&(lt|gt|amp|#[0-9]+|#x[0-9A-Fa-f]+);")
+
+
+def scene_text(raw):
+    text = raw.decode("latin-1")
+    for i, ch in enumerate(text):
+        if ch == "&" and not SCENE_REFERENCE.match(text, i):
+            raise ValueError("bare ampersand in %r" % raw)
+
+    def resolve(m):
+        ref = m.group(1)
+        if ref[0] != "#":
+            return {"lt": "<", "gt": ">", "amp": "&"}[ref]
+        return chr(int(ref[2:], 16) if ref[1] == "x" else int(ref[1:]))
+    return SCENE_REFERENCE.sub(resolve, text)
+
+
+def scene_dump(path):
+    data = read(path)
+    if not data.endswith(b"\r\n"):
+        raise ValueError("no CR LF at the end")
+    lines = data[:-2].split(b"\r\n")
+    header = {}
+    if lines[0] == b"HEADER\tSTART":
+        for line in lines[:5]:
+            key, tab, value = line.partition(b"\t")
+            if not tab:
+                raise ValueError("header line without a tab: %r" % line)
+            if key != b"HEADER":
+                header[key.decode("latin-1")] = value.decode("latin-1")
+        if lines[4] != b"HEADER\tEND":
+            raise ValueError("header does not end in its fifth line")
+        lines = lines[5:]
+    if lines[0] != b'<?xml version="1.0" encoding="UTF-8"?>':
+        raise ValueError("no declaration: %r" % lines[0])
+    elements, open_tags = [], []
+    for line in lines[1:]:
+        m = SCENE_VALUE.match(line)
+        if m:
+            elements.append([len(m.group(1)), m.group(2).decode("ascii"),
+                             scene_text(m.group(3))])
+            continue
+        m = SCENE_TAG.match(line)
+        if not m:
+            raise ValueError("line fits no form: %r" % line)
+        tag = m.group(2).decode("ascii")
+        if tag.startswith("/"):
+            if not open_tags or open_tags.pop() != tag[1:]:
+                raise ValueError("unbalanced %s" % tag)
+        else:
+            open_tags.append(tag)
+        elements.append([len(m.group(1)), tag, None])
+    if open_tags:
+        raise ValueError("unclosed %s" % open_tags)
+    return {"header": header, "elements": elements}
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
@@ -392,6 +462,12 @@ def main(argv):
         print(json.dumps(scont_dump(args[0])))
     elif cmd == "osmcache-dump":
         print(json.dumps(osmcache_dump(args[0])))
+    elif cmd == "scene-dump":
+        try:
+            print(json.dumps(scene_dump(args[0])))
+        except ValueError as e:
+            print("scene-dump: %s" % e, file=sys.stderr)
+            return 1
     elif cmd == "vmap-write":
         vmap_write(args[0], spec(1))
     elif cmd == "settings-dump":

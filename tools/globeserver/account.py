@@ -20,6 +20,8 @@ ACCOUNTS = {
     "lehrer": ("tafel42", ['{"loginok":"1","akz":"WA21","CORE_NR":"null"}',
                            '{"core_nr":"623502","P_ID":"7001"}']),
     "müller": ("kreide", ['{"loginok":"1","CORE_NR":"623517"}']),
+    "Schüler-Gruppe Süd": ("tafel42", ['{"loginok":"1","akz":"WA21","CORE_NR":"null"}',
+                                       '{"core_nr":"623502","P_ID":"7001"}']),
 }
 SCHOOL_ACCOUNTS = {
     "klasse7b": ("schule", ['{"loginok":"1","CORE_NR":"623510"}']),

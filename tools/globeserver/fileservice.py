@@ -3,8 +3,9 @@
 
 Scenes: GET "/cgi-bin/ifuserscenes?command=LIST|LOAD|DELE&owner=..&name=.." and POST of a
 scene document that starts with the upload header lines "HEADER START", "COMMAND SAVE",
-"OWNER <owner>", "NAME <name>", "HEADER END" (tab-separated); a save and a deletion are
-answered with the owner's new list. Lists: "USERDIR START", one "FILE name number" per scene,
+"OWNER <owner>", "NAME <name>", "HEADER END" (tab-separated, owner and name plain Latin-1); a
+save and a deletion are answered with the owner's new list. The name of a load or deletion
+comes escaped as the globe escapes file names ("0x" and two hex digits per other byte). Lists: "USERDIR START", one "FILE name number" per scene,
 "USERDIR END".
 
 Files: POST "/cgi-bin/iffiles" with the 128-byte request header (int32 magic 5551, int32
@@ -36,6 +37,24 @@ SAMPLE_FLIGHT_FILE = "000001.xml"
 # Longitude, latitude: Cologne, Frankfurt, Munich, Berlin, Hamburg.
 SAMPLE_FLIGHT_POINTS = [(6.96, 50.94), (8.68, 50.11), (11.58, 48.14), (13.40, 52.52),
                         (9.99, 53.55)]
+
+
+def unescape_file_name(text):
+    """A scene name as the globe sends it: bytes other than letters, digits, "_", "-" and
+    space as "0x" and two hex digits, the bytes UTF-8 as the lists give them."""
+    out, i = bytearray(), 0
+    data = text.encode("utf-8")
+    while i < len(data):
+        if data[i:i + 2] == b"0x" and i + 4 <= len(data):
+            try:
+                out.append(int(data[i + 2:i + 4], 16))
+                i += 4
+                continue
+            except ValueError:
+                pass
+        out.append(data[i])
+        i += 1
+    return out.decode("utf-8", "replace")
 
 
 def sample_flight(user):
@@ -81,8 +100,8 @@ class Store:
         fields = {}
         for line in body.split(b"\n")[:5]:
             key, _, value = line.rstrip(b"\r").partition(b"\t")
-            # The globe writes names as in its documents: character references decoded here.
-            fields[key] = scenestore.unescape(value.decode("utf-8", "replace"))
+            # Owner and scene name are plain Latin-1 bytes up to the line end.
+            fields[key] = value.decode("latin-1")
         if fields.get(b"COMMAND") != "SAVE" or not fields.get(b"OWNER") or not fields.get(b"NAME"):
             return b"ERROR no upload header\n"
         with self.lock:

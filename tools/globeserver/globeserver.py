@@ -298,7 +298,7 @@ def make_handler(state):
                 return
             command = query.get("command", [""])[0]
             owner = query.get("owner", [""])[0]
-            name = query.get("name", [""])[0]
+            name = fileservice.unescape_file_name(query.get("name", [""])[0])
             if command == "LIST":
                 data = store.scene_list(owner)
                 state.stopping.wait(2 * lag)

@@ -5,10 +5,8 @@ globe's scene document form, and the store of user scenes kept per owner.
 Scene documents: optional upload header (five tab-separated lines), the XML declaration and
 <tpx-szene><document> with name, owner, latitude, longitude, altitude, rotation, tilt, texture,
 optional docpage, docatlas, doctransp, then layer, drawline2, usertext and symbol elements.
-Lines end in CR LF, values are indented by tabs, texts are UTF-8 with "<", ">", "&" (and tab
-and line breaks) as numeric character references."""
-
-import html
+Lines end in CR LF, values are indented by tabs. Texts are Latin-1 bytes; in the XML part
+"<", ">" and "&" are written as "&lt;", "&gt;" and "&amp;", the header lines carry them plain."""
 
 # Owner name of the publisher's shared scenes.
 PUBLISHER = "veltmar_v3_normal"
@@ -16,7 +14,13 @@ PUBLISHER = "veltmar_v3_normal"
 SAMPLE_ATLAS = 900100
 
 
+def markup(text):
+    """A scene text for the XML part: only the markup characters as references."""
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 def escape(text):
+    """A flypath text: markup characters, tab and line breaks as numeric references."""
     out = []
     for ch in text:
         out.append("&#%d;" % ord(ch) if ch in "<>&\t\r\n" else ch)
@@ -40,15 +44,15 @@ def scene_document(name, owner, lon, lat, altitude, texture, layers=(), heading=
     rot)."""
     out = []
     if header:
-        out += ["HEADER\tSTART", "COMMAND\tSAVE", "OWNER\t" + escape(owner),
-                "NAME\t" + escape(name), "HEADER\tEND"]
+        out += ["HEADER\tSTART", "COMMAND\tSAVE", "OWNER\t" + owner, "NAME\t" + name,
+                "HEADER\tEND"]
     out += ['<?xml version="1.0" encoding="UTF-8"?>', "<tpx-szene>", "<document>"]
 
     def value(depth, tag, text):
         out.append("\t" * depth + "<%s>%s</%s>" % (tag, text, tag))
 
-    value(1, "name", escape(name))
-    value(1, "owner", escape(owner))
+    value(1, "name", markup(name))
+    value(1, "owner", markup(owner))
     for tag, v in (("latitude", lat), ("longitude", lon), ("altitude", altitude),
                    ("rotation", heading), ("tilt", tilt)):
         value(1, tag, number(v))
@@ -69,13 +73,13 @@ def scene_document(name, owner, lon, lat, altitude, texture, layers=(), heading=
         out.append("\t</drawline2>")
     for text, lon_t, lat_t, alti, scale, rot in texts:
         out.append("\t<usertext>")
-        value(2, "text", escape(text))
+        value(2, "text", markup(text))
         for tag, v in (("long", lon_t), ("lati", lat_t), ("alti", alti), ("scale", scale),
                        ("rot", rot)):
             value(2, tag, number(v))
         out.append("\t</usertext>")
     out += ["</document>", "</tpx-szene>"]
-    return ("\r\n".join(out) + "\r\n").encode("utf-8")
+    return ("\r\n".join(out) + "\r\n").encode("latin-1")
 
 
 def sample_scenes():
@@ -97,7 +101,3 @@ def sample_scenes():
             texts=[("A & B <c>", 4.0, 55.5, 0, 1.5, 0)]), 3),
     }
 
-
-def unescape(text):
-    """Header and list texts as the globe escapes them back to plain text."""
-    return html.unescape(text)

@@ -1,7 +1,8 @@
 // Scenes in the running globe against our stand-in server: the main menu's scenes tab asks
 // for the publisher's list, a click on a listed scene loads it and the globe asks for the
-// atlas map the scene names; the view is saved as "Probe" (posted with its upload header for
-// an online account) and brought back from the own list; the view is checked at the end.
+// atlas map the scene names; the view is saved as "Probe" by the account "Schüler-Gruppe Süd"
+// (posted with its upload header, the owner in Latin-1 bytes) and brought back from the own
+// list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <cmath>
@@ -118,6 +120,12 @@ void TestGlobeScenes::publisherSceneOpens()
 {
     // Start over the Atlantic at 40 W 25 N, far from every sample scene.
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, -40, 25));
+    const QString user = QString::fromUtf8("Sch\u00fcler-Gruppe S\u00fcd");
+    SAccountSettings account;
+    account.mUser = user.toStdString();
+    account.mPassword = "tafel42";
+    QVERIFY(WriteAccountFile(GetSettingsFilePath("account.txt"), account));
+    const QString owner = "owner=" + QString::fromLatin1(QUrl::toPercentEncoding(user));
 
     QProcess globe;
     globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
@@ -158,14 +166,17 @@ void TestGlobeScenes::publisherSceneOpens()
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
     const QByteArray posted = bodies("POST", "ifuserscenes").first();
-    QVERIFY2(
-        posted.startsWith("HEADER\tSTART\r\nCOMMAND\tSAVE\r\nOWNER\tlehrer\r\nNAME\tProbe\r\n"),
+    // Owner in Latin-1 bytes, in the header as in the document.
+    QVERIFY2(posted.startsWith("HEADER\tSTART\r\nCOMMAND\tSAVE\r\nOWNER\tSch\xfcler-Gruppe S\xfc"
+                               "d\r\nNAME\tProbe\r\n"),
         posted.left(200).constData());
+    QVERIFY(posted.contains("\t<owner>Sch\xfcler-Gruppe S\xfc"
+                            "d</owner>\r\n"));
     QVERIFY(posted.contains("<layer>"));
     QVERIFY(posted.contains("<docpage>1310976</docpage>") || posted.contains("<texture>"));
     // The answer is the own list, shown at once; its first row brings "Probe" back.
-    const QString own = "command=LOAD&owner=lehrer&name=Probe";
-    QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&owner=lehrer") > 0, 10000);
+    const QString own = "command=LOAD&" + owner + "&name=Probe";
+    QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&" + owner) > 0, 10000);
     QTest::qWait(2000);
     // The list may fill after a first sweep on a loaded machine: sweep again until it answers.
     for (int sweep = 0; sweep < 3 && count(own) == 0; ++sweep) {

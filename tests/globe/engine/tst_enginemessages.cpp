@@ -70,6 +70,7 @@ private slots:
     void fileLists_data();
     void fileLists();
     void plainReplyParsesStoredList();
+    void downloadFileList();
     void townClassesAndLabels_data();
     void townClassesAndLabels();
     void townsFiledBySegmentAndId();
@@ -240,6 +241,36 @@ void TestEngineMessages::plainReplyParsesStoredList()
     QVERIFY(!QFile::exists(mapsFile("kmz-7.txt")));
     QCOMPARE(int(mEngine->GetVeltmarMaps().mMaps.size()), 1);
     QCOMPARE(mEngine->GetVeltmarMaps().mMaps[0]->mName, std::string("D"));
+    QVERIFY(mBoxes.isEmpty());
+}
+
+// The files of a received map list become server and cache names; a member of the atlas
+// group fetches the group's files, a name that would leave the folder gets no pair.
+void TestEngineMessages::downloadFileList()
+{
+    const QByteArray list = imsg("imsg.message(7, b'NAME\\tKarte\\t257\\nFILE\\t123456_257_3\\n"
+                                 "FILE\\t..\\nFILE\\t500105_12_1b\\nNAME\\tEnde\\n')");
+    mEngine->ProcessFileListData("kmz-5.txt", 1, list.constData(), list.size());
+    QCOMPARE(int(mEngine->GetVeltmarMaps().mMaps.size()), 2);
+    const std::unique_ptr<std::vector<SDownloadFilePair>> files
+        = mEngine->CreateDownloadFilelist(*mEngine->GetVeltmarMaps().mMaps[0]);
+    QVERIFY(files);
+    QCOMPARE(int(files->size()), 2);
+    QCOMPARE(QString::fromStdString((*files)[0].first),
+        QString("kmz-123456/123456_257_3/123456_257_3.txt"));
+    QCOMPARE(QString::fromStdString((*files)[0].second), QString("123456_257_3/123456_257_3.txt"));
+    QCOMPARE(QString::fromStdString((*files)[1].first),
+        QString("kmz-%1/500105_12_1b/500105_12_1b.txt").arg(AtlasGroupFirst()));
+    // One more file of the document of the last request.
+    SDownloadFilePair pair;
+    QVERIFY(mEngine->GetFilePaths(&pair, "legende.png"));
+    QCOMPARE(QString::fromStdString(pair.first),
+        QString("kmz-%1/500105_12_1b/legende.png").arg(AtlasGroupFirst()));
+    QCOMPARE(QString::fromStdString(pair.second), QString("500105_12_1b/legende.png"));
+    QVERIFY(!mEngine->GetFilePaths(&pair, "../x.png"));
+    QVERIFY(pair.first.empty() && pair.second.empty());
+    // A document without files gives an empty list, still the caller's.
+    QVERIFY(mEngine->CreateDownloadFilelist(*mEngine->GetVeltmarMaps().mMaps[1])->empty());
     QVERIFY(mBoxes.isEmpty());
 }
 

@@ -12,6 +12,9 @@
 #include "scenes/CTPXSzene.h"
 #include "scenes/SceneText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +55,28 @@ QString elementTree(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Our byte-layout reader of scene files (tools/globefiles): the header and the elements as
+// JSON, every text one character per byte. Null when it refuses the file.
+QJsonObject sceneDump(const QString &path, QString *error)
+{
+    QProcess p;
+    p.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "scene-dump", path});
+    p.waitForFinished(20000);
+    *error = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QJsonObject();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The bytes of the first element of the tag, as the dump gives them.
+QByteArray dumpedText(const QJsonObject &dump, const QString &tag)
+{
+    for (const QJsonValue &e : dump["elements"].toArray())
+        if (e.toArray().at(1).toString() == tag)
+            return e.toArray().at(2).toString().toLatin1();
+    return QByteArray("(missing)");
+}
+
 } // namespace
 
 class TestScenes : public QObject
@@ -65,6 +90,8 @@ private slots:
     void sceneTexts_data();
     void sceneTexts();
     void documentParsesWithPeers();
+    void latin1TextsReadByPeer_data();
+    void latin1TextsReadByPeer();
     void roundTripKeepsScene();
     void headerLinesAreIgnored();
     void olderDocumentsReadAsBefore();
@@ -126,17 +153,29 @@ void TestScenes::cleanup()
 
 void TestScenes::sceneTexts_data()
 {
+    // held: the engine's Latin-1 text (null: a document text only read); written: the text in
+    // the document; read: what reading gives back.
     QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArray>("read");
-    QTest::newRow("markup") << QByteArray("A & B <c>") << QByteArray("A &#38; B &#60;c&#62;")
+    QTest::newRow("markup") << QByteArray("A & B <c>") << QByteArray("A &amp; B &lt;c&gt;")
                             << QByteArray("A & B <c>");
-    QTest::newRow("umlaut") << QByteArray("M\xfcller") << QByteArray("M\xc3\xbcller")
-                            << QByteArray("M\xfcller");
-    // Older documents: Latin-1 bytes and bare ampersands read as they are.
-    QTest::newRow("old Latin-1") << QByteArray() << QByteArray() << QByteArray("M\xfcller & Co");
-    QTest::newRow("named reference") << QByteArray() << QByteArray() << QByteArray("<x>");
-    QTest::newRow("beyond Latin-1") << QByteArray() << QByteArray() << QByteArray("?");
+    QTest::newRow("umlaut stays Latin-1") << QByteArray("Gr\xf6\xdf"
+                                                        "e M\xfcller")
+                                          << QByteArray("Gr\xf6\xdf"
+                                                        "e M\xfcller")
+                                          << QByteArray("Gr\xf6\xdf"
+                                                        "e M\xfcller");
+    QTest::newRow("reference text kept")
+        << QByteArray("&lt;") << QByteArray("&amp;lt;") << QByteArray("&lt;");
+    // Documents of earlier writers.
+    QTest::newRow("unescaped Latin-1")
+        << QByteArray() << QByteArray("M\xfcller & Co") << QByteArray("M\xfcller & Co");
+    QTest::newRow("UTF-8 with numeric references")
+        << QByteArray() << QByteArray("M\xc3\xbcller &#60;x&#x3E;&#9;")
+        << QByteArray("M\xfcller <x>\t");
+    QTest::newRow("beyond Latin-1")
+        << QByteArray() << QByteArray("\xe2\x82\xac") << QByteArray("?");
 }
 
 void TestScenes::sceneTexts()
@@ -144,17 +183,9 @@ void TestScenes::sceneTexts()
     QFETCH(QByteArray, held);
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, read);
-    const QString row = QTest::currentDataTag();
-    if (!held.isEmpty()) {
+    if (!held.isNull())
         QCOMPARE(QByteArray::fromStdString(EncodeSceneText(held.toStdString())), written);
-        QCOMPARE(QByteArray::fromStdString(DecodeSceneText(written.toStdString())), read);
-    } else if (row == "old Latin-1") {
-        QCOMPARE(QByteArray::fromStdString(DecodeSceneText("M\xfcller & Co")), read);
-    } else if (row == "named reference") {
-        QCOMPARE(QByteArray::fromStdString(DecodeSceneText("&lt;x&#x3E;")), read);
-    } else {
-        QCOMPARE(QByteArray::fromStdString(DecodeSceneText("\xe2\x82\xac")), read);
-    }
+    QCOMPARE(QByteArray::fromStdString(DecodeSceneText(written.toStdString())), read);
 }
 
 // A scene with every part: view, document map, layers, a line, a filled area, user texts with
@@ -205,7 +236,8 @@ void TestScenes::documentParsesWithPeers()
     const QString path = QString::fromStdString(scenesDir()) + "/szene.xml";
     QCOMPARE(scene.WriteXmlFile(path.toStdString(), true), 0);
     const QByteArray file = readAll(path);
-    QVERIFY(file.startsWith("HEADER\tSTART\r\nCOMMAND\tSAVE\r\nOWNER\tlehrer\r\nNAME\tA &#38; B"));
+    QVERIFY(file.startsWith(
+        "HEADER\tSTART\r\nCOMMAND\tSAVE\r\nOWNER\tlehrer\r\nNAME\tA & B <c>\r\nHEADER\tEND\r\n"));
     QVERIFY(file.endsWith("</tpx-szene>\r\n"));
     QVERIFY(!file.contains("\n\n"));
     const QString xmlPath = mDir->path() + "/plain.xml";
@@ -225,6 +257,75 @@ void TestScenes::documentParsesWithPeers()
     QVERIFY(tree.contains("docpage=1075052800\n"));
     QVERIFY(tree.contains("layer=graticule\nlayer=phy\n"));
     QVERIFY(mEngine->GetToolDraw()->mPolygonList.back()->Has(EPOLY_FLAG_FILLED));
+}
+
+void TestScenes::latin1TextsReadByPeer_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("owner");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("umlauts") << QByteArray("Gr\xf6\xdf"
+                                           "e der \xc4"
+                                           "cker")
+                             << QByteArray("Sch\xfcler-Gruppe S\xfc"
+                                           "d")
+                             << QByteArray("Flu\xdf am H\xe4ngel");
+    QTest::newRow("markup") << QByteArray("a<b & c>d") << QByteArray("x&y")
+                            << QByteArray("<\xdc"
+                                          "ber> & &amp;");
+    // Unescaped in the header, the name must not end the document when it is read.
+    QTest::newRow("closing tag") << QByteArray("</document></tpx-szene>") << QByteArray("</owner>")
+                                 << QByteArray("</text>");
+}
+
+// A scene's name, owner and user text are written as the Latin-1 bytes held (markup characters
+// as references in the XML part, plain in the header) and read back byte for byte by our
+// byte-layout reader and by the scene reader; the engine brings the file back from the local
+// store.
+void TestScenes::latin1TextsReadByPeer()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, owner);
+    QFETCH(QByteArray, text);
+    CTPXSzene scene;
+    scene.mName = name.toStdString();
+    scene.mOwner = owner.toStdString();
+    scene.mAltitude = 850.25;
+    scene.mTexture = "phy";
+    scene.mUserTextVec.push_back({text.toStdString(), 8, 49, 0, 90, 1.5});
+    const QString path = QString::fromStdString(scenesDir()) + "/szene.xml";
+    scene.WriteXmlFile(path.toStdString(), true);
+    const QByteArray file = readAll(path);
+    QVERIFY(!file.contains('\xc3')); // no UTF-8 anywhere
+    QString error;
+    const QJsonObject dump = sceneDump(path, &error);
+    QVERIFY2(!dump.isEmpty(), qPrintable(error));
+    const QJsonObject header = dump["header"].toObject();
+    QCOMPARE(header["COMMAND"].toString(), QString("SAVE"));
+    QCOMPARE(header["OWNER"].toString().toLatin1(), owner);
+    QCOMPARE(header["NAME"].toString().toLatin1(), name);
+    QCOMPARE(dumpedText(dump, "name"), name);
+    QCOMPARE(dumpedText(dump, "owner"), owner);
+    QCOMPARE(dumpedText(dump, "text"), text);
+
+    CTPXSzene read;
+    read.ParseXmlContent(file.constData(), file.size());
+    QCOMPARE(read.mErrorCount, 0);
+    QCOMPARE(QByteArray::fromStdString(read.mName), name);
+    QCOMPARE(QByteArray::fromStdString(read.mOwner), owner);
+    QCOMPARE(QByteArray::fromStdString(read.mUserTextVec.at(0).mText), text);
+
+    // Kept in the local store with its header and brought back whole.
+    QVERIFY(mEngine->SaveSzeneLokal(name.toStdString(), file.constData(), file.size()));
+    CG3D_Engine other;
+    CG3D_SymbolTable symbols;
+    other.mSymbolTable = &symbols;
+    other.mPaths.mScenes = scenesDir();
+    other.InitSzenenLokal();
+    std::map<int, bool> states;
+    QVERIFY(other.ActivateSzeneLokal(name.toStdString(), nullptr, &states));
+    QCOMPARE(mBoxes.mBoxes, 0);
+    QCOMPARE(other.mHeightKm, 850.25);
 }
 
 void TestScenes::roundTripKeepsScene()

@@ -5,8 +5,11 @@
 
 #include "app/GlobalValues.h"
 #include "engine/SGlobalVars.h"
+#include "scenes/CTPXSzene.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
+
+#include <QTemporaryDir>
 
 #include <QNetworkProxy>
 #include <QtTest>
@@ -268,6 +271,44 @@ private slots:
             QCOMPARE(d.mType, d.mFileName == "veltmarszenen.xml" ? 3 : 4);
         }
         QCOMPARE(names, (QSet<QString> {"veltmarszenen.xml", "userszenen.xml"}));
+    }
+
+    // A scene document holds its owner and name in Latin-1, while the account name that the
+    // lists and loads are asked with is the login's UTF-8: the scene service files the post
+    // under the same owner and gives the document back byte for byte.
+    void postedSceneKeepsLatin1Names()
+    {
+        QTemporaryDir dir;
+        CTPXSzene scene;
+        scene.mOwner = "Sch\xfcler-Gruppe S\xfc"
+                       "d";
+        scene.mName = "Gr\xf6\xdf"
+                      "e & <Co>";
+        scene.mAltitude = 1200;
+        const std::string path = dir.filePath("szene.xml").toStdString();
+        scene.WriteXmlFile(path, true);
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        mClient->PostSzeneData(bytes.constData(), bytes.size());
+        QVERIFY(settled(1));
+        const QByteArray account = QString("Sch\u00fcler-Gruppe S\u00fcd").toUtf8();
+        const QByteArray name = QString("Gr\u00f6\u00dfe & <Co>").toUtf8();
+        mClient->ReceiveSzeneList(account.constData(), false);
+        QVERIFY(settled(2));
+        QCOMPARE(mReceiver->count("file"), 2);
+        QVERIFY2(mReceiver->mDeliveries.at(1).mData.contains("FILE\t" + name + "\t"),
+            mReceiver->mDeliveries.at(1).mData.constData());
+        mClient->ReceiveSzeneXml(account.constData(), name.constData());
+        QVERIFY(settled(3));
+        QCOMPARE(mReceiver->count("file"), 3);
+        const QByteArray loaded = mReceiver->mDeliveries.at(2).mData;
+        QCOMPARE(loaded, bytes);
+        CTPXSzene back;
+        back.ParseXmlContent(loaded.constData(), loaded.size());
+        QCOMPARE(back.mErrorCount, 0);
+        QCOMPARE(back.mOwner, scene.mOwner);
+        QCOMPARE(back.mName, scene.mName);
     }
 
     void newRequestFromInsideADelivery()
