@@ -5,6 +5,7 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_FrameBuffer.h"
+#include "gl/CSaveScreenGL.h"
 #include "gl/GLPrimitives.h"
 #include "server/COsmProfileCache.h"
 #include "server/CSegmentContainer.h"
@@ -680,6 +681,10 @@ bool COsmApi::PickPixel(unsigned int texture, int x, int y, unsigned char rgba[4
     DrawPickPass(texture);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mCalibrationPath.empty()) {
+        CSaveScreenGL().SaveScreenPng(mCalibrationPath.c_str(), unsigned(w), unsigned(h));
+        mCalibrationPath.clear();
+    }
     mPickBuffer->Bind(false);
     glReadBuffer(GL_BACK);
     return true;

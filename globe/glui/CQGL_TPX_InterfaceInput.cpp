@@ -551,6 +551,11 @@ void CQGL_TPX_Interface::TransparencySlider()
 void CQGL_TPX_Interface::SetToolMode(int mode)
 {
     mToolMode = mode;
+    // The drawing tool takes the mode at once (and drops its current line), so what the next
+    // press draws does not depend on the tool of the last one. The flight path has its own
+    // editor.
+    if (mEngine && mode != ETOOL_FLIGHT)
+        mEngine->SetDrawToolMode(mode);
     if (mode != ETOOL_HAND && mode != ETOOL_FLIGHT)
         mNewLine = true;
     if (mode == ETOOL_HAND) {
