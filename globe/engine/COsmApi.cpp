@@ -626,6 +626,11 @@ void COsmApi::DrawBackground()
 
 void COsmApi::DrawPickPass(unsigned int texture)
 {
+    // The colour code must reach the buffer unchanged, whatever the frame left switched on.
+    glPushAttrib(GL_ENABLE_BIT);
+    for (const GLenum cap : {GL_ALPHA_TEST, GL_FOG, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_CULL_FACE,
+             GL_CLIP_PLANE0, GL_CLIP_PLANE1})
+        glDisable(cap);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -663,6 +668,7 @@ void COsmApi::DrawPickPass(unsigned int texture)
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     RestoreTileProjection();
+    glPopAttrib();
 }
 
 bool COsmApi::PickPixel(unsigned int texture, int x, int y, unsigned char rgba[4])
