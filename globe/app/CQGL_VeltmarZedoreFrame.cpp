@@ -507,8 +507,7 @@ void CQGL_VeltmarZedore::DrawZedoreStereo()
     glDrawBuffer(GL_BACK);
     // A context without stereo buffers leaves its refusal in the error flags (one per buffer);
     // later drawing is not to find them.
-    for (int i = 0; i < 4 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 4 && glGetError() != GL_NO_ERROR; ++i) { }
 }
 
 void CQGL_VeltmarZedore::DrawEyeDistanceBar()
