@@ -6,6 +6,7 @@
 #include "app/CGameControllers.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "app/TraceHooks.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -47,6 +48,8 @@ QTranslator *gTranslator = nullptr;
 bool gTranslatorInstalled = false;
 CConfig gSettings;
 bool gConfigReadOk = false;
+QElapsedTimer gIntervalClock;
+const unsigned int kTrace = 0x1;
 
 // Saved engine flags in their collection order (17 is listed twice and stored once).
 const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24, 25,
@@ -137,31 +140,58 @@ void CQGL_VeltmarZedore::ShowByMode()
         showFullScreen();
     else
         showMaximized();
-    if (mFlags & EOPT_ANAGLYPH) {
-        mStereoMode = 1;
-        mInterfaceVisible = false;
-        mAnaglyphOn = true;
-        GlobalSetPanelHeight(0);
-        mTownsShown = false;
-        mMessageText = "Stereo Mode";
-        mMessageCount = 200;
-    } else if (mFlags & EOPT_STEREO) {
-        mStereoMode = 6;
-        mInterfaceVisible = false;
-        GlobalSetPanelHeight(0);
-        setCursor(Qt::BlankCursor);
-        mTownsShown = false;
-        mMessageText = "Stereo Mode";
-        mMessageCount = 200;
-    } else {
+    if (mFlags & EOPT_ANAGLYPH)
+        SwitchAnaglyph();
+    else if (mFlags & EOPT_STEREO)
+        SwitchQuadBufferStereo();
+    else
         GlobalSetPanelHeight(55);
+}
+
+void CQGL_VeltmarZedore::SwitchAnaglyph()
+{
+    if (mStereoMode == 1) {
+        mStereoMode = 0;
+        mInterfaceVisible = true;
+        mAnaglyphOn = false;
+        GlobalSetPanelHeight(55);
+        return;
     }
+    mStereoMode = 1;
+    mInterfaceVisible = false;
+    mAnaglyphOn = true;
+    GlobalSetPanelHeight(0);
+    mTownsShown = false;
+    mMessageText = "Stereo Mode";
+    mMessageCount = 200;
+}
+
+void CQGL_VeltmarZedore::SwitchQuadBufferStereo()
+{
+    if (mStereoMode == 6) {
+        mStereoMode = 0;
+        mInterfaceVisible = true;
+        GlobalSetPanelHeight(55);
+        UpdateCursor();
+        return;
+    }
+    mStereoMode = 6;
+    mInterfaceVisible = false;
+    GlobalSetPanelHeight(0);
+    setCursor(Qt::BlankCursor);
+    mTownsShown = false;
+    mMessageText = "Stereo Mode";
+    mMessageCount = 200;
 }
 
 bool CQGL_VeltmarZedore::Init()
 {
     if (gInitDone)
         return false;
+    for (const GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const char *value = reinterpret_cast<const char *>(glGetString(name));
+        LogTextValue("GL: ", value ? value : "", kTrace);
+    }
     CheckCriticalFolders();
     gInitDone = true;
     GlobalLoadPictureCap();
@@ -219,9 +249,13 @@ void CQGL_VeltmarZedore::InitEngine()
     if (unclean)
         mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
     InitConfigEngine();
+    mEngine->UpdateViewOffset();
     mEngine->InitObjects(mLanguage);
     mEngine->InitReplayFiles("replays");
     mEngine->mSettleCount = 30;
+    // Full screen and stereo shows start turning the object, whatever was chosen last.
+    if (mFlags & (EOPT_FULLSCREEN | EOPT_STEREO))
+        mEngine->mRotationReference = 0;
     const std::string start = mEngine->GetSettingsDir() + kPathSeparator + "start.txt";
     if (!FileExists(start)) {
         QFile f(QString::fromLocal8Bit(start.c_str()));
@@ -249,12 +283,17 @@ void CQGL_VeltmarZedore::InitInterface()
     mInterface->mEngine = mEngine;
     InitTranslator("de");
     mInterface->SetSmartMode(mWhiteboardMode == 1);
-    mEngine->SetEngineFlag(35, true);
+    mEngine->SetEngineFlag(EG3D_FLAG_ORTHODROME, true);
     mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, true);
     CreateDialogs();
     GameControllers::InitJoysticks();
     mNavi = std::make_unique<CQGL_TPX_NaviZedore>();
     mNavi->Init("");
+    // The clients time their requests and replies against one clock.
+    gIntervalClock.start();
+    for (CQGL_TPX_Network *client : {mNetwork, mNetworkMaps, mNetworkOsm})
+        if (client)
+            client->SetIntervalClock(&gIntervalClock);
 }
 
 void CQGL_VeltmarZedore::InitTimer()
@@ -442,6 +481,23 @@ void CQGL_VeltmarZedore::UpdateCursor()
         setCursor(Qt::BlankCursor);
 }
 
+bool CQGL_VeltmarZedore::PenCursor(int kind)
+{
+    if (mWhiteboardMode != 0 || !mInterface)
+        return false;
+    if (float(mMouseY) < GlobalPanelHeight()) {
+        UpdateCursor();
+        return false;
+    }
+    setCursor(Qt::BlankCursor);
+    int vx = 0, vy = 0;
+    WindowToViewport(mMouseX, mMouseY, &vx, &vy);
+    mInterface->DrawRefRect(float(vx), float(vy), kind);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    ++mFrameTrace.mPenCursors;
+    return true;
+}
+
 void CQGL_VeltmarZedore::Resize()
 {
     if (!mInterface)
@@ -488,6 +544,8 @@ void CQGL_VeltmarZedore::closeEvent(QCloseEvent *event)
         event->accept();
         WriteSettings();
         CG3D_Vars::SetVarInt("LANGUAGE", mLanguage);
+        if (mInterface)
+            mInterface->CloseWindow();
         if (mAppMode == EAPPMODE_ENDDIALOG) {
             // A close in the end dialog is a clean end as much as its "Ja": the next start
             // keeps the caches.

@@ -146,6 +146,9 @@ public:
 
     void ParseArgs(int argc, char **argv);
     void ShowByMode();
+    // The two stereo displays, each switched on and off again by a second call.
+    void SwitchAnaglyph();
+    void SwitchQuadBufferStereo();
     bool Init();
     bool CheckCriticalFolders();
     void InitTranslator(const char *language);
@@ -181,6 +184,9 @@ public:
     // Shared operations.
     void SetWaitCursor(bool wait);
     void UpdateCursor();
+    // The pen image of a drawing tool at the mouse in place of the cursor (1 pen, 2 measuring,
+    // 4 pen of the flypath); false, with the normal cursor, over the panel or on the board.
+    bool PenCursor(int kind);
     // Opens the web page of the town under the mouse; true when a town was there.
     bool OpenWebLookup();
     void DragView();
@@ -236,6 +242,17 @@ public:
     void ShowTimedMessage(const char *text, int frames);
     bool mDiagnosticLine = false;
     int mProfileScale = 1;
+    // What the run-mode frames have drawn so far, and the first line of the last distance box.
+    struct SFrameTrace
+    {
+        int mMeasureBoxes = 0;
+        int mPenCursors = 0;
+        int mEyeBars = 0;
+        int mStereoPasses = 0;
+        int mWhiteboardTexts = 0;
+        std::string mMeasureLine;
+    };
+    SFrameTrace mFrameTrace;
 
     // Flypaths, flights and the server's flight files (CQGL_VeltmarZedore_flights.cpp).
     void HideFlightDialogs(bool deletePath);
@@ -543,6 +560,10 @@ private:
     void DrawEndDialog();
     void DrawTest();
     void DrawZedoreNormal();
+    void DrawZedoreStereo();
+    void DrawEyeDistanceBar();
+    void DrawMeasureTexts();
+    void DrawWhiteboardTexts();
     void DrawShadowText(const std::string &text, int x, int y, int size);
     void DrawAttribution();
     void DrawDiagnosticLine();

@@ -12,6 +12,7 @@
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_Vars.h"
@@ -21,12 +22,14 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/CSegment.h"
+#include "util/TextTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 void CQGL_VeltmarZedore::SlotTimer50hz()
@@ -406,8 +409,10 @@ void CQGL_VeltmarZedore::DrawRunMode()
                 DrawZedoreNormal();
             else if (mStereoMode >= 1 && mStereoMode <= 4)
                 setCursor(Qt::BlankCursor);
-            else if (mStereoMode == 6)
+            else if (mStereoMode == 6) {
                 setCursor(Qt::BlankCursor);
+                DrawZedoreStereo();
+            }
         } else {
             glEnable(GL_TEXTURE_2D);
             DrawNightGlobe();
@@ -417,28 +422,42 @@ void CQGL_VeltmarZedore::DrawRunMode()
         glLineWidth(1);
         if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
             mEngine->DrawTownLabels();
+        mEngine->DrawMeasureMarkers();
         if (!mNightViewOn)
             DrawSymbols(false);
+        if (mStereoMode != 0 && mMessageCount > 0)
+            DrawEyeDistanceBar();
         if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && !mNightViewOn
             && mEngine->GetEngineFlag(EG3D_FLAG_GRADNETZ))
             mEngine->DrawGraticuleLabels();
-        if (mInterface && mInterface->GetToolMode() == ETOOL_HAND
-            && !(QApplication::keyboardModifiers() & Qt::ShiftModifier))
+        const int penMode = mInterface ? mInterface->GetPenMode() : EPEN_NONE;
+        if (mTafelbrug && mWhiteboardMode == 1) {
             UpdateCursor();
+        } else if (penMode == EPEN_FREEHAND || penMode == EPEN_POLYLINE) {
+            if (!mFlightRunning)
+                PenCursor(mFlypathDialog && mFlypathDialog->isVisible() ? 4 : 1);
+        } else if (penMode == EPEN_MEASURE) {
+            PenCursor(2);
+        } else if (!(QApplication::keyboardModifiers() & Qt::ShiftModifier)) {
+            UpdateCursor();
+        }
         if (mInterfaceVisible && mInterface) {
             glLineWidth(1);
             StartProjectionView();
             if (mStereoMode == 0)
                 mEngine->DrawCenterCross();
             mInterface->Draw();
-            if (mOverviewVisible && !mNightViewOn && mNavi) {
+            if (mOverviewVisible && !mNightViewOn && mNavi && !mInterface->IsWhiteboardLayout()) {
                 StartPerspectiveView(0.001f, 100);
                 glDisable(GL_FOG);
                 mNavi->Draw(
                     float(mEngine->mLatAngle), float(mEngine->mLonAngle), float(mEngine->mHeading));
                 StartProjectionView();
+                mEngine->DrawViewFrame();
             }
         }
+        if (penMode == EPEN_MEASURE)
+            DrawMeasureTexts();
     }
     if (mNightViewOn && stage >= 2) {
         StartProjectionView();
@@ -454,6 +473,124 @@ void CQGL_VeltmarZedore::DrawRunMode()
         DrawAttribution();
     if (mMessageCount > 0)
         DrawShadowText(mMessageText, 8, 132, 14);
+    if (mWhiteboardMode == 1 && stage >= 2)
+        DrawWhiteboardTexts();
+}
+
+void CQGL_VeltmarZedore::DrawZedoreStereo()
+{
+    glColor3f(1, 1, 1);
+    const double d = mEngine->mHeightKm;
+    const double e = mEyeDistance;
+    mEngine->PushViewState();
+    const double c = d / 12800 * (e / 100 * 4) * 0.3;
+    const double v = d / 12800 * (e / 100 * 0.3) * 0.3;
+    mEngine->MoveEye(-c, 0, 0);
+    mEngine->MoveTarget(-v, 0, 0);
+    const GLenum first = mStereoSwapped ? GL_BACK_LEFT : GL_BACK_RIGHT;
+    const GLenum second = mStereoSwapped ? GL_BACK_RIGHT : GL_BACK_LEFT;
+    for (const GLenum buffer : {first, second}) {
+        // Without stereo buffers the driver refuses the buffer and both passes go to the
+        // back buffer, which then shows cleared (or only the document maps).
+        glDrawBuffer(buffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        StartPerspectiveView(0.001f, 100);
+        mEngine->SetupModelView();
+        mEngine->MoveEye(2 * c, 0, 0);
+        mEngine->MoveTarget(2 * v, 0, 0);
+        mEngine->ReadGlMatrices();
+        if (mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
+            mEngine->DrawDocumentMaps();
+        ++mFrameTrace.mStereoPasses;
+    }
+    mEngine->PopViewState();
+    glDrawBuffer(GL_BACK);
+    // A context without stereo buffers leaves its refusal in the error flags (one per buffer);
+    // later drawing is not to find them.
+    for (int i = 0; i < 4 && glGetError() != GL_NO_ERROR; ++i) { }
+}
+
+void CQGL_VeltmarZedore::DrawEyeDistanceBar()
+{
+    glPushMatrix();
+    glTranslatef(25, 25, 0);
+    glLineWidth(1);
+    glColor4f(0, 0, 1, 1);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(0, 0);
+    glVertex2f(200, 0);
+    glVertex2f(200, 50);
+    glVertex2f(0, 50);
+    glEnd();
+    glColor3f(0.1f, 0.1f, 1.0f);
+    glRectf(2, 2, mEyeDistance * 196 / 50, 48);
+    glColor4f(1, 0, 0, 1);
+    glBegin(GL_LINES);
+    glVertex2f(78.4f, 0);
+    glVertex2f(78.4f, 50);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+    glPopMatrix();
+    ++mFrameTrace.mEyeBars;
+}
+
+void CQGL_VeltmarZedore::DrawMeasureTexts()
+{
+    if (!mInterface || mEngine->GetMeasureCircleCount() < 2)
+        return;
+    CG3D_Engine::SetupOrtho2D();
+    double distance = 0, loxodrome = 0, orthodrome = 0;
+    mEngine->GetMeasureTotals(&distance, &loxodrome, &orthodrome);
+    const float r = GlobalDevicePixelRatio();
+    int x = 0, y = 0;
+    WindowToViewport(mInterface->mMeasureX - 147, mInterface->mMeasureY + 2, &x, &y);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 0, 0.5f);
+    glRectf(float(x) - 8 * r, float(y) - 28 * r, float(x) + 120 * r, float(y) + 20 * r);
+    glColor4f(1, 1, 1, 1);
+    std::string unit = "km";
+    if (mEngine->GetEngineFlag(EG3D_FLAG_MILES)) {
+        distance /= 1.609344;
+        loxodrome /= 1.609344;
+        orthodrome /= 1.609344;
+        unit = GetText(0);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, distance < 10 ? "%s %.3lf %s" : "%s %.2lf %s", GetText(1),
+        distance, unit.c_str());
+    mFrameTrace.mMeasureLine = line;
+    ++mFrameTrace.mMeasureBoxes;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+    CG3DResHelper::DrawText12(line, x, int(float(y) - 2 * r));
+    if (mEngine->GetEngineFlag(EG3D_FLAG_ORTHODROME)) {
+        if (orthodrome < 1)
+            std::snprintf(line, sizeof line, "%s %.1lfm", GetText(2), orthodrome * 1000);
+        else
+            std::snprintf(line, sizeof line, orthodrome < 10 ? "%s %.3lf %s" : "%s %.2lf %s",
+                GetText(2), orthodrome, unit.c_str());
+        CG3DResHelper::DrawText12(line, x, int(float(y) - 14 * r));
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void CQGL_VeltmarZedore::DrawWhiteboardTexts()
+{
+    if (!mInterface)
+        return;
+    // The read-outs are 8-bit texts (the degree sign); the shadow text takes UTF-8.
+    auto utf8 = [](const std::string &latin1) {
+        return QString::fromLatin1(latin1.c_str()).toUtf8().toStdString();
+    };
+    const int W = int(GlobalWindowWidth()), H = int(GlobalWindowHeight());
+    DrawShadowText(utf8(mInterface->mLongText + "  " + mInterface->mLatiText), W - 480, H - 24, 14);
+    DrawShadowText(
+        utf8(std::string(GetText(135)) + ":" + mInterface->mHeightText), W - 120, H - 24, 14);
+    ++mFrameTrace.mWhiteboardTexts;
 }
 
 void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, int size)

@@ -73,6 +73,9 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
     if (!mHandled && mInterface->GetTravel() < 3 && !OpenWebLookup()
         && mInterface->GetPenMode() == EPEN_MEASURE) {
         mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
+        // The distance box stands beside the last point.
+        mInterface->mMeasureX = mMouseX;
+        mInterface->mMeasureY = mMouseY;
         mHandled = true;
     }
     mHold.Stop();

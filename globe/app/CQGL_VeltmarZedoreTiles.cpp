@@ -3,6 +3,7 @@
 #include "app/CQGL_VeltmarZedore.h"
 
 #include "engine/CG3D_Engine.h"
+#include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/OsmTiles.h"
 
@@ -30,8 +31,8 @@ void CQGL_VeltmarZedore::GetOsmSegment()
     mEngine->CalcCenterPosition(nullptr);
     const int z = GetOsmLevel();
     SetOsmClipRange(z);
-    // Overlays wait while a map overlay segment is being downloaded.
-    const bool busy = false;
+    // Overlay layers wait while a map overlay segment is being downloaded.
+    const bool busy = mMapsXml && mMapsXml->IsSegmentLoading();
     mEngine->CollectOsmTiles(mEngine->GetOsmMode(), z, mEngine->mFrontLong, mEngine->mFrontLati,
         mOsmQueue.Requests(), busy);
     UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);

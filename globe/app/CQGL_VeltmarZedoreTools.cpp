@@ -38,14 +38,6 @@ const float kLabelTurn = 4.5f;
 const int kMeasureKilometres = 74;
 const int kMeasureMiles = 75;
 
-// Engine flags of the measuring display and of the information layer (flat symbols).
-enum {
-    EG3D_FLAG_GREATCIRCLE = 37,
-    EG3D_FLAG_KILOMETRES = 38,
-    EG3D_FLAG_MILES = 39,
-    EG3D_FLAG_INFOLAYER = 46
-};
-
 // Symbol link kinds of a definition.
 enum ESymbolLink { ESYMBOLLINK_WEB = 1, ESYMBOLLINK_MATERIAL = 2 };
 
@@ -133,12 +125,9 @@ void CQGL_VeltmarZedore::SlotActivateTextTool()
 void CQGL_VeltmarZedore::SlotSetToolMode(EToolMode mode)
 {
     mHoldObject = 0;
+    // The interface hands the mode on to the drawing tool.
     if (mInterface)
         mInterface->SetToolMode(mode);
-    // The drawing tool follows the lines and shapes of the dialog at once.
-    if (mEngine && mode >= ETOOL_PEN && mode <= ETOOL_MEASURE && mode != ETOOL_NODRAW
-        && mEngine->GetToolDraw() && mEngine->GetToolDraw()->mMode != mode)
-        mEngine->SetDrawToolMode(mode);
 }
 
 void CQGL_VeltmarZedore::SlotSetToolColor(const float *rgba, bool change)

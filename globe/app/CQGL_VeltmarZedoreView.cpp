@@ -17,6 +17,7 @@
 #include "gl/TileAttributionBox.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
 #include "server/CTileAttribution.h"
 #include "util/CDataRect.h"
@@ -359,8 +360,13 @@ void CQGL_VeltmarZedore::Key(int key)
             break;
         case Qt::Key_E:
             if (mInterface) {
-                // The drawing tool's unselect comes with the drawing slots.
-                mInterface->SetToolMode(mInterface->GetToolMode() == 10 ? ETOOL_HAND : 10);
+                if (mInterface->GetToolMode() == ETOOLMODE_ERASER) {
+                    mInterface->SetToolMode(ETOOL_HAND);
+                } else {
+                    // The eraser starts with no line selected.
+                    SlotUnselectPoly();
+                    mInterface->SetToolMode(ETOOLMODE_ERASER);
+                }
             }
             break;
         case Qt::Key_J:
@@ -424,6 +430,7 @@ void CQGL_VeltmarZedore::Key(int key)
                 mDiagnosticLine = !mDiagnosticLine;
             }
             break;
+        case Qt::Key_F10: mEngine->RequestOsmCalibration(); break;
         case Qt::Key_F11:
             if (ctrl) {
                 gFullScreen = !gFullScreen;

@@ -68,12 +68,19 @@ enum EG3D_Flag {
     EG3D_FLAG_FAILSAFE = 7,
     EG3D_FLAG_TILEUPDATE = 8,
     EG3D_FLAG_GRADNETZ = 9,
+    // Measuring display: the arc, the rhumb line, the whole great circle and the unit.
+    EG3D_FLAG_ORTHODROME = 35,
+    EG3D_FLAG_LOXODROME = 36,
+    EG3D_FLAG_GREATCIRCLE = 37,
+    EG3D_FLAG_KILOMETRES = 38,
+    EG3D_FLAG_MILES = 39,
     EG3D_FLAG_PROFILESHOW = 40,
     EG3D_FLAG_INTERACTIONS = 41,
     EG3D_FLAG_HALO = 42,
     EG3D_FLAG_CROSS = 43,
     EG3D_FLAG_STARS = 44,
     EG3D_FLAG_START = 45,
+    EG3D_FLAG_INFOLAYER = 46,
     EG3D_FLAG_NIGHTGLOBE = 47,
     EG3D_FLAG_STREETMAP = 49,
     EG3D_FLAG_MAPOVERLAY = 50,
@@ -372,6 +379,9 @@ public:
     void ReleaseOsmSlots();
     void DrawOsm();
     bool PickOsmPosition(int x, int y, SOsmTile *tile, double *lon, double *lat, short *height);
+    // The next pick pass saves its colour-coded picture as "tpx_savescreen_kalib.png" in the
+    // user's temp folder.
+    void RequestOsmCalibration();
     COsmApi *GetOsmApi() { return mOsmApi; }
 
     // Frames until the level and tile update of a view that has come to rest.

@@ -293,6 +293,12 @@ void CG3D_Engine::DrawOsm()
     mOsmApi->Draw(mTilt);
 }
 
+void CG3D_Engine::RequestOsmCalibration()
+{
+    if (mOsmApi)
+        mOsmApi->mCalibrationPath = mPaths.mTemp + "/tpx_savescreen_kalib.png";
+}
+
 bool CG3D_Engine::PickOsmPosition(
     int x, int y, SOsmTile *tile, double *lon, double *lat, short *height)
 {

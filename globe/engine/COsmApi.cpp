@@ -5,6 +5,7 @@
 #include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_FrameBuffer.h"
+#include "gl/CSaveScreenGL.h"
 #include "gl/GLPrimitives.h"
 #include "server/COsmProfileCache.h"
 #include "server/CSegmentContainer.h"
@@ -625,6 +626,11 @@ void COsmApi::DrawBackground()
 
 void COsmApi::DrawPickPass(unsigned int texture)
 {
+    // The colour code must reach the buffer unchanged, whatever the frame left switched on.
+    glPushAttrib(GL_ENABLE_BIT);
+    for (const GLenum cap : {GL_ALPHA_TEST, GL_FOG, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_CULL_FACE,
+             GL_CLIP_PLANE0, GL_CLIP_PLANE1})
+        glDisable(cap);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -662,6 +668,7 @@ void COsmApi::DrawPickPass(unsigned int texture)
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     RestoreTileProjection();
+    glPopAttrib();
 }
 
 bool COsmApi::PickPixel(unsigned int texture, int x, int y, unsigned char rgba[4])
@@ -680,6 +687,10 @@ bool COsmApi::PickPixel(unsigned int texture, int x, int y, unsigned char rgba[4
     DrawPickPass(texture);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mCalibrationPath.empty()) {
+        CSaveScreenGL().SaveScreenPng(mCalibrationPath.c_str(), unsigned(w), unsigned(h));
+        mCalibrationPath.clear();
+    }
     mPickBuffer->Bind(false);
     glReadBuffer(GL_BACK);
     return true;

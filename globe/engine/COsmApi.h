@@ -119,6 +119,8 @@ public:
     std::unique_ptr<SOsmPatch[]> mBasePatches;
     // Level of the pool patches that the last pick pass drew.
     int mPickLevel = 0;
+    // When set, the next pick pass also saves its picture as PNG there, once.
+    std::string mCalibrationPath;
 
 private:
     void SetTileProjection(float nearPlane, float farPlane);

@@ -121,6 +121,16 @@ CQGL_TPX_Interface::~CQGL_TPX_Interface()
         CG3DResHelper::SetInterface(nullptr);
 }
 
+void CQGL_TPX_Interface::CloseWindow()
+{
+    if (!mWindow)
+        return;
+    if (InstalledInterfaceWindow() == mWindow.get())
+        SetInterfaceWindow(nullptr);
+    mWindow.reset();
+    mWindowClosed = true;
+}
+
 // Set-up -------------------------------------------------------------------------------------
 
 void CQGL_TPX_Interface::Init(int width, int height, int language)
@@ -271,6 +281,8 @@ void CQGL_TPX_Interface::Resize(int width, int height)
 
 void CQGL_TPX_Interface::Draw()
 {
+    if (mWindowClosed)
+        return;
     if (GlobalLayoutRequest()) {
         EG3Dcom(EG3DcomAdjust, nullptr);
         GlobalSetLayoutRequest(false);
@@ -342,11 +354,11 @@ void CQGL_TPX_Interface::ShowPosition(CG3D_Engine *engine)
     engine->CalcCenterPosition(nullptr);
     SG3DcomParams p = mLongRec;
     p.mValue = 0;
-    p.mText = degreeText(engine->mFrontLong, "OW");
+    p.mText = mLongText = degreeText(engine->mFrontLong, "OW");
     EG3Dcom(EG3DcomChangeString, &p);
     p = mLatiRec;
     p.mValue = 0;
-    p.mText = degreeText(engine->mFrontLati, "NS");
+    p.mText = mLatiText = degreeText(engine->mFrontLati, "NS");
     EG3Dcom(EG3DcomChangeString, &p);
     SetHeightReadout(engine->mHeightKm);
 }
@@ -359,6 +371,7 @@ void CQGL_TPX_Interface::SetHeightReadout(double heightKm)
         p.mText = std::to_string(std::lround(heightKm * 1000)) + "m";
     else
         p.mText = std::to_string(std::lround(heightKm)) + "km";
+    mHeightText = p.mText;
     EG3Dcom(EG3DcomChangeString, &p);
 }
 

@@ -120,6 +120,8 @@ public:
     void SetEventList(CEventList *events) { mEventList = events; }
     CG3D_Whiteboard *Whiteboard() const { return mWhiteboard.get(); }
     SInterfaceWindow *Window() const { return mWindow.get(); }
+    // The main widget closes: the window record leaves the dispatcher and nothing more is drawn.
+    void CloseWindow();
 
     // Pointer, sliders, keys and tools (CQGL_TPX_InterfaceInput.cpp) ---------------------------
     bool LeftMouseButtonDown(int x, int y, const SAppContext *context);
@@ -212,6 +214,14 @@ public:
     SG3DcomParams mSlider;
     std::unique_ptr<CG3DReslistInterface> mCommandObject;
     std::unique_ptr<SInterfaceWindow> mWindow;
+    bool mWindowClosed = false;
+    // The read-outs last written (8-bit texts): longitude, latitude, camera height.
+    std::string mLongText;
+    std::string mLatiText;
+    std::string mHeightText;
+    // Where the last measuring click was (widget pixels); the distance box stands beside it.
+    int mMeasureX = 0;
+    int mMeasureY = 0;
     CEventList *mEventList = nullptr;
     const char *mTopKnot = "MainKnot";
     bool mZoomDragStarted = false;

@@ -551,6 +551,14 @@ void CQGL_TPX_Interface::TransparencySlider()
 void CQGL_TPX_Interface::SetToolMode(int mode)
 {
     mToolMode = mode;
+    // The drawing tool takes a drawing mode at once (and drops its current line), so what the
+    // next press draws does not depend on the tool of the last one. The hand, text and object
+    // tools leave it at its last drawing mode, which the tools menu opens with again; the
+    // flight path has its own editor.
+    const bool drawing = mode != ETOOL_HAND && mode != ETOOL_NODRAW && mode != ETOOL_OBJECTS
+        && mode != ETOOL_FLIGHT;
+    if (mEngine && drawing)
+        mEngine->SetDrawToolMode(mode);
     if (mode != ETOOL_HAND && mode != ETOOL_FLIGHT)
         mNewLine = true;
     if (mode == ETOOL_HAND) {

@@ -32,6 +32,7 @@ public:
     void Answered();
 
     std::deque<SOsmTile> &Requests() { return mRequests; }
+    const std::deque<SOsmTile> &Requests() const { return mRequests; }
     int Pending() const { return mPending; }
     const SOsmTile &LastSent() const { return mLastSent; }
     const std::string &LastText() const { return mLastText; }

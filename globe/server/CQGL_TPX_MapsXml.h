@@ -54,6 +54,9 @@ public:
     void ForgetSegmentReplies();
     void AbortSegment();
     void GetLegende();
+    // A segment of a map overlay is being downloaded; the tile pass asks for no overlay layers
+    // meanwhile.
+    bool IsSegmentLoading() const { return mIdSegment != nullptr; }
 
     std::string mSingleMapHost;
     std::deque<std::string> mMapSegDeque;

@@ -69,6 +69,7 @@ private slots:
     void baseOnlyPositionIsCorrected();
     void baseTilesFromContainer();
     void pickTellsEveryPatchApart();
+    void finerZoomCoversALiftedCoarserOne();
 
 private:
     GlTestContext mGl;
@@ -333,6 +334,62 @@ void TestOsmLayer::pickTellsEveryPatchApart()
     api.PickPixel(code, 1, 1, corner);
     QVERIFY(!api.PatchOfPick(corner));
     glDeleteTextures(1, &code);
+}
+
+void TestOsmLayer::finerZoomCoversALiftedCoarserOne()
+{
+    // A zoom-5 patch inside a zoom-4 patch that a profile lifts above it: the depth buffer is
+    // cleared between the levels, so the finer patch is seen, though it lies first in the pool.
+    GlobalSetWindowSize(float(mGl.Width()), float(mGl.Height()));
+    GlobalSetPanelHeight(0);
+    COsmApi api;
+    api.mMode = 0;
+    api.mCurrentLevel = 5;
+    SetOsmClipRange(5);
+    CDataRect profile;
+    profile.mWidth = profile.mHeight = 16;
+    profile.mBits = 16;
+    profile.mData = new unsigned char[16 * 16 * 2];
+    for (int i = 0; i < 16 * 16; ++i)
+        reinterpret_cast<int16_t *>(profile.mData)[i] = 30000;
+    struct SCase
+    {
+        int index, zoom, column, row;
+        std::initializer_list<int> colour;
+        const CDataRect *lift;
+    };
+    // Longitude 95, latitude 10 lies in column 12, row 7 at zoom 4 and 24, 15 at zoom 5.
+    const SCase cases[2]
+        = {{10, 5, 24, 15, {0, 255, 0}, nullptr}, {20, 4, 12, 7, {200, 0, 200}, &profile}};
+    for (const SCase &c : cases) {
+        SOsmPatch &p = api.mPatches[c.index];
+        CDataRect image;
+        solid(image, 24, c.colour);
+        p.mTile = SOsmTile {0, c.zoom, c.column, c.row, 1};
+        const STileRect r = TileRect(p.mTile);
+        SGeoReference g;
+        g.mNorth = r.mNorth;
+        g.mSouth = r.mSouth;
+        g.mEast = r.mEast;
+        g.mWest = r.mWest;
+        p.InitFromImage(g, image, c.lift, 10.0f, c.zoom);
+        image.FreePixels();
+        p.mShown = true;
+        p.mFree = false;
+        p.mReceived = p.mWanted = 1;
+    }
+    profile.FreePixels();
+    mGl.PerspectiveLitFromEye(45, 100);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    api.Draw(0);
+    const std::array<int, 4> inner = mGl.GlobePixel(95, 10);
+    QVERIFY2(inner[1] > 100 && inner[0] < 60,
+        qPrintable(QString("%1 %2 %3").arg(inner[0]).arg(inner[1]).arg(inner[2])));
+    // Beside the zoom-5 patch the lifted zoom-4 one shows.
+    const std::array<int, 4> outer = mGl.GlobePixel(105, 15);
+    QVERIFY2(outer[0] > 60 && outer[1] < 60,
+        qPrintable(QString("%1 %2 %3").arg(outer[0]).arg(outer[1]).arg(outer[2])));
 }
 
 QTEST_MAIN(TestOsmLayer)
