@@ -1,7 +1,7 @@
 // PNG, JPEG, TGA and WebP files of the image library against ImageMagick, pngcheck, djpeg and
 // dwebp, and damaged files that must fail cleanly.
+#include "../../PictureBombs.h"
 #include "ImageTestTools.h"
-#include "PictureBombs.h"
 
 #include "imagelib/CGraflibJpeg.h"
 #include "imagelib/CGraflibPng.h"

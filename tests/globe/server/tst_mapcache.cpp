@@ -1,7 +1,7 @@
 // Cache of received map files and the map file lists: our cache against the independent
 // reader/writer (tools/globefiles), failed writes that leave no entry, forged indexes, and the
 // file-list keywords, map ids and download names.
-#include "PictureBombs.h"
+#include "../../PictureBombs.h"
 #include "ServerTestTools.h"
 
 #include "server/CVeltmarMaps.h"

@@ -1,6 +1,6 @@
 // Damaged image files: every reader must fail cleanly or return a buffer of the size it
 // reports, never touch memory outside its buffers (run this under the sanitizer build).
-#include "PictureBombs.h"
+#include "../../PictureBombs.h"
 #include "tst_graflibtools.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
