@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class QIODevice;
+class QImage;
+
 namespace PictureLimit {
 
 constexpr int kDefaultMaxSide = 16384;
@@ -23,5 +26,10 @@ bool jpegDataSuffices(uint64_t blocks, uint64_t bytes);
 bool pngDataSuffices(uint64_t rawBytes, uint64_t bytes);
 // The smallest filtered data of a PNG of that size and bits per pixel, interlaced or not.
 uint64_t pngRawBytes(uint64_t width, uint64_t height, int pixelBits);
+
+// Reads a picture from outside bytes with Qt's readers (format null: decided from the content),
+// refusing before any pixel is allocated one above the cap and a PNG or JPEG whose header claims
+// more than the device's data can hold. False leaves `image` untouched.
+bool readImage(QIODevice *device, QImage *image, const char *format = nullptr);
 
 } // namespace PictureLimit

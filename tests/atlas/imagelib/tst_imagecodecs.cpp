@@ -8,6 +8,7 @@
 #include "imagelib/CGraflibTga.h"
 #include "imagelib/CGraflibWebp.h"
 #include "imagelib/CTgaKompressor.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -49,6 +50,8 @@ private slots:
     void damagedFilesFail();
     void picturesAtTheirDataFloorStillRead_data();
     void picturesAtTheirDataFloorStillRead();
+    void qtReadsRefusePictureBombs_data();
+    void qtReadsRefusePictureBombs();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -667,6 +670,37 @@ void TestImageCodecs::picturesAtTheirDataFloorStillRead()
     QCOMPARE(reader->width, 1500);
     QCOMPARE(reader->height, 1300);
     delete[] reader->data;
+
+    // The same file through Qt's readers, as the catalogue and the notes read pictures.
+    QFile device(file);
+    QImage image;
+    QVERIFY(PictureLimit::readImage(&device, &image));
+    QCOMPARE(image.size(), QSize(1500, 1300));
+}
+
+void TestImageCodecs::qtReadsRefusePictureBombs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("png 16000 x 16000 in a 4 KB stream")
+        << picturebombs::pngBomb(16000, 16000) << QByteArray();
+    QTest::newRow("jpeg 16000 x 16000 in 160 bytes")
+        << picturebombs::jpegBomb(16000, 16000) << QByteArray();
+    QTest::newRow("png bomb named") << picturebombs::pngBomb(16000, 16000) << QByteArray("PNG");
+    QTest::newRow("png wider than the cap") << pngSignature + pngChunk("IHDR", pngHeader(20000, 1))
+            + pngChunk("IEND", {}) << QByteArray();
+}
+
+void TestImageCodecs::qtReadsRefusePictureBombs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QBuffer buffer(&bytes);
+    QImage image;
+    QVERIFY(
+        !PictureLimit::readImage(&buffer, &image, format.isEmpty() ? nullptr : format.constData()));
+    QVERIFY(image.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestImageCodecs)
