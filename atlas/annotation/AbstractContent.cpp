@@ -16,7 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QtMath>
@@ -93,13 +93,9 @@ QImage imageFromBase64(const QString &text)
     if (bytes.isEmpty())
         return QImage();
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    // The size is checked before any pixel is allocated.
-    const QSize size = reader.size();
-    if (!PictureLimit::allows(size.width(), size.height()))
-        return QImage();
-    return reader.read();
+    QImage image;
+    PictureLimit::readImage(&buffer, &image, "PNG");
+    return image;
 }
 
 QString imageToBase64(const QImage &image)

@@ -1,6 +1,7 @@
 #include "annotation/MyHtmlLoader.h"
 
 #include "annotation/NoteTextWidgets.h"
+#include "imagelib/PictureLimit.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
 
@@ -18,6 +19,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// A picture from a local or downloaded file, within the picture cap; `format` gets the
+// format its content shows ("PNG", "JPEG", ...).
+QImage readLocalPicture(const QString &path, QString *format)
+{
+    QImage image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return image;
+    *format = QString::fromLatin1(QImageReader::imageFormat(&file)).toUpper();
+    PictureLimit::readImage(&file, &image);
+    return image;
+}
+
+} // namespace
 
 // --- BaseModul
 
@@ -186,12 +204,8 @@ void MyHtmlLoader::addImageSource(
     // picture itself. Tags naming anything else are left out.
     QImage image;
     QString format;
-    if (QFileInfo(localPath).isFile()) {
-        QImageReader reader(localPath);
-        reader.setDecideFormatFromContent(true);
-        format = QString::fromLatin1(reader.format()).toUpper();
-        image = reader.read();
-    }
+    if (QFileInfo(localPath).isFile())
+        image = readLocalPicture(localPath, &format);
     if (image.isNull()) {
         qWarning().noquote() << "'htmlloader' not a picture, left out:" << localPath;
         for (const QString &tag : sourceTags)
@@ -322,10 +336,8 @@ void MyHtmlLoader::registerFiles()
     for (const Download &d : qAsConst(downloads)) {
         if (!fileExists(d.localPath))
             continue;
-        QImageReader reader(d.localPath);
-        reader.setDecideFormatFromContent(true);
-        const QString format = QString::fromLatin1(reader.format()).toUpper();
-        const QImage image = reader.read();
+        QString format;
+        const QImage image = readLocalPicture(d.localPath, &format);
         if (!image.isNull()) {
             QString dataUrl = imageDataUrl(image, format);
             if (d.width < 0 || d.height < 0)

@@ -2,6 +2,7 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/MyHtmlLoader.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -154,9 +155,12 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
             const QString path = url.toLocalFile();
             const QString suffix = QFileInfo(path).suffix().toLower();
             if (!suffix.isEmpty()
-                && QImageReader::supportedImageFormats().contains(suffix.toLatin1()))
-                embedImage(QImage(path), suffix.toUpper());
-            else
+                && QImageReader::supportedImageFormats().contains(suffix.toLatin1())) {
+                QFile file(path);
+                QImage image;
+                PictureLimit::readImage(&file, &image);
+                embedImage(image, suffix.toUpper());
+            } else
                 insertTextFile(url);
         }
     } else if (!source->hasHtml()) {

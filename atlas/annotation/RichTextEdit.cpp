@@ -2,6 +2,7 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
+#include "imagelib/PictureLimit.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/UtilsItem.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -23,7 +25,7 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -607,10 +609,9 @@ void RichTextEdit::insertImage()
         tr("JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; Alle (*)"));
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    QFile picture(file);
+    QImage image;
+    if (!PictureLimit::readImage(&picture, &image))
         return;
     if (auto *m = qobject_cast<MTextEdit *>(textEdit))
         m->embedImage(image, QFileInfo(file).suffix().toUpper());

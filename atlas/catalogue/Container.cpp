@@ -1,6 +1,9 @@
 #include "catalogue/Container.h"
 #include "core/SafeSave.h"
+#include "imagelib/PictureLimit.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QtEndian>
@@ -332,8 +335,11 @@ QPixmap Container::pixmap(const QString &name, const QString &format)
     if (!data)
         return result;
     const QByteArray fmt = localName(format);
-    result.loadFromData(reinterpret_cast<const uchar *>(data.get()), uint(size),
-        fmt.isEmpty() ? nullptr : fmt.constData());
+    QByteArray bytes = QByteArray::fromRawData(data.get(), size);
+    QBuffer buffer(&bytes);
+    QImage image;
+    if (PictureLimit::readImage(&buffer, &image, fmt.isEmpty() ? nullptr : fmt.constData()))
+        result = QPixmap::fromImage(image);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
+#include "imagelib/PictureLimit.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/SnapShot.h"
@@ -19,6 +20,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -242,10 +244,13 @@ SzeneInfo *Szene::readSzeneInfo(const QString &path)
     info->version = root.attribute(QStringLiteral("version"));
     const QDomElement preview = scene.firstChildElement(QStringLiteral("preview"));
     if (!preview.isNull()) {
-        const QByteArray data
+        QByteArray data
             = QByteArray::fromBase64(preview.attribute(QStringLiteral("source")).toLatin1());
-        if (!info->preview.loadFromData(data, "PNG"))
-            info->preview = QPixmap();
+        QBuffer buffer(&data);
+        QImage picture;
+        info->preview = PictureLimit::readImage(&buffer, &picture, "PNG")
+            ? QPixmap::fromImage(picture)
+            : QPixmap();
     }
     return info;
 }

@@ -10,12 +10,14 @@
 #include "core/ZRApplication.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
+#include "imagelib/PictureLimit.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
@@ -204,9 +206,12 @@ void WirtschaftManager::loadSignatures(const QString &signatureFile, const QStri
             // Pictures follow each other after the 8-byte head; an offset that is out of the
             // file or does not ascend names no picture.
             QImage picture;
-            if (start >= 8 && start < end && end <= size)
-                picture.loadFromData(
-                    reinterpret_cast<const uchar *>(bytes.constData() + start), int(end - start));
+            if (start >= 8 && start < end && end <= size) {
+                QByteArray part
+                    = QByteArray::fromRawData(bytes.constData() + start, int(end - start));
+                QBuffer buffer(&part);
+                PictureLimit::readImage(&buffer, &picture);
+            }
             if (group->name != Items) {
                 picture = trimPicture(picture, &entry->x, &entry->y);
             }

@@ -9,6 +9,8 @@
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// jerror.h after jpeglib.h: the warning codes.
+#include <jerror.h>
 
 IMAGELIB_NS_BEGIN
 
@@ -17,6 +19,7 @@ struct JpegErrorManager
 {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    void (*emitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own
 };
 
 namespace {
@@ -25,6 +28,28 @@ void jumpOnError(j_common_ptr info)
 {
     (*info->err->output_message)(info);
     longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+}
+
+// Past the end of the data libjpeg warns and fills the rest of the picture with grey; a
+// damaged or cut stream ends the read instead.
+void stopAtEndOfData(j_common_ptr info, int level)
+{
+    if (level < 0
+        && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+        jumpOnError(info);
+    (*reinterpret_cast<JpegErrorManager *>(info->err)->emitMessage)(info, level);
+}
+
+// Whether `available` bytes can hold the frame the header announces. Arithmetic-coded frames
+// have no such floor and are refused; none of our files uses them.
+bool frameFitsData(const jpeg_decompress_struct &d, uint64_t available)
+{
+    if (d.arith_code)
+        return false;
+    uint64_t blocks = 0;
+    for (int i = 0; i < d.num_components; ++i)
+        blocks += uint64_t(d.comp_info[i].width_in_blocks) * d.comp_info[i].height_in_blocks;
+    return PictureLimit::jpegDataSuffices(blocks, available);
 }
 
 } // namespace
@@ -49,6 +74,8 @@ struct CGraphicsJpeg::State
     {
         jpeg_error_mgr *manager = jpeg_std_error(&error.pub);
         error.pub.error_exit = jumpOnError;
+        error.emitMessage = error.pub.emit_message;
+        error.pub.emit_message = stopAtEndOfData;
         return manager;
     }
     // Drop a read or a write that failed half-way.
@@ -133,15 +160,30 @@ bool CGraphicsJpeg::startDecompress(
     }
     jpeg_create_decompress(&s.decompressor);
     s.decompressing = true;
-    if (s.file)
+    uint64_t available = size;
+    if (s.file) {
+        // What is left of the file from here: the data the picture must fit in.
+        const long here = ftell(s.file);
+        available = 0;
+        if (here >= 0 && fseek(s.file, 0, SEEK_END) == 0) {
+            const long end = ftell(s.file);
+            available = end > here ? uint64_t(end - here) : 0;
+        }
+        if (here < 0 || fseek(s.file, here, SEEK_SET) != 0) {
+            s.dropDecompress();
+            s.closeFile();
+            return false;
+        }
         jpeg_stdio_src(&s.decompressor, s.file);
-    else
+    } else {
         jpeg_mem_src(&s.decompressor, bytes, (unsigned long)size);
+    }
     jpeg_read_header(&s.decompressor, TRUE);
     // The header's size is checked before the decoder allocates anything for it.
     const JDIMENSION headerWidth = s.decompressor.image_width;
     const JDIMENSION headerHeight = s.decompressor.image_height;
     if (!PictureLimit::allows(headerWidth, headerHeight)
+        || !frameFitsData(s.decompressor, available)
         || (maxSide > 0
             && (headerWidth > JDIMENSION(maxSide) || headerHeight > JDIMENSION(maxSide)))) {
         s.dropDecompress();

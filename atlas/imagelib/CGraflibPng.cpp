@@ -41,8 +41,8 @@ void pngSetLimits(png_structp png, int32_t maxSide)
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp. The rows are
 // decoded straight into the block handed out; an image of less than one byte per pixel hands
 // out an empty block, its rows are still decoded (into scratch rows) so a damaged stream fails.
-bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *height, int32_t *bits,
-    int32_t maxSide)
+bool pngDecode(FILE *file, uint64_t available, unsigned char **block, int32_t *width,
+    int32_t *height, int32_t *bits, int32_t maxSide)
 {
     png_structp png
         = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngSilentWarning);
@@ -66,6 +66,15 @@ bool pngDecode(FILE *file, unsigned char **block, int32_t *width, int32_t *heigh
     png_init_io(png, file);
     pngSetLimits(png, maxSide);
     png_read_info(png, info);
+    // A header that claims more than its data can inflate to is refused before allocating.
+    if (!PictureLimit::pngDataSuffices(
+            PictureLimit::pngRawBytes(png_get_image_width(png, info),
+                png_get_image_height(png, info),
+                png_get_bit_depth(png, info) * png_get_channels(png, info)),
+            available)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
@@ -158,9 +167,11 @@ bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_
     FILE *file = fopen(path, "rb");
     if (!file)
         return false;
-    bool ok = offset >= 0 && fseek(file, offset, SEEK_SET) == 0;
+    long end = -1;
+    bool ok = offset >= 0 && fseek(file, 0, SEEK_END) == 0 && (end = ftell(file)) >= offset
+        && fseek(file, offset, SEEK_SET) == 0;
     if (ok)
-        ok = pngDecode(file, block, width, height, bits, maxSide);
+        ok = pngDecode(file, uint64_t(end - offset), block, width, height, bits, maxSide);
     fclose(file);
     return ok;
 }

@@ -85,17 +85,29 @@ void CInstanceHandOver::acceptConnection()
     }
 }
 
+CInstanceHandOver::EMessage CInstanceHandOver::ParseMessage(
+    const QByteArray &received, QByteArray *argument)
+{
+    const int end = received.indexOf('\n');
+    if (end < 0)
+        // A line longer than the limit is not a hand-over.
+        return received.size() >= kMaxMessage ? EMESSAGE_REFUSED : EMESSAGE_INCOMPLETE;
+    if (end >= kMaxMessage)
+        return EMESSAGE_REFUSED;
+    if (argument)
+        *argument = received.left(end);
+    return EMESSAGE_ARGUMENT;
+}
+
 void CInstanceHandOver::readClient(QLocalSocket *socket)
 {
-    if (!socket->canReadLine()) {
-        // A line longer than the limit is not a hand-over.
-        if (socket->bytesAvailable() >= kMaxMessage)
-            socket->abort();
-        return;
+    QByteArray argument;
+    switch (ParseMessage(socket->peek(kMaxMessage + 1), &argument)) {
+    case EMESSAGE_INCOMPLETE: return;
+    case EMESSAGE_REFUSED: socket->abort(); return;
+    case EMESSAGE_ARGUMENT: break;
     }
-    const QByteArray line = socket->readLine(kMaxMessage);
+    socket->readAll();
     socket->disconnectFromServer();
-    if (!line.endsWith('\n'))
-        return;
-    emit ArgumentReceived(line.left(line.size() - 1));
+    emit ArgumentReceived(argument);
 }

@@ -29,6 +29,11 @@ public:
     // the argument is too long.
     static bool SendArgument(const QString &name, const QByteArray &argument);
 
+    // What the bytes a peer has sent so far amount to: one line ending in LF, of at most
+    // kMaxMessage bytes with the LF, is the argument (without the LF).
+    enum EMessage { EMESSAGE_INCOMPLETE, EMESSAGE_ARGUMENT, EMESSAGE_REFUSED };
+    static EMessage ParseMessage(const QByteArray &received, QByteArray *argument);
+
 signals:
     void ArgumentReceived(const QByteArray &argument);
 

@@ -231,7 +231,7 @@ void CG3D_Engine::CreateDocumentPatch(int index)
     const int base = range.mFilePosition;
     CDataRect graphics, alpha, profile;
     if (header.mJpegSize > 0)
-        cache.GetJpegFileIndex(&graphics, base + int(header.JpegOffset()));
+        cache.GetJpegFileIndex(&graphics, base + int(header.JpegOffset()), int(header.mJpegSize));
     if (header.mTgaSize > 0) {
         SFileRange part;
         part.mFilePosition = base + int(header.TgaOffset());

@@ -9,7 +9,9 @@
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <climits>
 #include <cstdio>
@@ -39,9 +41,18 @@ std::string readRange(const std::string &path, long long offset, int size)
 // Decodes beyond the image library's 32-bit file ranges: 24-bit RGB or 32-bit RGBA.
 bool decodeFromMemory(const std::string &bytes, bool png, CDataRect &out)
 {
+    if (bytes.size() > size_t(INT_MAX))
+        return false;
+    QByteArray data = QByteArray::fromRawData(bytes.data(), int(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, png ? "PNG" : "JPEG");
+    // The header's size is checked against the cap and the data before Qt allocates for it.
+    const QSize size = reader.size();
+    if (!CGraflib::SizeAcceptable(size.width(), size.height(), png ? 32 : 24)
+        || !CGraflib::PictureFitsData(size.width(), size.height(), bytes.size(), png))
+        return false;
     QImage image;
-    if (!image.loadFromData(
-            reinterpret_cast<const uchar *>(bytes.data()), int(bytes.size()), png ? "PNG" : "JPEG"))
+    if (!reader.read(&image))
         return false;
     const bool alpha = png && image.hasAlphaChannel();
     image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);

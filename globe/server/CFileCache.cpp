@@ -186,17 +186,18 @@ int CFileCache::GetJpegFile(CDataRect *image, int index) const
     RequireInit();
     if (!ValidIndex(index))
         return 0;
-    GetJpegFileIndex(image, mEntries[size_t(index)]->mOffset);
+    GetJpegFileIndex(image, mEntries[size_t(index)]->mOffset, mEntries[size_t(index)]->mSize);
     return 1;
 }
 
-int CFileCache::GetJpegFileIndex(CDataRect *image, int offset) const
+int CFileCache::GetJpegFileIndex(CDataRect *image, int offset, int size) const
 {
     RequireInit();
     if (offset < 0)
         return 0;
     CGraphicsJpeg jpeg;
     jpeg.offset = offset;
+    jpeg.size = size;
     int w = 0, h = 0, c = 0;
     unsigned char *pixels = jpeg.ReadJpegFile(mDataPath.c_str(), w, h, c);
     if (image && pixels) {

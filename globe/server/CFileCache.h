@@ -49,7 +49,8 @@ public:
     char *ReadFileHead(int index, int maximum) const;
     // JPEG of an entry, or at a data-file offset, into the image (pixels owned by the caller).
     int GetJpegFile(CDataRect *image, int index) const;
-    int GetJpegFileIndex(CDataRect *image, int offset) const;
+    // size: the JPEG's length when known, which bounds the picture its header may claim.
+    int GetJpegFileIndex(CDataRect *image, int offset, int size = 0) const;
     // TGA in the range into the image; false when the range does not lie inside the data file.
     bool GetTgaFileIndex(CDataRect *image, const SFileRange *range) const;
     // Elevation profile in the range: int32 width, int32 height, int32 unused, then width x

@@ -17,6 +17,8 @@ void PrintGraflibError(EGraflibError kind, const char *file)
 namespace {
 
 std::atomic<int> gMaxPictureSide {CGraflib::kDefaultMaxPictureSide};
+// Two-bit codes for a 258-byte match: deflate's best case.
+const unsigned long long kDeflateMaxRatio = 1032;
 
 } // namespace
 
@@ -39,6 +41,36 @@ bool CGraflib::SizeAcceptable(long long width, long long height, int bits)
         return false;
     const long long rowBytes = (width * bits + 7) / 8;
     return rowBytes * height <= static_cast<long long>(kMaxImageBytes);
+}
+
+bool CGraflib::JpegDataSuffices(unsigned long long blocks, unsigned long long bytes)
+{
+    return blocks <= bytes * 8;
+}
+
+bool CGraflib::PngDataSuffices(unsigned long long rawBytes, unsigned long long bytes)
+{
+    return rawBytes <= bytes * kDeflateMaxRatio;
+}
+
+unsigned long long CGraflib::PngRawBytes(
+    unsigned long long width, unsigned long long height, int pixelBits)
+{
+    // Every row carries a filter byte (an interlaced picture has at least as many pass rows).
+    return width * height * static_cast<unsigned long long>(pixelBits > 0 ? pixelBits : 1) / 8
+        + height;
+}
+
+bool CGraflib::PictureFitsData(
+    long long width, long long height, unsigned long long bytes, bool png)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const auto w = static_cast<unsigned long long>(width);
+    const auto h = static_cast<unsigned long long>(height);
+    if (png)
+        return PngDataSuffices(PngRawBytes(w, h, 1), bytes);
+    return JpegDataSuffices(((w + 7) / 8) * ((h + 7) / 8), bytes);
 }
 
 size_t CGraflib::LineBytes() const

@@ -98,6 +98,19 @@ public:
     // True for a picture of positive size within the side and byte caps; checked before any
     // pixel buffer is allocated.
     static bool SizeAcceptable(long long width, long long height, int bits);
+    // Whether compressed data of `bytes` can hold what its header claims, so that a few bytes
+    // cannot make a reader allocate and fill a huge picture. Huffman-coded JPEG spends at
+    // least one bit on every 8 x 8 block of every component; deflate (PNG) expands at most
+    // 1032:1 into `rawBytes`, the filtered image data (see PngRawBytes).
+    static bool JpegDataSuffices(unsigned long long blocks, unsigned long long bytes);
+    static bool PngDataSuffices(unsigned long long rawBytes, unsigned long long bytes);
+    // The same floors for a picture whose layout is not known (decoded by Qt): a JPEG of one
+    // component, a PNG of one bit per pixel.
+    static bool PictureFitsData(
+        long long width, long long height, unsigned long long bytes, bool png);
+    // The smallest filtered data of a PNG of that size and bits per pixel, interlaced or not.
+    static unsigned long long PngRawBytes(
+        unsigned long long width, unsigned long long height, int pixelBits);
 
     int mFilePos = 0;
     int mTraceLevel = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <png.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -140,6 +141,16 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
         return false;
     if (range && (range->mFilePosition < 0 || fseek(r.file, range->mFilePosition, SEEK_SET) != 0))
         return false;
+    // The data the picture must fit in: the rest of the file, or less when the size is known.
+    struct stat fileInfo;
+    const long start = ftell(r.file);
+    if (start < 0 || fstat(fileno(r.file), &fileInfo) != 0)
+        return false;
+    unsigned long long available
+        = fileInfo.st_size > start ? static_cast<unsigned long long>(fileInfo.st_size - start) : 0;
+    if (range && range->mFileSize > 0
+        && static_cast<unsigned long long>(range->mFileSize) < available)
+        available = static_cast<unsigned long long>(range->mFileSize);
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
     if (!r.png)
         return false;
@@ -153,7 +164,8 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     const int channels = png_get_channels(r.png, r.info);
-    if (!SizeAcceptable(width, height, channels * depth))
+    if (!SizeAcceptable(width, height, channels * depth)
+        || !PngDataSuffices(PngRawBytes(width, height, channels * depth), available))
         return false;
     // Interlaced images need the passes handled by libpng.
     png_set_interlace_handling(r.png);

@@ -8,7 +8,9 @@
 #include <new>
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,12 +18,46 @@ struct SJpegError
 {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    void (*emitMessage)(j_common_ptr, int); // libjpeg's own
 };
 
 void jpegErrorExit(j_common_ptr info)
 {
     (*info->err->output_message)(info);
     longjmp(reinterpret_cast<SJpegError *>(info->err)->jump, 1);
+}
+
+// Past the end of the data libjpeg warns and fills the rest of the picture with grey; a
+// damaged or cut stream ends the read instead.
+void stopAtEndOfData(j_common_ptr info, int level)
+{
+    if (level < 0
+        && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+        jpegErrorExit(info);
+    (*reinterpret_cast<SJpegError *>(info->err)->emitMessage)(info, level);
+}
+
+// Whether `available` bytes can hold the frame the header announces. Arithmetic-coded frames
+// have no such floor and are refused; none of our files uses them.
+bool frameFitsData(const jpeg_decompress_struct &d, long long available)
+{
+    if (d.arith_code || available < 0)
+        return false;
+    unsigned long long blocks = 0;
+    for (int i = 0; i < d.num_components; ++i)
+        blocks += static_cast<unsigned long long>(d.comp_info[i].width_in_blocks)
+            * d.comp_info[i].height_in_blocks;
+    return CGraflib::JpegDataSuffices(blocks, static_cast<unsigned long long>(available));
+}
+
+// Bytes of the open file from its position on; -1 when unknown.
+long long bytesLeft(FILE *file)
+{
+    struct stat info;
+    const long here = ftell(file);
+    if (here < 0 || fstat(fileno(file), &info) != 0)
+        return -1;
+    return info.st_size > here ? static_cast<long long>(info.st_size - here) : 0;
 }
 
 // Starts an RGB compression into the open file. Called under the caller's setjmp.
@@ -49,6 +85,8 @@ jpeg_error_mgr *jumpingErrors(SJpegError &error)
 {
     jpeg_error_mgr *manager = jpeg_std_error(&error.pub);
     error.pub.error_exit = jpegErrorExit;
+    error.emitMessage = error.pub.emit_message;
+    error.pub.emit_message = stopAtEndOfData;
     return manager;
 }
 
@@ -69,6 +107,7 @@ struct SJpegState
     int height;
     int width;
     int outPos;
+    long long left; // bytes of the input from the picture's start
     void *spare;
     bool reading;
     bool writing;
@@ -134,6 +173,7 @@ bool CGraphicsJpeg::ReadHeader()
     }
     jpeg_create_decompress(&s.d);
     s.reading = true;
+    s.left = bytesLeft(s.in);
     jpeg_stdio_src(&s.d, s.in);
     jpeg_read_header(&s.d, TRUE);
     return true;
@@ -158,7 +198,13 @@ bool CGraphicsJpeg::StartDecompress(int &width, int &height, int &comps)
         return false;
     }
     jpeg_calc_output_dimensions(&s.d);
-    if (!CGraflib::SizeAcceptable(s.d.output_width, s.d.output_height, 8 * s.d.output_components)) {
+    // The data the picture must fit in: the rest of the file, or less when the size is known.
+    long long available = s.left;
+    if (size > 0 && size < available)
+        available = size;
+    if (!frameFitsData(s.d, available)
+        || !CGraflib::SizeAcceptable(
+            s.d.output_width, s.d.output_height, 8 * s.d.output_components)) {
         AbortRead();
         return false;
     }

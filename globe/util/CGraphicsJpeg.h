@@ -37,6 +37,8 @@ public:
     int components = 0;
     bool append = false;
     int offset = 0;
+    // The picture's length when known (0: up to the end of the file); a header claiming more
+    // than that much data can hold is refused.
     int size = 0;
 
 private:

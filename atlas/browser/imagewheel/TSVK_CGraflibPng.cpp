@@ -28,7 +28,7 @@ struct SPngRead
     int colourType = 0;
 };
 
-bool readPngStream(FILE *file, SPngRead *out)
+bool readPngStream(FILE *file, uint64_t available, SPngRead *out)
 {
     png_structp png
         = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
@@ -48,11 +48,18 @@ bool readPngStream(FILE *file, SPngRead *out)
         return false;
     }
     png_init_io(png, file);
+    png_set_user_limits(
+        png, png_uint_32(PictureLimit::maxSide()), png_uint_32(PictureLimit::maxSide()));
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);
+    // A header that claims more than its data can inflate to is refused before allocating.
+    if (!PictureLimit::pngDataSuffices(
+            PictureLimit::pngRawBytes(width, height, bitDepth * png_get_channels(png, info)),
+            available))
+        png_error(png, "more pixels than data");
     if (bitDepth == 16)
         png_set_strip_16(png);
     if (bitDepth < 8) {
@@ -172,12 +179,15 @@ bool TSVK_CGraflibPng::Read(const char *path, const TSVK_CFileRange *range)
     if (!file)
         return false;
     // The length is not needed: the decoder stops at the PNG's own end.
-    if (range && (range->offset < 0 || fseek(file, range->offset, SEEK_SET) != 0)) {
+    const long offset = range ? range->offset : 0;
+    long end = -1;
+    if (offset < 0 || fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < offset
+        || fseek(file, offset, SEEK_SET) != 0) {
         fclose(file);
         return false;
     }
     SPngRead result;
-    const bool ok = readPngStream(file, &result);
+    const bool ok = readPngStream(file, uint64_t(end - offset), &result);
     fclose(file);
     if (!ok)
         return false;

@@ -7,12 +7,14 @@
 #include "browser/imagewheel/TSVK_CGraflibPng.h"
 #include "catalogue/Map.h"
 
+#include "../../PictureBombs.h"
 #include "../../TestTools.h"
 
 #include <QtEndian>
 #include <QtTest>
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -75,6 +77,8 @@ private slots:
     void emptyImageOrUnwritablePathFailsWithoutHarm();
     void readRefusesDamagedFiles_data();
     void readRefusesDamagedFiles();
+    void pictureBombsAreRefusedPlainPicturesRead_data();
+    void pictureBombsAreRefusedPlainPicturesRead();
     void catalogueThumbnailsReadThroughTheContainerReader();
     void cropToOpaque_data();
     void cropToOpaque();
@@ -239,6 +243,50 @@ void TestIalpha::readRefusesDamagedFiles()
         image.Free();
     } else {
         QVERIFY(!image.data);
+    }
+}
+
+void TestIalpha::pictureBombsAreRefusedPlainPicturesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("png 16000 x 16000 in a 4 KB stream")
+        << "png" << picturebombs::pngBomb(16000, 16000) << false;
+    QTest::newRow("jpeg 16000 x 16000 in 160 bytes")
+        << "jpg" << picturebombs::jpegBomb(16000, 16000) << false;
+    // One colour, close to the least data a picture of that size can take.
+    QImage white(1500, 1300, QImage::Format_Mono);
+    white.fill(1);
+    for (const char *format : {"png", "jpg"}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(white.save(&buffer, format, 10));
+        QTest::newRow(qPrintable(QString("plain 1500 x 1300 %1").arg(format)))
+            << format << buffer.data() << true;
+    }
+}
+
+void TestIalpha::pictureBombsAreRefusedPlainPicturesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, reads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("probe." + kind);
+    QVERIFY(testtools::writeFile(path, bytes));
+    std::unique_ptr<TSVK_CGraflib> image;
+    if (kind == "png")
+        image = std::make_unique<TSVK_CGraflibPng>();
+    else
+        image = std::make_unique<TSVK_CGraflibJpeg>();
+    QCOMPARE(image->Read(path.toLocal8Bit().constData()), reads);
+    if (reads) {
+        QCOMPARE(image->width, 1500);
+        QCOMPARE(image->height, 1300);
+        image->Free();
+    } else {
+        QVERIFY(!image->data);
     }
 }
 

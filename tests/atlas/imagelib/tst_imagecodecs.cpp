@@ -1,5 +1,6 @@
 // PNG, JPEG, TGA and WebP files of the image library against ImageMagick, pngcheck, djpeg and
 // dwebp, and damaged files that must fail cleanly.
+#include "../../PictureBombs.h"
 #include "ImageTestTools.h"
 
 #include "imagelib/CGraflibJpeg.h"
@@ -7,6 +8,7 @@
 #include "imagelib/CGraflibTga.h"
 #include "imagelib/CGraflibWebp.h"
 #include "imagelib/CTgaKompressor.h"
+#include "imagelib/PictureLimit.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,6 +48,10 @@ private slots:
     void webpAtOffsetAndAppend();
     void damagedFilesFail_data();
     void damagedFilesFail();
+    void picturesAtTheirDataFloorStillRead_data();
+    void picturesAtTheirDataFloorStillRead();
+    void qtReadsRefusePictureBombs_data();
+    void qtReadsRefusePictureBombs();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -590,6 +596,14 @@ void TestImageCodecs::damagedFilesFail_data()
 
     QTest::newRow("jpeg garbage") << "jpeg" << QByteArray(400, '\x11');
     QTest::newRow("jpeg 41600 x 2600 in a small file") << "jpeg" << jpegClaiming(41600, 2600);
+    // Within the side cap, but far more picture than the data can hold.
+    QTest::newRow("jpeg 16000 x 16000 in 160 bytes")
+        << "jpeg" << picturebombs::jpegBomb(16000, 16000);
+    QTest::newRow("jpeg scan cut after 16 of 64 blocks")
+        << "jpeg" << picturebombs::jpegBomb(64, 64);
+    QTest::newRow("jpeg arithmetic coded") << "jpeg" << picturebombs::jpegBomb(64, 64, true);
+    QTest::newRow("png 16000 x 16000 in a 4 KB stream")
+        << "png" << picturebombs::pngBomb(16000, 16000);
     QTest::newRow("png garbage") << "png"
                                  << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(50, 'z');
     const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -624,6 +638,69 @@ void TestImageCodecs::damagedFilesFail()
     QVERIFY(!reader->data);
     QVERIFY2(after.ru_maxrss - before.ru_maxrss < 64 * 1024,
         qPrintable(QString("peak grew by %1 KB").arg(after.ru_maxrss - before.ru_maxrss)));
+}
+
+void TestImageCodecs::picturesAtTheirDataFloorStillRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("options");
+    // One colour: the least data a real encoder spends on a picture of this size.
+    QTest::newRow("jpeg optimized tables")
+        << "jpg" << QStringList {"-define", "jpeg:optimize-coding=true", "-quality", "10"};
+    QTest::newRow("jpeg progressive") << "jpg" << QStringList {"-interlace", "JPEG"};
+    QTest::newRow("png rgb") << "png" << QStringList {"-define", "png:color-type=2"};
+    QTest::newRow("png one bit") << "png" << QStringList {"-type", "Bilevel"};
+    QTest::newRow("png interlaced") << "png" << QStringList {"-interlace", "PNG"};
+}
+
+void TestImageCodecs::picturesAtTheirDataFloorStillRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, options);
+    const QString file = path("plain." + kind);
+    QCOMPARE(
+        run("convert", QStringList {"-size", "1500x1300", "xc:white"} << options << file).exitCode,
+        0);
+    std::unique_ptr<CGraflib> reader;
+    if (kind == "jpg")
+        reader.reset(new CGraflibJpeg);
+    else
+        reader.reset(new CGraflibPng);
+    QVERIFY(reader->Read(file.toLocal8Bit().constData()));
+    QCOMPARE(reader->width, 1500);
+    QCOMPARE(reader->height, 1300);
+    delete[] reader->data;
+
+    // The same file through Qt's readers, as the catalogue and the notes read pictures.
+    QFile device(file);
+    QImage image;
+    QVERIFY(PictureLimit::readImage(&device, &image));
+    QCOMPARE(image.size(), QSize(1500, 1300));
+}
+
+void TestImageCodecs::qtReadsRefusePictureBombs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("png 16000 x 16000 in a 4 KB stream")
+        << picturebombs::pngBomb(16000, 16000) << QByteArray();
+    QTest::newRow("jpeg 16000 x 16000 in 160 bytes")
+        << picturebombs::jpegBomb(16000, 16000) << QByteArray();
+    QTest::newRow("png bomb named") << picturebombs::pngBomb(16000, 16000) << QByteArray("PNG");
+    QTest::newRow("png wider than the cap") << pngSignature + pngChunk("IHDR", pngHeader(20000, 1))
+            + pngChunk("IEND", {}) << QByteArray();
+}
+
+void TestImageCodecs::qtReadsRefusePictureBombs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QBuffer buffer(&bytes);
+    QImage image;
+    QVERIFY(
+        !PictureLimit::readImage(&buffer, &image, format.isEmpty() ? nullptr : format.constData()));
+    QVERIFY(image.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestImageCodecs)

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cache.GetFileRange(entry, &range);
     CDataRect graphics, alpha, profile;
     if (header.mJpegSize > 0)
-        cache.GetJpegFileIndex(&graphics, range.mFilePosition + int(header.JpegOffset()));
+        cache.GetJpegFileIndex(
+            &graphics, range.mFilePosition + int(header.JpegOffset()), int(header.mJpegSize));
     if (header.mTgaSize > 0) {
         SFileRange part;
         part.mFilePosition = range.mFilePosition + int(header.TgaOffset());

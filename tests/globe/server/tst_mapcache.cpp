@@ -1,6 +1,7 @@
 // Cache of received map files and the map file lists: our cache against the independent
 // reader/writer (tools/globefiles), failed writes that leave no entry, forged indexes, and the
 // file-list keywords, map ids and download names.
+#include "../../PictureBombs.h"
 #include "ServerTestTools.h"
 
 #include "server/CVeltmarMaps.h"
@@ -33,6 +34,7 @@ private slots:
     void profileRanges_data();
     void profileRanges();
     void picturesFromTheDataFile();
+    void pictureBombIsBoundByItsEntry();
     void useBeforeInitThrows();
     void longNamesAreRefused();
     void failedWritesAddNoEntry();
@@ -241,6 +243,26 @@ void TestMapCache::picturesFromTheDataFile()
     QCOMPARE(mask.mWidth, 8);
     QCOMPARE(int(mask.mData[31]), 77);
     delete[] mask.mData;
+}
+
+void TestMapCache::pictureBombIsBoundByItsEntry()
+{
+    // A 4000 x 4000 JPEG of 160 bytes without its end marker, followed by an entry of zeros
+    // that its codes would decode as a whole picture: the entry's own size bounds it.
+    const QByteArray bomb = picturebombs::jpegBomb(4000, 4000).chopped(2);
+    CFileCache cache;
+    cache.Init(c(path("mapcache.idx")));
+    const int index = cache.AddFile("bomb", bomb.constData(), bomb.size());
+    const QByteArray zeros(1 << 20, '\0');
+    cache.AddFile("zeros", zeros.constData(), zeros.size());
+    SFileRange range;
+    cache.GetFileRange(index, &range);
+
+    CDataRect picture;
+    QCOMPARE(cache.GetJpegFile(&picture, index), 1);
+    QCOMPARE(picture.mData, nullptr);
+    QCOMPARE(cache.GetJpegFileIndex(&picture, range.mFilePosition, range.mFileSize), 1);
+    QCOMPARE(picture.mData, nullptr);
 }
 
 void TestMapCache::useBeforeInitThrows()

@@ -1,5 +1,6 @@
 // Damaged image files: every reader must fail cleanly or return a buffer of the size it
 // reports, never touch memory outside its buffers (run this under the sanitizer build).
+#include "../../PictureBombs.h"
 #include "tst_graflibtools.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
@@ -26,6 +27,8 @@ private slots:
     void hugeHeadersAreRefused_data();
     void hugeHeadersAreRefused();
     void pictureCapIsASetting();
+    void picturesAtTheirDataFloorStillRead_data();
+    void picturesAtTheirDataFloorStillRead();
     void pngWithLargeTextChunkStillReads();
 
 private:
@@ -205,6 +208,15 @@ void TestGraflibCorrupt::hugeHeadersAreRefused_data()
     QTest::newRow("jpg 41600 x 2600") << "jpg" << jpeg;
     QTest::newRow("png 41600 x 2600") << "png" << pngFile(41600, 2600, {});
 
+    // Within the side cap, but far more picture than the data can hold: refused before the
+    // picture is allocated, and a scan cut short is not filled up with grey.
+    QTest::newRow("jpg 16000 x 16000 in 160 bytes")
+        << "jpg" << picturebombs::jpegBomb(16000, 16000);
+    QTest::newRow("jpg scan cut after 16 of 64 blocks") << "jpg" << picturebombs::jpegBomb(64, 64);
+    QTest::newRow("jpg arithmetic coded") << "jpg" << picturebombs::jpegBomb(64, 64, true);
+    QTest::newRow("png 16000 x 16000 in a 4 KB stream")
+        << "png" << picturebombs::pngBomb(16000, 16000);
+
     // A text chunk that claims 2 GB ahead of a truncated file.
     QTest::newRow("png text chunk claims 2 GB")
         << "png"
@@ -229,6 +241,36 @@ void TestGraflibCorrupt::pictureCapIsASetting()
         QVERIFY2(full->Read(file.toLocal8Bit().constData()), qPrintable(it.key()));
         full->FreePixels();
     }
+}
+
+void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("options");
+    // One colour: the least data a real encoder spends on a picture of this size.
+    QTest::newRow("jpg optimized tables")
+        << "jpg" << QStringList {"-define", "jpeg:optimize-coding=true", "-quality", "10"};
+    QTest::newRow("jpg progressive") << "jpg" << QStringList {"-interlace", "JPEG"};
+    QTest::newRow("jpg grey") << "jpg" << QStringList {"-colorspace", "Gray"};
+    QTest::newRow("png rgb") << "png" << QStringList {"-define", "png:color-type=2"};
+    QTest::newRow("png one bit") << "png" << QStringList {"-type", "Bilevel"};
+    QTest::newRow("png interlaced") << "png" << QStringList {"-interlace", "PNG"};
+}
+
+void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, options);
+    const QString file = mDir.filePath("plain." + format);
+    QCOMPARE(runTool("convert", QStringList {"-size", "1500x1300", "xc:white"} << options << file)
+                 .exitCode,
+        0);
+    std::unique_ptr<CGraflib> img = readerFor(format);
+    QVERIFY(img->Read(file.toLocal8Bit().constData()));
+    QCOMPARE(img->mWidth, 1500);
+    QCOMPARE(img->mHeight, 1300);
+    QCOMPARE(int(img->mData[img->ByteCount() - 1]), 255);
+    img->FreePixels();
 }
 
 void TestGraflibCorrupt::pngWithLargeTextChunkStillReads()

@@ -1,0 +1,38 @@
+// The in-GL interface's ".r3d" resource files: the input is the top file, read, resolved and
+// laid out as the interface reads it. Tableaux load their pictures, so a GL context is made.
+#include "GlTestContext.h"
+
+#include "FuzzSupport.h"
+#include "app/GlobalValues.h"
+#include "glui/CG3DResourceList.h"
+#include "glui/G3DResTypes.h"
+
+#include <cstdio>
+
+namespace {
+GlTestContext *sGl = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::guiApplication();
+    sGl = new GlTestContext;
+    if (!sGl->Create(16, 16)) {
+        std::fprintf(stderr, "no GL context: %s\n", qPrintable(sGl->Error()));
+        std::abort();
+    }
+    GlobalSetDevicePixelRatio(1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string path = fuzz::inputFile(data, size, ".r3d");
+    CG3DResourceList list;
+    try {
+        list.Read(path);
+    } catch (const CErrorMessage &) {
+        // A refused file is an answer.
+    }
+    return 0;
+}
