@@ -24,6 +24,7 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
+#include "mapview/MapPictures.h"
 #include "mapview/Massstab2.h"
 #include "mapview/SnapShot.h"
 #include "mapview/SplitViewPage.h"
@@ -199,6 +200,9 @@ void ZRSkinManager::splitOn()
     if (!isNormalViewPage())
         return;
     ZRViewControl *control = produkt->viewControl();
+    ZRViewObject *before = control->activeView();
+    const QList<QWidget *> notes
+        = before ? visibleItemsInStackingOrder(before->scene()) : QList<QWidget *>();
     removeSnapshotFrame();
     control->setSplitMode(1);
     splitViewPage()->setSplitOrientation(SplitViewPage::SideBySide, {});
@@ -216,12 +220,18 @@ void ZRSkinManager::splitOn()
         other->updateScaleBar();
     control->activateView(-1);
     openBrowserIfHidden();
+    // The view that held the notes now shows in the split page's first graphics view; its
+    // notes follow it there, beside their anchors.
+    ZRViewControl::moveNoteWindows(notes, control->otherView());
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
 void ZRSkinManager::splitOff()
 {
     ZRViewControl *control = produkt->viewControl();
+    ZRViewObject *staying = control->otherView();
+    const QList<QWidget *> notes
+        = staying ? visibleItemsInStackingOrder(staying->scene()) : QList<QWidget *>();
     removeSnapshotFrame();
     control->activateView(-1);
     control->setSplitMode(-1);
@@ -231,6 +241,7 @@ void ZRSkinManager::splitOff()
         zoomToScreen->setEnabled(true);
     showMapPage(0);
     locatorWidget()->setSplitMode(-1);
+    ZRViewControl::moveNoteWindows(notes, control->activeView());
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
@@ -319,11 +330,17 @@ void ZRSkinManager::slotToolbarClicked(int id)
         setToolWindowsVisible(false);
         szeneInputWidget()->showWindow();
         break;
-    case Toolbar::AddMap: splitOn(); break;
+    case Toolbar::AddMap:
+        control->noteSplitCommand(id);
+        splitOn();
+        break;
     case Toolbar::RemoveMap: splitOff(); break;
     case Toolbar::MapBrowser: openBrowserIfHidden(); break;
     case Toolbar::VerticalView:
-    case Toolbar::HorizontalView: setOrientation(id); break;
+    case Toolbar::HorizontalView:
+        control->noteSplitCommand(id);
+        setOrientation(id);
+        break;
     case Toolbar::Globe: showInGlobe(); break;
     case Toolbar::View3D:
         if (active && active->map()) {
