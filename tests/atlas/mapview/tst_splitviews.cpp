@@ -20,6 +20,7 @@
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/Application.h"
 #include "core/LanguageSelection.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
@@ -27,11 +28,14 @@
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -672,6 +676,30 @@ private slots:
         QCOMPARE(tools->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
         QVERIFY(!symbols->isVisible());
         window()->setToolWindowsVisible(true);
+    }
+
+    // With the side panel unticked in the panel chooser, hiding the panels hides it, except
+    // for a tutor leading a lesson: the lesson list keeps it beside.
+    void tutorLessonKeepsTheSidePanel()
+    {
+        ZRTabMenu *panel = window()->tabMenu();
+        QAbstractButton *box = window()->widgetSelection()->buttonGroup()->button(3);
+        QVERIFY(box);
+        const bool ticked = box->isChecked();
+        box->setChecked(false);
+        LektionenManager *lessons = produkt()->lektionenManager();
+        lessons->widget()->show();
+        QVERIFY(lessons->isListVisible());
+        window()->setPanelsVisible(false, false);
+        QVERIFY(!panel->isVisible());
+        commandLineOptions.insert(QStringLiteral("tutor"), QString());
+        window()->setPanelsVisible(false, false);
+        QVERIFY(panel->isVisible());
+        commandLineOptions.remove(QStringLiteral("tutor"));
+        lessons->widget()->hide();
+        box->setChecked(ticked);
+        window()->setPanelsVisible(true, false);
+        QVERIFY(panel->isVisible() == ticked);
     }
 
     // A change of language in the options reaches the navigator panel and the faces of an
