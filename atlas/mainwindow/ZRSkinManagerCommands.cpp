@@ -222,16 +222,13 @@ void ZRSkinManager::splitOn()
     openBrowserIfHidden();
     // The view that held the notes now shows in the split page's first graphics view; its
     // notes follow it there, beside their anchors.
-    ZRViewControl::moveNoteWindows(notes, control->otherView());
+    ZRViewControl::moveNoteWindows(notes, before);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
 void ZRSkinManager::splitOff()
 {
     ZRViewControl *control = produkt->viewControl();
-    ZRViewObject *staying = control->otherView();
-    const QList<QWidget *> notes
-        = staying ? visibleItemsInStackingOrder(staying->scene()) : QList<QWidget *>();
     removeSnapshotFrame();
     control->activateView(-1);
     control->setSplitMode(-1);
@@ -241,7 +238,11 @@ void ZRSkinManager::splitOff()
         zoomToScreen->setEnabled(true);
     showMapPage(0);
     locatorWidget()->setSplitMode(-1);
-    ZRViewControl::moveNoteWindows(notes, control->activeView());
+    // The notes of the view now shown come onto the single-map page with it. Taken from
+    // the view that ended up shown, not the one expected to: a scene read before may have
+    // changed which view is active.
+    if (ZRViewObject *shown = control->activeView())
+        ZRViewControl::moveNoteWindows(visibleItemsInStackingOrder(shown->scene()), shown);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
