@@ -2,6 +2,8 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
+#include "core/ZRApplication.h"
+#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
 #include "lessons/ArrowW.h"
 #include "mainwindow/IconStore.h"
@@ -13,6 +15,7 @@
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
+#include "mapview/ZRViewControl.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -34,6 +37,19 @@
 namespace {
 
 constexpr int maxNoteSide = 10000;
+// The view cursor table's pointing hand, over a link in a note's text.
+constexpr int linkCursorId = 13;
+
+// The edition's cursor for a link (or for plain text), so that notes point as the map does.
+QCursor linkCursor(bool isLink)
+{
+    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    ZRProdukt *p = app ? app->produkt() : nullptr;
+    if (!p)
+        return QCursor(isLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    return isLink ? p->viewControl()->toolCursor(ZRViewControl::ViewCursors, linkCursorId)
+                  : p->viewControl()->toolCursor(ZRViewControl::ToolCursors, 0);
+}
 
 std::function<void(NotizWidget *)> &editHandler()
 {
@@ -338,10 +354,19 @@ void NotizWidget::setScene(QGraphicsScene *newScene)
     scene = newScene;
     if (anchor)
         return;
-    // A note read or made without a view lives on the scene's first view.
+    // A note read or made without a view lives on the view that shows the scene. A map
+    // scene stays set on the hidden single-map view while the split page shows it, so
+    // the shown view comes first.
     if (!parentWidget() && !newScene->views().isEmpty()) {
+        QGraphicsView *host = newScene->views().constFirst();
+        for (QGraphicsView *view : newScene->views()) {
+            if (view->isVisible()) {
+                host = view;
+                break;
+            }
+        }
         const Qt::WindowFlags flags = windowFlags();
-        setParent(newScene->views().constFirst());
+        setParent(host);
         setWindowFlags(flags);
     }
     anchor = new AnchorPointW(this);
@@ -487,7 +512,7 @@ void NotizWidget::slotAnchorClicked(const QUrl &url)
 
 void NotizWidget::slotHoverMoveLink(bool isLink)
 {
-    m_textBrowser->viewport()->setCursor(isLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_textBrowser->viewport()->setCursor(linkCursor(isLink));
 }
 
 void NotizWidget::slotTitleChangeBtnClicked()
@@ -533,7 +558,7 @@ bool NotizWidget::eventFilter(QObject *object, QEvent *event)
 void NotizWidget::checkLink(const QPoint &pos)
 {
     const QString href = m_textBrowser->document()->documentLayout()->anchorAt(QPointF(pos));
-    setCursor(href.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setCursor(linkCursor(!href.isEmpty()));
 }
 
 void NotizWidget::mousePressEvent(QMouseEvent *event)

@@ -61,6 +61,7 @@ PageSzenen2::PageSzenen2(QWidget *parent)
     sourceGroup->setExclusive(true);
     sourceGroup->addButton(ui->btnEigeneSzenen, 0);
     sourceGroup->addButton(ui->btnVeltmarSzenen, 1);
+    ui->btnEigeneSzenen->hideUncheckedIndicator = true;
     commandGroup->setExclusive(false);
     commandGroup->addButton(ui->btnSzenenVerzeichnis, 5);
     commandGroup->addButton(ui->btnReloadSzenenDir, 4);

@@ -81,6 +81,9 @@ UbersichtenWidget2::UbersichtenWidget2(QWidget *parent)
     tabButtons->addButton(ui->btnSzenen, Szenen);
     tabButtons->addButton(ui->btnFavoriten, Favoriten);
     tabButtons->addButton(ui->btnVerlauf, Verlauf);
+    // The first button of each row draws no separator at its left edge.
+    ui->btnProdukte->hideUncheckedIndicator = true;
+    ui->btnSzenen->hideUncheckedIndicator = true;
     connect(
         tabButtons, &QButtonGroup::idClicked, this, &UbersichtenWidget2::slotTopBarButtonClicked);
     ui->btnClose->setIcon(QIcon(IconStore::icon(QStringLiteral("close"))));

@@ -152,6 +152,13 @@ PreviewScene *ViewsWidgetUi2::previewScene()
         return preview;
     preview = new PreviewScene(QString());
     connect(preview, &PreviewScene::signalBack, this, &ViewsWidgetUi2::slotBack);
+    // The arrows turn the page through the cover flow, as a choice there would: the page
+    // then opens in the preview and the wheel stands on it.
+    connect(preview, &PreviewScene::signalTurnToPage, this, [this](const QString &page) {
+        emit coverFlowScene->signalFrontFrame(page);
+        emit coverFlowScene->signalChangeMapView(page);
+        coverFlowScene->setCurrentMap(page);
+    });
     preview->setTitleLabel(ui->label);
     ui->label->hide();
     ui->label->setStyleSheet(captionStyle());

@@ -25,7 +25,6 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
-#include "terrain3d/Map3DManager2.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -374,10 +373,10 @@ void ZRProdukt::stopWorkers()
 
 void ZRProdukt::retranslate()
 {
+    if (m_viewControl)
+        m_viewControl->retranslate();
     if (m_lektionenManager)
         m_lektionenManager->retranslate();
-    if (m_viewControl && m_viewControl->hasMap3DManager())
-        m_viewControl->map3DManager()->retranslate();
 }
 
 void ZRProdukt::exitApplication()

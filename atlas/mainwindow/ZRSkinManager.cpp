@@ -20,6 +20,7 @@
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
@@ -80,10 +81,16 @@ void ZRSkinManager::retranslate()
         legendeWidget()->retranslate();
     if (m_textEditor)
         m_textEditor->retranslate();
-    if (m_widgetSelection)
-        m_widgetSelection->retranslate();
+    if (m_locatorWidget)
+        m_locatorWidget->retranslate();
     if (hasResultWidget())
         resultWidget()->retranslate();
+    if (hasUbersichtenWidget())
+        ubersichtenWidget()->retranslate();
+    if (m_toolbar)
+        m_toolbar->retranslate();
+    if (m_widgetSelection)
+        m_widgetSelection->retranslate();
     if (hasWirtschaftTabMenu()) {
         wirtschaftTabMenu()->retranslate();
         if (initialised) {

@@ -25,6 +25,7 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
+#include "mapview/MapPictures.h"
 #include "mapview/Massstab2.h"
 #include "mapview/SnapShot.h"
 #include "mapview/SplitViewPage.h"
@@ -200,6 +201,9 @@ void ZRSkinManager::splitOn()
     if (!isNormalViewPage())
         return;
     ZRViewControl *control = produkt->viewControl();
+    ZRViewObject *before = control->activeView();
+    const QList<QWidget *> notes
+        = before ? visibleItemsInStackingOrder(before->scene()) : QList<QWidget *>();
     removeSnapshotFrame();
     control->setSplitMode(1);
     splitViewPage()->setSplitOrientation(SplitViewPage::SideBySide, {});
@@ -217,6 +221,9 @@ void ZRSkinManager::splitOn()
         other->updateScaleBar();
     control->activateView(-1);
     openBrowserIfHidden();
+    // The view that held the notes now shows in the split page's first graphics view; its
+    // notes follow it there, beside their anchors.
+    ZRViewControl::moveNoteWindows(notes, before);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
@@ -232,6 +239,11 @@ void ZRSkinManager::splitOff()
         zoomToScreen->setEnabled(true);
     showMapPage(0);
     locatorWidget()->setSplitMode(-1);
+    // The notes of the view now shown come onto the single-map page with it. Taken from
+    // the view that ended up shown, not the one expected to: a scene read before may have
+    // changed which view is active.
+    if (ZRViewObject *shown = control->activeView())
+        ZRViewControl::moveNoteWindows(visibleItemsInStackingOrder(shown->scene()), shown);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }
 
@@ -329,11 +341,17 @@ void ZRSkinManager::slotToolbarClicked(int id)
         setToolWindowsVisible(false);
         szeneInputWidget()->showWindow();
         break;
-    case Toolbar::AddMap: splitOn(); break;
+    case Toolbar::AddMap:
+        control->noteSplitCommand(id);
+        splitOn();
+        break;
     case Toolbar::RemoveMap: splitOff(); break;
     case Toolbar::MapBrowser: openBrowserIfHidden(); break;
     case Toolbar::VerticalView:
-    case Toolbar::HorizontalView: setOrientation(id); break;
+    case Toolbar::HorizontalView:
+        control->noteSplitCommand(id);
+        setOrientation(id);
+        break;
     case Toolbar::Globe: showInGlobe(); break;
     case Toolbar::View3D:
         if (active && active->map()) {

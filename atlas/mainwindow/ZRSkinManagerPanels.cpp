@@ -9,6 +9,7 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/PsdLayerInfoQt.h"
+#include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
@@ -23,6 +24,7 @@
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
+#include "lessons/LektionenManager.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/kit/Button.h"
@@ -162,8 +164,10 @@ void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
     AppOptions *options = app() ? app()->options() : nullptr;
     const auto ticked = [options](int id) { return !options || options->isChecked(id); };
     if (m_tabMenu) {
-        // Lessons in tutor mode keep the side panel; they are not part of this program yet.
-        m_tabMenu->setVisible(ticked(3));
+        // A tutor leading a lesson keeps the side panel beside the lesson list.
+        const bool tutorLesson = !visible && BasisApplication::isTutorMode()
+            && produkt->hasLektionenManager() && produkt->lektionenManager()->isListVisible();
+        m_tabMenu->setVisible(tutorLesson || ticked(3));
         if (m_legendeWidget) {
             if (m_tabMenu->isHidden())
                 m_legendeWidget->hide();
@@ -220,7 +224,8 @@ void ZRSkinManager::setToolWindowsVisible(bool visible)
     }
     if (!visible) {
         PaintItemManager *drawing = view ? view->drawingController() : nullptr;
-        if (m_utilsWidget && drawing && drawing->paintMode() > 0)
+        const bool economyShown = hasWirtschaftTabMenu() && wirtschaftTabMenu()->isVisible();
+        if (m_utilsWidget && ((drawing && drawing->paintMode() > 0) || economyShown))
             m_utilsWidget->triggerTool(UtilsWidget::Pointer);
         if (m_widgetSelection && m_widgetSelection->isVisible())
             m_widgetSelection->close();

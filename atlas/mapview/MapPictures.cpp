@@ -24,6 +24,8 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 ZRProdukt *produkt()
@@ -58,8 +60,10 @@ QImage viewPicture(QGraphicsView *view)
         const double d = scene->views().first()->devicePixelRatioF();
         QPainter painter(&picture);
         painter.scale(d, d);
-        for (QWidget *window : notes)
-            painter.drawPixmap(window->pos(), window->grab());
+        for (QWidget *window : notes) {
+            if (window->isVisible())
+                painter.drawPixmap(window->pos(), window->grab());
+        }
     }
     return picture;
 }
@@ -123,16 +127,29 @@ void showItems(const QList<QGraphicsItem *> &items)
 
 QList<QWidget *> visibleItemsInStackingOrder(QGraphicsScene *scene)
 {
-    QList<QWidget *> windows;
+    // Bottom to top: raising a window moves it to the end of its parent's children. The
+    // note item's visibility counts, not the window's: a window on a page not shown is
+    // still the note's window, and lessons show the hidden ones again through this list.
+    QList<QPair<int, QWidget *>> keyed;
     if (!scene)
-        return windows;
+        return {};
     for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
         if (item->type() != ItemKindNotiz || !item->isVisible())
             continue;
         QWidget *window = static_cast<NotizItem5 *>(item)->noteWidget();
-        if (window && window->isVisible())
-            windows.append(window);
+        if (!window)
+            continue;
+        const QObject *parent = window->parent();
+        keyed.append({parent ? int(parent->children().indexOf(window)) : 0, window});
     }
+    // Stable: windows of different parents with the same index both stay.
+    std::stable_sort(keyed.begin(), keyed.end(),
+        [](const QPair<int, QWidget *> &a, const QPair<int, QWidget *> &b) {
+            return a.first < b.first;
+        });
+    QList<QWidget *> windows;
+    for (const auto &entry : qAsConst(keyed))
+        windows.append(entry.second);
     return windows;
 }
 

@@ -13,7 +13,7 @@ class QWidget;
 QList<QGraphicsItem *> hideOverlayItems(QGraphicsScene *scene);
 QList<QGraphicsItem *> hideHelperItems(QGraphicsScene *scene);
 void showItems(const QList<QGraphicsItem *> &items);
-// Note windows over the scene's first view, bottom to top.
+// The windows of the scene's visible note items, bottom to top of the widget stack.
 QList<QWidget *> visibleItemsInStackingOrder(QGraphicsScene *scene);
 // Renders the whole scene rectangle at the device pixel ratio of the scene's first view.
 bool renderSceneToImage(QWidget *view, QGraphicsScene *scene, QImage *out);

@@ -223,6 +223,13 @@ void PreviewScene::slotNext(int nav)
         });
         break;
     }
+    case PreviousPage:
+    case NextPage: {
+        const QString page = neighbourPage(nav);
+        if (!page.isEmpty())
+            emit signalTurnToPage(page);
+        break;
+    }
     default: break;
     }
 }

@@ -60,6 +60,9 @@ signals:
     void signalChangeMapView(QString id);
     void signalBack();
     void signalNext(int id);
+    // An arrow asks for this double page: the owner turns its cover flow to it, which
+    // shows the page here.
+    void signalTurnToPage(const QString &pageId);
 
 public slots:
     void slotSceneRectChanged(QRectF rect);

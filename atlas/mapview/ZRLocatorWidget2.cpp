@@ -10,6 +10,7 @@
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "ui_HeaderWidget.h"
 
 #include <QGraphicsPixmapItem>
 #include <QSizeGrip>
@@ -95,6 +96,8 @@ ZRLocatorWidget2::ZRLocatorWidget2(QWidget *parent)
 
     if (MyUI *ui = MyUI::instance())
         ui->scaleLayouts({l5, l6, l4, l3, l2, l1});
+    // The kit's header hides its title; this panel names itself.
+    m_header->ui->label->show();
     m_header->connectClicked(this);
     sizeGrip = new QSizeGrip(this);
     m_stack->setCurrentIndex(0);

@@ -1,12 +1,15 @@
 #include "mapview/ZRViewControl.h"
 
+#include "catalogue/EbenenPage.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
+#include "drawing/PaletteWidget.h"
 #include "drawing/UndoRedoManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
@@ -49,6 +52,16 @@ ZRSkinManager *mainWindowIfAny()
 {
     ZRProdukt *p = produkt();
     return p && p->hasSkinManager() ? p->skinManager() : nullptr;
+}
+
+// The layers page of the side panel; none while the panel has not been built.
+EbenenPage *layersPage()
+{
+    ZRSkinManager *window = mainWindowIfAny();
+    if (!window || !window->hasTabMenu())
+        return nullptr;
+    return qobject_cast<EbenenPage *>(
+        findChildWidget(window->tabMenu(), QStringLiteral("pageEbenen")));
 }
 
 ZRMapManager *catalogue()
@@ -121,9 +134,13 @@ void ZRViewControl::connectViewObject(ZRViewObject *object)
     connect(scene, &ViewScene2::signalInternMousePress, this, &ZRViewControl::slotInternMousePress);
     connect(scene, &ViewScene2::signalInternMouseMove, this, &ZRViewControl::slotInternMouseMove);
     connect(scene, &ViewScene2::signalInternMouseWheel, this, &ZRViewControl::slotInternMouseWheel);
+    PaintItemManager *drawing = object->drawingController();
+    connect(
+        drawing, &PaintItemBasis::signalAddItemForSkin, this, &ZRViewControl::slotAddItemForSkin);
+    connect(drawing, &PaintItemBasis::signalDeleteItemForSkin, this,
+        &ZRViewControl::slotDeleteItemForSkin);
     if (ZRSkinManager *window = mainWindowIfAny()) {
         UtilsWidget *tools = window->utilsWidget();
-        PaintItemManager *drawing = object->drawingController();
         UndoRedoManager *undo = drawing->undoRedoManager();
         connect(
             undo, &UndoRedoManager::signalCanRedoChanged, tools, &UtilsWidget::slotCanRedoChanged);
@@ -139,6 +156,34 @@ void ZRViewControl::connectViewObject(ZRViewObject *object)
             &ZRViewControl::slotLocatorPos);
         connect(navigator, &LocatorWidget::signalPressView, this, &ZRViewControl::slotPressView);
     }
+}
+
+void ZRViewControl::slotAddItemForSkin(bool text, bool)
+{
+    if (EbenenPage *page = layersPage())
+        page->updateDrawingBoxes(text);
+}
+
+void ZRViewControl::slotDeleteItemForSkin(bool text, bool)
+{
+    if (EbenenPage *page = layersPage())
+        page->updateDrawingBoxes(text);
+}
+
+void ZRViewControl::retranslate()
+{
+    for (ZRViewObject *view : {m_activeView, m_otherView}) {
+        if (view && view->drawingController())
+            view->drawingController()->refreshSnapshotPixmaps();
+    }
+    if (EbenenPage *page = layersPage())
+        page->retranslate();
+    if (m_map3DManager)
+        m_map3DManager->retranslate();
+    // The tools panel leaves its palette to this chain.
+    ZRSkinManager *window = mainWindowIfAny();
+    if (window && window->hasUtilsWidget() && window->utilsWidget()->palette())
+        window->utilsWidget()->palette()->retranslate();
 }
 
 void ZRViewControl::slotChangeMapView(const QString &id)

@@ -92,6 +92,9 @@ public:
     void writeDrawingSection(ZRViewObject *view, QDomElement info);
     void handOverDrawingTool();
     void readDrawingSection(ZRViewObject *view, const QDomElement &info);
+    // Note windows lie over the graphics view that shows their scene: when the view object
+    // moves to another graphics view, its notes go with it, at the same place.
+    static void moveNoteWindows(const QList<QWidget *> &notes, ZRViewObject *view);
     bool hasPendingViewState() const;
     ViewLayoutRecord *layoutRecord() const { return m_layoutRecord.get(); }
     void setStartMaps(const BrowserViewState &state);
@@ -105,6 +108,10 @@ public:
     void set3DWindowVisible(bool visible);
     Map3DManager2 *map3DManager();
     bool hasMap3DManager() const { return m_map3DManager != nullptr; }
+
+    // A change of language: the snapshot faces of both views, the layers page, the 3D view
+    // and the drawing palette take the new texts.
+    void retranslate();
 
     // Text of the question that offers the download of missing maps.
     static QString missingMapsText(const QStringList &titles);
@@ -142,6 +149,10 @@ private slots:
     void slotInternMouseMove(QPointF delta);
     void slotInternMouseWheel(bool atCentre, QPointF scenePos);
     void slotInternMouseRelease();
+    // A drawing was added to or removed from a view: the layers page's drawing switches
+    // follow (text: a text item).
+    void slotAddItemForSkin(bool text, bool first);
+    void slotDeleteItemForSkin(bool text, bool last);
 
 private:
     ZRViewObject *m_activeView = nullptr;

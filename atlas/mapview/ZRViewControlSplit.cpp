@@ -14,6 +14,7 @@
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
+#include "mapview/MapPictures.h"
 #include "mapview/Massstab2.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/Timeslider.h"
@@ -353,6 +354,24 @@ void ZRViewControl::readDrawingSection(ZRViewObject *view, const QDomElement &in
     if (!view || !view->drawingController())
         return;
     view->drawingController()->loadSection(info, drawingSizes(view));
+    moveNoteWindows(visibleItemsInStackingOrder(view->scene()), view);
+}
+
+void ZRViewControl::moveNoteWindows(const QList<QWidget *> &notes, ZRViewObject *view)
+{
+    QWidget *target = view ? view->view() : nullptr;
+    if (!target)
+        return;
+    for (QWidget *note : notes) {
+        const Qt::WindowFlags flags = note->windowFlags();
+        const QPoint at = note->pos();
+        if (note->parentWidget() != target) {
+            note->setParent(target);
+            note->setWindowFlags(flags);
+        }
+        note->move(at);
+        note->show();
+    }
 }
 
 void ZRViewControl::readViewState(const QDomElement &element)

@@ -8,19 +8,34 @@
 
 #include "annotation/AbstractContent.h"
 #include "annotation/ClickItems.h"
+#include "annotation/NotizItem.h"
+#include "annotation/SnapShotItems.h"
+#include "browser/PageDoppelseiten2.h"
+#include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/EbenenPage.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
+#include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
+#include "core/Application.h"
+#include "core/LanguageSelection.h"
 #include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
+#include "drawing/UtilsWidget.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/kit/WidgetSelection.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
@@ -34,9 +49,15 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ZROptionen.h"
+#include "ui_HeaderWidget.h"
+#include "ui_LanguageSelection.h"
+#include "ui_UbersichtenWidget2.h"
+#include "ui_ZROptionen2.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
@@ -137,6 +158,37 @@ private:
         Button *button = window()->toolbar()->item(QLatin1String(name))->button();
         QVERIFY(button->isEnabled());
         button->click();
+    }
+
+    // The program language, switched as a user does it: the options page's language box.
+    void chooseLanguage(const QString &code)
+    {
+        QComboBox *box = window()->optionen()->form()->languageSelection->ui->comboBox;
+        const int index = box->findData(code);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+    }
+
+    // A note in the view's drawing, with its window and anchor.
+    NotizWidget *newNoteIn(ZRViewObject *v)
+    {
+        PaintItemManager *drawing = v->drawingController();
+        const int before = drawing->itemList().size();
+        drawing->newNote();
+        if (drawing->itemList().size() != before + 1)
+            return nullptr;
+        auto *item = dynamic_cast<NotizItem5 *>(drawing->itemList().last());
+        return item ? item->noteWidget() : nullptr;
+    }
+
+    // The view object whose scene holds the item.
+    ZRViewObject *holderOf(QGraphicsItem *item)
+    {
+        for (ZRViewObject *v : {control()->viewOne(), control()->viewTwo()}) {
+            if (v && item && item->scene() == v->scene())
+                return v;
+        }
+        return nullptr;
     }
 
 private slots:
@@ -287,6 +339,40 @@ private slots:
         graphics.setScene(nullptr);
     }
 
+    // The preview's arrows turn the page through the browser's cover flow: the next double
+    // page opens in the preview; from the last page the next arrow goes to the first and the
+    // previous arrow back to the last.
+    void previewArrowsTurnThePage()
+    {
+        const QStringList pages = produkt()->mapManager()->doublePageIds();
+        window()->runSearch(QStringLiteral("20"));
+        ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
+        QTRY_VERIFY(overview->isVisible());
+        PageDoppelseiten2 *page = overview->pageDoppelseiten;
+        PreviewScene *preview = page->viewsWidget->previewScene();
+        QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), pages.at(2), 10000);
+        preview->slotNext(PreviewScene::NextPage);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), pages.at(3), 10000);
+        preview->slotNext(PreviewScene::NextPage);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), pages.at(0), 10000);
+        preview->slotNext(PreviewScene::PreviousPage);
+        QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), pages.at(3), 10000);
+
+        // The first tab of each row draws no separator line at its left edge; the others do.
+        const QColor line = skinColor(190);
+        const auto leftEdge = [](QWidget *button) {
+            const QImage shot = button->grab().toImage();
+            return QColor(shot.pixel(0, shot.height() / 2));
+        };
+        QVERIFY(!overview->ui->btnProdukte->isChecked() && !overview->ui->btnSzenen->isChecked());
+        QCOMPARE(leftEdge(overview->ui->btnFavoriten), line);
+        QCOMPARE(leftEdge(overview->ui->btnKartenVerzeichnis), line);
+        QVERIFY(leftEdge(overview->ui->btnProdukte) != line);
+        QVERIFY(leftEdge(overview->ui->btnSzenen) != line);
+        window()->closeUbersichten();
+        QTRY_VERIFY(!overview->isVisible());
+    }
+
     // The panel follows its navigator: width and height of the thumbnail plus the frame and
     // the header.
     void navigatorPanelSize()
@@ -397,9 +483,33 @@ private slots:
         QCOMPARE(QString::fromLatin1(read.out).trimmed(), QStringLiteral("900100 1 20 1 1 0"));
     }
 
+    // The layer page's drawing switch follows the drawing: off without one, on with the
+    // first line, off again once it is gone.
+    void firstDrawingEnablesLayerSwitch()
+    {
+        window()->tabMenu();
+        auto *page = qobject_cast<EbenenPage *>(
+            findChildWidget(window()->tabMenu(), QStringLiteral("pageEbenen")));
+        QVERIFY(page);
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->deleteAll(false);
+        QAbstractButton *drawings = page->button(EbenenPage::Drawings);
+        QVERIFY(!drawings->isEnabled());
+        QPainterPath line(QPointF(100, 100));
+        line.lineTo(260, 180);
+        drawing->createPathItem(line, PaintItem::Line, true, false);
+        QVERIFY(drawings->isEnabled());
+        QVERIFY(page->button(EbenenPage::AllDrawings)->isEnabled());
+        drawing->deleteAll(false);
+        QVERIFY(!drawings->isEnabled());
+    }
+
     // Splitting: two views side by side, the toolbar in its split state.
     void splitSideBySide()
     {
+        NotizWidget *note = newNoteIn(view());
+        QVERIFY(note && note->anchorPoint());
+        QVERIFY(note->isVisible());
         clickToolbar("TB_AddMap");
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
         QVERIFY(!window()->isNormalViewPage());
@@ -408,6 +518,12 @@ private slots:
         QVERIFY(toolbar->button(Toolbar::RemoveMap)->isEnabled());
         QVERIFY(toolbar->button(Toolbar::VerticalView)->isChecked());
         QVERIFY(!toolbar->button(Toolbar::Exercises)->isEnabled());
+        // The note went with its view into the split page, beside its anchor.
+        ZRViewObject *holder = holderOf(note->anchorPoint());
+        QVERIFY(holder);
+        QCOMPARE(note->parentWidget(), static_cast<QWidget *>(holder->view()));
+        QVERIFY(note->isVisible());
+        holder->drawingController()->deleteAll(false);
         ZRViewObject *one = control()->viewOne();
         ZRViewObject *two = control()->viewTwo();
         QVERIFY(one && two);
@@ -519,8 +635,16 @@ private slots:
     void splitOff()
     {
         control()->setViewsCoupled(true);
+        // A note of the view that stays: it comes along onto the single-map page.
+        control()->activateView(0);
+        NotizWidget *note = newNoteIn(control()->otherView());
+        QVERIFY(note && note->isVisible());
         clickToolbar("TB_RemoveMap");
         QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(holderOf(note->anchorPoint()), view());
+        QCOMPARE(note->parentWidget(), static_cast<QWidget *>(window()->mapView()));
+        QVERIFY(note->isVisible());
+        view()->drawingController()->deleteAll(false);
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SingleView));
         QVERIFY(!control()->viewsCoupled());
         QVERIFY(!window()->toolbar()->button(Toolbar::VerticalView)->isChecked());
@@ -533,6 +657,79 @@ private slots:
         QVERIFY(settle(shown));
         QCOMPARE(hidden->zoomLevel(), other);
         control()->setViewsCoupled(false);
+    }
+
+    // The symbol tool with no symbol chosen draws nothing, yet its panel is open: when
+    // another window takes over, the tools go back to the pointer and the panel closes.
+    void hidingToolWindowsEndsTheSymbolTool()
+    {
+        UtilsWidget *tools = window()->utilsWidget();
+        tools->triggerTool(UtilsWidget::Pointer);
+        tools->triggerTool(UtilsWidget::Flag);
+        WirtschaftTabMenu *symbols = window()->wirtschaftTabMenu();
+        QVERIFY(symbols->isVisible());
+        QCOMPARE(tools->toolGroup()->checkedId(), int(UtilsWidget::Flag));
+        QCOMPARE(view()->drawingController()->paintMode(), int(PaintItem::Pointer));
+        window()->setToolWindowsVisible(false);
+        QCOMPARE(tools->toolGroup()->checkedId(), int(UtilsWidget::Pointer));
+        QVERIFY(!symbols->isVisible());
+        window()->setToolWindowsVisible(true);
+    }
+
+    // With the side panel unticked in the panel chooser, hiding the panels hides it, except
+    // for a tutor leading a lesson: the lesson list keeps it beside.
+    void tutorLessonKeepsTheSidePanel()
+    {
+        ZRTabMenu *panel = window()->tabMenu();
+        QAbstractButton *box = window()->widgetSelection()->buttonGroup()->button(3);
+        QVERIFY(box);
+        const bool ticked = box->isChecked();
+        box->setChecked(false);
+        LektionenManager *lessons = produkt()->lektionenManager();
+        lessons->widget()->show();
+        QVERIFY(lessons->isListVisible());
+        window()->setPanelsVisible(false, false);
+        QVERIFY(!panel->isVisible());
+        commandLineOptions.insert(QStringLiteral("tutor"), QString());
+        window()->setPanelsVisible(false, false);
+        QVERIFY(panel->isVisible());
+        commandLineOptions.remove(QStringLiteral("tutor"));
+        lessons->widget()->hide();
+        box->setChecked(ticked);
+        window()->setPanelsVisible(true, false);
+        QVERIFY(panel->isVisible() == ticked);
+    }
+
+    // A change of language in the options reaches the navigator panel and the faces of an
+    // open map snapshot, and comes back to German.
+    void languageChangeReachesPanels()
+    {
+        QWidget *fold = window()->locatorWidget()->header()->ui->lblMinimize;
+        PaintItemManager *drawing = view()->drawingController();
+        QImage picture(160, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        drawing->addSnapshot(QPointF(200, 200), picture);
+        QVERIFY(!drawing->snapshotList().isEmpty());
+        ClickItem2 *copy = drawing->snapshotList().last()->copyButtonItem();
+        const int germanWidth = copy->pixmap.width();
+        QCOMPARE(fold->toolTip(), QStringLiteral("Minimieren"));
+        QCOMPARE(copy->toolTip(), QStringLiteral("In Zwischenablage kopieren"));
+        QCOMPARE(window()->locatorWidget()->header()->title(), QStringLiteral("Navigator"));
+        QVERIFY(
+            window()->locatorWidget()->header()->ui->label->isVisibleTo(window()->locatorWidget()));
+
+        chooseLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(fold->toolTip(), QStringLiteral("Minimise"));
+        QCOMPARE(copy->toolTip(), QStringLiteral("Copy to clipboard"));
+        // "Copy" is a narrower face than "Kopieren".
+        QVERIFY2(copy->pixmap.width() < germanWidth,
+            qPrintable(QStringLiteral("%1 -> %2").arg(germanWidth).arg(copy->pixmap.width())));
+
+        chooseLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(fold->toolTip(), QStringLiteral("Minimieren"));
+        QCOMPARE(copy->toolTip(), QStringLiteral("In Zwischenablage kopieren"));
+        QCOMPARE(copy->pixmap.width(), germanWidth);
+        drawing->deleteAll(false);
     }
 };
 
