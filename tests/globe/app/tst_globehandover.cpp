@@ -378,10 +378,9 @@ void TestGlobeHandOver::plainClickShowsTheRing()
     mZedore->mWhiteboardMode = whiteboard;
     // The centre of the globe view, away from the panel and the dialogs.
     mZedore->MainMenu()->hide();
-    mZedore->mMouseX = mZedore->width() / 2;
-    mZedore->mMouseY = mZedore->height() / 2 + 40;
-    mZedore->LeftMouseButton(true);
-    mZedore->LeftMouseButton(false);
+    const QPoint centre(mZedore->width() / 2, mZedore->height() / 2 + 40);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
     QCOMPARE(control->mBoardKnotShown, ring);
     control->ShowBoardKnot(false);
 }
