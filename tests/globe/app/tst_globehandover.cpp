@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <set>
+
 namespace {
 
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
@@ -83,6 +85,7 @@ private slots:
     void materialFiles_data();
     void materialFiles();
     void schoolLoginAsksBeforeOverwriting();
+    void localMapListFillsTheAtlasChoice();
 
 private:
     void openFlypathWindow();
@@ -455,6 +458,47 @@ void TestGlobeHandOver::schoolLoginAsksBeforeOverwriting()
     save->click();
     QCOMPARE(asked, QStringList {QString::fromLatin1(QString::fromUtf8(GetText(1100)).toLatin1())});
     mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+}
+
+// The map list kept with the program fills the menu's atlas choice from the login's atlases,
+// or from the edition's default and second atlas when the login named none.
+void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    std::vector<int> &granted = mZedore->LoginDialog()->mAtlasCodes;
+    const std::vector<int> kept = granted;
+    QVERIFY(!granted.empty());
+    auto listedCodes = [menu] {
+        std::set<int> codes;
+        for (const SAtlasInfo &info : menu->mAtlasList)
+            codes.insert(info.mAtlasCode);
+        return codes;
+    };
+    auto known = [this](int code) {
+        SAtlasInfo info;
+        return mZedore->Engine()->GetAtlasInfo(unsigned(code), &info);
+    };
+
+    menu->InitAtlasListe(nullptr);
+    QVERIFY(menu->mAtlasList.empty());
+    mZedore->SlotActivateLocalMapList();
+    std::set<int> expected;
+    for (int code : granted)
+        if (known(code))
+            expected.insert(code);
+    QVERIFY(!expected.empty());
+    QCOMPARE(listedCodes(), expected);
+
+    granted.clear();
+    menu->InitAtlasListe(nullptr);
+    mZedore->SlotActivateLocalMapList();
+    expected.clear();
+    for (int code : {int(kDefaultAtlasCode), int(kSecondAtlasCode)})
+        if (known(code))
+            expected.insert(code);
+    QVERIFY(!expected.empty());
+    QCOMPARE(listedCodes(), expected);
+    granted = kept;
 }
 
 QTEST_MAIN(TestGlobeHandOver)
