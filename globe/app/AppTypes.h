@@ -7,6 +7,8 @@ enum ELanguage { ELANGUAGE_GERMAN = 0, ELANGUAGE_ENGLISH = 1 };
 // The atlas codes of the sample edition (the default atlas) and of the English-language edition.
 constexpr unsigned kDefaultAtlasCode = 900100;
 constexpr unsigned kEnglishAtlasCode = 9000;
+// The edition's second atlas, offered beside the default one when a login names none.
+constexpr unsigned kSecondAtlasCode = 623501;
 
 // What a click on a town opens on the web.
 enum ELinkMode {
@@ -29,4 +31,20 @@ template <typename T> struct CG3D_Position
     T x = 0;
     T y = 0;
     T z = 0;
+};
+
+// The main widget's start record. Dialogs keep a pointer to it and read its words when they
+// need them, as some (the local-scene mode) change at the login, after the dialogs are made.
+struct STPX_Context
+{
+    int mFlags = 0;
+    bool mAnaglyphOn = false;
+    bool mTownsShown = true;
+    bool mNightViewOn = false;
+    int mAtlasNumber = 0;
+    int mLanguage = ELANGUAGE_ENGLISH;
+    int mWhiteboardMode = 0;
+    int mAppMode = 1; // the start screen
+    // Non-zero when the user's own scenes live in the local scene folder, not on the server.
+    int mLocalSceneMode = 0;
 };

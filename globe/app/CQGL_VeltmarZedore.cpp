@@ -71,6 +71,15 @@ void GlobalSetZedore(CQGL_VeltmarZedore *zedore)
 {
     gZedore = zedore;
     GlobalSetMainWidget(zedore);
+    // Dialogs made by other dialogs enter the main widget's list, for the end dialog.
+    if (!zedore) {
+        SetDialogListReceiver(nullptr);
+        return;
+    }
+    SetDialogListReceiver([](CQtStandardDialog *dialog) {
+        if (gZedore)
+            gZedore->AddStandardDialogToList(dialog);
+    });
 }
 
 const std::string &FirstArgument()

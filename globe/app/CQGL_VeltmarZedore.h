@@ -76,6 +76,7 @@ enum EAppModeZedore {
     EAPPMODE_REGISTER = EAPPMODE_LOGIN,
     EAPPMODE_MODESELECT = 6
 };
+static_assert(EAPPMODE_STARTSCREEN == 1, "the start record begins in the start screen");
 
 // Option flags of the command line.
 enum EOptionFlag {
@@ -85,18 +86,6 @@ enum EOptionFlag {
     EOPT_WHITEBOARD = 0x08,
     EOPT_EDITORIAL = 0x10,
     EOPT_PRIMARYSCHOOL = 0x20
-};
-
-struct STPX_Context
-{
-    int mFlags = 0;
-    bool mAnaglyphOn = false;
-    bool mTownsShown = true;
-    bool mNightViewOn = false;
-    int mAtlasNumber = 0;
-    int mLanguage = ELANGUAGE_ENGLISH;
-    int mWhiteboardMode = 0;
-    int mAppMode = EAPPMODE_STARTSCREEN;
 };
 
 // The small textured globe in the upper right corner.
@@ -171,6 +160,8 @@ public:
     bool ProcessEventList();
     bool AutoRotateStep();
     void StartLoginMode();
+    // The list of open dialogs that the end dialog hides and restores.
+    void AddStandardDialogToList(CQtStandardDialog *dialog);
     void StartPrimarySchool();
     void SetupPrimarySchoolInterface();
     void EnterPrimarySchoolRun();
@@ -567,7 +558,6 @@ private:
     void DrawShadowText(const std::string &text, int x, int y, int size);
     void DrawAttribution();
     void DrawDiagnosticLine();
-    void AddStandardDialogToList(CQtStandardDialog *dialog);
     void SetGlobeFlag(int flag, bool on);
 
     CQGL_TPX_Interface *mInterface = nullptr;
@@ -618,6 +608,8 @@ private:
     const std::vector<int> *mAtlasCodesVec = nullptr;
     // The primary-school start has no login whose atlas codes it could point to.
     std::vector<int> mPrimaryAtlasCodes;
+    // The empty list that stands for a login without atlases in the local map list.
+    std::vector<int> mOwnAtlasCodes;
     bool mLoggedIn = false;
     int mModeBeforeEnd = EAPPMODE_STARTSCREEN;
     std::unique_ptr<class QElapsedTimer> mStartTimer;

@@ -150,9 +150,7 @@ bool CQGL_VeltmarZedore::ProcessEventList()
         case EEVENT_ENGINE_ACTION:
             // The engine keeps no town selection of its own yet; nothing to clear.
             break;
-        case EEVENT_TOOL_PAGE:
-            // Its slot comes with the tool dialogs.
-            break;
+        case EEVENT_TOOL_PAGE: SlotActivateToolPage(ETABTOOL_TRASH); break;
         case EEVENT_LOAD_MAP_PIPE:
             SlotLoadKartePipe(static_cast<const SAtlasKarte *>(e.mData));
             break;
@@ -216,6 +214,8 @@ void CQGL_VeltmarZedore::StartLoginMode()
     AddStandardDialogToList(dialog);
     if (dialog->Init())
         ShowDraggable(dialog);
+    if (mWhiteboardMode != 1 && mSearchInput)
+        mSearchInput->ShowDraggable();
 }
 
 void CQGL_VeltmarZedore::StartPrimarySchool()

@@ -70,13 +70,18 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
         UpdateCursor();
     if (!mPressedInDialog)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    if (!mHandled && mInterface->GetTravel() < 3 && !OpenWebLookup()
-        && mInterface->GetPenMode() == EPEN_MEASURE) {
-        mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
-        // The distance box stands beside the last point.
-        mInterface->mMeasureX = mMouseX;
-        mInterface->mMeasureY = mMouseY;
-        mHandled = true;
+    // A click, not a drag: the town's web page, else a measuring point, else (on the
+    // whiteboard, with nothing picked) the control ring where the pen touched.
+    if (!mHandled && mInterface->GetTravel() < 3 && !OpenWebLookup()) {
+        if (mInterface->GetPenMode() == EPEN_MEASURE) {
+            mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
+            // The distance box stands beside the last point.
+            mInterface->mMeasureX = mMouseX;
+            mInterface->mMeasureY = mMouseY;
+            mHandled = true;
+        } else if (mWhiteboardMode == 1 && !mShiftPickResult) {
+            mInterface->ShowWhiteboardControlAtMouse();
+        }
     }
     mHold.Stop();
     mInterface->LeftMouseButtonUp(mMouseX, mMouseY);

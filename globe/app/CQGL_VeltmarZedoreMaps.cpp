@@ -166,8 +166,13 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
 void CQGL_VeltmarZedore::SlotActivateLocalMapList()
 {
     mEngine->ParseSavedMapXml(EXML_MAP_MODE_LIST);
-    // The main menu's atlas list (the login's codes, else the default and the second fixed
-    // atlas) is filled by the main menu's atlas code.
+    if (!mAtlasCodesVec) {
+        mOwnAtlasCodes.clear();
+        mAtlasCodesVec = &mOwnAtlasCodes;
+    }
+    // Without atlases of the login the edition's two atlases are offered.
+    const std::vector<int> fallback = {mAtlasNumber, int(kSecondAtlasCode)};
+    FillMainMenuAtlasList(mSceneDialog, mAtlasCodesVec->empty() ? &fallback : mAtlasCodesVec);
     FillMainMenuMaps();
     mNetworkMaps->mFileListReceived = true;
 }

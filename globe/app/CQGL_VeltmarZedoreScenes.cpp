@@ -30,7 +30,6 @@ namespace {
 // Owner of the publisher's shared scenes on the scene server.
 const char kPublisherOwner[] = "veltmar_v3_normal";
 const char kSceneSaveReply[] = "szenespeichernmsg.txt";
-const int kOnlineAccount = 0;
 
 // Page code of a catalogue map: bit 30 for regional part 1, page in bits 16..27, map in 8..15.
 int pageCodeOf(const CMapInfoXml &map)
@@ -53,7 +52,7 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
 
 bool CQGL_VeltmarZedore::ScenesOnServer() const
 {
-    return mAccountMode == kOnlineAccount;
+    return mLocalSceneMode == 0;
 }
 
 void CQGL_VeltmarZedore::SlotVeltmarSzenen()

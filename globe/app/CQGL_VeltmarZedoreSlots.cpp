@@ -75,7 +75,7 @@ void CQGL_VeltmarZedore::CreateDialogs()
     }
     if (!mSceneDialog) {
         mSceneDialog = new CQtTabDialog(this);
-        mSceneDialog->Init(mWhiteboardMode == 1);
+        mSceneDialog->Init(this);
         mSceneDialog->InitLanguage(mLanguage);
         mSceneDialog->mEngine = mEngine;
         mSceneDialog->mMapsXml = mMapsXml;
@@ -176,7 +176,8 @@ void CQGL_VeltmarZedore::InitEndDialog()
     mModeBeforeEnd = mAppMode;
     mAppMode = EAPPMODE_ENDDIALOG;
     if (mInterface) {
-        CG3D_Vars::SetVarInt("MENU_DIALOG_VISIBLE", 0);
+        CG3D_Vars::SetVarInt(
+            "MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
         const bool english = mLanguage == ELANGUAGE_ENGLISH;
         mInterface->ShowTab(english ? "TabEndEng" : "TabEnd", true);
         mInterface->ChangeModeBits(0x2, CQGL_TPX_Interface::MODE_WHITEBOARD);
@@ -279,6 +280,8 @@ void CQGL_VeltmarZedore::CleanCachesByVersion()
 void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
 {
     mAccountMode = mode;
+    // Every account but the personal one keeps its scenes on this computer.
+    mLocalSceneMode = mode == EG3D_USERACCOUNT_PERSONAL ? 0 : 1;
     auto *dialog = mAnmeldeDialog;
     if (dialog) {
         // Its own hide takes the login kind and credential forms along.
@@ -286,6 +289,9 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
         dialog->CloseDialog();
     }
     mEngine->mUserAccount = &mUserAccountName;
+    // Left open, its "Eingabe" would still reach the hidden login and send it again.
+    if (mKeyboard)
+        mKeyboard->CloseKeyboard();
     SlotChangeLanguage(dialog && dialog->mLanguage == 1 ? ELANGUAGE_ENGLISH : ELANGUAGE_GERMAN);
     if (dialog && dialog->mRedFlag) {
         mFlags |= EOPT_EDITORIAL;
@@ -321,7 +327,11 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
     }
     if (HasDocumentArgument() && LoadTpxMapfile(FirstArgument().c_str()))
         ClearFirstArgument();
-    // The main menu comes with the atlas-maps dialogs.
+    int menuVisible = 1;
+    if (!CG3D_Vars::GetVarInt("MENU_DIALOG_VISIBLE", &menuVisible))
+        menuVisible = 1;
+    if (menuVisible >= 1)
+        ShowMainMenu();
 }
 
 void CQGL_VeltmarZedore::SlotChangeLanguage(ELanguage language)

@@ -4,6 +4,7 @@
 
 #include "app/GlobalValues.h"
 #include "app/MaterialFiles.h"
+#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QUrl>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -423,13 +423,26 @@ void CQGL_VeltmarZedore::SlotMaterialReceived(QByteArray *data)
     CG3D_SymbolEntry *entry = mEngine->GetSelectedSymbol();
     if (!entry)
         return;
-    const QString path = WriteMaterialFile(
-        QString::fromStdString(mEngine->mPaths.mTemp), QString::fromStdString(entry->mLink), *data);
-    if (path.isEmpty()) {
-        std::fputs("***** material file refused\n", stdout);
+    const QString name = QString::fromStdString(entry->mLink);
+    const bool english = mLanguage == ELANGUAGE_ENGLISH;
+    // Programs, scripts and desktop entries are never written or opened; the user is told.
+    if (!IsPlainMaterialName(name)) {
+        ShowMessageBoxText(english
+                ? QString("The material file \"%1\" is not opened: files of this kind are not "
+                          "allowed.")
+                      .arg(name)
+                : QString::fromUtf8("Die Materialdatei \"%1\" wird nicht geöffnet: Dateien "
+                                    "dieser Art sind nicht erlaubt.")
+                      .arg(name));
         return;
     }
-    OpenMaterialFile(path);
+    const QString path
+        = WriteMaterialFile(QString::fromStdString(mEngine->mPaths.mTemp), name, *data);
+    if (path.isEmpty() || !OpenMaterialFile(path))
+        ShowMessageBoxText(english
+                ? QString("The material file \"%1\" could not be opened.").arg(name)
+                : QString::fromUtf8("Die Materialdatei \"%1\" konnte nicht geöffnet werden.")
+                      .arg(name));
 }
 
 void CQGL_VeltmarZedore::CallSymbolLink()

@@ -10,9 +10,11 @@
 
 namespace {
 
-// Documents, pictures and media; no scripts, programs, desktop entries or office macros.
-const char *const kDocumentTypes[] = {
-    "pdf", "png", "jpg", "jpeg", "gif", "html", "htm", "txt", "mp3", "wav", "ogg", "mp4", "webm"};
+// Documents, office files, pictures and media; no scripts, programs, desktop entries or the
+// macro-enabled office kinds (.docm, .xlsm, ...).
+const char *const kDocumentTypes[]
+    = {"pdf", "png", "jpg", "jpeg", "gif", "html", "htm", "txt", "mp3", "wav", "ogg", "mp4", "webm",
+        "doc", "docx", "odt", "ppt", "pptx", "odp", "xls", "xlsx", "ods"};
 
 bool isDocumentType(const QString &name)
 {

@@ -204,6 +204,7 @@ CQtProxyDialog *CQtAnmeldeDialogBase::proxyDialog()
     if (!mProxyDialog) {
         mProxyDialog = new CQtProxyDialog(this, &mProxySettings);
         mProxyDialog->Init();
+        AddDialogToList(mProxyDialog);
     }
     return mProxyDialog;
 }

@@ -17,6 +17,8 @@ namespace {
 // Height of the headline strip of every dialog form; a folded dialog shows only that.
 const int kHeadlineHeight = 19;
 
+DialogListReceiver gDialogListReceiver = nullptr;
+
 bool isValidGeometry(const QRect &r)
 {
     return r.right() - r.left() >= 0;
@@ -30,6 +32,19 @@ void installOnTree(QWidget *widget, QObject *filter)
 }
 
 } // namespace
+
+void SetDialogListReceiver(DialogListReceiver receiver)
+{
+    gDialogListReceiver = receiver;
+}
+
+void AddDialogToList(QWidget *dialog)
+{
+    // Only the dialogs of this base keep the was-visible flag the end dialog needs.
+    auto *standard = qobject_cast<CQtStandardDialog *>(dialog);
+    if (standard && gDialogListReceiver)
+        gDialogListReceiver(standard);
+}
 
 CQtStandardDialog::CQtStandardDialog(QWidget *parent)
     : QWidget(parent)

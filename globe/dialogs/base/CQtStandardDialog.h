@@ -80,6 +80,13 @@ public:
 // Called by the set-up of some dialogs; has no effect.
 void DialogInitHook();
 
+// The main window's list of open dialogs, which its end dialog hides and restores. Dialogs
+// that other dialogs make (the login's proxy dialog) enter it through AddDialogToList; the
+// main window installs the receiver, and without one nothing is listed.
+using DialogListReceiver = void (*)(CQtStandardDialog *dialog);
+void SetDialogListReceiver(DialogListReceiver receiver);
+void AddDialogToList(QWidget *dialog);
+
 // Attaches the shared drag handler to the widget and shows it.
 void ShowDraggable(QWidget *widget);
 

@@ -30,8 +30,9 @@ CQtSuchergebnisDialog::CQtSuchergebnisDialog(QWidget *parent)
     : CQtStandardDialog(parent)
     , mUi(new Ui_CQtSuchergebnisDialog)
 {
+    // The fold button is a plain button: with no button to click, SlotMaximize unfolds
+    // through SlotMinimize, so a whiteboard search never stays folded.
     mUi->setupUi(this);
-    mMinimizeButton = mUi->hideButton;
 }
 
 CQtSuchergebnisDialog::~CQtSuchergebnisDialog() = default;
@@ -150,7 +151,7 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
         mTable->SetTextWithValue(row, 0, row, QString::fromLatin1(town->mName ? town->mName : ""));
         mTable->SetText(row, 1, TableText(128 + unsigned(SizeClass(town->mPopulation))));
         const char code[3] = {town->mCountry[0], town->mCountry[1], 0};
-        mTable->SetText(row, 2, QString::fromUtf8(GetCountryName(code).c_str()));
+        mTable->SetText(row, 2, QString::fromLatin1(GetCountryName(code).c_str()));
         mTable->SetText(row, 3, QString("%1").arg(town->mPopulation, 10, 10, QChar('0')));
     }
     ShowSuchErgebnisPlatz(row);

@@ -61,9 +61,10 @@ void CQtTabDialog::ConnectToMainWidget(const char *signal, const char *slot)
         connect(this, signal, mParent, slot);
 }
 
-void CQtTabDialog::Init(bool whiteboardMode)
+void CQtTabDialog::Init(const STPX_Context *context)
 {
-    mWhiteboardMode = whiteboardMode;
+    mContext = context;
+    mWhiteboardMode = context && context->mWhiteboardMode != 0;
     mUi->tab_1->setCurrentIndex(0);
     SetWidgetTextWhite(mUi->WindowTitle);
     InitLegendList();
@@ -122,7 +123,7 @@ void CQtTabDialog::Init(bool whiteboardMode)
     ConnectLayerControls();
     ConnectSearchControls();
 
-    if (!whiteboardMode)
+    if (!mWhiteboardMode)
         mUi->checkBoxMauszeiger->hide();
     int showLogin = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &showLogin))
@@ -221,6 +222,9 @@ void CQtTabDialog::InitLanguage(int language)
 void CQtTabDialog::SetLanguage(int language)
 {
     CQtStandardDialog::SetLanguage(language);
+    // The place labels follow; the engine reloads them only when their language changes.
+    if (mEngine && (language == 0 || language == 1))
+        mEngine->ReloadLabelLanguage(language);
     InitLanguage(language);
 }
 

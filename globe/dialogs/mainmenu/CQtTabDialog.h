@@ -53,7 +53,8 @@ public:
     explicit CQtTabDialog(QWidget *parent);
     ~CQtTabDialog() override;
 
-    void Init(bool whiteboardMode);
+    // The start record stays the caller's; its local-scene mode is read at every save.
+    void Init(const STPX_Context *context);
     void InitLanguage(int language);
     void SetLanguage(int language) override;
     void PrepareShow() { }
@@ -106,13 +107,14 @@ public:
     void SceneTableClicked(int row, int column);
     CSimpleTableWidget *mSceneTable = nullptr;
     const std::vector<SSzeneListEntry> *mCurrentSceneList = nullptr;
-    // Own scenes live in the local scene folder, not on the server.
-    bool mLocalSceneMode = false;
+    // Own scenes live in the local scene folder, not on the server (set at the login).
+    bool LocalSceneMode() const { return mContext && mContext->mLocalSceneMode != 0; }
 
     std::unique_ptr<Ui_CQtTabDialog> mUi;
     CG3D_Engine *mEngine = nullptr;
     CQGL_TPX_MapsXml *mMapsXml = nullptr;
     std::string mMapServerHost;
+    const STPX_Context *mContext = nullptr;
     bool mWhiteboardMode = false;
     std::vector<CMapInfoXml> MapInfoVec;
     std::vector<SMapTopic> mTopics;

@@ -47,8 +47,6 @@ void CQtTabDialog::InitSceneTable()
         SLOT(SlotSzeneAktivieren(std::string, ESzeneType)));
     ConnectToMainWidget(
         SIGNAL(SignalSzeneLoeschen(std::string)), SLOT(SlotSzeneLoeschen(std::string)));
-    if (mParent)
-        connect(mUi->pushButtonSzeneAus, SIGNAL(clicked()), mParent, SLOT(SlotSzeneAus()));
     mUi->veltmarSzenenButton->setChecked(true);
 }
 
@@ -123,7 +121,7 @@ void CQtTabDialog::SlotSzeneSpeichernButton(bool)
 {
     const QString name = mUi->sceneNameEdit->text();
     const std::string utf8 = name.toUtf8().toStdString();
-    if (mEngine && mLocalSceneMode)
+    if (mEngine && LocalSceneMode())
         mEngine->FillUserSzeneListLokal();
     if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {
         const QByteArray question = QString::fromUtf8(GetText(kOverwriteQuestion)).toLatin1();

@@ -1,8 +1,8 @@
 // What the whole-program tests share: the files written before the globe starts against the
 // stand-in ("config3.txt" naming the stand-in for every server, "settings3.txt" with the view
-// centre, "start.txt", "vars.txt" and the account file of the user "lehrer"), the program's
-// environment, the stand-in's requests and the view the program wrote when it ended. Include
-// after GlobeServerProcess.h.
+// centre, "start.txt", "vars.txt" with the automatic login and the main menu left closed, and
+// the account file of the user "lehrer"), the program's environment, the stand-in's requests
+// and the view the program wrote when it ended. Include after GlobeServerProcess.h.
 #pragma once
 
 #include "dialogs/base/AccountSettings.h"
@@ -51,7 +51,7 @@ inline bool writeStartFiles(GlobeServerProcess &server, const QString &home, int
             "Landscape\tINT\t1\r\nLatitude\tDBL\t" + QByteArray::number(-lon - 90)
                 + "\r\nLongitude\tDBL\t" + QByteArray::number(-lat) + "\r\n")
         || !writeFile(user + "/settings/start.txt", "test=1")
-        || !writeFile(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\n"))
+        || !writeFile(user + "/settings/vars.txt", "RARADUZAZEZ\t0\r\nMENU_DIALOG_VISIBLE\t0\r\n"))
         return false;
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());

@@ -49,6 +49,21 @@ inline QList<qulonglong> findWindows(const QString &title)
     return out;
 }
 
+// A visible window with this title that is not among those shown before (the search entry
+// beside the globe is titled "Dialog" too), waiting up to ms; 0 when none shows.
+inline qulonglong waitForNewWindow(const QString &title, const QList<qulonglong> &before, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        for (qulonglong id : findWindows(title))
+            if (!before.contains(id))
+                return id;
+        QTest::qWait(300);
+    }
+    return 0;
+}
+
 inline QRect windowRect(qulonglong id)
 {
     QRect r;

@@ -223,9 +223,10 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     // and lists the maps; a click into the table loads a map (positions are found by trying,
     // as the window manager is missing and the tab labels' widths follow the fonts).
     const int overlays = targets("ImMapfiles?file=").size();
+    const QList<qulonglong> dialogs = xdotest::findWindows("Dialog");
     xdo({"mousemove", QString::number(w.left() + 168), QString::number(w.bottom() - 30), "click",
         "1"});
-    const qulonglong menu = waitForWindow("Dialog", 10000);
+    const qulonglong menu = xdotest::waitForNewWindow("Dialog", dialogs, 10000);
     QVERIFY(menu);
     const QRect m = windowRect(menu);
     for (int y = 24; y <= 64 && targets("ISBN=").size() < 3; y += 8)

@@ -242,6 +242,7 @@ void TestGlobeFlights::flypathFromTheServer()
 
     // The panel's flight button (third from the left) opens the dialog, which asks once for
     // the user's flight list.
+    const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
     QTest::qWait(3000);
     if (count(1, "flypaths.txt") == 0) {
@@ -254,7 +255,7 @@ void TestGlobeFlights::flypathFromTheServer()
     QTRY_COMPARE_WITH_TIMEOUT(count(1, "flypaths.txt"), 1, 10000);
     const SFileRequest listRequest = fileRequests().front();
     QCOMPARE(listRequest.mUser, QString("lehrer"));
-    const qulonglong dialog = waitForWindow("Dialog", 10000);
+    const qulonglong dialog = xdotest::waitForNewWindow("Dialog", shown, 10000);
     QVERIFY(dialog);
     QRect d = windowRect(dialog);
     QCOMPARE(d.height(), 423);

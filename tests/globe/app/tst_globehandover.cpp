@@ -1,32 +1,57 @@
 // The main widget built in this process, started from the program's folder against our
 // stand-in server: how the main menu, the tools window, the flypath window and the on-screen
 // keyboard hand over to one another, and the drawing mode that the main menu keeps for the
-// tools menu.
+// tools menu. Also what the login start and the login leave behind (search input, keyboard,
+// main menu, the local-scene mode of a school login), the end dialog's list of dialogs, the
+// delayed tool-page event, the whiteboard ring of a plain click and refused material files.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 
+#include "app/CG3D_Whiteboard.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtKeyboardMini.h"
+#include "dialogs/base/CQtProxyDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/CG3D_Symbol.h"
+#include "engine/CG3D_SymbolEntry.h"
+#include "engine/CG3D_SymbolTable.h"
+#include "engine/CG3D_Vars.h"
+#include "gl/CGL_StringListInterface.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/TextTable.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <set>
+
 namespace {
 
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { mUrls << url; }
+
+public:
+    QList<QUrl> mUrls;
+};
 
 } // namespace
 
@@ -38,6 +63,7 @@ class TestGlobeHandOver : public QObject
 
 private slots:
     void initTestCase();
+    void loginStartShowsTheSearchInput();
     void init();
     void cleanupTestCase();
     void leavingTheFlypathWindow_data();
@@ -47,6 +73,19 @@ private slots:
     void mainMenuKeepsTheDrawingMode();
     void textToolOpensTheKeyboard_data();
     void textToolOpensTheKeyboard();
+    void toolPageEvent();
+    void loginClosesTheKeyboard();
+    void loginShowsTheMainMenu_data();
+    void loginShowsTheMainMenu();
+    void endDialogHidesAndRestores_data();
+    void endDialogHidesAndRestores();
+    void menuLanguageReloadsPlaceLabels();
+    void plainClickShowsTheRing_data();
+    void plainClickShowsTheRing();
+    void materialFiles_data();
+    void materialFiles();
+    void schoolLoginAsksBeforeOverwriting();
+    void localMapListFillsTheAtlasChoice();
 
 private:
     void openFlypathWindow();
@@ -75,10 +114,18 @@ void TestGlobeHandOver::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->WerkzeugDialog() && mZedore->Interface(), 10000);
 }
 
+// The desktop login start shows the search input beside the login.
+void TestGlobeHandOver::loginStartShowsTheSearchInput()
+{
+    QVERIFY(mZedore->SearchInput());
+    QVERIFY(mZedore->SearchInput()->isVisible());
+}
+
 void TestGlobeHandOver::init()
 {
     mZedore->mWhiteboardMode = 0;
     mZedore->mHoldObject = 0;
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
 }
 
 void TestGlobeHandOver::cleanupTestCase()
@@ -214,6 +261,244 @@ void TestGlobeHandOver::textToolOpensTheKeyboard()
     QCOMPARE(keyboard->isVisible(), whiteboard == 1);
     keyboard->hide();
     keyboard->SetTarget(nullptr, nullptr);
+}
+
+// The delayed tool-page event opens the tools window on its trash page.
+void TestGlobeHandOver::toolPageEvent()
+{
+    mZedore->WerkzeugDialog()->hide();
+    mZedore->Events().AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
+    QTRY_VERIFY(mZedore->WerkzeugDialog()->isVisible());
+    QCOMPARE(mZedore->WerkzeugDialog()->PageIndex(), int(ETABTOOL_TRASH));
+    mZedore->WerkzeugDialog()->hide();
+}
+
+// A keyboard left open on the login would send the hidden login again with "Eingabe".
+void TestGlobeHandOver::loginClosesTheKeyboard()
+{
+    QLineEdit field;
+    mZedore->mWhiteboardMode = 1;
+    mZedore->SlotActivateKeyboard(&field, nullptr, ETPXDIALOG_TOOLS);
+    QVERIFY(mZedore->Keyboard() && mZedore->Keyboard()->isVisible());
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    QVERIFY(!mZedore->Keyboard()->isVisible());
+    mZedore->Keyboard()->SetTarget(nullptr, nullptr);
+}
+
+void TestGlobeHandOver::loginShowsTheMainMenu_data()
+{
+    QTest::addColumn<int>("stored"); // -1: no variable
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no variable") << -1 << true;
+    QTest::newRow("hidden at the end") << 0 << false;
+    QTest::newRow("shown at the end") << 1 << true;
+}
+
+void TestGlobeHandOver::loginShowsTheMainMenu()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, shown);
+    if (stored < 0) {
+        QFile vars(QString::fromStdString(CG3D_Vars::GetFilename()));
+        QVERIFY(vars.open(QIODevice::ReadOnly));
+        QByteArray kept;
+        for (const QByteArray &line : vars.readAll().split('\n'))
+            if (!line.startsWith("MENU_DIALOG_VISIBLE") && !line.isEmpty())
+                kept += line + '\n';
+        vars.close();
+        QVERIFY(globerun::writeFile(vars.fileName(), kept));
+        int value = 0;
+        QVERIFY(!CG3D_Vars::GetVarInt("MENU_DIALOG_VISIBLE", &value));
+    } else
+        CG3D_Vars::SetVarInt("MENU_DIALOG_VISIBLE", stored);
+    mZedore->MainMenu()->hide();
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    QCOMPARE(mZedore->MainMenu()->isVisible(), shown);
+}
+
+// The end dialog stores whether the main menu was shown and hides every listed dialog, the
+// login's proxy dialog among them; "no" brings back what was shown.
+void TestGlobeHandOver::endDialogHidesAndRestores_data()
+{
+    QTest::addColumn<bool>("menuShown");
+    QTest::newRow("menu shown") << true;
+    QTest::newRow("menu hidden") << false;
+}
+
+void TestGlobeHandOver::endDialogHidesAndRestores()
+{
+    QFETCH(bool, menuShown);
+    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
+    QVERIFY(login);
+    QVERIFY(QMetaObject::invokeMethod(login, "SlotProxySettings"));
+    QVERIFY(login->mProxyDialog && login->mProxyDialog->isVisible());
+    if (menuShown)
+        mZedore->SlotShowMainMenu();
+    else
+        mZedore->MainMenu()->hide();
+    mZedore->InitEndDialog();
+    int stored = -1;
+    QVERIFY(CG3D_Vars::GetVarInt("MENU_DIALOG_VISIBLE", &stored));
+    QCOMPARE(stored, menuShown ? 1 : 0);
+    QVERIFY(!login->mProxyDialog->isVisible());
+    QVERIFY(!mZedore->MainMenu()->isVisible());
+    mZedore->SlotJaNeinButton(false);
+    QVERIFY(login->mProxyDialog->isVisible());
+    QCOMPARE(mZedore->MainMenu()->isVisible(), menuShown);
+    login->mProxyDialog->hide();
+}
+
+// The language of the main menu reaches the engine's place labels.
+void TestGlobeHandOver::menuLanguageReloadsPlaceLabels()
+{
+    CGL_StringListInterface &labels = mZedore->Engine()->mStringList;
+    QCOMPARE(labels.mLanguage, 0u);
+    mZedore->SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    QCOMPARE(labels.mLanguage, 1u);
+    mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+    QCOMPARE(labels.mLanguage, 0u);
+}
+
+void TestGlobeHandOver::plainClickShowsTheRing_data()
+{
+    QTest::addColumn<int>("whiteboard");
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("whiteboard") << 1 << true;
+    QTest::newRow("desktop") << 0 << false;
+}
+
+// A plain click on the globe (hand tool, nothing picked, no web page) shows the whiteboard
+// control ring where it was made.
+void TestGlobeHandOver::plainClickShowsTheRing()
+{
+    QFETCH(int, whiteboard);
+    QFETCH(bool, ring);
+    CG3D_Whiteboard *control = mZedore->Interface()->Whiteboard();
+    QVERIFY(control);
+    control->ShowBoardKnot(false);
+    mZedore->SlotSetToolMode(ETOOL_HAND);
+    mZedore->Engine()->ClearEngineFlag(EG3D_FLAG_INTERACTIONS);
+    mZedore->mWhiteboardMode = whiteboard;
+    // The centre of the globe view, away from the panel and the dialogs.
+    mZedore->MainMenu()->hide();
+    const QPoint centre(mZedore->width() / 2, mZedore->height() / 2 + 40);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
+    QCOMPARE(control->mBoardKnotShown, ring);
+    control->ShowBoardKnot(false);
+}
+
+void TestGlobeHandOver::materialFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Word document") << "plan.docx" << true;
+    QTest::newRow("spreadsheet") << "noten.ods" << true;
+    QTest::newRow("script") << "run.sh" << false;
+    QTest::newRow("desktop entry") << "start.desktop" << false;
+}
+
+// A received material file of a document kind is opened; any other is refused with a box.
+void TestGlobeHandOver::materialFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, opened);
+    CG3D_Engine *engine = mZedore->Engine();
+    CG3D_Symbol definition;
+    // Any placed symbol carries a link; the first kind the program's tables have serves.
+    int kind = -1;
+    for (int k : {ESYMBOL_MATERIAL, ESYMBOL_ECONOMY, ESYMBOL_TRAFFICSIGN, ESYMBOL_MATERIAL3})
+        if (kind < 0 && engine->GetSymbolTable()->GetFirstSymbol(k, definition))
+            kind = k;
+    QVERIFY(kind >= 0);
+    QVERIFY(engine->AddSymbol(definition.mId, kind));
+    CG3D_SymbolEntry *entry = engine->GetSelectedSymbol();
+    QVERIFY(entry);
+    entry->mLink = name.toStdString();
+    QStringList boxes;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    mZedore->SlotMaterialReceived(new QByteArray("content"));
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(catcher.mUrls.size(), opened ? 1 : 0);
+    if (opened) {
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(catcher.mUrls[0].toLocalFile().endsWith("/" + name));
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(name), qPrintable(boxes[0]));
+    }
+    engine->DeleteSelectedSymbol();
+}
+
+// With a school login own scenes live on this computer; a new start of the menu has an empty
+// own list in memory, and saving under a name the folder already holds asks text 1100 first.
+void TestGlobeHandOver::schoolLoginAsksBeforeOverwriting()
+{
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_SCHOOL);
+    CQtTabDialog *menu = mZedore->MainMenu();
+    auto *nameEdit = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
+    QVERIFY(nameEdit && save);
+    QStringList asked;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return 1; // "Nein"
+    });
+    nameEdit->setText("A");
+    save->click();
+    QCOMPARE(asked, QStringList());
+    CG3D_Engine *engine = mZedore->Engine();
+    QVERIFY(engine->UserSceneHasName("A"));
+    engine->mUserSzeneList.clear(); // as after a restart, before the own list is shown
+    save->click();
+    QCOMPARE(asked, QStringList {QString::fromLatin1(QString::fromUtf8(GetText(1100)).toLatin1())});
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+}
+
+// The map list kept with the program fills the menu's atlas choice from the login's atlases,
+// or from the edition's default and second atlas when the login named none.
+void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    std::vector<int> &granted = mZedore->LoginDialog()->mAtlasCodes;
+    const std::vector<int> kept = granted;
+    QVERIFY(!granted.empty());
+    auto listedCodes = [menu] {
+        std::set<int> codes;
+        for (const SAtlasInfo &info : menu->mAtlasList)
+            codes.insert(info.mAtlasCode);
+        return codes;
+    };
+    auto known = [this](int code) {
+        SAtlasInfo info;
+        return mZedore->Engine()->GetAtlasInfo(unsigned(code), &info);
+    };
+
+    menu->InitAtlasListe(nullptr);
+    QVERIFY(menu->mAtlasList.empty());
+    mZedore->SlotActivateLocalMapList();
+    std::set<int> expected;
+    for (int code : granted)
+        if (known(code))
+            expected.insert(code);
+    QVERIFY(!expected.empty());
+    QCOMPARE(listedCodes(), expected);
+
+    granted.clear();
+    menu->InitAtlasListe(nullptr);
+    mZedore->SlotActivateLocalMapList();
+    expected.clear();
+    for (int code : {int(kDefaultAtlasCode), int(kSecondAtlasCode)})
+        if (known(code))
+            expected.insert(code);
+    QVERIFY(!expected.empty());
+    QCOMPARE(listedCodes(), expected);
+    granted = kept;
 }
 
 QTEST_MAIN(TestGlobeHandOver)

@@ -81,6 +81,7 @@ private slots:
     void secondStartHandsOver();
     void wholeStartAgainstStandIn();
     void coastsOnDrawnTiles();
+    void firstStartWritesItsDefaults();
 
 private:
     // Settings of a start against the server (aerial look, view centre in degrees) and the
@@ -115,6 +116,9 @@ void TestGlobeStart::failedStartChecks_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("no daten") << "nodaten"
                               << "Ordner nicht gefunden:daten|Fehler beim Laden der QSS";
+    // The style sheet loads, so the folder check is what stops the start.
+    QTest::newRow("no Resource2x") << "noresource2x"
+                                   << "Ordner nicht gefunden:Resource2x ft=0";
     QTest::newRow("OpenGL 2.0") << "gl20"
                                 << "OpenGL Version 2.0 nicht ausreichend";
     QTest::newRow("no style sheet") << "noqss"
@@ -129,8 +133,9 @@ void TestGlobeStart::failedStartChecks()
     const QString dir = folder.path();
     QVERIFY(QFile::link(kProgramDir + "/sphaerix", dir + "/sphaerix"));
     QVERIFY(QFile::link(kProgramDir + "/Resource1x", dir + "/Resource1x"));
-    QVERIFY(QFile::link(kProgramDir + "/Resource2x", dir + "/Resource2x"));
-    if (variant == "gl20") {
+    if (variant != "noresource2x")
+        QVERIFY(QFile::link(kProgramDir + "/Resource2x", dir + "/Resource2x"));
+    if (variant == "gl20" || variant == "noresource2x") {
         QVERIFY(QFile::link(kProgramDir + "/daten", dir + "/daten"));
     } else if (variant == "noqss") {
         QDir().mkpath(dir + "/daten");
@@ -460,6 +465,49 @@ void TestGlobeStart::coastsOnDrawnTiles()
                            .arg(g / 25)
                            .arg(b / 25)));
     }
+}
+
+// The first start (no "start.txt") writes "test=1", switches stars, halo, cross and
+// interactions on and asks for the version check, over settings that say otherwise.
+void TestGlobeStart::firstStartWritesItsDefaults()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    const QString settings = userDir(home.path()) + "/settings/";
+    prepareStart(server, home.path(), 10, 50);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::remove(settings + "start.txt"));
+    QVERIFY(globerun::writeFile(settings + "vars.txt", "RARADUZAZEZ\t0\r\nCHECKVERSION\t0\r\n"));
+    QFile view(settings + "settings3.txt");
+    QVERIFY(view.open(QIODevice::Append));
+    view.write("Opt_Halo\tINT\t0\r\nOpt_Cross\tINT\t0\r\nOpt_Stars\tINT\t0\r\n"
+               "Opt_Interactions\tINT\t0\r\n");
+    view.close();
+
+    QProcess globe;
+    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    QVERIFY(window);
+    QFile start(settings + "start.txt");
+    QVERIFY(start.open(QIODevice::ReadOnly));
+    QCOMPARE(start.readAll(), QByteArray("test=1"));
+    QFile vars(settings + "vars.txt");
+    QVERIFY(vars.open(QIODevice::ReadOnly));
+    QVERIFY2(vars.readAll().contains("CHECKVERSION\t1"), "CHECKVERSION not set");
+
+    // The first close opens the end dialog, the next one ends the program.
+    auto closed = [&] {
+        if (globe.state() == QProcess::NotRunning)
+            return true;
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)});
+        return globe.waitForFinished(1000);
+    };
+    QVERIFY(QTest::qWaitFor(closed, 30000));
+    QCOMPARE(globe.exitCode(), 0);
+    const QMap<QByteArray, double> written = globerun::readViewSettings(home.path());
+    for (const char *flag : {"Opt_Halo", "Opt_Cross", "Opt_Stars", "Opt_Interactions"})
+        QVERIFY2(written.value(flag) == 1, flag);
 }
 
 QTEST_MAIN(TestGlobeStart)

@@ -170,11 +170,13 @@ void TestGlobeTools::penMeasureAndMaterial()
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     QTest::qWait(3000);
     const QRect w = windowRect(window);
-    QVERIFY(!findWindow("Dialog"));
+    // Only the search entry is shown beside the globe.
+    const QList<qulonglong> shown = xdotest::findWindows("Dialog");
+    QVERIFY(shown.size() <= 1);
 
     // The panel's tools button: the first opening shows the pen page.
     click(w.left() + 244, w.bottom() - 30);
-    const qulonglong tools = waitForWindow("Dialog", 10000);
+    const qulonglong tools = xdotest::waitForNewWindow("Dialog", shown, 10000);
     QVERIFY(tools);
     QTRY_COMPARE_WITH_TIMEOUT(windowRect(tools).height(), 370, 5000);
     const QRect t = windowRect(tools);

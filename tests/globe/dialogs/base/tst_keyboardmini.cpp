@@ -103,9 +103,12 @@ void TestKeyboardMini::shiftLabels()
     QCOMPARE(mKeyboard->mKeys["sz"]->text(), QString::fromUtf8("ß"));
     press("a");
     QCOMPARE(mKeyboard->mKeys["a"]->text(), QString("a"));
+    // The texts follow the text table's language, which the program switches first.
+    SetTextLanguage(1);
     mKeyboard->SetLanguage(1);
-    QCOMPARE(mKeyboard->pushButtonEingabe->text(), QString::fromUtf8(GetText(2503)));
-    QCOMPARE(mKeyboard->mKeys["shift"]->text(), QString::fromUtf8(GetText(2501)));
+    SetTextLanguage(0);
+    QCOMPARE(mKeyboard->pushButtonEingabe->text(), QString("Enter"));
+    QCOMPARE(mKeyboard->mKeys["shift"]->text(), QString("Shift"));
 }
 
 void TestKeyboardMini::passwordHandOver()

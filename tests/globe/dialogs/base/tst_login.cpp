@@ -206,6 +206,25 @@ private slots:
         QVERIFY(QFile::exists(settingsFile("proxy.txt")));
     }
 
+    // The proxy dialog of the connection test and of the settings button is one dialog,
+    // entered once into the main window's list that the end dialog hides and restores.
+    void proxyDialogIsListedOnce()
+    {
+        static QList<CQtStandardDialog *> listed;
+        listed.clear();
+        SetDialogListReceiver([](CQtStandardDialog *d) { listed << d; });
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        loginWithForm("lehrer", "tafel42", true);
+        QVERIFY(waitFor([&] { return !mMain.mLogins.isEmpty(); }));
+        QVERIFY(login->mProxyDialog);
+        QCOMPARE(listed, QList<CQtStandardDialog *> {login->mProxyDialog});
+        child<QPushButton>(login, "pushButtonProxy")->click();
+        QVERIFY(login->mProxyDialog->isVisible());
+        QCOMPARE(listed.size(), 1);
+        SetDialogListReceiver(nullptr);
+    }
+
     void userNameIsSentAsItsBytes()
     {
         // Typed in UTF-8, read as Latin-1, percent-encoded: the server decodes it back.

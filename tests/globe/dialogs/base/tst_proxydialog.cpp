@@ -121,8 +121,12 @@ private slots:
         QCOMPARE(d->size(), QSize(400, 370));
         child<QRadioButton>(d, "radioButtonProxyManual")->click();
         QVERIFY(child<QLineEdit>(d, "lineEditProxyPort")->isEnabled());
-        d->SetLanguage(0);
-        QCOMPARE(child<QRadioButton>(d, "radioButtonNoProxy")->text(), QString("Kein Proxy"));
+        // The form's own texts are German: English shows that the texts were set.
+        SetTextLanguage(1);
+        d->SetLanguage(1);
+        SetTextLanguage(0);
+        QCOMPARE(child<QRadioButton>(d, "radioButtonNoProxy")->text(), QString("No proxy"));
+        QCOMPARE(child<QPushButton>(d, "pushButtonTesten")->text(), QString("Test"));
         QCOMPARE(child<QPushButton>(d, "pushButtonCancel")->text(), QString("Abbrechen"));
     }
 

@@ -29,6 +29,16 @@ towns = [dict(name="Stadt %04d" % i, lon=10.0, lat=50.0, population=(n - i) * 10
 sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
 )";
 
+// One town of the given country code (message type 13).
+const char *const kCountryAnswer = R"(
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import imsg
+towns = [dict(name="Ort", lon=13.0, lat=47.5, population=5000, id=1, country=sys.argv[2])]
+sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
+)";
+
 const int kPlaceBit = 0x1000000;
 
 } // namespace
@@ -40,6 +50,8 @@ private slots:
     void initTestCase();
     void rowsOfTownsAndPlaces_data();
     void rowsOfTownsAndPlaces();
+    void countryNames_data();
+    void countryNames();
 
 private:
     GlTestContext mGl;
@@ -112,6 +124,38 @@ void TestSearchResults::rowsOfTownsAndPlaces()
         QVERIFY(results.mTable->GetItemValue(row, 0) & kPlaceBit);
         QVERIFY(!table->item(row, 2) || table->item(row, 2)->text().isEmpty());
     }
+}
+
+// The country column reads the names with their umlauts and sharp s, not as broken bytes.
+void TestSearchResults::countryNames_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Austria") << "AU" << QString::fromUtf8("\u00d6sterreich");
+    QTest::newRow("Great Britain") << "UK" << QString::fromUtf8("Gro\u00dfbritannien");
+    QTest::newRow("Turkey") << "TU" << QString::fromUtf8("T\u00fcrkei");
+    QTest::newRow("Germany") << "GM"
+                             << "Deutschland";
+    QTest::newRow("unknown") << "QQ"
+                             << "???";
+}
+
+void TestSearchResults::countryNames()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    const testtools::SToolResult answer
+        = testtools::runPython("-c", {kCountryAnswer, SOURCE_DIR "/tools/globeserver", code});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+    mGl.MakeCurrent();
+    CG3D_Engine engine;
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, &engine);
+    results.SlotTownSearchData(new QByteArray(answer.out));
+    QTableWidget *table = results.mUi->SuchErgTableWidget;
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), QString("Ort"));
+    QCOMPARE(table->item(0, 2)->text(), name);
 }
 
 QTEST_MAIN(TestSearchResults)

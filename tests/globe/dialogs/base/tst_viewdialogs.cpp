@@ -48,6 +48,8 @@ private slots:
     void searchTextAsSent_data();
     void searchTextAsSent();
     void searchResultLanguage();
+    void searchResultUnfolds_data();
+    void searchResultUnfolds();
     void anaglyphGroup();
 
 private:
@@ -211,6 +213,36 @@ void TestViewDialogs::searchResultLanguage()
     results.SlotSucheButton(true, QString());
     QVERIFY(results.mUi->sortSize->isChecked());
     QCOMPARE(results.mSortMode, 2);
+}
+
+// Every search unfolds the results (SlotMaximize), however they were folded.
+void TestViewDialogs::searchResultUnfolds_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("SlotMinimize") << false;
+    QTest::newRow("fold button") << true;
+}
+
+void TestViewDialogs::searchResultUnfolds()
+{
+    QFETCH(bool, byButton);
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, nullptr);
+    results.setGeometry(30, 40, 400, 300);
+    results.show();
+    if (byButton)
+        results.mUi->hideButton->click();
+    else
+        results.SlotMinimize();
+    // Folded to its headline (the form's layout keeps a few pixels more).
+    QVERIFY(results.mMinimized);
+    QVERIFY(results.height() < 40);
+    results.SlotMaximize();
+    QCOMPARE(results.height(), 300);
+    QVERIFY(!results.mMinimized);
+    // Unfolded, a second SlotMaximize changes nothing.
+    results.SlotMaximize();
+    QCOMPARE(results.height(), 300);
 }
 
 void TestViewDialogs::anaglyphGroup()

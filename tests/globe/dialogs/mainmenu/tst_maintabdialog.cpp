@@ -46,6 +46,17 @@ for page, figure, letter, title, topic in [
 open(sys.argv[3], 'w', encoding='ascii').write(mapcatalogue.document(maps))
 )";
 
+// The main widget's slot that the scene-off button reaches.
+class MenuParent : public QWidget
+{
+    Q_OBJECT
+public slots:
+    void SlotSzeneAus() { ++mSceneOff; }
+
+public:
+    int mSceneOff = 0;
+};
+
 } // namespace
 
 class TestMainTabDialog : public QObject
@@ -71,6 +82,8 @@ private slots:
     void sceneTables();
     void sceneClicks();
     void sceneSaving();
+    void localSceneModeFromTheStartRecord();
+    void sceneOffReachesTheMainWidgetOnce();
     void layerList();
     void allLayersOffAndOn();
     void allLayersWithNoneChecked();
@@ -89,6 +102,7 @@ private:
 
     QTemporaryDir mDir;
     dialogtest::SBoxes mBoxes;
+    STPX_Context mContext;
     std::unique_ptr<CQtTabDialog> mDialog;
     std::unique_ptr<CQGL_TPX_MapsXml> mMapsXml;
 };
@@ -110,10 +124,11 @@ void TestMainTabDialog::initTestCase()
 
 void TestMainTabDialog::init()
 {
+    mContext = STPX_Context();
     QFile::remove(QString::fromStdString(CG3D_Vars::GetFilename()));
     mMapsXml = std::make_unique<CQGL_TPX_MapsXml>(nullptr);
     mDialog = std::make_unique<CQtTabDialog>(nullptr);
-    mDialog->Init(false);
+    mDialog->Init(&mContext);
     mDialog->InitLanguage(0);
     mDialog->mMapsXml = mMapsXml.get();
     mDialog->mMapServerHost = "127.0.0.1:9";
@@ -278,7 +293,7 @@ void TestMainTabDialog::firstShowOpensStoredTab()
 
     // A new menu opens the stored tab.
     CQtTabDialog again(nullptr);
-    again.Init(false);
+    again.Init(&mContext);
     CG3D_Vars::SetVarInt("MENU_TAB", EMENUTAB_SEARCH);
     again.RestoreMenuTab();
     QCOMPARE(again.mUi->tab_1->currentIndex(), int(EMENUTAB_SEARCH));
@@ -311,7 +326,7 @@ void TestMainTabDialog::loginBoxFromVars()
     QVERIFY(CG3D_Vars::GetVarInt("RARADUZAZEZ", &value));
     QCOMPARE(value, 0);
     CQtTabDialog second(nullptr);
-    second.Init(false);
+    second.Init(&mContext);
     QVERIFY(!second.mUi->checkBoxShowLogin->isChecked());
     QVERIFY(CG3D_Vars::GetVarInt("CHECKVERSION", &value));
     QCOMPARE(value, 1);
@@ -465,6 +480,46 @@ void TestMainTabDialog::sceneSaving()
     QCOMPARE(save.count(), 1);
     mBoxes.Install();
     mDialog->mEngine = nullptr;
+}
+
+// The local-scene mode is read from the start record at the save, as the login sets it after
+// the menu was made: then the scene folder, not only the list in memory, knows the names.
+void TestMainTabDialog::localSceneModeFromTheStartRecord()
+{
+    CG3D_Engine engine;
+    const QString scenes = mDir.filePath("scenes");
+    QVERIFY(QDir().mkpath(scenes));
+    engine.mPaths.mScenes = scenes.toStdString();
+    engine.InitSzenenLokal();
+    QVERIFY(engine.SaveSzeneLokal("A", "<x/>", 4));
+    QVERIFY(engine.mUserSzeneList.empty());
+    mDialog->mEngine = &engine;
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    QStringList asked;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return 1;
+    });
+    mDialog->mUi->sceneNameEdit->setText("A");
+    mDialog->SlotSzeneSpeichernButton(false);
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(save.count(), 1);
+    mContext.mLocalSceneMode = 1;
+    mDialog->SlotSzeneSpeichernButton(false);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(QString::fromUtf8("\u00dcberschreiben")));
+    QCOMPARE(save.count(), 1);
+    mBoxes.Install();
+    mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::sceneOffReachesTheMainWidgetOnce()
+{
+    MenuParent parent;
+    CQtTabDialog menu(&parent);
+    menu.Init(&mContext);
+    menu.mUi->pushButtonSzeneAus->click();
+    QCOMPARE(parent.mSceneOff, 1);
 }
 
 // Layers -------------------------------------------------------------------------------------
@@ -643,7 +698,9 @@ void TestMainTabDialog::displayBoxesAndMousePointer()
     QCOMPARE(stored, 1);
     // A new menu takes the stored state.
     CQtTabDialog second(nullptr);
-    second.Init(true);
+    STPX_Context whiteboard;
+    whiteboard.mWhiteboardMode = 1;
+    second.Init(&whiteboard);
     second.InitLanguage(0);
     QVERIFY(second.mUi->checkBoxMauszeiger->isChecked());
     mDialog->SlotMauszeiger(false);
