@@ -96,8 +96,8 @@ public:
     void loadLists();
 
     const CatalogueTables &tables() const { return m_tables; }
-    // Until the product context exists: the catalogue of the running edition, for the loaded
-    // map records. The product context sets it when it creates the catalogue.
+    // The catalogue of the running edition, for the loaded map records, which sit below the
+    // product context; the product context sets it when it creates the catalogue.
     static ZRMapManager *current();
     static void setCurrent(ZRMapManager *catalogue);
     QString language() const { return m_language; }
