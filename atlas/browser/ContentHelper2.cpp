@@ -510,12 +510,23 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
     if (table && table->model()) {
         QAbstractItemModel *model = table->model();
         const QString title = tableTitleOfMap(mapId);
-        QModelIndexList hits = model->match(model->index(0, 0), Qt::UserRole + 3, title, 1,
-            Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // A table of every topic repeats subtopic names ("Kein Unterthema vorhanden" in each
+        // topic without subtopics): look in the map's own topic first.
+        const int key = tableHoldsAllKeys ? topKeyOfMap(mapId) : -1;
+        const int ownFirstRow = key >= 0 ? tableRowOfKey(key) : 0;
+        auto find = [&](const QString &text) {
+            QModelIndexList found;
+            if (ownFirstRow > 0 && ownFirstRow < model->rowCount())
+                found = model->match(model->index(ownFirstRow, 0), Qt::UserRole + 3, text, 1,
+                    Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (found.isEmpty())
+                found = model->match(model->index(0, 0), Qt::UserRole + 3, text, 1,
+                    Qt::MatchExactly | Qt::MatchCaseSensitive);
+            return found;
+        };
+        QModelIndexList hits = find(title);
         if (hits.isEmpty())
-            hits = model->match(model->index(0, 0), Qt::UserRole + 3,
-                QStringLiteral("Kein Unterthema vorhanden"), 1,
-                Qt::MatchExactly | Qt::MatchCaseSensitive);
+            hits = find(QStringLiteral("Kein Unterthema vorhanden"));
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);

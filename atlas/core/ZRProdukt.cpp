@@ -25,6 +25,7 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
+#include "products/UpdateManager.h"
 #include "terrain3d/Map3DManager2.h"
 
 #include <QFile>
@@ -232,8 +233,7 @@ void ZRProdukt::initEdition()
 {
     loadSkinColors(path(ColourFile), true);
     initDesign();
-    vzCatalogue()->load(path(IndexTopics));
-    sgCatalogue()->load(path(SubjectGroups));
+    loadTopicCatalogues();
     if (!viewControl()->mainViewInitialized)
         viewControl()->initMainView();
     mapManager()->loadCatalogue();
@@ -334,9 +334,23 @@ void ZRProdukt::reloadCatalogues()
         if (!m_skinManager->isNormalViewPage() && control->viewTwo())
             state->mapId2 = control->viewTwo()->mapId();
     }
-    vzCatalogue()->load(path(IndexTopics));
-    sgCatalogue()->load(path(SubjectGroups));
+    loadTopicCatalogues();
     mapManager()->loadCatalogue();
+}
+
+void ZRProdukt::loadTopicCatalogues()
+{
+    // Scale, fallback colour and language are read at every load: the skin colours come with
+    // the edition, and the language may have changed since the last one.
+    const double scale = app() ? app()->scale() : MyUI::scale();
+    VZCatalog *vz = vzCatalogue();
+    vz->setScale(scale);
+    vz->setDefaultColour(skinColor(250));
+    vz->load(path(IndexTopics));
+    SGCatalog *sg = sgCatalogue();
+    sg->setScale(scale);
+    sg->setLanguage(currentLanguage());
+    sg->load(path(SubjectGroups));
 }
 
 void ZRProdukt::saveMaterialPath()
@@ -362,6 +376,10 @@ void ZRProdukt::stopWorkers()
 {
     if (m_mapManager)
         m_mapManager->stopParserThread();
+    // An update check must not outlive the edition it compares with.
+    if (ZRApplication *a = app())
+        if (a->hasUpdateManager())
+            a->updateManager()->stopWorkers();
 }
 
 void ZRProdukt::retranslate()

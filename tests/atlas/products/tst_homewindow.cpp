@@ -20,6 +20,8 @@
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
 #include "products/UpdateManager.h"
+#include "products/UpdateParser.h"
+#include "products/VersionParser.h"
 #include "products/ZRHomeWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
@@ -353,6 +355,20 @@ private slots:
         for (const QString &group : ZROptionen::windowGroups())
             QCOMPARE(top.childGroups().contains(group), !reset);
         QCOMPARE(Settings("optionen").value("bleibt").toString(), QStringLiteral("ja"));
+    }
+
+    // An edition switch or the end stops the update check's workers with the catalogue's,
+    // while the network manager is still there.
+    void stopWorkersEndsTheUpdateCheck()
+    {
+        UpdateManager *manager = app()->updateManager();
+        QVERIFY(manager->versionParser()->threadRunning());
+        QVERIFY(manager->updateParser()->threadRunning());
+        produkt()->stopWorkers();
+        QVERIFY(!manager->versionParser()->threadRunning());
+        QVERIFY(!manager->updateParser()->threadRunning());
+        // The next check makes new workers.
+        manager->deleteParsers(true);
     }
 
     // The page after "Aktualisieren" against our content server: the maps of the edition are
