@@ -370,6 +370,9 @@ void UpdateManager::deleteParsers(bool both)
 
 VersionParser *UpdateManager::versionParser()
 {
+    // A worker stopped with its edition takes no more work: the next request gets a new one.
+    if (m_versionParser && !m_versionParser->threadRunning())
+        m_versionParser.reset();
     if (!m_versionParser) {
         m_versionParser = std::make_unique<VersionParser>();
         connect(m_versionParser.get(), &Parser2::finishedAllRequests, this,
@@ -380,6 +383,8 @@ VersionParser *UpdateManager::versionParser()
 
 UpdateParser *UpdateManager::updateParser()
 {
+    if (m_updateParser && !m_updateParser->threadRunning())
+        m_updateParser.reset();
     if (!m_updateParser) {
         m_updateParser = std::make_unique<UpdateParser>();
         m_updateParser->setTargets(&m_lists);

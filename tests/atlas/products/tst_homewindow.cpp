@@ -362,13 +362,16 @@ private slots:
     void stopWorkersEndsTheUpdateCheck()
     {
         UpdateManager *manager = app()->updateManager();
+        VersionParser *version = manager->versionParser();
+        UpdateParser *list = manager->updateParser();
+        QVERIFY(version->threadRunning());
+        QVERIFY(list->threadRunning());
+        produkt()->stopWorkers();
+        QVERIFY(!version->threadRunning());
+        QVERIFY(!list->threadRunning());
+        // The next check works with new workers.
         QVERIFY(manager->versionParser()->threadRunning());
         QVERIFY(manager->updateParser()->threadRunning());
-        produkt()->stopWorkers();
-        QVERIFY(!manager->versionParser()->threadRunning());
-        QVERIFY(!manager->updateParser()->threadRunning());
-        // The next check makes new workers.
-        manager->deleteParsers(true);
     }
 
     // The page after "Aktualisieren" against our content server: the maps of the edition are
