@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -146,14 +147,24 @@ private slots:
         QTemporaryDir dir;
         Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
         const QString product = QStringLiteral("777002");
+        // One map per double page (pages 1, 3 and 5), each in a topic of its own.
         QString maps;
         const QStringList topics = {"Alpha", "Beta", "Gamma"};
-        for (int n = 0; n < topics.size(); ++n)
+        QVERIFY(QDir().mkpath(dir.filePath("Seiten")));
+        for (int n = 0; n < topics.size(); ++n) {
+            const int page = 2 * n + 1;
             maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %2"
-                                   "</titel><seite>%2</seite><hauptthema>%3</hauptthema></karte>")
+                                   "</titel><seite>%3</seite><hauptthema>%4</hauptthema></karte>")
                         .arg(product)
-                        .arg(n + 1, 3, 10, QLatin1Char('0'))
+                        .arg(page, 3, 10, QLatin1Char('0'))
+                        .arg(page)
                         .arg(topics.at(n));
+            QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
+                                                          .arg(product)
+                                                          .arg(page, 3, 10, QLatin1Char('0'))
+                                                          .arg(page + 1, 3, 10, QLatin1Char('0'))),
+                "x"));
+        }
         const QString file = dir.filePath("zr1_" + product + ".xml");
         QVERIFY(testtools::writeFile(
             file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
@@ -161,27 +172,29 @@ private slots:
         CatalogueContext context;
         context.productId = product;
         context.materialPath = dir.filePath("Material");
+        context.pageThumbnailFolder = dir.filePath("Seiten");
         catalogue.setContext(context);
         QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
         catalogue.loadCatalogue(file);
         QVERIFY(finished.count() == 1 || finished.wait(20000));
         ZRMapManager::setCurrent(&catalogue);
-
+        struct Release
         {
-            PageVerzeichnis2 page;
-            page.fillTable(0);
-            QAbstractItemModel *model = page.table->model();
-            QCOMPARE(model->rowCount(), 3);
-            QCOMPARE(model->index(1, 0).data(Qt::UserRole + 3),
-                model->index(0, 0).data(Qt::UserRole + 3));
-            for (int row : {1, 2, 0}) {
-                const QString id = model->index(row, 0).data(Qt::UserRole + 1).toString();
-                QVERIFY(!id.isEmpty());
-                page.frontFrameChanged(id);
-                QCOMPARE(page.selectedTableMapId(), id);
-            }
+            ~Release() { ZRMapManager::setCurrent(nullptr); }
+        } release;
+
+        PageVerzeichnis2 page;
+        page.fillTable(0);
+        QAbstractItemModel *model = page.table->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(
+            model->index(1, 0).data(Qt::UserRole + 3), model->index(0, 0).data(Qt::UserRole + 3));
+        for (int row : {1, 2, 0}) {
+            const QString id = model->index(row, 0).data(Qt::UserRole + 1).toString();
+            QVERIFY(!id.isEmpty());
+            page.frontFrameChanged(id);
+            QCOMPARE(page.selectedTableMapId(), id);
         }
-        ZRMapManager::setCurrent(nullptr);
     }
 };
 
