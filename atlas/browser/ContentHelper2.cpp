@@ -511,22 +511,20 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         QAbstractItemModel *model = table->model();
         const QString title = tableTitleOfMap(mapId);
         // A table of every topic repeats subtopic names ("Kein Unterthema vorhanden" in each
-        // topic without subtopics): look in the map's own topic first.
+        // topic without subtopics): look among the rows of the map's own topic first.
         const int key = tableHoldsAllKeys ? topKeyOfMap(mapId) : -1;
-        const int ownFirstRow = key >= 0 ? tableRowOfKey(key) : 0;
-        auto find = [&](const QString &text) {
-            QModelIndexList found;
-            if (ownFirstRow > 0 && ownFirstRow < model->rowCount())
-                found = model->match(model->index(ownFirstRow, 0), Qt::UserRole + 3, text, 1,
+        const int ownFirst = key >= 0 ? tableRowOfKey(key) : 0;
+        const int ownEnd = key >= 0 ? qMin(tableRowOfKey(key + 1), model->rowCount()) : 0;
+        const QString none = QStringLiteral("Kein Unterthema vorhanden");
+        QModelIndexList hits;
+        for (const QString &text : {title, none})
+            for (int row = ownFirst; hits.isEmpty() && row < ownEnd; ++row)
+                if (model->index(row, 0).data(Qt::UserRole + 3).toString() == text)
+                    hits.append(model->index(row, 0));
+        for (const QString &text : {title, none})
+            if (hits.isEmpty())
+                hits = model->match(model->index(0, 0), Qt::UserRole + 3, text, 1,
                     Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (found.isEmpty())
-                found = model->match(model->index(0, 0), Qt::UserRole + 3, text, 1,
-                    Qt::MatchExactly | Qt::MatchCaseSensitive);
-            return found;
-        };
-        QModelIndexList hits = find(title);
-        if (hits.isEmpty())
-            hits = find(QStringLiteral("Kein Unterthema vorhanden"));
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);

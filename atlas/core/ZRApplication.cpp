@@ -159,6 +159,7 @@ ZRApplication::~ZRApplication()
     delete m_options;
     // The update check's workers go before the network manager they send through.
     delete m_updateManager;
+    m_updateManager = nullptr;
     delete m_networkManager;
     delete m_plattform;
     delete m_copier;

@@ -42,7 +42,6 @@ public:
     Copier *copier();
     // The program's one update manager, created on first use.
     UpdateManager *updateManager();
-    bool hasUpdateManager() const { return m_updateManager != nullptr; }
     bool isNetworkConnected();
 
     double scale() const { return m_scale; }

@@ -52,6 +52,21 @@ bool packageJob(const QString &package, const QString &name, int options, UnzipI
     return true;
 }
 
+// Loads both topic catalogues. Scale, fallback colour (skin colour 250) and language are read
+// at every load: the skin colours come with the edition, and the language may have changed.
+void loadTopicCatalogues(ZRProdukt *produkt)
+{
+    const double scale = app() ? app()->scale() : MyUI::scale();
+    VZCatalog *vz = produkt->vzCatalogue();
+    vz->setScale(scale);
+    vz->setDefaultColour(skinColor(250));
+    vz->load(produkt->path(ProduktFileStructure::IndexTopics));
+    SGCatalog *sg = produkt->sgCatalogue();
+    sg->setScale(scale);
+    sg->setLanguage(currentLanguage());
+    sg->load(produkt->path(ProduktFileStructure::SubjectGroups));
+}
+
 } // namespace
 
 ZRProdukt::ZRProdukt()
@@ -233,7 +248,7 @@ void ZRProdukt::initEdition()
 {
     loadSkinColors(path(ColourFile), true);
     initDesign();
-    loadTopicCatalogues();
+    loadTopicCatalogues(this);
     if (!viewControl()->mainViewInitialized)
         viewControl()->initMainView();
     mapManager()->loadCatalogue();
@@ -334,23 +349,8 @@ void ZRProdukt::reloadCatalogues()
         if (!m_skinManager->isNormalViewPage() && control->viewTwo())
             state->mapId2 = control->viewTwo()->mapId();
     }
-    loadTopicCatalogues();
+    loadTopicCatalogues(this);
     mapManager()->loadCatalogue();
-}
-
-void ZRProdukt::loadTopicCatalogues()
-{
-    // Scale, fallback colour and language are read at every load: the skin colours come with
-    // the edition, and the language may have changed since the last one.
-    const double scale = app() ? app()->scale() : MyUI::scale();
-    VZCatalog *vz = vzCatalogue();
-    vz->setScale(scale);
-    vz->setDefaultColour(skinColor(250));
-    vz->load(path(IndexTopics));
-    SGCatalog *sg = sgCatalogue();
-    sg->setScale(scale);
-    sg->setLanguage(currentLanguage());
-    sg->load(path(SubjectGroups));
 }
 
 void ZRProdukt::saveMaterialPath()
@@ -378,8 +378,7 @@ void ZRProdukt::stopWorkers()
         m_mapManager->stopParserThread();
     // An update check must not outlive the edition it compares with.
     if (ZRApplication *a = app())
-        if (a->hasUpdateManager())
-            a->updateManager()->stopWorkers();
+        a->updateManager()->stopWorkers();
 }
 
 void ZRProdukt::retranslate()

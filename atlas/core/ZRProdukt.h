@@ -56,8 +56,6 @@ public:
     void initDesign();
     void createCursors();
     void reloadCatalogues();
-    // Loads both topic catalogues with the display scale, skin colour 250 and the language.
-    void loadTopicCatalogues();
     void saveMaterialPath();
     void saveSettings();
     void stopWorkers();

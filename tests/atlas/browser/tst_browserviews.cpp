@@ -15,6 +15,7 @@
 #include "../../TestTools.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QDir>
 #include <QLabel>

@@ -332,13 +332,15 @@ private slots:
         QVERIFY(!fileSize.isEmpty());
         app()->setScale(1.5);
         QVERIFY(setLanguage(QStringLiteral("en")));
-        produkt()->loadTopicCatalogues();
+        QSignalSpy englishStarted(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
         const TopicEntry *english = produkt()->sgCatalogue()->entry(1);
         const QSize scaled = english ? english->icon.size() : QSize();
         const QString name = english ? english->name : QString();
         const QSize indexIcon = produkt()->vzCatalogue()->entries().at(0)->icon.size();
         app()->setScale(1.0);
         QVERIFY(setLanguage(QStringLiteral("de")));
+        QTRY_COMPARE_WITH_TIMEOUT(englishStarted.count(), 1, 30000);
         // Back to the German edition as it started, the catalogue parsed again.
         QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
         produkt()->reloadCatalogues();
