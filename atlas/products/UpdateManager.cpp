@@ -169,6 +169,13 @@ void UpdateManager::request(int kind, const QString &produktId)
 
 void UpdateManager::slotWorkerFinished(int code)
 {
+    // A report that was still queued when its worker was stopped or replaced belongs to a check
+    // that is over (the sender is compared, never used: it may be gone).
+    const QObject *from = sender();
+    const bool current = (from == m_versionParser.get() && m_versionParser->threadRunning())
+        || (from == m_updateParser.get() && m_updateParser->threadRunning());
+    if (from && !current)
+        return;
     step(code);
 }
 

@@ -6,6 +6,7 @@
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
+#include "products/UpdateParser.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 
@@ -264,6 +265,32 @@ private slots:
         const UpdateItemPtr program = manager.updates().value("program");
         QVERIFY(program);
         QCOMPARE(program->link, link);
+    }
+
+    // A worker's report still queued when the workers stop (an edition switch) does not carry
+    // the check on; without the stop the same report ends it.
+    void reportQueuedBeforeStopIsDropped_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("ended");
+        QTest::newRow("stopped") << true << 0;
+        QTest::newRow("running") << false << 1;
+    }
+    void reportQueuedBeforeStopIsDropped()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, ended);
+        UpdateManager manager;
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        emit manager.updateParser()->finishedAllRequests(UpdateParser::ListRead);
+        if (stop)
+            manager.stopWorkers();
+        QCoreApplication::sendPostedEvents(&manager, QEvent::MetaCall);
+        // The end of a check is announced by a zero timer: one set after it has run too.
+        bool settled = false;
+        QTimer::singleShot(0, &manager, [&] { settled = true; });
+        QTRY_VERIFY(settled);
+        QCOMPARE(done.count(), ended);
     }
 
     void brokenLocalListFails_data()
