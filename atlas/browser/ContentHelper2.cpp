@@ -509,12 +509,21 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
     if (table && table->model()) {
         QAbstractItemModel *model = table->model();
         const QString title = tableTitleOfMap(mapId);
-        QModelIndexList hits = model->match(model->index(0, 0), Qt::UserRole + 3, title, 1,
-            Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (hits.isEmpty())
-            hits = model->match(model->index(0, 0), Qt::UserRole + 3,
-                QStringLiteral("Kein Unterthema vorhanden"), 1,
-                Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // A table of every topic repeats subtopic names ("Kein Unterthema vorhanden" in each
+        // topic without subtopics): look among the rows of the map's own topic first.
+        const int key = tableHoldsAllKeys ? topKeyOfMap(mapId) : -1;
+        const int ownFirst = key >= 0 ? tableRowOfKey(key) : 0;
+        const int ownEnd = key >= 0 ? qMin(tableRowOfKey(key + 1), model->rowCount()) : 0;
+        const QString none = QStringLiteral("Kein Unterthema vorhanden");
+        QModelIndexList hits;
+        for (const QString &text : {title, none})
+            for (int row = ownFirst; hits.isEmpty() && row < ownEnd; ++row)
+                if (model->index(row, 0).data(Qt::UserRole + 3).toString() == text)
+                    hits.append(model->index(row, 0));
+        for (const QString &text : {title, none})
+            if (hits.isEmpty())
+                hits = model->match(model->index(0, 0), Qt::UserRole + 3, text, 1,
+                    Qt::MatchExactly | Qt::MatchCaseSensitive);
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);

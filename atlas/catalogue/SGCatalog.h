@@ -21,7 +21,8 @@ public:
     const QMap<int, int> &groups() const { return m_groups; }
     bool loaded = false;
 
-    // Stand in for the application's language code and DPI scale until those exist.
+    // The program language ("en" reads the English file) and the display scale of the
+    // icons; the product context sets them before each load.
     void setLanguage(const QString &code) { m_language = code; }
     void setScale(double scale) { m_scale = scale; }
 

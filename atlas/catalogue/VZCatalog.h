@@ -26,7 +26,8 @@ public:
     const QMap<int, int> &list() const { return m_list; }
     bool loaded = false;
 
-    // Stands in for the application's DPI scale and the skin colour 250 until those exist.
+    // The display scale of the icons and the colour of unknown topics (skin colour 250); the
+    // product context sets them before each load.
     void setScale(double scale) { m_scale = scale; }
     void setDefaultColour(const QColor &colour) { m_defaultColour = colour; }
 

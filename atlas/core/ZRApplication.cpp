@@ -157,9 +157,11 @@ ZRApplication::~ZRApplication()
 {
     delete m_terminationSignals;
     delete m_options;
+    // The update check's workers go before the network manager they send through.
+    delete m_updateManager;
+    m_updateManager = nullptr;
     delete m_networkManager;
     delete m_plattform;
-    delete m_updateManager;
     delete m_copier;
     delete m_networkProbe;
 }
@@ -224,8 +226,10 @@ Copier *ZRApplication::copier()
 
 UpdateManager *ZRApplication::updateManager()
 {
-    if (!m_updateManager)
+    if (!m_updateManager) {
         m_updateManager = new UpdateManager;
+        m_updateManager->setInstallation(installationFacts());
+    }
     return m_updateManager;
 }
 

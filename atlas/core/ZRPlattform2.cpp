@@ -188,6 +188,7 @@ StarterPaketManager *ZRPlattform2::starterPaketManager()
 {
     if (!m_starterPaketManager) {
         m_starterPaketManager = new StarterPaketManager(this);
+        m_starterPaketManager->setInstallation(installationFacts());
         connect(m_starterPaketManager, &StarterPaketManager::signalStarterPaketCode, this,
             &ZRPlattform2::slotStarterPaketCode);
     }
@@ -268,6 +269,7 @@ void ZRPlattform2::slotStartProdukt()
 void ZRPlattform2::slotProduktInitialized()
 {
     ZRProduktManager2 *manager = produktManager();
+    // The tile list stays with the selection window: the home window has no area for it.
     manager->refreshProductTile(manager->currentProduktId());
     if (mode == Splash) {
         if (m_splash && m_splash->isVisible())

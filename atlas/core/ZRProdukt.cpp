@@ -25,6 +25,7 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
+#include "products/UpdateManager.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,21 @@ bool packageJob(const QString &package, const QString &name, int options, UnzipI
     job.archiveName = name;
     job.options = options;
     return true;
+}
+
+// Loads both topic catalogues. Scale, fallback colour (skin colour 250) and language are read
+// at every load: the skin colours come with the edition, and the language may have changed.
+void loadTopicCatalogues(ZRProdukt *produkt)
+{
+    const double scale = app() ? app()->scale() : MyUI::scale();
+    VZCatalog *vz = produkt->vzCatalogue();
+    vz->setScale(scale);
+    vz->setDefaultColour(skinColor(250));
+    vz->load(produkt->path(ProduktFileStructure::IndexTopics));
+    SGCatalog *sg = produkt->sgCatalogue();
+    sg->setScale(scale);
+    sg->setLanguage(currentLanguage());
+    sg->load(produkt->path(ProduktFileStructure::SubjectGroups));
 }
 
 } // namespace
@@ -231,8 +247,7 @@ void ZRProdukt::initEdition()
 {
     loadSkinColors(path(ColourFile), true);
     initDesign();
-    vzCatalogue()->load(path(IndexTopics));
-    sgCatalogue()->load(path(SubjectGroups));
+    loadTopicCatalogues(this);
     if (!viewControl()->mainViewInitialized)
         viewControl()->initMainView();
     mapManager()->loadCatalogue();
@@ -341,8 +356,7 @@ void ZRProdukt::reloadCatalogues()
                 view->map()->clear();
         }
     }
-    vzCatalogue()->load(path(IndexTopics));
-    sgCatalogue()->load(path(SubjectGroups));
+    loadTopicCatalogues(this);
     mapManager()->loadCatalogue();
 }
 
@@ -369,6 +383,9 @@ void ZRProdukt::stopWorkers()
 {
     if (m_mapManager)
         m_mapManager->stopParserThread();
+    // An update check must not outlive the edition it compares with.
+    if (ZRApplication *a = app())
+        a->updateManager()->stopWorkers();
 }
 
 void ZRProdukt::retranslate()

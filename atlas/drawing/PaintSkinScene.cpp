@@ -26,8 +26,13 @@ void PaintSkinScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             rememberedItem = first;
     }
     ViewScene2::mousePressEvent(event);
-    if (!event->isAccepted() && rememberedItem)
+    if (!event->isAccepted() && rememberedItem) {
+        // QGraphicsScene empties the selection on a press beside every item; the item stays
+        // selected until the release tells a short click from a held press.
+        if (!rememberedItem->isSelected() && rememberedItem->scene() == this)
+            rememberedItem->setSelected(true);
         pressTime.restart();
+    }
 }
 
 void PaintSkinScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)

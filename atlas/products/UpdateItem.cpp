@@ -1,6 +1,32 @@
 #include "products/UpdateItem.h"
 
+#include "core/BasisApplication.h"
+#include "core/PlattformFileStructure.h"
+#include "core/ProduktFileStructure.h"
+
 #include <QDomElement>
+
+InstallationInfo::InstallationInfo()
+    : programVersion(BasisApplication::versionString())
+{
+}
+
+InstallationInfo installationFacts()
+{
+    InstallationInfo info;
+    info.portable = isStandalone();
+    // Each check has a path table of its own: they run in the readers' worker threads.
+    info.isEditionInstalled = [](const QString &id) {
+        ProduktFileStructure files;
+        QString root;
+        return files.hasProduktXml(root, id);
+    };
+    info.isThemeInstalled = [](const QString &id) {
+        ProduktFileStructure files;
+        return files.hasTheme(id);
+    };
+    return info;
+}
 
 void UpdateItem::clear()
 {

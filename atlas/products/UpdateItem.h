@@ -56,13 +56,20 @@ struct UpdateLists
 // only look at files.
 struct InstallationInfo
 {
+    InstallationInfo();
+
     bool portable = false;
-    QString programVersion = QStringLiteral("2.6.1.10047");
+    // The running program's version (BasisApplication::versionString).
+    QString programVersion;
     // Edition id used where a list names none.
     QString defaultEditionId = QStringLiteral("100001");
     std::function<bool(const QString &)> isEditionInstalled;
     std::function<bool(const QString &)> isThemeInstalled;
 };
+
+// The facts of this installation: portable or not (the "standalone" option), the program's
+// version, and installed-file checks that only look at files, for the worker threads.
+InstallationInfo installationFacts();
 
 // Key of a list item: tag, "#" and id; an empty id becomes the default edition id.
 QString itemKey(const QString &tag, QString &id, const QString &defaultEditionId);

@@ -169,6 +169,13 @@ void UpdateManager::request(int kind, const QString &produktId)
 
 void UpdateManager::slotWorkerFinished(int code)
 {
+    // A report that was still queued when its worker was stopped or replaced belongs to a check
+    // that is over (the sender is compared, never used: it may be gone).
+    const QObject *from = sender();
+    const bool current = (from == m_versionParser.get() && m_versionParser->threadRunning())
+        || (from == m_updateParser.get() && m_updateParser->threadRunning());
+    if (from && !current)
+        return;
     step(code);
 }
 
@@ -370,6 +377,9 @@ void UpdateManager::deleteParsers(bool both)
 
 VersionParser *UpdateManager::versionParser()
 {
+    // A worker stopped with its edition takes no more work: the next request gets a new one.
+    if (m_versionParser && !m_versionParser->threadRunning())
+        m_versionParser.reset();
     if (!m_versionParser) {
         m_versionParser = std::make_unique<VersionParser>();
         connect(m_versionParser.get(), &Parser2::finishedAllRequests, this,
@@ -380,6 +390,8 @@ VersionParser *UpdateManager::versionParser()
 
 UpdateParser *UpdateManager::updateParser()
 {
+    if (m_updateParser && !m_updateParser->threadRunning())
+        m_updateParser.reset();
     if (!m_updateParser) {
         m_updateParser = std::make_unique<UpdateParser>();
         m_updateParser->setTargets(&m_lists);

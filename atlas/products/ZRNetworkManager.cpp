@@ -1,5 +1,6 @@
 #include "products/ZRNetworkManager.h"
 
+#include "core/BasisApplication.h"
 #include "core/MessageWidget.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
@@ -145,7 +146,7 @@ void ZRNetworkManager::setListReplyLimit(qint64 bytes)
 
 QString ZRNetworkManager::versionString()
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(2).arg(6).arg(1).arg(10047);
+    return BasisApplication::versionString();
 }
 
 QNetworkRequest ZRNetworkManager::buildRequest(int kind, const QString &param, const QString &url)

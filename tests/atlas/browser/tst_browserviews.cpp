@@ -1,19 +1,27 @@
 // The view switcher of the list pages and the page badges: counter texts, which widgets
-// and stack page each view shows, and the left-page labels of double pages.
+// and stack page each view shows, and the left-page labels of double pages; the contents
+// table following the front map.
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/PageDoppelseiten2.h"
+#include "browser/PageVerzeichnis2.h"
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
+#include "catalogue/CatalogueTables.h"
+#include "catalogue/ZRMapManager.h"
+#include "core/Settings.h"
 #include "mainwindow/skin/MyUI.h"
 
 #include "../../TestTools.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ui_ViewsWidgetUi2.h"
@@ -131,6 +139,63 @@ private slots:
             for (int y = 0; y < badge.height(); ++y)
                 white = white || qGray(badge.pixel(x, y)) > 200;
         QVERIFY(white);
+    }
+
+    // Topics without subtopics all have a row of the same title: the table selects the row
+    // of the front map's own topic.
+    void contentsTableFollowsTheFrontMapsTopic()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777002");
+        // One map per double page (pages 1, 3 and 5), each in a topic of its own.
+        QString maps;
+        const QStringList topics = {"Alpha", "Beta", "Gamma"};
+        QVERIFY(QDir().mkpath(dir.filePath("Seiten")));
+        for (int n = 0; n < topics.size(); ++n) {
+            const int page = 2 * n + 1;
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %2"
+                                   "</titel><seite>%3</seite><hauptthema>%4</hauptthema></karte>")
+                        .arg(product)
+                        .arg(page, 3, 10, QLatin1Char('0'))
+                        .arg(page)
+                        .arg(topics.at(n));
+            QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
+                                                          .arg(product)
+                                                          .arg(page, 3, 10, QLatin1Char('0'))
+                                                          .arg(page + 1, 3, 10, QLatin1Char('0'))),
+                "x"));
+        }
+        const QString file = dir.filePath("zr1_" + product + ".xml");
+        QVERIFY(testtools::writeFile(
+            file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
+        ZRMapManager catalogue;
+        CatalogueContext context;
+        context.productId = product;
+        context.materialPath = dir.filePath("Material");
+        context.pageThumbnailFolder = dir.filePath("Seiten");
+        catalogue.setContext(context);
+        QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
+        catalogue.loadCatalogue(file);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        ZRMapManager::setCurrent(&catalogue);
+        struct Release
+        {
+            ~Release() { ZRMapManager::setCurrent(nullptr); }
+        } release;
+
+        PageVerzeichnis2 page;
+        page.fillTable(0);
+        QAbstractItemModel *model = page.table->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(
+            model->index(1, 0).data(Qt::UserRole + 3), model->index(0, 0).data(Qt::UserRole + 3));
+        for (int row : {1, 2, 0}) {
+            const QString id = model->index(row, 0).data(Qt::UserRole + 1).toString();
+            QVERIFY(!id.isEmpty());
+            page.frontFrameChanged(id);
+            QCOMPARE(page.selectedTableMapId(), id);
+        }
     }
 };
 

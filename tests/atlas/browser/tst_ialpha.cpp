@@ -1,6 +1,6 @@
 // The ".ialpha" thumbnail container and the pixel record of the image-wheel library: writing
 // checked by an independent reader (Python from the byte layout, djpeg, pngcheck), reading
-// refusing damaged and lying files, and the Part's pixel examples.
+// refusing damaged and lying files, and the pixel examples.
 #include "browser/imagewheel/TSVK_CDataRect.h"
 #include "browser/imagewheel/TSVK_CGraflibAlpha.h"
 #include "browser/imagewheel/TSVK_CGraflibJpeg.h"

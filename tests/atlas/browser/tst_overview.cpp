@@ -27,7 +27,10 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/SGCatalog.h"
+#include "catalogue/TopicEntry.h"
+#include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Application.h"
 #include "core/BrowserViewState.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
@@ -37,6 +40,7 @@
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/PreviewScene.h"
@@ -318,6 +322,41 @@ private slots:
             coverFlowPixels(page->viewsWidget);
             QCOMPARE(page->currentMapId(), front);
         }
+    }
+
+    // The edition's topic catalogues take the display scale for their icons, skin colour 250
+    // for an unknown topic, and the English subject groups in an English program.
+    void topicCataloguesFollowTheProgram()
+    {
+        const QColor fallback = skinColor(250);
+        QVERIFY(fallback.isValid());
+        QCOMPARE(produkt()->vzCatalogue()->color(-1), fallback);
+        QCOMPARE(produkt()->vzCatalogue()->color(9999), fallback);
+
+        const QString topics = produkt()->path(ProduktFileStructure::SubjectGroups);
+        const QSize fileSize = QImage(QFileInfo(topics).absolutePath() + "/sg_natur.png").size();
+        QVERIFY(!fileSize.isEmpty());
+        app()->setScale(1.5);
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QSignalSpy englishStarted(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        const TopicEntry *english = produkt()->sgCatalogue()->entry(1);
+        const QSize scaled = english ? english->icon.size() : QSize();
+        const QString name = english ? english->name : QString();
+        const QSize indexIcon = produkt()->vzCatalogue()->entries().at(0)->icon.size();
+        app()->setScale(1.0);
+        QVERIFY(setLanguage(QStringLiteral("de")));
+        QTRY_COMPARE_WITH_TIMEOUT(englishStarted.count(), 1, 30000);
+        // Back to the German edition as it started, the catalogue parsed again.
+        QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+
+        QCOMPARE(name, QStringLiteral("Nature and environment"));
+        QCOMPARE(scaled, QSize(int(fileSize.width() * 1.5), int(fileSize.height() * 1.5)));
+        QCOMPARE(indexIcon, scaled);
+        QCOMPARE(produkt()->sgCatalogue()->entry(1)->name, QStringLiteral("Natur und Umwelt"));
+        QCOMPARE(produkt()->sgCatalogue()->entry(1)->icon.size(), fileSize);
     }
 
     // The front thumbnail is drawn where the front picture stands, not the background; the

@@ -15,6 +15,7 @@
 #include "mapview/MapViewTypes.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QPinchGesture>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -438,6 +439,8 @@ void TestDrawingController::shortClickDeselectsPath_data()
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<bool>("deselected");
     QTest::newRow("quick click") << 50 << true;
+    // Held as when panning the map: the selection stays over the press and the release.
+    QTest::newRow("held press") << 450 << false;
 }
 
 void TestDrawingController::shortClickDeselectsPath()
@@ -459,8 +462,11 @@ void TestDrawingController::shortClickDeselectsPath()
         e.setAccepted(false);
         QApplication::sendEvent(d.scene.get(), &e);
     };
+    QElapsedTimer held;
+    held.start();
     send(QEvent::GraphicsSceneMousePress);
-    QTest::qWait(holdMs);
+    QVERIFY(item->isSelected());
+    QVERIFY(QTest::qWaitFor([&] { return held.elapsed() >= holdMs; }));
     send(QEvent::GraphicsSceneMouseRelease);
     QCOMPARE(!item->isSelected(), deselected);
 }

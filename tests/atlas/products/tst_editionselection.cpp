@@ -251,6 +251,10 @@ private slots:
         QCOMPARE(list.objectName(), QStringLiteral("ProduktListview"));
         QCOMPARE(listForm.listView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(listForm.verticalLayout_2->contentsMargins(), QMargins(15, 5, 5, 3));
+        QCOMPARE(list.size(), QSize(1044, 378));
+        QCOMPARE(list.sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
+        QCOMPARE(listForm.listView->frameShadow(), QFrame::Plain);
+        QCOMPARE(listForm.listView->lineWidth(), 0);
 
         QWidget page;
         Ui::KartenDLWidget3 pageForm;

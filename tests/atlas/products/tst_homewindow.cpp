@@ -20,6 +20,8 @@
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
 #include "products/UpdateManager.h"
+#include "products/UpdateParser.h"
+#include "products/VersionParser.h"
 #include "products/ZRHomeWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
@@ -353,6 +355,23 @@ private slots:
         for (const QString &group : ZROptionen::windowGroups())
             QCOMPARE(top.childGroups().contains(group), !reset);
         QCOMPARE(Settings("optionen").value("bleibt").toString(), QStringLiteral("ja"));
+    }
+
+    // An edition switch or the end stops the update check's workers with the catalogue's,
+    // while the network manager is still there.
+    void stopWorkersEndsTheUpdateCheck()
+    {
+        UpdateManager *manager = app()->updateManager();
+        VersionParser *version = manager->versionParser();
+        UpdateParser *list = manager->updateParser();
+        QVERIFY(version->threadRunning());
+        QVERIFY(list->threadRunning());
+        produkt()->stopWorkers();
+        QVERIFY(!version->threadRunning());
+        QVERIFY(!list->threadRunning());
+        // The next check works with new workers.
+        QVERIFY(manager->versionParser()->threadRunning());
+        QVERIFY(manager->updateParser()->threadRunning());
     }
 
     // The page after "Aktualisieren" against our content server: the maps of the edition are

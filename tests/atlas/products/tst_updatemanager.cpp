@@ -1,8 +1,13 @@
 // The update manager against our local content server: which list a check reads, how every
-// check ends, the saved list and the installer offer.
+// check ends, the network notice of a check the user started, the program entry of this
+// installation, the saved list and the installer offer.
 #include "NetworkTestTools.h"
+#include "core/BasisApplication.h"
+#include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
+#include "products/UpdateParser.h"
+#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QDesktopServices>
@@ -180,6 +185,112 @@ private slots:
         QVERIFY(!manager.failed);
         QVERIFY(manager.updates().contains("karte#7"));
         QVERIFY(!manager.updates().contains("karte#9"));
+    }
+
+    // A check the user started meets a network failure: the notice comes once; accepted, the
+    // request goes out again (the server is back meanwhile); refused, the local list is used.
+    void interactiveCheckAsksOnNetworkFailure_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void interactiveCheckAsksOnNetworkFailure()
+    {
+        QFETCH(bool, accept);
+        writeFile(listFile(), localList("7"));
+        serverVersion("10");
+        QVERIFY(m_server.control("status=500"));
+        int notices = 0;
+        nettest::ModalAnswerer answerer([&](QWidget *widget) {
+            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
+            if (!notice)
+                return false;
+            ++notices;
+            if (accept && m_server.control("status=0"))
+                notice->accept();
+            else
+                notice->reject();
+            return true;
+        });
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        manager.check(true);
+        QVERIFY(done.count() == 1 || done.wait(20000));
+        QCOMPARE(notices, 1);
+        QVERIFY(!manager.failed);
+        QVERIFY(manager.updates().contains("karte#7"));
+        QCOMPARE(manager.updates().contains("karte#9"), accept);
+    }
+
+    // The program entry of the list that this installation takes: "winusb" when it is a
+    // portable one (the "standalone" option), "win" otherwise; the version compared with is
+    // the running program's.
+    void portableInstallationTakesItsProgram_data()
+    {
+        QTest::addColumn<QString>("standalone");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("portable") << "1"
+                                  << "http://h/setup-usb.zip";
+        QTest::newRow("installed") << ""
+                                   << "http://h/setup-win.zip";
+    }
+    void portableInstallationTakesItsProgram()
+    {
+        QFETCH(QString, standalone);
+        QFETCH(QString, link);
+        Settings(QStringLiteral("optionen")).setValue(QStringLiteral("standalone"), standalone);
+        resetStandaloneCache();
+        const QString edition = QStringLiteral("100002");
+        writeFile(m_root.filePath("liste_" + edition + ".xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"4\" "
+            "update=\"10\"><program id=\"win\"><version>9.0.0.0</version><link>"
+            "http://h/setup-win.zip</link></program><program id=\"winusb\"><version>9.0.0.0"
+            "</version><link>http://h/setup-usb.zip</link></program></extras></tpx>\n");
+        writeFile(m_root.filePath("version_" + edition + ".xml"),
+            "<tpx><karte><version>4</version><update>10</update></karte></tpx>");
+        const QString local = m_edition.filePath("zr1_" + edition + ".xml");
+        writeFile(local, localList("7"));
+
+        UpdateManager manager;
+        manager.setInstallation(installationFacts());
+        manager.setEdition(edition, local);
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        manager.check(false);
+        QVERIFY(done.count() == 1 || done.wait(20000));
+        Settings(QStringLiteral("optionen")).remove(QStringLiteral("standalone"));
+        resetStandaloneCache();
+        QCOMPARE(manager.localVersions().value("program"), BasisApplication::versionString());
+        const UpdateItemPtr program = manager.updates().value("program");
+        QVERIFY(program);
+        QCOMPARE(program->link, link);
+    }
+
+    // A worker's report still queued when the workers stop (an edition switch) does not carry
+    // the check on; without the stop the same report ends it.
+    void reportQueuedBeforeStopIsDropped_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("ended");
+        QTest::newRow("stopped") << true << 0;
+        QTest::newRow("running") << false << 1;
+    }
+    void reportQueuedBeforeStopIsDropped()
+    {
+        QFETCH(bool, stop);
+        QFETCH(int, ended);
+        UpdateManager manager;
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        emit manager.updateParser()->finishedAllRequests(UpdateParser::ListRead);
+        if (stop)
+            manager.stopWorkers();
+        QCoreApplication::sendPostedEvents(&manager, QEvent::MetaCall);
+        // The end of a check is announced by a zero timer: one set after it has run too.
+        bool settled = false;
+        QTimer::singleShot(0, &manager, [&] { settled = true; });
+        QTRY_VERIFY(settled);
+        QCOMPARE(done.count(), ended);
     }
 
     void brokenLocalListFails_data()
