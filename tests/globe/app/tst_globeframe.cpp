@@ -7,6 +7,7 @@
 
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
 
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/GlobalValues.h"
@@ -60,10 +61,6 @@ private slots:
     void overlayDownloadHoldsTheOverlayLayers();
 
 private:
-    // Moves the mouse to p and picks the globe there as the frame does.
-    bool pickAt(const QPoint &p);
-    // Where a globe point (degrees) lies in the widget under the last frame's view.
-    QPoint widgetPointOf(double lon, double lat);
     // A mouse move straight to the widget (the pointer of Xvfb without a window manager does
     // not always report one).
     void moveTo(const QPoint &p);
@@ -76,20 +73,8 @@ private:
 
 void TestGlobeFrame::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program's data first (cmake --build build --target globedata)");
-    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
-    QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
-    QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10, 50));
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    qputenv("TMPDIR", (mHome.path() + "/tmp").toLocal8Bit());
-    QVERIFY(QDir::setCurrent(kProgramDir));
-    mZedore = new CQGL_VeltmarZedore(nullptr);
-    GlobalSetZedore(mZedore);
-    mZedore->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
-    mZedore->resize(1280, 800);
-    mZedore->show();
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAppMode == EAPPMODE_RUN, 90000);
+    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
     // The login dialog of the start is not part of these frames.
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -112,30 +97,6 @@ void TestGlobeFrame::cleanupTestCase()
         mZedore->hide();
     delete mZedore;
     mZedore = nullptr;
-}
-
-bool TestGlobeFrame::pickAt(const QPoint &p)
-{
-    // The pick of the normal globe pass, run here on the view of the last frame.
-    moveTo(p);
-    mZedore->makeCurrent();
-    mZedore->RefreshViewMatrices();
-    int vx = 0, vy = 0;
-    WindowToViewport(p.x(), p.y(), &vx, &vy);
-    return mZedore->Engine()->PickOsmPosition(vx, vy, &mZedore->mPickTile, &mZedore->mPickLongitude,
-        &mZedore->mPickLatitude, &mZedore->mPickHeight);
-}
-
-QPoint TestGlobeFrame::widgetPointOf(double lon, double lat)
-{
-    mZedore->makeCurrent();
-    mZedore->RefreshViewMatrices();
-    SMeasureMarker m;
-    m.mLon = lon;
-    m.mLat = lat;
-    if (!mZedore->Engine()->ProjectMeasurePoint(m))
-        return QPoint(-1, -1);
-    return QPoint(int(m.mWindowX), int(GlobalWindowHeight()) - int(m.mWindowY));
 }
 
 void TestGlobeFrame::moveTo(const QPoint &p)

@@ -6,6 +6,7 @@
 // delayed tool-page event, the whiteboard ring of a plain click and refused material files.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
 
 #include "app/CG3D_Whiteboard.h"
 #include "app/CQGL_VeltmarZedore.h"
@@ -97,20 +98,8 @@ private:
 
 void TestGlobeHandOver::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program's data first (cmake --build build --target globedata)");
-    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
-    QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
-    QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10, 50));
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    qputenv("TMPDIR", (mHome.path() + "/tmp").toLocal8Bit());
-    QVERIFY(QDir::setCurrent(kProgramDir));
-    mZedore = new CQGL_VeltmarZedore(nullptr);
-    GlobalSetZedore(mZedore);
-    mZedore->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
-    mZedore->resize(1280, 800);
-    mZedore->show();
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAppMode == EAPPMODE_RUN, 90000);
+    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->WerkzeugDialog() && mZedore->Interface(), 10000);
 }
 

@@ -1,0 +1,43 @@
+// Starting the main widget inside the test process, from the program's folder, against our
+// stand-in server. Include after GlobeServerProcess.h and GlobeRunTools.h.
+#pragma once
+
+#include "app/CQGL_VeltmarZedore.h"
+#include "app/GlobalValues.h"
+#include "app/MessageBoxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+namespace globerun {
+
+// Writes the start files into home, answers every message box with 0, shows the widget at
+// 1280 x 800 and waits until it runs. Returns an empty text, or what went wrong.
+inline QString startInProcess(GlobeServerProcess &server, const QString &home,
+    const QString &programDir, CQGL_VeltmarZedore **zedore)
+{
+    if (!QFile::exists(programDir + "/daten"))
+        return "build the program's data first (cmake --build build --target globedata)";
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    if (!server.Start({}))
+        return server.Error();
+    if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
+        return "cannot write the start files";
+    qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
+    if (!QDir::setCurrent(programDir))
+        return "no program folder " + programDir;
+    CQGL_VeltmarZedore *z = new CQGL_VeltmarZedore(nullptr);
+    *zedore = z;
+    GlobalSetZedore(z);
+    z->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
+    z->resize(1280, 800);
+    z->show();
+    if (!QTest::qWaitFor([z] { return z->mAppMode == EAPPMODE_RUN; }, 90000))
+        return "the globe did not reach its run mode";
+    return QString();
+}
+
+} // namespace globerun
