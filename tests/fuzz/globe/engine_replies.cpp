@@ -2,7 +2,7 @@
 // one-map reply, and the segment list of an overlay map. The first input byte picks the
 // reply, the rest is its body. The engine needs a GL context from its constructor on, so the
 // harness makes one the way the engine tests do (an X display, e.g. under xvfb-run).
-#include "GlTestContext.h"
+#include "globe_gl.h"
 
 #include "FuzzSupport.h"
 #include "engine/CG3D_Engine.h"
@@ -26,11 +26,7 @@ std::string sFolder;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::guiApplication();
-    sGl = new GlTestContext;
-    if (!sGl->Create(16, 16)) {
-        std::fprintf(stderr, "no GL context: %s\n", qPrintable(sGl->Error()));
-        std::abort();
-    }
+    sGl = fuzz::glContext();
     sFolder = fuzz::inputFolder();
     for (const char *sub : {"/daten", "/temp", "/maps"})
         QDir().mkpath(QString::fromStdString(sFolder + sub));

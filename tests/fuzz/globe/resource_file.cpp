@@ -1,6 +1,6 @@
 // The in-GL interface's ".r3d" resource files: the input is the top file, read, resolved and
 // laid out as the interface reads it. Tableaux load their pictures, so a GL context is made.
-#include "GlTestContext.h"
+#include "globe_gl.h"
 
 #include "FuzzSupport.h"
 #include "app/GlobalValues.h"
@@ -16,11 +16,7 @@ GlTestContext *sGl = nullptr;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::guiApplication();
-    sGl = new GlTestContext;
-    if (!sGl->Create(16, 16)) {
-        std::fprintf(stderr, "no GL context: %s\n", qPrintable(sGl->Error()));
-        std::abort();
-    }
+    sGl = fuzz::glContext();
     GlobalSetDevicePixelRatio(1);
     return 0;
 }

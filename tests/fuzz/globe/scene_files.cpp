@@ -3,7 +3,7 @@
 // list reply, a local store list file, a flypath file and a document text. The first input
 // byte picks the reader, the rest is its input. The engine needs a GL context, so the harness
 // makes one the way the engine tests do (an X display, e.g. under xvfb-run).
-#include "GlTestContext.h"
+#include "globe_gl.h"
 
 #include "FuzzSupport.h"
 #include "app/MessageBoxes.h"
@@ -34,11 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::guiApplication();
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
     SetFatalExitHandler([](int, const QString &) {});
-    sGl = new GlTestContext;
-    if (!sGl->Create(16, 16)) {
-        std::fprintf(stderr, "no GL context: %s\n", qPrintable(sGl->Error()));
-        std::abort();
-    }
+    sGl = fuzz::glContext();
     sFolder = fuzz::inputFolder();
     for (const char *sub : {"/temp", "/scenes"})
         QDir().mkpath(QString::fromStdString(sFolder + sub));

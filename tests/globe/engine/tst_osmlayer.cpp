@@ -32,6 +32,23 @@ void solid(CDataRect &image, int bits, std::initializer_list<int> channels, int 
 }
 
 // The first texel of a patch's texture.
+// Fills patch with a solid picture placed on tile, as the tile layer places a decoded tile.
+void placeSolid(SOsmPatch &patch, const SOsmTile &tile, std::initializer_list<int> colour,
+    const CDataRect *lift, float scale)
+{
+    CDataRect image;
+    solid(image, 24, colour);
+    patch.mTile = tile;
+    const STileRect r = TileRect(tile);
+    SGeoReference g;
+    g.mNorth = r.mNorth;
+    g.mSouth = r.mSouth;
+    g.mEast = r.mEast;
+    g.mWest = r.mWest;
+    patch.InitFromImage(g, image, lift, scale, tile.mZoom);
+    image.FreePixels();
+}
+
 std::array<int, 3> texel(const SOsmPatch &patch)
 {
     patch.Bind();
@@ -304,17 +321,7 @@ void TestOsmLayer::pickTellsEveryPatchApart()
     const int numbers[2] = {300, 1000};
     for (int i = 0; i < 2; ++i) {
         SOsmPatch &p = api.mPatches[numbers[i]];
-        CDataRect image;
-        solid(image, 24, {90, 90, 90});
-        p.mTile = SOsmTile {0, 2, 2 + i, 1, 1};
-        const STileRect r = TileRect(p.mTile);
-        SGeoReference g;
-        g.mNorth = r.mNorth;
-        g.mSouth = r.mSouth;
-        g.mEast = r.mEast;
-        g.mWest = r.mWest;
-        p.InitFromImage(g, image, nullptr, 1.0f, 2);
-        image.FreePixels();
+        placeSolid(p, SOsmTile {0, 2, 2 + i, 1, 1}, {90, 90, 90}, nullptr, 1.0f);
         p.mShown = true;
         p.mFree = false;
     }
@@ -363,17 +370,7 @@ void TestOsmLayer::finerZoomCoversALiftedCoarserOne()
         = {{10, 5, 24, 15, {0, 255, 0}, nullptr}, {20, 4, 12, 7, {200, 0, 200}, &profile}};
     for (const SCase &c : cases) {
         SOsmPatch &p = api.mPatches[c.index];
-        CDataRect image;
-        solid(image, 24, c.colour);
-        p.mTile = SOsmTile {0, c.zoom, c.column, c.row, 1};
-        const STileRect r = TileRect(p.mTile);
-        SGeoReference g;
-        g.mNorth = r.mNorth;
-        g.mSouth = r.mSouth;
-        g.mEast = r.mEast;
-        g.mWest = r.mWest;
-        p.InitFromImage(g, image, c.lift, 10.0f, c.zoom);
-        image.FreePixels();
+        placeSolid(p, SOsmTile {0, c.zoom, c.column, c.row, 1}, c.colour, c.lift, 10.0f);
         p.mShown = true;
         p.mFree = false;
         p.mReceived = p.mWanted = 1;

@@ -23,6 +23,19 @@
 
 namespace {
 
+// A second engine over the same local scene store, as after a restart.
+struct RestartedEngine
+{
+    explicit RestartedEngine(const std::string &scenes)
+    {
+        engine.mSymbolTable = &symbols;
+        engine.mPaths.mScenes = scenes;
+        engine.InitSzenenLokal();
+    }
+    CG3D_SymbolTable symbols;
+    CG3D_Engine engine;
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -317,11 +330,8 @@ void TestScenes::latin1TextsReadByPeer()
 
     // Kept in the local store with its header and brought back whole.
     QVERIFY(mEngine->SaveSzeneLokal(name.toStdString(), file.constData(), file.size()));
-    CG3D_Engine other;
-    CG3D_SymbolTable symbols;
-    other.mSymbolTable = &symbols;
-    other.mPaths.mScenes = scenesDir();
-    other.InitSzenenLokal();
+    RestartedEngine restarted(scenesDir());
+    CG3D_Engine &other = restarted.engine;
     std::map<int, bool> states;
     QVERIFY(other.ActivateSzeneLokal(name.toStdString(), nullptr, &states));
     QCOMPARE(mBoxes.mBoxes, 0);
@@ -725,11 +735,8 @@ void TestScenes::localEngineScenes()
     QCOMPARE(int(mEngine->mUserSzeneList.size()), 1);
     QCOMPARE(mEngine->mUserSzeneList[0].mSource, std::string("lokal"));
     // A new engine finds the scene in the list file and brings it back.
-    CG3D_Engine other;
-    CG3D_SymbolTable symbols;
-    other.mSymbolTable = &symbols;
-    other.mPaths.mScenes = scenesDir();
-    other.InitSzenenLokal();
+    RestartedEngine restarted(scenesDir());
+    CG3D_Engine &other = restarted.engine;
     std::map<int, bool> states;
     QVERIFY(other.ActivateSzeneLokal("Probe", nullptr, &states));
     QCOMPARE(other.mHeightKm, 850.25);
