@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <QtEndian>
+#include <QtTest>
 
 #include <zlib.h>
 
@@ -68,6 +70,21 @@ inline QByteArray pngBomb(quint32 width, quint32 height)
     packed.resize(int(packedSize));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed)
         + pngChunk("IEND", QByteArray());
+}
+
+// ImageMagick options for one-colour pictures: the least data a real encoder spends on a
+// picture, which the size floor must still accept. Rows of (format, options).
+inline void addPlainPictureRows()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("jpg optimized tables")
+        << "jpg" << QStringList {"-define", "jpeg:optimize-coding=true", "-quality", "10"};
+    QTest::newRow("jpg progressive") << "jpg" << QStringList {"-interlace", "JPEG"};
+    QTest::newRow("jpg grey") << "jpg" << QStringList {"-colorspace", "Gray"};
+    QTest::newRow("png rgb") << "png" << QStringList {"-define", "png:color-type=2"};
+    QTest::newRow("png one bit") << "png" << QStringList {"-type", "Bilevel"};
+    QTest::newRow("png interlaced") << "png" << QStringList {"-interlace", "PNG"};
 }
 
 } // namespace picturebombs

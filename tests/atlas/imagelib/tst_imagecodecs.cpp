@@ -497,17 +497,7 @@ void TestImageCodecs::webpAtOffsetAndAppend()
 
 namespace {
 
-QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
-    const QByteArray body = QByteArray(type, 4) + data;
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(
-        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
-        crc.data());
-    return chunk + body + crc;
-}
+using picturebombs::pngChunk;
 
 // IHDR of an 8-bit grey picture.
 QByteArray pngHeader(quint32 width, quint32 height)
@@ -642,27 +632,19 @@ void TestImageCodecs::damagedFilesFail()
 
 void TestImageCodecs::picturesAtTheirDataFloorStillRead_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("options");
-    // One colour: the least data a real encoder spends on a picture of this size.
-    QTest::newRow("jpeg optimized tables")
-        << "jpg" << QStringList {"-define", "jpeg:optimize-coding=true", "-quality", "10"};
-    QTest::newRow("jpeg progressive") << "jpg" << QStringList {"-interlace", "JPEG"};
-    QTest::newRow("png rgb") << "png" << QStringList {"-define", "png:color-type=2"};
-    QTest::newRow("png one bit") << "png" << QStringList {"-type", "Bilevel"};
-    QTest::newRow("png interlaced") << "png" << QStringList {"-interlace", "PNG"};
+    picturebombs::addPlainPictureRows();
 }
 
 void TestImageCodecs::picturesAtTheirDataFloorStillRead()
 {
-    QFETCH(QString, kind);
+    QFETCH(QString, format);
     QFETCH(QStringList, options);
-    const QString file = path("plain." + kind);
+    const QString file = path("plain." + format);
     QCOMPARE(
         run("convert", QStringList {"-size", "1500x1300", "xc:white"} << options << file).exitCode,
         0);
     std::unique_ptr<CGraflib> reader;
-    if (kind == "jpg")
+    if (format == "jpg")
         reader.reset(new CGraflibJpeg);
     else
         reader.reset(new CGraflibPng);

@@ -245,16 +245,7 @@ void TestGraflibCorrupt::pictureCapIsASetting()
 
 void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead_data()
 {
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<QStringList>("options");
-    // One colour: the least data a real encoder spends on a picture of this size.
-    QTest::newRow("jpg optimized tables")
-        << "jpg" << QStringList {"-define", "jpeg:optimize-coding=true", "-quality", "10"};
-    QTest::newRow("jpg progressive") << "jpg" << QStringList {"-interlace", "JPEG"};
-    QTest::newRow("jpg grey") << "jpg" << QStringList {"-colorspace", "Gray"};
-    QTest::newRow("png rgb") << "png" << QStringList {"-define", "png:color-type=2"};
-    QTest::newRow("png one bit") << "png" << QStringList {"-type", "Bilevel"};
-    QTest::newRow("png interlaced") << "png" << QStringList {"-interlace", "PNG"};
+    picturebombs::addPlainPictureRows();
 }
 
 void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead()
