@@ -2133,6 +2133,17 @@ Download gestartet:
     </message>
 </context>
 <context>
+    <name>TransferGuard</name>
+    <message>
+        <source>Der Server sendet keine Daten mehr.</source>
+        <translation>Der Server sendet keine Daten mehr.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers ist größer als %1 KB.</source>
+        <translation>Die Antwort des Servers ist größer als %1 KB.</translation>
+    </message>
+</context>
+<context>
     <name>UbersichtenWidget2</name>
     <message>
         <source>Atlanten</source>
@@ -2893,6 +2904,14 @@ Download gestartet:
 </context>
 <context>
     <name>ZRViewControl</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Achtung</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aktuelle Szene speichern?</source>
+        <translation>Möchten Sie die aktuelle Szene speichern?</translation>
+    </message>
     <message>
         <source>Fehlendes Kartenmaterial</source>
         <translation>Fehlendes Kartenmaterial</translation>

@@ -2133,6 +2133,17 @@ Download started:
     </message>
 </context>
 <context>
+    <name>TransferGuard</name>
+    <message>
+        <source>Der Server sendet keine Daten mehr.</source>
+        <translation>The server has stopped sending data.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers ist größer als %1 KB.</source>
+        <translation>The server's answer is larger than %1 KB.</translation>
+    </message>
+</context>
+<context>
     <name>UbersichtenWidget2</name>
     <message>
         <source>Atlanten</source>
@@ -2893,6 +2904,14 @@ Download started:
 </context>
 <context>
     <name>ZRViewControl</name>
+    <message>
+        <source>Achtung</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aktuelle Szene speichern?</source>
+        <translation>Do you want to save the current scene?</translation>
+    </message>
     <message>
         <source>Fehlendes Kartenmaterial</source>
         <translation>Missing map material</translation>

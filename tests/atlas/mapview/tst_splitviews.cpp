@@ -510,6 +510,8 @@ private slots:
         NotizWidget *note = newNoteIn(view());
         QVERIFY(note && note->anchorPoint());
         QVERIFY(note->isVisible());
+        // The second view's map comes through the opening road, which asks about the note.
+        answerNextBox(QMessageBox::No);
         clickToolbar("TB_AddMap");
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
         QVERIFY(!window()->isNormalViewPage());
