@@ -258,7 +258,6 @@ void CQGL_VeltmarZedore::InitEngine()
     if (unclean)
         mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
     InitConfigEngine();
-    mEngine->UpdateViewOffset();
     mEngine->InitObjects(mLanguage);
     mEngine->InitReplayFiles("replays");
     mEngine->mSettleCount = 30;

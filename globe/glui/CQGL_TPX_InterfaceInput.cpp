@@ -555,8 +555,10 @@ void CQGL_TPX_Interface::SetToolMode(int mode)
     // next press draws does not depend on the tool of the last one. The hand, text and object
     // tools leave it at its last drawing mode, which the tools menu opens with again; the
     // flight path has its own editor.
-    const bool drawing = mode != ETOOL_HAND && mode != ETOOL_NODRAW && mode != ETOOL_OBJECTS
-        && mode != ETOOL_FLIGHT;
+    // The menu's own mode (11) is no drawing mode either.
+    constexpr int kEraserMode = 10;
+    const bool drawing = (mode >= ETOOL_PEN && mode <= ETOOL_MEASURE && mode != ETOOL_NODRAW)
+        || mode == kEraserMode;
     if (mEngine && drawing)
         mEngine->SetDrawToolMode(mode);
     if (mode != ETOOL_HAND && mode != ETOOL_FLIGHT)
