@@ -163,17 +163,13 @@ bool CGraphicsJpeg::startDecompress(
     uint64_t available = size;
     if (s.file) {
         // What is left of the file from here: the data the picture must fit in.
-        const long here = ftell(s.file);
-        available = 0;
-        if (here >= 0 && fseek(s.file, 0, SEEK_END) == 0) {
-            const long end = ftell(s.file);
-            available = end > here ? uint64_t(end - here) : 0;
-        }
-        if (here < 0 || fseek(s.file, here, SEEK_SET) != 0) {
+        const int64_t left = PictureLimit::seekAndMeasure(s.file, ftell(s.file));
+        if (left < 0) {
             s.dropDecompress();
             s.closeFile();
             return false;
         }
+        available = uint64_t(left);
         jpeg_stdio_src(&s.decompressor, s.file);
     } else {
         jpeg_mem_src(&s.decompressor, bytes, (unsigned long)size);

@@ -167,11 +167,9 @@ bool PngReadFile(const char *path, unsigned char **block, int32_t *width, int32_
     FILE *file = fopen(path, "rb");
     if (!file)
         return false;
-    long end = -1;
-    bool ok = offset >= 0 && fseek(file, 0, SEEK_END) == 0 && (end = ftell(file)) >= offset
-        && fseek(file, offset, SEEK_SET) == 0;
-    if (ok)
-        ok = pngDecode(file, uint64_t(end - offset), block, width, height, bits, maxSide);
+    const int64_t available = PictureLimit::seekAndMeasure(file, offset);
+    const bool ok = available >= 0
+        && pngDecode(file, uint64_t(available), block, width, height, bits, maxSide);
     fclose(file);
     return ok;
 }

@@ -46,6 +46,15 @@ uint64_t pngRawBytes(uint64_t width, uint64_t height, int pixelBits)
     return width * height * uint64_t(pixelBits > 0 ? pixelBits : 1) / 8 + height;
 }
 
+int64_t seekAndMeasure(FILE *file, long offset)
+{
+    long end = -1;
+    if (offset < 0 || fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < offset
+        || fseek(file, offset, SEEK_SET) != 0)
+        return -1;
+    return int64_t(end - offset);
+}
+
 bool readImage(QIODevice *device, QImage *image, const char *format)
 {
     if (!device || !image || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))

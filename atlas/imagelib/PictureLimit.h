@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 class QIODevice;
 class QImage;
@@ -26,6 +27,10 @@ bool jpegDataSuffices(uint64_t blocks, uint64_t bytes);
 bool pngDataSuffices(uint64_t rawBytes, uint64_t bytes);
 // The smallest filtered data of a PNG of that size and bits per pixel, interlaced or not.
 uint64_t pngRawBytes(uint64_t width, uint64_t height, int pixelBits);
+
+// Places the open file at `offset` and returns the bytes from there to its end, the data a
+// picture there must fit in; -1 when the file cannot be placed there.
+int64_t seekAndMeasure(FILE *file, long offset);
 
 // Reads a picture from outside bytes with Qt's readers (format null: decided from the content),
 // refusing before any pixel is allocated one above the cap and a PNG or JPEG whose header claims

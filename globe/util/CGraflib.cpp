@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sys/stat.h>
 #include <vector>
 
 void PrintGraflibError(EGraflibError kind, const char *file)
@@ -51,6 +52,15 @@ bool CGraflib::JpegDataSuffices(unsigned long long blocks, unsigned long long by
 bool CGraflib::PngDataSuffices(unsigned long long rawBytes, unsigned long long bytes)
 {
     return rawBytes <= bytes * kDeflateMaxRatio;
+}
+
+long long CGraflib::BytesLeft(FILE *file)
+{
+    struct stat info;
+    const long here = ftell(file);
+    if (here < 0 || fstat(fileno(file), &info) != 0)
+        return -1;
+    return info.st_size > here ? static_cast<long long>(info.st_size - here) : 0;
 }
 
 unsigned long long CGraflib::PngRawBytes(

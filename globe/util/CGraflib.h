@@ -6,6 +6,7 @@
 #include "util/CDataRect.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 class QIODevice;
@@ -109,6 +110,8 @@ public:
     static bool PictureFitsData(
         long long width, long long height, unsigned long long bytes, bool png);
     // The smallest filtered data of a PNG of that size and bits per pixel, interlaced or not.
+    // Bytes of the open file from its position on; -1 when unknown.
+    static long long BytesLeft(FILE *file);
     static unsigned long long PngRawBytes(
         unsigned long long width, unsigned long long height, int pixelBits);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <new>
 #include <png.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -142,12 +141,10 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
     if (range && (range->mFilePosition < 0 || fseek(r.file, range->mFilePosition, SEEK_SET) != 0))
         return false;
     // The data the picture must fit in: the rest of the file, or less when the size is known.
-    struct stat fileInfo;
-    const long start = ftell(r.file);
-    if (start < 0 || fstat(fileno(r.file), &fileInfo) != 0)
+    const long long left = BytesLeft(r.file);
+    if (left < 0)
         return false;
-    unsigned long long available
-        = fileInfo.st_size > start ? static_cast<unsigned long long>(fileInfo.st_size - start) : 0;
+    auto available = static_cast<unsigned long long>(left);
     if (range && range->mFileSize > 0
         && static_cast<unsigned long long>(range->mFileSize) < available)
         available = static_cast<unsigned long long>(range->mFileSize);

@@ -10,7 +10,6 @@
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,16 +47,6 @@ bool frameFitsData(const jpeg_decompress_struct &d, long long available)
         blocks += static_cast<unsigned long long>(d.comp_info[i].width_in_blocks)
             * d.comp_info[i].height_in_blocks;
     return CGraflib::JpegDataSuffices(blocks, static_cast<unsigned long long>(available));
-}
-
-// Bytes of the open file from its position on; -1 when unknown.
-long long bytesLeft(FILE *file)
-{
-    struct stat info;
-    const long here = ftell(file);
-    if (here < 0 || fstat(fileno(file), &info) != 0)
-        return -1;
-    return info.st_size > here ? static_cast<long long>(info.st_size - here) : 0;
 }
 
 // Starts an RGB compression into the open file. Called under the caller's setjmp.
@@ -173,7 +162,7 @@ bool CGraphicsJpeg::ReadHeader()
     }
     jpeg_create_decompress(&s.d);
     s.reading = true;
-    s.left = bytesLeft(s.in);
+    s.left = CGraflib::BytesLeft(s.in);
     jpeg_stdio_src(&s.d, s.in);
     jpeg_read_header(&s.d, TRUE);
     return true;

@@ -179,15 +179,13 @@ bool TSVK_CGraflibPng::Read(const char *path, const TSVK_CFileRange *range)
     if (!file)
         return false;
     // The length is not needed: the decoder stops at the PNG's own end.
-    const long offset = range ? range->offset : 0;
-    long end = -1;
-    if (offset < 0 || fseek(file, 0, SEEK_END) != 0 || (end = ftell(file)) < offset
-        || fseek(file, offset, SEEK_SET) != 0) {
+    const int64_t available = PictureLimit::seekAndMeasure(file, range ? range->offset : 0);
+    if (available < 0) {
         fclose(file);
         return false;
     }
     SPngRead result;
-    const bool ok = readPngStream(file, uint64_t(end - offset), &result);
+    const bool ok = readPngStream(file, uint64_t(available), &result);
     fclose(file);
     if (!ok)
         return false;
