@@ -164,10 +164,10 @@ void ZRViewControl::slotAddItemForSkin(bool text, bool)
         page->updateDrawingBoxes(text);
 }
 
-void ZRViewControl::slotDeleteItemForSkin(bool text, bool)
+void ZRViewControl::slotDeleteItemForSkin(bool text, bool empty)
 {
-    if (EbenenPage *page = layersPage())
-        page->updateDrawingBoxes(text);
+    // The boxes follow what the views hold, whichever way it changed.
+    slotAddItemForSkin(text, empty);
 }
 
 void ZRViewControl::retranslate()
