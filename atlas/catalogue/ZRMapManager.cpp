@@ -73,6 +73,7 @@ void ZRMapManager::loadCatalogue()
 
 void ZRMapManager::loadCatalogue(const QString &catalogueFile)
 {
+    emit signalCatalogueCleared();
     m_tables.clear();
     m_favorites.clear();
     m_history.clear();

@@ -105,6 +105,9 @@ public:
     const QMap<unsigned, QString> &flagLabels() const { return m_flagLabels; }
 
 signals:
+    // Every MapEntry pointer handed out so far is freed after this; look entries up again on
+    // signalMapManagerFinished.
+    void signalCatalogueCleared();
     void signalMapManagerFinished();
     // The favourites page and the overview's selections refresh on these.
     void favoritesChanged();

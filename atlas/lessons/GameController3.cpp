@@ -1,5 +1,6 @@
 #include "lessons/GameController3.h"
 
+#include "catalogue/MapEntry.h"
 #include "core/Application.h"
 #include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
@@ -119,6 +120,7 @@ QString GameController3::resourceFolder()
 void GameController3::loadSilentMap(MapEntry *entry)
 {
     m_mapEntry = entry;
+    m_mapId = entry ? entry->id : QString();
 }
 
 void GameController3::decorateAnchor(Anchor *anchor, const QString &category)

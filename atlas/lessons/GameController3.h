@@ -55,6 +55,9 @@ public:
     float lessonScale() const { return m_lessonScale; }
 
     virtual void loadSilentMap(MapEntry *entry);
+    // A catalogue reload frees the entry; the game keeps the map's id to find the new one.
+    QString mapId() const { return m_mapId; }
+    void replaceMapEntry(MapEntry *entry) { m_mapEntry = entry; }
     virtual void startLesson() = 0;
     virtual void endLesson() = 0;
     virtual void resetRound() = 0;
@@ -87,6 +90,7 @@ protected:
     QStringList m_selectedTitles;
     int m_requestedCount = 0;
     MapEntry *m_mapEntry = nullptr;
+    QString m_mapId;
     float m_scaleFactor = 1.0f;
     float m_lessonScale = 1.0f;
 };

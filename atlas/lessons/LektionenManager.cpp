@@ -175,6 +175,42 @@ RivArurManager2 *LektionenManager::rivArur()
     return m_rivArur;
 }
 
+QList<GameController3 *> LektionenManager::games() const
+{
+    QList<GameController3 *> list;
+    if (m_dragAndDrop)
+        list << m_dragAndDrop;
+    if (m_rivArur)
+        list << m_rivArur;
+    return list;
+}
+
+// A catalogue reload frees the entries the games point to; they find theirs again by id.
+void LektionenManager::followCatalogue(ZRMapManager *catalogue)
+{
+    if (m_catalogue == catalogue)
+        return;
+    if (m_catalogue)
+        disconnect(m_catalogue, nullptr, this, nullptr);
+    m_catalogue = catalogue;
+    connect(catalogue, &ZRMapManager::signalCatalogueCleared, this,
+        &LektionenManager::slotCatalogueCleared);
+    connect(catalogue, &ZRMapManager::signalMapManagerFinished, this,
+        &LektionenManager::slotCatalogueLoaded);
+}
+
+void LektionenManager::slotCatalogueCleared()
+{
+    for (GameController3 *game : games())
+        game->replaceMapEntry(nullptr);
+}
+
+void LektionenManager::slotCatalogueLoaded()
+{
+    for (GameController3 *game : games())
+        game->replaceMapEntry(m_catalogue ? m_catalogue->mapEntryOf(game->mapId()) : nullptr);
+}
+
 void LektionenManager::startGame(int kind)
 {
     if (kind != DragAndDropKind && kind != RivArurKind)
@@ -194,8 +230,9 @@ void LektionenManager::startGame(int kind)
     game->setMapScale(
         map ? float(map->scaleFactor()) : 1.0f, map ? float(map->lessonScale()) : 1.0f);
     ZRProdukt *p = produkt();
-    m_mapEntry = map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr;
-    game->loadSilentMap(m_mapEntry);
+    if (p)
+        followCatalogue(p->mapManager());
+    game->loadSilentMap(map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr);
     if (kind == RivArurKind)
         rivArur()->setView(view);
     else

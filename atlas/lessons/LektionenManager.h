@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 
 class DragAndDropManager2;
@@ -16,6 +17,7 @@ class LessonCategories;
 class QGraphicsScene;
 class RivArurManager2;
 class QGraphicsView;
+class ZRMapManager;
 class ZRSkinManager;
 struct MapEntry;
 struct PsdLayerInfoQt;
@@ -50,10 +52,16 @@ public:
 public slots:
     void slotClickedItem(int id);
 
+private slots:
+    void slotCatalogueCleared();
+    void slotCatalogueLoaded();
+
 private:
     void setNavigation(bool enabled);
     void setToolWindows(bool visible);
     QGraphicsView *activeMapView() const;
+    void followCatalogue(ZRMapManager *catalogue);
+    QList<GameController3 *> games() const;
 
     LektionenWidget *m_widget = nullptr;
     QMap<int, QString> m_kindNames;
@@ -61,7 +69,7 @@ private:
     QList<PsdLayerInfoQt *> m_categoryEntries;
     LessonCategories *m_categories;
     QMap<QString, QPixmap> m_categoryPictures;
-    MapEntry *m_mapEntry = nullptr;
+    QPointer<ZRMapManager> m_catalogue;
     DragAndDropManager2 *m_dragAndDrop = nullptr;
     RivArurManager2 *m_rivArur = nullptr;
     QGraphicsScene *m_savedScene = nullptr;

@@ -167,12 +167,9 @@ private slots:
         game.reset();
     }
 
-    // The lessons list of the map in view offers the sample's quiz; its start button runs it on
-    // the map view, one placement is graded and scored, and ending puts the map back.
-    void managerRunsTheSampleQuiz()
+    // Starts the sample's quiz of five "Orte" questions from the lessons list.
+    static void startSampleQuiz(LektionenManager *manager)
     {
-        LektionenManager *manager = produkt()->lektionenManager();
-        QGraphicsScene *mapScene = view()->view()->scene();
         manager->showTasksForMap(Germany);
         QVERIFY(manager->isListVisible());
         QVERIFY(manager->tasks().value(RivArurKind).contains(QStringLiteral("Orte")));
@@ -189,6 +186,18 @@ private slots:
         orte->form()->checkbox->setChecked(true);
         QCOMPARE(list->requestedCount(), 5);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+    }
+
+    // The lessons list of the map in view offers the sample's quiz; its start button runs it on
+    // the map view, one placement is graded and scored, and ending puts the map back.
+    void managerRunsTheSampleQuiz()
+    {
+        LektionenManager *manager = produkt()->lektionenManager();
+        QGraphicsScene *mapScene = view()->view()->scene();
+        startSampleQuiz(manager);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = manager->widget();
 
         RivArurManager2 *quiz = manager->rivArur();
         QVERIFY(manager->isLessonRunning());
@@ -214,6 +223,35 @@ private slots:
         QVERIFY(!quiz->lessonWidget()->isVisible());
         QVERIFY(!list->isVisible());
         QCOMPARE(view()->view()->scene(), mapScene);
+    }
+
+    // A catalogue reload frees every map entry; the running quiz must not keep its old one.
+    void catalogueReloadDuringQuiz()
+    {
+        LektionenManager *manager = produkt()->lektionenManager();
+        startSampleQuiz(manager);
+        if (QTest::currentTestFailed())
+            return;
+        RivArurManager2 *quiz = manager->rivArur();
+        QVERIFY(manager->isLessonRunning());
+        QCOMPARE(quiz->mapEntry(), produkt()->mapManager()->mapEntry(Germany));
+        const QString lessonFile
+            = quiz->lessonFileName(QStringLiteral("G_"), QStringLiteral("Orte"));
+        QVERIFY(!lessonFile.isEmpty());
+
+        QSignalSpy loaded(produkt()->mapManager(), &ZRMapManager::signalMapManagerFinished);
+        QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QCOMPARE(quiz->mapEntry(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
+        QVERIFY(quiz->mapEntry());
+        QCOMPARE(quiz->mapEntry(), produkt()->mapManager()->mapEntry(Germany));
+        QCOMPARE(quiz->lessonFileName(QStringLiteral("G_"), QStringLiteral("Orte")), lessonFile);
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
+        // The window puts the map back before the next test uses it.
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
     }
 
     void playsOneRoundOfFive()
