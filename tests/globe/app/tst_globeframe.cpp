@@ -657,7 +657,8 @@ void TestGlobeFrame::firstCloseShowsTheEndQuestion()
     const QPoint yes = elementCentre("JaButton"), no = elementCentre("NeinButton");
     QVERIFY(mZedore->rect().contains(yes) && mZedore->rect().contains(no));
     auto light = [](QRgb c) { return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230; };
-    const QPoint middle(mZedore->width() / 2, mZedore->height() / 2 - 40);
+    // Left of the buttons, below the question: the panel's own colour.
+    const QPoint middle(mZedore->width() / 2 - 130, mZedore->height() / 2);
     QImage picture;
     QTRY_VERIFY_WITH_TIMEOUT(light((picture = shot()).pixel(middle)), 10000);
     QVERIFY(!light(picture.pixel(20, 20)));

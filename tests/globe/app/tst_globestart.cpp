@@ -529,7 +529,8 @@ void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
     const qulonglong window = startLoggedIn(server, home.path(), globe);
     QVERIFY(window);
     const QRect w = windowRect(window);
-    const QPoint middle(w.left() + w.width() / 2, w.top() + w.height() / 2 - 40);
+    // Left of the buttons, below the question: the panel's own colour.
+    const QPoint middle(w.left() + w.width() / 2 - 130, w.top() + w.height() / 2);
     auto light = [](const QColor &c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; };
     QVERIFY(!light(screenPixel(middle)));
     QCOMPARE(
