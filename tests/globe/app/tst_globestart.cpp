@@ -283,16 +283,15 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QVERIFY2(std::fabs(latAngle - -25) < 0.5, qPrintable(QString::number(latAngle)));
     QVERIFY2(std::fabs(lon - expectedLon) < 3, qPrintable(QString::number(lon)));
 
-    // A restart at the same view and zoom places the cached tiles without asking for them.
+    // A restart comes back at the same view and zoom and places the cached tiles without
+    // asking for them.
     QVERIFY(server.Reset());
     QProcess again;
     again.setProcessEnvironment(environment(home.path()));
     again.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(again.waitForStarted(10000));
     QVERIFY(waitForWindow("Sphaerix 4", 30000));
-    QTest::qWait(3000);
-    dragKnob();
-    QTest::qWait(6000);
+    QTest::qWait(9000);
     // Nothing cached was fetched (nor stored) a second time.
     dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
