@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -258,7 +260,11 @@ void CQGL_VeltmarZedore::InitEngine()
     if (unclean)
         mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
     InitConfigEngine();
+    // The start stands at the distance every later move keeps, so the first move does not jump.
+    mEngine->UpdateViewOffset();
     mEngine->InitObjects(mLanguage);
+    // Place labels are sized for the start height, which a restored zoom changes.
+    mEngine->UpdateLabelScale();
     mEngine->InitReplayFiles("replays");
     mEngine->mSettleCount = 30;
     // Full screen and stereo shows start turning the object, whatever was chosen last.
@@ -397,6 +403,9 @@ void CQGL_VeltmarZedore::InitConfigEngine()
     if (gSettings.GetDouble("Latitude", &value))
         mEngine->mLonAngle = value;
     mEngine->CalcCenterPosition(nullptr);
+    // The zoom of the last run comes back with its position, within the heights a zoom allows.
+    if (gSettings.GetDouble("Altitude", &value) && std::isfinite(value) && value > 0)
+        mEngine->mHeightKm = std::min(std::max(value, mEngine->GetMinHeight()), 12800.0);
     // The base imagery of the tiles follows the globe texture.
     SlotSetOsmServer(landscape == 0 ? 1 : 0);
 }

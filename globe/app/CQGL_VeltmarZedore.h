@@ -402,6 +402,8 @@ public:
     bool ScenesOnServer() const;
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
+    // Runs the pick pass at the mouse now, outside the frame; false over the sky.
+    bool PickAtMouse();
     void FlightStep();
     bool mToolDown = false;
     bool mAddPointNextFrame = false;

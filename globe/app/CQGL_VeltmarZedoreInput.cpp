@@ -5,6 +5,7 @@
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 
 namespace {
@@ -42,6 +43,8 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
             mToolDown = false;
             mHandled = true;
         } else {
+            // A press on the globe ends typing in a field: the keys are shortcuts again.
+            EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
             mClickCount = 0;
             if (PickWithShift() != 0) {
                 mHoldObject = mClickObject;
@@ -74,7 +77,10 @@ void CQGL_VeltmarZedore::LeftMouseButton(bool down)
     // whiteboard, with nothing picked) the control ring where the pen touched.
     if (!mHandled && mInterface->GetTravel() < 3 && !OpenWebLookup()) {
         if (mInterface->GetPenMode() == EPEN_MEASURE) {
-            mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
+            // The frame's pick lies where the mouse was at the last frame; a quick click comes
+            // before the next one, so the point is picked at the click itself.
+            if (PickAtMouse())
+                mEngine->AddMeasurePoint(mPickLongitude, mPickLatitude, mPickHeight);
             // The distance box stands beside the last point.
             mInterface->mMeasureX = mMouseX;
             mInterface->mMeasureY = mMouseY;
@@ -203,6 +209,16 @@ void CQGL_VeltmarZedore::Wheel(float delta)
     SlotZoomInOut(2);
     mViewChanged = true;
     mWheelCount = kSettleFrames;
+}
+
+bool CQGL_VeltmarZedore::PickAtMouse()
+{
+    makeCurrent();
+    RefreshViewMatrices();
+    int vx = 0, vy = 0;
+    WindowToViewport(mMouseX, mMouseY, &vx, &vy);
+    return mEngine->PickOsmPosition(
+        vx, vy, &mPickTile, &mPickLongitude, &mPickLatitude, &mPickHeight);
 }
 
 bool CQGL_VeltmarZedore::ToolLeftButtonDown()

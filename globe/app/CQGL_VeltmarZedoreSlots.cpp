@@ -29,6 +29,7 @@
 #include "engine/SGlobalVars.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
@@ -176,12 +177,15 @@ void CQGL_VeltmarZedore::InitEndDialog()
     mModeBeforeEnd = mAppMode;
     mAppMode = EAPPMODE_ENDDIALOG;
     if (mInterface) {
+        // The close comes outside the frame: the question's sheet is a texture of this context.
+        makeCurrent();
         CG3D_Vars::SetVarInt(
             "MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
         const bool english = mLanguage == ELANGUAGE_ENGLISH;
         mInterface->ShowTab(english ? "TabEndEng" : "TabEnd", true);
         mInterface->ChangeModeBits(0x2, CQGL_TPX_Interface::MODE_WHITEBOARD);
-        CG3DResHelper::SetVisible(english ? "EndKnotEng" : "EndKnot", true);
+        // The knot starts inactive: only activating it shows the question and its buttons.
+        EG3DcomByName(EG3DcomActivateKnot, english ? "EndKnotEng" : "EndKnot");
         if (!english)
             CG3DResHelper::ShowKnot("SmartQuitKnot", false);
         mInterface->Command(3);
@@ -196,7 +200,11 @@ void CQGL_VeltmarZedore::FinishEndDialog()
 {
     mAppMode = mModeBeforeEnd;
     if (mInterface) {
+        makeCurrent();
         mInterface->ShowTab(mLanguage == ELANGUAGE_ENGLISH ? "TabEndEng" : "TabEnd", false);
+        // Left shown, the question would stay over the globe after "Nein".
+        for (const char *knot : {"EndKnot", "EndKnotEng"})
+            EG3DcomByName(EG3DcomDeactivateKnot, knot);
         mInterface->RestoreModeBits();
         mInterface->SetSmartMode(mInterface->IsWhiteboardLayout());
         mInterface->Command(3);

@@ -293,6 +293,13 @@ void CQGL_VeltmarZedore::SlotAddSymbol(unsigned int symbolId, ESymbolType symbol
     mEngine->AddSymbol(int(symbolId), symbolType);
     CG3D_SymbolEntry *entry = mEngine->GetSelectedSymbol();
     if (symbolType == ESYMBOL_MATERIAL || symbolType == ESYMBOL_MATERIAL3) {
+        // Links are flat symbols, drawn only with the information layer: the layer goes on
+        // (its main-menu button with it), or the link just placed would not show.
+        if (!mEngine->GetEngineFlag(EG3D_FLAG_INFOLAYER)) {
+            mEngine->SetFlag(EG3D_FLAG_INFOLAYER, true);
+            if (mSceneDialog)
+                mSceneDialog->SetLegendFlag(EG3D_FLAG_INFOLAYER);
+        }
         if (mMaterialDialog)
             mMaterialDialog->InitSymbolEntry(entry);
         if (entry && mNetwork)

@@ -10,6 +10,7 @@
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_TownEngine.h"
@@ -17,6 +18,7 @@
 #include "gl/TileAttributionBox.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
 #include "server/CTileAttribution.h"
@@ -50,6 +52,9 @@ struct SZoomToggle
     double mSavedHeight = 0;
 };
 SZoomToggle gZoom;
+
+// The town-search field of the desktop panel.
+const char kSearchField[] = "SucheTextfield";
 
 // The two display switches of the key table.
 bool gPresentation = false;
@@ -318,7 +323,21 @@ void CQGL_VeltmarZedore::Key(int key)
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
-    const bool taken = mInterface && mInterface->KeyToChar(key, shift);
+    // Return ends the typing in a field of the interface (the search field searches); Escape
+    // only ends it. Either way the keys go back to the globe.
+    if (mInterface && EG3Dcom(EG3DcomTextfieldActive, nullptr) == 1
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        SG3DcomParams field;
+        EG3Dcom(EG3DcomGetTextfield, &field);
+        if (key != Qt::Key_Escape && field.mName == kSearchField)
+            SlotSucheOkButton();
+        else
+            EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        return;
+    }
+    // Control combinations are shortcuts even while a field takes the typing.
+    const bool taken = mInterface && !ctrl && mInterface->KeyToChar(key, shift);
     if (!taken && mEngine) {
         // Only while the main menu's relief choice is enabled.
         auto profile = [this](float scale) {
@@ -579,8 +598,27 @@ void CQGL_VeltmarZedore::SlotSuchDialog(const QString &text)
 
 void CQGL_VeltmarZedore::SlotSucheOkButton()
 {
-    if (mSearchInput)
-        SlotSuchDialog(mSearchInput->GetText());
+    // The panel's field is the one the user sees and types into; the search-input line, where
+    // it is shown, searches through here as well.
+    SG3DcomParams field;
+    field.mName = kSearchField;
+    QString text;
+    if (mInterface && EG3Dcom(EG3DcomSearchChild, &field) == 1) {
+        EG3Dcom(EG3DcomGetNamedTextfield, &field);
+        text = QString::fromLatin1(field.mText.c_str()).trimmed();
+        // The next search starts on an empty field, and the keys go back to the globe.
+        field.mText.clear();
+        EG3Dcom(EG3DcomSetNamedTextfield, &field);
+        EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+    }
+    if (mSearchInput) {
+        if (text.isEmpty())
+            text = mSearchInput->GetText().trimmed();
+        mSearchInput->lineEditSuche->clear();
+    }
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    SlotSuchDialog(text);
 }
 
 void CQGL_VeltmarZedore::SlotSucheButton()

@@ -97,6 +97,8 @@ void CG3D_Engine::CollectOsmTiles(
     ClearOsmCacheDeque();
     if (zoom <= 3 || !mOsmApi)
         return;
+    // A start at a restored zoom asks for tiles before its first tile pass opened the cache.
+    mOsmApi->InitCache(mPaths.mOsmCacheDir, false);
     std::vector<SOsmTile> candidates;
     mOsmApi->GetVisibleTiles(server, zoom, lon, lat, mTilt, candidates, busy);
     std::set<std::tuple<int, int, int, int>> seen;

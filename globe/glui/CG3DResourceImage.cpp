@@ -98,6 +98,8 @@ void CG3DResourceImage::UpdateTexRects()
 {
     if (!mTableau || mTableau->mWidth <= 0 || mTableau->mHeight <= 0)
         return;
+    mTexRectWidth = mTableau->mWidth;
+    mTexRectHeight = mTableau->mHeight;
     const float w = float(mTableau->mWidth), h = float(mTableau->mHeight);
     for (int i = 0; i < 3; ++i) {
         if (!HasRect(i))
@@ -123,6 +125,8 @@ bool CG3DResourceImage::StartQuad(int index, const SResRect &place, float quad[4
 {
     if (index < 0 || index > 2 || !HasRect(index) || !mTableau)
         return false;
+    if (mTableau->mWidth != mTexRectWidth || mTableau->mHeight != mTexRectHeight)
+        UpdateTexRects();
     const int *r = mRect[index];
     const float width = float(r[2] - r[0]) * place.sx;
     const float height = float(r[3] - r[1]) * place.sy;

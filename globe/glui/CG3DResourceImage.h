@@ -64,6 +64,11 @@ public:
 
 private:
     bool StartQuad(int index, const SResRect &place, float quad[4]);
+
+    // The sheet size the texture rectangles were computed for: a sheet loaded later (the end
+    // dialog's) gets its size only then, and an image reached by reference is not laid out.
+    int mTexRectWidth = 0;
+    int mTexRectHeight = 0;
 };
 
 class CG3DResourceImgRef : public CG3DResource, public CG3DResourceFader

@@ -686,12 +686,17 @@ bool CQGL_TPX_Interface::KeyToChar(int key, bool shift)
     case Qt::Key_Alt:
     case Qt::Key_AltGr: return false;
     case Qt::Key_Backspace: code = 8; break;
+    case Qt::Key_Delete: code = 16; break;
     case Qt::Key_Home: code = 19; break;
     case Qt::Key_End: code = 20; break;
     case Qt::Key_Left: code = 17; break;
     case Qt::Key_Right: code = 18; break;
     case 228: code = shift ? 132 : 228; break;
     default:
+        // Function and other special keys are shortcuts; their low byte would type a
+        // character (F1 a "0").
+        if (key >= Qt::Key_Escape)
+            return false;
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             code = shift ? key : key + ('a' - 'A');
         else

@@ -284,6 +284,8 @@ void CTPXSzene::ParseXmlContent(const char *data, int length)
     mErrorCount = 0;
     mDocPage = 0;
     CXml xml;
+    // Texts are written with only <, > and & escaped, so a quote in a name is plain text.
+    xml.SetQuotedSections(false);
     Element *document = nullptr;
     // The upload header holds the name unescaped; a "<" there must not reach the parser.
     const int body = data && length > 0 ? UploadHeaderLength(data, length) : 0;

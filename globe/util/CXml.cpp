@@ -209,7 +209,7 @@ bool CXml::Read(const char *source, int memSize)
                     push();
                     state = STATE_DECL;
                 }
-            } else if (c == '"') {
+            } else if (c == '"' && mQuotedSections) {
                 if (prev != '\\') {
                     push();
                     contentText.push_back(c);

@@ -42,6 +42,9 @@ public:
     // size 0: source is a file path; otherwise source points at size bytes kept by the
     // caller. False when the file cannot be opened or an end tag has no open element.
     bool Read(const char *source, int memSize);
+    // Off: a '"' in element text is a plain character. Documents whose texts are written
+    // with only <, > and & escaped need this, or one quote would swallow the tags after it.
+    void SetQuotedSections(bool on) { mQuotedSections = on; }
     void Clear();
     void FindElements(CXmlElement *start, const char *name, std::vector<CXmlElement *> *found,
         std::vector<int> *depths, int depthLimit);
@@ -69,6 +72,7 @@ private:
     const char *mMemData = nullptr;
     int mMemSize = 0;
     bool mFileEnd = false;
+    bool mQuotedSections = true;
 };
 
 void DeleteElementTree(CXmlElement *element, bool deleteSelf);

@@ -32,6 +32,10 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
     CQGL_VeltmarZedore *z = new CQGL_VeltmarZedore(nullptr);
     *zedore = z;
     GlobalSetZedore(z);
+    // As the program's entry does: left at its start value (2), every widget pixel would be
+    // scaled twice over on a screen of ratio 1, and picks, clicks and the interface's layout
+    // would miss what is drawn.
+    GlobalSetDevicePixelRatio(float(z->devicePixelRatioF()));
     z->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
     z->resize(1280, 800);
     z->show();

@@ -12,9 +12,15 @@
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
+#include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/mainmenu/CQtMaterialDialog.h"
+#include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/CG3D_SymbolTable.h"
 #include "engine/COsmApi.h"
+#include "glui/CG3DResourceList.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CMessKreisList.h"
 #include "server/CHttpRequester.h"
@@ -26,7 +32,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +56,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
     void penCursorOfTheDrawingTools_data();
@@ -59,8 +70,18 @@ private slots:
     void calibrationPictureOnF10();
     void overlayDownloadHoldsTheOverlayLayers_data();
     void overlayDownloadHoldsTheOverlayLayers();
+    void placedTextAndMaterialLinkShow_data();
+    void placedTextAndMaterialLinkShow();
+    void bottomBarSearchFliesToTheTown();
+    void clickOnTheGlobeGivesTheKeysBack();
+    void firstCloseShowsTheEndQuestion();
 
 private:
+    // The widget pixel at the centre of a named interface element.
+    QPoint elementCentre(const char *name) const;
+    void clickElement(const char *name);
+    // The widget as the screen shows it.
+    QImage shot() const;
     // A mouse move straight to the widget (the pointer of Xvfb without a window manager does
     // not always report one).
     void moveTo(const QPoint &p);
@@ -106,6 +127,32 @@ void TestGlobeFrame::moveTo(const QPoint &p)
     QApplication::sendEvent(mZedore, &move);
 }
 
+QPoint TestGlobeFrame::elementCentre(const char *name) const
+{
+    const CG3DResChild *c = EG3DcomResourceList()->SearchChild(name);
+    if (!c)
+        return QPoint(-1000, -1000);
+    const double ratio = GlobalDevicePixelRatio();
+    return QPoint(
+        int((c->mPos.x + c->mWidth / 2) / ratio), int((c->mPos.y + c->mHeight / 2) / ratio));
+}
+
+void TestGlobeFrame::clickElement(const char *name)
+{
+    // The interface takes the press on the element under the last mouse move.
+    const QPoint p = elementCentre(name);
+    moveTo(p);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+QImage TestGlobeFrame::shot() const
+{
+    const QPoint corner = mZedore->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, corner.x(), corner.y(), mZedore->width(), mZedore->height())
+        .toImage();
+}
+
 QRgb TestGlobeFrame::centrePixel()
 {
     CDataRect picture;
@@ -119,8 +166,28 @@ QRgb TestGlobeFrame::centrePixel()
     return rgb;
 }
 
+// The start shows the globe from the distance that the first move keeps: no jump.
+void TestGlobeFrame::startStandsAtTheDistanceOfTheFirstMove()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const double start = engine->mViewOffset[2];
+    // Without a saved zoom the start is at the top height; its globe lies 50 units away.
+    QCOMPARE(engine->mHeightKm, 12800.0);
+    QVERIFY2(std::abs(start - (12800 / 255.12 - 35)) < 1e-6, qPrintable(QString::number(start)));
+    // A slider move of the interface, then a zoom to the same height.
+    engine->SetEngineFlag(EG3D_FLAG_VIEWMOVED, true);
+    engine->ApplyPendingViewOffset();
+    QVERIFY2(std::abs(engine->mViewOffset[2] - start) < 1e-9,
+        qPrintable(
+            QString("%1 after the move, %2 at the start").arg(engine->mViewOffset[2]).arg(start)));
+    engine->SetHeightKm(engine->mHeightKm);
+    QVERIFY(std::abs(engine->mViewOffset[2] - start) < 1e-9);
+}
+
 // Two measuring clicks: the engine sums the arc between the picked points and every frame
 // shows it in the box beside the last click, in kilometres or, with the unit switched, miles.
+// The clicks are real mouse clicks at the widget pixels of two places, one right after the
+// other with no frame between them.
 void TestGlobeFrame::measuringClicksShowTheDistanceBox_data()
 {
     QTest::addColumn<int>("unitButton");
@@ -137,21 +204,37 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     mZedore->SlotMeasureUnit(unitButton);
     mZedore->SlotSetToolMode(EToolMode(ETOOL_MEASURE));
     QCOMPARE(mZedore->Interface()->GetPenMode(), int(EPEN_MEASURE));
-    // Two measuring points as the release of two clicks adds them.
-    const double lon[2] = {12, 30}, lat[2] = {48, 44};
-    for (int i = 0; i < 2; ++i)
-        engine->AddMeasurePoint(lon[i], lat[i], 0);
-    mZedore->Interface()->mMeasureX = mZedore->width() / 2;
-    mZedore->Interface()->mMeasureY = mZedore->height() / 2;
+    // Two places on either side of the view centre, at the widget pixels where they are drawn.
+    mZedore->makeCurrent();
+    mZedore->RefreshViewMatrices();
+    const double lon[2] = {engine->mFrontLong - 6, engine->mFrontLong + 5};
+    const double lat[2] = {engine->mFrontLati + 3, engine->mFrontLati - 4};
+    const double ratio = GlobalDevicePixelRatio();
+    QPoint at[2];
+    for (int i = 0; i < 2; ++i) {
+        SMeasureMarker place;
+        place.mLon = lon[i];
+        place.mLat = lat[i];
+        QVERIFY(engine->ProjectMeasurePoint(place));
+        at[i] = QPoint(int(std::lround(place.mWindowX / ratio)),
+            int(std::lround((GlobalWindowHeight() - place.mWindowY) / ratio)));
+        QVERIFY2(mZedore->rect().contains(at[i]),
+            qPrintable(QString("%1 %2").arg(at[i].x()).arg(at[i].y())));
+    }
+    const int frames = mZedore->mFrameTrace.mMeasureBoxes;
+    for (const QPoint &p : at)
+        QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
     QCOMPARE(engine->GetMeasureCircleCount(), 2);
+    QCOMPARE(mZedore->Interface()->mMeasureX, at[1].x());
+    QCOMPARE(mZedore->Interface()->mMeasureY, at[1].y());
     double total = 0, loxodrome = 0, last = 0;
-    const int boxes = mZedore->mFrameTrace.mMeasureBoxes;
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mMeasureBoxes > boxes + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mMeasureBoxes > frames + 1, 10000);
     engine->GetMeasureTotals(&total, &loxodrome, &last);
+    // The pick of a base tile is exact to a 256th of the tile (about 20 km here).
     const double expected = GreatCircleDistanceKm(lon[0], lat[0], lon[1], lat[1]);
-    QVERIFY2(expected > 100, qPrintable(QString::number(expected)));
-    QVERIFY2(std::abs(total - expected) < expected * 0.01,
-        qPrintable(QString("%1 km summed, %2 km between the picks").arg(total).arg(expected)));
+    QVERIFY2(expected > 500, qPrintable(QString::number(expected)));
+    QVERIFY2(std::abs(total - expected) < 40,
+        qPrintable(QString("%1 km summed, %2 km between the places").arg(total).arg(expected)));
     // "<caption> <distance> <unit>" with two decimals from 10 on.
     const QString line = QString::fromLatin1(mZedore->mFrameTrace.mMeasureLine.c_str());
     const QString unit = factor == 1.0 ? QStringLiteral("km") : QString::fromLatin1(GetText(0));
@@ -160,6 +243,9 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     const QRegularExpressionMatch m = form.match(line);
     QVERIFY2(m.hasMatch(), qPrintable(line));
     QCOMPARE(m.captured(1), QString::number(total * factor, 'f', 2));
+    // A click on the sky beside the globe adds no point.
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, QPoint(4, mZedore->height() / 2));
+    QCOMPARE(engine->GetMeasureCircleCount(), 2);
     mZedore->SlotMeasureUnit(74);
 }
 
@@ -410,6 +496,181 @@ void TestGlobeFrame::overlayDownloadHoldsTheOverlayLayers()
     mZedore->GetOsmSegment();
     QVERIFY(base);
     QCOMPARE(road, roads);
+}
+
+// "Text einsetzen" of the tools dialog and "Einsetzen" of the material dialog place their text
+// or link at the view centre, and the globe shows it there.
+void TestGlobeFrame::placedTextAndMaterialLinkShow_data()
+{
+    QTest::addColumn<bool>("material");
+    QTest::newRow("Text einsetzen") << false;
+    QTest::newRow("material link") << true;
+}
+
+void TestGlobeFrame::placedTextAndMaterialLinkShow()
+{
+    QFETCH(bool, material);
+    CG3D_Engine *engine = mZedore->Engine();
+    const QRect box(mZedore->width() / 2 - 160, mZedore->height() / 2 - 160, 320, 320);
+    auto changed = [&box](const QImage &a, const QImage &b) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    ++n;
+        return n;
+    };
+    // The globe at rest first, each shot of a frame drawn for it.
+    auto frame = [this] {
+        mZedore->updateGL();
+        return shot();
+    };
+    QImage before = frame();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QImage next = frame();
+            const bool still = changed(before, next) == 0;
+            before = next;
+            return still;
+        },
+        20000));
+    QPushButton *place = nullptr;
+    if (material) {
+        mZedore->SlotMaterialLinksClicked();
+        QVERIFY(mZedore->MaterialDialog());
+        place = mZedore->MaterialDialog()->findChild<QPushButton *>("pushButtonEinsetzen");
+    } else {
+        mZedore->ShowWerkzeugDialog();
+        QVERIFY(mZedore->WerkzeugDialog());
+        auto *line = mZedore->WerkzeugDialog()->findChild<QLineEdit *>("lineEditUserText");
+        QVERIFY(line);
+        line->setText("Hallo Welt");
+        place = mZedore->WerkzeugDialog()->findChild<QPushButton *>("pushButtonUserText");
+    }
+    QVERIFY(place);
+    const size_t symbols = engine->GetSymbolTable()->mSymbolList.size();
+    place->click();
+    if (material)
+        QCOMPARE(engine->GetSymbolTable()->mSymbolList.size(), symbols + 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mZedore)
+            w->hide();
+    QImage after;
+    QTRY_VERIFY2_WITH_TIMEOUT(changed(before, after = frame()) > 150,
+        qPrintable(QString("%1 pixels changed").arg(changed(before, after))), 10000);
+    QVERIFY(after.save(
+        QString(BUILD_DIR "/tests/globe-placed-%1.png").arg(material ? "link" : "text")));
+    if (material)
+        engine->DeleteSelectedSymbol();
+    else
+        engine->ClearUserLabels();
+    mZedore->Interface()->SetToolMode(ETOOL_HAND);
+}
+
+// Typed into the panel's search field, Return searches; the next search starts on an empty
+// field; a click on a result flies there.
+void TestGlobeFrame::bottomBarSearchFliesToTheTown()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results);
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    SG3DcomParams field;
+    field.mName = "SucheTextfield";
+    const QStringList towns {"Berlin", "Bremen"};
+    for (const QString &town : towns) {
+        clickElement("SucheTextfield");
+        QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+        QTest::keyClicks(mZedore, town.toLower());
+        EG3Dcom(EG3DcomGetNamedTextfield, &field);
+        QCOMPARE(QString::fromStdString(field.mText), town.toLower());
+        QTest::keyClick(mZedore, Qt::Key_Return);
+        QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 0);
+        EG3Dcom(EG3DcomGetNamedTextfield, &field);
+        QCOMPARE(QString::fromStdString(field.mText), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == town, 15000);
+    }
+    // Two searches reached the stand-in, each with its own town only.
+    QCOMPARE(globerun::requestTargets(mServer, "Bremen").size(), 1);
+    QCOMPARE(globerun::requestTargets(mServer, "Berlin").size(), 1);
+    QVERIFY(globerun::requestTargets(mServer, "BerlinBremen").isEmpty());
+    QVERIFY(results->isVisible());
+    const double lon = engine->mFrontLong, lat = engine->mFrontLati;
+    const QRect cell = table->visualItemRect(table->item(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    // Bremen lies at 8.81 E, 53.08 N.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3,
+        10000);
+    QVERIFY(std::abs(lon - 8.81) > 0.5 || std::abs(lat - 53.08) > 0.5);
+    results->hide();
+    engine->SetHeightKm(12800);
+}
+
+// While the search field takes the typing, V and E are letters; a click on the globe ends that
+// and they are shortcuts again. F2 is a shortcut either way.
+void TestGlobeFrame::clickOnTheGlobeGivesTheKeysBack()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    SG3DcomParams field;
+    field.mName = "SucheTextfield";
+    clickElement("SucheTextfield");
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    const int reference = engine->mRotationReference;
+    const bool cross = engine->GetEngineFlag(EG3D_FLAG_CROSS);
+    QTest::keyClick(mZedore, Qt::Key_V);
+    QTest::keyClick(mZedore, Qt::Key_E);
+    QTest::keyClick(mZedore, Qt::Key_F2);
+    EG3Dcom(EG3DcomGetNamedTextfield, &field);
+    QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("ve"));
+    QCOMPARE(engine->mRotationReference, reference);
+    QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_HAND));
+    QCOMPARE(engine->GetEngineFlag(EG3D_FLAG_CROSS), !cross);
+
+    const QPoint globe(mZedore->width() / 2, mZedore->height() / 2);
+    moveTo(globe);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, globe);
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 0);
+    QTest::keyClick(mZedore, Qt::Key_V);
+    QCOMPARE(engine->mRotationReference, reference == 0 ? 1 : 0);
+    QTest::keyClick(mZedore, Qt::Key_E);
+    QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOLMODE_ERASER));
+    EG3Dcom(EG3DcomGetNamedTextfield, &field);
+    QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("ve"));
+    QTest::keyClick(mZedore, Qt::Key_V);
+    QTest::keyClick(mZedore, Qt::Key_F2);
+    field.mText.clear();
+    EG3Dcom(EG3DcomSetNamedTextfield, &field);
+}
+
+// The first close asks the end question with its two buttons over a black screen; "Nein"
+// goes back to the globe.
+void TestGlobeFrame::firstCloseShowsTheEndQuestion()
+{
+    QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
+    QVERIFY(!mZedore->close());
+    QCOMPARE(mZedore->mAppMode, int(EAPPMODE_ENDDIALOG));
+    QVERIFY(mZedore->isVisible());
+    // The question's light panel in the middle, the two buttons on it.
+    const QPoint yes = elementCentre("JaButton"), no = elementCentre("NeinButton");
+    QVERIFY(mZedore->rect().contains(yes) && mZedore->rect().contains(no));
+    auto light = [](QRgb c) { return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230; };
+    // Left of the buttons, below the question: the panel's own colour.
+    const QPoint middle(mZedore->width() / 2 - 130, mZedore->height() / 2);
+    QImage picture;
+    QTRY_VERIFY_WITH_TIMEOUT(light((picture = shot()).pixel(middle)), 10000);
+    QVERIFY(!light(picture.pixel(20, 20)));
+    QVERIFY(qGray(picture.pixel(20, 20)) < 10); // around it the screen is black
+    for (const QPoint &button : {yes, no})
+        QVERIFY2(!light(picture.pixel(button)) && qGray(picture.pixel(button)) > 10,
+            qPrintable(QString("%1 %2").arg(button.x()).arg(button.y())));
+    QVERIFY(picture.save(BUILD_DIR "/tests/globe-end-question.png"));
+
+    clickElement("NeinButton");
+    QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
+    QTRY_VERIFY_WITH_TIMEOUT(!light(shot().pixel(middle)), 10000);
 }
 
 QTEST_MAIN(TestGlobeFrame)

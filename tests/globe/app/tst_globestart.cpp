@@ -82,6 +82,7 @@ private slots:
     void wholeStartAgainstStandIn();
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
+    void closeAsksAndTheNextStartKeepsTheZoom();
 
 private:
     // Settings of a start against the server (aerial look, view centre in degrees) and the
@@ -282,16 +283,15 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QVERIFY2(std::fabs(latAngle - -25) < 0.5, qPrintable(QString::number(latAngle)));
     QVERIFY2(std::fabs(lon - expectedLon) < 3, qPrintable(QString::number(lon)));
 
-    // A restart at the same view and zoom places the cached tiles without asking for them.
+    // A restart comes back at the same view and zoom and places the cached tiles without
+    // asking for them.
     QVERIFY(server.Reset());
     QProcess again;
     again.setProcessEnvironment(environment(home.path()));
     again.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(again.waitForStarted(10000));
     QVERIFY(waitForWindow("Sphaerix 4", 30000));
-    QTest::qWait(3000);
-    dragKnob();
-    QTest::qWait(6000);
+    QTest::qWait(9000);
     // Nothing cached was fetched (nor stored) a second time.
     dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
@@ -508,6 +508,43 @@ void TestGlobeStart::firstStartWritesItsDefaults()
     const QMap<QByteArray, double> written = globerun::readViewSettings(home.path());
     for (const char *flag : {"Opt_Halo", "Opt_Cross", "Opt_Stars", "Opt_Interactions"})
         QVERIFY2(written.value(flag) == 1, flag);
+}
+
+// The first close shows the end question (its light panel in the middle of the window), the
+// second one ends the program; the zoom it was started with comes back and is written again.
+void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    prepareStart(server, home.path(), 10, 50);
+    if (QTest::currentTestFailed())
+        return;
+    QFile view(userDir(home.path()) + "/settings/settings3.txt");
+    QVERIFY(view.open(QIODevice::Append));
+    view.write("Altitude\tDBL\t2345.5\r\n");
+    view.close();
+    QProcess globe;
+    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    QVERIFY(window);
+    const QRect w = windowRect(window);
+    // Left of the buttons, below the question: the panel's own colour.
+    const QPoint middle(w.left() + w.width() / 2 - 130, w.top() + w.height() / 2);
+    auto light = [](const QColor &c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; };
+    QVERIFY(!light(screenPixel(middle)));
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QTRY_VERIFY_WITH_TIMEOUT(light(screenPixel(middle)), 15000);
+    QCOMPARE(globe.state(), QProcess::Running);
+    QCOMPARE(
+        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
+        0);
+    QVERIFY(globe.waitForFinished(15000));
+    QCOMPARE(globe.exitCode(), 0);
+    const QMap<QByteArray, double> written = globerun::readViewSettings(home.path());
+    QVERIFY2(std::abs(written.value("Altitude") - 2345.5) < 0.01,
+        qPrintable(QString::number(written.value("Altitude"))));
 }
 
 QTEST_MAIN(TestGlobeStart)

@@ -430,6 +430,10 @@ void TestInterface::keysGoToTheEditedField()
     QVERIFY(!mUi->KeyToChar(Qt::Key_Shift, true));
     QVERIFY(!mUi->KeyToChar(Qt::Key_AltGr, false));
     QVERIFY(mUi->KeyToChar(228, true)); // taken as 132, which the field refuses
+    // Function and other special keys stay shortcuts: F1 would otherwise type its low byte "0".
+    for (int key : {int(Qt::Key_F1), int(Qt::Key_F10), int(Qt::Key_Escape), int(Qt::Key_Return),
+             int(Qt::Key_PageUp)})
+        QVERIFY2(!mUi->KeyToChar(key, false), qPrintable(QString::number(key, 16)));
     EG3Dcom(EG3DcomGetNamedTextfield, &field);
     QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("aA1"));
     QVERIFY(mUi->KeyToChar(Qt::Key_Left, false));

@@ -286,6 +286,11 @@ void TestScenes::latin1TextsReadByPeer_data()
     QTest::newRow("markup") << QByteArray("a<b & c>d") << QByteArray("x&y")
                             << QByteArray("<\xdc"
                                           "ber> & &amp;");
+    // Quotes stay unescaped: a lone one must not hide the tags after it from the reader.
+    QTest::newRow("lone quote") << QByteArray("Das \"Haus") << QByteArray("lehrer")
+                                << QByteArray("12\" Zoll </text> & mehr");
+    QTest::newRow("quote pairs") << QByteArray("\"A\" und \"B") << QByteArray("\"o\"")
+                                 << QByteArray("\"</x>\" \\\"");
     // Unescaped in the header, the name must not end the document when it is read.
     QTest::newRow("closing tag") << QByteArray("</document></tpx-szene>") << QByteArray("</owner>")
                                  << QByteArray("</text>");
