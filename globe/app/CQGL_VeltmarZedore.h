@@ -424,6 +424,8 @@ public slots:
     void SlotSwitchStereoMode(EStereoMode mode);
     void SlotStereoSidesToggled(bool checked);
     void SlotStereoAugenabstand(int pos);
+    // OK of the anaglyph settings: pair 0 switches the anaglyph display off, 1 to 4 on.
+    void SlotAnaglyphSettings(int colourPair, int eyeDistance, bool swapped);
     void SlotSwitchAutoRotate();
     void SlotAutoRotation(bool on);
     void SlotSetArrowCursor();

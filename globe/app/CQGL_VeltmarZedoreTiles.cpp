@@ -37,7 +37,7 @@ void CQGL_VeltmarZedore::GetOsmSegment()
         mOsmQueue.Requests(), busy);
     UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);
     mEngine->StartTileLoadBar(float(mOsmQueue.Requests().size()));
-    mEngine->TownNetSegment();
+    mEngine->NewVisibleTownTiles(z);
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 

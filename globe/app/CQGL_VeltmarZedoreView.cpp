@@ -269,6 +269,18 @@ void CQGL_VeltmarZedore::SlotStereoAugenabstand(int pos)
     updateGL();
 }
 
+void CQGL_VeltmarZedore::SlotAnaglyphSettings(int colourPair, int eyeDistance, bool swapped)
+{
+    mStereoSwapped = swapped;
+    mEyeDistance = float(eyeDistance);
+    if (colourPair == 0 && mStereoMode == 1)
+        SwitchAnaglyph();
+    else if (colourPair > 0 && mStereoMode == 0)
+        SwitchAnaglyph();
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
 void CQGL_VeltmarZedore::SlotSwitchAutoRotate()
 {
     if (mAutoRotate != 0) {

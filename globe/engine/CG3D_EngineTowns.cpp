@@ -4,6 +4,7 @@
 
 #include "app/GlobalValues.h"
 #include "engine/SViewState.h"
+#include "server/OsmTiles.h"
 
 SViewState MakeViewState(const CG3D_Engine &engine)
 {
@@ -44,6 +45,13 @@ bool CG3D_Engine::GetTownRequest(CSegment &out, int kind)
 void CG3D_Engine::TownNetSegment()
 {
     mTownEngine.UpdateVisibleSegmentsOsm();
+}
+
+void CG3D_Engine::NewVisibleTownTiles(int zoom)
+{
+    const std::deque<SOsmTile> &tiles = VisibleOsmTileQueue();
+    mTownEngine.NewVisibleSegmentsOsm(tiles, zoom);
+    mTownEngine.UpdateVisibleSegmentsOsm(tiles);
 }
 
 void CG3D_Engine::ReloadTownLanguage()
