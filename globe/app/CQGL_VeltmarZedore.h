@@ -584,6 +584,12 @@ private:
     CQtSucheingabeDialog *mSearchInput = nullptr;
     CQtSuchergebnisDialog *mSearchResults = nullptr;
     CQtAnaglyphSettings *mAnaglyphSettings = nullptr;
+    // The atlas map on the globe now, whichever way it came (maps list, pipe, hand-off file);
+    // a saved scene names this one.
+    bool mShownMapValid = false;
+    int mShownMapAtlas = 0;
+    int mShownMapPageCode = 0;
+    void RememberShownMap(const CMapInfoXml &map);
     CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
     CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
     CQtMaterialDialog *mMaterialDialog = nullptr;

@@ -202,6 +202,7 @@ void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
         return;
     }
     mMapsXml->GetSeglist(mServerHost, record.mKmzDatei, true);
+    RememberShownMap(record);
     if (mVeltmarMapsCtrl) {
         if (mSceneDialog)
             mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
@@ -243,6 +244,7 @@ void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
 
 void CQGL_VeltmarZedore::SlotKartenAus()
 {
+    mShownMapValid = false;
     if (mNetworkMaps)
         mNetworkMaps->CancelAllRequests();
     if (mMapsXml)
@@ -273,6 +275,8 @@ void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()
 
 void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
 {
+    if (map)
+        RememberShownMap(*map);
     if (!mVeltmarMapsCtrl || !map) {
         std::puts("***** SlotMapControlDialog: no map control");
         return;

@@ -173,7 +173,10 @@ void TestGlobeScenes::publisherSceneOpens()
     QVERIFY(posted.contains("\t<owner>Sch\xfcler-Gruppe S\xfc"
                             "d</owner>\r\n"));
     QVERIFY(posted.contains("<layer>"));
-    QVERIFY(posted.contains("<docpage>1310976</docpage>") || posted.contains("<texture>"));
+    // The scene names the map on the globe when saved: the one the opened scene brought, not
+    // one chosen in the maps list before (page 20, map 1).
+    QVERIFY2(posted.contains("<docpage>1310976</docpage>"), posted.right(600).constData());
+    QVERIFY(posted.contains("<docatlas>900100</docatlas>"));
     // The answer is the own list, shown at once; its first row brings "Probe" back.
     const QString own = "command=LOAD&" + owner + "&name=Probe";
     QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&" + owner) > 0, 10000);
