@@ -11,7 +11,8 @@ segment through the project's segment writer (tools/globefiles). Beside them:
   <root>/overlays/<name>/legende.jpg    the legend picture
   <root>/files/kmz-<atlas>/<name>/<name>.txt   the map's "kmz-" file list
 
-Usage: overlays.py ROOT [MAP_ID ...]   (all overlay maps when no id is given)"""
+Usage: overlays.py ROOT [MAP_ID ...]   (all maps when no id is given)
+       overlays.py --names                the overlay names of all maps, one a line"""
 
 import os
 import shutil
@@ -37,12 +38,17 @@ REGION_LAYOUT = (1024, 2, 2)
 
 
 def overlay_name(m):
-    return mapcatalogue.record(m)["kmz-datei"][:-len(".kmz")]
+    """The overlay the globe asks for: the catalogue's file name, or for a map the catalogue
+    names by the atlas ISBN the name the globe builds from the ISBN's atlas code."""
+    record = mapcatalogue.record(m)
+    if record["kmz-datei"]:
+        return record["kmz-datei"][:-len(".kmz")]
+    return mapcatalogue.map_name(int(record["seite"]), int(record["abbildung"]), 0)
 
 
 def overlay_maps(ids=None):
-    out = [m for m in edition.MAPS if mapcatalogue.record(m)["kmz-datei"]]
-    return [m for m in out if not ids or m["id"] in ids]
+    """Every map the catalogue's list offers, so that none opens without its overlay."""
+    return [m for m in edition.MAPS if not ids or m["id"] in ids]
 
 
 def region_of(m):
@@ -146,6 +152,9 @@ def write(root, ids=None):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] == "--names":
+        print("\n".join(overlay_name(m) for m in overlay_maps()))
+        return
     write(sys.argv[1], sys.argv[2:])
 
 
