@@ -209,6 +209,8 @@ bool CQGL_VeltmarZedore::Init()
     mNetworkMaps = new CQGL_TPX_Network(this);
     mNetworkOsm = new CQGL_TPX_Network(this);
     mMapsXml = new CQGL_TPX_MapsXml(this);
+    connect(mMapsXml, &CQGL_TPX_MapsXml::SignalSegListFailed, this,
+        &CQGL_VeltmarZedore::SlotSegListFailed);
     ReadConfig();
     ReadSettings();
     LoadTextTable("daten/strings.tabsv");

@@ -364,6 +364,8 @@ public slots:
     void SlotLoadKarteExtern(const SAtlasKarte *karte);
     void SlotLoadKartePipe(const SAtlasKarte *karte);
     void SlotKartenAus();
+    // An overlay whose segment list did not come: an on-screen message names it.
+    void SlotSegListFailed(const QString &mapName);
     void SlotVeltmarMapsClosed();
     void SlotMapControlDialog(CMapInfoXml *map);
     void SlotGrundschulAtlasAuswahl();
