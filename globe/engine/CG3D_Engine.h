@@ -518,9 +518,6 @@ public:
     void InitTownFonts();
     bool GetTownRequest(CSegment &out, int kind);
     void TownNetSegment();
-    // The tile pass's visible positions at zoom: towns of new positions are queued for
-    // request, towns already held for them are drawn.
-    void NewVisibleTownTiles(int zoom);
     void ReloadTownLanguage();
     bool FindTownAtWindow(int x, int y, CG3D_Town **out);
     int TownMouseMove(int x, int y);

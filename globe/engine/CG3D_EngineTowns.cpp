@@ -4,7 +4,6 @@
 
 #include "app/GlobalValues.h"
 #include "engine/SViewState.h"
-#include "server/OsmTiles.h"
 
 SViewState MakeViewState(const CG3D_Engine &engine)
 {
@@ -45,13 +44,6 @@ bool CG3D_Engine::GetTownRequest(CSegment &out, int kind)
 void CG3D_Engine::TownNetSegment()
 {
     mTownEngine.UpdateVisibleSegmentsOsm();
-}
-
-void CG3D_Engine::NewVisibleTownTiles(int zoom)
-{
-    const std::deque<SOsmTile> &tiles = VisibleOsmTileQueue();
-    mTownEngine.NewVisibleSegmentsOsm(tiles, zoom);
-    mTownEngine.UpdateVisibleSegmentsOsm(tiles);
 }
 
 void CG3D_Engine::ReloadTownLanguage()

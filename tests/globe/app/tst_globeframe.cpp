@@ -14,6 +14,9 @@
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
+#include "engine/CG3D_TownEngine.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CMessKreisList.h"
@@ -59,12 +62,16 @@ private slots:
     void calibrationPictureOnF10();
     void overlayDownloadHoldsTheOverlayLayers_data();
     void overlayDownloadHoldsTheOverlayLayers();
+    void namesAndGraticuleWhenZoomedIn_data();
+    void namesAndGraticuleWhenZoomedIn();
 
 private:
     // A mouse move straight to the widget (the pointer of Xvfb without a window manager does
     // not always report one).
     void moveTo(const QPoint &p);
     QRgb centrePixel();
+    // Texts of the place labels and town labels the last frames showed.
+    QStringList shownNames();
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -410,6 +417,73 @@ void TestGlobeFrame::overlayDownloadHoldsTheOverlayLayers()
     mZedore->GetOsmSegment();
     QVERIFY(base);
     QCOMPARE(road, roads);
+}
+
+QStringList TestGlobeFrame::shownNames()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    QStringList names;
+    if (CGL_StringList *layout = engine->mStringList.Layout())
+        for (const CGL_TextString *label : layout->mVisibleVec) {
+            QByteArray text;
+            for (const STextChar &c : label->mChars)
+                text += char(c.mCode);
+            names << QString::fromLatin1(text).simplified();
+        }
+    if (engine->mTownEngine.mLabels)
+        for (const STownLabel &label : *engine->mTownEngine.mLabels)
+            if (!label.mHidden && label.mTown)
+                // The first character is the size symbol.
+                names << QString::fromLatin1(label.mTown->mLabel + 1).simplified();
+    return names;
+}
+
+// Zoomed in, the tile pass asks for the towns of its visible positions and the place labels
+// and the graticule draw the segments around the view centre: Berlin named at 320 km,
+// Deutschland and Ostsee at 3,800 km, each with graticule lines.
+void TestGlobeFrame::namesAndGraticuleWhenZoomedIn_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("320 km over Berlin")
+        << 13.4 << 52.5 << 320.0 << QStringList {"Berlin"} << "globe-names-320km.png";
+    QTest::newRow("3800 km over the Baltic")
+        << 12.0 << 54.0 << 3800.0 << QStringList {"Deutschland", "Ostsee"}
+        << "globe-names-3800km.png";
+}
+
+void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(double, height);
+    QFETCH(QStringList, names);
+    QFETCH(QString, picture);
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
+    engine->GotoView(lon, lat, height, 0, 0);
+    engine->mSettleCount = 1;
+    QTRY_VERIFY(engine->mLevel > 0 || height > 1000);
+    auto allShown = [&] {
+        engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        const QStringList shown = shownNames();
+        for (const QString &name : names)
+            if (!shown.contains(name))
+                return false;
+        return !engine->mGradnetz.mLabels.empty();
+    };
+    const bool found = QTest::qWaitFor(allShown, 60000);
+    QDir().mkpath(BUILD_DIR "/tests");
+    mZedore->grabFrameBuffer().save(BUILD_DIR "/tests/" + picture);
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
+    QVERIFY2(found,
+        qPrintable(QString("level %1, graticule labels %2, shown: %3")
+                .arg(engine->mLevel)
+                .arg(engine->mGradnetz.mLabels.size())
+                .arg(shownNames().join(", "))));
 }
 
 QTEST_MAIN(TestGlobeFrame)
