@@ -291,7 +291,8 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
     mZedore->SwitchQuadBufferStereo();
     QCOMPARE(mZedore->mStereoMode, 0);
     QVERIFY(mZedore->mInterfaceVisible);
-    QCOMPARE(GlobalPanelHeight(), 55.0f);
+    // The panel lies along the bottom over the globe: no strip at the top is kept free.
+    QCOMPARE(GlobalPanelHeight(), 0.0f);
     const QRgb back = centrePixel();
     QVERIFY2(qRed(back) + qGreen(back) + qBlue(back) > 0, "no globe after stereo");
     mZedore->mTownsShown = true;
