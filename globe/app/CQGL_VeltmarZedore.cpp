@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <sstream>
 
-
 // Our panels run along the bottom of the window and are drawn over the globe, as the
 // whiteboard bar is: no strip at the top is kept free, so the globe's viewport is the whole
 // window and its disc stays round up to the top edge.

@@ -4,8 +4,8 @@
 
 #include <QRegExp>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <locale>
 #include <sstream>

@@ -13,8 +13,8 @@
 #include "app/GlobalValues.h"
 #include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/COsmApi.h"
 #include "engine/CG3D_TownEngine.h"
+#include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "glui/CQGL_TPX_Interface.h"
@@ -63,6 +63,9 @@ private slots:
     void overlayDownloadHoldsTheOverlayLayers_data();
     void overlayDownloadHoldsTheOverlayLayers();
     void namesAndGraticuleWhenZoomedIn_data();
+    void globeTopEdgeIsRoundAt1920x1080();
+    void overviewShowsTheViewedSide_data();
+    void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
 
 private:
@@ -70,6 +73,8 @@ private:
     // not always report one).
     void moveTo(const QPoint &p);
     QRgb centrePixel();
+    // A frame drawn now, read as the saved screen pictures are.
+    QImage globeImage();
     // Texts of the place labels and town labels the last frames showed.
     QStringList shownNames();
 
@@ -420,6 +425,19 @@ void TestGlobeFrame::overlayDownloadHoldsTheOverlayLayers()
     QCOMPARE(road, roads);
 }
 
+QImage TestGlobeFrame::globeImage()
+{
+    CDataRect picture;
+    if (!mZedore->GrabGlobePicture(&picture))
+        return QImage();
+    // Rows top first, blue, green, red.
+    const QImage image = QImage(
+        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
+                             .convertToFormat(QImage::Format_RGB32);
+    picture.FreePixels();
+    return image;
+}
+
 QStringList TestGlobeFrame::shownNames()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -478,13 +496,115 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
     };
     const bool found = QTest::qWaitFor(allShown, 60000);
     QDir().mkpath(BUILD_DIR "/tests");
-    mZedore->grabFrameBuffer().save(BUILD_DIR "/tests/" + picture);
+    globeImage().save(BUILD_DIR "/tests/" + picture);
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
     QVERIFY2(found,
         qPrintable(QString("level %1, graticule labels %2, shown: %3")
-                .arg(engine->mLevel)
-                .arg(engine->mGradnetz.mLabels.size())
-                .arg(shownNames().join(", "))));
+                       .arg(engine->mLevel)
+                       .arg(engine->mGradnetz.mLabels.size())
+                       .arg(shownNames().join(", "))));
+}
+
+namespace {
+
+bool lit(QRgb c)
+{
+    return qRed(c) + qGreen(c) + qBlue(c) > 60;
+}
+
+// Length of the lit run through column x of row y.
+int chordAt(const QImage &image, int x, int y)
+{
+    if (!lit(image.pixel(x, y)))
+        return 0;
+    int left = x, right = x;
+    while (left > 0 && lit(image.pixel(left - 1, y)))
+        --left;
+    while (right < image.width() - 1 && lit(image.pixel(right + 1, y)))
+        ++right;
+    return right - left + 1;
+}
+
+} // namespace
+
+// At 1920 x 1080 the globe fills the window above and behind the bottom panel: at heights
+// where its disc almost fills the window its top edge comes within the panel's height of the
+// window's top, and it is round there (a short chord a few rows below the top, a long one
+// further down), not cut flat.
+void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QSize before = mZedore->size();
+    mZedore->resize(1920, 1080);
+    QTRY_COMPARE(int(GlobalWindowHeight()), 1080);
+    QDir().mkpath(BUILD_DIR "/tests");
+    bool nearTop = false;
+    for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
+        engine->GotoView(10, 0, height, 0, 0);
+        const QImage image = globeImage();
+        QVERIFY(!image.isNull());
+        image.save(QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height)));
+        const int x = image.width() / 2;
+        int top = -1;
+        for (int y = 0; y + 5 < image.height() / 2 && top < 0; ++y) {
+            bool run = true;
+            for (int k = 0; k < 5; ++k)
+                run = run && lit(image.pixel(x, y + k));
+            if (run)
+                top = y;
+        }
+        QVERIFY2(top >= 0, qPrintable(QString("no globe at %1 km").arg(height)));
+        if (top == 0)
+            continue; // larger than the window: its edge is the window's
+        nearTop = nearTop || top < 62;
+        const int small = chordAt(image, x, top + 3), large = chordAt(image, x, top + 150);
+        QVERIFY2(small * 3 < large,
+            qPrintable(QString("%1 km: top row %2, chords %3 and %4")
+                           .arg(height)
+                           .arg(top)
+                           .arg(small)
+                           .arg(large)));
+    }
+    mZedore->resize(before);
+    QVERIFY2(nearTop, "the globe never reached the top strip of the window");
+}
+
+// The overview globe in the upper right corner shows the side of the Earth the view looks at:
+// the colour at its centre is land where the view's centre is land and sea where it is sea.
+void TestGlobeFrame::overviewShowsTheViewedSide_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::newRow("Sahara, Pacific behind") << 15.0 << 22.0;
+    QTest::newRow("Pacific, Africa behind") << -165.0 << -15.0;
+}
+
+void TestGlobeFrame::overviewShowsTheViewedSide()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    const QImage texture(kProgramDir + "/daten/levelk.png");
+    QVERIFY(!texture.isNull());
+    auto textureAt = [&texture](double lo, double la) {
+        return texture.pixel(
+            qBound(0, int((lo + 180) / 360 * texture.width()), texture.width() - 1),
+            qBound(0, int((90 - la) / 180 * texture.height()), texture.height() - 1));
+    };
+    auto seaLike = [](QRgb c) { return qBlue(c) > qRed(c); };
+    const QRgb front = textureAt(lon, lat), back = textureAt(lon > 0 ? lon - 180 : lon + 180, -lat);
+    QVERIFY2(seaLike(front) != seaLike(back), "the rows must put land and sea opposite");
+
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->mOverviewVisible = true;
+    engine->GotoView(lon, lat, 12800, 0, 0);
+    const QImage image = globeImage();
+    QVERIFY(!image.isNull());
+    // The picture starts (window height mod 16) rows below the window's top.
+    const float r = GlobalDevicePixelRatio();
+    const int skipped = int(GlobalWindowHeight()) % 16;
+    const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
+    QVERIFY2(lit(centre), "no overview globe");
+    QCOMPARE(seaLike(centre), seaLike(front));
 }
 
 QTEST_MAIN(TestGlobeFrame)
