@@ -64,6 +64,7 @@ private slots:
     void overlayDownloadHoldsTheOverlayLayers();
     void namesAndGraticuleWhenZoomedIn_data();
     void globeTopEdgeIsRoundAt1920x1080();
+    void missingOverlayShowsAMessage();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -605,6 +606,19 @@ void TestGlobeFrame::overviewShowsTheViewedSide()
     const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
     QVERIFY2(lit(centre), "no overview globe");
     QCOMPARE(seaLike(centre), seaLike(front));
+}
+
+// An overlay the server does not have (our stand-in answers 404) is named on the screen
+// instead of leaving its control box empty without a word.
+void TestGlobeFrame::missingOverlayShowsAMessage()
+{
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    QVERIFY(maps);
+    mZedore->ShowTimedMessage("", 0);
+    maps->GetSeglist(mServer.Host().toStdString(), "900100_999_9.kmz", true);
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mMessageCount > 0, 20000);
+    QVERIFY2(QString::fromStdString(mZedore->MessageText()).contains("900100_999_9"),
+        mZedore->MessageText().c_str());
 }
 
 QTEST_MAIN(TestGlobeFrame)
