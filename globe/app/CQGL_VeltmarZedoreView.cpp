@@ -547,6 +547,10 @@ void CQGL_VeltmarZedore::DrawAttribution()
 {
     const float r = GlobalDevicePixelRatio();
     const int x0 = mWhiteboardMode == 1 ? int(std::lround(64 * r)) : 0;
+    // Above the desktop panel, whose buttons and height read-out it would otherwise cover.
+    const int lift = mWhiteboardMode != 1 && mInterfaceVisible ? int(std::lround(62 * r)) : 0;
+    if (lift)
+        glViewport(0, lift, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
     DrawTileAttributionBox(float(x0));
     std::vector<std::string> texts;
     GetTileAttributions(mOsmLevel, mEngine->mFrontLong, mEngine->mFrontLati, texts);
@@ -565,6 +569,8 @@ void CQGL_VeltmarZedore::DrawAttribution()
         CG3DResHelper::DrawText12(line.c_str(), x, int(std::lround(12 * r)));
         CG3DResHelper::DrawText12("(c) OpenStreetMap contributors", x, int(std::lround(26 * r)));
     }
+    if (lift)
+        glViewport(0, 0, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
 }
 
 void CQGL_VeltmarZedore::DrawDiagnosticLine()
