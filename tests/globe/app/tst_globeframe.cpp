@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -65,6 +66,7 @@ private slots:
     void namesAndGraticuleWhenZoomedIn_data();
     void globeTopEdgeIsRoundAt1920x1080();
     void missingOverlayShowsAMessage();
+    void qtDialogsSpeakGerman();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -619,6 +621,15 @@ void TestGlobeFrame::missingOverlayShowsAMessage()
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mMessageCount > 0, 20000);
     QVERIFY2(QString::fromStdString(mZedore->MessageText()).contains("900100_999_9"),
         mZedore->MessageText().c_str());
+}
+
+// The program's Qt catalogue loads with the module catalogues it names, so Qt's own dialogs
+// (the save-screen file dialog) speak German.
+void TestGlobeFrame::qtDialogsSpeakGerman()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(kProgramDir + "/daten/translations/qt_de.qm"));
+    QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
 }
 
 QTEST_MAIN(TestGlobeFrame)
