@@ -67,6 +67,7 @@ private slots:
     void globeTopEdgeIsRoundAt1920x1080();
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
+    void rotateButtonTurnsTheGlobe();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -630,6 +631,29 @@ void TestGlobeFrame::qtDialogsSpeakGerman()
     QTranslator translator;
     QVERIFY(translator.load(kProgramDir + "/daten/translations/qt_de.qm"));
     QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
+}
+
+// "Drehen" of the panel starts the automatic rotation: frames later the view has turned and
+// the picture changed; a second press stops it.
+void TestGlobeFrame::rotateButtonTurnsTheGlobe()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(10, 50, 6000, 0, 0);
+    const QImage before = globeImage();
+    const double heading = engine->mHeading;
+    QVERIFY(mZedore->mAutoRotate == 0);
+    mZedore->Interface()->ClickNamedButton("AutoRotateBt");
+    QTRY_COMPARE(mZedore->mAutoRotate, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
+    const QImage after = globeImage();
+    mZedore->Interface()->ClickNamedButton("AutoRotateBt");
+    QTRY_COMPARE(mZedore->mAutoRotate, 0);
+    QVERIFY(!before.isNull() && before.size() == after.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
 }
 
 QTEST_MAIN(TestGlobeFrame)
