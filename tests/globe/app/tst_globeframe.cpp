@@ -68,6 +68,7 @@ private slots:
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
+    void nightViewIsLitAtNoon();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -654,6 +655,37 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+}
+
+// The day-and-night view lights the side its time label calls day: under the label's noon the
+// centre of the view is bright, under its midnight dark.
+void TestGlobeFrame::nightViewIsLitAtNoon()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->SlotActivateNightGlobe();
+    auto centreBrightness = [&](double lon, const char *label) -> int {
+        engine->mLonAngle = -lon - 90;
+        engine->CalcCenterPosition(nullptr);
+        if (CQGL_VeltmarZedore::NightTimeText(engine->mFrontLong) != label)
+            return -1;
+        const QImage image = globeImage();
+        if (image.isNull())
+            return -1;
+        int sum = 0, n = 0;
+        const int cx = image.width() / 2, cy = image.height() / 2;
+        for (int y = cy - 10; y <= cy + 10; ++y)
+            for (int x = cx - 10; x <= cx + 10; ++x, ++n)
+                sum += qGray(image.pixel(x, y));
+        return sum / n;
+    };
+    const int noon = centreBrightness(-75, "12:00");
+    const int midnight = centreBrightness(105, "24:00");
+    QDir().mkpath(BUILD_DIR "/tests");
+    globeImage().save(BUILD_DIR "/tests/globe-night-midnight.png");
+    mZedore->SlotDeactivateNightGlobe();
+    QVERIFY(noon >= 0 && midnight >= 0);
+    QVERIFY2(
+        noon > midnight + 40, qPrintable(QString("noon %1, midnight %2").arg(noon).arg(midnight)));
 }
 
 QTEST_MAIN(TestGlobeFrame)
