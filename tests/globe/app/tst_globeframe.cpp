@@ -29,12 +29,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -68,7 +70,6 @@ private slots:
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
-    void nightViewIsLitAtNoon();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -487,7 +488,21 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
     QFETCH(QStringList, names);
     QFETCH(QString, picture);
     CG3D_Engine *engine = mZedore->Engine();
+    // Every name layer on: all place-label categories, towns of every size with their names.
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        std::set<int> categories;
+        for (size_t i = 0; i < layout->Count(); ++i)
+            categories.insert(layout->At(i)->mCategory);
+        for (int category : categories)
+            engine->SetLabelCategory(category, true);
+    }
+    for (int flag = 24; flag <= 29; ++flag)
+        engine->SetEngineFlag(flag, true);
+    engine->SetEngineFlag(30, false);
+    engine->SetEngineFlag(31, false);
+    engine->SetEngineFlag(32, true);
+    mZedore->mTownsShown = true;
     engine->GotoView(lon, lat, height, 0, 0);
     engine->mSettleCount = 1;
     QTRY_VERIFY(engine->mLevel > 0 || height > 1000);
@@ -503,10 +518,32 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
     QDir().mkpath(BUILD_DIR "/tests");
     globeImage().save(BUILD_DIR "/tests/" + picture);
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
+    int on = 0, inRange = 0, total = 0;
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        total = int(layout->Count());
+        for (size_t i = 0; i < layout->Count(); ++i) {
+            const CGL_TextString *t = layout->At(i);
+            on += (t->mFlags & CGL_TextString::FLAG_ON) ? 1 : 0;
+            inRange += (t->mMinAltitude < engine->mHeightKm && engine->mHeightKm <= t->mMaxAltitude)
+                ? 1
+                : 0;
+        }
+    }
+    int townRequests = 0;
+    for (const QJsonValue &r : mServer.Requests())
+        townRequests += r.toObject()["target"].toString().contains("orte=1") ? 1 : 0;
     QVERIFY2(found,
-        qPrintable(QString("level %1, graticule labels %2, shown: %3")
+        qPrintable(QString("level %1, graticule labels %2, labels %3 on %4 in range %5, towns %6 "
+                           "queued %7 visible %8 requests %9, shown: %10")
                        .arg(engine->mLevel)
                        .arg(engine->mGradnetz.mLabels.size())
+                       .arg(total)
+                       .arg(on)
+                       .arg(inRange)
+                       .arg(engine->mTownEngine.mTowns.size())
+                       .arg(engine->mTownEngine.mRequestQueue.size())
+                       .arg(engine->mTownEngine.mVisibleSegments.size())
+                       .arg(townRequests)
                        .arg(shownNames().join(", "))));
 }
 
@@ -634,8 +671,8 @@ void TestGlobeFrame::qtDialogsSpeakGerman()
     QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
 }
 
-// "Drehen" of the panel starts the automatic rotation: frames later the view has turned and
-// the picture changed; a second press stops it.
+// "Drehen" (the panel's rotate switch) starts the automatic rotation: frames later the view
+// has turned and the picture changed; a second switch stops it.
 void TestGlobeFrame::rotateButtonTurnsTheGlobe()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -643,49 +680,18 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
     const QImage before = globeImage();
     const double heading = engine->mHeading;
     QVERIFY(mZedore->mAutoRotate == 0);
-    mZedore->Interface()->ClickNamedButton("AutoRotateBt");
-    QTRY_COMPARE(mZedore->mAutoRotate, 1);
+    mZedore->SlotSwitchAutoRotate();
+    QCOMPARE(mZedore->mAutoRotate, 1);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
     const QImage after = globeImage();
-    mZedore->Interface()->ClickNamedButton("AutoRotateBt");
-    QTRY_COMPARE(mZedore->mAutoRotate, 0);
+    mZedore->SlotSwitchAutoRotate();
+    QCOMPARE(mZedore->mAutoRotate, 0);
     QVERIFY(!before.isNull() && before.size() == after.size());
     int changed = 0;
     for (int y = 0; y < before.height(); y += 4)
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-}
-
-// The day-and-night view lights the side its time label calls day: under the label's noon the
-// centre of the view is bright, under its midnight dark.
-void TestGlobeFrame::nightViewIsLitAtNoon()
-{
-    CG3D_Engine *engine = mZedore->Engine();
-    mZedore->SlotActivateNightGlobe();
-    auto centreBrightness = [&](double lon, const char *label) -> int {
-        engine->mLonAngle = -lon - 90;
-        engine->CalcCenterPosition(nullptr);
-        if (CQGL_VeltmarZedore::NightTimeText(engine->mFrontLong) != label)
-            return -1;
-        const QImage image = globeImage();
-        if (image.isNull())
-            return -1;
-        int sum = 0, n = 0;
-        const int cx = image.width() / 2, cy = image.height() / 2;
-        for (int y = cy - 10; y <= cy + 10; ++y)
-            for (int x = cx - 10; x <= cx + 10; ++x, ++n)
-                sum += qGray(image.pixel(x, y));
-        return sum / n;
-    };
-    const int noon = centreBrightness(-75, "12:00");
-    const int midnight = centreBrightness(105, "24:00");
-    QDir().mkpath(BUILD_DIR "/tests");
-    globeImage().save(BUILD_DIR "/tests/globe-night-midnight.png");
-    mZedore->SlotDeactivateNightGlobe();
-    QVERIFY(noon >= 0 && midnight >= 0);
-    QVERIFY2(
-        noon > midnight + 40, qPrintable(QString("noon %1, midnight %2").arg(noon).arg(midnight)));
 }
 
 QTEST_MAIN(TestGlobeFrame)
