@@ -271,9 +271,8 @@ void CQGL_VeltmarZedore::SlotKartenAus()
 void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
 {
     // On-screen messages are drawn from UTF-8.
-    const QByteArray text = QString("Karte %1 nicht geladen: keine Antwort des Kartenservers")
-                                .arg(mapName)
-                                .toUtf8();
+    const QByteArray text
+        = QString("Karte %1 nicht geladen: keine Antwort des Kartenservers").arg(mapName).toUtf8();
     ShowTimedMessage(text.constData(), 400);
     if (mEngine)
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
