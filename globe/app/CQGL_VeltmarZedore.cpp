@@ -41,6 +41,11 @@
 #include <cstdlib>
 #include <sstream>
 
+// Our panels run along the bottom of the window and are drawn over the globe, as the
+// whiteboard bar is: no strip at the top is kept free, so the globe's viewport is the whole
+// window and its disc stays round up to the top edge.
+constexpr float kTopStripHeight = 0;
+
 namespace {
 
 CQGL_VeltmarZedore *gZedore = nullptr;
@@ -156,7 +161,7 @@ void CQGL_VeltmarZedore::ShowByMode()
     else if (mFlags & EOPT_STEREO)
         SwitchQuadBufferStereo();
     else
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kTopStripHeight);
 }
 
 void CQGL_VeltmarZedore::SwitchAnaglyph()
@@ -165,7 +170,7 @@ void CQGL_VeltmarZedore::SwitchAnaglyph()
         mStereoMode = 0;
         mInterfaceVisible = true;
         mAnaglyphOn = false;
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kTopStripHeight);
         return;
     }
     mStereoMode = 1;
@@ -182,7 +187,7 @@ void CQGL_VeltmarZedore::SwitchQuadBufferStereo()
     if (mStereoMode == 6) {
         mStereoMode = 0;
         mInterfaceVisible = true;
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kTopStripHeight);
         UpdateCursor();
         return;
     }
@@ -211,6 +216,8 @@ bool CQGL_VeltmarZedore::Init()
     mNetworkMaps = new CQGL_TPX_Network(this);
     mNetworkOsm = new CQGL_TPX_Network(this);
     mMapsXml = new CQGL_TPX_MapsXml(this);
+    connect(mMapsXml, &CQGL_TPX_MapsXml::SignalSegListFailed, this,
+        &CQGL_VeltmarZedore::SlotSegListFailed);
     ReadConfig();
     ReadSettings();
     LoadTextTable("daten/strings.tabsv");
@@ -620,7 +627,8 @@ void CQGL_TPX_NaviZedore::Draw(float x, float y, float z)
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     glLoadIdentity();
-    gluLookAt(0, 0, 60, 0, 0, 0, 0, 1, 0);
+    // The engine's camera: from -z towards the centre, so the same face as the view is seen.
+    gluLookAt(0, 0, -60, 0, 0, 0, 0, 1, 0);
     glViewport(int(W - (189 * r - 12 * r + w * 0.5f)), int(H - (76 * r + h * 0.5f)), w, h);
     glRotatef(z, 0, 0, 1);
     glRotatef(x, 1, 0, 0);

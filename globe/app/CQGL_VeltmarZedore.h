@@ -364,6 +364,8 @@ public slots:
     void SlotLoadKarteExtern(const SAtlasKarte *karte);
     void SlotLoadKartePipe(const SAtlasKarte *karte);
     void SlotKartenAus();
+    // An overlay whose segment list did not come: an on-screen message names it.
+    void SlotSegListFailed(const QString &mapName);
     void SlotVeltmarMapsClosed();
     void SlotMapControlDialog(CMapInfoXml *map);
     void SlotGrundschulAtlasAuswahl();
@@ -426,6 +428,8 @@ public slots:
     void SlotSwitchStereoMode(EStereoMode mode);
     void SlotStereoSidesToggled(bool checked);
     void SlotStereoAugenabstand(int pos);
+    // OK of the anaglyph settings: pair 0 switches the anaglyph display off, 1 to 4 on.
+    void SlotAnaglyphSettings(int colourPair, int eyeDistance, bool swapped);
     void SlotSwitchAutoRotate();
     void SlotAutoRotation(bool on);
     void SlotSetArrowCursor();
@@ -584,6 +588,12 @@ private:
     CQtSucheingabeDialog *mSearchInput = nullptr;
     CQtSuchergebnisDialog *mSearchResults = nullptr;
     CQtAnaglyphSettings *mAnaglyphSettings = nullptr;
+    // The atlas map on the globe now, whichever way it came (maps list, pipe, hand-off file);
+    // a saved scene names this one.
+    bool mShownMapValid = false;
+    int mShownMapAtlas = 0;
+    int mShownMapPageCode = 0;
+    void RememberShownMap(const CMapInfoXml &map);
     CQtWerkzeugeDialog *mWerkzeugDialog = nullptr;
     CQtSymbolEigenschaftenDialog *mSymbolDialog = nullptr;
     CQtMaterialDialog *mMaterialDialog = nullptr;

@@ -97,6 +97,8 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         updateGL();
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
     }
+    // Labels and graticule below level 0 draw only the segments of this set.
+    mEngine->BuildVisibleSegmentSet();
     if (mEngine->mSettleCount > 0 && --mEngine->mSettleCount == 0) {
         makeCurrent();
         if (mEngine->GetEngineFlag(EG3D_FLAG_STREETMAP))

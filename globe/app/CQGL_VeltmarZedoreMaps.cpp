@@ -202,6 +202,7 @@ void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)
         return;
     }
     mMapsXml->GetSeglist(mServerHost, record.mKmzDatei, true);
+    RememberShownMap(record);
     if (mVeltmarMapsCtrl) {
         if (mSceneDialog)
             mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
@@ -243,6 +244,7 @@ void CQGL_VeltmarZedore::SlotLoadKartePipe(const SAtlasKarte *karte)
 
 void CQGL_VeltmarZedore::SlotKartenAus()
 {
+    mShownMapValid = false;
     if (mNetworkMaps)
         mNetworkMaps->CancelAllRequests();
     if (mMapsXml)
@@ -266,6 +268,16 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mNightDialog->SetControlsEnabled(true);
 }
 
+void CQGL_VeltmarZedore::SlotSegListFailed(const QString &mapName)
+{
+    // On-screen messages are drawn from UTF-8.
+    const QByteArray text
+        = QString("Karte %1 nicht geladen: keine Antwort des Kartenservers").arg(mapName).toUtf8();
+    ShowTimedMessage(text.constData(), 400);
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
 void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()
 {
     SlotKartenAus();
@@ -273,6 +285,8 @@ void CQGL_VeltmarZedore::SlotVeltmarMapsClosed()
 
 void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
 {
+    if (map)
+        RememberShownMap(*map);
     if (!mVeltmarMapsCtrl || !map) {
         std::puts("***** SlotMapControlDialog: no map control");
         return;

@@ -50,6 +50,13 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
 
 } // namespace
 
+void CQGL_VeltmarZedore::RememberShownMap(const CMapInfoXml &map)
+{
+    mShownMapValid = true;
+    mShownMapAtlas = atlasCodeFromKmz(map.mKmzDatei, int(kDefaultAtlasCode));
+    mShownMapPageCode = pageCodeOf(map);
+}
+
 bool CQGL_VeltmarZedore::ScenesOnServer() const
 {
     return mLocalSceneMode == 0;
@@ -76,11 +83,9 @@ void CQGL_VeltmarZedore::SlotEigeneSzenen()
 void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
 {
     SDocSzene doc;
-    CQtTabDialog *menu = MainMenu();
-    if (menu && menu->mCurrentMap) {
-        const CMapInfoXml &map = *menu->mCurrentMap;
-        doc.mAtlas = atlasCodeFromKmz(map.mKmzDatei, int(kDefaultAtlasCode));
-        doc.mPageCode = pageCodeOf(map);
+    if (mShownMapValid) {
+        doc.mAtlas = mShownMapAtlas;
+        doc.mPageCode = mShownMapPageCode;
         doc.mTransparency = mEngine->GetDocMapOpacity();
     }
     std::map<int, bool> legend;

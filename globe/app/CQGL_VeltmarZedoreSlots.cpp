@@ -69,6 +69,8 @@ void CQGL_VeltmarZedore::CreateDialogs()
         mAnaglyphSettings = new CQtAnaglyphSettings(this);
         mAnaglyphSettings->Init();
         mAnaglyphSettings->hide();
+        connect(mAnaglyphSettings, &CQtAnaglyphSettings::SignalSettingsAccepted, this,
+            &CQGL_VeltmarZedore::SlotAnaglyphSettings);
     }
     if (!gWaitDialog) {
         gWaitDialog = new CQtWaitMessageDialog(this);

@@ -37,7 +37,9 @@ void CQGL_VeltmarZedore::GetOsmSegment()
         mOsmQueue.Requests(), busy);
     UpdateVisibleOsmPositions(z, mEngine->mFrontLong, mEngine->mFrontLati, mEngine->mTilt);
     mEngine->StartTileLoadBar(float(mOsmQueue.Requests().size()));
-    mEngine->TownNetSegment();
+    // Towns of newly visible positions are queued for request; those already held are drawn.
+    mEngine->mTownEngine.NewVisibleSegmentsOsm(VisibleOsmTileQueue(), z);
+    mEngine->mTownEngine.UpdateVisibleSegmentsOsm(VisibleOsmTileQueue());
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 

@@ -274,6 +274,18 @@ void CQGL_VeltmarZedore::SlotStereoAugenabstand(int pos)
     updateGL();
 }
 
+void CQGL_VeltmarZedore::SlotAnaglyphSettings(int colourPair, int eyeDistance, bool swapped)
+{
+    mStereoSwapped = swapped;
+    mEyeDistance = float(eyeDistance);
+    if (colourPair == 0 && mStereoMode == 1)
+        SwitchAnaglyph();
+    else if (colourPair > 0 && mStereoMode == 0)
+        SwitchAnaglyph();
+    if (mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
 void CQGL_VeltmarZedore::SlotSwitchAutoRotate()
 {
     if (mAutoRotate != 0) {
@@ -554,6 +566,10 @@ void CQGL_VeltmarZedore::DrawAttribution()
 {
     const float r = GlobalDevicePixelRatio();
     const int x0 = mWhiteboardMode == 1 ? int(std::lround(64 * r)) : 0;
+    // Above the desktop panel, whose buttons and height read-out it would otherwise cover.
+    const int lift = mWhiteboardMode != 1 && mInterfaceVisible ? int(std::lround(62 * r)) : 0;
+    if (lift)
+        glViewport(0, lift, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
     DrawTileAttributionBox(float(x0));
     std::vector<std::string> texts;
     GetTileAttributions(mOsmLevel, mEngine->mFrontLong, mEngine->mFrontLati, texts);
@@ -572,6 +588,8 @@ void CQGL_VeltmarZedore::DrawAttribution()
         CG3DResHelper::DrawText12(line.c_str(), x, int(std::lround(12 * r)));
         CG3DResHelper::DrawText12("(c) OpenStreetMap contributors", x, int(std::lround(26 * r)));
     }
+    if (lift)
+        glViewport(0, 0, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
 }
 
 void CQGL_VeltmarZedore::DrawDiagnosticLine()

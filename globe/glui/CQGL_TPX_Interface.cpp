@@ -298,7 +298,9 @@ void CQGL_TPX_Interface::SetSmartMode(bool whiteboard)
         EG3DcomByName(EG3DcomActivateKnot, "SmartQuitKnot");
         mModeBits |= MODE_WHITEBOARD;
     } else {
-        GlobalSetPanelHeight(62 * GlobalDevicePixelRatio());
+        // The desktop panel lies along the bottom, drawn over the globe: it keeps no strip
+        // at the top free of the globe's view.
+        GlobalSetPanelHeight(0);
         EG3DcomByName(EG3DcomActivateKnot, mTopKnot);
         mModeBits &= ~MODE_WHITEBOARD;
     }

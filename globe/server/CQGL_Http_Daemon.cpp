@@ -1,8 +1,11 @@
 #include "server/CQGL_Http_Daemon.h"
 
+#include "server/ServerSettings.h"
+
 #include <QRegExp>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QTimer>
 
 #include <locale>
 #include <sstream>
@@ -40,6 +43,7 @@ CQGL_Http_Daemon::CQGL_Http_Daemon(quint16 port, QObject *parent)
 {
     qRegisterMetaType<ELandscape>("ELandscape");
     qRegisterMetaType<CG3D_Position<double>>("CG3D_Position<double>");
+    SetIdleTimeout(ServerSettings().mHttpIdleTimeoutMs);
     if (listen(QHostAddress::LocalHost, port)) {
         // The IPv6 loopback on the same port, when the machine has one.
         mServer6 = new QTcpServer(this);
@@ -70,6 +74,11 @@ quint16 CQGL_Http_Daemon::BoundPort() const
     return isListening() ? serverPort() : 0;
 }
 
+void CQGL_Http_Daemon::SetIdleTimeout(int milliseconds)
+{
+    mIdleTimeoutMs = milliseconds > 0 ? milliseconds : 10000;
+}
+
 void CQGL_Http_Daemon::incomingConnection(qintptr socketDescriptor)
 {
     auto *socket = new QTcpSocket(this);
@@ -84,6 +93,11 @@ void CQGL_Http_Daemon::AdoptSocket(QTcpSocket *socket)
 {
     connect(socket, &QTcpSocket::readyRead, this, &CQGL_Http_Daemon::readClient);
     connect(socket, &QTcpSocket::disconnected, this, &CQGL_Http_Daemon::discardClient);
+    // The timer is the socket's child: it goes with the socket, answered or dropped.
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [this, socket] { DropSocket(socket); });
+    idle->start(mIdleTimeoutMs);
     // Bytes may have come with the connection already.
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, "readClient", Qt::QueuedConnection);
@@ -95,12 +109,9 @@ void CQGL_Http_Daemon::readClient()
     if (!socket)
         return;
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxLineLength) {
-            // A line that never ends would grow without limit: drop the connection unanswered.
-            disconnect(socket, nullptr, this, nullptr);
-            socket->abort();
-            socket->deleteLater();
-        }
+        // A line that never ends would grow without limit: drop the connection unanswered.
+        if (socket->bytesAvailable() > kMaxLineLength)
+            DropSocket(socket);
         return;
     }
     HandleLine(socket, socket->readLine(kMaxLineLength + 1));
@@ -151,6 +162,13 @@ void CQGL_Http_Daemon::SendReply(QTcpSocket *socket, const QByteArray &bytes)
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+void CQGL_Http_Daemon::DropSocket(QTcpSocket *socket)
+{
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void CQGL_Http_Daemon::discardClient()

@@ -1,7 +1,8 @@
 // The small local HTTP interface of the primary-school mode on port 12550: web pages and
 // programs on this machine ask for the interface version and the program's status, or send a
 // "/goto" position that switches the globe to its satellite look. Only the first line of each
-// request is read; every request gets one fixed answer and the connection ends with it.
+// request is read; every request gets one fixed answer and the connection ends with it. A
+// connection that brings no complete request line within the idle time is closed unanswered.
 //
 // It listens on the loopback addresses only: nothing but local pages and programs may use it.
 #pragma once
@@ -29,6 +30,9 @@ public:
 
     // The loopback port actually bound (useful with port 0), 0 when not listening.
     quint16 BoundPort() const;
+    // Idle time of a connection before it is closed; from the server settings at construction.
+    void SetIdleTimeout(int milliseconds);
+    int IdleTimeout() const { return mIdleTimeoutMs; }
 
 signals:
     void SignalLoadKarteExtern(const SAtlasKarte *);
@@ -46,8 +50,10 @@ private:
     void AdoptSocket(QTcpSocket *socket);
     void HandleLine(QTcpSocket *socket, QByteArray line);
     void SendReply(QTcpSocket *socket, const QByteArray &bytes);
+    void DropSocket(QTcpSocket *socket);
 
     QTcpServer *mServer6 = nullptr;
+    int mIdleTimeoutMs = 10000;
 };
 
 Q_DECLARE_METATYPE(ELandscape)

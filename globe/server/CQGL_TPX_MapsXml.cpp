@@ -202,7 +202,10 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
     } else if (reply == mIdSegList) {
         std::unique_ptr<QByteArray> qb(takeBody(reply));
         mIdSegList = nullptr;
-        if (!qb->isEmpty())
+        // An error page is no segment list: the user hears that the map did not come.
+        if (reply->error() != QNetworkReply::NoError || qb->isEmpty())
+            emit SignalSegListFailed(QString::fromStdString(mMapName));
+        else
             emit SignalSegListRead(qb.release());
     } else if (reply == mIdSegInfo) {
         QMutexLocker infoLock(&mSegInfoMutex);

@@ -88,6 +88,8 @@ signals:
     void SignalSegInfoRead(QByteArray *, SMapInfoFile);
     void SignalLegendeRead(QByteArray *);
     void SignalSegmentRead(QByteArray *, const std::string &);
+    // The segment list of an overlay did not come (no server, no such overlay, empty reply).
+    void SignalSegListFailed(const QString &mapName);
 
 public slots:
     void SlotRequestStarted(int);

@@ -58,4 +58,6 @@ void LoadServerSettings(const CConfig &config)
         gSettings.mReplyLimit = 1024LL * value;
     if (config.GetInt("EDITOR_MODE", &value))
         gSettings.mEditorModeAllowed = value != 0;
+    if (config.GetInt("HTTP_IDLE_TIMEOUT_MS", &value) && value > 0)
+        gSettings.mHttpIdleTimeoutMs = value;
 }

@@ -34,6 +34,9 @@ struct SServerSettings
     std::string mLoginCaFile;
     // Whether a user name ending in "#red" may switch on the editorial mode.
     bool mEditorModeAllowed = true;
+    // A connection to the local HTTP interface that sends no complete request line within
+    // this time is closed, so idle clients cannot hold sockets open for ever.
+    int mHttpIdleTimeoutMs = 10000;
 };
 
 SServerSettings &ServerSettings();
@@ -43,8 +46,8 @@ void ResetServerSettings();
 // "SERVER_OVERLAY", "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL", "AERIAL_APP_ID",
 // "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE", "LOOKUP_LEXICON_DE",
 // "LOOKUP_LEXICON_EN", "LOOKUP_SEARCH_DE", "LOOKUP_SEARCH_EN", "LOOKUP_MAP", "LOOKUP_WEATHER",
-// "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB" and
-// "EDITOR_MODE" (integers).
+// "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB", "EDITOR_MODE" and "HTTP_IDLE_TIMEOUT_MS"
+// (integers).
 void LoadServerSettings(const CConfig &config);
 
 // The proxy in force, as the login last applied it; the server clients answer a proxy's

@@ -16,6 +16,8 @@ import sys
 
 STANDIN = "127.0.0.1:8123"
 QT_TRANSLATIONS = ["/usr/share/qt5/translations/qt_de.qm"]
+QT_TRANSLATION_MODULES = ["qtbase_de.qm", "qtscript_de.qm", "qtmultimedia_de.qm",
+                          "qtxmlpatterns_de.qm"]
 
 # Flags on at the first start: graticule, borders, country and sea names, town sizes,
 # capitals, town names, interactions, halo, stars.
@@ -84,13 +86,23 @@ def write_settings(daten, build_dir):
     write_text(os.path.join(daten, "settings3_intel.txt"), view(-50, -100, 3000))
     write_text(os.path.join(daten, "Stylesheets", "main.qss"),
                "QDialog { background-color: rgb(8, 118, 178); }\n"
-               "QPushButton { padding: 3px 12px; }\n"
+               # The forms place their buttons at fixed sizes (Zusatzinfo 80 x 24, the
+               # on-screen keyboard's keys): a wide padding would cut their words.
+               "QPushButton { padding: 1px 3px; }\n"
                "QLineEdit { padding: 2px; }\n")
     for source in QT_TRANSLATIONS:
         if os.path.exists(source):
             target = os.path.join(daten, "translations", "qt_de.qm")
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(source, target)
+            # qt_de.qm only names the module catalogues it is made of; without them beside it
+            # it does not load and Qt's own dialogs stay English.
+            folder = os.path.dirname(source)
+            for module in QT_TRANSLATION_MODULES:
+                path = os.path.join(folder, module)
+                if not os.path.exists(path):
+                    raise RuntimeError(path + " not found (Debian package qttranslations5-l10n)")
+                shutil.copyfile(path, os.path.join(os.path.dirname(target), module))
             break
     else:
         raise RuntimeError("qt_de.qm not found (Debian package qttranslations5-l10n)")

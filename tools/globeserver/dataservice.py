@@ -3,6 +3,7 @@
 "IMSG" messages, material files, street-map, relief and aerial tiles, elevation profiles and
 the outside aerial service (which checks its application id and code)."""
 
+import math
 import struct
 import sys
 import time
@@ -75,14 +76,24 @@ def version_info(state, host):
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
+def tile_of(zoom, lon, lat):
+    """Column and row of the Web-Mercator tile that holds a position at a zoom level."""
+    n = 2 ** zoom
+    r = math.radians(lat)
+    return (int((lon + 180.0) / 360.0 * n),
+            int(n * (1.0 - math.log(math.tan(r) + 1.0 / math.cos(r)) / math.pi) * 0.5))
+
+
 def segment_towns(query):
+    """The towns of one visible position. The globe's tile pass asks by Web-Mercator tile
+    (level = zoom, xs = column, ys = row)."""
     try:
         level, xs, ys = int(query["level"][0]), int(query["xs"][0]), int(query["ys"][0])
     except (KeyError, ValueError, IndexError):
         return None
-    if not 0 <= level < len(imsg.SEGMENT_COLUMNS):
+    if not 0 <= level <= 19:
         return None
-    found = [t for t in TOWNS if imsg.segment_of(level, t["lon"], t["lat"]) == (xs, ys)]
+    found = [t for t in TOWNS if tile_of(level, t["lon"], t["lat"]) == (xs, ys)]
     return imsg.towns_message(imsg.SEGMENT_TOWNS, found)
 
 

@@ -11,7 +11,8 @@ segment through the project's segment writer (tools/globefiles). Beside them:
   <root>/overlays/<name>/legende.jpg    the legend picture
   <root>/files/kmz-<atlas>/<name>/<name>.txt   the map's "kmz-" file list
 
-Usage: overlays.py ROOT [MAP_ID ...]   (all overlay maps when no id is given)"""
+Usage: overlays.py ROOT [MAP_ID ...]   (all maps when no id is given)
+       overlays.py --names                the overlay names of all maps, one a line"""
 
 import os
 import shutil
@@ -37,16 +38,27 @@ REGION_LAYOUT = (1024, 2, 2)
 
 
 def overlay_name(m):
-    return mapcatalogue.record(m)["kmz-datei"][:-len(".kmz")]
+    """The overlay the globe asks for: the catalogue's file name, or for a map the catalogue
+    names by the atlas ISBN the name the globe builds from the ISBN's atlas code."""
+    record = mapcatalogue.record(m)
+    if record["kmz-datei"]:
+        return record["kmz-datei"][:-len(".kmz")]
+    return mapcatalogue.map_name(int(record["seite"]), int(record["abbildung"]), 0)
 
 
 def overlay_maps(ids=None):
-    out = [m for m in edition.MAPS if mapcatalogue.record(m)["kmz-datei"]]
-    return [m for m in out if not ids or m["id"] in ids]
+    """Every map the catalogue's list offers, so that none opens without its overlay."""
+    return [m for m in edition.MAPS if not ids or m["id"] in ids]
 
 
 def region_of(m):
-    west, east, south, north = (float(v) for v in m["region"].split("/"))
+    """West, east, south and north; a "+r" region gives its lower-left and upper-right corners
+    (west/south/east/north), as GMT reads it."""
+    text = m["region"]
+    if text.endswith("+r"):
+        west, south, east, north = (float(v) for v in text[:-2].split("/"))
+    else:
+        west, east, south, north = (float(v) for v in text.split("/"))
     return west, east, south, north
 
 
@@ -59,7 +71,8 @@ def image_size(path):
 def draw(m, workdir):
     """The map's full picture, plate carrée over its region; returns the PNG path."""
     width, _, _ = WORLD_LAYOUT if region_of(m)[1] - region_of(m)[0] >= 180 else REGION_LAYOUT
-    flat = dict(m, projection="Q{w}", width=width)
+    west, east, south, north = region_of(m)
+    flat = dict(m, projection="Q{w}", width=width, region="%g/%g/%g/%g" % (west, east, south, north))
     return render.render_variant(flat, m["variants"][0], workdir)
 
 
@@ -89,18 +102,47 @@ def cut(m, picture, folder, workdir):
     return names
 
 
+LEGEND_SIZE = (320, 240)  # as the "kmz-" list's LEGASPECT line announces it
+LEGEND_FONT = "DejaVu-Sans"
+
+
+def legend_rows(m):
+    """(heading?, text, symbol) of the legend's rows after its title, as many as fit."""
+    rows = []
+    for group, index, kind, _, text, symbol in m.get("legend", []):
+        if kind not in ("L", "H") or (group == 0 and index == 0):
+            continue
+        rows.append((symbol is None, text, symbol))
+    return rows[:(LEGEND_SIZE[1] - 36) // 20]
+
+
 def legend(m, path):
-    """A legend picture: a title bar and one swatch per legend row (at most six)."""
-    rows = list(m.get("legend", []))[:6]
-    height = 40 + 24 * max(len(rows), 1)
-    command = ["convert", "-size", "320x%d" % height, "xc:white", "-fill", "#0876b2",
-               "-draw", "rectangle 0,0 319,27"]
-    colours = ["cornsilk", "steelblue", "firebrick", "gray30", "darkseagreen2", "skyblue",
-               "lightpink", "khaki"]
-    for i in range(max(len(rows), 1)):
-        y = 36 + 24 * i
-        command += ["-fill", colours[i % len(colours)], "-stroke", "black",
-                    "-draw", "rectangle 10,%d 50,%d" % (y, y + 16)]
+    """A legend picture with words: the map's title on the bar, then each legend row with its
+    swatch, line or dot and its name, the group headings in bold."""
+    width, height = LEGEND_SIZE
+    title = m.get("title", "")
+    command = ["convert", "-size", "%dx%d" % (width, height), "xc:white", "-font", LEGEND_FONT,
+               "-fill", "#0876b2", "-draw", "rectangle 0,0 %d,27" % (width - 1),
+               "-fill", "white", "-pointsize", "15", "-annotate", "+8+20", title]
+    y = 36
+    for heading, text, symbol in legend_rows(m):
+        if symbol:
+            shape, (r, g, b) = symbol
+            colour = "rgb(%d,%d,%d)" % (r, g, b)
+            if shape == "line":
+                command += ["-stroke", colour, "-strokewidth", "3",
+                            "-draw", "line 10,%d 50,%d" % (y + 8, y + 8), "-strokewidth", "1"]
+            elif shape == "dot":
+                command += ["-stroke", "black", "-fill", colour,
+                            "-draw", "circle 30,%d 35,%d" % (y + 8, y + 8)]
+            else:
+                command += ["-stroke", "black", "-fill", colour,
+                            "-draw", "rectangle 10,%d 50,%d" % (y, y + 16)]
+        command += ["-stroke", "none", "-fill", "black", "-pointsize", "13",
+                    "-font", LEGEND_FONT + ("-Bold" if heading else ""),
+                    "-annotate", "+%d+%d" % (10 if heading else 60, y + 13), text,
+                    "-font", LEGEND_FONT]
+        y += 20
     subprocess.run(command + ["-quality", "90", path], check=True)
 
 
@@ -146,6 +188,9 @@ def write(root, ids=None):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] == "--names":
+        print("\n".join(overlay_name(m) for m in overlay_maps()))
+        return
     write(sys.argv[1], sys.argv[2:])
 
 

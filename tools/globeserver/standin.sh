@@ -4,9 +4,12 @@
 start_standin() {
   BUILD_TARGETS=globedata bash tools/build.sh
   local root=build/globeserver/root
-  if [ ! -f "$root/overlays/.complete" ]; then
+  # The marker lists the overlays drawn; a sample atlas with other maps draws them anew.
+  local names
+  names=$(python3 tools/globeserver/overlays.py --names)
+  if [ "$(cat "$root/overlays/.complete" 2>/dev/null)" != "$names" ]; then
     python3 tools/globeserver/overlays.py "$root"
-    touch "$root/overlays/.complete"
+    printf '%s\n' "$names" > "$root/overlays/.complete"
   fi
   standin_answers() {
     python3 -c 'import socket; socket.create_connection(("127.0.0.1", 8123), 1)' 2>/dev/null

@@ -2,6 +2,8 @@
 
 #include "ui_CQtAnaglyphSettings.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QEvent>
 
 CQtAnaglyphSettings::CQtAnaglyphSettings(QWidget *parent)
@@ -24,6 +26,42 @@ void CQtAnaglyphSettings::Init()
     ui->augenAbstand_sld->setValue(50);
     ui->augenAbstand_sld->setMinimum(0);
     ui->augenAbstand_sld->setMaximum(100);
+    Remember();
+}
+
+void CQtAnaglyphSettings::Remember()
+{
+    mShownPair = ui->buttonGroup->checkedId();
+    mShownDistance = ui->augenAbstand_sld->value();
+    mShownSwapped = ui->rechtsLinks_tauschen_bt->isChecked();
+}
+
+void CQtAnaglyphSettings::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Remember();
+}
+
+void CQtAnaglyphSettings::accept()
+{
+    Remember();
+    hide();
+    emit SignalSettingsAccepted(mShownPair, mShownDistance, mShownSwapped);
+}
+
+void CQtAnaglyphSettings::reject()
+{
+    if (QAbstractButton *b = ui->buttonGroup->button(mShownPair)) {
+        b->setChecked(true);
+    } else if (QAbstractButton *checked = ui->buttonGroup->checkedButton()) {
+        // An exclusive group cannot be emptied by unchecking one of its buttons.
+        ui->buttonGroup->setExclusive(false);
+        checked->setChecked(false);
+        ui->buttonGroup->setExclusive(true);
+    }
+    ui->augenAbstand_sld->setValue(mShownDistance);
+    ui->rechtsLinks_tauschen_bt->setChecked(mShownSwapped);
+    hide();
 }
 
 void CQtAnaglyphSettings::changeEvent(QEvent *event)

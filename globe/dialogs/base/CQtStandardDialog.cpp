@@ -261,6 +261,10 @@ void SetWidgetsTextWhite(QWidget **list)
 void SetWidgetTextWhite(QWidget *w)
 {
     setPaletteColor(w, QPalette::WindowText, QColor(255, 255, 255));
+    // White text stays readable only on its own blue ground: the frames these widgets sit in
+    // may be the light grey of the system style.
+    SetWidgetBackgroundBlue(w);
+    w->setAutoFillBackground(true);
 }
 
 void SetWidgetBackgroundBlue(QWidget *w)

@@ -42,6 +42,8 @@ private slots:
     void lineInTwoPieces();
     void endlessLineIsDropped();
     void listensOnLoopbackOnly();
+    void idleConnectionIsClosed_data();
+    void idleConnectionIsClosed();
 
 private:
     // Runs the Python client while this event loop serves it; the answer and stderr.
@@ -173,6 +175,35 @@ void TestHttpDaemon::listensOnLoopbackOnly()
     }
     if (!tried)
         QSKIP("this machine has no address but loopback");
+}
+
+// A client that connects and then sends nothing, or half a line, loses its connection after
+// the idle time; the daemon answers the next client as before.
+void TestHttpDaemon::idleConnectionIsClosed_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("half a request line") << QByteArray("GET /cmd=hel");
+}
+
+void TestHttpDaemon::idleConnectionIsClosed()
+{
+    QFETCH(QByteArray, sent);
+    QCOMPARE(mDaemon->IdleTimeout(), 10000);
+    mDaemon->SetIdleTimeout(400);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, mDaemon->BoundPort());
+    QVERIFY(socket.waitForConnected(5000));
+    if (!sent.isEmpty()) {
+        socket.write(sent);
+        QVERIFY(socket.waitForBytesWritten(5000));
+    }
+    QElapsedTimer held;
+    held.start();
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+    QVERIFY2(held.elapsed() >= 300, qPrintable(QString::number(held.elapsed())));
+    QCOMPARE(socket.readAll(), QByteArray());
+    QVERIFY(request({"GET /cmd=hello\\n"}).startsWith("HTTP/1.0 200 Ok\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpDaemon)

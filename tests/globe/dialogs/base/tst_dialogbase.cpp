@@ -15,7 +15,28 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
+
 Q_DECLARE_METATYPE(ETpxDialog)
+
+namespace {
+
+// Contrast ratio of two colours as accessibility guidelines define it.
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 // Stands in for the main widget: receives the keys of its dialogs.
 class KeyReceiver : public QWidget
@@ -254,6 +275,11 @@ private slots:
         QCOMPARE(b.palette().color(QPalette::Inactive, QPalette::WindowText), QColor(255, 127, 0));
         SetWidgetTextWhite(&a);
         QCOMPARE(a.palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
+        // White text brings its own ground, dark enough for a contrast of 4.5 : 1.
+        QVERIFY(a.autoFillBackground());
+        QVERIFY(contrast(a.palette().color(QPalette::Active, QPalette::WindowText),
+                    a.palette().color(QPalette::Active, QPalette::Window))
+            >= 4.5);
         SetWidgetBackgroundBlue(&a);
         QCOMPARE(a.palette().color(QPalette::Disabled, QPalette::Window), QColor(8, 118, 178));
     }

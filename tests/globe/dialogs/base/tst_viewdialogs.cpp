@@ -12,6 +12,8 @@
 #include "ui_CQtSuchergebnisDialog.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -51,6 +53,7 @@ private slots:
     void searchResultUnfolds_data();
     void searchResultUnfolds();
     void anaglyphGroup();
+    void anaglyphOkHandsOnCancelRestores();
 
 private:
     QTemporaryDir mDir;
@@ -256,6 +259,50 @@ void TestViewDialogs::anaglyphGroup()
     QCOMPARE(settings.ui->buttonGroup->checkedId(), 2);
     settings.ui->gruenMagenta_rb->click();
     QCOMPARE(settings.ui->buttonGroup->checkedId(), 3);
+}
+
+// The form's button box reaches accept() and reject() by name: OK hands the choice on, Cancel
+// puts back what the panel showed when it opened; both close it.
+void TestViewDialogs::anaglyphOkHandsOnCancelRestores()
+{
+    CQtAnaglyphSettings settings(&mWidget);
+    settings.Init();
+    mWidget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mWidget));
+    settings.show();
+    QVERIFY(settings.isVisible());
+    QSignalSpy accepted(&settings, &CQtAnaglyphSettings::SignalSettingsAccepted);
+    QPushButton *ok = settings.ui->buttonBox->button(QDialogButtonBox::Ok);
+    QPushButton *cancel = settings.ui->buttonBox->button(QDialogButtonBox::Cancel);
+    QVERIFY(ok && cancel);
+
+    settings.ui->rotBlau_rb->click();
+    settings.ui->augenAbstand_sld->setValue(80);
+    settings.ui->rechtsLinks_tauschen_bt->setChecked(true);
+    cancel->click();
+    QVERIFY(!settings.isVisible());
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(settings.ui->buttonGroup->checkedId(), -1);
+    QCOMPARE(settings.ui->augenAbstand_sld->value(), 50);
+    QVERIFY(!settings.ui->rechtsLinks_tauschen_bt->isChecked());
+
+    settings.show();
+    settings.ui->rotCyan_rb->click();
+    settings.ui->augenAbstand_sld->setValue(30);
+    settings.ui->rechtsLinks_tauschen_bt->setChecked(true);
+    ok->click();
+    QVERIFY(!settings.isVisible());
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(accepted.at(0).at(0).toInt(), 1);
+    QCOMPARE(accepted.at(0).at(1).toInt(), 30);
+    QCOMPARE(accepted.at(0).at(2).toBool(), true);
+
+    // Cancel after OK keeps what OK took.
+    settings.show();
+    settings.ui->rotGruen_rb->click();
+    cancel->click();
+    QCOMPARE(settings.ui->buttonGroup->checkedId(), 1);
+    QCOMPARE(settings.ui->augenAbstand_sld->value(), 30);
 }
 
 QTEST_MAIN(TestViewDialogs)
