@@ -103,7 +103,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int zoomFrames = argc > 1 ? std::max(200, std::atoi(argv[1])) : 1000;
+    const int zoomFrames = argc > 1 ? std::max(400, std::atoi(argv[1]) / 200 * 200) : 1000;
     QTemporaryDir home;
     GlobeServerProcess server;
     CQGL_VeltmarZedore *zedore = nullptr;
@@ -156,8 +156,9 @@ int main(int argc, char *argv[])
     }
     const double rssEnd = residentMb();
     const size_t n = trace.size();
-    const std::vector<double> first(trace.begin(), trace.begin() + 100);
-    const std::vector<double> last(trace.end() - 100, trace.end());
+    // Whole zoom cycles at both ends, so that the same heights are compared.
+    const std::vector<double> first(trace.begin(), trace.begin() + 200);
+    const std::vector<double> last(trace.end() - 200, trace.end());
     // Least-squares slope of the frame time over the frame number.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -167,8 +168,8 @@ int main(int argc, char *argv[])
         sxy += double(i) * trace[i];
     }
     const double slope = (double(n) * sxy - sx * sy) / (double(n) * sxx - sx * sx);
-    std::printf("zooming, %zu frames: %.2f ms median, %.2f ms p95; first 100 frames %.2f ms "
-                "median, last 100 %.2f ms (last/first %.2f); trend %+.3f ms per 1000 frames; "
+    std::printf("zooming, %zu frames: %.2f ms median, %.2f ms p95; first 200 frames %.2f ms "
+                "median, last 200 %.2f ms (last/first %.2f); trend %+.3f ms per 1000 frames; "
                 "resident memory %.0f MB at the start, %.0f MB after 100 frames, %.0f MB at "
                 "the end\n",
         n, percentile(trace, 0.5), percentile(trace, 0.95), percentile(first, 0.5),
