@@ -55,3 +55,6 @@ echo "== register search"
 echo "== in-GL interface, globe"
 cmake --build build --target globedata >/dev/null
 xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"
+echo "== whole globe frame, turning and zooming"
+FONTCONFIG_FILE="$PWD/tests/fonts.conf" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_globeframe"

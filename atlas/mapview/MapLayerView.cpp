@@ -75,8 +75,7 @@ MapLayerView::MapLayerView(MapViewState *viewState)
 
 MapLayerView::~MapLayerView()
 {
-    for (int level = 0; level < LEVELS; ++level)
-        deleteLevelTextures(level);
+    releaseAllTextures();
     deleteLayerDefinitions();
 }
 
@@ -225,6 +224,7 @@ void MapLayerView::drawLevel(int level)
     }
     m_pendingByLevel[level] = pendingList;
     m_visibleByLevel[level] = visibleList;
+    releaseTilesOutsideView(tiles, level);
 }
 
 void MapLayerView::collectLoadedAncestor(

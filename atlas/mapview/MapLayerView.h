@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class CDataRect;
 class QTransform;
@@ -117,6 +118,9 @@ public:
     void reloadTextures(int n);
     int autoPreloadCount() const;
     void deleteLevelTextures(int level);
+    // Released tile textures waiting to be filled again, and how many names the view made.
+    int pooledTextureCount() const { return int(m_texturePool.size()); }
+    int texturesMade() const { return m_texturesMade; }
     bool openMap(const QString &file);
     bool setFileAndReload(const QString &file);
     void setFileName(const QString &file);
@@ -132,6 +136,15 @@ private:
     // Loads one tile in place and records whether its pixels could be read.
     void loadTile(MapTile *tile);
     void deleteLayerDefinitions();
+    // A texture with storage for one tile and its mip-maps: from the pool, else a new name.
+    unsigned takeTileTexture();
+    // Fills texture t with the pixels and their mip-maps; false when nothing was uploaded.
+    bool uploadTile(unsigned t, const CDataRect &pixels);
+    // Hands the textures of the level's tiles outside the view back to the pool.
+    void releaseTilesOutsideView(const QVector<MapTile *> &tiles, int level);
+    bool inTextureShareGroup() const;
+    // Every texture of the view goes to the spare textures of the map views (or is deleted).
+    void releaseAllTextures();
 
     MapViewState *m_viewState;
     QString m_fileName;
@@ -151,4 +164,9 @@ private:
     QVector<MapTile *> m_pendingByLevel[LEVELS];
     QVector<MapTile *> m_visibleByLevel[LEVELS];
     float m_alpha = 1.0f;
+    // Levels loaded whole by reloadTextures: they keep their textures as fallbacks.
+    unsigned m_preloadedLevels = 0;
+    std::vector<unsigned> m_texturePool;
+    int m_texturesMade = 0;
+    std::vector<unsigned char> m_mipPixels; // reused for every tile's smaller mip-maps
 };

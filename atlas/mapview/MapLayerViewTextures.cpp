@@ -9,10 +9,9 @@
 #include <QOpenGLContext>
 #include <qopengl.h>
 
-#include <GL/glu.h>
-
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,6 +21,16 @@ void freePixels(CDataRect &pixels)
     delete[] pixels.palette;
     pixels.data = nullptr;
     pixels.palette = nullptr;
+}
+
+// Tile textures of closed layer views, kept for the next one: all map views share one
+// context group, and a texture's memory is costly only the first time it is written.
+constexpr size_t SPARE_TEXTURES = 128;
+
+std::vector<unsigned> &spareTileTextures()
+{
+    static std::vector<unsigned> spare;
+    return spare;
 }
 
 char *copyText(const char *text)
@@ -53,34 +62,118 @@ unsigned MapLayerView::loadTileTexture(unsigned t, int column, int row, int leve
     }
     if (!pixels)
         return t;
-    const bool usable = pixels->data && pixels->width > 0 && pixels->height > 0
-        && (pixels->bits == 24 || pixels->bits == 32);
+    // Every pyramid tile has the tile size (the reader refuses others), so all textures share
+    // one storage size and can be refilled in place.
+    const bool usable = pixels->data && pixels->width == IDX_TILE_SIZE
+        && pixels->height == IDX_TILE_SIZE && (pixels->bits == 24 || pixels->bits == 32);
     // No texture name for a tile without a picture: it stays unloaded and its fallback shows.
-    if (usable && t == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        t = name;
-    }
+    if (usable && t == 0)
+        t = takeTileTexture();
     if (usable && t != 0) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        GLint alignment = 4;
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows are not padded
-        const bool rgba = pixels->bits == 32;
-        const int result = gluBuild2DMipmaps(GL_TEXTURE_2D, rgba ? 4 : 3, pixels->width,
-            pixels->height, rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels->data);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        const bool uploaded = uploadTile(t, *pixels);
         if (ok)
-            *ok = result == 0;
+            *ok = uploaded;
     }
     freePixels(*pixels);
     return t;
+}
+
+bool MapLayerView::inTextureShareGroup() const
+{
+    // The names belong to the map views' share group: they are made and deleted only in a
+    // context of it, never in an unrelated one that happens to be current.
+    QOpenGLContext *current = QOpenGLContext::currentContext();
+    QOpenGLContext *group = QOpenGLContext::globalShareContext();
+    return current && (!group || QOpenGLContext::areSharing(current, group));
+}
+
+unsigned MapLayerView::takeTileTexture()
+{
+    if (!m_texturePool.empty()) {
+        const unsigned t = m_texturePool.back();
+        m_texturePool.pop_back();
+        return t;
+    }
+    std::vector<unsigned> &spare = spareTileTextures();
+    while (!spare.empty() && QOpenGLContext::globalShareContext() && inTextureShareGroup()) {
+        const unsigned t = spare.back();
+        spare.pop_back();
+        if (glIsTexture(t))
+            return t;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0)
+        return 0;
+    ++m_texturesMade;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The whole chain is allocated once; later tiles only write into it.
+    int levels = 0;
+    for (int side = IDX_TILE_SIZE; side >= 1; side /= 2, ++levels)
+        glTexImage2D(
+            GL_TEXTURE_2D, levels, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    return name;
+}
+
+bool MapLayerView::uploadTile(unsigned t, const CDataRect &pixels)
+{
+    const int channels = pixels.bits / 8;
+    const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+    // Room for every smaller level, each a box-filtered half of the one above it.
+    size_t room = 0;
+    for (int side = IDX_TILE_SIZE / 2; side >= 1; side /= 2)
+        room += size_t(side) * size_t(side) * size_t(channels);
+    if (m_mipPixels.size() < room)
+        m_mipPixels.resize(room);
+
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+        // earlier errors are not this upload's
+    }
+    glBindTexture(GL_TEXTURE_2D, t);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows are not padded
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, IDX_TILE_SIZE, IDX_TILE_SIZE, format, GL_UNSIGNED_BYTE,
+        pixels.data);
+    const unsigned char *above = pixels.data;
+    unsigned char *out = m_mipPixels.data();
+    int level = 1;
+    for (int side = IDX_TILE_SIZE / 2; side >= 1; side /= 2, ++level) {
+        const size_t rowAbove = size_t(side) * 2 * size_t(channels);
+        for (int y = 0; y < side; ++y) {
+            const unsigned char *a = above + size_t(y) * 2 * rowAbove;
+            const unsigned char *b = a + rowAbove;
+            unsigned char *o = out + size_t(y) * size_t(side) * size_t(channels);
+            for (int x = 0; x < side; ++x, a += 2 * channels, b += 2 * channels)
+                for (int c = 0; c < channels; ++c)
+                    *o++ = (unsigned char)((a[c] + a[c + channels] + b[c] + b[c + channels] + 2)
+                        / 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, side, side, format, GL_UNSIGNED_BYTE, out);
+        above = out;
+        out += size_t(side) * size_t(side) * size_t(channels);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void MapLayerView::releaseTilesOutsideView(const QVector<MapTile *> &tiles, int level)
+{
+    // The preloaded levels are the fallback for every part of the map; they stay.
+    if (m_preloadedLevels & (1u << level))
+        return;
+    for (MapTile *tile : tiles) {
+        if (tile->visible || tile->texture == 0)
+            continue;
+        m_texturePool.push_back(tile->texture);
+        tile->texture = 0;
+        tile->stale = false;
+    }
 }
 
 void MapLayerView::loadTile(MapTile *tile)
@@ -145,8 +238,11 @@ void MapLayerView::reloadTextures(int n)
     if (n == 1)
         n = autoPreloadCount();
     QList<int> levels = levelGrid().keys();
+    m_preloadedLevels = 0;
     for (int i = 0; i < n && !levels.isEmpty(); ++i) {
         const int level = levels.takeLast();
+        if (level >= 0 && level < LEVELS)
+            m_preloadedLevels |= 1u << level;
         for (MapTile *tile : tilesOfLevel(level))
             loadTile(tile);
     }
@@ -164,11 +260,7 @@ void MapLayerView::reloadTextures(int n)
 
 void MapLayerView::deleteLevelTextures(int level)
 {
-    // The names belong to the map views' share group: they are deleted only in a context of
-    // it, never in an unrelated one that happens to be current.
-    QOpenGLContext *current = QOpenGLContext::currentContext();
-    QOpenGLContext *group = QOpenGLContext::globalShareContext();
-    const bool inGroup = current && (!group || QOpenGLContext::areSharing(current, group));
+    const bool inGroup = inTextureShareGroup();
     for (MapTile *tile : tilesOfLevel(level)) {
         if (tile->texture != 0 && inGroup) {
             const GLuint name = tile->texture;
@@ -176,6 +268,28 @@ void MapLayerView::deleteLevelTextures(int level)
         }
         // A deleted name may be handed out again, to this or another view: forget it.
         tile->texture = 0;
+    }
+}
+
+void MapLayerView::releaseAllTextures()
+{
+    // Without a group shared by every map view a name would not outlive its context.
+    const bool shared = QOpenGLContext::globalShareContext() != nullptr;
+    const bool inGroup = inTextureShareGroup();
+    std::vector<unsigned> &spare = spareTileTextures();
+    std::vector<unsigned> names;
+    names.swap(m_texturePool);
+    for (int level = 0; level < LEVELS; ++level)
+        for (MapTile *tile : tilesOfLevel(level)) {
+            if (tile->texture != 0)
+                names.push_back(tile->texture);
+            tile->texture = 0;
+        }
+    for (unsigned name : names) {
+        if (shared && spare.size() < SPARE_TEXTURES)
+            spare.push_back(name);
+        else if (inGroup)
+            glDeleteTextures(1, &name);
     }
 }
 

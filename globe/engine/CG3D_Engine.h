@@ -364,6 +364,8 @@ public:
     void SetOsmTileFile(const std::string &path, long long offset, int size, const SOsmTile &tile);
     void SetOsmTileFileNotEmpty(
         const std::string &path, long long offset, int size, const SOsmTile &tile);
+    // Decodes a tile's bytes in memory and hands the picture to the tile layer.
+    void PlaceOsmTileBytes(const unsigned char *bytes, size_t count, const SOsmTile &tile);
     void SetCachedOsmTiles();
     void ClearOsmCacheDeque();
     size_t OsmCacheDequeSize() const;

@@ -9,11 +9,7 @@
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -23,70 +19,56 @@ namespace {
 
 const double kDegPerRad = 57.29577951308232;
 
-// Bytes of a file range; empty when the file cannot be read that far.
-std::string readRange(const std::string &path, long long offset, int size)
+// Bytes of a file range; false when the file cannot be opened. Fewer bytes (or none) when
+// the file ends before the range does.
+bool readRange(const std::string &path, long long offset, int size, std::string &bytes)
 {
-    std::string bytes;
+    bytes.clear();
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return bytes;
-    if (fseeko(f, off_t(offset), SEEK_SET) == 0) {
+        return false;
+    if (size > 0 && offset >= 0 && fseeko(f, off_t(offset), SEEK_SET) == 0) {
         bytes.resize(size_t(size));
         bytes.resize(std::fread(&bytes[0], 1, size_t(size), f));
     }
     std::fclose(f);
-    return bytes;
-}
-
-// Decodes beyond the image library's 32-bit file ranges: 24-bit RGB or 32-bit RGBA.
-bool decodeFromMemory(const std::string &bytes, bool png, CDataRect &out)
-{
-    if (bytes.size() > size_t(INT_MAX))
-        return false;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), int(bytes.size()));
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, png ? "PNG" : "JPEG");
-    // The header's size is checked against the cap and the data before Qt allocates for it.
-    const QSize size = reader.size();
-    if (!CGraflib::SizeAcceptable(size.width(), size.height(), png ? 32 : 24)
-        || !CGraflib::PictureFitsData(size.width(), size.height(), bytes.size(), png))
-        return false;
-    QImage image;
-    if (!reader.read(&image))
-        return false;
-    const bool alpha = png && image.hasAlphaChannel();
-    image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const int bpp = alpha ? 4 : 3;
-    out.mWidth = image.width();
-    out.mHeight = image.height();
-    out.mBits = bpp * 8;
-    out.mData = new unsigned char[size_t(out.mWidth) * size_t(out.mHeight) * size_t(bpp)];
-    for (int y = 0; y < out.mHeight; ++y)
-        std::memcpy(out.mData + size_t(y) * size_t(out.mWidth) * size_t(bpp),
-            image.constScanLine(y), size_t(out.mWidth) * size_t(bpp));
     return true;
 }
 
-// The tile's picture from the data file; false when it does not decode.
-bool decodeTile(const std::string &path, long long offset, int size, bool png, CDataRect &out)
+// A height profile: 16 x 16 little-endian 16-bit samples, missing bytes zero.
+void profileFromBytes(const unsigned char *bytes, size_t count, CDataRect &out)
 {
-    if (offset + size <= INT_MAX) {
-        SFileRange range;
-        range.mFilePosition = int(offset);
-        range.mFileSize = size;
-        std::unique_ptr<CGraflib> image;
-        if (png)
-            image = std::make_unique<CGraflibPng>();
-        else
-            image = std::make_unique<CGraflibJpeg>();
-        if (!image->Read(path.c_str(), &range) || !image->mData)
-            return false;
-        out = *image;
-        image->mData = nullptr;
-        image->mPalette = nullptr;
-        return true;
+    out.mWidth = 16;
+    out.mHeight = 16;
+    out.mBits = 16;
+    out.mData = new unsigned char[512]();
+    count = std::min<size_t>(count, 512);
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        const short v = short(uint16_t(bytes[i] | bytes[i + 1] << 8));
+        std::memcpy(out.mData + i, &v, 2);
     }
-    return decodeFromMemory(readRange(path, offset, size), png, out);
+}
+
+// The tile's picture from its bytes in memory; false when they do not decode.
+bool decodeTileBytes(const unsigned char *bytes, size_t count, bool png, CDataRect &out)
+{
+    std::unique_ptr<CGraflib> image;
+    bool read = false;
+    if (png) {
+        auto *p = new CGraflibPng;
+        image.reset(p);
+        read = p->ReadMemory(bytes, count);
+    } else {
+        auto *j = new CGraflibJpeg;
+        image.reset(j);
+        read = j->ReadMemory(bytes, count);
+    }
+    if (!read || !image->mData)
+        return false;
+    out = *image;
+    image->mData = nullptr;
+    image->mPalette = nullptr;
+    return true;
 }
 
 } // namespace
@@ -118,15 +100,24 @@ void CG3D_Engine::SetOsmTile(const char *data, int size, const SOsmTile &tile, i
 {
     if (!mOsmApi || tile.mZoom > mOsmApi->mCurrentLevel)
         return;
-    if (contentType == ECONTENT_JPEG
-        && !IsJfifHeader(
-            reinterpret_cast<const unsigned char *>(data), size_t(size > 0 ? size : 0)))
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    const size_t count = size_t(size > 0 ? size : 0);
+    if (contentType == ECONTENT_JPEG && !IsJfifHeader(bytes, count))
         return;
-    const int64_t offset = mOsmApi->AddToCache(tile, data, size);
-    // The stored size: a tile that came twice keeps its first answer.
+    // A tile that came twice keeps its first answer: that one is read from the cache.
     int stored = 0;
-    if (offset >= 0 && mOsmApi->FindCachedTile(tile, &stored) == offset)
-        SetOsmTileFile(mOsmApi->Cache().DataPath(), offset, stored, tile);
+    const int64_t kept = mOsmApi->FindCachedTile(tile, &stored);
+    if (kept >= 0) {
+        SetOsmTileFile(mOsmApi->Cache().DataPath(), kept, stored, tile);
+        return;
+    }
+    // The received bytes are stored as they came and placed from memory.
+    if (mOsmApi->AddToCache(tile, data, size) < 0)
+        return;
+    if (count > 0)
+        PlaceOsmTileBytes(bytes, count, tile);
+    else
+        mOsmApi->SetTexture(nullptr, tile);
 }
 
 void CG3D_Engine::SetOsmTileFile(
@@ -143,39 +134,32 @@ void CG3D_Engine::SetOsmTileFile(
 void CG3D_Engine::SetOsmTileFileNotEmpty(
     const std::string &path, long long offset, int size, const SOsmTile &tile)
 {
+    // One read of the cached bytes; a profile is 512 bytes whatever the record says.
+    std::string bytes;
+    if (!readRange(path, offset, tile.mKind == 2 ? 512 : size, bytes) && tile.mKind == 2)
+        return;
+    PlaceOsmTileBytes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), tile);
+}
+
+void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, const SOsmTile &tile)
+{
     CDataRect image;
     bool decoded = false;
     switch (tile.mKind) {
     case 0:
-    case 1: {
-        const std::string head = readRange(path, offset, 12);
-        if (!head.empty()
-            && !IsJfifHeader(reinterpret_cast<const unsigned char *>(head.data()), head.size()))
+    case 1:
+        if (count > 0 && !IsJfifHeader(bytes, std::min<size_t>(count, 12)))
             return;
-        decoded = decodeTile(path, offset, size, false, image);
+        decoded = decodeTileBytes(bytes, count, false, image);
         break;
-    }
-    case 2: {
-        const std::string bytes = readRange(path, offset, 512);
-        FILE *f = std::fopen(path.c_str(), "rb");
-        if (!f)
-            return;
-        std::fclose(f);
-        image.mWidth = 16;
-        image.mHeight = 16;
-        image.mBits = 16;
-        image.mData = new unsigned char[512]();
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const short v = short(uint16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-            std::memcpy(image.mData + i, &v, 2);
-        }
+    case 2:
+        profileFromBytes(bytes, count, image);
         decoded = true;
         break;
-    }
     case 3:
     case 4:
     case 5:
-    case 6: decoded = decodeTile(path, offset, size, true, image); break;
+    case 6: decoded = decodeTileBytes(bytes, count, true, image); break;
     default: return;
     }
     if (!decoded) {

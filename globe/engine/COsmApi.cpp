@@ -264,7 +264,8 @@ void COsmApi::SetTexture(CDataRect *image, const SOsmTile &tile)
     STileRect rect = TileRect(slot->mTile);
     CorrectTileRect(rect, slot->mTile.mZoom, tile.mKind);
 
-    patch->DeleteData();
+    // The patch's texture is refilled in place by InitFromImage; only a picture of another
+    // size makes a new one.
     const CDataRect *profile
         = (slot->mReceived & EOSMLAYER_PROFILE) && slot->mImages[SOsmSlot::PROFILE].mData
         ? &slot->mImages[SOsmSlot::PROFILE]

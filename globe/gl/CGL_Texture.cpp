@@ -246,6 +246,20 @@ bool CGL_Texture::LoadTextureData(const CDataRect *image, const STextureParams *
     return true;
 }
 
+bool CGL_Texture::RefillTexture(const CDataRect *image)
+{
+    if (mHandle == 0 || !image || !image->mData || image->mWidth != mWidth
+        || image->mHeight != mHeight || image->mBits != mBits
+        || (image->mBits != 24 && image->mBits != 32))
+        return false;
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A mip-mapped texture regenerates its smaller levels from this write.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, image->mBits == 24 ? GL_RGB : GL_RGBA,
+        GL_UNSIGNED_BYTE, image->mData);
+    return true;
+}
+
 int CGL_Texture::LoadTextureRGB(
     const unsigned char *pixels, int width, int height, const STextureParams *p)
 {

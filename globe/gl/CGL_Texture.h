@@ -34,6 +34,10 @@ public:
     // 1 on success, 0 on a read or merge failure, 2 for an empty alpha image.
     int LoadTextureAlpha(const char *file, const char *alphaFile, const STextureParams *p);
     bool LoadTextureData(const CDataRect *image, const STextureParams *p);
+    // Writes a picture of the texture's own size and depth into its storage (mip-maps
+    // regenerated in place when it has them); false, leaving the texture as it was, for
+    // another size or depth or no texture yet.
+    bool RefillTexture(const CDataRect *image);
     int LoadTextureRGB(const unsigned char *pixels, int width, int height, const STextureParams *p);
     bool LoadTextureStrict(const char *file, const STextureParams *p);
     int LoadTransparentTexture(const char *file, int colourType, int alphaKind,

@@ -156,8 +156,11 @@ void CGL_DocumentPatch::InitFromImage(const SGeoReference &geo, CDataRect &image
     const CDataRect *profile, float profileScale, int tileLevel)
 {
     const STextureParams params {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, 12, 0};
-    DeleteTexture();
-    LoadTextureData(&image, &params);
+    // A reused patch keeps its texture storage when the new picture fits it.
+    if (!RefillTexture(&image)) {
+        DeleteTexture();
+        LoadTextureData(&image, &params);
+    }
     mGeo = geo;
     profile = UsableProfile(profile);
     int columns = 0, rows = 0;

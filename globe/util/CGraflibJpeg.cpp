@@ -37,6 +37,20 @@ bool CGraflibJpeg::Read(const char *path, SFileRange *range)
     return true;
 }
 
+bool CGraflibJpeg::ReadMemory(const unsigned char *bytes, size_t count)
+{
+    CGraphicsJpeg jpeg;
+    int w = 0, h = 0, c = 0;
+    mData = jpeg.ReadJpegMemory(bytes, count, w, h, c);
+    if (!mData)
+        return false;
+    mWidth = w;
+    mHeight = h;
+    mBits = c * 8;
+    ExpandGrey();
+    return true;
+}
+
 int CGraflibJpeg::Write(const char *path, QIODevice *)
 {
     // The encoder takes three bytes per pixel; any other buffer would be over-read.

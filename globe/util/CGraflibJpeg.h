@@ -3,6 +3,7 @@
 
 #include "util/CGraflib.h"
 
+#include <cstddef>
 #include <memory>
 
 class CGraphicsJpeg;
@@ -14,6 +15,8 @@ public:
     ~CGraflibJpeg() override;
 
     bool Read(const char *path, SFileRange *range = nullptr) override;
+    // The same from a picture held in memory (the bytes stay the caller's).
+    bool ReadMemory(const unsigned char *bytes, size_t count);
     int Write(const char *path, QIODevice *file = nullptr) override;
     bool OpenReadLine(const char *path) override;
     bool ReadLine(unsigned char *line) override;

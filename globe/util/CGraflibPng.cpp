@@ -10,26 +10,21 @@
 #include <png.h>
 #include <vector>
 
-namespace {
-
-// Largest ancillary chunk (text, profile) and most chunks we let libpng keep.
-const png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
-const png_uint_32 kMaxChunkCount = 1000;
-const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
-const int kIgnoredChunkCount = 8;
-
 // Everything the long-jump may cross is plain data owned by this record, freed by its owner
 // after the jump returns.
-struct SPngRead
+struct SGraflibPngRead
 {
     FILE *file = nullptr;
+    const unsigned char *memory = nullptr; // read from here instead of file when set
+    size_t memorySize = 0;
+    size_t memoryPos = 0;
     png_structp png = nullptr;
     png_infop info = nullptr;
     unsigned char *scratch = nullptr; // rows as libpng delivers them, when they need converting
     png_bytep *rows = nullptr;
     unsigned char *out = nullptr; // the block handed out; freed here only after a failure
 
-    ~SPngRead()
+    ~SGraflibPngRead()
     {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -41,6 +36,14 @@ struct SPngRead
     }
 };
 
+namespace {
+
+// Largest ancillary chunk (text, profile) and most chunks we let libpng keep.
+const png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+const png_uint_32 kMaxChunkCount = 1000;
+const png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+const int kIgnoredChunkCount = 8;
+
 void pngSilentWarning(png_structp, png_const_charp) { }
 
 void pngError(png_structp png, png_const_charp)
@@ -49,7 +52,7 @@ void pngError(png_structp png, png_const_charp)
 }
 
 // Rows of libpng's own size into the row table; false after a codec error.
-bool decodeRows(SPngRead &r)
+bool decodeRows(SGraflibPngRead &r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -60,7 +63,8 @@ bool decodeRows(SPngRead &r)
 
 // The rows one at a time into one scratch row, each handed to convert; false after a codec
 // error. Only for images without interlacing.
-template <typename Convert> bool decodeRowByRow(SPngRead &r, png_uint_32 height, Convert convert)
+template <typename Convert>
+bool decodeRowByRow(SGraflibPngRead &r, png_uint_32 height, Convert convert)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -72,7 +76,16 @@ template <typename Convert> bool decodeRowByRow(SPngRead &r, png_uint_32 height,
     return true;
 }
 
-bool readHeader(SPngRead &r)
+void readFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    auto *r = static_cast<SGraflibPngRead *>(png_get_io_ptr(png));
+    if (length > r->memorySize - r->memoryPos)
+        png_error(png, "read past the end");
+    std::memcpy(out, r->memory + r->memoryPos, length);
+    r->memoryPos += length;
+}
+
+bool readHeader(SGraflibPngRead &r)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -83,7 +96,10 @@ bool readHeader(SPngRead &r)
     png_set_chunk_cache_max(r.png, kMaxChunkCount);
     // Text, profiles and the like are never used: skipped unread instead of allocated whole.
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, kIgnoredChunkCount);
-    png_init_io(r.png, r.file);
+    if (r.memory)
+        png_set_read_fn(r.png, &r, readFromMemory);
+    else
+        png_init_io(r.png, r.file);
     png_read_info(r.png, r.info);
     return true;
 }
@@ -134,7 +150,7 @@ bool encode(
 
 bool CGraflibPng::Read(const char *path, SFileRange *range)
 {
-    SPngRead r;
+    SGraflibPngRead r;
     r.file = path ? fopen(path, "rb") : nullptr;
     if (!r.file)
         return false;
@@ -148,6 +164,21 @@ bool CGraflibPng::Read(const char *path, SFileRange *range)
     if (range && range->mFileSize > 0
         && static_cast<unsigned long long>(range->mFileSize) < available)
         available = static_cast<unsigned long long>(range->mFileSize);
+    return Decode(r, available);
+}
+
+bool CGraflibPng::ReadMemory(const unsigned char *bytes, size_t count)
+{
+    if (!bytes || count == 0)
+        return false;
+    SGraflibPngRead r;
+    r.memory = bytes;
+    r.memorySize = count;
+    return Decode(r, count);
+}
+
+bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
+{
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngSilentWarning);
     if (!r.png)
         return false;

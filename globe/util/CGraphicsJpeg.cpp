@@ -2,6 +2,7 @@
 
 #include "util/CGraflib.h"
 
+#include <climits>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,8 @@ struct SJpegState
     jpeg_compress_struct c;
     SJpegError err;
     FILE *in;
+    const unsigned char *memory; // input bytes when reading from memory instead of `in`
+    unsigned long memorySize;
     FILE *out;
     unsigned char *row;
     const unsigned char *image;
@@ -147,6 +150,8 @@ void CGraphicsJpeg::AbortRead()
     SJpegState &s = *mState;
     jpeg_destroy_decompress(&s.d);
     closeFile(s.in);
+    s.memory = nullptr;
+    s.memorySize = 0;
     std::free(s.row);
     s.row = nullptr;
     s.reading = false;
@@ -162,8 +167,13 @@ bool CGraphicsJpeg::ReadHeader()
     }
     jpeg_create_decompress(&s.d);
     s.reading = true;
-    s.left = CGraflib::BytesLeft(s.in);
-    jpeg_stdio_src(&s.d, s.in);
+    if (s.memory) {
+        s.left = static_cast<long long>(s.memorySize);
+        jpeg_mem_src(&s.d, s.memory, s.memorySize);
+    } else {
+        s.left = CGraflib::BytesLeft(s.in);
+        jpeg_stdio_src(&s.d, s.in);
+    }
     jpeg_read_header(&s.d, TRUE);
     return true;
 }
@@ -261,6 +271,27 @@ unsigned char *CGraphicsJpeg::ReadJpegFile(const char *path, int &width, int &he
 {
     if (!OpenJpegRead(path, width, height, comps))
         return nullptr;
+    return DecodeWhole(height);
+}
+
+unsigned char *CGraphicsJpeg::ReadJpegMemory(
+    const unsigned char *bytes, size_t count, int &width, int &height, int &comps)
+{
+    if (mState->reading)
+        AbortRead();
+    // The same start as a file must have: SOI and a further marker.
+    if (!bytes || count < 3 || count > ULONG_MAX || bytes[0] != 0xFF || bytes[1] != 0xD8
+        || bytes[2] != 0xFF)
+        return nullptr;
+    mState->memory = bytes;
+    mState->memorySize = static_cast<unsigned long>(count);
+    if (!StartDecompress(width, height, comps))
+        return nullptr;
+    return DecodeWhole(height);
+}
+
+unsigned char *CGraphicsJpeg::DecodeWhole(int height)
+{
     const size_t row = size_t(mState->rowLength);
     unsigned char *image = new (std::nothrow) unsigned char[row * size_t(height)];
     if (!image) {

@@ -2,6 +2,7 @@
 // libjpeg's fatal errors turned into failures in both directions.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +21,9 @@ public:
     bool ReadJpegLine(unsigned char *line);
     void CloseJpeg();
     unsigned char *ReadJpegFile(const char *path, int &width, int &height, int &components);
+    // The same from a picture held in memory (the bytes stay the caller's).
+    unsigned char *ReadJpegMemory(
+        const unsigned char *bytes, size_t count, int &width, int &height, int &components);
     bool ReadJpegHeader(const char *path, int &width, int &height, int &components);
     bool DecodeAll(const char *path);
 
@@ -50,6 +54,9 @@ private:
     bool DecodeRowInto(unsigned char *row);
     void AbortRead();
     void AbortWrite();
+    // Decodes every row of the started read into a new block; null, with the read given up,
+    // on failure.
+    unsigned char *DecodeWhole(int height);
 
     SJpegState *mState;
 };

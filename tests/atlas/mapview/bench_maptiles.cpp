@@ -3,7 +3,8 @@
 // For each sample map shown fitted in a 1920 x 1080 view: the time from the first drawing,
 // which queues the missing tiles of the drawn level, until no tile waits any more, against
 // the time IdxReadTile alone takes to decode the same tiles; also the time until the first
-// drawing (pyramid opened, coarse levels preloaded). Needs the sample edition
+// drawing (pyramid opened, coarse levels preloaded). Then the same at full size after a move by
+// one view width, where the tiles left behind hand their textures on. Needs the sample edition
 // (cmake --build build --target sampledata).
 #include "MapViewTestTools.h"
 
@@ -30,7 +31,26 @@ struct Result
     double fillMs = 0; // first drawing until no tile waits
     double decodeMs = 0; // the same tiles with IdxReadTile alone
     int frames = 0;
+    // Moved by one view width at full size, the textures of the tiles left behind reused.
+    int movedTiles = 0;
+    double movedFillMs = 0;
+    double movedDecodeMs = 0;
 };
+
+// Milliseconds IdxReadTile alone takes for the tiles.
+double decodeAlone(const QString &idx, const QVector<const MapTile *> &tiles)
+{
+    const QByteArray name = QFile::encodeName(idx);
+    QElapsedTimer clock;
+    clock.start();
+    for (const MapTile *tile : tiles) {
+        CDataRect pixels;
+        IdxReadTile(name.constData(), &pixels, tile->column, tile->row, tile->level);
+        delete[] pixels.data;
+        delete[] pixels.palette;
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
 
 bool measure(const QString &idx, Result &result)
 {
@@ -79,15 +99,39 @@ bool measure(const QString &idx, Result &result)
             if (tile->isLoaded() && !preloaded.contains(tile))
                 queued.append(tile);
     result.queuedTiles = queued.size();
-    const QByteArray name = QFile::encodeName(idx);
+    result.decodeMs = decodeAlone(idx, queued);
+
+    // Full size on the map's centre, filled; then one view width further.
+    auto fill = [&](int framesBefore) {
+        while (frames <= framesBefore || scene.hasPendingTiles()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (clock.elapsed() > 120000)
+                return false;
+        }
+        return true;
+    };
+    const MapLayerView *layer = scene.layerView(0);
     clock.restart();
-    for (const MapTile *tile : qAsConst(queued)) {
-        CDataRect pixels;
-        IdxReadTile(name.constData(), &pixels, tile->column, tile->row, tile->level);
-        delete[] pixels.data;
-        delete[] pixels.palette;
-    }
-    result.decodeMs = clock.nsecsElapsed() / 1e6;
+    scene.setZoom(float(layer->imageWidth() / 2), float(layer->imageHeight() / 2), 1.0f);
+    scene.update();
+    if (!fill(frames))
+        return false;
+    QVector<const MapTile *> shownBefore;
+    for (const MapTile *tile : layer->tilesOfLevel(0))
+        if (tile->isLoaded())
+            shownBefore.append(tile);
+    clock.restart();
+    scene.panBy(QPointF(-view.width(), 0));
+    scene.update();
+    if (!fill(frames))
+        return false;
+    result.movedFillMs = clock.nsecsElapsed() / 1e6;
+    QVector<const MapTile *> moved;
+    for (const MapTile *tile : layer->tilesOfLevel(0))
+        if (tile->isLoaded() && !shownBefore.contains(tile))
+            moved.append(tile);
+    result.movedTiles = moved.size();
+    result.movedDecodeMs = decodeAlone(idx, moved);
     return true;
 }
 
@@ -115,6 +159,11 @@ int main(int argc, char *argv[])
                     "(%d frames), IdxReadTile alone %.1f ms: ratio %.2f\n",
             qPrintable(id), r.firstDrawingMs, r.queuedTiles, r.fillMs, r.frames, r.decodeMs,
             r.fillMs / r.decodeMs);
+        if (r.movedTiles > 0 && r.movedDecodeMs > 0)
+            std::printf("%s: moved by one view at full size: %d tiles loaded in %.1f ms, "
+                        "IdxReadTile alone %.1f ms: ratio %.2f\n",
+                qPrintable(id), r.movedTiles, r.movedFillMs, r.movedDecodeMs,
+                r.movedFillMs / r.movedDecodeMs);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

@@ -3,6 +3,7 @@
 // context current, the first drawing of a new map and dropped pyramids.
 #include "MapViewTestTools.h"
 
+#include "imagelib/CDataRect.h"
 #include "imagelib/LayerCompositor.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
@@ -137,6 +138,8 @@ private slots:
     void preloadedLevels_data();
     void preloadedLevels();
     void texturesFollowTheLayerMode();
+    void texturesAreReusedAfterPanning();
+    void closedViewHandsItsTexturesOn();
     void firstDrawingOfANewMap();
     void storedViewDrawsTilesOnTheNextFrame();
     void droppedPyramid_data();
@@ -381,6 +384,125 @@ void TestMapDrawing::preloadedLevels()
     layer.deleteLevelTextures(1);
     for (const MapTile *tile : layer.tilesOfLevel(1))
         QCOMPARE(tile->texture, 0u);
+}
+
+void TestMapDrawing::texturesAreReusedAfterPanning()
+{
+    OffscreenGL gl;
+    QVERIFY(gl.ready());
+    MapViewState state;
+    MapLayerView layer(&state);
+    QVERIFY(layer.openMap(m_checkerIdx));
+    state.viewWidth = 300;
+    state.viewHeight = 300;
+    layer.setZoom(1.0f);
+    auto drawAndLoad = [&] {
+        layer.drawLevel(0);
+        while (layer.loadNextPending(0)) { }
+        return layer.visible(0);
+    };
+    const QVector<MapTile *> first = drawAndLoad();
+    QVERIFY(first.size() >= 2);
+    QSet<unsigned> names;
+    for (const MapTile *tile : first) {
+        QVERIFY(tile->isLoaded());
+        names.insert(tile->texture);
+    }
+    const int made = layer.texturesMade();
+    const MapTile *top = layer.tilesOfLevel(3).first();
+    const unsigned topName = top->texture;
+
+    // Away to the map's top-left corner: the tiles left behind give their textures back and
+    // the new ones are filled from them.
+    layer.panBy(600, 400);
+    const QVector<MapTile *> corner = drawAndLoad();
+    QVERIFY(!corner.isEmpty());
+    for (const MapTile *tile : first) {
+        QVERIFY(!corner.contains(const_cast<MapTile *>(tile)));
+        QCOMPARE(tile->texture, 0u);
+    }
+    for (const MapTile *tile : corner) {
+        QVERIFY(tile->isLoaded());
+        QVERIFY(names.contains(tile->texture));
+    }
+    QCOMPARE(layer.texturesMade(), made);
+    // The preloaded coarse level is the fallback everywhere: it keeps its textures.
+    layer.drawLevel(3);
+    QCOMPARE(top->texture, topName);
+
+    // And back: the same tiles again from the pool, each texture holding its own tile, in
+    // every mip-map level.
+    layer.panBy(-600, -400);
+    const QVector<MapTile *> back = drawAndLoad();
+    QCOMPARE(back, first);
+    QCOMPARE(layer.texturesMade(), made);
+    const QByteArray idx = QFile::encodeName(m_checkerIdx);
+    for (const MapTile *tile : back) {
+        QVERIFY(names.contains(tile->texture));
+        CDataRect pixels;
+        QCOMPARE(IdxReadTile(idx.constData(), &pixels, tile->column, tile->row, 0), 0);
+        const int channels = pixels.bits / 8;
+        QImage decoded(pixels.data, 256, 256, 256 * channels,
+            channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        decoded = decoded.convertToFormat(QImage::Format_RGB888);
+        delete[] pixels.data;
+        delete[] pixels.palette;
+        glBindTexture(GL_TEXTURE_2D, tile->texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        QImage stored(256, 256, QImage::Format_RGB888);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
+        QCOMPARE(stored, decoded);
+        // Level 2 averages 4 x 4 blocks of the tile; the one-pixel checker in two colours
+        // gives the colours' mean, never what an earlier tile left there.
+        QImage quarter(64, 64, QImage::Format_RGB888);
+        glGetTexImage(GL_TEXTURE_2D, 2, GL_RGB, GL_UNSIGNED_BYTE, quarter.bits());
+        for (const QPoint &p : {QPoint(0, 0), QPoint(31, 17), QPoint(63, 63)}) {
+            int sum[3] = {0, 0, 0};
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const QColor c = decoded.pixelColor(p.x() * 4 + x, p.y() * 4 + y);
+                    sum[0] += c.red();
+                    sum[1] += c.green();
+                    sum[2] += c.blue();
+                }
+            const QColor mip = quarter.pixelColor(p);
+            QVERIFY(qAbs(mip.red() - sum[0] / 16) <= 1);
+            QVERIFY(qAbs(mip.green() - sum[1] / 16) <= 1);
+            QVERIFY(qAbs(mip.blue() - sum[2] / 16) <= 1);
+        }
+    }
+}
+
+void TestMapDrawing::closedViewHandsItsTexturesOn()
+{
+    OffscreenGL gl;
+    QVERIFY(gl.ready());
+    MapViewState state;
+    QSet<unsigned> names;
+    {
+        MapLayerView closed(&state);
+        QVERIFY(closed.openMap(m_checkerIdx));
+        for (int level = 0; level < 4; ++level)
+            for (const MapTile *tile : closed.tilesOfLevel(level))
+                if (tile->texture)
+                    names.insert(tile->texture);
+    }
+    QVERIFY(!names.isEmpty());
+    // The next view's preloaded tiles need no new texture, and each shows its own picture.
+    MapLayerView next(&state);
+    QVERIFY(next.openMap(m_flatIdx));
+    QCOMPARE(next.texturesMade(), 0);
+    for (int level = 0; level < 4; ++level)
+        for (const MapTile *tile : next.tilesOfLevel(level)) {
+            if (!tile->texture)
+                continue;
+            QVERIFY(names.contains(tile->texture));
+            QImage stored(256, 256, QImage::Format_RGB888);
+            glBindTexture(GL_TEXTURE_2D, tile->texture);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
+            QCOMPARE(stored.pixelColor(1, 1), FLAT_GREEN);
+        }
 }
 
 void TestMapDrawing::texturesFollowTheLayerMode()

@@ -1,4 +1,4 @@
-// The globe's PNG reader on a file of the input.
+// The globe's PNG reader on a file of the input and on the input in memory.
 #include "globe_images.h"
 #include "util/CGraflibPng.h"
 
@@ -12,5 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CGraflibPng image;
     fuzz::readGlobePicture(image, data, size, ".png");
+    CGraflibPng fromMemory;
+    if (fromMemory.ReadMemory(data, size) && fromMemory.mData)
+        fuzz::touch(fromMemory.mData, fromMemory.LineBytes() * size_t(fromMemory.mHeight));
+    fromMemory.FreePixels();
     return 0;
 }

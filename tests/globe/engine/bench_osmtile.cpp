@@ -1,6 +1,7 @@
 // bench_osmtile [rounds]: placing one cached tile position (read the cache's bytes, check the
 // JFIF header, decode, brighten, build the patch and its texture) against bare libjpeg
-// decoding the same bytes into one block. Runs under Xvfb (GL context). The tile is a 256 x 256
+// decoding the same bytes into one block; then the same for received tiles (stored in the cache,
+// placed from memory). Runs under Xvfb (GL context). The tile is a 256 x 256
 // JFIF JPEG made by ImageMagick. Lines end with the ratio of the medians of CPU time.
 #include "GlTestContext.h"
 
@@ -62,5 +63,30 @@ int main(int argc, char **argv)
             });
         });
     benchtools::report("place a cached tile x" + std::to_string(placements), "libjpeg decode", t);
+
+    // A received tile: stored in the cache and placed from the received bytes. Each round takes
+    // new positions, as the cache keeps a position's first answer.
+    api->mCurrentLevel = 10;
+    int round = 0;
+    const benchtools::SPairTimes r = benchtools::interleave(
+        rounds, 1,
+        [&] {
+            api->ResetPatches();
+            const int row = 32 * round++;
+            return benchtools::timed([&] {
+                for (int i = 0; i < placements; ++i) {
+                    engine.SetOsmTile(bytes.constData(), bytes.size(),
+                        SOsmTile {0, 10, i % 32, row + i / 32, EOSMLAYER_BASE}, ECONTENT_JPEG);
+                    glFinish();
+                }
+            });
+        },
+        [&] {
+            return benchtools::timed([&] {
+                for (int i = 0; i < placements; ++i)
+                    directdecode::directJpeg(data.c_str());
+            });
+        });
+    benchtools::report("place a received tile x" + std::to_string(placements), "libjpeg decode", r);
     return 0;
 }

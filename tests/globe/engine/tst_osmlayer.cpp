@@ -4,11 +4,19 @@
 #include "GlTestContext.h"
 
 #include "app/GlobalValues.h"
+#include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 #include "server/OsmTiles.h"
 #include "util/CDataRect.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +70,26 @@ std::array<int, 3> texel(const SOsmPatch &patch)
     return {pixels[0], pixels[1], pixels[2]};
 }
 
+// A 256 x 256 picture of one colour, encoded as a tile server sends it.
+QByteArray encodedTile(const QColor &colour, const char *format)
+{
+    QImage image(256, 256, QImage::Format_RGB888);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+bool near(const std::array<int, 3> &a, const std::array<int, 3> &b, int tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    return true;
+}
+
 int shownCount(const COsmApi &api)
 {
     int n = 0;
@@ -87,6 +115,7 @@ private slots:
     void baseTilesFromContainer();
     void pickTellsEveryPatchApart();
     void finerZoomCoversALiftedCoarserOne();
+    void receivedTilesAreCachedAsSentAndPlaced();
 
 private:
     GlTestContext mGl;
@@ -391,3 +420,72 @@ void TestOsmLayer::finerZoomCoversALiftedCoarserOne()
 
 QTEST_MAIN(TestOsmLayer)
 #include "tst_osmlayer.moc"
+
+// Received tiles go into the disk cache byte for byte (read back by tools/globefiles) and are
+// placed from the received bytes; a tile that comes twice is placed with its first answer;
+// a reused patch keeps its texture name and shows its new picture.
+void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
+{
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    auto *api = new COsmApi;
+    engine.mOsmApi = api;
+    api->mMode = 0;
+    api->mCurrentLevel = 5;
+    api->InitCache(dir.path().toStdString(), true);
+
+    const QByteArray red = encodedTile(QColor(200, 40, 40), "JPG");
+    const QByteArray blue = encodedTile(QColor(40, 40, 200), "JPG");
+    const QByteArray streets = encodedTile(QColor(0, 0, 0), "PNG");
+    QByteArray profile(512, '\0');
+    for (int i = 0; i < 512; i += 2)
+        profile[i] = char(i / 2);
+    const SOsmTile base {0, 5, 17, 10, EOSMLAYER_BASE};
+    engine.SetOsmTile(red.constData(), red.size(), base, ECONTENT_JPEG);
+    engine.SetOsmTile(streets.constData(), streets.size(),
+        SOsmTile {3, 5, 3, 4, EOSMLAYER_STREETS | 1}, ECONTENT_PNG);
+    engine.SetOsmTile(profile.constData(), profile.size(), SOsmTile {2, 5, 3, 4, 4}, 0);
+    QCOMPARE(shownCount(*api), 1);
+    const SOsmPatch &patch = api->mPatches[0];
+    QVERIFY(api->IsTileShown(base));
+    const int r = TileGammaValue(200), g = TileGammaValue(40);
+    QVERIFY(near(texel(patch), {r, g, g}, 3));
+    const unsigned name = patch.mHandle;
+    QVERIFY(name != 0);
+
+    // The same position again with another picture: the cache keeps the first one, and that
+    // is what is placed, in the texture of the reused patch.
+    api->ResetPatches();
+    engine.SetOsmTile(blue.constData(), blue.size(), base, ECONTENT_JPEG);
+    QCOMPARE(shownCount(*api), 1);
+    QCOMPARE(patch.mHandle, name);
+    QVERIFY(near(texel(patch), {r, g, g}, 3));
+    // A new position refills the same texture with its own picture.
+    api->ResetPatches();
+    engine.SetOsmTile(blue.constData(), blue.size(), SOsmTile {0, 5, 18, 10, 1}, ECONTENT_JPEG);
+    QCOMPARE(patch.mHandle, name);
+    QVERIFY(near(texel(patch), {g, g, TileGammaValue(200)}, 3));
+
+    QProcess dump;
+    dump.start(
+        "python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", dir.path()});
+    QVERIFY(dump.waitForFinished(30000));
+    QCOMPARE(dump.exitCode(), 0);
+    const QJsonArray records = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
+    const QList<QByteArray> sent {red, streets, profile, blue};
+    const int kinds[] = {0, 3, 2, 0};
+    QCOMPARE(records.size(), sent.size());
+    qint64 offset = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const QJsonObject record = records[i].toObject();
+        QCOMPARE(record["kind"].toInt(), kinds[i]);
+        QCOMPARE(record["position"].toInt(), i * 56);
+        QCOMPARE(qint64(record["offset"].toDouble()), offset);
+        QCOMPARE(record["size"].toInt(), sent[i].size());
+        QCOMPARE(record["md5"].toString(),
+            QString(QCryptographicHash::hash(sent[i], QCryptographicHash::Md5).toHex()));
+        QVERIFY(record["trailer_ok"].toBool());
+        offset += sent[i].size() + 16;
+    }
+    QCOMPARE(QFileInfo(dir.filePath("osmcache.dat")).size(), offset);
+}
