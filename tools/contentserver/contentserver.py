@@ -30,6 +30,9 @@ Switches (command line, or GET /_control?name=value at run time):
            comment), written as it goes out and without "Content-Hash"
   announce 1 (default): an oversized answer gives its length | 0: it gives none and ends by
            closing the connection
+  generate N > 0: GET /_generated/<name> answers N bytes of a fixed pseudo-random pattern with
+           its length and "Content-Hash", written as they go out (large downloads without a
+           large file or a large server)
 The server also acts as an HTTP proxy for itself: requests with an absolute URL are served
 as if sent to it, and CONNECT opens a tunnel to the given port on 127.0.0.1 (never anywhere
 else). With --proxy-auth user:password both need that Basic "Proxy-Authorization" (else
@@ -44,6 +47,7 @@ import base64
 import hashlib
 import json
 import os
+import random
 import select
 import socket
 import sys
@@ -53,6 +57,8 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LIST_PATH = "/vxk/xml/desktop/"
+GENERATED_PATH = "/_generated/"
+GENERATED_BLOCK = random.Random(52).randbytes(1 << 20)
 PUBLIC_BASE = "https://content.kartovia.example"
 CONTEST_PATH = "/cgi-bin/contest.pl"
 CONTEST_BODY = b"KARTOVIA\ncontest ok\n"
@@ -74,6 +80,7 @@ class State:
         self.range_mode = "honour"
         self.drop = 0
         self.hold = 0
+        self.generate = 0
         self.last_headers = {}
         self.lock = threading.Lock()
         self.stopping = threading.Event()
@@ -263,6 +270,8 @@ def make_handler(state):
                 state.last_headers = {k: v for k, v in self.headers.items()}
             if parsed.path == LIST_PATH:
                 self.serve_list()
+            elif parsed.path.startswith(GENERATED_PATH):
+                self.serve_generated()
             elif parsed.path == CONTEST_PATH:
                 if not self.stall_or_fail():
                     with state.lock:
@@ -329,6 +338,8 @@ def make_handler(state):
                     state.drop = int(query["drop"][0])
                 if "hold" in query:
                     state.hold = int(query["hold"][0])
+                if "generate" in query:
+                    state.generate = int(query["generate"][0])
             self.send_body(200, b"ok", "text/plain")
 
         def serve_list(self):
@@ -355,6 +366,38 @@ def make_handler(state):
                 body = body.replace(state.public_base.encode("utf-8"),
                                     state.own_base.encode("utf-8"))
             self.send_body(200, body, misbehave=True)
+
+        def generated_pieces(self, size):
+            block = memoryview(GENERATED_BLOCK)
+            while size > 0:
+                piece = block[:min(size, len(block))]
+                yield piece
+                size -= len(piece)
+
+        def serve_generated(self):
+            if self.stall_or_fail():
+                return
+            with state.lock:
+                size = state.generate
+            if size <= 0:
+                self.send_body(404, b"<html><body>not found</body></html>", "text/html")
+                return
+            digest = hashlib.sha1()
+            for piece in self.generated_pieces(size):
+                digest.update(piece)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.send_header("Content-Hash", digest.hexdigest())
+            self.end_headers()
+            try:
+                for piece in self.generated_pieces(size):
+                    if state.stopping.is_set():
+                        break
+                    self.wfile.write(piece)
+                self.wfile.flush()
+            except OSError:
+                self.close_connection = True
 
         def serve_file(self, request_path):
             if self.stall_or_fail():

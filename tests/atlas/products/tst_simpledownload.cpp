@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkProxy>
@@ -22,6 +23,28 @@ QString sha1sum(const QString &path)
 {
     const testtools::SToolResult r = testtools::runTool("sha1sum", {path});
     return QString::fromLatin1(r.out.left(40));
+}
+
+// Kilobytes of one "Vm...:" line of this process's status, or -1.
+qint64 statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Starts the peak of the resident set ("VmHWM") afresh at the present size, so that earlier
+// tests of this process do not hide the peak of the next one.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 } // namespace
 
@@ -81,8 +104,8 @@ private slots:
     }
     void init()
     {
-        QVERIFY(
-            m_server.control("status=0&range=honour&drop=0&hold=0&hash=correct&stall=0&slow=0"));
+        QVERIFY(m_server.control(
+            "status=0&range=honour&drop=0&hold=0&hash=correct&stall=0&slow=0&generate=0"));
         m_work = std::make_unique<QTemporaryDir>();
         m_downloads = m_work->filePath("Download");
         QVERIFY(QDir().mkpath(m_downloads));
@@ -262,6 +285,36 @@ private slots:
         QCOMPARE(sha1sum(m_downloads + "/" + name), QString::fromLatin1(done.at(1).toByteArray()));
     }
 
+    // The body goes to disk as it comes: a download far larger than any buffer leaves the
+    // resident memory of the process where it was.
+    void largeDownloadKeepsMemoryBounded()
+    {
+        const qint64 size = 256 * 1024 * 1024;
+        const qint64 boundKilobytes = 64 * 1024;
+        QVERIFY(m_server.control(QStringLiteral("generate=%1").arg(size)));
+        SimpleDownloadManager manager;
+        manager.setDownloadFolder(m_downloads);
+        QSignalSpy complete(&manager, &SimpleDownloadManager::signalDownloadComplete);
+        QVERIFY2(resetPeakResident(), "the peak of the resident set cannot be reset");
+        const qint64 before = statusKilobytes("VmRSS:");
+        QVERIFY(before > 0);
+        manager.slotDownload(fileUrl("/_generated/gross.zip"), 11);
+        QVERIFY(complete.wait(120000));
+        const qint64 peak = statusKilobytes("VmHWM:");
+
+        QCOMPARE(complete.size(), 1);
+        QVERIFY2(!manager.hasError(), qPrintable(manager.errorText()));
+        const QString path = m_downloads + "/gross.zip";
+        QCOMPARE(QFileInfo(path).size(), size);
+        const QByteArray hash = complete.first().at(1).toByteArray();
+        QCOMPARE(hash.size(), 40);
+        QCOMPARE(sha1sum(path), QString::fromLatin1(hash));
+        QVERIFY2(peak - before < boundKilobytes,
+            qPrintable(QStringLiteral("resident memory grew by %1 KB during a download of %2 MB")
+                           .arg(peak - before)
+                           .arg(size >> 20)));
+    }
+
     void refusesNamesOutsideTheFolder_data()
     {
         QTest::addColumn<QString>("path");
@@ -329,14 +382,14 @@ private slots:
         QCOMPARE(manager.cancel(), 9);
         QCOMPARE(filesIn(m_downloads), QStringList());
         QCOMPARE(manager.cancel(), -1);
-        QTest::qWait(200);
-        QVERIFY(complete.isEmpty());
 
-        // The object takes the next download after a cancel.
+        // The object takes the next download after a cancel; the cancelled one never reports.
         QVERIFY(m_server.control("hold=0"));
         const QList<QVariant> done
             = waitForComplete(manager, [&] { manager.slotDownload(fileUrl(), 10); });
         QCOMPARE(done.value(0).toInt(), 10);
+        QCOMPARE(complete.size(), 1);
+        QCOMPARE(complete.first().at(0).toInt(), 10);
         QCOMPARE(sha1sum(m_downloads + "/karte.zip"), QString::fromLatin1(m_hash));
     }
 };
