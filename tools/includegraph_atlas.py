@@ -5,7 +5,7 @@ Floors, lowest first: imagelib < core < kit, skin < features < shell. Features (
 mapview, drawing, annotation, browser, search, products, lessons, terrain3d) are one floor and
 may include each other; their circles are listed separately.
 
-Usage: includegraph_atlas.py [atlas-dir] [--list]
+Usage: includegraph_atlas.py [atlas-dir] [--list] [--by-folder]
 """
 import os
 import re
@@ -31,13 +31,15 @@ BY_NAME = {
     "kit": ["ApplicationWindow"],
 }
 NAME_FLOOR = {n: sub for sub, names in BY_NAME.items() for n in names}
+# --by-folder measures every file on the floor of its folder alone.
+BY_FILE_NAME = "--by-folder" not in sys.argv
 
 
 def subsystem(rel):
     """Subsystem of a path relative to atlas/: mainwindow/kit -> kit, mainwindow/X -> shell."""
     parts = rel.split("/")
     stem = os.path.splitext(parts[-1])[0]
-    if parts[0] in ("core", "mainwindow") and stem in NAME_FLOOR:
+    if BY_FILE_NAME and parts[0] in ("core", "mainwindow") and stem in NAME_FLOOR:
         return NAME_FLOOR[stem]
     if parts[0] == "mainwindow":
         return parts[1] if len(parts) > 2 and parts[1] in ("kit", "skin") else "shell"

@@ -113,6 +113,11 @@ void PreviewScene::clearPage()
     m_currentPage.clear();
 }
 
+void PreviewScene::setTitleLabel(QLabel *label)
+{
+    m_titleLabel = label;
+}
+
 void PreviewScene::setLabelColor(const QColor &colour)
 {
     if (colour != QColor(Qt::transparent))
