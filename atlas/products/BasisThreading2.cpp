@@ -3,6 +3,7 @@
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
 
+#include <QAuthenticator>
 #include <QNetworkAccessManager>
 
 BasisThreading2::BasisThreading2() = default;
