@@ -10,6 +10,16 @@
 
 namespace browser {
 
+ZRApplication *application()
+{
+    return ZRApplication::instance();
+}
+
+ZRProdukt *produkt()
+{
+    return ZRApplication::currentProdukt();
+}
+
 ZRMapManager *mapManager()
 {
     if (ZRMapManager *current = ZRMapManager::current())

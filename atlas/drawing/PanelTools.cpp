@@ -13,6 +13,11 @@
 
 namespace panels {
 
+ZRSkinManager *mainWindow()
+{
+    return ZRApplication::currentMainWindow();
+}
+
 ZRViewControl *viewControl()
 {
     auto *app = ZRApplication::instance();
