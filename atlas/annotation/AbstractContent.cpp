@@ -1,8 +1,6 @@
 #include "annotation/AbstractContent.h"
 
 #include "annotation/CornerItem.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/skin/MyUI.h"
@@ -10,6 +8,8 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -32,7 +32,7 @@ namespace {
 
 ZRViewControl *viewControl()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 

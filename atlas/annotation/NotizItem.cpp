@@ -2,20 +2,20 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
 #include "lessons/ArrowW.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/DragMoveCharm.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -43,7 +43,7 @@ constexpr int linkCursorId = 13;
 // The edition's cursor for a link (or for plain text), so that notes point as the map does.
 QCursor linkCursor(bool isLink)
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     ZRProdukt *p = app ? app->produkt() : nullptr;
     if (!p)
         return QCursor(isLink ? Qt::PointingHandCursor : Qt::ArrowCursor);

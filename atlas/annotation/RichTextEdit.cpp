@@ -3,9 +3,9 @@
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
 #include "imagelib/PictureLimit.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 

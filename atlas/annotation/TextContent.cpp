@@ -1,7 +1,7 @@
 #include "annotation/TextContent.h"
 
 #include "annotation/BezierCubicItem.h"
-#include "core/Application.h"
+#include "core/Language.h"
 #include "mapview/MapViewTypes.h"
 
 #include <QAbstractTextDocumentLayout>

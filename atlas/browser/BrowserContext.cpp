@@ -1,10 +1,10 @@
 #include "browser/BrowserContext.h"
 
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 
@@ -12,56 +12,55 @@ namespace browser {
 
 ZRApplication *application()
 {
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return ZRApplication::instance();
 }
 
 ZRProdukt *produkt()
 {
-    ZRApplication *a = application();
-    return a ? a->produkt() : nullptr;
+    return ZRApplication::currentProdukt();
 }
 
 ZRMapManager *mapManager()
 {
     if (ZRMapManager *current = ZRMapManager::current())
         return current;
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->mapManager() : nullptr;
 }
 
 ZRViewControl *viewControl()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p && p->hasCurrentEdition() ? p->viewControl() : nullptr;
 }
 
 QWidget *topWidget()
 {
-    ZRApplication *a = application();
+    ZRApplication *a = ZRApplication::instance();
     return a ? a->plattform()->topWidget() : nullptr;
 }
 
 MessageWidget *messages()
 {
-    ZRApplication *a = application();
+    ZRApplication *a = ZRApplication::instance();
     return a ? a->messageWidget() : nullptr;
 }
 
 QString themeFolder()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->themeFolder() : QString();
 }
 
 QString productPath(int id)
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->path(id) : QString();
 }
 
 QString userFolder(const QString &name)
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->userFolder(name) : QString();
 }
 

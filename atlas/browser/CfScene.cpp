@@ -5,12 +5,12 @@
 #include "browser/imagewheel/TSVK_CImageWheel.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>

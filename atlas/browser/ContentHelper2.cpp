@@ -9,11 +9,11 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/VZCatalog.h"
 #include "core/ProduktFileStructure.h"
-#include "core/ZRProdukt.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRProdukt.h"
 #include "ui_TopBarWidget2.h"
 
 #include <QAbstractItemView>

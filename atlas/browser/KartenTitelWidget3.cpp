@@ -9,12 +9,12 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
 #include "core/ProduktFileStructure.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_KartenTitelWidget3.h"
 
 #include <QMouseEvent>

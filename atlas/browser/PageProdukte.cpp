@@ -3,13 +3,13 @@
 #include "browser/BrowserContext.h"
 #include "browser/HighlightScrollBar.h"
 #include "browser/ProduktListview.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "products/ZRProduktManager2.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 #include "ui_ProduktListview.h"
 
 #include <QListView>

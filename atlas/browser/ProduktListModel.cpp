@@ -1,10 +1,10 @@
 #include "browser/ProduktListModel.h"
 
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -12,11 +12,6 @@
 namespace {
 
 const int kDefaultCover = 19;
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 } // namespace
 
@@ -37,7 +32,7 @@ void ProduktListModel::clear()
 
 const ProduktInfo *ProduktListModel::record(const QModelIndex &index) const
 {
-    ZRApplication *application = app();
+    ZRApplication *application = ZRApplication::instance();
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= rowCount()
         || !application)
         return nullptr;
@@ -59,7 +54,7 @@ QVariant ProduktListModel::data(const QModelIndex &index, int role) const
     case ROLE_COVER:
         if (!edition->thumbnail.isNull())
             return QPixmap::fromImage(edition->thumbnail);
-        return app()->startIconStore()->pixmap(kDefaultCover);
+        return ZRApplication::instance()->startIconStore()->pixmap(kDefaultCover);
     case ROLE_MARGIN: return 36 * MyUI::scale();
     default: return QVariant();
     }

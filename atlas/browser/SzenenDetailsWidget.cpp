@@ -1,10 +1,10 @@
 #include "browser/SzenenDetailsWidget.h"
 
 #include "browser/BrowserContext.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 #include "ui_SzenenDetailsWidget.h"
 
 #include <QFileInfo>

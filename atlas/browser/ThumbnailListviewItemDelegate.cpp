@@ -2,12 +2,12 @@
 
 #include "browser/ThumbnailListModel.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -165,7 +165,7 @@ bool ThumbnailListviewItemDelegate::editorEvent(QEvent *event, QAbstractItemMode
     if (!index.data(ThumbnailListModel::ROLE_LISTED).toBool()) {
         const ZRMapManager *catalogue = ZRMapManager::current();
         const QString title = catalogue ? catalogue->mapTitle(mapId) : QString();
-        auto *application = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+        auto *application = ZRApplication::instance();
         if (application && application->messageWidget())
             application->messageWidget()->information(application->plattform()->topWidget(),
                 tr("Information"),

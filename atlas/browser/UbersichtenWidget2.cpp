@@ -17,10 +17,10 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/BrowserViewState.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_UbersichtenWidget2.h"
 
 #include <QAbstractButton>

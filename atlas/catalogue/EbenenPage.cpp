@@ -2,15 +2,10 @@
 
 #include "catalogue/Ebenen.h"
 #include "catalogue/Ebenenansicht.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/LektionenManager.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/kit/FormParts.h"
@@ -23,6 +18,11 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,14 +34,9 @@
 
 namespace {
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 ZRViewObject *activeView()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     return a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
 }
 
@@ -257,7 +252,7 @@ void EbenenPage::applyLayers()
 {
     ZRViewObject *view = activeView();
     if (view && view->scene() && view->scene()->isGrey()) {
-        ZRApplication *a = app();
+        ZRApplication *a = ZRApplication::instance();
         ZRSkinManager *window = a->produkt()->skinManager();
         window->utilsWidget()->triggerTool(UtilsWidget::ColoredOverlay);
     }
@@ -276,7 +271,7 @@ void EbenenPage::applyLayers()
         names = QStringList {QStringLiteral("Stumme Karte")};
     lastNames = names;
     // While an author arranges a lesson, the choice goes to the lesson (and its export).
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (BasisApplication::isTutorMode() && a && a->produkt() && a->produkt()->hasLektionenManager()
         && a->produkt()->lektionenManager()->isLessonRunning()) {
         a->produkt()->lektionenManager()->dragAndDrop()->setLessonLayers(names);
@@ -490,7 +485,7 @@ void EbenenPage::slotClickedItem(int id)
         break;
     }
     case StarterMap: {
-        ZRApplication *a = app();
+        ZRApplication *a = ZRApplication::instance();
         if (a && a->messageWidget()
             && a->messageWidget()->question(a->plattform()->topWidget(), tr("Ebenenauswahl"),
                    tr("Möchten Sie die aktuelle Ebenenauswahl speichern?"),

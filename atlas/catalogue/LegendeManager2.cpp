@@ -4,37 +4,25 @@
 #include "catalogue/LegendeReader.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-ZRProdukt *produkt()
-{
-    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return a ? a->produkt() : nullptr;
-}
-
-ZRSkinManager *mainWindow()
-{
-    ZRProdukt *p = produkt();
-    return p && p->hasSkinManager() ? p->skinManager() : nullptr;
-}
-
 ZRViewObject *activeView()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->viewControl()->activeView() : nullptr;
 }
 
@@ -49,7 +37,7 @@ LegendeManager2::~LegendeManager2() = default;
 
 LegendePage *LegendeManager2::legendePage(int index)
 {
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     return window ? window->legendePage(index) : nullptr;
 }
 
@@ -171,7 +159,7 @@ void LegendeManager2::slotShowLegendeItem(QStringList psdIdList)
     if (!empty)
         if (LegendePage *page = legendePage(0))
             page->setEntries(&m_reader->entriesLH);
-    if (ZRSkinManager *window = mainWindow()) {
+    if (ZRSkinManager *window = ZRApplication::currentMainWindow()) {
         if (window->hasTabMenu())
             window->tabMenu()->setLegendeEmpty(empty);
         if (window->hasLegendeWidget())

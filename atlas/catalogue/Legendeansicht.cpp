@@ -1,7 +1,7 @@
 #include "catalogue/Legendeansicht.h"
 
 #include "catalogue/PsdLayerInfoQt.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "ui_Legendeansicht.h"

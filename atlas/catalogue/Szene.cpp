@@ -1,19 +1,19 @@
 #include "catalogue/Szene.h"
 
 #include "catalogue/SzeneInputWidget2.h"
-#include "core/BasisApplication.h"
-#include "core/MessageWidget.h"
 #include "core/SafeSave.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
 #include "imagelib/PictureLimit.h"
-#include "mainwindow/ZRSkinManager.h"
-#include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/BasisApplication.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,27 +27,16 @@
 
 namespace {
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 QWidget *topWidget()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
-}
-
-ZRProdukt *produkt()
-{
-    ZRApplication *a = app();
-    return a ? a->produkt() : nullptr;
 }
 
 int message(QMessageBox::Icon kind, const QString &title, const QString &text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!a || !a->messageWidget())
         return QMessageBox::NoButton;
     MessageWidget *box = a->messageWidget();
@@ -123,13 +112,13 @@ SzeneInfo *Szene::szeneInfo()
 
 QString Szene::userSzeneFolder()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->userFolder(QStringLiteral("Szenen")) : QString();
 }
 
 QString Szene::publisherSzeneFolder()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->userFolder(QStringLiteral("VeltmarSzenen")) : QString();
 }
 
@@ -140,7 +129,7 @@ bool Szene::writeSzene(const QString &path)
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" ")));
     QDomElement root = document.createElement(QStringLiteral("zr"));
     root.setAttribute(QStringLiteral("version"), BasisApplication::versionString());
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     root.setAttribute(QStringLiteral("produkt"), p ? p->produktId() : QString());
     document.appendChild(root);
     QDomElement scene = document.createElement(QStringLiteral("scene"));
@@ -221,7 +210,7 @@ bool Szene::readSzene(const QString &path, int index)
         element = document.documentElement();
 
     m_viewApplied = true;
-    if (ZRProdukt *p = produkt())
+    if (ZRProdukt *p = ZRApplication::currentProdukt())
         p->viewControl()->readViewState(element);
     emit signalSzeneLaden(Loaded);
     return true;
@@ -321,7 +310,7 @@ void Szene::saveSzene(const QString &name)
     m_currentPath = path;
 
     SzeneInfo *info = szeneInfo();
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     ZRSkinManager *window = p ? p->skinManager() : nullptr;
     if (window) {
         SzeneInputWidget2 *form = window->szeneInputWidget();
@@ -357,7 +346,7 @@ void Szene::saveStarterSzene(const QString &mapId)
 
 void Szene::slotClickedItem(int id)
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     ZRSkinManager *window = p ? p->skinManager() : nullptr;
     if (!window)
         return;
@@ -384,7 +373,7 @@ bool Szene::selectSzene(const QString &path, bool remove)
     openOrRemoveSzene(path, remove);
     if (!m_viewApplied)
         return false;
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (p && p->hasSkinManager() && p->skinManager()->hasUtilsWidget())
         p->skinManager()->utilsWidget()->triggerTool(10);
     return true;

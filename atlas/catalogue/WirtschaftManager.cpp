@@ -6,16 +6,16 @@
 #include "catalogue/LegendeReader.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/WirtschaftTabMenu.h"
-#include "core/Application.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
+#include "core/Language.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -29,23 +29,16 @@ namespace {
 constexpr int StampMode = 16;
 const QString Items = QStringLiteral("Items");
 
-ZRSkinManager *mainWindow()
-{
-    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return a && a->produkt() && a->produkt()->hasSkinManager() ? a->produkt()->skinManager()
-                                                               : nullptr;
-}
-
 PaintItemManager *controller()
 {
-    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *a = ZRApplication::instance();
     ZRViewObject *view = a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
     return view ? view->drawingController() : nullptr;
 }
 
 WirtschaftTabMenu *menu()
 {
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     return window ? window->wirtschaftTabMenu() : nullptr;
 }
 

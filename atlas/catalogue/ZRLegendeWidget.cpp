@@ -4,12 +4,12 @@
 #include "catalogue/LegendePage.h"
 #include "catalogue/ZRTabMenu.h"
 #include "drawing/PanelTools.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "catalogue/ZRMapManager.h"
 
+#include "catalogue/CatalogueReader.h"
 #include "catalogue/VZCatalog.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "imagelib/ImagePyramid.h"
-#include "products/KartenParser.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +51,7 @@ void ZRMapManager::setContext(const CatalogueContext &context)
 
 void ZRMapManager::loadCatalogue()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     if (!app)
         return;
     ZRProdukt *produkt = app->produkt();
@@ -95,25 +95,30 @@ void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
         return;
     }
     const QByteArray bytes = file.readAll();
-    KartenParser *parser = catalogueParser();
+    CatalogueReader *parser = catalogueParser();
+    if (!parser) {
+        workerFinished(CatalogueNotReadable);
+        return;
+    }
     CatalogueContext context = m_context;
     context.flagLabels = m_flagLabels;
     context.blendKinds = m_blendKinds;
     parser->setContext(context);
-    parser->addData(bytes);
+    parser->readCatalogue(bytes);
 }
 
-KartenParser *ZRMapManager::catalogueParser()
+CatalogueReader *ZRMapManager::catalogueParser()
 {
     // One parser, with its thread and network manager, serves every load; a new one only
     // after stopParserThread ended the old one's thread.
-    if (m_parser && !m_parser->threadRunning()) {
+    if (m_parser && !m_parser->readerRunning()) {
         delete m_parser;
         m_parser = nullptr;
     }
     if (!m_parser) {
-        m_parser = new KartenParser;
-        connect(m_parser, &Parser2::finishedAllRequests, this, &ZRMapManager::slotWorkerFinished);
+        m_parser = CatalogueReader::create();
+        if (m_parser)
+            m_parser->whenFinished(this, [this](int code) { slotWorkerFinished(code); });
     }
     return m_parser;
 }
@@ -121,7 +126,7 @@ KartenParser *ZRMapManager::catalogueParser()
 void ZRMapManager::stopParserThread()
 {
     if (m_parser)
-        m_parser->stopThread();
+        m_parser->stopReader();
 }
 
 void ZRMapManager::slotWorkerFinished(int code)

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-class KartenParser;
+class CatalogueReader;
 class Settings;
 
 // The map catalogue of the running edition: one entry per map key and the topic tables.
@@ -35,7 +35,7 @@ public:
     // The same for a given catalogue file and the context set before.
     void loadCatalogue(const QString &catalogueFile);
     void readCatalogueFile(const QString &catalogueFile);
-    KartenParser *catalogueParser();
+    CatalogueReader *catalogueParser();
     void stopParserThread();
     void workerFinished(int code);
 
@@ -127,7 +127,7 @@ private:
     QStringList m_indexTopicNames;
     QList<int> m_usedIndexTopics;
     QList<int> m_usedSubjectGroups;
-    KartenParser *m_parser = nullptr;
+    CatalogueReader *m_parser = nullptr;
     std::unique_ptr<Settings> m_settings;
     QStringList m_favorites;
     QStringList m_history;

@@ -1,7 +1,7 @@
 #include "core/AppOptions.h"
 
-#include "core/Application.h"
 #include "core/ClientConfig.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "imagelib/PictureLimit.h"
 

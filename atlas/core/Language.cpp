@@ -1,5 +1,8 @@
 #include "core/Language.h"
 
+#include "core/ApplicationSettings.h"
+#include "core/RegistryAccess.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -113,4 +116,38 @@ bool installTranslators(const QString &code)
             + QStringLiteral(".qm"));
     reload(resourceQtTranslator(), QStringLiteral(":/lang/qt_") + code + QStringLiteral(".qm"));
     return reload(programTranslator(), QStringLiteral(":/lang/zr_") + code + QStringLiteral(".qm"));
+}
+
+namespace {
+
+QString &languageCache()
+{
+    static QString cache;
+    return cache;
+}
+
+} // namespace
+
+QString currentLanguage()
+{
+    QString &cache = languageCache();
+    if (cache.isEmpty()) {
+        RegistryAccess registry;
+        quint32 value = 0;
+        const bool read = registry.readNumber(
+            HKEY_LOCAL_MACHINE, "SOFTWARE\\Pixmont GmbH\\PEL", "InstallerLanguage", &value);
+        cache = (read && value == 1) ? QStringLiteral("en") : QStringLiteral("de");
+    }
+    return cache;
+}
+
+bool setLanguage(const QString &code)
+{
+    QString wanted = code;
+    if (wanted.isEmpty())
+        wanted = ApplicationSettings().languageCode();
+    if (!installTranslators(wanted))
+        return false;
+    languageCache() = wanted;
+    return true;
 }

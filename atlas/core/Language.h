@@ -18,3 +18,7 @@ QString systemLanguageCode();
 // Loads Qt's and the program's translations of the language; true when the program's own
 // translation was installed.
 bool installTranslators(const QString &code);
+
+// The interface language in use (the installer's choice until one is set), and its switch.
+QString currentLanguage();
+bool setLanguage(const QString &code);

@@ -1,13 +1,10 @@
 #include "core/ProduktFileStructure.h"
 
-#include "core/BasisApplication.h"
 #include "core/FileHelpers.h"
-#include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
+#include "core/ShellHooks.h"
 #include "core/SpecialFolders.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -21,20 +18,6 @@ const char materialKey[] = "materialpath";
 QString sep()
 {
     return QString(QDir::separator());
-}
-
-QWidget *dialogParent()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app ? app->plattform()->topWidget() : nullptr;
-}
-
-int information(const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
-    if (app && app->messageWidget())
-        return app->messageWidget()->information(dialogParent(), title, text, buttons);
-    return QMessageBox::information(dialogParent(), title, text, buttons);
 }
 
 } // namespace
@@ -64,7 +47,7 @@ int ProduktFileStructure::fillTable()
     table.insert(StyleSheet, {QStringLiteral("skin.qss"), ThemeBase});
     table.insert(SkinFile, {QStringLiteral("res.dat"), ThemeBase});
     table.insert(Translation,
-        {BasisApplication::shortName() + QLatin1Char('_') + m_language + QStringLiteral(".qm"),
+        {ShellHooks::shortName() + QLatin1Char('_') + m_language + QStringLiteral(".qm"),
             ThemeBase});
     table.insert(ColourFile, {QStringLiteral("colors.txt"), ThemeBase});
     table.insert(PlaceholderThumbnail, {QStringLiteral("platzhalter_thumbnail.jpg"), ThemeBase});
@@ -176,8 +159,7 @@ void ProduktFileStructure::setLanguage(const QString &code)
         return;
     m_language = code;
     table.insert(Translation,
-        {BasisApplication::shortName() + QLatin1Char('_') + code + QStringLiteral(".qm"),
-            ThemeBase});
+        {ShellHooks::shortName() + QLatin1Char('_') + code + QStringLiteral(".qm"), ThemeBase});
 }
 
 bool ProduktFileStructure::hasProduktXml(QString &root, const QString &id)
@@ -208,13 +190,13 @@ bool ProduktFileStructure::isProduktInstalled(const QString &id)
 
 QString ProduktFileStructure::chooseMaterialFolder(bool insist)
 {
-    const QString folder
-        = QFileDialog::getExistingDirectory(dialogParent(), tr("Materialverzeichnis auswählen"),
-            QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder = QFileDialog::getExistingDirectory(ShellHooks::topWidget(),
+        tr("Materialverzeichnis auswählen"), QString(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         if (!insist)
             return QString();
-        const int answer = information(tr("Achtung"),
+        const int answer = ShellHooks::information(tr("Achtung"),
             tr("Es wurde kein Materialverzeichnis angegeben. Bitte geben Sie ein gültiges "
                "Verzeichnis an."),
             QMessageBox::Ok | QMessageBox::Cancel);
@@ -225,7 +207,7 @@ QString ProduktFileStructure::chooseMaterialFolder(bool insist)
     if (hasProduktXml(root, m_produktId)) {
         chosen = folder;
     } else {
-        const int answer = information(QCoreApplication::applicationName(),
+        const int answer = ShellHooks::information(QCoreApplication::applicationName(),
             tr("Bitte geben Sie ein gültiges Materialverzeichnis an."),
             QMessageBox::Ok | QMessageBox::Cancel);
         if (answer != QMessageBox::Ok)

@@ -3,10 +3,10 @@
 #include "annotation/AbstractContent.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/PaintArea.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -17,7 +17,7 @@ namespace {
 
 ZRViewControl *viewControl()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 

@@ -7,15 +7,15 @@
 #include "annotation/PaintArea.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
-#include "core/Application.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
 #include "drawing/UndoRedoManager.h"
 #include "mainwindow/kit/SvgParser.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ViewScene2.h"
+#include "shell/Application.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -52,7 +52,7 @@ PaintItemBasis::~PaintItemBasis()
 
 QWidget *PaintItemBasis::topWidget() const
 {
-    if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance()))
+    if (auto *app = ZRApplication::instance())
         if (app->plattform())
             return app->plattform()->topWidget();
     return nullptr;

@@ -4,7 +4,7 @@
 #include "annotation/AbstractContent.h"
 #include "annotation/ClickItems.h"
 #include "annotation/SnapShotItems.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
 

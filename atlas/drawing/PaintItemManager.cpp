@@ -4,7 +4,7 @@
 #include "catalogue/Container.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 
 #include <QDomDocument>
 #include <QPainter>

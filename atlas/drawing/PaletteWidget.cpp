@@ -2,18 +2,18 @@
 
 #include "annotation/GraphicsPathItem.h"
 #include "catalogue/Iconbutton.h"
-#include "core/ZRApplication.h"
 #include "drawing/ColorMenu.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PanelTools.h"
 #include "drawing/UtilsWidget.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/MapViewTypes.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>
@@ -64,7 +64,7 @@ bool isLineMode(int mode)
 
 double appScale()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app ? app->scale() : 1.0;
 }
 

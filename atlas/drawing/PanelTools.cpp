@@ -1,21 +1,26 @@
 #include "drawing/PanelTools.h"
 
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QWidget>
 
 namespace panels {
 
+ZRSkinManager *mainWindow()
+{
+    return ZRApplication::currentMainWindow();
+}
+
 ZRViewControl *viewControl()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 
@@ -29,14 +34,6 @@ PaintItemManager *controller()
 {
     ZRViewObject *view = activeView();
     return view ? view->drawingController() : nullptr;
-}
-
-ZRSkinManager *mainWindow()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    if (!app || !app->produkt() || !app->produkt()->hasSkinManager())
-        return nullptr;
-    return app->produkt()->skinManager();
 }
 
 Frames buildFrames(QWidget *panel, const char *const names[4])

@@ -8,11 +8,10 @@
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/PanelTools.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapViewTypes.h"
@@ -20,6 +19,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>

@@ -1,18 +1,18 @@
 #include "drawing/ZoomWidget.h"
 
 #include "catalogue/Map.h"
-#include "core/ZRApplication.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PanelTools.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
 #include "ui_HeaderWidget.h"
 
 #include <QEasingCurve>
@@ -84,9 +84,7 @@ ZoomWidget::ZoomWidget(QWidget *parent, ZRProdukt *)
 
     MyUI::instance()->styleZoomWidget(this);
     retranslate();
-    const double s = qobject_cast<ZRApplication *>(QCoreApplication::instance())
-        ? static_cast<ZRApplication *>(QCoreApplication::instance())->scale()
-        : 1.0;
+    const double s = ZRApplication::instance() ? ZRApplication::instance()->scale() : 1.0;
     resize(width(), int(288 * s));
 }
 

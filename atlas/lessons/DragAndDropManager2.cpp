@@ -3,13 +3,13 @@
 #include "annotation/BildItem2.h"
 #include "catalogue/Container.h"
 #include "catalogue/MapEntry.h"
-#include "core/BasisApplication.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonTypes.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MapViewTypes.h"
+#include "shell/BasisApplication.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,9 +1,9 @@
 #include "lessons/DragDropItems.h"
 
-#include "core/BasisApplication.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
+#include "shell/BasisApplication.h"
 
 #include <QApplication>
 #include <QDataStream>

@@ -1,17 +1,17 @@
 #include "lessons/GameController3.h"
 
 #include "catalogue/MapEntry.h"
-#include "core/Application.h"
-#include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonCategories.h"
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurXmlParser.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/MyGraphicsView.h"
+#include "shell/Application.h"
+#include "shell/MessageWidget.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -4,42 +4,36 @@
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/FileHelpers.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/LektionenWidget.h"
 #include "lessons/LessonCategories.h"
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurManager2.h"
 #include "lessons/RivArurXmlParser.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QGraphicsView>
 
 namespace {
 
-ZRProdukt *produkt()
-{
-    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return a ? a->produkt() : nullptr;
-}
-
 ZRSkinManager *mainWindow()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->skinManager() : nullptr;
 }
 
 ZRViewObject *activeViewObject()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p && p->viewControl() ? p->viewControl()->activeView() : nullptr;
 }
 
@@ -108,8 +102,8 @@ void LektionenManager::showTasks(const QString &mapId, const QString &folder)
         return name.startsWith(QLatin1String("A_")) || name.startsWith(QLatin1String("G_"));
     });
     if (!any) {
-        ZRProdukt *p = produkt();
-        auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+        ZRProdukt *p = ZRApplication::currentProdukt();
+        auto *a = ZRApplication::instance();
         QWidget *parent = a && p && a->plattform() ? a->plattform()->topWidget() : nullptr;
         showLessonInformation(parent, tr("Information"),
             tr("Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung."));
@@ -229,7 +223,7 @@ void LektionenManager::startGame(int kind)
     const MapExt *map = viewObject ? viewObject->map() : nullptr;
     game->setMapScale(
         map ? float(map->scaleFactor()) : 1.0f, map ? float(map->lessonScale()) : 1.0f);
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (p)
         followCatalogue(p->mapManager());
     game->loadSilentMap(map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr);
@@ -260,7 +254,7 @@ void LektionenManager::slotClickedItem(int id)
         break;
     }
     case LessonStart: {
-        ZRProdukt *p = produkt();
+        ZRProdukt *p = ZRApplication::currentProdukt();
         if (p && p->viewControl() && p->viewControl()->askSaveScene())
             return;
         if (QGraphicsView *view = activeMapView())

@@ -3,20 +3,20 @@
 #include "annotation/LabelItem.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurItems.h"
 #include "lessons/RivArurModel.h"
 #include "lessons/RivArurSounds.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewObject.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QEasingCurve>
 #include <QGraphicsView>
@@ -40,7 +40,7 @@ constexpr double startPictureZ = 501;
 // The map shown in the active view; its layer file gives the quiz map its layers.
 Map *activeMap()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     ZRProdukt *produkt = app ? app->produkt() : nullptr;
     ZRViewControl *control = produkt ? produkt->viewControl() : nullptr;
     ZRViewObject *view = control ? control->activeView() : nullptr;

@@ -4,10 +4,7 @@
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapViewTypes.h"
@@ -16,6 +13,9 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDate>
 #include <QGraphicsView>
@@ -27,12 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-ZRProdukt *produkt()
-{
-    auto *a = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return a ? a->produkt() : nullptr;
-}
 
 // A new picture of the given size on white with the old content at the offset.
 QImage enlarged(const QImage &picture, const QSize &size, const QPoint &offset)
@@ -203,7 +197,7 @@ bool drawLogo(QImage *picture, QPoint margin)
 {
     if (!picture || picture->isNull())
         return false;
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     const QPixmap logo = p ? p->iconStore()->pixmap(0) : QPixmap();
     QPainter painter(picture);
     painter.drawPixmap(picture->width() - logo.width() - margin.x(),
@@ -242,7 +236,7 @@ bool drawCaption(QImage *picture, const QString &title, int x)
 
 QImage composeAreaPicture(bool withLegends)
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (!p || !p->hasSkinManager())
         return QImage();
     ZRSkinManager *window = p->skinManager();

@@ -1,14 +1,14 @@
 #include "mapview/Massstab2.h"
 
 #include "annotation/ClickItems.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -296,7 +296,7 @@ void Massstab2::slotClickedItem(int id)
 {
     if (id != 0 || m_projectionText.isEmpty())
         return;
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     if (!app)
         return;
     app->messageWidget()->information(

@@ -1,11 +1,11 @@
 #include "mapview/Messwerkzeug.h"
 
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -135,7 +135,7 @@ void Messwerkzeug::addSymbol(const QString &path, float zoom)
 void Messwerkzeug::addSymbol(const QPixmap &picture, float zoom)
 {
     auto *card = new MesswerkzeugItem2(picture);
-    if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance())) {
+    if (auto *app = ZRApplication::instance()) {
         IconStore *icons = app->produkt()->iconStore();
         card->setIcons(icons->pixmap(collapseIconId), icons->pixmap(expandIconId));
     }

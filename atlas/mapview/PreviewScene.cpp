@@ -3,15 +3,15 @@
 #include "annotation/ClickItems.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -20,12 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-ZRProdukt *produkt()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app ? app->produkt() : nullptr;
-}
 
 // Catalogue flag of maps that can be opened or downloaded.
 constexpr unsigned openableFlag = 0x80;
@@ -74,7 +68,7 @@ PreviewScene::PreviewScene(const QString &name, QObject *parent)
     star->setPixmap(IconStore::icon(QStringLiteral("gebookmarkt2")));
     star->replacePixmap(IconStore::icon(QStringLiteral("gebookmarkt2_2")));
     m_iconGroup->addItem(View3D, 0)->setPixmap(IconStore::icon(QStringLiteral("3D-vorhanden2")));
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     m_iconGroup->addItem(Download, 0)
         ->setPixmap(p ? p->iconStore()->pixmap(16)
                       : IconStore::icon(QStringLiteral("herunterladen_rechteck")));
@@ -117,6 +111,11 @@ void PreviewScene::clearPage()
     hideHotArea();
     m_hotAreas.clear();
     m_currentPage.clear();
+}
+
+void PreviewScene::setTitleLabel(QLabel *label)
+{
+    m_titleLabel = label;
 }
 
 void PreviewScene::setLabelColor(const QColor &colour)
@@ -171,7 +170,7 @@ void PreviewScene::detectHotArea(const QPointF &m)
             setLabelColor(m_labelColor);
             m_titleLabel->show();
         }
-        ZRProdukt *p = produkt();
+        ZRProdukt *p = ZRApplication::currentProdukt();
         ZRMapManager *maps = p ? p->mapManager() : nullptr;
         m_iconGroup->setPos(mapToScene(QPointF(f.rectangle.x, f.rectangle.y)) + QPointF(10, 10));
         m_iconGroup->setVisible(maps && maps->testMapFlag(f.mapId, openableFlag));
@@ -194,7 +193,7 @@ void PreviewScene::detectHotArea(const QPointF &m)
 
 QString PreviewScene::neighbourPage(int nav) const
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (!p || (nav != PreviousPage && nav != NextPage))
         return QString();
     const QStringList ids = p->mapManager()->doublePageIds();
@@ -218,7 +217,7 @@ void PreviewScene::slotNext(int nav)
         // Taken now: the hovered map may change before the timer runs.
         const QString id = hotMapId();
         QTimer::singleShot(0, this, [this, id] {
-            if (ZRProdukt *p = produkt())
+            if (ZRProdukt *p = ZRApplication::currentProdukt())
                 p->viewControl()->open3DView(id);
         });
         break;
@@ -236,7 +235,7 @@ void PreviewScene::slotNext(int nav)
 
 void PreviewScene::favouriteClicked()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (!p)
         return;
     ZRMapManager *maps = p->mapManager();
@@ -248,7 +247,7 @@ void PreviewScene::favouriteClicked()
         maps->addFavorite(id);
         return;
     }
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     const int answer = app->messageWidget()->question(app->plattform()->topWidget(), tr("Achtung"),
         tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
         QMessageBox::Yes | QMessageBox::No);
@@ -263,7 +262,7 @@ void PreviewScene::favouriteClicked()
 
 void PreviewScene::slotChangeMapView()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (!p)
         return;
     const QString id = m_hotItem->mapId;
@@ -272,7 +271,7 @@ void PreviewScene::slotChangeMapView()
         p->viewControl()->slotChangeMapView(id);
         return;
     }
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     app->messageWidget()->information(app->plattform()->topWidget(), tr("Information"),
         tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.")
             .arg(maps->mapTitle(id)),

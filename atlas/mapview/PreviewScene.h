@@ -37,7 +37,7 @@ public:
     void showPageFile(const QString &file);
     void clearPage();
     void setLabelColor(const QColor &colour);
-    void setTitleLabel(QLabel *label) { m_titleLabel = label; }
+    void setTitleLabel(QLabel *label);
     void setCurrentPage(const QString &id) { m_currentPage = id; }
     QString currentPage() const { return m_currentPage; }
     QString hotMapId() const;

@@ -1,19 +1,19 @@
 #include "mapview/SnapShot.h"
 
 #include "annotation/SnapShotItems.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -28,14 +28,9 @@ namespace {
 // In front of the drawings and snapshots.
 constexpr double frameZ = 830;
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 QWidget *topWidget()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
 }
 
@@ -58,7 +53,7 @@ SnapShotFrameItem *SnapShot::showFrame()
 {
     if (frame)
         return frame;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     ZRViewObject *view = a ? a->produkt()->viewControl()->viewOne() : nullptr;
     ViewScene2 *scene = view ? view->scene() : nullptr;
     if (!scene)
@@ -139,7 +134,7 @@ void SnapShot::savePicture()
         thumbnailMode = false;
         return;
     }
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!a)
         return;
     if (lastDirectory.isEmpty())
@@ -169,7 +164,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
     if (!picture || picture->isNull() || givenPath.isEmpty())
         return false;
     QString path = givenPath;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!path.contains(QLatin1String(".png"))) {
         if (!a)
             return false;

@@ -1,7 +1,7 @@
 #include "mapview/TimesliderItem.h"
 
 #include "annotation/ClickItems.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 

@@ -1,8 +1,6 @@
 #include "mapview/ViewObject.h"
 
 #include "catalogue/Map.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/skin/MyUI.h"
@@ -11,6 +9,8 @@
 #include "mapview/MapLayerView.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QDomDocument>
 #include <QGesture>
@@ -26,7 +26,7 @@ enum { NormalCursor = 0, LoadingCursor = 3 };
 
 ZRViewControl *viewControl()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app ? app->produkt()->viewControl() : nullptr;
 }
 
@@ -105,7 +105,8 @@ void ViewObject::showMap()
 void ViewObject::setLoadingCursor()
 {
     if (m_view && viewControl())
-        m_view->viewport()->setCursor(viewControl()->toolCursor(1, LoadingCursor));
+        m_view->viewport()->setCursor(
+            viewControl()->toolCursor(ZRViewControl::ViewCursors, LoadingCursor));
 }
 
 void ViewObject::switchGreyOff()

@@ -1,8 +1,5 @@
 #include "mapview/ZRLocatorWidget2.h"
 
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/LocatorWidget.h"
@@ -10,6 +7,9 @@
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QGraphicsPixmapItem>
@@ -21,12 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-ZRProdukt *produkt()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app ? app->produkt() : nullptr;
-}
 
 QVBoxLayout *boxLayout(QWidget *owner, const char *name, int margin)
 {
@@ -179,7 +173,7 @@ void ZRLocatorWidget2::setSplitMode(int mode)
     if (mode != 1 && mode != 2)
         return;
     // The navigators stand in the order of the map views in the main window's splitter.
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (p && p->hasSkinManager()) {
         QSplitter *views = p->skinManager()->splitViewPage()->splitter();
         ZRViewControl *control = p->viewControl();
@@ -219,7 +213,7 @@ void ZRLocatorWidget2::slotClickedItem(int id)
 
 void ZRLocatorWidget2::slotResizeView(QSize size)
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (p && p->hasSkinManager() && !p->skinManager()->isNormalViewPage())
         return;
     m_first->slotResizeView(size);

@@ -1,24 +1,17 @@
 #include "mapview/ZRScene.h"
 
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
 #include "drawing/UtilsWidget.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MapViewTypes.h"
 #include "search/ZRResultWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 
 namespace {
-
-ZRSkinManager *mainWindow()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app && app->produkt() && app->produkt()->hasSkinManager() ? app->produkt()->skinManager()
-                                                                     : nullptr;
-}
 
 // Gap between the logo and the right edge of the view.
 constexpr double LOGO_RIGHT_MARGIN = 25;
@@ -89,7 +82,8 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (m_controller)
             m_controller->deleteSelectedItem();
-        if (ZRSkinManager *window = mainWindow(); window && window->hasUtilsWidget())
+        if (ZRSkinManager *window = ZRApplication::currentMainWindow();
+            window && window->hasUtilsWidget())
             window->utilsWidget()->triggerTool(UtilsWidget::Pointer);
     } else if ((key == Qt::Key_Up || key == Qt::Key_Down)
         && (event->modifiers() & Qt::ShiftModifier)) {

@@ -4,16 +4,11 @@
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/UndoRedoManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -24,6 +19,11 @@
 #include "products/Unzip2.h"
 #include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DManager2.h"
 
 #include "mapview/Timeslider.h"
@@ -37,20 +37,9 @@
 
 namespace {
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
-ZRProdukt *produkt()
-{
-    ZRApplication *a = app();
-    return a ? a->produkt() : nullptr;
-}
-
 ZRSkinManager *mainWindowIfAny()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p && p->hasSkinManager() ? p->skinManager() : nullptr;
 }
 
@@ -66,7 +55,7 @@ EbenenPage *layersPage()
 
 ZRMapManager *catalogue()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->mapManager() : nullptr;
 }
 
@@ -85,7 +74,7 @@ constexpr int showHomeDelayMs = 2000;
 ZRViewControl::ZRViewControl(QObject *parent)
     : ViewControl(parent)
 {
-    if (ZRApplication *a = app())
+    if (ZRApplication *a = ZRApplication::instance())
         connect(
             a->unzipper(), &Unzip2::signalUnzipFinished, this, &ZRViewControl::slotUnzipFinished);
 }
@@ -100,7 +89,7 @@ ZRViewControl::~ZRViewControl()
 
 void ZRViewControl::initMainView()
 {
-    initMainView(produkt()->skinManager()->mapView());
+    initMainView(ZRApplication::currentProdukt()->skinManager()->mapView());
 }
 
 void ZRViewControl::initMainView(MainGraphicsView *view)
@@ -203,7 +192,7 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         return;
     if (id.isEmpty() && current)
         id = current->mapId();
-    const QString produktId = produkt()->produktId();
+    const QString produktId = ZRApplication::currentProdukt()->produktId();
     if (id == produktId + QLatin1String("_000_00_00")
         || id == produktId + QLatin1String("_999_00_00"))
         return;
@@ -244,7 +233,7 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
     if (m_map3DManager && m_map3DManager->isOpen())
         m_map3DManager->slotClickedItem(1);
     view->loadMap(id);
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     ZRSkinManager *window
         = a && a->produkt()->hasSkinManager() ? a->produkt()->skinManager() : nullptr;
     // A map chosen in the browser replaces it; a scene's own loads leave it to the scene page.
@@ -282,7 +271,7 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     QStringList titles;
     for (const QString &id : ids)
         titles << catalogue()->mapTitle(id);
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     const int answer
         = a->messageWidget()->question(a->plattform()->topWidget(), tr("Fehlendes Kartenmaterial"),
             missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
@@ -320,7 +309,7 @@ bool ZRViewControl::askSaveScene()
     // Text items alone are no scene worth keeping.
     if (!m_activeView || !m_activeView->drawingController()->hasDrawingItems())
         return false;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     const int answer = a->messageWidget()->question(a->plattform()->topWidget(), tr("Achtung"),
         tr("Möchten Sie die aktuelle Szene speichern?"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -349,8 +338,8 @@ void ZRViewControl::unpackMaps(const QStringList &ids)
         || (m_waitingLoads.size() == 1 && !m_waitingLoads.contains(m_pendingView));
     if (!otherWaiting)
         pendingUnpacks.clear();
-    Unzip2 *unzip = app()->unzipper();
-    ZRProdukt *p = produkt();
+    Unzip2 *unzip = ZRApplication::instance()->unzipper();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     for (const QString &id : ids) {
         const QString archive = p->mapPath(id, MapFileStructure::PackedMap);
         if (archive.isEmpty() || !QFileInfo::exists(archive) || pendingUnpacks.contains(id))
@@ -391,7 +380,7 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
     const bool tasks = pendingTasks;
     pendingTasks = false;
     if (tasks && !loaded.isEmpty()) {
-        if (ZRProdukt *p = produkt())
+        if (ZRProdukt *p = ZRApplication::currentProdukt())
             p->lektionenManager()->showTasksForMap(loaded);
     }
 }
@@ -410,7 +399,7 @@ void ZRViewControl::slotShowAufgaben(const QString &givenId)
     // The view did not take the map (the user kept an unsaved scene open).
     if (!m_activeView || !m_activeView->map() || m_activeView->map()->mapId() != id)
         return;
-    if (ZRProdukt *p = produkt())
+    if (ZRProdukt *p = ZRApplication::currentProdukt())
         p->lektionenManager()->showTasksForMap(id);
 }
 
@@ -450,10 +439,10 @@ void ZRViewControl::show3DView(const QString &givenId)
         pending3D = false;
         return;
     }
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     for (const QString &member : ids) {
         if (!QFileInfo::exists(p->mapPath(member, MapFileStructure::Terrain))) {
-            ZRApplication *a = app();
+            ZRApplication *a = ZRApplication::instance();
             a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
                 tr("Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung."),
                 QMessageBox::Ok);
@@ -504,7 +493,7 @@ void ZRViewControl::reloadView(ZRViewObject *view)
 
 QCursor ZRViewControl::toolCursor(int kind, int id) const
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (!p)
         return QCursor();
     switch (kind) {

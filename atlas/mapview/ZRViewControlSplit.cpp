@@ -3,11 +3,8 @@
 
 #include "catalogue/Map.h"
 #include "core/BrowserViewState.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/ZoomWidget.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/ItemData.h"
@@ -20,18 +17,15 @@
 #include "mapview/Timeslider.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
 #include <QSplitter>
 #include <QTimer>
 
 namespace {
-
-ZRSkinManager *mainWindow()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app && app->produkt()->hasSkinManager() ? app->produkt()->skinManager() : nullptr;
-}
 
 const QString viewTwoName = QStringLiteral("ViewObject2");
 const QString managerTag = QStringLiteral("manager");
@@ -62,13 +56,13 @@ void fitSceneToView(ZRViewObject *view, MainGraphicsView *graphicsView, bool wit
 
 bool ZRViewControl::isSplitPageShown() const
 {
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     return window && !window->isNormalViewPage();
 }
 
 void ZRViewControl::setSplitMode(int type)
 {
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     if (type == 1 || type == 2) {
         if (window && window->isNormalViewPage()) {
             m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
@@ -102,7 +96,7 @@ void ZRViewControl::activateView(int index)
 
 void ZRViewControl::slotActiveMap(int index, const QString &)
 {
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     if (!window || window->isNormalViewPage())
         return;
     m_activeIndex = index;
@@ -152,7 +146,7 @@ void ZRViewControl::slotClickedItem(int id)
     if (id == 6) {
         m_coupled = !m_coupled;
         // The animated zoom to the whole map would run in one view only.
-        if (ZRSkinManager *window = mainWindow())
+        if (ZRSkinManager *window = ZRApplication::currentMainWindow())
             if (Button *zoomToScreen = window->zoomWidget()->zoomToScreenButton(false))
                 zoomToScreen->setEnabled(!m_coupled);
     }
@@ -296,7 +290,8 @@ void ZRViewControl::writeViewState(QDomNode &parent, bool withoutDrawings)
     if (single) {
         manager.setAttribute(QStringLiteral("layout"), QStringLiteral("normal"));
     } else {
-        const QList<int> sizes = mainWindow()->splitViewPage()->splitter()->sizes();
+        const QList<int> sizes
+            = ZRApplication::currentMainWindow()->splitViewPage()->splitter()->sizes();
         if (sizes.size() >= 2) {
             manager.setAttribute(QStringLiteral("s0"), sizes.at(0));
             manager.setAttribute(QStringLiteral("s1"), sizes.at(1));
@@ -437,7 +432,7 @@ void ZRViewControl::slotLoading()
             applyStoredViewState(loaded);
     }
     m_sceneElement = QDomElement();
-    if (ZRSkinManager *window = mainWindow())
+    if (ZRSkinManager *window = ZRApplication::currentMainWindow())
         QTimer::singleShot(0, window->splitViewPage(), &SplitViewPage::slotResizing);
 }
 

@@ -4,16 +4,11 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "imagelib/LayerCompositor.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
@@ -25,6 +20,11 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "search/ZRResultWidget.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -38,11 +38,6 @@ QString &lastLoaded()
 {
     static QString id;
     return id;
-}
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
 }
 
 // The logo sits in the lower right corner of the scene.
@@ -74,9 +69,9 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
         &ZRViewObject::slotNewViewFinished);
     connect(
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
-    if (ZRApplication *a = app())
+    if (ZRApplication *a = ZRApplication::instance())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
-    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
+    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager()) {
         ZoomWidget *zoom = a->produkt()->skinManager()->zoomWidget();
         connect(m_scene.get(), &ViewScene2::signalZoomLevel, zoom, &ZoomWidget::slotZoomLevel);
         connect(m_scene.get(), &ViewScene2::signalMouseMove, zoom, &ZoomWidget::slotMouseMove);
@@ -166,9 +161,9 @@ void ZRViewObject::loadMap(const QString &id)
     else
         m_legende->unloadLegende();
     showNavigatorThumbnails();
-    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager())
+    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager())
         a->produkt()->skinManager()->updateForActiveView(this, false);
-    if (ZRApplication *a = app(); a && a->produkt()->hasSkinManager()) {
+    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager()) {
         ZRSkinManager *window = a->produkt()->skinManager();
         if (window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot()
             && window->utilsWidget()->snapShot()->frameShown)
@@ -183,7 +178,7 @@ void ZRViewObject::loadMap(const QString &id)
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();
         if (!mapId.isEmpty() && mapId != QLatin1String("default")) {
-            ZRApplication *a = app();
+            ZRApplication *a = ZRApplication::instance();
             a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
                 tr("Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden "
                    "werden: \"%1\" - %2")
@@ -206,7 +201,7 @@ void ZRViewObject::setCaption()
     }
     caption->show();
     caption->setText(m_map->titleWithPage());
-    if (ZRApplication *a = app())
+    if (ZRApplication *a = ZRApplication::instance())
         caption->setBackgroundColor(a->produkt()->vzCatalogue()->color(m_map->vzTopicNumber()));
     const QRectF area = m_scene->sceneRect();
     const QRectF text = caption->textRect();

@@ -3,9 +3,6 @@
 
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
@@ -14,23 +11,14 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDomElement>
 #include <QPainter>
 
 namespace {
-
-ZRProdukt *produkt()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app ? app->produkt() : nullptr;
-}
-
-ZRSkinManager *mainWindow()
-{
-    ZRProdukt *p = produkt();
-    return p && p->hasSkinManager() ? p->skinManager() : nullptr;
-}
 
 // Thumbnail strips of a blend group: 15 side by side, 14 one above the other, 2 pixels apart.
 constexpr int stripGap = 2;
@@ -47,7 +35,7 @@ Massstab2 *ZRViewObject::scaleBar()
 void ZRViewObject::updateScaleBar()
 {
     const bool has = m_map && m_map->hasScale();
-    if (ZRSkinManager *window = mainWindow())
+    if (ZRSkinManager *window = ZRApplication::currentMainWindow())
         window->setMeasureToolEnabled(has);
     scaleBar()->setVisible(false);
     if (!has)
@@ -77,7 +65,7 @@ Timeslider *ZRViewObject::timeslider()
         connect(slider, &Timeslider::signalIndexValueChanged, navigator,
             &LocatorWidget::slotIndexValueChanged);
     }
-    if (ZRSkinManager *window = mainWindow()) {
+    if (ZRSkinManager *window = ZRApplication::currentMainWindow()) {
         connect(slider, &Timeslider::signalClickedItem, window->locatorWidget(),
             &ZRLocatorWidget2::slotClickedItem);
         connect(slider, &Timeslider::signalIndexValueChanged, window,
@@ -95,7 +83,7 @@ LocatorWidget *ZRViewObject::locatorWidget()
 {
     if (m_navigator)
         return m_navigator;
-    ZRSkinManager *window = mainWindow();
+    ZRSkinManager *window = ZRApplication::currentMainWindow();
     if (!window)
         return nullptr;
     const QString name = objectName();
@@ -138,7 +126,7 @@ void ZRViewObject::showNavigatorThumbnails()
     LocatorWidget *navigator = locatorWidget();
     if (!navigator || !m_map)
         return;
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     navigator->setFrameVisible(!(p && p->mapManager()->isMapMissing(m_map->mapId())));
     if (!m_map->thumbnailExists()) {
         if (p)

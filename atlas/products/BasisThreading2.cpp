@@ -1,9 +1,9 @@
 #include "products/BasisThreading2.h"
 
-#include "products/Parser2.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkManager.h"
 
+#include <QAuthenticator>
 #include <QNetworkAccessManager>
 
 BasisThreading2::BasisThreading2() = default;
@@ -28,12 +28,14 @@ QNetworkAccessManager *BasisThreading2::networkAccessManager()
     return m_networkAccessManager;
 }
 
-void BasisThreading2::attach(Parser2 *parser)
+void BasisThreading2::setNetworkAccessManager(QNetworkAccessManager *) { }
+
+void BasisThreading2::attach(BasisThreading2 *reader)
 {
-    if (!parser)
+    if (!reader)
         return;
     QNetworkAccessManager *manager = networkAccessManager();
-    parser->setNetworkAccessManager(manager);
+    reader->setNetworkAccessManager(manager);
     manager->moveToThread(&m_thread);
 }
 

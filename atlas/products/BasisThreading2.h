@@ -2,7 +2,6 @@
 
 #include <QThread>
 
-class Parser2;
 class QNetworkAccessManager;
 
 // The worker thread of a list reader and the network access manager that lives in it.
@@ -10,12 +9,15 @@ class BasisThreading2
 {
 public:
     BasisThreading2();
-    ~BasisThreading2();
+    virtual ~BasisThreading2();
     BasisThreading2(const BasisThreading2 &) = delete;
     BasisThreading2 &operator=(const BasisThreading2 &) = delete;
 
     QNetworkAccessManager *networkAccessManager();
-    void attach(Parser2 *parser);
+    // Hands the worker's manager to a reader running in this thread and moves the manager there.
+    void attach(BasisThreading2 *reader);
+    // The reader takes the manager its requests go through.
+    virtual void setNetworkAccessManager(QNetworkAccessManager *manager);
     void stopThread();
     // False once stopThread has run: the worker then takes no more work.
     bool threadRunning() const { return m_thread.isRunning(); }

@@ -1,7 +1,7 @@
 #include "products/DownloadDelegate.h"
 
-#include "core/ZRApplication.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "shell/ZRApplication.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@ enum { ProgressRole = Qt::UserRole + 35, StateRole = Qt::UserRole + 36, Loaded =
 
 double appScale()
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     return app ? app->scale() : 1.0;
 }
 

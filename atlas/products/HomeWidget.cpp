@@ -1,10 +1,10 @@
 #include "products/HomeWidget.h"
 #include "ui_HomeWidget.h"
 
-#include "core/BasisApplication.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ZROptionen.h"
+#include "shell/BasisApplication.h"
 
 #include <QButtonGroup>
 

@@ -5,16 +5,10 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/BasisApplication.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
-#include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/skin/IconStore.h"
 #include "products/ArchiveJobs.h"
 #include "products/DownloadDelegate.h"
 #include "products/SimpleDownloadManager.h"
@@ -23,6 +17,12 @@
 #include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
+#include "shell/BasisApplication.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -39,7 +39,7 @@ namespace {
 
 ZRApplication *atlasApplication()
 {
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return ZRApplication::instance();
 }
 
 ZRProdukt *runningEdition()

@@ -233,6 +233,17 @@ QString memberSuffix(const QString &key)
 }
 } // namespace
 
+namespace {
+// The catalogue makes its readers through this, without including the products.
+const bool readerRegistered
+    = (CatalogueReader::setFactory([]() -> CatalogueReader * { return new KartenParser; }), true);
+} // namespace
+
+void KartenParser::whenFinished(QObject *receiver, std::function<void(int)> onEnd)
+{
+    connect(this, &Parser2::finishedAllRequests, receiver, std::move(onEnd));
+}
+
 KartenParser::KartenParser(QObject *parent)
     : Parser2(parent)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CatalogueReader.h"
 #include "catalogue/CatalogueTables.h"
 #include "products/Parser2.h"
 
@@ -10,16 +11,21 @@ struct CatalogueElementRecord;
 // Reads an edition's map catalogue file into a fresh set of catalogue tables in its worker
 // thread; the map catalogue takes them over in the GUI thread after
 // finishedAllRequests(CatalogueRead).
-class KartenParser : public Parser2
+class KartenParser : public Parser2, public CatalogueReader
 {
     Q_OBJECT
 public:
     explicit KartenParser(QObject *parent = nullptr);
 
     // Set in the GUI thread before the bytes are handed over.
-    void setContext(const CatalogueContext &context);
+    void setContext(const CatalogueContext &context) override;
     // The tables of the last complete read; null after a failure. GUI thread, after the signal.
-    std::unique_ptr<ParsedCatalogue> takeResult();
+    std::unique_ptr<ParsedCatalogue> takeResult() override;
+
+    void readCatalogue(const QByteArray &bytes) override { addData(bytes); }
+    void whenFinished(QObject *receiver, std::function<void(int)> onEnd) override;
+    bool readerRunning() const override { return threadRunning(); }
+    void stopReader() override { stopThread(); }
 
     static int topicCodePart(const QString &code, int index);
 

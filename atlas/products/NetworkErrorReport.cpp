@@ -1,8 +1,8 @@
 #include "products/NetworkErrorReport.h"
 
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -103,7 +103,7 @@ void NetworkErrorReport::show(const QString &extra, QWidget *parent) const
 {
     // The program's own message box over its top window; a bare box only where the program
     // object does not exist (tools, tests of the parsers).
-    auto *application = dynamic_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *application = ZRApplication::instance();
     if (application && application->messageWidget()) {
         QWidget *owner = parent ? parent : application->plattform()->topWidget();
         application->messageWidget()->information(

@@ -37,7 +37,7 @@ public:
     void setReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
     int replyTimeout() const { return m_replyTimeoutMs; }
 
-    void setNetworkAccessManager(QNetworkAccessManager *manager);
+    void setNetworkAccessManager(QNetworkAccessManager *manager) override;
 
     int errorCode = 0;
     QString errorText;

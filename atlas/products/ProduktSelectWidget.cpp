@@ -1,6 +1,6 @@
 #include "products/ProduktSelectWidget.h"
 
-#include "core/Application.h"
+#include "core/Language.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "ui_ProduktSelectWidget.h"

@@ -1,6 +1,6 @@
 #include "products/Produktansicht.h"
 
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"

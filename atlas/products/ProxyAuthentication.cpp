@@ -2,16 +2,16 @@
 
 #include "core/Settings.h"
 #include "core/StoredTextScrambler.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProxySettingWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 #include "ui_ProxyAuthentication.h"
 
@@ -28,7 +28,7 @@ namespace {
 // A login given here shows on the options page's network settings at once.
 void showOnOptionsPage(const ProxySettings *settings)
 {
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    auto *app = ZRApplication::instance();
     if (!app || !app->plattform()->hasProdukt() || !app->produkt()->hasSkinManager())
         return;
     app->produkt()->skinManager()->optionen()->proxyPage()->showSettings(settings);

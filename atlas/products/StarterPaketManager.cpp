@@ -2,13 +2,8 @@
 
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
-#include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ProduktFileStructure.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "core/ZRSplashScreen.h"
 #include "products/ArchiveJobs.h"
 #include "products/NetworkErrorReport.h"
 #include "products/Produktansicht.h"
@@ -18,6 +13,11 @@
 #include "products/UpdateManager.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktManager2.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSplashScreen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ namespace {
 
 ZRApplication *atlasApplication()
 {
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return ZRApplication::instance();
 }
 
 QString joined(const QStringList &parts)

@@ -15,6 +15,9 @@ struct UnzipInfo
         DeleteArchive = 0x01,
         ReportName = 0x02,
         Flat = 0x04,
+        // The copy worker's "replace the target" bit; callers pass it along with unpack jobs,
+        // where it has no effect.
+        ReplaceTarget = 0x08,
         Move = 0x10,
         OutputFolder = 0x20
     };

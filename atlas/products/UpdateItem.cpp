@@ -1,8 +1,8 @@
 #include "products/UpdateItem.h"
 
-#include "core/BasisApplication.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ProduktFileStructure.h"
+#include "shell/BasisApplication.h"
 
 #include <QDomElement>
 

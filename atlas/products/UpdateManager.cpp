@@ -1,18 +1,18 @@
 #include "products/UpdateManager.h"
 
 #include "catalogue/ZRMapManager.h"
-#include "core/Application.h"
-#include "core/MessageWidget.h"
+#include "core/Language.h"
 #include "core/XmlContent.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "products/UpdateParser.h"
 #include "products/VersionCompare.h"
 #include "products/VersionParser.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -30,7 +30,7 @@ namespace {
 
 ZRApplication *atlasApplication()
 {
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return ZRApplication::instance();
 }
 
 QWidget *topWidget()

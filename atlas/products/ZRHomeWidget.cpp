@@ -1,7 +1,7 @@
 #include "products/ZRHomeWidget.h"
 #include "ui_HomeWidget.h"
 
-#include "mainwindow/ZRSkinManager.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
 #include "products/ZRNetworkManager.h"
 
-#include "core/BasisApplication.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
 #include "products/NetworkErrorReport.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkWidget.h"
+#include "shell/BasisApplication.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QMutex>
 #include <QUrl>
@@ -91,7 +91,7 @@ void ZRNetworkManager::retranslate()
 
 int ZRNetworkManager::information(const QString &title, const QString &text)
 {
-    if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance())) {
+    if (auto *app = ZRApplication::instance()) {
         if (MessageWidget *box = app->messageWidget())
             return box->information(app->plattform()->topWidget(), title, text, QMessageBox::Ok);
     }

@@ -3,20 +3,20 @@
 
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
-#include "core/Application.h"
-#include "core/BasisApplication.h"
-#include "core/MessageWidget.h"
+#include "core/Language.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationSelection.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/HomeWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxySettingWidget.h"
+#include "shell/BasisApplication.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,7 +30,7 @@ namespace {
 
 ZRApplication *atlasApplication()
 {
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
+    return ZRApplication::instance();
 }
 
 ZRProdukt *runningEdition()

@@ -1,9 +1,6 @@
 #include "products/ZRProduktManager2.h"
 
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRSplashScreen.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
@@ -12,6 +9,9 @@
 #include "products/VersionParser.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktSelectWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRSplashScreen.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -32,14 +32,9 @@ const bool splashTileRegistered = [] {
 
 const char currentIdKey[] = "id";
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 QString listFilePath()
 {
-    if (ZRApplication *a = app())
+    if (ZRApplication *a = ZRApplication::instance())
         return a->path(PlattformFileStructure::ProductList);
     return QDir::toNativeSeparators(
         PlattformFileStructure::dataFolder() + QDir::separator() + QStringLiteral("produkte.xml"));
@@ -47,7 +42,7 @@ QString listFilePath()
 
 double displayScale()
 {
-    return app() ? app()->scale() : MyUI::scale();
+    return ZRApplication::instance() ? ZRApplication::instance()->scale() : MyUI::scale();
 }
 
 } // namespace
@@ -181,7 +176,8 @@ void ZRProduktManager2::nextStep(int code)
     case VersionRead: {
         const QString serverVersion = m_versionWorker ? m_versionWorker->version : QString();
         m_thumbnailRefresh = compareVersions(m_localListVersion, serverVersion);
-        const bool online = app() ? app()->isNetworkConnected() : true;
+        const bool online
+            = ZRApplication::instance() ? ZRApplication::instance()->isNetworkConnected() : true;
         request(online ? ServerList : LocalList, QString());
         break;
     }
@@ -370,7 +366,7 @@ ZRProduktSelectWidget *ZRProduktManager2::selectWidget()
     if (!m_selectWidget) {
         m_selectWidget = std::make_unique<ZRProduktSelectWidget>();
         m_selectWidget->setProduktWidget(produktWidget());
-        if (ZRApplication *a = app())
+        if (ZRApplication *a = ZRApplication::instance())
             connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalNetwork,
                 a->networkManager(), &ZRNetworkManager::slotNetworkSetting);
         if (auto *plattform = qobject_cast<ZRPlattform2 *>(parent()))

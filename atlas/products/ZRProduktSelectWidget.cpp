@@ -1,6 +1,6 @@
 #include "products/ZRProduktSelectWidget.h"
 
-#include "core/ZRApplication.h"
+#include "shell/ZRApplication.h"
 #include "ui_ProduktSelectWidget.h"
 
 #include <QCloseEvent>
@@ -58,7 +58,7 @@ void ZRProduktSelectWidget::closeEvent(QCloseEvent *event)
 void ZRProduktSelectWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        if (auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance()))
+        if (auto *app = ZRApplication::instance())
             app->retranslate();
     }
     ProduktSelectWidget::changeEvent(event);

@@ -2,10 +2,10 @@
 
 #include "catalogue/ZRMapManager.h"
 #include "core/ProduktFileStructure.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "search/FoldText.h"
 #include "search/SoundKeys.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +19,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 // The sqlite3 handle under the Qt driver, or null for another driver.
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
@@ -65,13 +60,13 @@ ZRMapManager *RegisterSearch::catalogue() const
 {
     if (m_catalogue)
         return m_catalogue;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     return a && a->produkt() ? a->produkt()->mapManager() : nullptr;
 }
 
 void RegisterSearch::initialize()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!a || !a->produkt())
         return;
     initialize(*a->produkt(), catalogue());

@@ -7,16 +7,11 @@
 #include "catalogue/MapObjectInfo.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/MessageWidget.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemBasis.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRBasisWidget.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
@@ -26,6 +21,11 @@
 #include "mapview/ZRViewObject.h"
 #include "search/MyItemModel.h"
 #include "search/RegisterSearch.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -41,11 +41,6 @@
 QMap<QString, int> ResultView2::mapTypeOrder;
 
 namespace {
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 struct MapTypeRow
 {
@@ -149,7 +144,7 @@ ZRMapManager *ResultView2::catalogue() const
 {
     if (mapCatalogue)
         return mapCatalogue;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     return a && a->produkt() ? a->produkt()->mapManager() : nullptr;
 }
 
@@ -414,7 +409,7 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
         hit = mapObjectInfoOf(nullptr, record);
     }
 
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     ZRViewObject *active = control ? control->activeView() : nullptr;
     QString shown = active ? active->mapId() : QString();
@@ -449,7 +444,7 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
 
 void ResultView2::offerAllLayers()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
         return;
     auto *page = qobject_cast<EbenenPage *>(

@@ -6,9 +6,6 @@
 #include "catalogue/ResultLegende.h"
 #include "catalogue/WirtschaftManager.h"
 #include "core/FileHelpers.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mainwindow/skin/MyUI.h"
@@ -17,6 +14,9 @@
 #include "mapview/ZRViewObject.h"
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include "ui_ResultWidget5.h"
 
@@ -24,15 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
-} // namespace
 
 ResultWidget5::ResultWidget5(QWidget *parent)
     : ZRBasisWidget(QStringLiteral("suchergebniswidget"), parent)
@@ -96,7 +87,7 @@ QString ResultWidget5::activeMapId() const
 {
     if (!currentMapId.isEmpty())
         return currentMapId;
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     ZRViewObject *view = control ? control->activeView() : nullptr;
     if (!view || view->mapId().isEmpty())
@@ -160,7 +151,7 @@ ResultLegende *ResultWidget5::legendWindow() const
 void ResultWidget5::slotLegendeClicked()
 {
     if (!m_legendWindow) {
-        ZRApplication *a = app();
+        ZRApplication *a = ZRApplication::instance();
         QWidget *owner = a && a->produkt() && a->produkt()->hasSkinManager()
             ? static_cast<QWidget *>(a->produkt()->skinManager())
             : window();
@@ -180,7 +171,7 @@ void ResultWidget5::updateCategoryLegend()
     signaturePixmaps.clear();
     signatureNames.clear();
     signatureOrder.clear();
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
         return;
     const SignatureGroup *group

@@ -2,9 +2,6 @@
 
 #include "catalogue/ResultLegende.h"
 #include "core/BrowserViewState.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mapview/MainGraphicsView.h"
@@ -12,6 +9,9 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "search/ResultView2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include "ui_ResultWidget5.h"
 
@@ -19,15 +19,6 @@
 #include <QLineEdit>
 #include <QSizeGrip>
 #include <QStyle>
-
-namespace {
-
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
-} // namespace
 
 ZRResultWidget::ZRResultWidget(QWidget *parent)
     : ResultWidget5(parent)
@@ -62,7 +53,7 @@ void ZRResultWidget::search(const QString &text)
     ui->searchLine->setFocus(Qt::OtherFocusReason);
     ui->searchLine->lineEdit()->setText(searchText);
     // The main window's field shows what was searched, wherever the search came from.
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (a && a->produkt() && a->produkt()->hasSkinManager()) {
         QLineEdit *mainField = a->produkt()->skinManager()->searchLineEdit();
         if (mainField->text() != searchText)
@@ -85,7 +76,7 @@ void ZRResultWidget::slotSuchen()
 {
     // Page numbers and empty input belong to the main window; search terms come back here.
     const QString text = ui->searchLine->lineEdit()->text();
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (a && a->produkt() && a->produkt()->hasSkinManager()) {
         a->produkt()->skinManager()->runSearch(text);
         return;
@@ -101,7 +92,7 @@ void ZRResultWidget::slotClose()
     if (legendWindow() && legendWindow()->isVisible())
         slotLegendeClicked();
     close();
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     if (a && a->produkt() && a->produkt()->skinManager())
         a->produkt()->skinManager()->showMapIfNoWindowOpen(objectName());
 }
@@ -142,7 +133,7 @@ void ZRResultWidget::resetCurrentMapResults()
 
 void endSearchHighlights()
 {
-    ZRApplication *a = app();
+    ZRApplication *a = ZRApplication::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     if (!control)
         return;

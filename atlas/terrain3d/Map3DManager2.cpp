@@ -4,9 +4,6 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/MapFileStructure.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
@@ -15,6 +12,9 @@
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DScene.h"
 #include "terrain3d/Map3DToolbar.h"
 #include "terrain3d/Map3DWidget.h"
@@ -32,23 +32,11 @@ constexpr int backgroundColour = 170;
 constexpr int splitHorizontal = 14;
 constexpr int splitVertical = 15;
 
-ZRProdukt *produkt()
-{
-    auto *app = qobject_cast<ZRApplication *>(QCoreApplication::instance());
-    return app ? app->produkt() : nullptr;
-}
-
-QWidget *mainWindow()
-{
-    ZRProdukt *p = produkt();
-    return p && p->hasSkinManager() ? p->skinManager() : nullptr;
-}
-
 } // namespace
 
 Map3DManager2 *viewControlMap3DManager()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     ZRViewControl *control = p ? p->viewControl() : nullptr;
     return control && control->hasMap3DManager() ? control->map3DManager() : nullptr;
 }
@@ -77,7 +65,7 @@ Map3DManager2::~Map3DManager2()
 Map3DWidget *Map3DManager2::widget()
 {
     if (!m_window) {
-        m_window = new Map3DWidget(mainWindow());
+        m_window = new Map3DWidget(ZRApplication::currentMainWindow());
         connect(m_window, &Map3DWidget::signalClickedItem, this, &Map3DManager2::slotClickedItem);
     }
     return m_window;
@@ -175,7 +163,7 @@ void Map3DManager2::close()
 
 void Map3DManager2::show()
 {
-    ZRProdukt *p = produkt();
+    ZRProdukt *p = ZRApplication::currentProdukt();
     if (p && p->viewControl()->askSaveScene())
         return;
     MapExt *map = mapRecord();
@@ -289,7 +277,7 @@ void Map3DManager2::slotIndexValueChanged(int index, int value)
     const QString id = m_map->blendMapId(member);
     if (!id.isEmpty() && id != m_captionMapId) {
         m_captionMapId = id;
-        ZRProdukt *p = produkt();
+        ZRProdukt *p = ZRApplication::currentProdukt();
         topTextItem()->setText(p ? p->mapManager()->mapTitleWithPage(id) : id);
         centreCaption();
     }

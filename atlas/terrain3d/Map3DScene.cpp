@@ -1,6 +1,6 @@
 #include "terrain3d/Map3DScene.h"
 
-#include "core/Application.h"
+#include "core/Language.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/AbstractScene2.h"
 #include "terrain3d/engine/Map3dlib.h"

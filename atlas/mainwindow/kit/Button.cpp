@@ -1,6 +1,6 @@
 #include "mainwindow/kit/Button.h"
 
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 

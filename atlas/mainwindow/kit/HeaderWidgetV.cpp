@@ -1,6 +1,6 @@
 #include "mainwindow/kit/HeaderWidgetV.h"
 
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidgetV.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ApplicationWindow.h"
+#include "mainwindow/kit/ApplicationWindow.h"
 
 // Top-level window under the atlas main window: while the program runs, every close request
 // becomes signalClose() and the receiver decides.

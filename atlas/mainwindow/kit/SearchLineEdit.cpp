@@ -1,6 +1,6 @@
 #include "mainwindow/kit/SearchLineEdit.h"
 
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 
 #include <QLineEdit>

@@ -1,18 +1,13 @@
 #include "mainwindow/kit/Toolbar.h"
 
-#include "catalogue/ZRMapManager.h"
-#include "core/AppOptions.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/FormParts.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "mapview/ZRViewControl.h"
 #include "ui_HeaderWidgetV.h"
 
 #include <QBoxLayout>
@@ -46,10 +41,7 @@ const ButtonRow buttonRows[] = {
 };
 constexpr int foldableItems = 13; // TB_Verlauf to TB_Coach
 
-ZRApplication *app()
-{
-    return qobject_cast<ZRApplication *>(QCoreApplication::instance());
-}
+ToolbarHost *toolbarHost = nullptr;
 
 } // namespace
 
@@ -125,12 +117,16 @@ Toolbar::Toolbar(QWidget *parent)
     button(RemoveMap)->setChecked(false);
     for (int id : {RemoveMap, SyncMap, VerticalView, HorizontalView})
         button(id)->setEnabled(false);
-    ZRApplication *a = app();
-    if (!a || a->options()->isBavaria())
+    if (!toolbarHost || !toolbarHost->websiteAllowed())
         item(QStringLiteral("TB_Website"))->setEnabled(false);
 
     MyUI::instance()->styleToolbar(this);
     retranslate();
+}
+
+void Toolbar::setHost(ToolbarHost *host)
+{
+    toolbarHost = host;
 }
 
 Toolbar::~Toolbar()
@@ -191,10 +187,8 @@ void Toolbar::setUnsplitState()
         b->setChecked(false);
         b->setDown(false);
         if (id == SyncMap) {
-            ZRApplication *a = app();
-            ZRViewControl *control = a ? a->produkt()->viewControl() : nullptr;
-            if (control && control->viewsCoupled())
-                control->setViewsCoupled(false);
+            if (toolbarHost)
+                toolbarHost->uncoupleViews();
         }
     }
     button(Exercises)->setEnabled(true);
@@ -241,8 +235,7 @@ void Toolbar::updateFavorite()
 {
     if (m_mapId.isEmpty())
         return;
-    ZRApplication *a = app();
-    const bool favourite = a && a->produkt()->mapManager()->isFavorite(m_mapId);
+    const bool favourite = toolbarHost && toolbarHost->isFavorite(m_mapId);
     button(Bookmark)->setChecked(favourite);
     item(QStringLiteral("TB_Bookmark"))->setToolTip(bookmarkToolTip());
 }

@@ -13,6 +13,17 @@ class HeaderWidgetV;
 class QButtonGroup;
 class UtilsItem;
 
+// What the toolbar asks of the program around it; the shell installs one at start.
+class ToolbarHost
+{
+public:
+    virtual ~ToolbarHost() = default;
+    virtual bool websiteAllowed() const = 0;
+    virtual bool isFavorite(const QString &mapId) const = 0;
+    // Ends the coupled zoom of the split views, if they are coupled.
+    virtual void uncoupleViews() = 0;
+};
+
 class Toolbar : public ZRWidget
 {
     Q_OBJECT
@@ -49,6 +60,8 @@ public:
     void setFolded(bool fold);
     void toggleFolded();
     void retranslate();
+
+    static void setHost(ToolbarHost *host);
 
     UtilsItem *item(const QString &name) const;
     Button *button(int command) const;

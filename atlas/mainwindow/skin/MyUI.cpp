@@ -1,11 +1,11 @@
 #include "mainwindow/skin/MyUI.h"
 
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/LocationSelection.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "ui_HeaderWidget.h"

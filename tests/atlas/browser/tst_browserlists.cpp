@@ -17,12 +17,12 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "products/ZRProduktManager2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include "../../TestTools.h"
 
@@ -44,11 +44,6 @@ namespace {
 const QString kProduct = QStringLiteral("777001");
 const QColor kText(10, 20, 30), kSelectedBackground(200, 30, 30), kBackground(30, 200, 30),
     kSelectedText(30, 30, 200);
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 QString mapKey(int n)
 {
@@ -568,7 +563,8 @@ void TestBrowserLists::mapTitleFormKeepsItsDividerThin()
 void TestBrowserLists::editionModelLooksUpTheEditionList()
 {
     // One edition with a 120 x 160 cover, one without; the third id is not in the list.
-    QMap<QString, ProduktInfo> &editions = app()->plattform()->produktManager()->produkte();
+    QMap<QString, ProduktInfo> &editions
+        = ZRApplication::instance()->plattform()->produktManager()->produkte();
     ProduktInfo covered;
     covered.productId = "900100";
     covered.title = "Weltatlas";
@@ -593,7 +589,7 @@ void TestBrowserLists::editionModelLooksUpTheEditionList()
     QCOMPARE(known.data(264).toDouble(), 36.0);
     QVERIFY(known.data(Qt::DisplayRole).isNull());
     QCOMPARE(noCover.data(260).value<QPixmap>().toImage(),
-        app()->startIconStore()->pixmap(19).toImage()); // "defaultcover"
+        ZRApplication::instance()->startIconStore()->pixmap(19).toImage()); // "defaultcover"
     QVERIFY(!noCover.data(260).value<QPixmap>().isNull());
     QCOMPARE(model.flags(known), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     QCOMPARE(model.flags(unknown), Qt::NoItemFlags);

@@ -30,14 +30,9 @@
 #include "catalogue/TopicEntry.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/Application.h"
 #include "core/BrowserViewState.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -49,6 +44,11 @@
 #include "products/KartenDLWidget3.h"
 #include "products/ZRProduktManager2.h"
 #include "search/ZRResultWidget.h"
+#include "shell/Application.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DManager2.h"
 #include "ui_PageVerzeichnis2.h"
 #include "ui_UbersichtenWidget2.h"
@@ -68,11 +68,6 @@
 #include <QtTest>
 
 namespace {
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 void answerNextBox(QMessageBox::StandardButton answer, int triesLeft = 100)
 {
@@ -126,7 +121,7 @@ public:
 
 private:
     ZRUbersichtenWidget2 *overview = nullptr;
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRMapManager *maps() const { return produkt()->mapManager(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
 
@@ -336,7 +331,7 @@ private slots:
         const QString topics = produkt()->path(ProduktFileStructure::SubjectGroups);
         const QSize fileSize = QImage(QFileInfo(topics).absolutePath() + "/sg_natur.png").size();
         QVERIFY(!fileSize.isEmpty());
-        app()->setScale(1.5);
+        ZRApplication::instance()->setScale(1.5);
         QVERIFY(setLanguage(QStringLiteral("en")));
         QSignalSpy englishStarted(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
         produkt()->reloadCatalogues();
@@ -344,7 +339,7 @@ private slots:
         const QSize scaled = english ? english->icon.size() : QSize();
         const QString name = english ? english->name : QString();
         const QSize indexIcon = produkt()->vzCatalogue()->entries().at(0)->icon.size();
-        app()->setScale(1.0);
+        ZRApplication::instance()->setScale(1.0);
         QVERIFY(setLanguage(QStringLiteral("de")));
         QTRY_COMPARE_WITH_TIMEOUT(englishStarted.count(), 1, 30000);
         // Back to the German edition as it started, the catalogue parsed again.

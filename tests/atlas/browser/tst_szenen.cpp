@@ -10,15 +10,15 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/BasisApplication.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
+#include "shell/BasisApplication.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_PageSzenen2.h"
 #include "ui_SzenenDetailsWidget.h"
 
@@ -32,11 +32,6 @@
 #include <unistd.h>
 
 namespace {
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 // Answers the next message box and keeps its text.
 void answerNextBox(QMessageBox::StandardButton answer, QString *text = nullptr, int triesLeft = 100)
@@ -101,7 +96,7 @@ public:
 private:
     PageSzenen2 *page = nullptr;
     QString own;
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRMapManager *maps() const { return produkt()->mapManager(); }
 
 private slots:
@@ -228,7 +223,7 @@ private slots:
         QCOMPARE(shown.isEmpty(), message.isEmpty());
         if (!message.isEmpty())
             QVERIFY2(shown.contains(message), qPrintable(shown));
-        QCOMPARE(app()->produkt()->produktId(), QStringLiteral("900100"));
+        QCOMPARE(ZRApplication::instance()->produkt()->produktId(), QStringLiteral("900100"));
     }
 
     // Double-clicking a publisher scene opens its map in the view; its title names it in
@@ -286,7 +281,7 @@ private slots:
         // A real document: once the maps are unpacked the scene opens.
         const QString scene = root->filePath("gepackt.zr");
         QVERIFY(writeScene(scene, packed));
-        QSignalSpy done(app()->unzipper(), &Unzip2::signalFinishedAll);
+        QSignalSpy done(ZRApplication::instance()->unzipper(), &Unzip2::signalFinishedAll);
         QVERIFY(page->loadSzene(scene));
         QVERIFY(page->pendingSzeneLoad);
         QCOMPARE(page->pendingSzenePath, scene);

@@ -4,7 +4,7 @@
 
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/WirtschaftManager.h"
-#include "core/Application.h"
+#include "shell/Application.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

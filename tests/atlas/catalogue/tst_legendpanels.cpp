@@ -17,13 +17,11 @@
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
-#include "mainwindow/IconStore.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/WidgetSelection.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Messwerkzeug.h"
@@ -31,6 +29,8 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -46,11 +46,6 @@ namespace {
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString Europe = QStringLiteral("900100_010_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 PsdLayerInfoQt *entry(const QStringList &layers, bool visible)
 {
@@ -70,7 +65,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRSkinManager *window() const { return produkt()->skinManager(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }

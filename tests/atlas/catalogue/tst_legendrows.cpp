@@ -5,7 +5,7 @@
 #include "catalogue/Legendeansicht.h"
 #include "catalogue/ListView.h"
 #include "catalogue/PsdLayerInfoQt.h"
-#include "mainwindow/IconStore.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_Ebenenansicht.h"
 #include "ui_Legendeansicht.h"

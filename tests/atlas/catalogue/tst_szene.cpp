@@ -8,10 +8,7 @@
 
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
-#include "core/ZRProdukt.h"
 #include "drawing/UtilsWidget.h"
-#include "mainwindow/ZRSkinManager.h"
-#include "mainwindow/ZRSzeneInputWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SnapShot.h"
@@ -19,6 +16,9 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -29,11 +29,6 @@ namespace {
 
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -72,7 +67,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     Szene *szene() const { return produkt()->szene(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }

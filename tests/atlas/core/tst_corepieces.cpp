@@ -2,20 +2,20 @@
 // settings store, client configuration, options, path table, language, migration, message
 // box and splash screen.
 #include "core/AppOptions.h"
-#include "core/Application.h"
 #include "core/ClientConfig.h"
 #include "core/Language.h"
-#include "core/LanguageSelection.h"
 #include "core/LogDevice.h"
-#include "core/MessageWidget.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "core/SingleApplication.h"
-#include "core/ZRApplication.h"
-#include "core/ZRSplashScreen.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
+#include "shell/Application.h"
+#include "shell/LanguageSelection.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRSplashScreen.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

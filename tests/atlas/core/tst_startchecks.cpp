@@ -1,8 +1,8 @@
 // Start checks of the application object, each run in a child process of this test with its
 // own folders (HOME, XDG, TMPDIR in a temporary folder); message boxes are dismissed by the
 // child and reported on its standard output.
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
 
 #include <QAbstractButton>
 #include <QDir>

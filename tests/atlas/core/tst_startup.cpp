@@ -7,11 +7,6 @@
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "core/ZRSplashScreen.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -19,6 +14,11 @@
 #include "products/Produktansicht.h"
 #include "products/ZRProduktManager2.h"
 #include "products/ZRProduktSelectWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
+#include "shell/ZRSplashScreen.h"
 #include "ui_Produktansicht.h"
 
 #include <QAbstractButton>

@@ -12,14 +12,12 @@
 #include "annotation/TextContent.h"
 #include "catalogue/Iconbutton.h"
 #include "catalogue/Map.h"
-#include "core/ZRProdukt.h"
 #include "drawing/ColorMenu.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LineEdit.h"
 #include "mainwindow/kit/UtilsItem.h"
@@ -29,6 +27,8 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QButtonGroup>
 #include <QFontComboBox>
@@ -43,11 +43,6 @@ namespace {
 
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 QAction *menuEntry(ColorMenu *menu, const QString &name)
 {
@@ -67,7 +62,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRSkinManager *window() const { return produkt()->skinManager(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }
@@ -356,8 +351,8 @@ private slots:
         menuEntry(&menu, QStringLiteral("Rot"))->trigger();
         QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
         QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Rot"));
-        QCOMPARE(
-            button.pixmap.toImage().pixelColor(int(9 * app()->scale()), int(11 * app()->scale())),
+        QCOMPARE(button.pixmap.toImage().pixelColor(int(9 * ZRApplication::instance()->scale()),
+                     int(11 * ZRApplication::instance()->scale())),
             QColor(255, 24, 20));
         button.click();
         QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));

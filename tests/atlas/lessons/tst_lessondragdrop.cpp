@@ -2,13 +2,13 @@
 // drops right and wrong, the solution, repeating, a new set, too few keywords, and the export.
 #include "annotation/BildItem2.h"
 #include "catalogue/MapEntry.h"
-#include "core/BasisApplication.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonTypes.h"
 #include "mainwindow/kit/Button.h"
 #include "mapview/MapViewTypes.h"
+#include "shell/BasisApplication.h"
 #include "ui_LektionWidget.h"
 
 #include "../../TestTools.h"

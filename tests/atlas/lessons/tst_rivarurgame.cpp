@@ -11,8 +11,6 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
@@ -21,10 +19,12 @@
 #include "lessons/RivArurManager2.h"
 #include "lessons/RivArurModel.h"
 #include "lessons/RivArurSounds.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_Legendeansicht.h"
 #include "ui_LektionenWidget.h"
 
@@ -40,11 +40,6 @@
 namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 // A left click as the map view hands it to its scene.
 void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
@@ -74,7 +69,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }
 

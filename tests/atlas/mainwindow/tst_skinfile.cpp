@@ -1,7 +1,7 @@
-#include "mainwindow/IconStore.h"
-#include "mainwindow/PsdDocument.h"
-#include "mainwindow/PsdFile.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/PsdDocument.h"
+#include "mainwindow/skin/PsdFile.h"
 
 #include <QDir>
 #include <QFile>

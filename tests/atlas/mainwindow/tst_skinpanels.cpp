@@ -10,12 +10,12 @@
 #include "drawing/PaletteWidget.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ZRLocatorWidget2.h"
@@ -58,10 +58,7 @@ public:
 
 private:
     ZRSkinManager *window() const { return app()->produkt()->skinManager(); }
-    static ZRApplication *app()
-    {
-        return static_cast<ZRApplication *>(QCoreApplication::instance());
-    }
+    static ZRApplication *app() { return ZRApplication::instance(); }
     static double scale() { return testDpi() / 96.0; }
 
     template <class T = QWidget> static T *part(QObject *root, const char *name)

@@ -1,5 +1,4 @@
 #include "core/Settings.h"
-#include "mainwindow/IconStore.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
@@ -18,6 +17,7 @@
 #include "mainwindow/kit/ToolButton.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
+#include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_HeaderWidget.h"
 #include "ui_LocationDialog.h"

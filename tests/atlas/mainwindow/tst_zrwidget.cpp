@@ -1,5 +1,5 @@
-#include "core/ApplicationWindow.h"
 #include "core/Settings.h"
+#include "mainwindow/kit/ApplicationWindow.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/ZRWidget.h"

@@ -5,14 +5,14 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDir>
 #include <QFile>

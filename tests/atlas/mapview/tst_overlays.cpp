@@ -6,7 +6,6 @@
 
 #include "annotation/ClickItems.h"
 #include "catalogue/MapInfoFile.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/Massstab2.h"
@@ -17,6 +16,7 @@
 #include "mapview/Timeslider.h"
 #include "mapview/TimesliderItem.h"
 #include "mapview/ViewScene2.h"
+#include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
 #include <QGraphicsPixmapItem>

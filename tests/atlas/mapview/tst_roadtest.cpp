@@ -7,12 +7,7 @@
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
-#include "mainwindow/ZRSkinManager.h"
-#include "mainwindow/ZRSzeneInputWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
 #include "mapview/TopTextItem.h"
@@ -21,6 +16,11 @@
 #include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ZRHomeWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -43,11 +43,6 @@ const QString World = QStringLiteral("900100_004_01_01");
 const QString Packed = QStringLiteral("900100_030_01_03");
 const QString Europe = QStringLiteral("900100_010_01_01");
 const QString SaveQuestion = QStringLiteral("Achtung | Möchten Sie die aktuelle Szene speichern?");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 // Answers every message box that comes up, with the given answers in turn and No after
 // them, and keeps "title | text" of each.
@@ -89,7 +84,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }
     QString material(const QString &name) const
@@ -122,7 +117,7 @@ private slots:
     void initTestCase()
     {
         QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
-        QCOMPARE(app()->plattform()->mode, int(ZRPlattform2::AtlasRunning));
+        QCOMPARE(ZRApplication::instance()->plattform()->mode, int(ZRPlattform2::AtlasRunning));
         QVERIFY(produkt()->skinManager()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
         QVERIFY(control()->mainViewInitialized);

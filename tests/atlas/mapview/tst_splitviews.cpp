@@ -19,17 +19,11 @@
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/Application.h"
-#include "core/LanguageSelection.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
@@ -50,6 +44,12 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ZROptionen.h"
+#include "shell/Application.h"
+#include "shell/LanguageSelection.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 #include "ui_LanguageSelection.h"
 #include "ui_UbersichtenWidget2.h"
@@ -77,11 +77,6 @@ namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString BlendHead = QStringLiteral("900100_030_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 void sendMouse(QGraphicsScene &scene, QEvent::Type type, const QPointF &at)
 {
@@ -131,7 +126,7 @@ public:
 
 private:
     UrlCatcher catcher;
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRSkinManager *window() const { return produkt()->skinManager(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }

@@ -8,13 +8,7 @@
 
 #include "browser/UbersichtenWidget2.h"
 #include "core/AppOptions.h"
-#include "core/Application.h"
-#include "core/BasisApplication.h"
 #include "core/Settings.h"
-#include "core/ZRApplication.h"
-#include "core/ZRPlattform2.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/ZRWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxyAuthentication.h"
@@ -25,6 +19,12 @@
 #include "products/ZRHomeWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
+#include "shell/Application.h"
+#include "shell/BasisApplication.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 #include "ui_HomeWidget.h"
 #include "ui_ProxySettingWidget.h"
 #include "ui_ZROptionen2.h"
@@ -45,14 +45,9 @@
 
 namespace {
 
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 ZRProdukt *produkt()
 {
-    return app()->produkt();
+    return ZRApplication::instance()->produkt();
 }
 
 ZRSkinManager *mainWindow()
@@ -292,8 +287,10 @@ private slots:
         options->form()->btnStart->click();
         for (QCheckBox *box : {options->form()->cbLastSzene, options->form()->cbCheckUpdateAtStart})
             box->click();
-        QCOMPARE(app()->options()->lastScene, options->form()->cbLastSzene->isChecked());
-        QCOMPARE(app()->options()->autoupdate, options->form()->cbCheckUpdateAtStart->isChecked());
+        QCOMPARE(ZRApplication::instance()->options()->lastScene,
+            options->form()->cbLastSzene->isChecked());
+        QCOMPARE(ZRApplication::instance()->options()->autoupdate,
+            options->form()->cbCheckUpdateAtStart->isChecked());
         for (QCheckBox *box : {options->form()->cbLastSzene, options->form()->cbCheckUpdateAtStart})
             box->click();
         QVERIFY(!options->form()->cbDeleteConf->isChecked());
@@ -303,7 +300,8 @@ private slots:
     // A login given in the proxy dialog shows on the network settings at once.
     void proxyLoginShowsOnTheOptionsPage()
     {
-        ProxyAuthentication *proxy = app()->networkManager()->proxyAuthentication();
+        ProxyAuthentication *proxy
+            = ZRApplication::instance()->networkManager()->proxyAuthentication();
         ProxySettings *record = proxy->settings();
         const ProxySettings saved = *record;
         record->mode = ProxySettings::ManualProxy;
@@ -361,7 +359,7 @@ private slots:
     // while the network manager is still there.
     void stopWorkersEndsTheUpdateCheck()
     {
-        UpdateManager *manager = app()->updateManager();
+        UpdateManager *manager = ZRApplication::instance()->updateManager();
         VersionParser *version = manager->versionParser();
         UpdateParser *list = manager->updateParser();
         QVERIFY(version->threadRunning());

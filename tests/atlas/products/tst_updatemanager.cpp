@@ -2,13 +2,13 @@
 // check ends, the network notice of a check the user started, the program entry of this
 // installation, the saved list and the installer offer.
 #include "NetworkTestTools.h"
-#include "core/BasisApplication.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
 #include "products/UpdateParser.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
+#include "shell/BasisApplication.h"
 
 #include <QDesktopServices>
 #include <QDomDocument>

@@ -3,7 +3,7 @@
 #include "catalogue/ZRMapManager.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
-#include "mainwindow/PsdFile.h"
+#include "mainwindow/skin/PsdFile.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "products/ProduktParser.h"
 

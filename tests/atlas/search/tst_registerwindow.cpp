@@ -5,9 +5,6 @@
 #include "catalogue/EbenenPage.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
-#include "core/ZRApplication.h"
-#include "core/ZRProdukt.h"
-#include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mapview/MainGraphicsView.h"
@@ -18,6 +15,9 @@
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
 #include "search/ZRResultWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
 
 #include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
@@ -36,11 +36,6 @@ namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString Europe = QStringLiteral("900100_010_01_01");
-
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
 
 // Answers the next message box with the button and keeps its title, until *done is set.
 void answerNextBox(QMessageBox::StandardButton answer, std::shared_ptr<QString> title,
@@ -67,7 +62,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRSkinManager *window() const { return produkt()->skinManager(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }

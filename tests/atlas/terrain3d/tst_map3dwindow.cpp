@@ -32,11 +32,6 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString BlendFirst = QStringLiteral("900100_030_01_01");
 
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
-
 // Answers the next message box, whenever it comes, and keeps its text.
 class MessageCatcher : public QObject
 {
@@ -69,7 +64,7 @@ public:
     QTemporaryDir *root = nullptr;
 
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRViewControl *control() const { return produkt()->viewControl(); }
     Map3DManager2 *manager() const { return control()->map3DManager(); }
 

@@ -1,6 +1,6 @@
 // Skin files (layered documents) through our document reader.
 #include "FuzzSupport.h"
-#include "mainwindow/PsdDocument.h"
+#include "mainwindow/skin/PsdDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,0 +1,95 @@
+#include "shell/BasisApplication.h"
+
+#include "core/ShellHooks.h"
+#include "mainwindow/skin/IconStore.h"
+#include "products/Unzip2.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+
+namespace {
+
+// Core's dialogs go over the platform's top window and ask through the program's message box.
+QWidget *shellTopWidget()
+{
+    auto *app = ZRApplication::instance();
+    return app ? app->plattform()->topWidget() : nullptr;
+}
+
+int shellInformation(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons)
+{
+    auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
+    if (app && app->messageWidget())
+        return app->messageWidget()->information(parent, title, text, buttons);
+    return QMessageBox::information(parent, title, text, buttons);
+}
+
+} // namespace
+
+BasisApplication::BasisApplication(const QStringList &arguments, int &argc, char **argv)
+    : Application(arguments, argc, argv)
+    , m_startIconStore(std::make_unique<IconStore>())
+{
+    ShellHooks::install(&shellTopWidget, &shellInformation);
+}
+
+BasisApplication::~BasisApplication()
+{
+    ShellHooks::clear();
+}
+
+void BasisApplication::saveState() { }
+
+Unzip2 *BasisApplication::unzipper()
+{
+    if (!m_unzipper)
+        m_unzipper = std::make_unique<Unzip2>();
+    return m_unzipper.get();
+}
+
+QString BasisApplication::versionString()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(2).arg(6).arg(1).arg(10047);
+}
+
+QString BasisApplication::shortName()
+{
+    return ShellHooks::shortName();
+}
+
+bool BasisApplication::hasLoadFile()
+{
+    return commandLineOptions.contains(QStringLiteral("loadfile"));
+}
+
+bool BasisApplication::isTutorMode()
+{
+    return commandLineOptions.contains(QStringLiteral("tutor"));
+}
+
+bool BasisApplication::isAutorMode()
+{
+    return commandLineOptions.contains(QStringLiteral("autor"));
+}
+
+QString BasisApplication::loadFile()
+{
+    return commandLineOptions.value(QStringLiteral("loadfile"));
+}
+
+void BasisApplication::setLoadFile(const QString &path)
+{
+    if (!path.isEmpty())
+        commandLineOptions.insert(QStringLiteral("loadfile"), path);
+}
+
+void BasisApplication::clearLoadFile()
+{
+    commandLineOptions.remove(QStringLiteral("loadfile"));
+}
+
+void BasisApplication::setOption(const QString &key, const QString &value)
+{
+    commandLineOptions.insert(key, value);
+}

@@ -1,0 +1,304 @@
+// Styles of the map window's floating panels and of the main window form.
+#include "mainwindow/skin/MyUI.h"
+
+#include "catalogue/EbenenPage.h"
+#include "catalogue/Iconbutton.h"
+#include "catalogue/LegendePage.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
+#include "drawing/FontUtilsWidget.h"
+#include "drawing/PaletteWidget.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/HeaderWidgetV.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/ButtonColours.h"
+#include "mainwindow/skin/IconStore.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
+#include "mapview/ZRLocatorWidget2.h"
+#include "ui_Ebenenansicht.h"
+#include "ui_HeaderWidgetV.h"
+#include "ui_Legendeansicht.h"
+#include "ui_ZRMainWidget.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <initializer_list>
+
+namespace {
+using namespace buttoncolours;
+
+struct IconRow
+{
+    const char *object;
+    const char *icon;
+};
+
+template <class T = QWidget> T *part(const QObject *root, const char *name)
+{
+    return root ? root->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+void setSheet(const QObject *root, const char *name, const QString &sheet)
+{
+    if (QWidget *w = part(root, name))
+        w->setStyleSheet(sheet);
+}
+
+// The three nested frames of a panel, each found inside the one around it so that a
+// nested form's own "widget" is never taken for the panel's.
+void frames(const QObject *panel, int outer, int inner, int body)
+{
+    QWidget *w1 = part(panel, "widget1");
+    QWidget *w = part(w1, "widget");
+    QWidget *w2 = part(w, "widget_2");
+    if (w1)
+        w1->setStyleSheet(backgroundColorStyle(outer));
+    if (w)
+        w->setStyleSheet(backgroundColorStyle(inner));
+    if (w2 && body)
+        w2->setStyleSheet(backgroundColorStyle(body));
+}
+
+void updateHeader(const QObject *panel)
+{
+    if (auto *h = part<HeaderWidget>(panel, "header"))
+        h->updateStyle();
+}
+
+void itemIcons(const QObject *panel, std::initializer_list<IconRow> rows)
+{
+    for (const IconRow &row : rows) {
+        if (auto *item = part<UtilsItem>(panel, row.object)) {
+            item->button()->pixmap = IconStore::icon(QLatin1String(row.icon));
+            item->button()->update();
+        }
+    }
+}
+
+void buttonIcons(const QObject *panel, std::initializer_list<IconRow> rows)
+{
+    for (const IconRow &row : rows) {
+        if (auto *b = part<QAbstractButton>(panel, row.object))
+            setIconFromPixmap(b, IconStore::icon(QLatin1String(row.icon)));
+    }
+}
+
+// Every label of a group, nested ones included.
+void labelSheets(const QObject *group, const QString &sheet)
+{
+    if (!group)
+        return;
+    for (QLabel *l : group->findChildren<QLabel *>())
+        l->setStyleSheet(sheet);
+}
+
+QString checkSheet(const char *image)
+{
+    return "QCheckBox::indicator::checked { width: " + scaledPx(19) + "; height: " + scaledPx(19)
+        + "; image: url(" + iconUrl(QLatin1String(image)) + ") } ";
+}
+
+} // namespace
+
+void MyUI::styleToolbar(Toolbar *form)
+{
+    if (auto *h = part<HeaderWidgetV>(form, "header"))
+        h->updateStyle();
+    frames(form, 110, 90, 80);
+    itemIcons(form,
+        {{"TB_Verlauf", "chronik"}, {"TB_Save", "speichern"}, {"TB_AddMap", "split-laden"},
+            {"TB_RemoveMap", "split-entfernen"}, {"TB_SyncMap", "split_zoomsync"},
+            {"TB_VerticalView", "split-horizontal"}, {"TB_HorizontalView", "split-vertikal"},
+            {"TB_Aufgaben", "aufgaben"}, {"TB_View3D", "3D-oeffnen2"}, {"TB_Zedore", "zedore_icon"},
+            {"TB_Website", "webportal"}, {"TB_Coach", "coach"}, {"TB_WindowLayout", "fenster"},
+            {"TB_WindowLayoutArrow", "klapppfeil_geschlossen"}});
+    if (auto *item = part<UtilsItem>(form, "TB_Bookmark")) {
+        // A faded bookmark until the map is a favourite.
+        item->button()->pixmap = iconStore()->pixmap(4);
+        item->button()->activePixmap = IconStore::icon(QStringLiteral("bookmark"));
+        item->button()->update();
+    }
+    // Before the header has found itself visible, too.
+    if (auto *h = part<HeaderWidgetV>(form, "header"))
+        setLabelIcon(h->ui->lblMinimize, QStringLiteral("klapppfeil_auf_v_klein"));
+}
+
+void MyUI::styleUtilsWidget(UtilsWidget *form)
+{
+    updateHeader(form);
+    frames(form, 110, 90, 80);
+    itemIcons(form,
+        {{"Pointer", "mauszeiger"}, {"Paint", "stift"}, {"Messen", "lineal"}, {"Text", "schrift"},
+            {"Flag", "stempel"}, {"Loeschen", "muelleimer"}, {"Undo", "zurueck"}, {"Redo", "vor"},
+            {"Snapshot", "screenshot01"}, {"Screenshot", "screenshot02"},
+            {"ColoredOverlay", "linien"}, {"Notiz", "notiz"}});
+}
+
+void MyUI::styleZoomWidget(ZoomWidget *form)
+{
+    updateHeader(form);
+    frames(form, 110, 90, 80);
+    setSheet(form, "widget_3", backgroundColorStyle(90));
+    itemIcons(form,
+        {{"ZoomPlus", "zoom-plus"}, {"ZoomMinus", "zoom-minus"}, {"ZoomToScreen", "zoom-auge"}});
+}
+
+void MyUI::stylePaletteWidget(PaletteWidget *form)
+{
+    updateHeader(form);
+    for (const char *name : {"widget_4", "widget_5", "widget_6"})
+        setSheet(form, name, backgroundColorStyle(100));
+    labelSheets(part(form, "paletteBody"), colorStyle(110) + "; " + fontStyle(true) + ";");
+    buttonIcons(form,
+        {{"btnFreehand", "freihand"}, {"btnLine", "gerade"}, {"btnPolyLine", "bezier"},
+            {"btnFreehandFill", "form-linienkurve"}, {"btnPolygonFill", "form-liniengerade"},
+            {"btnTriangleFill", "form-dreieck"}, {"btnRectFill", "form-rechteck"},
+            {"btnCircleFill", "form-kreis"}, {"btnPx1", "strichstaerke1"},
+            {"btnPx2", "strichstaerke2"}, {"btnPx3", "strichstaerke3"},
+            {"btnPx4", "strichstaerke4"}});
+}
+
+void MyUI::styleFontUtilsWidget(FontUtilsWidget *form)
+{
+    updateHeader(form);
+    for (const char *name : {"line", "line_2", "line_3"})
+        setSheet(form, name, backgroundColorStyle(100));
+    labelSheets(part(form, "textstyle"), colorStyle(110) + "; " + fontStyle(true) + ";");
+    setSheet(form, "fontComboBox", comboBoxStyle(QString()));
+    setSheet(form, "plainTextEdit",
+        backgroundColorStyle(100) + ";" + colorStyle(110) + "; " + fontStyle(false) + ";");
+    for (const char *name : {"btnDelete", "btnAbbrechen", "btnApply"})
+        colours(part<Button>(form, name), 102, 120);
+    // The preview button is never offered, whatever the form says.
+    if (QWidget *apply = part(form, "btnApply"))
+        apply->hide();
+    colours(part<Button>(form, "btnOk"), 80, 101);
+    buttonIcons(form,
+        {{"text_normal", "schrift-normal"}, {"text_fett", "schrift-fett"},
+            {"text_kursiv", "schrift-kursiv"}, {"btnRotateLeft", "schrift-drehen-gegenuhr"},
+            {"btnRotateRight", "schrift-drehen-imuhr"}, {"btnScale_plus", "schrift-plus"},
+            {"btnScale_minus", "schrift-minus"}});
+}
+
+void MyUI::styleTabMenu(ZRTabMenu *form)
+{
+    updateHeader(form);
+    setSheet(form, "pageEbenen", backgroundColorStyle(150));
+    if (auto *b = part<Button>(form, "btnExternLegende")) {
+        b->pixmap = IconStore::icon(QStringLiteral("fenster_raus"));
+        b->activePixmap = IconStore::icon(QStringLiteral("fenster_rein"));
+        b->update();
+    }
+}
+
+void MyUI::styleEbenenPage(EbenenPage *form)
+{
+    const QString text = checkSheet("checkbox_text");
+    setSheet(form, "chkBoxBeschriftung", text);
+    setSheet(form, "chkBoxTextItem", text);
+    setSheet(form, "header_ebenen_2", backgroundColorStyle(270));
+    setSheet(form, "header_ebenen_3", backgroundColorStyle(270));
+    setSheet(form, "header_ebenen", colorStyle(180) + "; " + fontStyle(false));
+    for (const char *name : {"ebenenTrenner2", "ebenenTrenner2_5", "ebenenTrenner3"})
+        setSheet(form, name, backgroundColorStyle(100));
+    for (const char *name : {"lblAllContent", "lblPaintItemContent"}) {
+        if (auto *b = part<Button>(form, name)) {
+            b->textColor = Qt::black;
+            b->update();
+        }
+    }
+    const QString eye = checkSheet("checkbox_auge");
+    setSheet(form, "chkBoxEbenen", eye);
+    setSheet(form, "chkBoxPaintItem", eye);
+    secondary(part<Button>(form, "btnAuswahlMerken"));
+    secondary(part<Button>(form, "btnAuswahlLaden"));
+    primary(part<Button>(form, "btnStarterKarte"));
+}
+
+void MyUI::styleLegendePage(LegendePage *form)
+{
+    colours(part<Button>(form, "btnResize"), 102, 120);
+    setSheet(form, "scrollArea", backgroundColorStyle(100));
+}
+
+void MyUI::styleEbenenansicht(Ui::Ebenenansicht *form)
+{
+    form->widget1->setStyleSheet(backgroundColorStyle(60));
+    form->title->setStyleSheet(colorStyle(110) + "; " + fontStyle(false));
+    form->widget2->setStyleSheet(backgroundColorStyle(100));
+}
+
+void MyUI::styleLegendeansicht(Ui::Legendeansicht *form)
+{
+    form->widget1->setStyleSheet(backgroundColorStyleOf(QColor(250, 250, 250)));
+    form->lineTop->setStyleSheet(backgroundColorStyle(110));
+    form->lineBottom->setStyleSheet(backgroundColorStyleOf(QColor(210, 210, 210)));
+}
+
+void MyUI::styleLegendeWidget(ZRLegendeWidget *form)
+{
+    updateHeader(form);
+}
+
+QList<QPixmap> MyUI::economySizePixmaps(const QPixmap &dot, double scale)
+{
+    const QPixmap big = dot.scaledToWidth(int(22 * scale), Qt::SmoothTransformation);
+    const int w = int(big.width() + 2 * scale);
+    const int h = int(big.height() + 2 * scale);
+    QList<QPixmap> result;
+    for (int base : {10, 14, 18}) {
+        result << centeredPixmap(
+            w, h, dot.scaledToWidth(int(base * scale), Qt::SmoothTransformation));
+    }
+    result << centeredPixmap(w, h, big);
+    return result;
+}
+
+void MyUI::styleWirtschaftTabMenu(WirtschaftTabMenu *form)
+{
+    updateHeader(form);
+    QWidget *tab = part(form, "tab");
+    labelSheets(
+        tab, backgroundColorStyle(103) + ";" + colorStyle(110) + ";" + fontStyle(true) + ";");
+    setSheet(form, "comboBox", comboBoxStyle(QString()));
+    setSheet(form, "widget_2", backgroundColorStyle(150));
+    setSheet(form, "widget1", backgroundColorStyle(110));
+    setSheet(form, "widget", backgroundColorStyle(100));
+    if (tab)
+        tab->setStyleSheet(backgroundColorStyle(150));
+    setSheet(form, "wTrenner_2", backgroundColorStyle(100));
+
+    const QPixmap dot = iconStore()->pixmap(1);
+    const QList<QPixmap> sizes = dot.isNull() ? QList<QPixmap>() : economySizePixmaps(dot, scale());
+    for (int i = 0; i < 4; ++i) {
+        auto *b = part<Button>(form, QStringLiteral("btnPx%1").arg(i + 1).toLatin1().constData());
+        if (!b)
+            continue;
+        if (i < sizes.size())
+            b->pixmap = sizes.at(i);
+        b->checkedPixmapBackgroundColor = colour(140);
+        b->update();
+    }
+}
+
+void MyUI::styleLocatorWidget2(ZRLocatorWidget2 *form)
+{
+    updateHeader(form);
+    setSheet(form, "stackedWidget", backgroundColorStyle(60));
+    setSheet(form, "widget1", backgroundColorStyle(110));
+    setSheet(form, "widget", backgroundColorStyle(100));
+}
+
+void MyUI::styleMainWidget(Ui::ZRMainWidget *form)
+{
+    form->lblLogoBar->setPixmap(iconStore()->pixmap(23));
+    setIconFromPixmap(form->btnHelp, IconStore::icon(QStringLiteral("fragezeichen")));
+    form->searchLine->setStyleSheet(searchLineEditStyle());
+}

@@ -1,0 +1,262 @@
+#include "shell/ZRMainWidgetBasis.h"
+
+#include "browser/UbersichtenWidget2.h"
+#include "catalogue/LegendePage.h"
+#include "catalogue/Szene.h"
+#include "catalogue/WirtschaftManager.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
+#include "core/BrowserViewState.h"
+#include "drawing/FontUtilsWidget.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
+#include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mapview/SplitViewPage.h"
+#include "mapview/ZRViewControl.h"
+#include "products/ZRHomeWidget.h"
+#include "search/ZRResultWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSzeneInputWidget.h"
+#include "ui_ZRMainWidget.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+
+namespace {
+// The form's texts belong to the form's translation context.
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("ZRMainWidget", text);
+}
+} // namespace
+
+ZRMainWidgetBasis::ZRMainWidgetBasis(
+    const QString &name, QWidget *parent, ZRProdukt *produkt, Qt::WindowFlags flags)
+    : MainWindow(name, parent, flags)
+    , ui(std::make_unique<Ui::ZRMainWidget>())
+    , produkt(produkt)
+{
+    ui->setupUi(this);
+    // The form names itself only when the window has no name of its own.
+    setObjectName(name);
+    MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->horizontalLayout_4,
+        ui->horizontalLayout, ui->horizontalLayout_2, ui->horizontalLayout_3});
+    ui->splitviewPage->initialize();
+    ui->btnKarte->hide();
+    ui->btnHome->hideUncheckedIndicator = true;
+    ui->btnHome->setFocus(Qt::OtherFocusReason);
+    helpGroup = std::make_unique<QButtonGroup>();
+    helpGroup->setExclusive(false);
+    helpGroup->addButton(ui->btnHelp, 3);
+    ui->btnSucheOk->hide();
+    ui->stackedWidget->setCurrentIndex(0);
+    const double s = MyUI::scale();
+    ui->topBar2->setMaximumWidth(int(256 * s + 64 * s));
+    ui->searchLine->lineEdit()->setFrame(false);
+    retranslate();
+}
+
+ZRMainWidgetBasis::~ZRMainWidgetBasis()
+{
+    delete m_wirtschaftManager;
+}
+
+ZoomWidget *ZRMainWidgetBasis::zoomWidget()
+{
+    if (!m_zoomWidget)
+        m_zoomWidget = new ZoomWidget(this, produkt);
+    return m_zoomWidget;
+}
+
+ZRTabMenu *ZRMainWidgetBasis::tabMenu()
+{
+    if (!m_tabMenu)
+        m_tabMenu = new ZRTabMenu(this);
+    return m_tabMenu;
+}
+
+ZRLegendeWidget *ZRMainWidgetBasis::legendeWidget()
+{
+    if (!m_legendeWidget)
+        m_legendeWidget = new ZRLegendeWidget(this);
+    return m_legendeWidget;
+}
+
+QLineEdit *ZRMainWidgetBasis::searchLineEdit() const
+{
+    return ui->searchLine->lineEdit();
+}
+
+ZRResultWidget *ZRMainWidgetBasis::resultWidget()
+{
+    if (!m_resultWidget) {
+        m_resultWidget = new ZRResultWidget(this);
+        // A clicked hit opens its map through the view control.
+        if (produkt && produkt->viewControl())
+            connect(m_resultWidget, &ResultWidget5::signalChangeMapView, produkt->viewControl(),
+                &ZRViewControl::slotChangeMapView);
+    }
+    return m_resultWidget;
+}
+
+ZRUbersichtenWidget2 *ZRMainWidgetBasis::ubersichtenWidget()
+{
+    if (!m_ubersichtenWidget)
+        m_ubersichtenWidget = new ZRUbersichtenWidget2(this);
+    return m_ubersichtenWidget;
+}
+
+WirtschaftManager *ZRMainWidgetBasis::wirtschaftManager()
+{
+    if (!m_wirtschaftManager)
+        m_wirtschaftManager = new WirtschaftManager;
+    return m_wirtschaftManager;
+}
+
+WirtschaftTabMenu *ZRMainWidgetBasis::wirtschaftTabMenu()
+{
+    if (!m_wirtschaftTabMenu) {
+        m_wirtschaftTabMenu = new WirtschaftTabMenu(this);
+        connect(m_wirtschaftTabMenu, &WirtschaftTabMenu::signalClose, this,
+            &ZRMainWidgetBasis::slotButtonClickPointer);
+    }
+    return m_wirtschaftTabMenu;
+}
+
+QWidget *ZRMainWidgetBasis::economyMenuChild(const QString &name) const
+{
+    return m_wirtschaftTabMenu ? findChildWidget(m_wirtschaftTabMenu, name) : nullptr;
+}
+
+QWidget *ZRMainWidgetBasis::economyMenuPage() const
+{
+    return m_wirtschaftTabMenu ? m_wirtschaftTabMenu->currentPage() : nullptr;
+}
+
+void ZRMainWidgetBasis::slotButtonClickPointer()
+{
+    utilsWidget()->triggerTool(UtilsWidget::Pointer);
+}
+
+UtilsWidget *ZRMainWidgetBasis::utilsWidget()
+{
+    if (!m_utilsWidget)
+        m_utilsWidget = new UtilsWidget(this);
+    return m_utilsWidget;
+}
+
+void ZRMainWidgetBasis::setMeasureToolEnabled(bool enabled)
+{
+    if (auto *tools = findChild<UtilsWidget *>(QStringLiteral("werkzeugewidget")))
+        tools->setButtonEnabled(UtilsWidget::Measure, enabled);
+}
+
+void ZRMainWidgetBasis::saveToolSettings()
+{
+    if (m_utilsWidget)
+        m_utilsWidget->textPanel()->saveSettings();
+}
+
+void ZRMainWidgetBasis::startSnapshot()
+{
+    utilsWidget()->triggerTool(UtilsWidget::RemoveSnapshotFrame);
+}
+
+QButtonGroup *ZRMainWidgetBasis::topBarButtons()
+{
+    if (!topBarGroup) {
+        topBarGroup = std::make_unique<QButtonGroup>();
+        topBarGroup->addButton(ui->btnHome, HomeButton);
+        topBarGroup->addButton(ui->btnUbersichten, BrowserButton);
+        topBarGroup->addButton(ui->btnKarte, MapButton);
+    }
+    return topBarGroup.get();
+}
+
+ZRSzeneInputWidget *ZRMainWidgetBasis::szeneInputWidget()
+{
+    if (!m_szeneInputWidget) {
+        m_szeneInputWidget = new ZRSzeneInputWidget(this);
+        connect(m_szeneInputWidget, &SzeneInputWidget2::signalClickedItem, produkt->szene(),
+            &Szene::slotClickedItem);
+    }
+    return m_szeneInputWidget;
+}
+
+BrowserViewState *ZRMainWidgetBasis::saveBrowserState()
+{
+    if (!browserState)
+        browserState = std::make_unique<BrowserViewState>();
+    browserState->reset();
+    if (m_ubersichtenWidget)
+        m_ubersichtenWidget->saveViewState(browserState.get());
+    if (m_resultWidget)
+        m_resultWidget->saveState(browserState.get());
+    // Not yet used: the next start after the reload restores it.
+    browserState->empty = false;
+    return browserState.get();
+}
+
+void ZRMainWidgetBasis::restoreBrowserState()
+{
+    if (!browserState)
+        return;
+    if (m_ubersichtenWidget)
+        m_ubersichtenWidget->restoreViewState(browserState.get());
+    if (m_resultWidget)
+        m_resultWidget->restoreState(browserState.get());
+    browserState->empty = true;
+}
+
+void ZRMainWidgetBasis::applySkin()
+{
+    MyUI::instance()->styleMainWidget(ui.get());
+    const double s = MyUI::scale();
+    ui->horizontalLayout_4->setSpacing(0);
+    if (ui->lblLogoBar->pixmap(Qt::ReturnByValue).isNull())
+        ui->horizontalLayout_4->setContentsMargins(int(5 * s), int(5 * s), int(5 * s), int(5 * s));
+    else
+        ui->horizontalLayout_4->setContentsMargins(int(5 * s), 0, int(5 * s), 0);
+}
+
+void ZRMainWidgetBasis::retranslate()
+{
+    ui->btnHome->setToolTip(formText("Downloads und Optionen"));
+    ui->btnHome->setText(formText("Mein Veltmar"));
+    ui->btnUbersichten->setToolTip(formText("Karten, Szenen und Favoriten"));
+    ui->btnUbersichten->setText(formText("Kartenbrowser"));
+    ui->btnKarte->setToolTip(formText("Hilfe"));
+    ui->btnHelp->setToolTip(formText("Hilfe"));
+    ui->btnSucheOk->setText(formText("OK"));
+    const QString search = formText("Suche im Register oder nach Seitenzahl");
+    ui->searchLine->setToolTip(search);
+    ui->searchLine->lineEdit()->setPlaceholderText(search);
+    ui->searchLine->retranslate();
+    if (m_szeneInputWidget)
+        m_szeneInputWidget->retranslate();
+    if (m_utilsWidget)
+        m_utilsWidget->retranslate();
+    if (m_zoomWidget)
+        m_zoomWidget->retranslate();
+    if (m_homeWidget)
+        m_homeWidget->retranslate();
+}
+
+void ZRMainWidgetBasis::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        if (auto *app = ZRApplication::instance())
+            app->retranslate();
+    }
+    MainWindow::changeEvent(event);
+}
+
+void ZRMainWidgetBasis::showEvent(QShowEvent *event)
+{
+    shown = true;
+    MainWindow::showEvent(event);
+}

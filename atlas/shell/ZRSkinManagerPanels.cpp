@@ -1,0 +1,436 @@
+// The floating panels of the main window: default placement, showing and hiding them by the
+// panel chooser, the chooser's commands, the window kept on its screen after a move, and the
+// note editor.
+#include "annotation/NotizItem.h"
+#include "annotation/ZRTextEditor2.h"
+#include "browser/CfScene.h"
+#include "browser/PageDoppelseiten2.h"
+#include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/LegendeManager2.h"
+#include "catalogue/PsdLayerInfoQt.h"
+#include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
+#include "core/AppOptions.h"
+#include "core/Settings.h"
+#include "drawing/FontUtilsWidget.h"
+#include "drawing/PaintItemManager.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
+#include "lessons/LektionenManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/kit/WidgetSelection.h"
+#include "mainwindow/skin/MyUI.h"
+#include "mapview/MainGraphicsView.h"
+#include "mapview/Messwerkzeug.h"
+#include "mapview/ZRLocatorWidget2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
+#include "shell/BasisApplication.h"
+#include "shell/MessageWidget.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRPlattform2.h"
+#include "shell/ZRProdukt.h"
+#include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
+#include "ui_WidgetSelection.h"
+#include "ui_ZRMainWidget.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Once per run: the first hide waits for a first show; the first show may place the panels.
+bool firstHideIgnored = true;
+bool firstShowPending = true;
+
+} // namespace
+
+WidgetSelection *ZRSkinManager::widgetSelection()
+{
+    if (m_widgetSelection)
+        return m_widgetSelection;
+    m_widgetSelection = new WidgetSelection(this);
+    if (ZRApplication *a = ZRApplication::instance())
+        a->options()->setButtonGroup(m_widgetSelection->buttonGroup());
+    connect(m_widgetSelection->buttonGroup(), QOverload<int>::of(&QButtonGroup::buttonClicked),
+        this, &ZRSkinManager::slotWidgetSelection);
+    return m_widgetSelection;
+}
+
+ZRTextEditor2 *ZRSkinManager::textEditor()
+{
+    if (!m_textEditor)
+        m_textEditor = new ZRTextEditor2(this);
+    return m_textEditor;
+}
+
+void ZRSkinManager::editNote(NotizWidget *note)
+{
+    ZRTextEditor2 *editor = textEditor();
+    editor->setNotizWidget(note);
+    editor->showWindow();
+    editor->raise();
+}
+
+void ZRSkinManager::closeTextEditor()
+{
+    if (m_textEditor && m_textEditor->isVisible())
+        m_textEditor->slotClickedItem(5);
+}
+
+void ZRSkinManager::connectNoteEditor()
+{
+    NotizWidget::setEditHandler([this](NotizWidget *note) { editNote(note); });
+    NotizWidget::setCloseEditorHandler([this] { closeTextEditor(); });
+}
+
+void ZRSkinManager::showWidgetSelection()
+{
+    WidgetSelection *chooser = widgetSelection();
+    Toolbar *bar = toolbar();
+    QWidget *layoutItem = bar->item(QStringLiteral("TB_WindowLayout"));
+    const int left = bar->geometry().right() + 1 - (layoutItem ? layoutItem->width() : 0);
+    chooser->move(left, bar->geometry().bottom() + 1 + 6);
+    if (chooser->isHidden()) {
+        chooser->raise();
+        chooser->show();
+    }
+}
+
+void ZRSkinManager::arrangePanels(bool force)
+{
+    const double s = MyUI::scale();
+    const QRect g = geometry();
+    const int x = g.left();
+    const int y = g.top();
+    const int r = g.right();
+    const int t = ui->topBarWidget->height();
+    auto place = [force](ZRWidget *panel, int px, int py) {
+        if (!panel)
+            return;
+        if (panel->wasMoved() && !force)
+            return;
+        panel->clearMoved();
+        panel->move(px, py);
+    };
+    int wU = -1;
+    int hU = -1;
+    if (m_utilsWidget) {
+        wU = m_utilsWidget->width();
+        hU = m_utilsWidget->height();
+        place(m_utilsWidget, int(x + 5 * s), int(y + t + 5 * s));
+    }
+    int hT = -1;
+    if (m_toolbar) {
+        hT = m_toolbar->height();
+        place(m_toolbar, int(x + wU + 10 * s), int(y + t + 5 * s));
+    }
+    if (m_zoomWidget)
+        place(m_zoomWidget, int(x + 5 * s), int(y + t + hU + 10 * s));
+    if (m_tabMenu) {
+        const int palette = m_utilsWidget ? m_utilsWidget->paletteHeight() : 0;
+        place(m_tabMenu, int(x + wU + 10 * s), int(y + t + 15 * s + hT + palette));
+    }
+    if (m_legendeWidget && m_tabMenu)
+        place(m_legendeWidget, int(m_tabMenu->geometry().right() + 1 + 5 * s), m_tabMenu->y());
+    ZRLocatorWidget2 *navigator = locatorWidget();
+    place(navigator, int(r + 1 - navigator->width() - 5 * s), int(y + t + 5 * s));
+}
+
+void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
+{
+    AppOptions *options
+        = ZRApplication::instance() ? ZRApplication::instance()->options() : nullptr;
+    const auto ticked = [options](int id) { return !options || options->isChecked(id); };
+    if (m_tabMenu) {
+        // A tutor leading a lesson keeps the side panel beside the lesson list.
+        const bool tutorLesson = !visible && BasisApplication::isTutorMode()
+            && produkt->hasLektionenManager() && produkt->lektionenManager()->isListVisible();
+        m_tabMenu->setVisible(tutorLesson || ticked(3));
+        if (m_legendeWidget) {
+            if (m_tabMenu->isHidden())
+                m_legendeWidget->hide();
+            else if (visible && m_legendeWidget->isDetached())
+                m_legendeWidget->show();
+        }
+    }
+    if (m_zoomWidget)
+        m_zoomWidget->setVisible(ticked(2));
+    if (m_utilsWidget)
+        m_utilsWidget->setVisible(ticked(1));
+    locatorWidget()->setVisible(ticked(4));
+    if (!m_toolbar)
+        return;
+    if (keepToolbar) {
+        m_toolbar->show();
+        return;
+    }
+    if (m_toolbar->isHidden())
+        m_toolbar->show();
+    if (ticked(0) && visible)
+        m_toolbar->setFolded(false);
+    else if (ticked(0))
+        m_toolbar->toggleFolded();
+    else
+        m_toolbar->setFolded(true);
+}
+
+void ZRSkinManager::setToolWindowsVisible(bool visible)
+{
+    const bool skip = !visible && firstHideIgnored;
+    if (visible)
+        firstHideIgnored = false;
+    ZRViewObject *view = produkt->viewControl()->activeView();
+    if (!skip) {
+        setPanelsVisible(visible, true);
+        if (visible && firstShowPending) {
+            firstShowPending = false;
+            if (m_tabMenu && m_tabMenu->value(QStringLiteral("Geometry")).toByteArray().isEmpty())
+                arrangePanels(true);
+        }
+        // Measuring cards go with the panels, each by its legend entry.
+        if (view) {
+            Messwerkzeug *tool = view->measuringTool();
+            const LegendeManager2::EntryList *cards = view->legendeManager()->measureEntries();
+            if (!cards || cards->isEmpty()) {
+                tool->setItemsVisible(false);
+            } else {
+                for (int i = 0; i < cards->size(); ++i)
+                    if (cards->at(i))
+                        tool->setItemVisible(i, visible && cards->at(i)->visible);
+            }
+        }
+    }
+    if (!visible) {
+        PaintItemManager *drawing = view ? view->drawingController() : nullptr;
+        const bool economyShown = hasWirtschaftTabMenu() && wirtschaftTabMenu()->isVisible();
+        if (m_utilsWidget && ((drawing && drawing->paintMode() > 0) || economyShown))
+            m_utilsWidget->triggerTool(UtilsWidget::Pointer);
+        if (m_widgetSelection && m_widgetSelection->isVisible())
+            m_widgetSelection->close();
+        closeTextEditor();
+    }
+    produkt->viewControl()->set3DWindowVisible(visible);
+}
+
+void ZRSkinManager::slotWidgetSelection(int id)
+{
+    if (id == 7) {
+        arrangePanels(true);
+        return;
+    }
+    QAbstractButton *box = widgetSelection()->buttonGroup()->button(id);
+    if (!box)
+        return;
+    const bool on = box->isChecked();
+    switch (id) {
+    case 0: toolbar()->setFolded(!on); break;
+    case 1: utilsWidget()->setVisible(on); break;
+    case 2: zoomWidget()->setVisible(on); break;
+    case 4: locatorWidget()->setVisible(on); break;
+    case 3:
+        tabMenu()->setVisible(on);
+        if (!on)
+            legendeWidget()->hide();
+        else if (legendeWidget()->isDetached())
+            legendeWidget()->show();
+        break;
+    case 6:
+        widgetSelection()->setAllChecked(!on);
+        setPanelsVisible(!on, false);
+        widgetSelection()->ui->btnAll->setText(on ? tr("Alle einblenden") : tr("Alle ausblenden"));
+        return;
+    default: return;
+    }
+    widgetSelection()->updateAllButton();
+}
+
+void ZRSkinManager::resizeEvent(QResizeEvent *event)
+{
+    if (shown)
+        m_resizeTimer.stop();
+    ZRMainWidget::resizeEvent(event);
+    if (shown)
+        m_resizeTimer.start();
+}
+
+void ZRSkinManager::moveEvent(QMoveEvent *event)
+{
+    if (shown)
+        m_resizeTimer.stop();
+    ZRMainWidget::moveEvent(event);
+    if (shown)
+        m_resizeTimer.start();
+}
+
+void ZRSkinManager::slotResizeWidget()
+{
+    const QRect g = frameGeometry();
+    const QRect screen = QApplication::desktop()->screenGeometry(this);
+    const int dx = int(g.width() * 0.95 * 0.5);
+    const int dy = int(g.height() * 0.95 * 0.5);
+    if (!screen.contains(g.adjusted(dx, dy, -dx, -dy))) {
+        const int left = screen.right() + 1 < g.right() ? screen.right() + 1 - g.width()
+                                                        : qMax(g.left(), screen.left());
+        const int top = screen.bottom() + 1 < g.bottom() ? screen.bottom() + 1 - g.height()
+                                                         : qMax(g.top(), screen.top());
+        move(left, top);
+    }
+    if (isMaximized())
+        arrangePanels(false);
+    const QList<QWidget *> panels {m_tabMenu, m_legendeWidget, m_zoomWidget, m_utilsWidget,
+        locatorWidget(), m_szeneInputWidget, m_toolbar, m_widgetSelection};
+    for (QWidget *w : panels)
+        if (auto *panel = qobject_cast<ZRWidget *>(w); panel && panel->isVisible())
+            panel->updatePosition();
+    produkt->viewControl()->updateItems();
+}
+
+void ZRSkinManager::saveToolWindowState()
+{
+    if (m_widgetSelection)
+        m_widgetSelection->saveSelection();
+    saveToolSettings();
+    for (ZRWidget *panel : findChildren<ZRWidget *>())
+        if (panel->storesGeometryFlag())
+            panel->storeGeometry();
+}
+
+QString ZRSkinManager::paddedPageNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok)
+        return QString();
+    if (n < 10)
+        return QStringLiteral("00") + text;
+    if (n < 100)
+        return QStringLiteral("0") + text;
+    return text;
+}
+
+void ZRSkinManager::slotSuchen()
+{
+    runSearch(ui->searchLine->lineEdit()->text());
+}
+
+void ZRSkinManager::runSearch(const QString &text)
+{
+    ZRApplication *a = ZRApplication::instance();
+    if (text.isEmpty()) {
+        if (a)
+            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+                tr("Bitte geben Sie einen Suchbegriff oder eine Seitenzahl ein."), QMessageBox::Ok);
+        return;
+    }
+    setToolWindowsVisible(false);
+    bool number = false;
+    text.toInt(&number, 10);
+    if (number) {
+        lastOpenedPage = openPage(text);
+        // The current-map list is searched again for the opened page.
+        if (!lastOpenedPage.isEmpty()) {
+            if (hasResultWidget() && resultWidget()->isVisible())
+                resultWidget()->resetCurrentMapResults();
+            openBrowserIfHidden();
+        }
+        return;
+    }
+    lastSearchTerm = text;
+    ZRResultWidget *results = resultWidget();
+    results->search(text);
+    if (!results->isVisible())
+        results->show();
+    if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())
+        ubersichtenWidget()->slotClose();
+}
+
+void ZRSkinManager::showDoublePage(const QString &mapId)
+{
+    // The double-page tab of the map browser turns to the page; its cover flow opens it.
+    ZRUbersichtenWidget2 *overview = ubersichtenWidget();
+    QAbstractButton *tab = overview->tabButtons->button(UbersichtenWidget2::Doppelseiten);
+    if (tab && !tab->isChecked())
+        tab->click();
+    PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+    const int mode = pages->viewsWidget ? pages->viewsWidget->checkedView() : -1;
+    if (mode != 2 && mode != 3)
+        pages->showView(3);
+    CfScene *scene = pages->coverFlowScene;
+    if (!scene) {
+        produkt->viewControl()->slotChangeMapView(mapId);
+        return;
+    }
+    emit scene->signalFrontFrame(mapId);
+    emit scene->signalChangeMapView(mapId);
+    scene->setCurrentMap(mapId);
+}
+
+QString ZRSkinManager::openPage(const QString &text)
+{
+    const QString padded = paddedPageNumber(text);
+    if (padded.isEmpty())
+        return QString();
+    const QString product = produkt->produktId();
+    const QStringList ids = produkt->mapManager()->doublePageIds();
+    for (const QString &id : ids) {
+        QString rest = id;
+        rest.remove(product);
+        if (rest.contains(padded)) {
+            const QString mapId = product + rest;
+            showDoublePage(mapId);
+            return mapId;
+        }
+    }
+    if (ZRApplication *a = ZRApplication::instance())
+        a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+            tr("Die Seite %1 ist nicht vorhanden.").arg(text), QMessageBox::Ok);
+    return QString();
+}
+
+void ZRSkinManager::slotKartenButtonClicked(int id)
+{
+    if (id == 3)
+        openHelp();
+}
+
+QString ZRSkinManager::helpFilePath() const
+{
+    return QDir::toNativeSeparators(produkt->userFolder(QStringLiteral("Ressourcen"))
+        + QDir::separator() + BasisApplication::shortName() + QStringLiteral("_Hilfe.pdf"));
+}
+
+bool ZRSkinManager::openHelp()
+{
+    const QFileInfo file(helpFilePath());
+    if (!file.exists())
+        return false;
+    const QUrl url(
+        QStringLiteral("file:///") + file.absolutePath() + QLatin1Char('/') + file.fileName());
+    if (QDesktopServices::openUrl(url))
+        return true;
+    if (ZRApplication *a = ZRApplication::instance())
+        a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+            tr("<b>Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm "
+               "</b>Acrobat Reader<b> herunter und installieren Sie es.</b><br><br>"
+               "<a href=\"https://get.adobe.com/de/reader/\">https://get.adobe.com/de/reader/</a>"),
+            QMessageBox::Ok);
+    return false;
+}
