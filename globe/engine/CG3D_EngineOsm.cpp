@@ -8,6 +8,7 @@
 #include "server/OsmTiles.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobeUnits.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -20,8 +21,6 @@
 #include <tuple>
 
 namespace {
-
-const double kDegPerRad = 57.29577951308232;
 
 // Bytes of a file range; empty when the file cannot be read that far.
 std::string readRange(const std::string &path, long long offset, int size)
@@ -144,8 +143,8 @@ void CG3D_Engine::SetOsmTileFileNotEmpty(
     CDataRect image;
     bool decoded = false;
     switch (tile.mKind) {
-    case 0:
-    case 1: {
+    case ETILE_AERIAL:
+    case ETILE_RELIEF: {
         const std::string head = readRange(path, offset, 12);
         if (!head.empty()
             && !IsJfifHeader(reinterpret_cast<const unsigned char *>(head.data()), head.size()))
@@ -153,7 +152,7 @@ void CG3D_Engine::SetOsmTileFileNotEmpty(
         decoded = decodeTile(path, offset, size, false, image);
         break;
     }
-    case 2: {
+    case ETILE_PROFILE: {
         const std::string bytes = readRange(path, offset, 512);
         FILE *f = std::fopen(path.c_str(), "rb");
         if (!f)
@@ -170,10 +169,10 @@ void CG3D_Engine::SetOsmTileFileNotEmpty(
         decoded = true;
         break;
     }
-    case 3:
-    case 4:
-    case 5:
-    case 6: decoded = decodeTile(path, offset, size, true, image); break;
+    case ETILE_ROADS:
+    case ETILE_RAILWAYS:
+    case ETILE_BORDERS:
+    case ETILE_LOCALBORDERS: decoded = decodeTile(path, offset, size, true, image); break;
     default: return;
     }
     if (!decoded) {
@@ -330,8 +329,8 @@ bool CG3D_Engine::PickOsmPosition(
     *tile = patch->mTile;
     const double fx = rgba[1] / 255.0, fy = rgba[0] / 255.0;
     TileToLonLat(patch->mTile.mZoom, patch->mTile.mX + fx, patch->mTile.mY + fy, lon, lat);
-    *lon *= kDegPerRad;
-    *lat *= kDegPerRad;
+    *lon *= kDegreesPerRadian;
+    *lat *= kDegreesPerRadian;
     mOsmApi->GetElevation(patch->mTile, fx, fy, height);
     return true;
 }
