@@ -1,1 +1,2 @@
-// Gives the shared test precompiled header a translation unit to be built from.
+// An empty translation unit: the shared test precompiled headers are built from it, and the
+// globe library, made of its floors' objects, has it as a source of its own.

@@ -2,7 +2,7 @@
 
 #include "app/CQGL_Basic.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 
 #include <GL/glu.h>
 #include <QKeyEvent>

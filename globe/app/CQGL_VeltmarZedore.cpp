@@ -4,14 +4,10 @@
 
 #include "WindowServices.h"
 #include "app/CGameControllers.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
-#include "app/TraceHooks.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
 #include "engine/SAtlasKarte.h"
 #include "engine/TpxFile.h"
@@ -22,8 +18,12 @@
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
 #include "util/CConfig.h"
+#include "util/CG3D_Vars.h"
 #include "util/FileUtil.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
+#include "util/TraceHooks.h"
 
 #include <GL/glu.h>
 #include <QApplication>

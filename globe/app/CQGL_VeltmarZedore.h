@@ -10,15 +10,15 @@
 // (CQGL_VeltmarZedoreTools.cpp).
 #pragma once
 
-#include "app/AppTypes.h"
 #include "app/CEventList.h"
 #include "app/CQGL_Basic.h"
 #include "app/CSmartboardPenInput.h"
 #include "dialogs/base/DialogTypes.h"
 #include "engine/CG3D_Engine.h" // ELandscape of the slots
-#include "engine/SMapRegionInfo.h"
 #include "glui/InterfaceTypes.h"
 #include "server/COsmRequestQueue.h"
+#include "server/SMapRegionInfo.h"
+#include "util/AppTypes.h"
 // The reply types of its slots (moc needs them complete).
 #include "server/CQGL_TPX_Network.h"
 #include "server/SOsmTile.h"

@@ -1,12 +1,12 @@
 // Mouse input: the interface first, then the globe by the interface's move mode.
 #include "app/CQGL_VeltmarZedore.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include "dialogs/base/CQtNightControlDialog.h"
 
 #include "app/C3DZedorePipe.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtNightControlDialog.h"
@@ -18,13 +16,15 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/CMapInfoXml.h"
 #include "engine/SAtlasKarte.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerMessage.h"
+#include "util/CG3D_Vars.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QByteArray>

@@ -4,8 +4,6 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -17,6 +15,8 @@
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/ServerSettings.h"
 #include "util/CGraflibJpeg.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QFile>

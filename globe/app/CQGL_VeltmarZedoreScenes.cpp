@@ -3,7 +3,6 @@
 // other account mode), and the scene replies of the file service.
 #include "app/CQGL_VeltmarZedore.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -15,6 +14,7 @@
 #include "server/ServerMessage.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/MessageBoxes.h"
 
 #include <QByteArray>
 #include <QDir>

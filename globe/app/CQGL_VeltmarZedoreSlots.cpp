@@ -2,9 +2,6 @@
 // the running globe: version information, login, language and surface choice.
 #include "app/CQGL_VeltmarZedore.h"
 
-#include "app/DragMoveCharm.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnaglyphSettings.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
@@ -17,6 +14,7 @@
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/base/DragMoveCharm.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
@@ -24,15 +22,17 @@
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "dialogs/mainmenu/FileRemoval.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
-#include "engine/SGlobalVars.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/SGlobalVars.h"
 #include "server/ServerSettings.h"
+#include "util/CG3D_Vars.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QDesktopServices>

@@ -59,7 +59,8 @@ void CQGL_VeltmarZedore::SlotOsmTileReceived(
     QByteArray *data, const SOsmTile &tile, EContentType type, int)
 {
     mOsmQueue.Answered();
-    if ((tile.mKind == 0 || tile.mKind == 1) && tile.mKind != mEngine->GetOsmMode())
+    if ((tile.mKind == ETILE_AERIAL || tile.mKind == ETILE_RELIEF)
+        && tile.mKind != mEngine->GetOsmMode())
         return;
     makeCurrent();
     QMutexLocker lock(&gOsmMutex);

@@ -2,9 +2,7 @@
 // selection and holding of the left button.
 #include "app/CQGL_VeltmarZedore.h"
 
-#include "app/GlobalValues.h"
 #include "app/MaterialFiles.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
@@ -19,6 +17,8 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QApplication>
 #include <QUrl>

@@ -5,8 +5,6 @@
 #include "app/CQGL_VeltmarZedore.h"
 
 #include "app/CGameControllers.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
@@ -15,15 +13,17 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_TownEngine.h"
 #include "engine/ScreenCapture.h"
+#include "gl/CTileAttribution.h"
 #include "gl/TileAttributionBox.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
-#include "server/CTileAttribution.h"
 #include "util/CDataRect.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,13 +7,13 @@
 
 #include "SmartboardMessage.h"
 #include "WindowServices.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

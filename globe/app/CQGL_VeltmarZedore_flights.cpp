@@ -10,9 +10,9 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/SServerFileHeader.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/SServerFileHeader.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "app/CSmartboardPenInput.h"
 
 #include "SmartboardMessage.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/GlobalValues.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #include "app/CWindowsPipe.h"
 
-#include "app/TraceHooks.h"
+#include "util/TraceHooks.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "app/SphaerixMain.h"
 
-#include "app/CPaths.h"
 #include "app/CQGL_VeltmarZedore.h"
-#include "app/GlobalValues.h"
 #include "app/InstanceHandOver.h"
-#include "app/MessageBoxes.h"
-#include "app/TraceHooks.h"
+#include "util/CPaths.h"
 #include "util/FileUtil.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
+#include "util/TraceHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/WebLookup.h"
 
-#include "app/AppTypes.h"
 #include "engine/CG3D_TownEngine.h"
 #include "server/ServerSettings.h"
+#include "util/AppTypes.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
 #include "util/TextTable.h"

@@ -4,13 +4,13 @@
 
 #include "engine/COsmApi.h"
 
-#include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "gl/TileAttributionBox.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/MapDataFiles.h"
 #include "util/CGraflib.h"
+#include "util/GlobalValues.h"
 
 #include <cstring>
 

@@ -4,7 +4,6 @@
 // every user action; everything runs on the GUI thread.
 #pragma once
 
-#include "app/CPaths.h"
 #include "engine/CG3D_TownEngine.h"
 #include "engine/COrtSuchErgebnis.h"
 #include "engine/CReplayTrack.h"
@@ -18,8 +17,11 @@
 #include "scenes/CGL_DocumentPatchList.h"
 #include "scenes/CMessKreisList.h"
 #include "server/CFilePackage.h"
-#include "server/CSegment.h"
 #include "server/CVeltmarMaps.h"
+#include "server/SMapRegionInfo.h"
+#include "util/AppTypes.h"
+#include "util/CPaths.h"
+#include "util/CSegment.h"
 
 #include <deque>
 #include <map>
@@ -54,9 +56,6 @@ struct SMapRegionInfo;
 struct SMapTopic;
 template <class T> class CKnotT;
 template <typename T> class CVector2;
-
-// Globe landscape: the look of the base globe and of its tiles.
-enum ELandscape { ELANDSCAPE_PHYSICAL = 0, ELANDSCAPE_SATELLITE = 1, ELANDSCAPE_PHYSICAL2 = 2 };
 
 // Engine flag numbers that several parts of the program share.
 enum EG3D_Flag {
@@ -99,23 +98,6 @@ enum ETooldeleteFlag : unsigned int {
 
 // Kind of a clicked globe object.
 enum EClickObject { ECLICKOBJECT_LABEL = 1, ECLICKOBJECT_SYMBOL = 2, ECLICKOBJECT_LINE = 3 };
-
-// One atlas of the server's atlas set, ordered by its code (unsigned).
-struct SAtlasInfo
-{
-    int mAtlasCode = 0;
-    int mSortNumber = 0;
-    int mNumber = 0;
-    std::string mHost;
-    std::string mArticle;
-    std::string mText;
-    std::string mName;
-
-    bool operator<(const SAtlasInfo &o) const
-    {
-        return unsigned(mAtlasCode) < unsigned(o.mAtlasCode);
-    }
-};
 
 // A textured quad at a window position; the rectangles in the order GLDrawTexQuad takes them.
 struct STexturedQuad

@@ -4,7 +4,8 @@
 
 #include "engine/COsmApi.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 
@@ -12,8 +13,6 @@
 #include <cstring>
 
 namespace {
-
-const double kDegToRad = M_PI / 180.0;
 
 // Terrain height under the camera as last reported by the server (km).
 double gGroundHeightKm = 0;
@@ -239,9 +238,9 @@ bool WindowToViewport(int x, int y, int *vx, int *vy)
 
 void CG3D_Engine::MoveView(double dx, double dy, double dHeading, bool keepLatitude)
 {
-    const double c = std::cos(mLatAngle * kDegToRad);
-    const double ch = std::cos(mHeading * kDegToRad);
-    const double sh = std::sin(mHeading * kDegToRad);
+    const double c = std::cos(mLatAngle * kRadiansPerDegree);
+    const double ch = std::cos(mHeading * kRadiansPerDegree);
+    const double sh = std::sin(mHeading * kRadiansPerDegree);
     const double ex = dx * 0.5 / c;
     const double ey = dy * 0.5;
     const double latStep = ey * ch + sh * ex;
@@ -267,7 +266,7 @@ void CG3D_Engine::MoveView(double dx, double dy, double dHeading, bool keepLatit
 
 void CG3D_Engine::MoveLongitude(double dx)
 {
-    mLonAngle += dx * 0.5 / std::cos(mLatAngle * kDegToRad);
+    mLonAngle += dx * 0.5 / std::cos(mLatAngle * kRadiansPerDegree);
     wrapLongitude(mLonAngle);
     CalcCenterPosition(nullptr);
     GetMinHeight();
@@ -311,8 +310,8 @@ void CG3D_Engine::TurnByMouse(int dx, int dy)
     if (dx == 0 && dy == 0)
         return;
     if (dy != 0) {
-        const float amount = float(float(dy) / 10.0f / 57.29577951308232);
-        mTilt = mTilt - double(amount) * 57.29577951308232;
+        const float amount = float(float(dy) / 10.0f / kDegreesPerRadian);
+        mTilt = mTilt - double(amount) * kDegreesPerRadian;
     }
     mCamera.mMatrix.PreRotateZ(double(dx) / -7.5);
 }

@@ -2,8 +2,6 @@
 // in four slots, rebuilt from the overlay package, cross-faded between neighbouring slots.
 #include "engine/CG3D_Engine.h"
 
-#include "app/MessageBoxes.h"
-#include "app/TraceHooks.h"
 #include "gl/CGL_Patch.h"
 #include "scenes/CGL_DocumentPatch.h"
 #include "scenes/CGL_DocumentPatchList.h"
@@ -15,6 +13,8 @@
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
+#include "util/MessageBoxes.h"
+#include "util/TraceHooks.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,10 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/MessageBoxes.h"
 #include "gl/CGL_Ellipsoid.h"
+#include "server/SOsmTile.h"
 #include "util/CGraflibJpeg.h"
+#include "util/MessageBoxes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,10 +177,10 @@ void CG3D_Engine::ApplyZedoreTexture(ELandscape type)
     mLandscape = type;
     if (type == ELANDSCAPE_SATELLITE) {
         mMaxLevel = 15;
-        SetBaseTileKind(0);
+        SetBaseTileKind(ETILE_AERIAL);
     } else {
         mMaxLevel = 8;
-        SetBaseTileKind(1);
+        SetBaseTileKind(ETILE_RELIEF);
     }
     mStringList.SwitchFonts(type == ELANDSCAPE_SATELLITE ? 1 : 0);
     const double minimum = GetMinHeight();

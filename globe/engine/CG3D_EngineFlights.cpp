@@ -4,6 +4,7 @@
 
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CSpline.h"
+#include "util/GlobeUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const double kDegreesPerRadian = 57.29577951308232;
 const double kMaxHeightKm = 12800;
 const size_t kHeadingQueueLength = 256;
 

@@ -2,10 +2,10 @@
 // visibility or ask for a redraw.
 #include "engine/CG3D_Engine.h"
 
-#include "app/MessageBoxes.h"
 #include "engine/PlaceSearch.h"
 #include "gl/CVector2.h"
 #include "util/CException.h"
+#include "util/MessageBoxes.h"
 
 #include <sstream>
 

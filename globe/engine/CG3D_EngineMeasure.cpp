@@ -3,10 +3,10 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
 #include "gl/CGL_Object.h"
-#include "server/GreatCircle.h"
+#include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
+#include "util/GreatCircle.h"
 
 #include <GL/glu.h>
 #include <cmath>

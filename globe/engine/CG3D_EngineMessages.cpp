@@ -4,13 +4,13 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 
-#include "app/MessageBoxes.h"
-#include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
 #include "server/MapDataFiles.h"
 #include "server/SOrt.h"
 #include "server/ServerMessage.h"
 #include "util/AtomicFile.h"
+#include "util/MessageBoxes.h"
+#include "util/TraceHooks.h"
 
 #include <QFile>
 

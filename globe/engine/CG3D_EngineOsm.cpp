@@ -8,6 +8,7 @@
 #include "server/OsmTiles.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobeUnits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +17,6 @@
 #include <tuple>
 
 namespace {
-
-const double kDegPerRad = 57.29577951308232;
 
 // Bytes of a file range; false when the file cannot be opened. Fewer bytes (or none) when
 // the file ends before the range does.
@@ -136,7 +135,8 @@ void CG3D_Engine::SetOsmTileFileNotEmpty(
 {
     // One read of the cached bytes; a profile is 512 bytes whatever the record says.
     std::string bytes;
-    if (!readRange(path, offset, tile.mKind == 2 ? 512 : size, bytes) && tile.mKind == 2)
+    if (!readRange(path, offset, tile.mKind == ETILE_PROFILE ? 512 : size, bytes)
+        && tile.mKind == ETILE_PROFILE)
         return;
     PlaceOsmTileBytes(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), tile);
 }
@@ -146,20 +146,20 @@ void CG3D_Engine::PlaceOsmTileBytes(const unsigned char *bytes, size_t count, co
     CDataRect image;
     bool decoded = false;
     switch (tile.mKind) {
-    case 0:
-    case 1:
+    case ETILE_AERIAL:
+    case ETILE_RELIEF:
         if (count > 0 && !IsJfifHeader(bytes, std::min<size_t>(count, 12)))
             return;
         decoded = decodeTileBytes(bytes, count, false, image);
         break;
-    case 2:
+    case ETILE_PROFILE:
         profileFromBytes(bytes, count, image);
         decoded = true;
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6: decoded = decodeTileBytes(bytes, count, true, image); break;
+    case ETILE_ROADS:
+    case ETILE_RAILWAYS:
+    case ETILE_BORDERS:
+    case ETILE_LOCALBORDERS: decoded = decodeTileBytes(bytes, count, true, image); break;
     default: return;
     }
     if (!decoded) {
@@ -316,8 +316,8 @@ bool CG3D_Engine::PickOsmPosition(
     *tile = patch->mTile;
     const double fx = rgba[1] / 255.0, fy = rgba[0] / 255.0;
     TileToLonLat(patch->mTile.mZoom, patch->mTile.mX + fx, patch->mTile.mY + fy, lon, lat);
-    *lon *= kDegPerRad;
-    *lat *= kDegPerRad;
+    *lon *= kDegreesPerRadian;
+    *lat *= kDegreesPerRadian;
     mOsmApi->GetElevation(patch->mTile, fx, fy, height);
     return true;
 }

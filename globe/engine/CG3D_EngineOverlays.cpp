@@ -2,10 +2,10 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "gl/GLPrimitives.h"
+#include "util/GlobalValues.h"
 
 #include <cmath>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_Ellipsoid.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <GL/glu.h>
 

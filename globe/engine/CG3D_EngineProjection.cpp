@@ -2,7 +2,8 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 
@@ -110,7 +111,7 @@ bool GetDragAngle(int x0, int y0, int x1, int y1, float *angle)
     if (dx == 0)
         *angle = 0;
     else
-        *angle = float(90 - double(std::atan2(float(dy), float(dx))) * 57.29577951308232);
+        *angle = float(90 - double(std::atan2(float(dy), float(dx))) * kDegreesPerRadian);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/CG3D_Engine.h"
 
-#include "app/CPaths.h"
+#include "util/CPaths.h"
 #include "util/FileUtil.h"
 
 int CG3D_Engine::RecordReplayStep()

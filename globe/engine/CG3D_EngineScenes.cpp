@@ -1,13 +1,13 @@
 // Scene lists, the local scene store, and turning the globe into a scene document and back.
 #include "engine/CG3D_Engine.h"
 
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "gl/CGL_TextString.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CTPXSzene.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
 #include <QFile>

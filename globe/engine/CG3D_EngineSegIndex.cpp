@@ -2,7 +2,7 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 #include "util/LogValue.h"
 
 #include <cstdio>

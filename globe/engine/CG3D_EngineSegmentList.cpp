@@ -2,9 +2,9 @@
 // reset by date, the flight to a new map, and the region rectangles of overlay files.
 #include "engine/CG3D_Engine.h"
 
-#include "engine/SMapRegionInfo.h"
 #include "engine/SegmentList.h"
 #include "server/MapDataFiles.h"
+#include "server/SMapRegionInfo.h"
 #include "util/CFileIO.h"
 #include "util/FileUtil.h"
 #include "util/StringUtil.h"

@@ -5,9 +5,9 @@
 
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/GlobalValues.h"
 
 #include <cmath>
 

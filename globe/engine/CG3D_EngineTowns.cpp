@@ -2,8 +2,8 @@
 // turned into viewport positions first.
 #include "engine/CG3D_Engine.h"
 
-#include "app/GlobalValues.h"
 #include "engine/SViewState.h"
+#include "util/GlobalValues.h"
 
 SViewState MakeViewState(const CG3D_Engine &engine)
 {

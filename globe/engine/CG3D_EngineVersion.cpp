@@ -1,7 +1,7 @@
 #include "engine/CG3D_Engine.h"
 
 #include "engine/MapCodes.h"
-#include "engine/SGlobalVars.h"
+#include "server/SGlobalVars.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"

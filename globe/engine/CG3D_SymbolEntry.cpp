@@ -2,10 +2,10 @@
 
 #include "engine/CG3D_SymbolEntry.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Symbol.h"
 #include "engine/SViewState.h"
 #include "gl/CGL_FontTableau.h"
+#include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
 
 #include <GL/glu.h>

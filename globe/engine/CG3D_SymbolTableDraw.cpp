@@ -3,9 +3,9 @@
 
 #include "engine/CG3D_SymbolTable.h"
 
-#include "app/GlobalValues.h"
 #include "engine/SViewState.h"
-#include "server/GreatCircle.h"
+#include "util/GlobalValues.h"
+#include "util/GreatCircle.h"
 
 #include <GL/glu.h>
 

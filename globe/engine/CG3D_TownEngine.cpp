@@ -1,8 +1,8 @@
 #include "engine/CG3D_TownEngine.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "server/SOsmTile.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <fstream>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gl/CGL_FontTableau.h"
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <deque>
 #include <map>

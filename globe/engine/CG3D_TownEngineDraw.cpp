@@ -4,10 +4,11 @@
 
 #include "engine/CG3D_TownEngine.h"
 
-#include "app/GlobalValues.h"
 #include "engine/SViewState.h"
 #include "gl/GLPrimitives.h"
-#include "server/GreatCircle.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
+#include "util/GreatCircle.h"
 
 #include <GL/glu.h>
 
@@ -16,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-const float kDegToRad = 1.0f / 57.29577951308232f;
 
 // Raise of the name against the symbol, by class 1 .. 6.
 const int kNameRaise[7] = {0, 0, 0, 1, 1, 2, 1};
@@ -52,8 +51,8 @@ bool CG3D_TownEngine::ShowTown(const SViewState &view, const CG3D_Town *town)
 void CG3D_TownEngine::TownPointToGlobe(
     const CG3D_Town *town, float out[3], float exaggeration, float dLong, float dLat, float dHeight)
 {
-    const float theta = (180.0f - town->mLatitude + dLat) * kDegToRad;
-    const float phi = (360.0f - town->mLongitude + dLong) * kDegToRad;
+    const float theta = (180.0f - town->mLatitude + dLat) * kRadiansPerDegreeF;
+    const float phi = (360.0f - town->mLongitude + dLong) * kRadiansPerDegreeF;
     const float r = 25.0f + (town->mHeight + dHeight) * exaggeration / 254900.0f;
     out[0] = r * std::cos(theta) * std::cos(phi);
     out[1] = r * std::sin(theta);

@@ -2,7 +2,6 @@
 
 #include "engine/COsmApi.h"
 
-#include "app/GlobalValues.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_FrameBuffer.h"
 #include "gl/CSaveScreenGL.h"
@@ -12,6 +11,7 @@
 #include "server/OsmTiles.h"
 #include "util/CGraflibJpeg.h"
 #include "util/FileUtil.h"
+#include "util/GlobalValues.h"
 
 #include <GL/glu.h>
 
@@ -69,10 +69,10 @@ const int kPickFirst = 16;
 int slotImageOfKind(int kind)
 {
     switch (kind) {
-    case 3: return SOsmSlot::STREETS;
-    case 4: return SOsmSlot::RAILWAYS;
-    case 5: return SOsmSlot::BORDERS;
-    case 6: return SOsmSlot::LOCALBORDERS;
+    case ETILE_ROADS: return SOsmSlot::STREETS;
+    case ETILE_RAILWAYS: return SOsmSlot::RAILWAYS;
+    case ETILE_BORDERS: return SOsmSlot::BORDERS;
+    case ETILE_LOCALBORDERS: return SOsmSlot::LOCALBORDERS;
     default: return -1;
     }
 }
@@ -80,11 +80,11 @@ int slotImageOfKind(int kind)
 int layerOfKind(int kind)
 {
     switch (kind) {
-    case 2: return EOSMLAYER_PROFILE;
-    case 3: return EOSMLAYER_STREETS;
-    case 4: return EOSMLAYER_RAILWAYS;
-    case 5: return EOSMLAYER_BORDERS;
-    case 6: return EOSMLAYER_LOCALBORDERS;
+    case ETILE_PROFILE: return EOSMLAYER_PROFILE;
+    case ETILE_ROADS: return EOSMLAYER_STREETS;
+    case ETILE_RAILWAYS: return EOSMLAYER_RAILWAYS;
+    case ETILE_BORDERS: return EOSMLAYER_BORDERS;
+    case ETILE_LOCALBORDERS: return EOSMLAYER_LOCALBORDERS;
     default: return EOSMLAYER_BASE;
     }
 }
@@ -205,8 +205,8 @@ void COsmApi::SetTexture(CDataRect *image, const SOsmTile &tile)
     slot->mTile = tile;
     slot->mWanted |= tile.mLayers;
     switch (tile.mKind) {
-    case 0:
-    case 1:
+    case ETILE_AERIAL:
+    case ETILE_RELIEF:
         if (tile.mKind == mMode) {
             slot->mReceived |= EOSMLAYER_BASE;
             slot->mImages[SOsmSlot::BASE].FreePixels();
@@ -215,7 +215,7 @@ void COsmApi::SetTexture(CDataRect *image, const SOsmTile &tile)
             work.FreePixels();
         }
         break;
-    case 2:
+    case ETILE_PROFILE:
         if (work.mData && work.mBits == 16) {
             short *v = reinterpret_cast<short *>(work.mData);
             for (size_t i = 0, n = size_t(work.mWidth) * size_t(work.mHeight); i < n; ++i)
@@ -460,8 +460,9 @@ void COsmApi::AddTileCandidate(int step, int zoom, bool busy, int x, int y, int 
     if (!keys.count(key)) {
         keys.insert(key);
         requests.push_back(key);
-        const int extra[4][2] = {{EOSMLAYER_RAILWAYS, 4}, {EOSMLAYER_STREETS, 3},
-            {EOSMLAYER_BORDERS, 5}, {EOSMLAYER_LOCALBORDERS, 6}};
+        const int extra[4][2]
+            = {{EOSMLAYER_RAILWAYS, ETILE_RAILWAYS}, {EOSMLAYER_STREETS, ETILE_ROADS},
+                {EOSMLAYER_BORDERS, ETILE_BORDERS}, {EOSMLAYER_LOCALBORDERS, ETILE_LOCALBORDERS}};
         for (const auto &e : extra)
             if (key.mLayers & e[0]) {
                 SOsmTile t = key;
@@ -471,7 +472,7 @@ void COsmApi::AddTileCandidate(int step, int zoom, bool busy, int x, int y, int 
     }
     if (level > 9) {
         SOsmTile t = key;
-        t.mKind = 2;
+        t.mKind = ETILE_PROFILE;
         requests.push_back(t);
     }
 }

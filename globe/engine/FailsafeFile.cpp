@@ -1,6 +1,6 @@
 #include "engine/FailsafeFile.h"
 
-#include "app/CPaths.h"
+#include "util/CPaths.h"
 #include "util/FileUtil.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "engine/ScreenCapture.h"
 
-#include "app/GlobalValues.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobalValues.h"
 
 #include <algorithm>
 

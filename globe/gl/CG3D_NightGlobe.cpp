@@ -5,6 +5,7 @@
 #include "gl/CGL_NGO_Shader.h"
 #include "gl/CGL_Patch.h"
 #include "util/CDataRect.h"
+#include "util/GlobeUnits.h"
 
 #include <cmath>
 #include <cstring>
@@ -213,7 +214,7 @@ void CG3D_NightGlobe::SetNightTime(float degrees)
 {
     if (!gShader)
         return;
-    const float a = float(degrees / 57.29577951308232);
+    const float a = float(degrees / kDegreesPerRadian);
     mLight = mSun;
     mLight.RotateXY(std::sin(a), std::cos(a));
 }

@@ -2,9 +2,9 @@
 
 #include "gl/CGL_Ellipsoid.h"
 
-#include "app/MessageBoxes.h"
 #include "gl/GLPrimitives.h"
 #include "util/CPixel.h"
+#include "util/MessageBoxes.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "gl/CGL_Object.h"
 #include "gl/CGL_Patch.h"
 #include "gl/CGL_Texture.h"
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <functional>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "gl/CGL_FontTableau.h"
 
-#include "app/MessageBoxes.h"
 #include "gl/GLPrimitives.h"
+#include "util/MessageBoxes.h"
 
 #include <algorithm>
 #include <cmath>

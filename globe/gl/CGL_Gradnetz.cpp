@@ -2,9 +2,10 @@
 
 #include "gl/CGL_Gradnetz.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_Ellipsoid.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
+#include "util/MessageBoxes.h"
 
 #include <GL/glu.h>
 
@@ -14,12 +15,11 @@
 
 namespace {
 
-const double kDeg = 57.29577951308232;
 const float kSpacing[10] = {20, 10, 5, 2, 1, 1, 1.0f / 6, 1.0f / 6, 1.0f / 24, 1.0f / 24};
 
 CVector3<double> globePoint(double lon, double lat, double r = 25)
 {
-    const double l = lon / kDeg, p = lat / kDeg;
+    const double l = lon / kDegreesPerRadian, p = lat / kDegreesPerRadian;
     return CVector3<double>(
         -r * std::cos(p) * std::cos(l), r * std::sin(p), r * std::cos(p) * std::sin(l));
 }

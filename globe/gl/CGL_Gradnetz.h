@@ -4,7 +4,7 @@
 
 #include "gl/CGL_FontTableau.h"
 #include "gl/SGradnetzView.h"
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <set>
 #include <string>

@@ -2,7 +2,8 @@
 
 #include "gl/CGL_Object.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 
@@ -51,7 +52,7 @@ void CGL_Cross::MakeObject()
 
 void CGL_Ring::EmitRing() const
 {
-    const float step = float((360.0f / float(mSegments)) / 57.29577951308232);
+    const float step = float((360.0f / float(mSegments)) / kDegreesPerRadian);
     glBegin(GL_TRIANGLE_STRIP);
     if (mSegments >= 0) {
         float a = 0;

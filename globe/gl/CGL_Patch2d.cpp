@@ -2,7 +2,7 @@
 
 #include "gl/CGL_Patch2d.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 
 #include <algorithm>
 

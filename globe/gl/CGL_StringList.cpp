@@ -2,12 +2,12 @@
 
 #include "gl/CGL_StringList.h"
 
-#include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_TableauList.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/MessageBoxes.h"
 
 #include <QString>
 

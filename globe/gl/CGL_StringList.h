@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gl/CGL_TextString.h"
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <memory>
 #include <set>

@@ -2,12 +2,12 @@
 
 #include "gl/CGL_StringListInterface.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/GLPrimitives.h"
 #include "util/CException.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <algorithm>
 #include <climits>

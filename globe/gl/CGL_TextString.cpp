@@ -5,6 +5,7 @@
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_MatObject.h"
+#include "util/GlobeUnits.h"
 #include "util/StringUtil.h"
 #include "util/TextTable.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-const double kDeg = 57.29577951308232;
 const int kZeroRect[4] = {0, 0, 0, 0};
 
 template <typename T> void put(std::string &out, T v)
@@ -25,7 +25,7 @@ template <typename T> void put(std::string &out, T v)
 
 double cosDeg(double d)
 {
-    return std::cos(d / kDeg);
+    return std::cos(d / kDegreesPerRadian);
 }
 
 } // namespace
@@ -457,7 +457,7 @@ void CGL_TextString::CalcRealSize(double distance, double scale)
 
 CVector3<double> CGL_TextString::ShellPoint(double lon, double lat, double r) const
 {
-    const double l = lon / kDeg, p = lat / kDeg;
+    const double l = lon / kDegreesPerRadian, p = lat / kDegreesPerRadian;
     return CVector3<double>(
         -r * std::cos(p) * std::cos(l), r * std::sin(p), r * std::cos(p) * std::sin(l));
 }
@@ -507,7 +507,7 @@ void CGL_TextString::BuildQuad(int i)
             axis = c.mCorner[1];
         axis.Normalize();
         CGL_MatObject<double> m;
-        m.RotatePoints(c.mCorner, axis, c.mRotation / kDeg, 4);
+        m.RotatePoints(c.mCorner, axis, c.mRotation / kDegreesPerRadian, 4);
     }
 }
 
@@ -544,7 +544,7 @@ void CGL_TextString::ForwardLayout(bool force)
             ch.mLat = c;
         } else {
             const double t = GlyphLonWidth(int(i)) / 2 + prev.mWidth / 2;
-            const double alpha = mChars[0].mRotation / kDeg;
+            const double alpha = mChars[0].mRotation / kDegreesPerRadian;
             ch.mLon = prev.mLon + t * std::cos(alpha);
             ch.mLat = prev.mLat + t * std::sin(alpha) * cosDeg(prev.mLat);
         }
@@ -585,7 +585,7 @@ void bearing(double lonA, double latA, double lonB, double latB, double *angle, 
 {
     *f = (std::fabs(cosDeg(latA)) + std::fabs(cosDeg(latB))) / 2;
     const double g = *f != 0 ? (latB - latA) / *f : 0;
-    *angle = g == 0 ? 0 : std::atan2(g, lonB - lonA) * kDeg;
+    *angle = g == 0 ? 0 : std::atan2(g, lonB - lonA) * kDegreesPerRadian;
 }
 
 } // namespace
@@ -645,7 +645,7 @@ void CGL_TextString::PathLayout()
         STextChar &ch = mChars[i];
         ch.mRotation = u;
         const float F = float(size * (g[3] - g[1])), G = float(size * (g[2] - g[0]) / 2);
-        const float ur = float(u / kDeg), ff = f != 0 ? float(f) : 1.0f;
+        const float ur = float(u / kDegreesPerRadian), ff = f != 0 ? float(f) : 1.0f;
         ch.mLon = float(sx[size_t(k)]) - ((F * std::sin(ur) - G) / ff + G * std::cos(ur) / ff);
         ch.mLat = float(sy[size_t(k)]) + F * std::cos(ur) - G * std::sin(ur);
     }
@@ -685,7 +685,7 @@ void CGL_TextString::Rotate(double angle, bool all)
         STextChar &c = mChars[i];
         if (!all && !(c.mFlags & FLAG_SELECTED))
             continue;
-        m.RotatePoints(c.mCorner, axis, angle / kDeg, 4);
+        m.RotatePoints(c.mCorner, axis, angle / kDegreesPerRadian, 4);
         PositionFromCorner(int(i));
     }
     mRotated = true;
@@ -704,12 +704,12 @@ void CGL_TextString::CornerToPosition(int i, int corner, double *lon, double *la
 {
     const STextChar &c = mChars[size_t(i)];
     const CVector3<double> &p = c.mCorner[corner];
-    double l = c.mWidth / 2 + 180 - std::atan2(p.z, p.x) * kDeg;
+    double l = c.mWidth / 2 + 180 - std::atan2(p.z, p.x) * kDegreesPerRadian;
     if (l > 180)
         l -= 360;
     const double r = mVertexParams ? mVertexParams->mSphereRadius : 25.0;
     *lon = l;
-    *lat = std::asin(std::max(-1.0, std::min(1.0, p.y / r))) * kDeg;
+    *lat = std::asin(std::max(-1.0, std::min(1.0, p.y / r))) * kDegreesPerRadian;
 }
 
 void CGL_TextString::PositionFromCorner(int i)

@@ -2,11 +2,11 @@
 
 #include "gl/CGL_Texture.h"
 
-#include "app/MessageBoxes.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
+#include "util/MessageBoxes.h"
 
 #include <GL/glu.h>
 

@@ -1,7 +1,7 @@
 #include "gl/CMessKreis.h"
 
-#include "server/GreatCircle.h"
 #include "util/GlobeUnits.h"
+#include "util/GreatCircle.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,63 +1,75 @@
 #include "gl/GLPrimitives.h"
 
+namespace {
+
+// Corners of a rectangle as picks of (x0 or x1, y0 or y1): a filled quad is drawn as a triangle
+// strip, a frame as a line loop around it.
+constexpr int kStripCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+constexpr int kLoopCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+void Vertex(float x, float y)
+{
+    glVertex2f(x, y);
+}
+
+void Vertex(double x, double y)
+{
+    glVertex2d(x, y);
+}
+
+void Vertex(int x, int y)
+{
+    glVertex2i(x, y);
+}
+
+// The four corners of r in the given order; with t, each corner gets its texture coordinate,
+// the t side swapped for a picture stored upside down.
+template <typename Rect>
+void DrawCorners(GLenum mode, const int (&order)[4][2], const Rect &r, const STexRect *t = nullptr,
+    bool flipT = false)
+{
+    glBegin(mode);
+    for (const auto &c : order) {
+        if (t)
+            glTexCoord2f(c[0] ? t->s1 : t->s0, (c[1] != 0) != flipT ? t->t1 : t->t0);
+        Vertex(c[0] ? r.x1 : r.x0, c[1] ? r.y1 : r.y0);
+    }
+    glEnd();
+}
+
+} // namespace
+
 void GLDrawQuad(const SRectF &r)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(r.x0, r.y0);
-    glVertex2f(r.x1, r.y0);
-    glVertex2f(r.x0, r.y1);
-    glVertex2f(r.x1, r.y1);
-    glEnd();
+    DrawCorners(GL_TRIANGLE_STRIP, kStripCorners, r);
 }
 
 void GLDrawQuadZ(const SRectF &r, float z)
 {
     glBegin(GL_TRIANGLE_STRIP);
-    glVertex3f(r.x0, r.y0, z);
-    glVertex3f(r.x1, r.y0, z);
-    glVertex3f(r.x0, r.y1, z);
-    glVertex3f(r.x1, r.y1, z);
+    for (const auto &c : kStripCorners)
+        glVertex3f(c[0] ? r.x1 : r.x0, c[1] ? r.y1 : r.y0, z);
     glEnd();
 }
 
 void GLDrawQuadI(const SRectI &r)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2i(r.x0, r.y0);
-    glVertex2i(r.x1, r.y0);
-    glVertex2i(r.x0, r.y1);
-    glVertex2i(r.x1, r.y1);
-    glEnd();
+    DrawCorners(GL_TRIANGLE_STRIP, kStripCorners, r);
 }
 
 void GLDrawFrame(const SRectF &r)
 {
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(r.x0, r.y0);
-    glVertex2f(r.x1, r.y0);
-    glVertex2f(r.x1, r.y1);
-    glVertex2f(r.x0, r.y1);
-    glEnd();
+    DrawCorners(GL_LINE_LOOP, kLoopCorners, r);
 }
 
 void GLDrawFrameD(const SRectD &r)
 {
-    glBegin(GL_LINE_LOOP);
-    glVertex2d(r.x0, r.y0);
-    glVertex2d(r.x1, r.y0);
-    glVertex2d(r.x1, r.y1);
-    glVertex2d(r.x0, r.y1);
-    glEnd();
+    DrawCorners(GL_LINE_LOOP, kLoopCorners, r);
 }
 
 void GLDrawFrameI(const SRectI &r)
 {
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(r.x0, r.y0);
-    glVertex2i(r.x1, r.y0);
-    glVertex2i(r.x1, r.y1);
-    glVertex2i(r.x0, r.y1);
-    glEnd();
+    DrawCorners(GL_LINE_LOOP, kLoopCorners, r);
 }
 
 void GLDrawLine(float x0, float y0, float x1, float y1)
@@ -70,30 +82,12 @@ void GLDrawLine(float x0, float y0, float x1, float y1)
 
 void GLDrawTexQuad(const SRectF &r, const STexRect &t)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(t.s0, t.t0);
-    glVertex2f(r.x0, r.y0);
-    glTexCoord2f(t.s1, t.t0);
-    glVertex2f(r.x1, r.y0);
-    glTexCoord2f(t.s0, t.t1);
-    glVertex2f(r.x0, r.y1);
-    glTexCoord2f(t.s1, t.t1);
-    glVertex2f(r.x1, r.y1);
-    glEnd();
+    DrawCorners(GL_TRIANGLE_STRIP, kStripCorners, r, &t);
 }
 
 void GLDrawTexQuadI(const SRectI &r, const STexRect &t)
 {
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(t.s0, t.t0);
-    glVertex2i(r.x0, r.y0);
-    glTexCoord2f(t.s1, t.t0);
-    glVertex2i(r.x1, r.y0);
-    glTexCoord2f(t.s0, t.t1);
-    glVertex2i(r.x0, r.y1);
-    glTexCoord2f(t.s1, t.t1);
-    glVertex2i(r.x1, r.y1);
-    glEnd();
+    DrawCorners(GL_TRIANGLE_STRIP, kStripCorners, r, &t);
 }
 
 void GLDrawTexQuadFull(const SRectF &r)
@@ -103,18 +97,7 @@ void GLDrawTexQuadFull(const SRectF &r)
 
 void GLDrawTexQuadD(const SRectD &r, const STexRect &t, int flipT)
 {
-    const float ta = flipT ? t.t1 : t.t0;
-    const float tb = flipT ? t.t0 : t.t1;
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(t.s0, ta);
-    glVertex2d(r.x0, r.y0);
-    glTexCoord2f(t.s1, ta);
-    glVertex2d(r.x1, r.y0);
-    glTexCoord2f(t.s0, tb);
-    glVertex2d(r.x0, r.y1);
-    glTexCoord2f(t.s1, tb);
-    glVertex2d(r.x1, r.y1);
-    glEnd();
+    DrawCorners(GL_TRIANGLE_STRIP, kStripCorners, r, &t, flipT != 0);
 }
 
 void GLDrawTexQuadAtOrigin(const SRectF &r, const STexRect &t)

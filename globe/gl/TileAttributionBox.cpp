@@ -2,9 +2,9 @@
 
 #include "gl/TileAttributionBox.h"
 
-#include "app/GlobalValues.h"
 #include "gl/CGL_Texture.h"
-#include "server/CTileAttribution.h"
+#include "gl/CTileAttribution.h"
+#include "util/GlobalValues.h"
 #include "util/XmlReaderTree.h"
 
 namespace {

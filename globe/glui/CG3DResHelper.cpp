@@ -1,7 +1,7 @@
 #include "glui/CG3DResHelper.h"
 
-#include "app/MessageBoxes.h"
 #include "glui/EG3Dcom.h"
+#include "util/MessageBoxes.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 // loop and the resolution of names after reading.
 #include "glui/CG3DResourceList.h"
 
-#include "app/GlobalValues.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceScrollList.h"
 #include "glui/CG3DResourceString.h"
+#include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
 

@@ -2,14 +2,14 @@
 
 #include "glui/CQGL_TPX_Interface.h"
 
-#include "app/CG3D_Whiteboard.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "gl/GLPrimitives.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResource.h"
+#include "glui/CG3D_Whiteboard.h"
 #include "util/CConfig.h"
+#include "util/CG3D_Vars.h"
+#include "util/GlobalValues.h"
 
 #include <QDesktopServices>
 #include <QUrl>

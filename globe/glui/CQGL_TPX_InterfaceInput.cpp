@@ -3,10 +3,11 @@
 // button tables of both layouts.
 #include "glui/CQGL_TPX_Interface.h"
 
-#include "app/CG3D_Whiteboard.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
+#include "glui/CG3D_Whiteboard.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 namespace {
 
 const double kMaxHeightKm = 12800.0;
-const float kDegrees = 57.29577951308232f;
 const int kHighlightFrames = 30;
 const int kRedrawFrames = 30;
 
@@ -474,7 +474,7 @@ bool CQGL_TPX_Interface::RingAngleAt(float x, float y, SG3DcomParams *ring, floa
     const float dy = y - (quad[1] + quad[3]) / 2;
     if (std::sqrt(dx * dx + dy * dy) <= 10)
         return false;
-    *out = dx == 0 ? 0 : 90 - std::atan2(dy, dx) * kDegrees;
+    *out = dx == 0 ? 0 : 90 - std::atan2(dy, dx) * kDegreesPerRadianF;
     return true;
 }
 

@@ -3,13 +3,13 @@
 // int (6); commands without an argument ignore it.
 #include "glui/EG3Dcom.h"
 
-#include "app/MessageBoxes.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3DResourceScrollList.h"
 #include "glui/CG3DResourceString.h"
+#include "util/MessageBoxes.h"
 
 #include <algorithm>
 #include <iostream>

@@ -2,9 +2,11 @@
 
 #include "scenes/CGL_ToolDraw.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
+#include "gl/GLPrimitives.h"
 #include "scenes/CSpline.h"
+#include "util/GlobalValues.h"
+#include "util/GlobeUnits.h"
 
 #include <GL/glu.h>
 
@@ -16,7 +18,6 @@ double gLineLift = 0;
 
 namespace {
 
-const double kDegreesPerRadian = 57.29577951308232;
 const double kMetresPerRadius = 6372500.0;
 // Erasing: distance from a vertex, and half-width of the band along a segment (pixels).
 const double kEraseRadius = 24.0;
@@ -27,23 +28,6 @@ const float kFadeEnd = 0.01f;
 const int kSplineSamples = 1000;
 
 using GluCallback = void (*)();
-
-void GLAPIENTRY tessBegin(GLenum type)
-{
-    glBegin(type);
-}
-
-void GLAPIENTRY tessVertex(void *data)
-{
-    glVertex3dv(static_cast<const GLdouble *>(data));
-}
-
-void GLAPIENTRY tessEnd()
-{
-    glEnd();
-}
-
-void GLAPIENTRY tessError(GLenum) { }
 
 void GLAPIENTRY tessCombine(
     const GLdouble coords[3], void *[4], const GLfloat[4], void **out, void *polygonData)
@@ -94,10 +78,10 @@ void CGL_TessObject::CreateTess(const std::vector<double> &xyz)
     if (!mTess)
         mTess = gluNewTess();
     glNewList(mList, GL_COMPILE);
-    gluTessCallback(mTess, GLU_TESS_BEGIN, reinterpret_cast<GluCallback>(tessBegin));
-    gluTessCallback(mTess, GLU_TESS_VERTEX, reinterpret_cast<GluCallback>(tessVertex));
-    gluTessCallback(mTess, GLU_TESS_END, reinterpret_cast<GluCallback>(tessEnd));
-    gluTessCallback(mTess, GLU_TESS_ERROR, reinterpret_cast<GluCallback>(tessError));
+    gluTessCallback(mTess, GLU_TESS_BEGIN, reinterpret_cast<GluCallback>(TessBeginCallback));
+    gluTessCallback(mTess, GLU_TESS_VERTEX, reinterpret_cast<GluCallback>(TessVertexCallback));
+    gluTessCallback(mTess, GLU_TESS_END, reinterpret_cast<GluCallback>(TessEndCallback));
+    gluTessCallback(mTess, GLU_TESS_ERROR, reinterpret_cast<GluCallback>(TessErrorCallback));
     gluTessCallback(mTess, GLU_TESS_COMBINE_DATA, reinterpret_cast<GluCallback>(tessCombine));
     gluTessBeginPolygon(mTess, this);
     gluTessBeginContour(mTess);
@@ -598,12 +582,7 @@ void CGL_ToolDraw::DrawSelection() const
     const SPoly &p = *mSelectedPoly;
     glLineWidth(1);
     glColor4f(0, 1, 0, 1);
-    glBegin(GL_LINE_LOOP);
-    glVertex2i(p.mXmin, p.mYmin);
-    glVertex2i(p.mXmax, p.mYmin);
-    glVertex2i(p.mXmax, p.mYmax);
-    glVertex2i(p.mXmin, p.mYmax);
-    glEnd();
+    GLDrawFrameI(SRectI {p.mXmin, p.mYmin, p.mXmax, p.mYmax});
 }
 
 bool CGL_ToolDraw::BuildSpline(CSpline &spline, bool closed) const

@@ -1,9 +1,9 @@
 #include "scenes/CMessKreisList.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_Object.h"
 #include "gl/CMessKreis.h"
+#include "util/GlobalValues.h"
 
 #include <GL/gl.h>
 

@@ -1,11 +1,11 @@
 #include "scenes/CTPXSzene.h"
 
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_SymbolEntry.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/SceneText.h"
 #include "util/AtomicFile.h"
 #include "util/CXml.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
 #include <QString>

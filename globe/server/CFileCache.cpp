@@ -1,6 +1,5 @@
 #include "server/CFileCache.h"
 
-#include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
 #include "server/MapDataFiles.h"
 #include "util/CDataRect.h"
@@ -9,6 +8,7 @@
 #include "util/CGraflibTga.h"
 #include "util/CGraphicsJpeg.h"
 #include "util/LogValue.h"
+#include "util/TraceHooks.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #include "server/CFilePackage.h"
 
-#include "app/TraceHooks.h"
 #include "server/MapDataFiles.h"
 #include "util/CFileIO.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
+#include "util/TraceHooks.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "server/CHttpRequester.h"
 
-#include "app/TraceHooks.h"
 #include "server/ServerSettings.h"
+#include "util/TraceHooks.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

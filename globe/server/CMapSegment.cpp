@@ -1,6 +1,5 @@
 #include "server/CMapSegment.h"
 
-#include "app/TraceHooks.h"
 #include "server/LittleEndian.h"
 #include "util/AtomicFile.h"
 #include "util/CDataRect.h"
@@ -11,6 +10,7 @@
 #include "util/GlobeUnits.h"
 #include "util/LogValue.h"
 #include "util/StringUtil.h"
+#include "util/TraceHooks.h"
 
 #include <QFile>
 #include <QSaveFile>

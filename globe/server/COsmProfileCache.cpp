@@ -53,7 +53,8 @@ void COsmProfileCache::Clear()
 
 void COsmProfileCache::AddProfile(CDataRect &grid, const SOsmTile &tile)
 {
-    if (tile.mKind != 2 || !grid.mData || grid.mBits != 16 || grid.mWidth <= 0 || grid.mHeight <= 0)
+    if (tile.mKind != ETILE_PROFILE || !grid.mData || grid.mBits != 16 || grid.mWidth <= 0
+        || grid.mHeight <= 0)
         return;
     const Key key(tile.mZoom, tile.mY, tile.mX);
     const auto it = mProfiles.find(key);

@@ -4,7 +4,6 @@ namespace {
 
 const int kIdleTicks = 400;
 const int kStallTicks = 250;
-const int kKindNone = 8;
 
 } // namespace
 
@@ -43,11 +42,11 @@ COsmRequestQueue::ETick COsmRequestQueue::Tick(const SHooks &hooks)
     if (mPending >= kMaxPending)
         return TICK_NOTHING;
     if (mRequests.empty()) {
-        if (mLastSent.mKind == kKindNone)
+        if (mLastSent.mKind == ETILE_NONE)
             return TICK_NOTHING;
         if (hooks.mReleaseSlots)
             hooks.mReleaseSlots();
-        mLastSent = SOsmTile {kKindNone, 0, 0, 0, 0};
+        mLastSent = SOsmTile {ETILE_NONE, 0, 0, 0, 0};
         return TICK_RELEASED;
     }
     mLastSent = mRequests.front();

@@ -7,8 +7,7 @@
 // It listens on the loopback addresses only: nothing but local pages and programs may use it.
 #pragma once
 
-#include "app/AppTypes.h"
-#include "engine/CG3D_Engine.h"
+#include "util/AppTypes.h"
 
 #include <QMetaType>
 #include <QTcpServer>

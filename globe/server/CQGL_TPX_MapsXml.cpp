@@ -1,12 +1,11 @@
 #include "server/CQGL_TPX_MapsXml.h"
 
-#include "app/TraceHooks.h"
-#include "engine/CG3D_Engine.h"
 #include "server/CHttpRequester.h"
 #include "server/ServerSettings.h"
 #include "util/CMd5.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
+#include "util/TraceHooks.h"
 
 #include <QAuthenticator>
 #include <QMutexLocker>

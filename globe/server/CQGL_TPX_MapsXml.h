@@ -5,7 +5,7 @@
 // one segment is requested after the other.
 #pragma once
 
-#include "engine/SMapRegionInfo.h"
+#include "server/SMapRegionInfo.h"
 
 #include <QObject>
 #include <QRecursiveMutex>
@@ -21,7 +21,6 @@ class QNetworkAccessManager;
 class QNetworkProxy;
 class QNetworkReply;
 struct CHttpRequester;
-struct SAtlasInfo;
 
 class CQGL_TPX_MapsXml : public QObject
 {

@@ -1,13 +1,13 @@
 #include "server/CQGL_TPX_Network.h"
 
-#include "app/GlobalValues.h"
-#include "app/TraceHooks.h"
-#include "engine/SGlobalVars.h"
-#include "engine/SServerFileHeader.h"
 #include "server/CHttpRequester.h"
+#include "server/SGlobalVars.h"
+#include "server/SServerFileHeader.h"
 #include "server/ServerSettings.h"
+#include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 #include "util/LogValue.h"
+#include "util/TraceHooks.h"
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
@@ -25,16 +25,6 @@ const int kStageMessageBox = 3;
 // Tiles of these kinds smaller than this are suspicious (an error page, an empty picture).
 const int kSmallTileBytes = 1024;
 const int kServerFileHeaderSize = 128;
-
-enum ETileKind {
-    ETILE_AERIAL = 0,
-    ETILE_RELIEF = 1,
-    ETILE_PROFILE = 2,
-    ETILE_ROADS = 3,
-    ETILE_RAILWAYS = 4,
-    ETILE_BORDERS = 5,
-    ETILE_LOCALBORDERS = 6
-};
 
 enum EHttpStatus { EHTTP_OK = 200, EHTTP_NON_AUTHORITATIVE = 203, EHTTP_NO_CONTENT = 204 };
 

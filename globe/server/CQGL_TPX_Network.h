@@ -6,8 +6,8 @@
 // the tile data when the slot returns. Failed replies are dropped without a signal.
 #pragma once
 
-#include "server/CSegment.h"
 #include "server/SOsmTile.h"
+#include "util/CSegment.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "server/CQGL_TPX_ServerInterface.h"
 
-#include "app/TraceHooks.h"
+#include "util/TraceHooks.h"
 
 namespace {
 const unsigned int kTrace = 0x2000;

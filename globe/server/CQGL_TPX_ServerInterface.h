@@ -3,8 +3,7 @@
 // latter; its signals name what an outside command could ask of the main widget.
 #pragma once
 
-#include "app/AppTypes.h"
-#include "engine/CG3D_Engine.h"
+#include "util/AppTypes.h"
 
 #include <QObject>
 

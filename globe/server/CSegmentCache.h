@@ -11,7 +11,7 @@
 // Every operation opens and closes the files it needs. Offsets are 64-bit throughout.
 #pragma once
 
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <cstdint>
 #include <map>

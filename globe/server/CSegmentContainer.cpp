@@ -1,9 +1,9 @@
 #include "server/CSegmentContainer.h"
 
-#include "server/CSegment.h"
 #include "server/LittleEndian.h"
 #include "server/MapDataFiles.h"
 #include "util/AtomicFile.h"
+#include "util/CSegment.h"
 #include "util/FileUtil.h"
 
 #include <QFile>

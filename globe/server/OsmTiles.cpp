@@ -1,12 +1,11 @@
 #include "server/OsmTiles.h"
+#include "util/GlobeUnits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-const double kDegPerRad = 57.29577951308232;
 
 float gClipNear = 1;
 float gClipFar = 10000;
@@ -58,7 +57,7 @@ int OsmLevelFor(double altitudeKm, double latitude, int mode)
 void LonLatToTile(double lon, double lat, int zoom, int *column, int *row)
 {
     const double n = std::pow(2.0, zoom);
-    const double r = lat / kDegPerRad;
+    const double r = lat / kDegreesPerRadian;
     *column = int((lon + 180) / 360 * n);
     *row = int(n * (1 - std::log(std::tan(r) + 1 / std::cos(r)) / M_PI) * 0.5);
 }
@@ -66,7 +65,7 @@ void LonLatToTile(double lon, double lat, int zoom, int *column, int *row)
 void TileToLonLat(int zoom, double column, double row, double *lon, double *lat)
 {
     const double n = std::pow(2.0, zoom);
-    *lon = (column / n * 360 - 180) / kDegPerRad;
+    *lon = (column / n * 360 - 180) / kDegreesPerRadian;
     *lat = std::atan(std::sinh((1 - 2 * row / n) * M_PI));
 }
 

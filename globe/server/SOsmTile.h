@@ -5,9 +5,22 @@
 #include <deque>
 #include <string>
 
+// Kind of a tile: its content and the service that delivers it (SOsmTile::mKind). The base
+// kinds, aerial and relief, double as the base tile mode of the globe.
+enum ETileKind {
+    ETILE_AERIAL = 0,
+    ETILE_RELIEF = 1,
+    ETILE_PROFILE = 2, // 16 x 16 elevations
+    ETILE_ROADS = 3,
+    ETILE_RAILWAYS = 4,
+    ETILE_BORDERS = 5,
+    ETILE_LOCALBORDERS = 6,
+    ETILE_NONE = 8 // no content, a position only
+};
+
 struct SOsmTile
 {
-    int mKind = 8; // 8: no content, a position only
+    int mKind = ETILE_NONE;
     int mZoom = 0;
     int mX = 0;
     int mY = 0;

@@ -1,11 +1,11 @@
 #include "util/CConfig.h"
 
-#include "app/MessageBoxes.h"
-#include "app/TraceHooks.h"
 #include "util/AtomicFile.h"
 #include "util/LogValue.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 #include "util/TabFile.h"
+#include "util/TraceHooks.h"
 
 #include <QFile>
 

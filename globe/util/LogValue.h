@@ -2,7 +2,7 @@
 // Typed trace writers: one line of text and value into the trace file, only when the
 // category mask is enabled. With tracing off a call costs one LogIsEnabled.
 
-#include "app/TraceHooks.h"
+#include "util/TraceHooks.h"
 
 #include <ostream>
 #include <string>

@@ -3,8 +3,6 @@
 // layout lists, the text table, the halo and the print logo.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_Gradnetz.h"
 #include "gl/CGL_LabelEngine.h"
@@ -14,6 +12,8 @@
 #include "gl/CGL_Texture.h"
 #include "util/CGraflibJpeg.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QDir>

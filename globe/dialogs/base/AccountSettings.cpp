@@ -1,9 +1,9 @@
 #include "dialogs/base/AccountSettings.h"
 
-#include "app/CPaths.h"
-#include "app/GlobalValues.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/CPaths.h"
+#include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 
-#include "app/TraceHooks.h"
+#include "util/TraceHooks.h"
 
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>

@@ -1,11 +1,11 @@
 #include "dialogs/base/CQtAnmeldeDialog.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
-#include "engine/CG3D_Vars.h"
 #include "server/CHttpRequester.h"
 #include "ui_CQtAnmeldeDialog.h"
+#include "util/CG3D_Vars.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QNetworkReply>

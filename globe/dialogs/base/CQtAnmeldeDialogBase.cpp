@@ -1,6 +1,5 @@
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "engine/MapCodes.h"
@@ -8,6 +7,7 @@
 #include "server/ServerSettings.h"
 #include "util/CTokenTree.h"
 #include "util/HexCodes.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 #include "util/TextTable.h"
 

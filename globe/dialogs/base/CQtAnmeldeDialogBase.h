@@ -4,10 +4,10 @@
 // has passed; then SignalAnmelden reaches the main widget.
 #pragma once
 
-#include "app/AppTypes.h"
 #include "dialogs/base/AccountSettings.h"
 #include "dialogs/base/CQtStandardDialog.h"
 #include "dialogs/base/DialogTypes.h"
+#include "util/AppTypes.h"
 
 #include <QList>
 #include <QNetworkAccessManager>

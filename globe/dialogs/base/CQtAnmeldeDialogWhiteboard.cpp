@@ -1,9 +1,9 @@
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/AccountSettings.h"
-#include "engine/CG3D_Vars.h"
 #include "ui_CQtAnmeldeDialogWhiteboard.h"
+#include "util/CG3D_Vars.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "dialogs/base/CQtLegendeDialog.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "util/CFileIO.h"
 #include "util/CGraflibJpeg.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include "ui_CQtLegendeDialog.h"

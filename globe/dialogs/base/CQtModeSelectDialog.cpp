@@ -1,7 +1,7 @@
 #include "dialogs/base/CQtModeSelectDialog.h"
 
-#include "engine/CG3D_Vars.h"
 #include "ui_CQtModeSelectDialog.h"
+#include "util/CG3D_Vars.h"
 
 CQtModeSelectDialog::CQtModeSelectDialog(QWidget *parent)
     : CQtStandardDialog(parent)

@@ -1,12 +1,12 @@
 #include "dialogs/base/CQtProxyDialog.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/AccountSettings.h"
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/base/CTestThread.h"
 #include "server/CHttpRequester.h"
 #include "ui_CQtProxyDialog.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QAuthenticator>

@@ -1,8 +1,8 @@
 #include "dialogs/base/CQtStandardDialog.h"
 
-#include "app/DragMoveCharm.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
+#include "dialogs/base/DragMoveCharm.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

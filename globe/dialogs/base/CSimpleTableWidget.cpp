@@ -1,6 +1,6 @@
 #include "dialogs/base/CSimpleTableWidget.h"
 
-#include "app/MessageBoxes.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
 #include <QHeaderView>

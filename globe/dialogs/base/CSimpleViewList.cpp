@@ -1,6 +1,6 @@
 #include "dialogs/base/CSimpleViewList.h"
 
-#include "app/MessageBoxes.h"
+#include "util/MessageBoxes.h"
 
 #include <QListView>
 #include <QStringListModel>

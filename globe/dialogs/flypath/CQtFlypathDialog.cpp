@@ -1,10 +1,10 @@
 #include "dialogs/flypath/CQtFlypathDialog.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/base/QLineEditFocus.h"
 #include "engine/CG3D_Engine.h"
 #include "scenes/CG3D_LocalScene.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "dialogs/mainmenu/CQtTabDialog.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/CG3D_Vars.h"
+#include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 #include "util/TextTable.h"
 

@@ -6,10 +6,10 @@
 // after another.
 #pragma once
 
-#include "app/AppTypes.h"
 #include "dialogs/base/CQtStandardDialog.h"
 #include "engine/CG3D_Engine.h" // ELandscape and SAtlasInfo of signals and lists
 #include "engine/CMapInfoXml.h"
+#include "util/AppTypes.h"
 
 #include <deque>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h" // gShowMouse
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
+#include "util/CG3D_Vars.h"
 #include "util/TextTable.h"
 
 #include "ui_CQtTabDialog.h"

@@ -4,9 +4,9 @@
 
 #include "ui_CQtTabDialog.h"
 
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "engine/CG3D_Engine.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QIcon>

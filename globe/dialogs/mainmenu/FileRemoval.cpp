@@ -1,8 +1,8 @@
 #include "dialogs/mainmenu/FileRemoval.h"
 
-#include "app/CPaths.h"
-#include "app/GlobalValues.h"
-#include "app/TraceHooks.h"
+#include "util/CPaths.h"
+#include "util/GlobalValues.h"
+#include "util/TraceHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,10 @@
 // overlay (bit 4), an aborted reply (bit 5) and a small reply limit (bit 6); then header lines
 // "Name: value" up to an empty line; the rest is the body.
 #include "FuzzSupport.h"
-#include "app/GlobalValues.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
+#include "util/GlobalValues.h"
 
 #include <QCoreApplication>
 #include <QEvent>

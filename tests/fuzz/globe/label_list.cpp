@@ -1,10 +1,10 @@
 // Label lists ("SLST" images of the label engine), without fonts.
 #include "FuzzSupport.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TableauList.h"
+#include "util/MessageBoxes.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

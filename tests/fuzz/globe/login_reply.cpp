@@ -1,8 +1,8 @@
 // The account server's reply to a login, judged by the login window. The first input byte
 // says whether a product id is required, the rest is the reply body.
 #include "FuzzSupport.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
+#include "util/MessageBoxes.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 #include "globe_gl.h"
 
 #include "FuzzSupport.h"
-#include "app/GlobalValues.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/G3DResTypes.h"
+#include "util/GlobalValues.h"
 
 #include <cstdio>
 

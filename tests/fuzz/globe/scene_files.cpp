@@ -6,13 +6,13 @@
 #include "globe_gl.h"
 
 #include "FuzzSupport.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "scenes/CG3D_LocalScene.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CTPXSzene.h"
 #include "scenes/SceneText.h"
+#include "util/MessageBoxes.h"
 
 #include <QDir>
 

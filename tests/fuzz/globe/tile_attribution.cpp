@@ -1,7 +1,7 @@
 // The aerial provider's attribution file: areas, schemes and the texts for points of the
 // view, including points on and just beside the rectangles read from the input.
 #include "FuzzSupport.h"
-#include "server/CTileAttribution.h"
+#include "gl/CTileAttribution.h"
 #include "util/XmlReaderTree.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Typed configuration files (name TAB STR|INT|DBL TAB value).
 #include "FuzzSupport.h"
-#include "app/MessageBoxes.h"
 #include "util/CConfig.h"
+#include "util/MessageBoxes.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

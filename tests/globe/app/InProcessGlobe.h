@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/CQGL_VeltmarZedore.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>

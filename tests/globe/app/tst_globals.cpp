@@ -1,10 +1,10 @@
-#include "app/CPaths.h"
-#include "app/CZedoreMessageBox.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
-#include "app/ShellFolders.h"
-#include "engine/CG3D_Vars.h"
+#include "util/CG3D_Vars.h"
 #include "util/CGraflib.h"
+#include "util/CPaths.h"
+#include "util/CZedoreMessageBox.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>

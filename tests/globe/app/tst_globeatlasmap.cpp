@@ -7,7 +7,7 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 
 #include <QCryptographicHash>
 #include <QDir>

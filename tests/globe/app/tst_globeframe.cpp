@@ -10,8 +10,6 @@
 #include "InProcessGlobe.h"
 
 #include "app/CQGL_VeltmarZedore.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
@@ -28,9 +26,11 @@
 #include "scenes/CMessKreisList.h"
 #include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_MapsXml.h"
-#include "server/GreatCircle.h"
 #include "server/OsmTiles.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
+#include "util/GreatCircle.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QDir>

@@ -8,9 +8,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
-#include "app/CG3D_Whiteboard.h"
 #include "app/CQGL_VeltmarZedore.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtProxyDialog.h"
@@ -23,10 +21,12 @@
 #include "engine/CG3D_Symbol.h"
 #include "engine/CG3D_SymbolEntry.h"
 #include "engine/CG3D_SymbolTable.h"
-#include "engine/CG3D_Vars.h"
 #include "gl/CGL_StringListInterface.h"
+#include "glui/CG3D_Whiteboard.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/CG3D_Vars.h"
+#include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
 #include <QDesktopServices>

@@ -6,7 +6,7 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 
 #include <QDir>
 #include <QElapsedTimer>

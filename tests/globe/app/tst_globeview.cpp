@@ -3,11 +3,11 @@
 #include "GlTestContext.h"
 
 #include "app/CQGL_VeltmarZedore.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CG3D_NightGlobe.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include "../../TestTools.h"
 

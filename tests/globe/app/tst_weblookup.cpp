@@ -1,9 +1,9 @@
 // Web pages of a clicked town: addresses by link mode and language, opened through the
 // desktop services (caught here by URL handlers), and only for http and https.
-#include "app/AppTypes.h"
 #include "app/WebLookup.h"
 #include "engine/CG3D_TownEngine.h"
 #include "server/ServerSettings.h"
+#include "util/AppTypes.h"
 #include "util/CConfig.h"
 
 #include <QDesktopServices>

@@ -1,14 +1,14 @@
 // The whiteboard control ring on a small interface of its named elements: placing it at the
 // pen, turning around the rotate knob, the fade-out of the move knot, the knots a release
 // shows, and which presses the ring keeps for itself.
-#include "app/CG3D_Whiteboard.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceList.h"
+#include "glui/CG3D_Whiteboard.h"
 #include "glui/EG3Dcom.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,11 +5,11 @@
 #include "GlTestContext.h"
 
 #include "app/CSmartboardPenInput.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/InterfaceTypes.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "util/GlobalValues.h"
 
 #include "SmartBoardSdkControl.h"
 #include "SmartboardMessage.h"

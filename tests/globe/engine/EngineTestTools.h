@@ -4,9 +4,9 @@
 
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/SViewState.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QString>
 

@@ -5,12 +5,12 @@
 
 #include "../../TestTools.h"
 #include "EngineTestTools.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/MapCodes.h"
-#include "engine/SGlobalVars.h"
 #include "engine/TpxFile.h"
+#include "server/SGlobalVars.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QtTest>
 

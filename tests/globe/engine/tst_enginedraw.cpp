@@ -3,13 +3,13 @@
 #include "GlTestContext.h"
 
 #include "EngineTestTools.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/ScreenCapture.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_Object.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "app/CPaths.h"
-#include "app/GlobalValues.h"
-#include "app/ShellFolders.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/FailsafeFile.h"
+#include "util/CG3D_Vars.h"
+#include "util/CPaths.h"
+#include "util/GlobalValues.h"
+#include "util/ShellFolders.h"
 #include "util/TextTable.h"
 
 #include <QtTest>

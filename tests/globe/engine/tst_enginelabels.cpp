@@ -3,13 +3,13 @@
 #include "GlTestContext.h"
 
 #include "LabelTestTools.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/PlaceSearch.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,10 +3,10 @@
 // circle geometry, and the relief scale.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_Object.h"
 #include "gl/CMessKreis.h"
+#include "util/GlobalValues.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 #include "GlTestContext.h"
 
 #include "../../TestTools.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
 #include "server/SOrt.h"
+#include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // town request kinds, symbol commands and the detail region.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/SViewState.h"
+#include "util/GlobalValues.h"
 
 #include <QtTest>
 

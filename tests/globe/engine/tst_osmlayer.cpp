@@ -3,11 +3,11 @@
 // container written by tools/globefiles, and the pick of the patch under a pixel.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 #include "server/OsmTiles.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

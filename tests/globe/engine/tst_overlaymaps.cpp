@@ -7,9 +7,9 @@
 #include "GlTestContext.h"
 
 #include "../server/ServerTestTools.h"
-#include "app/MessageBoxes.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/SMapRegionInfo.h"
+#include "server/SMapRegionInfo.h"
+#include "util/MessageBoxes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // File-service header: the bytes of a load request for the flypath list, the checksum's
 // independence of the command, and names that do not fit their field.
-#include "engine/SServerFileHeader.h"
+#include "server/SServerFileHeader.h"
 
 #include <QtTest>
 

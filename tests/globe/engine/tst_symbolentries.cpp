@@ -3,11 +3,11 @@
 #include "GlTestContext.h"
 
 #include "EngineTestTools.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/SViewState.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
 
 #include <QtTest>
 

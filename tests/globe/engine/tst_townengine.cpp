@@ -4,10 +4,10 @@
 #include "GlTestContext.h"
 
 #include "EngineTestTools.h"
-#include "app/GlobalValues.h"
 #include "engine/CG3D_TownEngine.h"
 #include "engine/SViewState.h"
 #include "server/SOsmTile.h"
+#include "util/GlobalValues.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,14 +2,14 @@
 // and screenshots, drawn on a real Mesa context and checked at projected positions.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_Ellipsoid.h"
 #include "gl/CGL_FrameBuffer.h"
 #include "gl/CGL_Object.h"
 #include "gl/CGL_Patch2d.h"
 #include "gl/CSaveScreenGL.h"
 #include "util/CGraflibPng.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <GL/glu.h>
 

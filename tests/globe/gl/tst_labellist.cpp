@@ -4,12 +4,12 @@
 #include "GlTestContext.h"
 
 #include "LabelTestTools.h"
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_LabelEngine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_StringListInterface.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

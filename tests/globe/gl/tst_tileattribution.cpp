@@ -2,9 +2,9 @@
 // lookup by view position, and the dark box with the logo at device pixel ratio 2.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
+#include "gl/CTileAttribution.h"
 #include "gl/TileAttributionBox.h"
-#include "server/CTileAttribution.h"
+#include "util/GlobalValues.h"
 #include "util/XmlReaderTree.h"
 
 #include "../../TestTools.h"

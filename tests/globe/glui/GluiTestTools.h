@@ -3,10 +3,10 @@
 // whose glyph rectangles are set by hand (sizes without a glyph sheet).
 #pragma once
 
-#include "app/GlobalValues.h"
 #include "glui/CG3DResource.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3DResourceString.h"
+#include "util/GlobalValues.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -7,9 +7,6 @@
 // Prints the time per frame of both and their ratio.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
-#include "app/ShellFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
@@ -17,6 +14,9 @@
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3DResourceString.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

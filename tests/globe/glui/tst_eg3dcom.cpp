@@ -3,12 +3,12 @@
 // the end caught, and in a child process that really ends), and CG3DResHelper.
 #include "GluiTestTools.h"
 
-#include "app/MessageBoxes.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/EG3Dcom.h"
+#include "util/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -8,15 +8,15 @@
 #include "../../TestTools.h"
 #include "GluiTestTools.h"
 
-#include "app/CG3D_Whiteboard.h"
-#include "app/MessageBoxes.h"
-#include "app/ShellFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceImage.h"
+#include "glui/CG3D_Whiteboard.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "util/CConfig.h"
+#include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 
 #include <QGuiApplication>
 #include <QImage>

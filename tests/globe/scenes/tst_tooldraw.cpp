@@ -3,10 +3,10 @@
 // rectangles, erasing, fading, filled areas and the engine's tool facade.
 #include "GlTestContext.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CSpline.h"
+#include "util/GlobalValues.h"
 
 #include <QtTest>
 

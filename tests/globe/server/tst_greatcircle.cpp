@@ -1,6 +1,6 @@
 // Great-circle distance, meridian difference and course against an independent geodesic
 // computation (haversine and atan2 bearing, run in Python at test time) on the same sphere.
-#include "server/GreatCircle.h"
+#include "util/GreatCircle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,11 +3,11 @@
 // login from the program-wide proxy values.
 #include "GlobeServerProcess.h"
 
-#include "app/GlobalValues.h"
-#include "engine/SGlobalVars.h"
 #include "scenes/CTPXSzene.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/SGlobalVars.h"
 #include "server/ServerSettings.h"
+#include "util/GlobalValues.h"
 
 #include <QTemporaryDir>
 

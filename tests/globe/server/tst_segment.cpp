@@ -1,6 +1,6 @@
 // Segment grid: columns per level, validity, positions to segments, the two orderings and the
 // text forms.
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include <QtTest>
 

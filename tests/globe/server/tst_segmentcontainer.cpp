@@ -2,8 +2,8 @@
 // reader/writer (tools/globefiles), entries and names, forged entries, and writes that fail.
 #include "ServerTestTools.h"
 
-#include "server/CSegment.h"
 #include "server/CSegmentContainer.h"
+#include "util/CSegment.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

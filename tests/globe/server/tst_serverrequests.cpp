@@ -3,10 +3,10 @@
 // the file-service bodies and the tile paths.
 #include "GlobeServerProcess.h"
 
-#include "engine/SGlobalVars.h"
-#include "engine/SServerFileHeader.h"
 #include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/SGlobalVars.h"
+#include "server/SServerFileHeader.h"
 #include "server/ServerSettings.h"
 
 #include <QSslConfiguration>

@@ -1,5 +1,5 @@
-#include "app/MessageBoxes.h"
 #include "util/CConfig.h"
+#include "util/MessageBoxes.h"
 #include "util/TabFile.h"
 
 #include <QtTest>

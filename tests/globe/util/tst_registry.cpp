@@ -1,7 +1,7 @@
-#include "app/ShellFolders.h"
-#include "app/TraceHooks.h"
 #include "util/CRegistry2.h"
 #include "util/LogValue.h"
+#include "util/ShellFolders.h"
+#include "util/TraceHooks.h"
 
 #include <QtTest>
 

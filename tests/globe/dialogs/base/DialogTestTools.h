@@ -4,10 +4,10 @@
 
 #include "../../../TestTools.h"
 
-#include "app/CPaths.h"
-#include "app/MessageBoxes.h"
-#include "app/ShellFolders.h"
+#include "util/CPaths.h"
 #include "util/HexCodes.h"
+#include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 #include "util/TextTable.h"
 
 #include <QDir>

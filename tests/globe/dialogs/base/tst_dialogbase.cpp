@@ -3,11 +3,11 @@
 // with their sort modes.
 #include "DialogTestTools.h"
 
-#include "app/DragMoveCharm.h"
-#include "app/GlobalValues.h"
 #include "dialogs/base/CQtStandardDialog.h"
 #include "dialogs/base/CSimpleTableWidget.h"
+#include "dialogs/base/DragMoveCharm.h"
 #include "dialogs/base/QLineEditFocus.h"
+#include "util/GlobalValues.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,16 +5,16 @@
 #include "../../server/GlobeServerProcess.h"
 #include "DialogTestTools.h"
 
-#include "app/GlobalValues.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
 #include "dialogs/base/CQtAnmeldeDialogSchool.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
 #include "dialogs/base/CQtProxyDialog.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/MapCodes.h"
 #include "server/ServerSettings.h"
+#include "util/CG3D_Vars.h"
+#include "util/GlobalValues.h"
 #include "util/HexCodes.h"
 
 #include <QAuthenticator>

@@ -10,10 +10,10 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/CMapInfoXml.h"
 
-#include "app/GlobalValues.h"
 #include "ui_CQtBundeslandDialog.h"
 #include "ui_CQtLegendeDialog.h"
 #include "ui_CQtVeltmarMapsControl.h"
+#include "util/GlobalValues.h"
 
 #include <QDesktopServices>
 #include <QGraphicsPixmapItem>

@@ -9,8 +9,8 @@
 #include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/base/CTestThread.h"
-#include "engine/CG3D_Vars.h"
 #include "server/ServerSettings.h"
+#include "util/CG3D_Vars.h"
 
 #include <QAuthenticator>
 #include <QCheckBox>

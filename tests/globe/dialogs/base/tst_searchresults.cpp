@@ -4,12 +4,12 @@
 #include "GlTestContext.h"
 #include "LabelTestTools.h"
 
-#include "app/GlobalValues.h"
-#include "app/MessageBoxes.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "engine/CG3D_Engine.h"
 #include "ui_CQtSuchergebnisDialog.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
-#include "engine/CG3D_Vars.h"
 #include "engine/CMapInfoXml.h"
 #include "server/CQGL_TPX_MapsXml.h"
+#include "util/CG3D_Vars.h"
 
 #include "ui_CQtTabDialog.h"
 

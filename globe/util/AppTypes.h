@@ -22,6 +22,9 @@ enum ELinkMode {
 // Kind of a scene in the scene lists: the user's own or one of the publisher's.
 enum ESzeneType { ESZENE_USER = 0, ESZENE_VELTMAR = 1 };
 
+// Globe landscape: the look of the base globe and of its tiles.
+enum ELandscape { ELANDSCAPE_PHYSICAL = 0, ELANDSCAPE_SATELLITE = 1, ELANDSCAPE_PHYSICAL2 = 2 };
+
 // Stereo display of the globe.
 enum EStereoMode { ESTEREO_OFF = 0, ESTEREO_REDCYAN = 1 };
 

@@ -1,4 +1,4 @@
-#include "engine/SServerFileHeader.h"
+#include "server/SServerFileHeader.h"
 
 #include <cstring>
 

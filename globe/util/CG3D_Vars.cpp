@@ -1,7 +1,7 @@
-#include "engine/CG3D_Vars.h"
+#include "util/CG3D_Vars.h"
 
-#include "app/CPaths.h"
-#include "app/GlobalValues.h"
+#include "util/CPaths.h"
+#include "util/GlobalValues.h"
 #include "util/StringUtil.h"
 #include "util/TabFile.h"
 

@@ -1,4 +1,4 @@
-#include "server/CSegment.h"
+#include "util/CSegment.h"
 
 #include "util/LogValue.h"
 

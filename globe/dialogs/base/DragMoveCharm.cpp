@@ -1,4 +1,4 @@
-#include "app/DragMoveCharm.h"
+#include "dialogs/base/DragMoveCharm.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "engine/SMapRegionInfo.h"
+#include "server/SMapRegionInfo.h"
 
 namespace {
 std::deque<SMapRegionInfo> sMapInfoVec;

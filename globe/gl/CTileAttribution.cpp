@@ -1,4 +1,4 @@
-#include "server/CTileAttribution.h"
+#include "gl/CTileAttribution.h"
 
 #include "util/XmlReaderTree.h"
 

@@ -1,7 +1,7 @@
-#include "app/MessageBoxes.h"
+#include "util/MessageBoxes.h"
 
-#include "app/CZedoreMessageBox.h"
-#include "app/GlobalValues.h"
+#include "util/CZedoreMessageBox.h"
+#include "util/GlobalValues.h"
 #include "util/TextTable.h"
 
 #include <QPushButton>

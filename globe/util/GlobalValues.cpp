@@ -1,8 +1,8 @@
-#include "app/GlobalValues.h"
+#include "util/GlobalValues.h"
 
-#include "app/ShellFolders.h"
-#include "engine/CG3D_Vars.h"
+#include "util/CG3D_Vars.h"
 #include "util/CGraflib.h"
+#include "util/ShellFolders.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "app/TraceHooks.h"
+#include "util/TraceHooks.h"
 
-#include "app/ShellFolders.h"
+#include "util/ShellFolders.h"
 
 #include <QFile>
 

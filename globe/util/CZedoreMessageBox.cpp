@@ -1,4 +1,4 @@
-#include "app/CZedoreMessageBox.h"
+#include "util/CZedoreMessageBox.h"
 
 CZedoreMessageBox::CZedoreMessageBox(QMessageBox::Icon icon, const QString &title,
     const QString &text, QMessageBox::StandardButtons buttons, QWidget *parent)

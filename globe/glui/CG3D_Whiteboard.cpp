@@ -1,8 +1,8 @@
-#include "app/CG3D_Whiteboard.h"
+#include "glui/CG3D_Whiteboard.h"
 
-#include "app/GlobalValues.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
+#include "util/GlobalValues.h"
 
 #include <cmath>
 

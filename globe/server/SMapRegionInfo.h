@@ -1,9 +1,27 @@
 #pragma once
-// Region rectangles of overlay files, gathered from the segment-list infos of the overlay
-// server, so that the globe can tell which overlays cover a point.
+// Records of the server's catalogues: the atlases of the atlas set, and the region rectangles
+// of overlay files, gathered from the segment-list infos of the overlay server, so that the
+// globe can tell which overlays cover a point.
 
 #include <deque>
 #include <string>
+
+// One atlas of the server's atlas set, ordered by its code (unsigned).
+struct SAtlasInfo
+{
+    int mAtlasCode = 0;
+    int mSortNumber = 0;
+    int mNumber = 0;
+    std::string mHost;
+    std::string mArticle;
+    std::string mText;
+    std::string mName;
+
+    bool operator<(const SAtlasInfo &o) const
+    {
+        return unsigned(mAtlasCode) < unsigned(o.mAtlasCode);
+    }
+};
 
 // What the overlay client hands over with a segment-list info.
 struct SMapInfoFile

@@ -1,8 +1,8 @@
-#include "app/CPaths.h"
+#include "util/CPaths.h"
 
-#include "app/MessageBoxes.h"
-#include "app/ShellFolders.h"
 #include "util/FileUtil.h"
+#include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 
 #include <QFile>
 

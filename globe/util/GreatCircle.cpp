@@ -1,4 +1,4 @@
-#include "server/GreatCircle.h"
+#include "util/GreatCircle.h"
 
 #include "util/GlobeUnits.h"
 

@@ -1,4 +1,4 @@
-#include "app/ShellFolders.h"
+#include "util/ShellFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

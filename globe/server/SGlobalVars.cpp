@@ -1,4 +1,4 @@
-#include "engine/SGlobalVars.h"
+#include "server/SGlobalVars.h"
 
 std::string SGlobalVars::mOsmServer;
 std::string SGlobalVars::mOsmPath;
