@@ -41,6 +41,9 @@ void AppOptions::load(bool settingsFileExists)
         PictureLimit::setMaxSide(
             s->value(QStringLiteral("maxPictureSide"), PictureLimit::kDefaultMaxSide).toInt());
         s->endGroup();
+        // Earlier releases kept the chooser's answer beside the group; it is taken over once.
+        if (m_bundesland.isEmpty())
+            m_bundesland = s->value(QStringLiteral("bundesland")).toString();
     } else {
         setFirstStartDefaults();
     }
@@ -82,6 +85,16 @@ void AppOptions::setFirstStartDefaults()
     autoumappdate = true;
     browserstartup = true;
     language = currentLanguage();
+}
+
+void AppOptions::setBundesland(const QString &state)
+{
+    m_bundesland = state;
+    Settings *s = settings();
+    s->beginGroup(QStringLiteral("plattform"));
+    s->setValue(QStringLiteral("bundesland"), m_bundesland);
+    s->endGroup();
+    s->sync();
 }
 
 bool AppOptions::isBavaria() const

@@ -17,6 +17,7 @@
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/LocationDialog.h"
+#include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/kit/ZRWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -24,11 +25,13 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ZROptionen.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -72,6 +75,29 @@ ZRProdukt::ZRProdukt()
 {
     if (ZRApplication *a = app())
         connect(a, &SingleApplication::signalShowUp, this, &ZRProdukt::slotShowUp);
+    connectLocationServices();
+}
+
+void ZRProdukt::connectLocationServices()
+{
+    // The federal state lives in one place, the options record: the start check, the
+    // federal-state dialog and the options page all read and write it there.
+    LocationServices::bundesland = [] {
+        ZRApplication *a = app();
+        return a ? a->options()->bundesland() : QString();
+    };
+    LocationServices::setBundesland = [](const QString &state) {
+        if (ZRApplication *a = app())
+            a->options()->setBundesland(state);
+    };
+    const QPointer<ZRProdukt> self(this);
+    LocationServices::mainWindow = [self]() -> QObject * {
+        return self ? self->skinManager() : nullptr;
+    };
+    LocationServices::reloadOptionsPage = [self] {
+        if (self && self->m_skinManager && self->m_skinManager->hasHomeWidget())
+            self->m_skinManager->optionen()->showBundesland();
+    };
 }
 
 ZRProdukt::~ZRProdukt()
@@ -326,11 +352,15 @@ void ZRProdukt::slotShowUp(const QString &file)
     if (!file.isEmpty() && m_lektionenManager
         && (m_lektionenManager->isLessonRunning() || m_lektionenManager->isListVisible()))
         m_lektionenManager->closeLessons();
+    // The running window comes to the front as it is: changing its flags would recreate it
+    // un-maximised over its own panels, and that geometry would be saved for later starts.
     QWidget *window = m_skinManager.get();
-    window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
-    window->showNormal();
-    window->setWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    window->showNormal();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
     // The scene handed over by a second start opens here.
     if (!file.isEmpty())
         m_skinManager->ubersichtenWidget()->pageSzenen->loadSzene(file, false);

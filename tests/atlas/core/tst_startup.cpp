@@ -12,17 +12,21 @@
 #include "core/ZRProdukt.h"
 #include "core/ZRSplashScreen.h"
 #include "mainwindow/ZRSkinManager.h"
+#include "mainwindow/kit/LocationDialog.h"
+#include "mainwindow/kit/LocationSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
 #include "products/ZRProduktManager2.h"
+#include "products/ZROptionen.h"
 #include "products/ZRProduktSelectWidget.h"
 #include "ui_Produktansicht.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
@@ -38,6 +42,18 @@ void report(const QString &line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// The main window's floating panels that are on screen, by object name.
+QStringList visiblePanels(QWidget *main)
+{
+    QStringList names;
+    for (QWidget *w : main->findChildren<QWidget *>()) {
+        if (w->isWindow() && w->isVisible())
+            names << w->objectName();
+    }
+    names.sort();
+    return names;
 }
 
 // The child: the program's own start-up, driven by CHILD_SCRIPT.
@@ -108,6 +124,49 @@ int childMain(int argc, char **argv)
                        .arg(main->wirtschaftTabMenu()->comboBox()->count())
                        .arg(view && view->map() ? view->map()->mapId() : QString()));
             QTimer::singleShot(0, main, &QWidget::close);
+        } else if (script == "showup" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                main->showMaximized();
+                QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
+                QTest::qWaitFor([main] { return !visiblePanels(main).isEmpty(); });
+                const QRect before = main->geometry();
+                const QStringList panels = visiblePanels(main);
+                // What a second start of the program hands over.
+                emit app->signalShowUp(QString());
+                QTest::qWaitFor([main] { return main->isActiveWindow(); });
+                report(QStringLiteral("SHOWUP\t%1\t%2\t%3\t%4")
+                           .arg(main->isMaximized())
+                           .arg(main->geometry() == before)
+                           .arg(panels.join(QLatin1Char(',')))
+                           .arg(visiblePanels(main).join(QLatin1Char(','))));
+                main->close();
+            });
+        } else if (script == "location" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            ZRSkinManager *main = p->produkt()->skinManager();
+            // The start check makes its dialog at once and opens it a moment later.
+            const QList<LocationDialog *> asked = main->findChildren<LocationDialog *>();
+            report(QStringLiteral("LOCATION\t%1").arg(asked.size()));
+            QTimer::singleShot(0, [app, asked] {
+                if (!asked.isEmpty()) {
+                    LocationDialog *dialog = asked.first();
+                    QTest::qWaitFor([dialog] { return dialog->isVisible(); });
+                    dialog->findChild<LocationSelection *>()->comboBox()->setCurrentText(
+                        QStringLiteral("Hessen"));
+                    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                }
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                ZROptionen *options = main->optionen();
+                options->showPage(ZROptionen::Start);
+                report(QStringLiteral("OPTIONS\t%1").arg(options->findChild<LocationSelection *>()
+                                                              ->comboBox()
+                                                              ->currentText()));
+                main->close();
+            });
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
@@ -289,6 +348,60 @@ private slots:
         // The map thumbnails were unpacked at the edition's start.
         QVERIFY(QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails")));
         QVERIFY(!QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails.zip")));
+    }
+
+    // A second start brings the running window forward as it is: still maximised, in the same
+    // place, with its panels on screen.
+    void secondStartKeepsWindow()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "showup");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        const ChildResult r = runChild(env);
+        const QStringList f = r.field("SHOWUP").split(QLatin1Char('\t'));
+        QCOMPARE(f.size(), 4);
+        QCOMPARE(f.value(0), QStringLiteral("1"));
+        QCOMPARE(f.value(1), QStringLiteral("1"));
+        QVERIFY(!f.value(2).isEmpty());
+        QCOMPARE(f.value(3), f.value(2));
+        QCOMPARE(r.exitCode, 0);
+    }
+
+    // The federal state is asked once: the answer is kept where the start check and the
+    // options page read it, and a later start neither asks nor forgets it. A state that an
+    // earlier release kept beside the options is taken over.
+    void federalStateAskedOnce_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first start") << QString() << QStringList {"1", "0"} << "Hessen";
+        QTest::newRow("kept by an earlier release")
+            << ";optionen/bundesland=Bremen" << QStringList {"0", "0"} << "Bremen";
+    }
+
+    void federalStateAskedOnce()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "location");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert(
+            "CHILD_SETTINGS", "optionen/contentserver=" + base + ";produktmanager/id=900100" + settings);
+        for (int start = 0; start < 2; ++start) {
+            const ChildResult r = runChild(env);
+            QCOMPARE(r.field("LOCATION"), asked.at(start));
+            QCOMPARE(r.field("OPTIONS"), shown);
+            QCOMPARE(r.exitCode, 0);
+            env.remove("CHILD_SETTINGS");
+        }
     }
 
     // The economy legend is loaded on a plain start and on a start with a scene file, which
