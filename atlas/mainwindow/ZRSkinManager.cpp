@@ -9,6 +9,7 @@
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
 #include "core/BasisApplication.h"
@@ -75,6 +76,15 @@ void ZRSkinManager::retranslate()
 {
     ZRMainWidget::retranslate();
     setWindowTitle(windowTitleText());
+    // The map captions carry page and figure in the interface language.
+    if (produkt) {
+        produkt->mapManager()->setLanguage(currentLanguage());
+        ZRViewControl *views = produkt->viewControl();
+        for (ZRViewObject *view : {views->viewOne(), views->viewTwo()}) {
+            if (view && view->map())
+                view->setCaption();
+        }
+    }
     if (hasTabMenu())
         tabMenu()->retranslate();
     if (hasLegendeWidget())
