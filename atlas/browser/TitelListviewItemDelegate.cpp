@@ -15,7 +15,8 @@ QString shownTitle(const QModelIndex &index)
 {
     const QString title = index.data(MyListModel::ROLE_TITLE).toString();
     if (title == QLatin1String("Kein Unterthema vorhanden"))
-        return QCoreApplication::translate("TitelListviewItemDelegate", "Kein Unterthema vorhanden");
+        return QCoreApplication::translate(
+            "TitelListviewItemDelegate", "Kein Unterthema vorhanden");
     return title;
 }
 } // namespace

@@ -25,9 +25,9 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "products/ZROptionen.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
+#include "products/ZROptionen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,9 +91,8 @@ void ZRProdukt::connectLocationServices()
             a->options()->setBundesland(state);
     };
     const QPointer<ZRProdukt> self(this);
-    LocationServices::mainWindow = [self]() -> QObject * {
-        return self ? self->skinManager() : nullptr;
-    };
+    LocationServices::mainWindow
+        = [self]() -> QObject * { return self ? self->skinManager() : nullptr; };
     LocationServices::reloadOptionsPage = [self] {
         if (self && self->m_skinManager && self->m_skinManager->hasHomeWidget())
             self->m_skinManager->optionen()->showBundesland();

@@ -19,8 +19,8 @@
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
-#include "products/ZRProduktManager2.h"
 #include "products/ZROptionen.h"
+#include "products/ZRProduktManager2.h"
 #include "products/ZRProduktSelectWidget.h"
 #include "ui_Produktansicht.h"
 
@@ -162,9 +162,9 @@ int childMain(int argc, char **argv)
                 ZRSkinManager *main = app->plattform()->produkt()->skinManager();
                 ZROptionen *options = main->optionen();
                 options->showPage(ZROptionen::Start);
-                report(QStringLiteral("OPTIONS\t%1").arg(options->findChild<LocationSelection *>()
-                                                              ->comboBox()
-                                                              ->currentText()));
+                report(
+                    QStringLiteral("OPTIONS\t%1")
+                        .arg(options->findChild<LocationSelection *>()->comboBox()->currentText()));
                 main->close();
             });
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
@@ -393,8 +393,8 @@ private slots:
         QProcessEnvironment env = environment(dir.path(), true);
         env.insert("CHILD_SCRIPT", "location");
         env.insert("CHILD_ANSWERS", "yes");
-        env.insert(
-            "CHILD_SETTINGS", "optionen/contentserver=" + base + ";produktmanager/id=900100" + settings);
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base + ";produktmanager/id=900100" + settings);
         for (int start = 0; start < 2; ++start) {
             const ChildResult r = runChild(env);
             QCOMPARE(r.field("LOCATION"), asked.at(start));

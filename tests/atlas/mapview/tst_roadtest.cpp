@@ -237,9 +237,11 @@ private slots:
         // The caption's page and figure follow the interface language both ways.
         QVERIFY(caption->text().contains(QLatin1String(" (Seite ")));
         QVERIFY(setLanguage(QStringLiteral("en")));
-        QTRY_VERIFY2(caption->text().contains(QLatin1String(" (Page ")), qPrintable(caption->text()));
+        QTRY_VERIFY2(
+            caption->text().contains(QLatin1String(" (Page ")), qPrintable(caption->text()));
         QVERIFY(setLanguage(QStringLiteral("de")));
-        QTRY_VERIFY2(caption->text().contains(QLatin1String(" (Seite ")), qPrintable(caption->text()));
+        QTRY_VERIFY2(
+            caption->text().contains(QLatin1String(" (Seite ")), qPrintable(caption->text()));
 
         // Opening the shown map again changes nothing.
         const QStringList history = produkt()->mapManager()->history();
