@@ -20,15 +20,18 @@
 #include "core/ZRProdukt.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/IconStore.h"
 #include "mainwindow/ZRSkinManager.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ViewScene2.h"
+#include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
@@ -484,6 +487,20 @@ private slots:
         window()->arrangePanels(true);
         const QPoint placed = menu()->pos();
         QVERIFY(menu()->x() > window()->utilsWidget()->x());
+        // Placed by default, no panel covers another: the zoom panel keeps clear of the
+        // layer names, the toolbar of the tools.
+        QList<QWidget *> panels;
+        for (QWidget *panel : {static_cast<QWidget *>(window()->utilsWidget()),
+                 static_cast<QWidget *>(window()->toolbar()),
+                 static_cast<QWidget *>(window()->zoomWidget()), static_cast<QWidget *>(menu()),
+                 static_cast<QWidget *>(window()->locatorWidget())})
+            if (panel->isVisible())
+                panels << panel;
+        QVERIFY(panels.size() >= 3);
+        for (int i = 0; i < panels.size(); ++i)
+            for (int j = i + 1; j < panels.size(); ++j)
+                QVERIFY2(!panels[i]->geometry().intersects(panels[j]->geometry()),
+                    qPrintable(panels[i]->objectName() + " / " + panels[j]->objectName()));
         menu()->move(placed + QPoint(40, 30));
         QVERIFY(!menu()->wasMoved());
         window()->arrangePanels(false);
