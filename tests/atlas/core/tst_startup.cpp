@@ -31,6 +31,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -257,22 +259,31 @@ int childMain(int argc, char **argv)
             // The start check makes its dialog at once and opens it a moment later.
             const QList<LocationDialog *> asked = main->findChildren<LocationDialog *>();
             report(QStringLiteral("LOCATION\t%1").arg(asked.size()));
-            QTimer::singleShot(0, [app, asked] {
-                if (!asked.isEmpty()) {
-                    LocationDialog *dialog = asked.first();
-                    QTest::qWaitFor([dialog] { return dialog->isVisible(); });
+            // The dialog runs its own event loop once open: answer it from a timer.
+            QPointer<LocationDialog> dialog = asked.value(0);
+            auto answered = std::make_shared<bool>(asked.isEmpty());
+            auto *step = new QTimer(main);
+            QObject::connect(step, &QTimer::timeout, [step, main, dialog, answered] {
+                if (!*answered) {
+                    if (!dialog || !dialog->isVisible())
+                        return;
                     dialog->findChild<LocationSelection *>()->comboBox()->setCurrentText(
                         QStringLiteral("Hessen"));
                     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                    *answered = true;
+                    return;
                 }
-                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                if (dialog && dialog->isVisible())
+                    return;
+                step->stop();
                 ZROptionen *options = main->optionen();
                 options->showPage(ZROptionen::Start);
                 report(
                     QStringLiteral("OPTIONS\t%1")
                         .arg(options->findChild<LocationSelection *>()->comboBox()->currentText()));
-                main->close();
+                QTimer::singleShot(0, main, &QWidget::close);
             });
+            step->start(30);
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
