@@ -87,16 +87,6 @@ void AppOptions::setFirstStartDefaults()
     language = currentLanguage();
 }
 
-void AppOptions::setBundesland(const QString &state)
-{
-    m_bundesland = state;
-    Settings *s = settings();
-    s->beginGroup(QStringLiteral("plattform"));
-    s->setValue(QStringLiteral("bundesland"), m_bundesland);
-    s->endGroup();
-    s->sync();
-}
-
 bool AppOptions::isBavaria() const
 {
     return m_bundesland == QLatin1String("Bayern") || m_bundesland.isEmpty();

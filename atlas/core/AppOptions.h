@@ -28,9 +28,6 @@ public:
     bool autoUpdate() const { return autoupdate; }
     bool browserStartup() const { return browserstartup; }
     QString bundesland() const { return m_bundesland; }
-    // Keeps the choice and writes it at once, so that neither a crash nor a second start asks
-    // again.
-    void setBundesland(const QString &state);
     bool isBavaria() const;
 
     void setButtonGroup(QButtonGroup *group) { buttonGroup = group; }

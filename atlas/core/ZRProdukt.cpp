@@ -11,6 +11,7 @@
 #include "core/BrowserViewState.h"
 #include "core/MessageWidget.h"
 #include "core/ProductNumbers.h"
+#include "core/Settings.h"
 #include "core/ZRApplication.h"
 #include "core/ZRPlattform2.h"
 #include "lessons/LektionenManager.h"
@@ -69,34 +70,44 @@ void loadTopicCatalogues(ZRProdukt *produkt)
     sg->load(produkt->path(ProduktFileStructure::SubjectGroups));
 }
 
+// The federal state lives in one place, the options record: the start check, the
+// federal-state dialog and the options page all read and write it there. A choice is written
+// at once, so that neither a crash nor a second start asks again.
+void connectLocationServices(ZRProdukt *edition)
+{
+    LocationServices::bundesland = [] {
+        ZRApplication *a = app();
+        return a ? a->options()->bundesland() : QString();
+    };
+    LocationServices::setBundesland = [](const QString &state) {
+        ZRApplication *a = app();
+        if (!a)
+            return;
+        AppOptions *options = a->options();
+        options->m_bundesland = state;
+        Settings *settings = options->settings();
+        settings->setValue(QStringLiteral("plattform/bundesland"), state);
+        settings->sync();
+    };
+    const QPointer<ZRProdukt> self(edition);
+    LocationServices::mainWindow
+        = [self]() -> QObject * { return self ? self->skinManager() : nullptr; };
+    LocationServices::reloadOptionsPage = [self] {
+        if (!self)
+            return;
+        ZRSkinManager *main = self->skinManager();
+        if (main->hasHomeWidget())
+            main->optionen()->showBundesland();
+    };
+}
+
 } // namespace
 
 ZRProdukt::ZRProdukt()
 {
     if (ZRApplication *a = app())
         connect(a, &SingleApplication::signalShowUp, this, &ZRProdukt::slotShowUp);
-    connectLocationServices();
-}
-
-void ZRProdukt::connectLocationServices()
-{
-    // The federal state lives in one place, the options record: the start check, the
-    // federal-state dialog and the options page all read and write it there.
-    LocationServices::bundesland = [] {
-        ZRApplication *a = app();
-        return a ? a->options()->bundesland() : QString();
-    };
-    LocationServices::setBundesland = [](const QString &state) {
-        if (ZRApplication *a = app())
-            a->options()->setBundesland(state);
-    };
-    const QPointer<ZRProdukt> self(this);
-    LocationServices::mainWindow
-        = [self]() -> QObject * { return self ? self->skinManager() : nullptr; };
-    LocationServices::reloadOptionsPage = [self] {
-        if (self && self->m_skinManager && self->m_skinManager->hasHomeWidget())
-            self->m_skinManager->optionen()->showBundesland();
-    };
+    connectLocationServices(this);
 }
 
 ZRProdukt::~ZRProdukt()

@@ -77,8 +77,6 @@ public slots:
     void slotFinishedAll();
 
 private:
-    void connectLocationServices();
-
     std::unique_ptr<VZCatalog> m_vzCatalogue;
     std::unique_ptr<SGCatalog> m_sgCatalogue;
     std::unique_ptr<ZRMapManager> m_mapManager;

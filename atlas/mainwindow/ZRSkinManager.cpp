@@ -25,6 +25,8 @@
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
+#include "mapview/TopTextItem.h"
+#include "mapview/ViewScene2.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -81,8 +83,14 @@ void ZRSkinManager::retranslate()
         produkt->mapManager()->setLanguage(currentLanguage());
         ZRViewControl *views = produkt->viewControl();
         for (ZRViewObject *view : {views->viewOne(), views->viewTwo()}) {
-            if (view && view->map())
-                view->setCaption();
+            TopTextItem *caption = view ? view->topTextItem() : nullptr;
+            if (!caption || !view->map() || view->map()->title().isEmpty())
+                continue;
+            caption->setText(view->map()->titleWithPage());
+            const QRectF area = view->scene()->sceneRect();
+            const QRectF text = caption->textRect();
+            caption->setPos(
+                area.x() + 0.5 * area.width() - (0.5 * text.width() + text.x()), caption->y());
         }
     }
     if (hasTabMenu())

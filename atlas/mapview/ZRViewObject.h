@@ -58,8 +58,6 @@ public:
     // The map last loaded into any view, never "default".
     static QString lastLoadedMapId();
     static void setLastLoadedMapId(const QString &id);
-    // The map's title with page and figure in the interface language, centred over the map.
-    void setCaption();
 
 signals:
     void signalLoading();
@@ -70,6 +68,7 @@ public slots:
 
 private:
     bool readEntryLayers();
+    void setCaption();
     void showBlendLayers(const QStringList &names);
 
     std::unique_ptr<ZRScene> m_scene;
