@@ -3,6 +3,7 @@
 // answered by the child and reported on its standard output, with what the child sees.
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
@@ -21,6 +22,7 @@
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
+#include "products/ZRHomeWidget.h"
 #include "products/ZROptionen.h"
 #include "products/ZRProduktManager2.h"
 #include "products/ZRProduktSelectWidget.h"
@@ -33,6 +35,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,7 +106,7 @@ QStringList screenProblems(const QString &name)
         for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || b->text().isEmpty() || b->window() != w)
                 continue;
-            const Button *skin = qobject_cast<Button *>(b);
+            const Button *skin = dynamic_cast<Button *>(b);
             if (skin && !skin->pixmap.isNull())
                 continue;
             const QFontMetrics fm = skin ? QFontMetrics(skin->font, b) : b->fontMetrics();
@@ -585,8 +588,9 @@ private slots:
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
             }
-            QCOMPARE(screens,
-                withEdition ? QStringList {"coverflow", "map", "home"} : QStringList {"selection"});
+            const QStringList expected = withEdition ? QStringList {"coverflow", "map", "home"}
+                                                     : QStringList {"selection"};
+            QCOMPARE(screens, expected);
         }
         xserver.kill();
         xserver.waitForFinished();

@@ -123,7 +123,7 @@ QStringList unreadableTexts(QWidget *top)
             continue;
         QString text;
         QColor ink;
-        if (auto *b = qobject_cast<Button *>(w)) {
+        if (auto *b = dynamic_cast<Button *>(w)) {
             if (!b->pixmap.isNull())
                 continue;
             text = b->text();
