@@ -57,6 +57,10 @@ def package_title(map_id):
     for m in edition.MAPS:
         if m["id"] == map_id:
             return "%s - %s" % (m["title"], m["subtitle"]) if m.get("subtitle") else m["title"]
+    parts = map_id.split("_")
+    if len(parts) == 3 and parts[1].isdigit() and parts[2].isdigit():
+        # A double page "<product>_<left page>_<right page>".
+        return "Doppelseite %d-%d" % (int(parts[1]), int(parts[2]))
     return map_id
 
 
