@@ -57,6 +57,8 @@ def package_title(map_id):
     for m in edition.MAPS:
         if m["id"] == map_id:
             return "%s - %s" % (m["title"], m["subtitle"]) if m.get("subtitle") else m["title"]
+    if map_id == "VeltmarSzenen":
+        return "Szenen des Verlags"
     parts = map_id.split("_")
     if len(parts) == 3 and parts[1].isdigit() and parts[2].isdigit():
         # A double page "<product>_<left page>_<right page>".

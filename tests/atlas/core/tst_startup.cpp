@@ -78,7 +78,8 @@ QStringList screenProblems(const QString &name)
             continue;
         if (w->inherits("ZRSkinManager") || w->inherits("ZRProduktSelectWidget"))
             main = w;
-        windows << w;
+        if (!windows.contains(w))
+            windows << w;
         for (QWidget *c : w->findChildren<QWidget *>()) {
             if (c->isWindow() && c->isVisible() && !windows.contains(c))
                 windows << c;
