@@ -337,8 +337,10 @@ void ZRSkinManager::fillScreenWhenMaximized()
     if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
         return;
     const QRect available = windowHandle()->screen()->availableGeometry();
+    // A window bigger than the screen (a small or strongly scaled one) is brought onto it too.
     if (frameGeometry().width() < available.width() - 50
-        || frameGeometry().height() < available.height() - 50)
+        || frameGeometry().height() < available.height() - 50
+        || !available.contains(frameGeometry()))
         setGeometry(available);
 }
 

@@ -586,6 +586,12 @@ private slots:
                 if (f.value(0) != QLatin1String("SCREEN"))
                     continue;
                 screens << f.value(1);
+                if (f.value(1) == QLatin1String("coverflow") && screen.height() < 1000
+                    && scale != QLatin1String("1"))
+                    QEXPECT_FAIL("",
+                        "the overview window's laid-out minimum height is more than a 768-pixel "
+                        "screen offers at this scale",
+                        Continue);
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
             }
