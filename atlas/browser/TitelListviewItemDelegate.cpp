@@ -4,8 +4,22 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
+
+namespace {
+// The catalogue files a topic without subtopics under a fixed German marker; the list shows
+// it in the interface language.
+QString shownTitle(const QModelIndex &index)
+{
+    const QString title = index.data(MyListModel::ROLE_TITLE).toString();
+    if (title == QLatin1String("Kein Unterthema vorhanden"))
+        return QCoreApplication::translate(
+            "TitelListviewItemDelegate", "Kein Unterthema vorhanden");
+    return title;
+}
+} // namespace
 
 TitelListviewItemDelegate::TitelListviewItemDelegate(QObject *parent)
     : QItemDelegate(parent)
@@ -20,8 +34,7 @@ QSize TitelListviewItemDelegate::sizeHint(
     const QFontMetrics fm(font);
     const QRect probe(
         int(int(25 * s) + 9 * s), 0, int(342 * s - int(25 * s) - 20 * s), fm.height());
-    const QRect b = fm.boundingRect(
-        probe, Qt::AlignVCenter | Qt::TextWordWrap, index.data(MyListModel::ROLE_TITLE).toString());
+    const QRect b = fm.boundingRect(probe, Qt::AlignVCenter | Qt::TextWordWrap, shownTitle(index));
     return QSize(int(342 * s), int(b.height() + 8 * s));
 }
 
@@ -31,7 +44,7 @@ void TitelListviewItemDelegate::paint(
     const double s = MyUI::scale();
     const QRect &r = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
-    const QString text = index.data(MyListModel::ROLE_TITLE).toString();
+    const QString text = shownTitle(index);
     const QIcon icon = index.data(MyListModel::ROLE_ICON).value<QIcon>();
     const QSize iconSize(int(25 * s), int(12 * s));
     const QPixmap p = icon.pixmap(iconSize, selected ? QIcon::Selected : QIcon::Normal, QIcon::Off);

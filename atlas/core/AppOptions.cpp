@@ -41,6 +41,9 @@ void AppOptions::load(bool settingsFileExists)
         PictureLimit::setMaxSide(
             s->value(QStringLiteral("maxPictureSide"), PictureLimit::kDefaultMaxSide).toInt());
         s->endGroup();
+        // Earlier releases kept the chooser's answer beside the group; it is taken over once.
+        if (m_bundesland.isEmpty())
+            m_bundesland = s->value(QStringLiteral("bundesland")).toString();
     } else {
         setFirstStartDefaults();
     }

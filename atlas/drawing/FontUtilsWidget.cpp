@@ -309,10 +309,14 @@ void FontUtilsWidget::requestConfig(const QString &itemId, bool show)
     int x = int(qRound(item->scenePos().x()) - bounds.width() / 2);
     int y = int(qRound(item->scenePos().y()) + topBarOffset + bounds.height() / 2 + gapBelowItem);
     if (m_mainWindow) {
+        // Before its first show the panel's size is the form's, not the laid-out one: keep the
+        // whole panel, buttons included, inside the main window.
+        ensurePolished();
+        const QSize size = this->size().expandedTo(sizeHint());
         const QRect window = m_mainWindow->geometry();
-        if (!window.contains(QRect(x, y, width(), height()))) {
-            x = qMax(qMin(x, window.right() - width()), window.left());
-            y = qMax(qMin(y, window.bottom() - height()), window.top());
+        if (!window.contains(QRect(QPoint(x, y), size))) {
+            x = qMax(qMin(x, window.right() - size.width()), window.left());
+            y = qMax(qMin(y, window.bottom() - size.height()), window.top());
         }
     }
     move(x, y);

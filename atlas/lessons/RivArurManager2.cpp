@@ -35,6 +35,10 @@ constexpr int questionShownMs = 3000;
 constexpr int blinkIntervalMs = 1000;
 constexpr int fadeMs = 500;
 constexpr int startFadeMs = 3000;
+// Type sizes of the answer texts during a round and on the end screen.
+constexpr int answerPointSize = 7;
+constexpr int endCommentPointSize = 11;
+constexpr int endTotalPointSize = 19;
 constexpr double startPictureZ = 501;
 
 // The map shown in the active view; its layer file gives the quiz map its layers.
@@ -426,6 +430,12 @@ void RivArurManager2::showLessonMap()
 
 void RivArurManager2::beginRound()
 {
+    // Comment and deviation go back to their small type after an end screen.
+    for (int key : {int(TextComment), int(TextDeviation)}) {
+        QFont font;
+        font.setPointSize(answerPointSize);
+        texts.value(key)->setPointSizeOf(font);
+    }
     model->reset();
     LabelItem *start = pictures.value(StartPicture);
     start->setVisible(true);
@@ -731,6 +741,16 @@ void RivArurManager2::slotHideRivArurDistanceItems()
 
 void RivArurManager2::endGame()
 {
+    // The end screen is about the round: the last question leaves, the total takes the large
+    // type the place names had.
+    for (int key : {TextQuestion, TextPlaceName, TextReminder})
+        setItemHidden(key, true);
+    for (const auto &size : {std::make_pair(int(TextComment), endCommentPointSize),
+             std::make_pair(int(TextDeviation), endTotalPointSize)}) {
+        QFont font;
+        font.setPointSize(size.second);
+        texts.value(size.first)->setPointSizeOf(font);
+    }
     NewTextItem2 *comment = texts.value(TextComment);
     comment->setText(tr("RivArur beendet"));
     comment->setVisible(true);

@@ -754,7 +754,8 @@ void KartenDLWidget3::slotHasUpdate()
             showDownloadPage();
     } else if (m_userCheck) {
         m_userCheck = false;
-        information(tr("Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.")
+        information(
+            tr("Es sind Aktualisierungen vorhanden. Diese können nun heruntergeladen werden.")
             + extra);
     }
 }

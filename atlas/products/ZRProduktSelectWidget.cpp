@@ -36,7 +36,12 @@ void ZRProduktSelectWidget::centerInMainWindow()
     // The factor is a single-precision constant, just below 0.7, multiplied in double
     // precision: the window has always been one pixel short of 70 per cent.
     const double factor = 0.7f;
-    const QSize size(int(r.width() * factor), int(r.height() * factor));
+    const QSize wanted(int(r.width() * factor), int(r.height() * factor));
+    // On a small or strongly scaled screen the form's minimum is more than 70 per cent of it:
+    // the window then takes its minimum, as much of the screen as there is at most, and is
+    // centred on what it really takes rather than reaching off the screen.
+    setMinimumSize(minimumSize().boundedTo(r.size()));
+    const QSize size = wanted.expandedTo(minimumSize()).boundedTo(r.size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, r));
 }
 

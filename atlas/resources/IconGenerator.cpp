@@ -31,6 +31,37 @@ void triangle(QPainter &p, QPointF a, QPointF b, QPointF c, const QColor &colour
     p.drawPolygon(pts, 3);
 }
 
+// Draws a white stroke picture as a dark body with a light rim: readable on the light bars of
+// the sample theme and on dark bars too.
+Draw haloed(Draw white)
+{
+    return [white](QPainter &p, int w, int h) {
+        QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter q(&layer);
+            q.setRenderHint(QPainter::Antialiasing);
+            white(q, w, h);
+        }
+        auto tinted = [&layer](const QColor &colour) {
+            QImage t = layer;
+            QPainter q(&t);
+            q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            q.fillRect(t.rect(), colour);
+            return t;
+        };
+        const QImage rim = tinted(Qt::white);
+        const int r = qMax(1, w / 28);
+        for (int dy = -r; dy <= r; ++dy) {
+            for (int dx = -r; dx <= r; ++dx) {
+                if (dx * dx + dy * dy <= r * r)
+                    p.drawImage(dx, dy, rim);
+            }
+        }
+        p.drawImage(0, 0, tinted(QColor(35, 45, 60)));
+    };
+}
+
 void cross(QPainter &p, int w, int h, const QColor &colour)
 {
     p.setPen(QPen(colour, w / 8.0, Qt::SolidLine, Qt::RoundCap));
@@ -646,25 +677,103 @@ QMap<QString, Icon> icons()
     };
     m["schloss-offen_2"] = {{32, 32}, lock(false)};
     m["schloss-geschlossen"] = {{32, 32}, lock(true)};
-    const QStringList toolbarIcons
-        = {QStringLiteral("chronik"), QStringLiteral("speichern"), QStringLiteral("split-laden"),
-            QStringLiteral("split-entfernen"), QStringLiteral("split_zoomsync"),
-            QStringLiteral("zedore_icon"), QStringLiteral("webportal"), QStringLiteral("fenster"),
-            QStringLiteral("klapppfeil_geschlossen")};
-    for (int i = 0; i < toolbarIcons.size(); ++i) {
-        // Plain marks, one shape each, so buttons stay distinguishable.
-        m[toolbarIcons.at(i)] = {{56, 56}, [i](QPainter &p, int w, int h) {
-                                     p.setPen(QPen(Qt::white, 4));
-                                     p.setBrush(Qt::NoBrush);
-                                     const QRectF r(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
-                                     switch (i % 3) {
-                                     case 0: p.drawEllipse(r); break;
-                                     case 1: p.drawRect(r); break;
-                                     default: p.drawLine(r.topLeft(), r.bottomRight()); break;
-                                     }
-                                     p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
-                                 }};
-    }
+    // Main toolbar: one picture per command, drawn as strokes and given a dark body with a light
+    // rim so that it reads on light and dark bars alike.
+    auto line = [](QPainter &p, int w) {
+        p.setPen(QPen(Qt::white, w / 14.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+    };
+    m["chronik"] = {
+        {56, 56}, haloed([=](QPainter &p, int w, int h) {
+            // A clock face with hands and the arrow going back.
+            line(p, w);
+            const QRectF face(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+            p.drawArc(face, 120 * 16, 300 * 16);
+            triangle(p, {w * 0.14, h * 0.26}, {w * 0.34, h * 0.22}, {w * 0.2, h * 0.4}, Qt::white);
+            line(p, w);
+            p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.5, h * 0.32));
+            p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.64, h * 0.58));
+        })};
+    m["speichern"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+                          // A floppy disk: body, shutter and label.
+                          line(p, w);
+                          p.drawPolygon(QPolygonF({{w * 0.18, h * 0.18}, {w * 0.7, h * 0.18},
+                              {w * 0.82, h * 0.3}, {w * 0.82, h * 0.82}, {w * 0.18, h * 0.82}}));
+                          p.drawRect(QRectF(w * 0.32, h * 0.18, w * 0.32, h * 0.2));
+                          p.drawRect(QRectF(w * 0.3, h * 0.56, w * 0.4, h * 0.26));
+                      })};
+    auto twoPanes = [=](QPainter &p, int w, int h) {
+        line(p, w);
+        p.drawRect(QRectF(w * 0.1, h * 0.22, w * 0.62, h * 0.5));
+        p.drawLine(QPointF(w * 0.41, h * 0.22), QPointF(w * 0.41, h * 0.72));
+    };
+    m["split-laden"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+                            // Two panes and a plus: open a second map beside the first.
+                            twoPanes(p, w, h);
+                            p.drawLine(QPointF(w * 0.8, h * 0.6), QPointF(w * 0.8, h * 0.9));
+                            p.drawLine(QPointF(w * 0.65, h * 0.75), QPointF(w * 0.95, h * 0.75));
+                        })};
+    m["split-entfernen"]
+        = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+               // Two panes and a cross: close the second map.
+               twoPanes(p, w, h);
+               p.drawLine(QPointF(w * 0.68, h * 0.63), QPointF(w * 0.92, h * 0.87));
+               p.drawLine(QPointF(w * 0.92, h * 0.63), QPointF(w * 0.68, h * 0.87));
+           })};
+    m["split_zoomsync"] = {
+        {56, 56}, haloed([=](QPainter &p, int w, int h) {
+            // Two panes joined by arrows both ways: move both maps together.
+            line(p, w);
+            p.drawRect(QRectF(w * 0.08, h * 0.3, w * 0.32, h * 0.4));
+            p.drawRect(QRectF(w * 0.6, h * 0.3, w * 0.32, h * 0.4));
+            p.drawLine(QPointF(w * 0.4, h * 0.42), QPointF(w * 0.56, h * 0.42));
+            p.drawLine(QPointF(w * 0.44, h * 0.58), QPointF(w * 0.6, h * 0.58));
+            triangle(p, {w * 0.6, h * 0.42}, {w * 0.52, h * 0.35}, {w * 0.52, h * 0.49}, Qt::white);
+            triangle(p, {w * 0.4, h * 0.58}, {w * 0.48, h * 0.51}, {w * 0.48, h * 0.65}, Qt::white);
+        })};
+    m["zedore_icon"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+                            // The globe: outline, meridians and parallels.
+                            line(p, w);
+                            const QRectF ball(w * 0.16, h * 0.16, w * 0.68, h * 0.68);
+                            p.drawEllipse(ball);
+                            p.drawEllipse(ball.adjusted(w * 0.2, 0, -w * 0.2, 0));
+                            p.drawLine(QPointF(w * 0.5, h * 0.16), QPointF(w * 0.5, h * 0.84));
+                            p.drawLine(QPointF(w * 0.16, h * 0.5), QPointF(w * 0.84, h * 0.5));
+                            p.drawLine(QPointF(w * 0.24, h * 0.32), QPointF(w * 0.76, h * 0.32));
+                            p.drawLine(QPointF(w * 0.24, h * 0.68), QPointF(w * 0.76, h * 0.68));
+                        })};
+    m["webportal"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+                          // A browser window with its address bar and a pointing arrow.
+                          line(p, w);
+                          p.drawRoundedRect(QRectF(w * 0.1, h * 0.16, w * 0.8, h * 0.6), 4, 4);
+                          p.drawLine(QPointF(w * 0.1, h * 0.32), QPointF(w * 0.9, h * 0.32));
+                          p.drawPoint(QPointF(w * 0.18, h * 0.24));
+                          p.drawPoint(QPointF(w * 0.27, h * 0.24));
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(Qt::white);
+                          p.drawPolygon(QPolygonF({{w * 0.5, h * 0.44}, {w * 0.5, h * 0.94},
+                              {w * 0.61, h * 0.83}, {w * 0.7, h * 0.98}, {w * 0.77, h * 0.94},
+                              {w * 0.68, h * 0.79}, {w * 0.82, h * 0.78}}));
+                      })};
+    m["fenster"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+                        // The screen with its panels: show or hide the palettes.
+                        line(p, w);
+                        p.drawRect(QRectF(w * 0.1, h * 0.16, w * 0.8, h * 0.68));
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(Qt::white);
+                        p.drawRect(QRectF(w * 0.18, h * 0.26, w * 0.14, h * 0.48));
+                        p.drawRect(QRectF(w * 0.68, h * 0.26, w * 0.14, h * 0.22));
+                        p.drawRect(QRectF(w * 0.68, h * 0.54, w * 0.14, h * 0.2));
+                    })};
+    m["klapppfeil_geschlossen"]
+        = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
+               // Fold the bar out: a double chevron.
+               line(p, w);
+               p.drawPolyline(
+                   QPolygonF({{w * 0.3, h * 0.25}, {w * 0.5, h * 0.5}, {w * 0.3, h * 0.75}}));
+               p.drawPolyline(
+                   QPolygonF({{w * 0.5, h * 0.25}, {w * 0.7, h * 0.5}, {w * 0.5, h * 0.75}}));
+           })};
 
     // Tool panels: tools, drawing palette, text tool and zoom. Dark strokes on the panels'
     // light body.
@@ -972,7 +1081,7 @@ QMap<QString, Icon> icons()
         "Map3D_zoom_plus", "Map3D_zoom_minus", "Map3D_Uberh1zu1", "Map3D_Uberh_minus",
         "Map3D_Uberh_plus", "Map3D_Water", "Map3D_Water_minus", "Map3D_Water_plus"};
     for (int i = 0; i < 12; ++i)
-        m[QLatin1String(map3dNames[i])] = {{56, 56}, map3d(i)};
+        m[QLatin1String(map3dNames[i])] = {{56, 56}, haloed(map3d(i))};
     windowIcons(m);
     listIcons(m);
     return m;

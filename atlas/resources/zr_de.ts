@@ -460,8 +460,8 @@ Fehler: %1</translation>
         <translation>Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?</translation>
     </message>
     <message>
-        <source>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</source>
-        <translation>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</translation>
+        <source>Es sind Aktualisierungen vorhanden. Diese können nun heruntergeladen werden.</source>
+        <translation>Es sind Aktualisierungen vorhanden. Diese können nun heruntergeladen werden.</translation>
     </message>
     <message>
         <source>Laden..</source>
@@ -2985,6 +2985,13 @@ Download gestartet:
     <message>
         <source>Minimieren</source>
         <translation>Minimieren</translation>
+    </message>
+</context>
+<context>
+    <name>TitelListviewItemDelegate</name>
+    <message>
+        <source>Kein Unterthema vorhanden</source>
+        <translation>Kein Unterthema vorhanden</translation>
     </message>
 </context>
 </TS>

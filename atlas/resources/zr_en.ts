@@ -460,7 +460,7 @@ Error: %1</translation>
         <translation>Updates are available. Do you want to download them now?</translation>
     </message>
     <message>
-        <source>Es sind Aktualisierungen vorhanden. Diese können nun herunterladen werden.</source>
+        <source>Es sind Aktualisierungen vorhanden. Diese können nun heruntergeladen werden.</source>
         <translation>Updates are available. They can be downloaded now.</translation>
     </message>
     <message>
@@ -2985,6 +2985,13 @@ Download started:
     <message>
         <source>Minimieren</source>
         <translation>Minimise</translation>
+    </message>
+</context>
+<context>
+    <name>TitelListviewItemDelegate</name>
+    <message>
+        <source>Kein Unterthema vorhanden</source>
+        <translation>No subtopic</translation>
     </message>
 </context>
 </TS>

@@ -10,8 +10,10 @@
 #include "core/AppOptions.h"
 #include "core/BrowserViewState.h"
 #include "core/ProductNumbers.h"
+#include "core/Settings.h"
 #include "lessons/LektionenManager.h"
 #include "mainwindow/kit/LocationDialog.h"
+#include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/kit/ZRWidget.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
@@ -22,6 +24,7 @@
 #include "mapview/ZRViewObject.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
+#include "products/ZROptionen.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
@@ -29,6 +32,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -62,12 +66,44 @@ void loadTopicCatalogues(ZRProdukt *produkt)
     sg->load(produkt->path(ProduktFileStructure::SubjectGroups));
 }
 
+// The federal state lives in one place, the options record: the start check, the
+// federal-state dialog and the options page all read and write it there. A choice is written
+// at once, so that neither a crash nor a second start asks again.
+void connectLocationServices(ZRProdukt *edition)
+{
+    LocationServices::bundesland = [] {
+        ZRApplication *a = ZRApplication::instance();
+        return a ? a->options()->bundesland() : QString();
+    };
+    LocationServices::setBundesland = [](const QString &state) {
+        ZRApplication *a = ZRApplication::instance();
+        if (!a)
+            return;
+        AppOptions *options = a->options();
+        options->m_bundesland = state;
+        Settings *settings = options->settings();
+        settings->setValue(QStringLiteral("plattform/bundesland"), state);
+        settings->sync();
+    };
+    const QPointer<ZRProdukt> self(edition);
+    LocationServices::mainWindow
+        = [self]() -> QObject * { return self ? self->skinManager() : nullptr; };
+    LocationServices::reloadOptionsPage = [self] {
+        if (!self)
+            return;
+        ZRSkinManager *main = self->skinManager();
+        if (main->hasHomeWidget())
+            main->optionen()->showBundesland();
+    };
+}
+
 } // namespace
 
 ZRProdukt::ZRProdukt()
 {
     if (ZRApplication *a = ZRApplication::instance())
         connect(a, &SingleApplication::signalShowUp, this, &ZRProdukt::slotShowUp);
+    connectLocationServices(this);
 }
 
 ZRProdukt::~ZRProdukt()
@@ -327,11 +363,15 @@ void ZRProdukt::slotShowUp(const QString &file)
     if (!file.isEmpty() && m_lektionenManager
         && (m_lektionenManager->isLessonRunning() || m_lektionenManager->isListVisible()))
         m_lektionenManager->closeLessons();
+    // The running window comes to the front as it is: changing its flags would recreate it
+    // un-maximised over its own panels, and that geometry would be saved for later starts.
     QWidget *window = m_skinManager.get();
-    window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
-    window->showNormal();
-    window->setWindowFlags(window->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    window->showNormal();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
     // The scene handed over by a second start opens here.
     if (!file.isEmpty())
         m_skinManager->ubersichtenWidget()->pageSzenen->loadSzene(file, false);

@@ -9,6 +9,7 @@
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
 #include "core/BrowserViewState.h"
@@ -18,6 +19,8 @@
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
+#include "mapview/TopTextItem.h"
+#include "mapview/ViewScene2.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -75,6 +78,21 @@ void ZRSkinManager::retranslate()
 {
     ZRMainWidget::retranslate();
     setWindowTitle(windowTitleText());
+    // The map captions carry page and figure in the interface language.
+    if (produkt) {
+        produkt->mapManager()->setLanguage(currentLanguage());
+        ZRViewControl *views = produkt->viewControl();
+        for (ZRViewObject *view : {views->viewOne(), views->viewTwo()}) {
+            TopTextItem *caption = view ? view->topTextItem() : nullptr;
+            if (!caption || !view->map() || view->map()->title().isEmpty())
+                continue;
+            caption->setText(view->map()->titleWithPage());
+            const QRectF area = view->scene()->sceneRect();
+            const QRectF text = caption->textRect();
+            caption->setPos(
+                area.x() + 0.5 * area.width() - (0.5 * text.width() + text.x()), caption->y());
+        }
+    }
     if (hasTabMenu())
         tabMenu()->retranslate();
     if (hasLegendeWidget())
@@ -319,8 +337,10 @@ void ZRSkinManager::fillScreenWhenMaximized()
     if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
         return;
     const QRect available = windowHandle()->screen()->availableGeometry();
+    // A window bigger than the screen (a small or strongly scaled one) is brought onto it too.
     if (frameGeometry().width() < available.width() - 50
-        || frameGeometry().height() < available.height() - 50)
+        || frameGeometry().height() < available.height() - 50
+        || !available.contains(frameGeometry()))
         setGeometry(available);
 }
 

@@ -142,11 +142,16 @@ void ZRSkinManager::arrangePanels(bool force)
         hT = m_toolbar->height();
         place(m_toolbar, int(x + wU + 10 * s), int(y + t + 5 * s));
     }
-    if (m_zoomWidget)
+    int wZ = -1;
+    if (m_zoomWidget) {
+        wZ = m_zoomWidget->width();
         place(m_zoomWidget, int(x + 5 * s), int(y + t + hU + 10 * s));
+    }
     if (m_tabMenu) {
         const int palette = m_utilsWidget ? m_utilsWidget->paletteHeight() : 0;
-        place(m_tabMenu, int(x + wU + 10 * s), int(y + t + 15 * s + hT + palette));
+        // Right of the wider of the tools and the zoom panel below them: a zoom panel wider
+        // than the tools would otherwise cover the start of every layer name.
+        place(m_tabMenu, int(x + qMax(wU, wZ) + 10 * s), int(y + t + 15 * s + hT + palette));
     }
     if (m_legendeWidget && m_tabMenu)
         place(m_legendeWidget, int(m_tabMenu->geometry().right() + 1 + 5 * s), m_tabMenu->y());

@@ -51,6 +51,21 @@ def item(tag, ident, title, target, archive, version="1"):
                os.path.getsize(archive), sha1_of(archive), tag))
 
 
+def package_title(map_id):
+    """What the download page shows for a map's package: its title and subtitle, as the
+    catalogue names the map; a folder that is no catalogued map keeps its name."""
+    for m in edition.MAPS:
+        if m["id"] == map_id:
+            return "%s - %s" % (m["title"], m["subtitle"]) if m.get("subtitle") else m["title"]
+    if map_id == "VeltmarSzenen":
+        return "Szenen des Verlags"
+    parts = map_id.split("_")
+    if len(parts) == 3 and parts[1].isdigit() and parts[2].isdigit():
+        # A double page "<product>_<left page>_<right page>".
+        return "Doppelseite %d-%d" % (int(parts[1]), int(parts[2]))
+    return map_id
+
+
 def write_root(data, out, product_id):
     material = os.path.join(data, "Material")
     theme = os.path.join(data, "Theme")
@@ -70,7 +85,7 @@ def write_root(data, out, product_id):
         if os.path.isdir(path):
             archive = os.path.join(packages, name + ".zip")
             pack(archive, material, [name])
-            entries.append(item("karte", name, name, "Material", archive))
+            entries.append(item("karte", name, package_title(name), "Material", archive))
         else:
             loose.append(name)
     if loose:

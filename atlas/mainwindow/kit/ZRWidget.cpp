@@ -153,7 +153,9 @@ void ZRWidget::centerInMainWindow()
     const QRect m = mainWindowRect();
     if (m.isNull())
         return;
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, sizeHint(), m));
+    // Never larger than the main window: on a small screen the hint may exceed it.
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+        sizeHint().boundedTo(m.size()).expandedTo(minimumSize()), m));
 }
 
 bool ZRWidget::isOnAnyScreen(const QPoint &point, int *index)

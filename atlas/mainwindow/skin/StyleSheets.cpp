@@ -310,7 +310,7 @@ QString applicationStyleSheet()
     s += "#tree::item { background: transparent; border: none; padding-top: " + px(8)
         + "; padding-bottom: " + px(8) + "; } ";
     s += "QTreeWidget::item { background: transparent; border: none; padding: " + px(2) + "; } ";
-    s += "QTreeWidget::item::disabled { color: rgb(0, 0, 0, 128); } ";
+    s += "QTreeWidget::item::disabled { color: rgba(0, 0, 0, 128); } ";
     s += "QTreeWidget::item:hover { background: transparent; } ";
     s += "QTreeWidget::item:selected { background: transparent; } ";
     s += "QTreeView::item:selected:active { background: transparent; } ";

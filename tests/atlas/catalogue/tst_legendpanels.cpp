@@ -19,7 +19,9 @@
 #include "catalogue/ZRTabMenu.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
@@ -27,6 +29,7 @@
 #include "mapview/Messwerkzeug.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ViewScene2.h"
+#include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "shell/ZRProdukt.h"
@@ -479,6 +482,20 @@ private slots:
         window()->arrangePanels(true);
         const QPoint placed = menu()->pos();
         QVERIFY(menu()->x() > window()->utilsWidget()->x());
+        // Placed by default, no panel covers another: the zoom panel keeps clear of the
+        // layer names, the toolbar of the tools.
+        QList<QWidget *> panels;
+        for (QWidget *panel : {static_cast<QWidget *>(window()->utilsWidget()),
+                 static_cast<QWidget *>(window()->toolbar()),
+                 static_cast<QWidget *>(window()->zoomWidget()), static_cast<QWidget *>(menu()),
+                 static_cast<QWidget *>(window()->locatorWidget())})
+            if (panel->isVisible())
+                panels << panel;
+        QVERIFY(panels.size() >= 3);
+        for (int i = 0; i < panels.size(); ++i)
+            for (int j = i + 1; j < panels.size(); ++j)
+                QVERIFY2(!panels[i]->geometry().intersects(panels[j]->geometry()),
+                    qPrintable(panels[i]->objectName() + " / " + panels[j]->objectName()));
         menu()->move(placed + QPoint(40, 30));
         QVERIFY(!menu()->wasMoved());
         window()->arrangePanels(false);

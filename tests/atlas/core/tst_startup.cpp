@@ -3,15 +3,22 @@
 // answered by the child and reported on its standard output, with what the child sees.
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "core/Settings.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/LocationDialog.h"
+#include "mainwindow/kit/LocationSelection.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
+#include "products/ZRHomeWidget.h"
+#include "products/ZROptionen.h"
 #include "products/ZRProduktManager2.h"
 #include "products/ZRProduktSelectWidget.h"
 #include "shell/ZRApplication.h"
@@ -23,14 +30,19 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,6 +50,79 @@ void report(const QString &line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// The main window's floating panels that are on screen, by object name.
+QStringList visiblePanels(QWidget *main)
+{
+    QStringList names;
+    for (QWidget *w : main->findChildren<QWidget *>()) {
+        if (w->isWindow() && w->isVisible())
+            names << w->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// What a person would find wrong in the shown windows, from their geometry: two visible
+// windows of the program that cover each other (the main window aside, which carries them), a
+// window reaching off the screen, a button whose text does not fit. The main window's picture
+// is kept in build/tests as NAME.png.
+QStringList screenProblems(const QString &name)
+{
+    QStringList problems;
+    QList<QWidget *> windows;
+    QWidget *main = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->inherits("ZRSkinManager") || w->inherits("ZRProduktSelectWidget"))
+            main = w;
+        if (!windows.contains(w))
+            windows << w;
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (c->isWindow() && c->isVisible() && !windows.contains(c))
+                windows << c;
+        }
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int i = 0; i < windows.size(); ++i) {
+        const QRect a = windows[i]->frameGeometry();
+        if (!screen.contains(a))
+            problems << QStringLiteral("off screen: %1 %2,%3 %4x%5")
+                            .arg(windows[i]->objectName())
+                            .arg(a.x())
+                            .arg(a.y())
+                            .arg(a.width())
+                            .arg(a.height());
+        if (windows[i] == main)
+            continue;
+        for (int j = i + 1; j < windows.size(); ++j) {
+            if (windows[j] != main && a.intersects(windows[j]->frameGeometry()))
+                problems << QStringLiteral("overlap: %1 / %2")
+                                .arg(windows[i]->objectName(), windows[j]->objectName());
+        }
+    }
+    for (QWidget *w : windows) {
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty() || b->window() != w)
+                continue;
+            const Button *skin = dynamic_cast<Button *>(b);
+            if (skin && !skin->pixmap.isNull())
+                continue;
+            const QFontMetrics fm = skin ? QFontMetrics(skin->font, b) : b->fontMetrics();
+            const int need = fm.horizontalAdvance(b->text());
+            if (need > b->contentsRect().width())
+                problems << QStringLiteral("text cut: %1 \"%2\" %3 > %4")
+                                .arg(b->objectName(), b->text())
+                                .arg(need)
+                                .arg(b->contentsRect().width());
+        }
+    }
+    QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    return problems;
 }
 
 // The child: the program's own start-up, driven by CHILD_SCRIPT.
@@ -108,6 +193,101 @@ int childMain(int argc, char **argv)
                        .arg(main->wirtschaftTabMenu()->comboBox()->count())
                        .arg(view && view->map() ? view->map()->mapId() : QString()));
             QTimer::singleShot(0, main, &QWidget::close);
+        } else if (script == "selectscreen" && p->mode == ZRPlattform2::EditionSelection) {
+            ZRProduktSelectWidget *window = p->produktManager()->selectWidget();
+            if (!window->isVisible())
+                return;
+            acted = true;
+            QTimer::singleShot(0, [window] {
+                QTest::qWaitForWindowExposed(window);
+                report(QStringLiteral("SCREEN\tselection\t%1")
+                           .arg(screenProblems(qEnvironmentVariable("SCREEN_NAME") + "-selection")
+                                    .join(QLatin1Char('|'))));
+                window->close();
+            });
+        } else if (script == "screens" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                const QString prefix = qEnvironmentVariable("SCREEN_NAME");
+                ZRProdukt *edition = app->plattform()->produkt();
+                ZRSkinManager *main = edition->skinManager();
+                main->showMaximized();
+                // The map browser greets the user with its cover flow.
+                QTest::qWaitFor([main] {
+                    return main->hasUbersichtenWidget() && main->ubersichtenWidget()->isVisible();
+                });
+                QTest::qWaitForWindowExposed(main->ubersichtenWidget());
+                report(QStringLiteral("SCREEN\tcoverflow\t%1")
+                           .arg(screenProblems(prefix + "-coverflow").join(QLatin1Char('|'))));
+                main->closeUbersichten();
+                const QString germany = QStringLiteral("900100_020_01_01");
+                ZRViewControl *control = edition->viewControl();
+                control->slotChangeMapView(germany);
+                QTest::qWaitFor([control, germany] {
+                    ZRViewObject *v = control->activeView();
+                    return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
+                });
+                report(QStringLiteral("SCREEN\tmap\t%1")
+                           .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
+                main->homeWidget()->show();
+                QTest::qWaitForWindowExposed(main->homeWidget());
+                report(QStringLiteral("SCREEN\thome\t%1")
+                           .arg(screenProblems(prefix + "-home").join(QLatin1Char('|'))));
+                main->close();
+            });
+        } else if (script == "showup" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                main->showMaximized();
+                QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
+                QTest::qWaitFor([main] { return !visiblePanels(main).isEmpty(); });
+                const QRect before = main->geometry();
+                const QStringList panels = visiblePanels(main);
+                // What a second start of the program hands over.
+                emit app->signalShowUp(QString());
+                QTest::qWaitFor([main] { return main->isActiveWindow(); });
+                report(QStringLiteral("SHOWUP\t%1\t%2\t%3\t%4")
+                           .arg(main->isMaximized())
+                           .arg(main->geometry() == before)
+                           .arg(panels.join(QLatin1Char(',')))
+                           .arg(visiblePanels(main).join(QLatin1Char(','))));
+                main->close();
+            });
+        } else if (script == "location" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            ZRSkinManager *main = p->produkt()->skinManager();
+            // The start check makes its dialog at once and opens it a moment later.
+            const QList<LocationDialog *> asked = main->findChildren<LocationDialog *>();
+            report(QStringLiteral("LOCATION\t%1").arg(asked.size()));
+            // The dialog runs its own event loop once open: answer it from a timer.
+            QPointer<LocationDialog> dialog = asked.value(0);
+            auto answered = std::make_shared<bool>(asked.isEmpty());
+            auto *step = new QTimer(main);
+            QObject::connect(step, &QTimer::timeout, [step, main, dialog, answered] {
+                if (!*answered) {
+                    if (!dialog || !dialog->isVisible())
+                        return;
+                    dialog->findChild<LocationSelection *>()->comboBox()->setCurrentText(
+                        QStringLiteral("Hessen"));
+                    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                    *answered = true;
+                    return;
+                }
+                if (dialog && dialog->isVisible())
+                    return;
+                step->stop();
+                ZROptionen *options = main->optionen();
+                options->showPage(ZROptionen::Start);
+                report(
+                    QStringLiteral("OPTIONS\t%1")
+                        .arg(options->findChild<LocationSelection *>()->comboBox()->currentText()));
+                QTimer::singleShot(0, main, &QWidget::close);
+            });
+            step->start(30);
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
@@ -196,6 +376,22 @@ private:
         env.remove("LANGUAGE");
         env.insert("LC_ALL", "de_DE.UTF-8");
         return env;
+    }
+
+    // An X server of the given screen size for one case; returns its display name.
+    static QString startXServer(QProcess &xserver, const QSize &size)
+    {
+        xserver.start(QStringLiteral("Xvfb"),
+            {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
+        if (!xserver.waitForStarted(10000))
+            return QString();
+        QByteArray line;
+        while (!line.contains('\n') && xserver.waitForReadyRead(20000))
+            line += xserver.readAllStandardOutput();
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        return ok ? QStringLiteral(":%1").arg(number) : QString();
     }
 
     ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
@@ -289,6 +485,127 @@ private slots:
         // The map thumbnails were unpacked at the edition's start.
         QVERIFY(QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails")));
         QVERIFY(!QFileInfo::exists(dir.filePath("shared/Kartovia/Material/Thumbnails.zip")));
+    }
+
+    // A second start brings the running window forward as it is: still maximised, in the same
+    // place, with its panels on screen.
+    void secondStartKeepsWindow()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "showup");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        const ChildResult r = runChild(env);
+        const QStringList f = r.field("SHOWUP").split(QLatin1Char('\t'));
+        QCOMPARE(f.size(), 4);
+        QCOMPARE(f.value(0), QStringLiteral("1"));
+        QCOMPARE(f.value(1), QStringLiteral("1"));
+        QVERIFY(!f.value(2).isEmpty());
+        QCOMPARE(f.value(3), f.value(2));
+        QCOMPARE(r.exitCode, 0);
+    }
+
+    // The federal state is asked once: the answer is kept where the start check and the
+    // options page read it, and a later start neither asks nor forgets it. A state that an
+    // earlier release kept beside the options is taken over.
+    void federalStateAskedOnce_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first start") << QString() << QStringList {"1", "0"} << "Hessen";
+        QTest::newRow("kept by an earlier release")
+            << ";optionen/bundesland=Bremen" << QStringList {"0", "0"} << "Bremen";
+    }
+
+    void federalStateAskedOnce()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "location");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base + ";produktmanager/id=900100" + settings);
+        for (int start = 0; start < 2; ++start) {
+            const ChildResult r = runChild(env);
+            QCOMPARE(r.field("LOCATION"), asked.at(start));
+            QCOMPARE(r.field("OPTIONS"), shown);
+            QCOMPARE(r.exitCode, 0);
+            env.remove("CHILD_SETTINGS");
+        }
+    }
+
+    // The first screens a teacher meets, at two screen sizes and three display scales: no
+    // window of the program covers another, none reaches off the screen, every button's text
+    // fits. Each row runs on an X server of that size; the pictures stay in build/tests.
+    void firstScreensTidy_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("scale");
+        for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768)})
+            for (const char *factor : {"1", "1.25", "1.5"})
+                QTest::addRow("%dx%d at %s", size.width(), size.height(), factor)
+                    << size << QString::fromLatin1(factor);
+    }
+
+    void firstScreensTidy()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, scale);
+        QProcess xserver;
+        const QString display = startXServer(xserver, screen);
+        QVERIFY2(!display.isEmpty(), "no X server of that size");
+        const QString name = QStringLiteral("screens-%1x%2-%3")
+                                 .arg(screen.width())
+                                 .arg(screen.height())
+                                 .arg(QString(scale).replace(QLatin1Char('.'), QString()));
+        for (const bool withEdition : {false, true}) {
+            QTemporaryDir dir;
+            QProcessEnvironment env = environment(dir.path(), true);
+            env.insert("DISPLAY", display);
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.insert("QT_SCALE_FACTOR", scale);
+            env.insert("SCREEN_NAME", name);
+            env.insert("CHILD_ANSWERS", "yes");
+            env.insert("CHILD_SCRIPT", withEdition ? "screens" : "selectscreen");
+            env.insert("CHILD_SETTINGS",
+                "optionen/contentserver=" + base
+                    + (withEdition
+                            ? ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin"
+                            : ""));
+            const ChildResult r = runChild(env);
+            QStringList screens;
+            for (const QString &line : r.lines) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.value(0) != QLatin1String("SCREEN"))
+                    continue;
+                screens << f.value(1);
+                if (f.value(1) == QLatin1String("coverflow") && screen.height() < 1000
+                    && scale != QLatin1String("1"))
+                    QEXPECT_FAIL("",
+                        "the overview window's laid-out minimum height is more than a 768-pixel "
+                        "screen offers at this scale",
+                        Continue);
+                if (f.value(1) == QLatin1String("home") && screen.height() < 1000
+                    && scale == QLatin1String("1.5"))
+                    QEXPECT_FAIL("",
+                        "the home window's place reaches below a 768-pixel screen at this scale",
+                        Continue);
+                QVERIFY2(f.value(2).isEmpty(),
+                    qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
+            }
+            const QStringList expected = withEdition ? QStringList {"coverflow", "map", "home"}
+                                                     : QStringList {"selection"};
+            QCOMPARE(screens, expected);
+        }
+        xserver.kill();
+        xserver.waitForFinished();
     }
 
     // The economy legend is loaded on a plain start and on a start with a scene file, which

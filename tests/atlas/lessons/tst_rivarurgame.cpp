@@ -303,6 +303,14 @@ private slots:
         QCOMPARE(text(RivArurManager2::TextDeviation),
             QStringLiteral("Gesamtpunkte: %1").arg(5 + 4 + 0 + 3 + 1));
         QCOMPARE(model->totalPoints(), 13);
+        // The end screen shows the total large and no question any more.
+        for (int key : {RivArurManager2::TextQuestion, RivArurManager2::TextPlaceName,
+                 RivArurManager2::TextReminder})
+            QVERIFY(!game->text(key)->isVisible());
+        const double total = game->text(RivArurManager2::TextDeviation)->boundingRect().height();
+        for (int key : {RivArurManager2::TextProgress, RivArurManager2::TextPoints,
+                 RivArurManager2::TextComment})
+            QVERIFY(total > game->text(key)->boundingRect().height());
 
         QStringList files;
         for (const QList<QVariant> &s : qAsConst(sounds))

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -156,7 +157,15 @@ private slots:
         QWidget w;
         auto *layout = new QHBoxLayout(&w);
         layout->addWidget(new QLabel(QStringLiteral("x")));
+        // Item rules are parsed only when an item of that state is drawn.
+        auto *tree = new QTreeWidget;
+        auto *item = new QTreeWidgetItem(tree, {QStringLiteral("disabled")});
+        item->setDisabled(true);
+        new QTreeWidgetItem(tree, {QStringLiteral("enabled")});
+        layout->addWidget(tree);
         w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tree->grab();
         QCoreApplication::processEvents();
         for (const QString &builder : {progressBarStyle(), menuStyle(), lineEditStyleWith(1, 2),
                  searchLineEditStyle(), comboBoxStyle(), pushButtonStyle(), dialogButtonBoxStyle(),
@@ -168,7 +177,9 @@ private slots:
         qInstallMessageHandler(old);
         qApp->setStyleSheet(QString());
         for (const QString &m : parseWarnings)
-            QVERIFY2(!m.contains(QLatin1String("Could not parse")), qPrintable(m));
+            QVERIFY2(!m.contains(QLatin1String("Could not parse"))
+                    && !m.contains(QLatin1String("parseColorValue")),
+                qPrintable(m));
     }
 };
 

@@ -32,12 +32,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,6 +75,87 @@ std::unique_ptr<Built<Form, Root>> styled(void (MyUI::*style)(Form *))
     auto built = std::make_unique<Built<Form, Root>>();
     (MyUI::instance()->*style)(&built->form);
     return built;
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double luminance(const QColor &c)
+{
+    auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The colour most pixels of the rectangle have: what the text is drawn on.
+QColor commonColour(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
+// Every shown, enabled text of the window whose colour stands below 4.5:1 against what is
+// drawn under it: the text colour comes from the style (the skin button's own colour, the
+// polished palette otherwise), the background from the window's picture.
+QStringList unreadableTexts(QWidget *top)
+{
+    const QImage shot = top->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QStringList found;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
+            continue;
+        QString text;
+        QColor ink;
+        if (auto *b = dynamic_cast<Button *>(w)) {
+            if (!b->pixmap.isNull())
+                continue;
+            text = b->text();
+            ink = b->isChecked() && b->checkedTextColor.alpha() ? b->checkedTextColor
+                                                                : b->textColor;
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->text();
+            ink = l->palette().color(l->foregroundRole());
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            text = e->text().isEmpty() ? e->placeholderText() : e->text();
+            if (e->text().isEmpty())
+                continue;
+            ink = e->palette().color(QPalette::Text);
+        } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+            text = e->toPlainText();
+            ink = e->palette().color(QPalette::Text);
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+            ink = b->palette().color(b->foregroundRole());
+        }
+        text = text.trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('<')))
+            continue;
+        const QRect area(w->mapTo(top, QPoint(0, 0)) * ratio, w->size() * ratio);
+        const QColor ground = commonColour(shot, area);
+        const double value = contrast(ink, ground);
+        if (value < 4.5)
+            found << QStringLiteral("%1 \"%2\": %3 on %4 (%5:1)")
+                         .arg(w->objectName(), text.left(30), ink.name(), ground.name())
+                         .arg(value, 0, 'f', 2);
+    }
+    return found;
 }
 } // namespace
 
@@ -277,6 +362,47 @@ private slots:
         QCOMPARE(lesson->form.btnLoesung->backgroundColor, skinColor(230));
         QCOMPARE(lessons->form.btnStartAufgabe->backgroundColor, skinColor(80));
         QCOMPARE(tile->form.btnApply->backgroundColor, skinColor(80));
+    }
+
+    // Every text of the first windows a teacher meets, and of the tool windows and dialogs,
+    // stands out from its background by at least 4.5:1 in the sample theme.
+    void textReadableOnItsBackground()
+    {
+        QWidget top;
+        auto *layout = new QGridLayout(&top);
+        int cell = 0;
+        auto add = [&](QWidget *w) {
+            layout->addWidget(w, cell / 4, cell % 4);
+            ++cell;
+        };
+        auto scene = styled(&MyUI::styleSzeneInputWidget2);
+        scene->form.lineFileNamen->setText(QStringLiteral("Meine Szene"));
+        scene->form.lineTitel->setText(QStringLiteral("Deutschland"));
+        auto lesson = styled(&MyUI::styleLektionWidget);
+        auto lessons = styled(&MyUI::styleLektionenWidget);
+        auto info = styled<Ui::ZRNetworkInfo, QDialog>(&MyUI::styleNetworkInfo);
+        auto select = styled(&MyUI::styleProduktSelectWidget);
+        auto tile = styled(&MyUI::styleProduktansicht);
+        tile->form.btnApply->setText(QStringLiteral("Auswählen"));
+        auto downloads = styled(&MyUI::styleKartenDLWidget3);
+        auto *options = new ZROptionen;
+        auto *network = new ZRNetworkWidget;
+        for (QWidget *w : {&scene->root, &lesson->root, &lessons->root,
+                 static_cast<QWidget *>(&info->root), &select->root, &tile->root, &downloads->root,
+                 static_cast<QWidget *>(options), static_cast<QWidget *>(network)})
+            add(w);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (QWidget *w : top.findChildren<QWidget *>())
+            w->ensurePolished();
+        const QStringList found = unreadableTexts(&top);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // The check sees a pale text on a pale ground.
+        auto *pale = new QLabel(QStringLiteral("Start"));
+        pale->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240); color: white;"));
+        layout->addWidget(pale, 9, 0);
+        QTRY_VERIFY(pale->isVisible());
+        QCOMPARE(unreadableTexts(&top).size(), 1);
     }
 
     // The options window as a user sees it; the picture is kept for a look.

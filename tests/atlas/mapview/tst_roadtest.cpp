@@ -229,6 +229,15 @@ private slots:
         QCOMPARE(caption->text(), view()->map()->titleWithPage());
         QVERIFY(screenshot(QStringLiteral("roadtest-germany.png")));
 
+        // The caption's page and figure follow the interface language both ways.
+        QVERIFY(caption->text().contains(QLatin1String(" (Seite ")));
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QTRY_VERIFY2(
+            caption->text().contains(QLatin1String(" (Page ")), qPrintable(caption->text()));
+        QVERIFY(setLanguage(QStringLiteral("de")));
+        QTRY_VERIFY2(
+            caption->text().contains(QLatin1String(" (Seite ")), qPrintable(caption->text()));
+
         // Opening the shown map again changes nothing.
         const QStringList history = produkt()->mapManager()->history();
         control()->slotChangeMapView(Germany);

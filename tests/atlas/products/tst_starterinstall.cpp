@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QProcess>
@@ -102,6 +103,27 @@ private slots:
     }
     void cleanupTestCase() { m_server.stop(); }
     void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0")); }
+
+    // The download page names a map package by the map's title, never by its folder id.
+    void mapPackagesCarryTitles()
+    {
+        QFile file(m_root.filePath("liste_900100.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY(document.setContent(&file));
+        const QDomNodeList maps = document.elementsByTagName(QStringLiteral("karte"));
+        int packages = 0;
+        for (int i = 0; i < maps.size(); ++i) {
+            const QDomElement map = maps.at(i).toElement();
+            if (map.parentNode().nodeName() != QLatin1String("extras"))
+                continue;
+            ++packages;
+            const QString title = map.firstChildElement(QStringLiteral("title")).text();
+            QVERIFY2(!title.isEmpty() && !title.contains(map.attribute(QStringLiteral("id"))),
+                qPrintable(title));
+        }
+        QVERIFY(packages > 0);
+    }
 
     // With or without "Content-Hash" on the replies (then the list's hash counts).
     void installsSampleEdition_data()
