@@ -96,6 +96,40 @@ inline bool closeWindow(qulonglong id)
         == 0;
 }
 
+// Every visible window (any title).
+inline QList<qulonglong> visibleWindows()
+{
+    return findWindows(".*");
+}
+
+// Closes the program's main window: the first close opens the end dialog (waited for as a new
+// window), the next one ends the program, repeated until it has ended within ms. False when
+// the first close could not be sent or the program still runs.
+inline bool endProgram(QProcess &program, qulonglong window, int ms = 30000)
+{
+    const QList<qulonglong> before = visibleWindows();
+    if (!closeWindow(window))
+        return false;
+    QTest::qWaitFor(
+        [&] {
+            if (program.state() == QProcess::NotRunning)
+                return true;
+            for (qulonglong id : visibleWindows())
+                if (!before.contains(id))
+                    return true;
+            return false;
+        },
+        10000);
+    return QTest::qWaitFor(
+        [&] {
+            if (program.state() == QProcess::NotRunning)
+                return true;
+            closeWindow(window);
+            return program.waitForFinished(1000);
+        },
+        ms);
+}
+
 // The main menu: the visible window titled "Dialog" that is neither the small search entry
 // nor one of the 400 x 285 dialogs (login, night control), waiting up to ms.
 inline qulonglong waitForMainMenu(int ms)

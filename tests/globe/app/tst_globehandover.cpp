@@ -8,6 +8,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "UrlCatcher.h"
 #include "app/CG3D_Whiteboard.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/MessageBoxes.h"
@@ -43,16 +44,6 @@ namespace {
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { mUrls << url; }
-
-public:
-    QList<QUrl> mUrls;
-};
 
 } // namespace
 
@@ -491,4 +482,5 @@ void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
 }
 
 QTEST_MAIN(TestGlobeHandOver)
+#include "moc_UrlCatcher.cpp"
 #include "tst_globehandover.moc"
