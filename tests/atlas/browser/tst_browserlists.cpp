@@ -45,10 +45,7 @@ const QString kProduct = QStringLiteral("777001");
 const QColor kText(10, 20, 30), kSelectedBackground(200, 30, 30), kBackground(30, 200, 30),
     kSelectedText(30, 30, 200);
 
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
+using mapviewtest::app;
 
 QString mapKey(int n)
 {

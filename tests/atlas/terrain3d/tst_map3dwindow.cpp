@@ -32,10 +32,7 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString BlendFirst = QStringLiteral("900100_030_01_01");
 
-ZRApplication *app()
-{
-    return static_cast<ZRApplication *>(QCoreApplication::instance());
-}
+using mapviewtest::app;
 
 // Answers the next message box, whenever it comes, and keeps its text.
 class MessageCatcher : public QObject
@@ -61,16 +58,11 @@ private:
 
 } // namespace
 
-class tst_Map3DWindow : public QObject
+class tst_Map3DWindow : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return app()->produkt(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
     Map3DManager2 *manager() const { return control()->map3DManager(); }
 
     // The engine's status line once a frame has been drawn after the command.
