@@ -1,6 +1,6 @@
 // Catches the addresses that code under test opens through QDesktopServices, in place of a
 // browser or file manager: registered with QDesktopServices::setUrlHandler(scheme, &catcher,
-// "open"). A test that includes this header also includes "moc_UrlCatcher.cpp" once.
+// "open"). A test that includes it lists this header among its sources, for moc.
 #pragma once
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "EconomyFixture.h"
 
-#include "ScreenTools.h"
+#include "../../ScreenTools.h"
 #include "annotation/SnapShotItems.h"
 #include "catalogue/Ebenen.h"
 #include "catalogue/EbenenPage.h"

@@ -6,7 +6,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "DrawingTestTools.h"
 
-#include "ScreenTools.h"
+#include "../../ScreenTools.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"

@@ -2,7 +2,7 @@
 // SKIN_TEST_DPI names (96, 120 or 144 logical DPI for scales 1, 1.25 and 1.5).
 #include "../mapview/ProgramTestMain.h"
 
-#include "ScreenTools.h"
+#include "../../ScreenTools.h"
 #include "catalogue/EbenenPage.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"

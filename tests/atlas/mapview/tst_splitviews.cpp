@@ -6,8 +6,8 @@
 #include "MapViewTestTools.h"
 #include "ProgramTestMain.h"
 
-#include "ScreenTools.h"
-#include "UrlCatcher.h"
+#include "../../ScreenTools.h"
+#include "../../UrlCatcher.h"
 #include "annotation/AbstractContent.h"
 #include "annotation/ClickItems.h"
 #include "annotation/NotizItem.h"
@@ -711,5 +711,4 @@ int main(int argc, char **argv)
     return mapviewtest::runInProgram<tst_SplitViews>(argc, argv);
 }
 
-#include "moc_UrlCatcher.cpp"
 #include "tst_splitviews.moc"

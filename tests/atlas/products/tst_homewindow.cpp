@@ -6,7 +6,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "NetworkTestTools.h"
 
-#include "UrlCatcher.h"
+#include "../../UrlCatcher.h"
 #include "browser/UbersichtenWidget2.h"
 #include "core/AppOptions.h"
 #include "core/Application.h"
@@ -473,5 +473,4 @@ int main(int argc, char **argv)
     return mapviewtest::runInProgram<tst_HomeWindow>(argc, argv);
 }
 
-#include "moc_UrlCatcher.cpp"
 #include "tst_homewindow.moc"

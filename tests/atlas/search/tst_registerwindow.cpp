@@ -19,7 +19,7 @@
 #include "search/ResultView2.h"
 #include "search/ZRResultWidget.h"
 
-#include "ScreenTools.h"
+#include "../../ScreenTools.h"
 #include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
 

@@ -3,9 +3,9 @@
 // map (catalogue entry, segment list, segments one after another) and the globe shows it where
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
 // second start with a hand-off file opens the map again; the main menu's map table loads one.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include "app/GlobalValues.h"

@@ -4,9 +4,9 @@
 // pause button stops and resumes the camera; the path is saved under a new name, saved again
 // after the overwrite question, deleted after its question, and after each change the list
 // file is uploaded.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include "dialogs/base/QLineEditFocus.h"

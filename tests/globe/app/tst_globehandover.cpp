@@ -8,7 +8,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
-#include "UrlCatcher.h"
+#include "../../UrlCatcher.h"
 #include "app/CG3D_Whiteboard.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/MessageBoxes.h"
@@ -482,5 +482,4 @@ void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
 }
 
 QTEST_MAIN(TestGlobeHandOver)
-#include "moc_UrlCatcher.cpp"
 #include "tst_globehandover.moc"

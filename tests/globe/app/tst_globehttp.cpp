@@ -1,9 +1,9 @@
 // The local HTTP interface of the running program: started in primary-school mode against our
 // stand-in server, it answers on 127.0.0.1:12550 once the server's version info has come, and
 // a "/goto" switches the look and is answered with 204.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // keys that need Ctrl doing nothing without it, the centre cross, the view centre on the
 // clipboard, auto-rotation on and off, and the day-and-night globe opened from the main menu
 // whose terminator moves with the time slider (two screenshots in build/tests).
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include <QClipboard>

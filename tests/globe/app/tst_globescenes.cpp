@@ -4,9 +4,9 @@
 // (posted with its upload header, the owner in Latin-1 bytes) and brought back from the own
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include <QDir>

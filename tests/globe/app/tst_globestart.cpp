@@ -2,10 +2,10 @@
 // with a box and a failure code, a second start hands its argument over, and a whole start
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
+#include "../../ScreenTools.h"
+#include "../../TestTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
-#include "TestTools.h"
 #include "XdoTools.h"
 
 #include "app/GlobalValues.h"

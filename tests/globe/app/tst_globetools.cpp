@@ -4,9 +4,9 @@
 // measure page two clicks draw the measurement; started with "-ext", the material button
 // opens the material-link window, "Einsetzen" places a link symbol with the typed title at
 // the view centre, and a Shift-click on it opens the window again with that title.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
-#include "ScreenTools.h"
 #include "XdoTools.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // Web pages of a clicked town: addresses by link mode and language, opened through the
 // desktop services (caught here by URL handlers), and only for http and https.
-#include "UrlCatcher.h"
+#include "../../UrlCatcher.h"
 #include "app/AppTypes.h"
 #include "app/WebLookup.h"
 #include "engine/CG3D_TownEngine.h"
@@ -142,5 +142,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWebLookup)
-#include "moc_UrlCatcher.cpp"
 #include "tst_weblookup.moc"

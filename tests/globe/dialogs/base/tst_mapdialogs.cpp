@@ -10,7 +10,7 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/CMapInfoXml.h"
 
-#include "UrlCatcher.h"
+#include "../../../UrlCatcher.h"
 #include "app/GlobalValues.h"
 #include "ui_CQtBundeslandDialog.h"
 #include "ui_CQtLegendeDialog.h"
@@ -373,5 +373,4 @@ void TestMapDialogs::lockedStateDialog()
 }
 
 QTEST_MAIN(TestMapDialogs)
-#include "moc_UrlCatcher.cpp"
 #include "tst_mapdialogs.moc"

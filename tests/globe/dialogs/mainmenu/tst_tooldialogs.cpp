@@ -12,7 +12,7 @@
 #include "engine/CG3D_SymbolTable.h"
 #include "util/CDataRect.h"
 
-#include "UrlCatcher.h"
+#include "../../../UrlCatcher.h"
 #include "ui_CQtMaterialDialog.h"
 #include "ui_CQtSymbolEigenschaftenDialog.h"
 #include "ui_CQtWerkzeugeDialog.h"
@@ -673,5 +673,4 @@ void TestToolDialogs::symbolWebLinks()
 }
 
 QTEST_MAIN(TestToolDialogs)
-#include "moc_UrlCatcher.cpp"
 #include "tst_tooldialogs.moc"
