@@ -88,21 +88,26 @@ inline QRect changedBox(const QImage &a, const QImage &b, const QRect &area)
 }
 
 // Waits until the area has stopped changing: no pixel in it clearly differs between shots taken
-// interval ms apart. The interval only spaces the shots; how long the program takes to settle
-// is waited for, up to timeout. Returns the last shot, still or not: what follows checks what
-// it needs.
-inline QImage waitForStill(const QRect &area, int timeout = 30000, int interval = 300)
+// interval ms apart (or no more than tolerance pixels). The interval only spaces the shots; how
+// long the program takes to settle is waited for, up to timeout. Returns the last shot, still or
+// not: what follows checks what it needs.
+inline QImage waitForStill(
+    const QRect &area, int timeout = 30000, int interval = 300, int tolerance = 0)
 {
     QImage last = screen();
     QElapsedTimer since;
     since.start();
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             if (since.elapsed() < interval)
                 return false;
             const QImage now = screen();
             since.restart();
-            const bool still = changedPixels(last, now, area) == 0;
+            const int changed = changedPixels(last, now, area);
+            if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+                qDebug("waitForStill: %d pixels changed in %dx%d", changed, area.width(),
+                    area.height());
+            const bool still = changed <= tolerance;
             last = now;
             return still;
         },
@@ -122,7 +127,7 @@ inline QImage settledScreen(int timeout = 10000)
 template <typename Measure> double waitForAbove(Measure measure, double threshold, int timeout)
 {
     double value = 0;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             value = measure(screen());
             return value > threshold;

@@ -81,7 +81,7 @@ int rows(QAbstractItemView *view)
 QImage coverFlowPixels(ViewsWidgetUi2 *views)
 {
     MainGraphicsView *view = views->ui->coverFlowView;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             view->viewport()->update();
             return views->coverFlowScene->hasWheel()

@@ -1,6 +1,8 @@
 // The globe program's windows seen from outside, through xdotool under Xvfb.
 #pragma once
 
+#include "../../ScreenTools.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
@@ -96,28 +98,19 @@ inline bool closeWindow(qulonglong id)
         == 0;
 }
 
-// Every visible window (any title).
-inline QList<qulonglong> visibleWindows()
-{
-    return findWindows(".*");
-}
-
-// Closes the program's main window: the first close opens the end dialog (waited for as a new
-// window), the next one ends the program, repeated until it has ended within ms. False when
-// the first close could not be sent or the program still runs.
+// Closes the program's main window: the first close brings up the end dialog (waited for as a
+// change on the screen), the next one ends the program, repeated until it has ended within
+// ms. False when the first close could not be sent or the program still runs.
 inline bool endProgram(QProcess &program, qulonglong window, int ms = 30000)
 {
-    const QList<qulonglong> before = visibleWindows();
+    const QRect all = QGuiApplication::primaryScreen()->geometry();
+    const QImage open = screentest::screen();
     if (!closeWindow(window))
         return false;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
-            if (program.state() == QProcess::NotRunning)
-                return true;
-            for (qulonglong id : visibleWindows())
-                if (!before.contains(id))
-                    return true;
-            return false;
+            return program.state() == QProcess::NotRunning
+                || screentest::changedPixels(open, screentest::screen(), all, nullptr, 4) > 0;
         },
         10000);
     return QTest::qWaitFor(

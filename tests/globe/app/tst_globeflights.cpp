@@ -252,7 +252,7 @@ void TestGlobeFlights::flypathFromTheServer()
     QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 10000);
     // Flying: the camera has moved off and the spline shows.
     QImage flying;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             flying = screen();
             return difference(before, flying, centre, 60) > 3 && orangePixels(flying, view) > 20;

@@ -96,7 +96,7 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     };
     // The start screen first; the globe follows once the start has run.
     const QImage start = shot();
-    QTest::qWaitFor([&] { return differing(start, shot()) >= 2000; }, 60000);
+    (void)QTest::qWaitFor([&] { return differing(start, shot()) >= 2000; }, 60000);
     QImage before = screentest::waitForStill(centre, 30000, 1000);
     QCOMPARE(
         ask("GET /goto?x=7.5&y=50.1&z=2000 HTTP/1.1"), QByteArray("HTTP/1.1 204 No Content\n\n"));
@@ -104,7 +104,7 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     // stays, only the look of the globe changes.
     int changed = 0;
     QImage after;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             after = shot();
             changed = differing(before, after);

@@ -158,7 +158,7 @@ void TestGlobeKeys::keyTable()
             QRect last;
             QElapsedTimer since;
             since.start();
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&] {
                     if (since.elapsed() < 300)
                         return false;
@@ -312,7 +312,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
         const QRect moved = changedBox(first, shot, box);
         return moved.width() > 20 && moved.height() > 20;
     };
-    QTest::qWaitFor([&] { return terminatorMoved(screen()); }, 30000);
+    (void)QTest::qWaitFor([&] { return terminatorMoved(screen()); }, 30000);
     // The new season drawn in full.
     screentest::waitForStill(box, 15000, 500);
     const QImage second = screen();

@@ -171,7 +171,7 @@ void TestGlobeScenes::publisherSceneOpens()
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to post; a second click would post twice.
         settle();
-        QTest::qWaitFor([&] { return !bodies("POST", "ifuserscenes").isEmpty(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !bodies("POST", "ifuserscenes").isEmpty(); }, 3000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
     const QByteArray posted = bodies("POST", "ifuserscenes").first();
@@ -193,9 +193,9 @@ void TestGlobeScenes::publisherSceneOpens()
             click(m.left() + 60, m.top() + y);
             settle();
         }
-        QTest::qWaitFor([&] { return count(own) > 0; }, 3000);
+        (void)QTest::qWaitFor([&] { return count(own) > 0; }, 3000);
     }
-    QTest::qWaitFor([&] { return count(own) > 0; }, 10000);
+    (void)QTest::qWaitFor([&] { return count(own) > 0; }, 10000);
     QVERIFY2(count(own) > 0, qPrintable(requestLog()));
 
     // Closing twice ends the program and writes the view: the scene's centre, 51.1 N 10.4 E.
@@ -229,7 +229,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     qulonglong login = 0;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (qulonglong id : xdotest::findWindows("Dialog"))
                 if (windowRect(id).size() == QSize(400, 285))
@@ -259,7 +259,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
     for (int y = 235; y <= 270 && bodies("POST", "/zedore").isEmpty(); y += 4) {
         click(d.left() + 100, d.top() + y);
         settle();
-        QTest::qWaitFor([&] { return !bodies("POST", "/zedore").isEmpty(); }, 600);
+        (void)QTest::qWaitFor([&] { return !bodies("POST", "/zedore").isEmpty(); }, 600);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "/zedore").size(), 1, 10000);
     const QByteArray form = bodies("POST", "/zedore").first();
@@ -284,7 +284,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to store; a second click would ask to overwrite.
         settle();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 QDirIterator found(
                     home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);

@@ -259,11 +259,13 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     }
 
     // Closing asks first (end dialog); closing again ends the program and writes the view.
-    const QList<qulonglong> shown = xdotest::visibleWindows();
+    const QImage open = screentest::screen();
     QCOMPARE(
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
         0);
-    QVERIFY(xdotest::waitForNewWindow(".*", shown, 15000));
+    // The end dialog shows: the screen changes.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screentest::changedPixels(open, screentest::screen(), w, nullptr, 4) > 0, 15000);
     QCOMPARE(globe.state(), QProcess::Running);
     QCOMPARE(
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),

@@ -79,7 +79,7 @@ QString fieldText(const QPoint &field)
     click(field.x(), field.y());
     xdo({"key", "ctrl+a", "ctrl+c"});
     QString text;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             text = QGuiApplication::clipboard()->text();
             return !text.isEmpty();
