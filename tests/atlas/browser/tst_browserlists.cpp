@@ -45,7 +45,10 @@ const QString kProduct = QStringLiteral("777001");
 const QColor kText(10, 20, 30), kSelectedBackground(200, 30, 30), kBackground(30, 200, 30),
     kSelectedText(30, 30, 200);
 
-using mapviewtest::app;
+ZRApplication *app()
+{
+    return static_cast<ZRApplication *>(QCoreApplication::instance());
+}
 
 QString mapKey(int n)
 {
