@@ -36,10 +36,11 @@ using xdotest::xdo;
 using screentest::screen;
 constexpr auto difference = screentest::colourDifference;
 
-// Waits until the screen has taken in a click (at once where nothing was hit).
-void settle()
+// Waits until the clicked window has taken in a click (at once where nothing was hit); the
+// globe behind it may go on moving.
+void settle(const QRect &area)
 {
-    screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 5000, 300);
+    screentest::waitForStill(area, 2000, 200);
 }
 
 QByteArray md5Of(const QString &path)
@@ -133,7 +134,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mRuntime + "/zedorepipe"), 10000);
     const QRect w = windowRect(window);
     // The start has run its course once the globe stands still.
-    screentest::waitForStill(globerun::viewCentre(w), 60000);
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     const int panel = 62;
     const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
     const QImage before = screen();
@@ -158,7 +159,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
             qPrintable(segments[i]));
     // The map is drawn, then left to finish.
     QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) > 20, 30000);
-    const QImage loaded = screentest::waitForStill(globerun::viewCentre(w), 30000);
+    const QImage loaded = screentest::waitForStill(globerun::viewCentre(w), 5000);
     QDir().mkpath(BUILD_DIR "/tests");
     loaded.save(BUILD_DIR "/tests/globe-atlasmap.png");
     QVERIFY2(difference(before, loaded, centre, 20) > 20,
@@ -176,7 +177,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     for (int y = 20; y <= 80 && targets("leg=").isEmpty(); y += 6) {
         xdo({"mousemove", QString::number(c.left() + 194), QString::number(c.top() + y), "click",
             "1"});
-        settle();
+        settle(c);
         buttonRow = y;
     }
     QCOMPARE(targets("leg=").size(), 1);
@@ -225,7 +226,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
         for (int x = 20; x <= m.width() - 20 && targets("ISBN=").size() < 3; x += 24) {
             xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y), "click",
                 "1"});
-            settle();
+            settle(m);
         }
     // Two single-map requests came before; this one is the whole catalogue.
     QTRY_COMPARE_WITH_TIMEOUT(targets("ISBN=").size(), 3, 10000);
@@ -237,7 +238,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
          y += 10) {
         xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
             "click", "1"});
-        settle();
+        settle(table);
     }
     QVERIFY(targets("ImMapfiles?file=").size() > overlays);
     QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));

@@ -217,7 +217,7 @@ void TestGlobeFlights::flypathFromTheServer()
     const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
     const QRect view(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel);
     // The start has run its course once the globe stands still.
-    waitForStill(globerun::viewCentre(w), 60000);
+    waitForStill(globerun::viewCentre(w), 10000);
 
     // The panel's flight button (third from the left) opens the dialog, which asks once for
     // the user's flight list.
@@ -243,11 +243,11 @@ void TestGlobeFlights::flypathFromTheServer()
     // The listed sample flypath: a click loads it into the editor.
     click(d.topLeft() + rowAt(0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(count(1, "000001.xml"), 1, 10000);
-    waitForStill(globerun::viewCentre(w));
+    waitForStill(globerun::viewCentre(w), 5000);
 
     // Show the line, then start: the dialog shrinks to its button row, the camera moves.
     click(d.topLeft() + lineAt);
-    const QImage before = waitForStill(globerun::viewCentre(w));
+    const QImage before = waitForStill(globerun::viewCentre(w), 5000);
     click(d.topLeft() + startAt);
     QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 10000);
     // Flying: the camera has moved off and the spline shows.

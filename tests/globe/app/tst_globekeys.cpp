@@ -264,8 +264,8 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     };
     for (int y = 60; y <= 260 && nightControl().isEmpty(); y += 6) {
         click(m.left() + 40, m.top() + y);
-        // Handled once the screen has stopped changing (at once where nothing was hit).
-        screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 5000, 300);
+        // Handled once the menu has stopped changing (at once where nothing was hit).
+        screentest::waitForStill(m, 2000, 200);
     }
     const QRect night = nightControl();
     QVERIFY(!night.isEmpty());

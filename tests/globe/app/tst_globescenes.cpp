@@ -37,10 +37,11 @@ int loginWindows()
     return n;
 }
 
-// Waits until the screen has taken in a click (at once where nothing was hit).
-void settle()
+// Waits until the clicked window has taken in a click (at once where nothing was hit); the
+// globe behind it may go on moving.
+void settle(const QRect &area)
 {
-    screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 5000, 300);
+    screentest::waitForStill(area, 2000, 200);
 }
 
 } // namespace
@@ -117,7 +118,7 @@ QRect TestGlobeScenes::openScenesTab(const QRect &w)
     for (int y = 24; y <= 64 && count(list) == before; y += 8)
         for (int x = 20; x <= m.width() - 20 && count(list) == before; x += 24) {
             click(m.left() + x, m.top() + y);
-            settle();
+            settle(m);
         }
     // The tab may give the menu another size.
     return count(list) > before ? windowRect(menu) : QRect();
@@ -143,7 +144,7 @@ void TestGlobeScenes::publisherSceneOpens()
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     const QRect w = windowRect(window);
     // The start has run its course once the globe stands still.
-    screentest::waitForStill(globerun::viewCentre(w), 60000);
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     const QRect m = openScenesTab(w);
     QVERIFY(!m.isEmpty());
     // The list is drawn once the menu stands still.
@@ -154,7 +155,7 @@ void TestGlobeScenes::publisherSceneOpens()
     const QString load = "command=LOAD&owner=veltmar_v3_normal";
     for (int y = 90; y <= m.height() - 20 && count(load) == 0; y += 8) {
         click(m.left() + 60, m.top() + y);
-        settle();
+        settle(m);
     }
     QTRY_VERIFY_WITH_TIMEOUT(count(load) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(count("Seite=20") > 0, 20000);
@@ -170,7 +171,7 @@ void TestGlobeScenes::publisherSceneOpens()
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to post; a second click would post twice.
-        settle();
+        settle(m);
         (void)QTest::qWaitFor([&] { return !bodies("POST", "ifuserscenes").isEmpty(); }, 3000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
@@ -191,7 +192,7 @@ void TestGlobeScenes::publisherSceneOpens()
     for (int sweep = 0; sweep < 3 && count(own) == 0; ++sweep) {
         for (int y = 90; y <= m.height() - 20 && count(own) == 0; y += 8) {
             click(m.left() + 60, m.top() + y);
-            settle();
+            settle(m);
         }
         (void)QTest::qWaitFor([&] { return count(own) > 0; }, 3000);
     }
@@ -246,19 +247,19 @@ void TestGlobeScenes::schoolScenesStayLocal()
     const QRect d = windowRect(login);
     for (int y = 200; y <= 240 && loginWindows() < 2; y += 5) {
         click(d.left() + 200, d.top() + y);
-        settle();
+        settle(d);
     }
     QCOMPARE(loginWindows(), 2);
     for (int y = 230; y <= 275 && loginWindows() < 3; y += 5) {
         for (int r = 160; r <= 180; r += 5)
             click(d.left() + 80, d.top() + r);
         click(d.left() + 120, d.top() + y);
-        settle();
+        settle(d);
     }
     QCOMPARE(loginWindows(), 3);
     for (int y = 235; y <= 270 && bodies("POST", "/zedore").isEmpty(); y += 4) {
         click(d.left() + 100, d.top() + y);
-        settle();
+        settle(d);
         (void)QTest::qWaitFor([&] { return !bodies("POST", "/zedore").isEmpty(); }, 600);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "/zedore").size(), 1, 10000);
@@ -269,7 +270,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
     QVERIFY(window);
     // The login takes its kind dialog and school form along when it hides.
     QTRY_COMPARE_WITH_TIMEOUT(loginWindows(), 0, 15000);
-    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 60000);
+    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 10000);
 
     const QRect m = openScenesTab(windowRect(window));
     QVERIFY(!m.isEmpty());
@@ -283,7 +284,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to store; a second click would ask to overwrite.
-        settle();
+        settle(m);
         (void)QTest::qWaitFor(
             [&] {
                 QDirIterator found(
@@ -299,10 +300,10 @@ void TestGlobeScenes::schoolScenesStayLocal()
     QVERIFY(QFile::exists(QFileInfo(list).absolutePath() + "/scene_000001.xml"));
     for (int y = 90; y <= m.height() - 20; y += 8) {
         click(m.left() + 60, m.top() + y);
-        settle();
+        settle(m);
     }
     // The opened scene has been shown once the screen stands still.
-    screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 30000);
+    screentest::waitForStill(m, 10000);
     QCOMPARE(globe.state(), QProcess::Running);
 
     // Only the publisher's list went to the scene service; nothing of the school's own scenes.

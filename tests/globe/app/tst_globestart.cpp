@@ -295,10 +295,10 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QVERIFY(again.waitForStarted(10000));
     const qulonglong againWindow = waitForWindow("Sphaerix 4", 30000);
     QVERIFY(againWindow);
-    screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 60000);
+    screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 10000);
     dragKnob();
     // Zoomed in and whatever it asks for has come.
-    screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 30000);
+    screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 5000);
     QVERIFY(globerun::waitUntilSteady(cacheState, 3000, 60000));
     // Nothing cached was fetched (nor stored) a second time.
     dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
@@ -353,7 +353,7 @@ qulonglong TestGlobeStart::startLoggedIn(
     if (!window || !QTest::qWaitFor(loggedIn, 60000))
         return 0;
     // The start has run its course once the globe stands still.
-    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 60000);
+    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 10000);
     return window;
 }
 
@@ -389,7 +389,7 @@ void TestGlobeStart::coastsOnDrawnTiles()
     };
     QTRY_VERIFY_WITH_TIMEOUT(tileCount().second > 0, 30000);
     globerun::waitUntilSteady([&] { return tileCount().first; }, 8000, 180000);
-    const QImage shot = screentest::waitForStill(globerun::viewCentre(w), 30000);
+    const QImage shot = screentest::waitForStill(globerun::viewCentre(w), 5000);
 
     // End, and read the view it was drawn with.
     QVERIFY(xdotest::endProgram(globe, window));

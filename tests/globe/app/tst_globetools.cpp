@@ -142,7 +142,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     const QRect w = windowRect(window);
     // The start has run its course once the globe stands still.
-    screentest::waitForStill(globerun::viewCentre(w), 60000);
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     // Only the search entry is shown beside the globe.
     const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     QVERIFY(shown.size() <= 1);
@@ -181,7 +181,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     for (int x = 20; x <= t.width() && windowRect(tools).height() != 230; x += 10) {
         click(t.left() + x, t.top() + 34);
         // Handled once the window has stopped changing (at once where nothing was hit).
-        screentest::waitForStill(t, 5000, 250);
+        screentest::waitForStill(t, 2000, 200);
     }
     QCOMPARE(windowRect(tools).height(), 230);
     const QPoint a(w.center().x() + 80, w.center().y() + 120);
@@ -203,7 +203,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     qulonglong material = 0;
     for (int i = 0; i < 33 && !material; ++i) {
         click(w.right() - 40 - (i / 3) * 6, w.bottom() - 52 + (i % 3) * 10);
-        screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 5000, 250);
+        screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 2000, 200);
         const QString ids = xdo({"search", "--onlyvisible", "--name", "^Dialog$"});
         for (const QString &id : ids.split('\n'))
             if (!id.isEmpty() && windowRect(id.toULongLong()).width() == 400)
