@@ -99,8 +99,8 @@ inline bool closeWindow(qulonglong id)
 }
 
 // Closes the program's main window: the first close brings up the end dialog (waited for as a
-// change on the screen), the next one ends the program, repeated until it has ended within
-// ms. False when the first close could not be sent or the program still runs.
+// change on the screen), the next one ends the program within ms. False when the first close
+// could not be sent or the program still runs.
 inline bool endProgram(QProcess &program, qulonglong window, int ms = 30000)
 {
     const QRect all = QGuiApplication::primaryScreen()->geometry();
@@ -113,14 +113,13 @@ inline bool endProgram(QProcess &program, qulonglong window, int ms = 30000)
                 || screentest::changedPixels(open, screentest::screen(), all, nullptr, 4) > 0;
         },
         10000);
-    return QTest::qWaitFor(
-        [&] {
-            if (program.state() == QProcess::NotRunning)
-                return true;
-            closeWindow(window);
-            return program.waitForFinished(1000);
-        },
-        ms);
+    // Once more for the end; a close that came before the dialog only brought it up, so one
+    // further close follows if the program still runs. Never more: each close toggles it.
+    for (int attempt = 0; attempt < 2 && program.state() != QProcess::NotRunning; ++attempt) {
+        closeWindow(window);
+        program.waitForFinished(ms / 2);
+    }
+    return program.state() == QProcess::NotRunning;
 }
 
 // The main menu: the visible window titled "Dialog" that is neither the small search entry

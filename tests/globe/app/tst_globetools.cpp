@@ -144,6 +144,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     // The start has run its course once the globe stands still.
     screentest::waitForStill(globerun::viewCentre(w), 10000);
     // Only the search entry is shown beside the globe.
+    QTRY_VERIFY_WITH_TIMEOUT(xdotest::findWindows("Dialog").size() <= 1, 60000);
     const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     QVERIFY(shown.size() <= 1);
 
