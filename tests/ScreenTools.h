@@ -115,9 +115,9 @@ inline QImage waitForStill(
     return last;
 }
 
-// The screen once it has stopped changing (up to timeout ms, then as it is), for pictures
-// that tests save.
-inline QImage settledScreen(int timeout = 10000)
+// The screen once it has stopped changing (up to timeout ms, then as it is, as an animated
+// view never stops), for pictures that tests save.
+inline QImage settledScreen(int timeout = 2000)
 {
     return waitForStill(QGuiApplication::primaryScreen()->geometry(), timeout);
 }
