@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #endif
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 
 namespace fuzz {
 
@@ -98,27 +101,39 @@ inline std::string inputFolder()
 }
 
 #ifdef QT_CORE_LIB
-// One offscreen GUI application for the whole run; readers that draw or use fonts need it.
-inline void guiApplication()
+// One application object of type App for the whole run, offscreen when it has a GUI; true when
+// this call made it.
+template <typename App> bool application(bool offscreen)
 {
     if (QCoreApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+        return false;
+    if (offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    new App(argc, argv);
+    return true;
+}
+
+// One offscreen GUI application for the whole run; readers that draw or use fonts need it.
+inline void guiApplication()
+{
+    application<QGuiApplication>(true);
 }
 
 inline void coreApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
+    application<QCoreApplication>(false);
 }
+
+#ifdef QT_WIDGETS_LIB
+// The same with widgets, for readers that build dialogs or scenes; true when this call made it.
+inline bool widgetApplication()
+{
+    return application<QApplication>(true);
+}
+#endif
 
 inline QString inputPath(const uint8_t *data, size_t size, const char *suffix = "")
 {

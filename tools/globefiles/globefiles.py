@@ -37,6 +37,8 @@ Commands (JSON on standard output, JSON input from a file):
                                     (bytes of padding before the segment, default 0)
                                     "layout": "terrain" with "graphics" (.jpg or .png),
                                     "profile_png" (16-bit grey PNG) or "profile", "info" text
+  g3vizi-write-many SPEC.json       SPEC: [{"out", "spec"}], each written as by g3vizi-write
+                                    (one interpreter start for a test's whole set of files)
   g3vizi-dump FILE [OFFSET]         header (degrees as stored) and part sizes; for the terrain
                                     layout also the extension, the info text and the profile
                                     PNG's size and depth
@@ -444,6 +446,9 @@ def main(argv):
     spec = lambda i: json.loads(read(args[i]).decode("utf-8"))
     if cmd == "g3vizi-write":
         g3vizi_write(args[0], spec(1))
+    elif cmd == "g3vizi-write-many":
+        for entry in spec(0):
+            g3vizi_write(entry["out"], entry["spec"])
     elif cmd == "g3vizi-dump":
         print(json.dumps(g3vizi_dump(args[0], int(args[1]) if len(args) > 1 else 0)))
     elif cmd == "g3vizi-part":

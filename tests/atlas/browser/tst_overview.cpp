@@ -69,15 +69,8 @@
 
 namespace {
 
-void answerNextBox(QMessageBox::StandardButton answer, int triesLeft = 100)
-{
-    QTimer::singleShot(50, [answer, triesLeft] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(answer)->click();
-        else if (triesLeft > 0)
-            answerNextBox(answer, triesLeft - 1);
-    });
-}
+using mapviewtest::answerNextBox;
+using mapviewtest::app;
 
 int rows(QAbstractItemView *view)
 {
@@ -88,42 +81,27 @@ int rows(QAbstractItemView *view)
 QImage coverFlowPixels(ViewsWidgetUi2 *views)
 {
     MainGraphicsView *view = views->ui->coverFlowView;
-    OpenGLWidget *gl = view->glViewport();
-    for (int i = 0; i < 200; ++i) {
-        view->viewport()->update();
-        QTest::qWait(20);
-        if (views->coverFlowScene->hasWheel() && !views->coverFlowScene->wheel()->isAnimating()
-            && views->coverFlowScene->currentIndex() >= 0)
-            break;
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            view->viewport()->update();
+            return views->coverFlowScene->hasWheel()
+                && !views->coverFlowScene->wheel()->isAnimating()
+                && views->coverFlowScene->currentIndex() >= 0;
+        },
+        30000);
     // One more frame, read once it is on screen.
-    QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
-    view->viewport()->update();
-    if (!swapped.wait(5000))
-        return QImage();
-    gl->makeCurrent();
-    const QSize size = gl->size() * gl->devicePixelRatioF();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->context()->functions()->glReadPixels(
-        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->doneCurrent();
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+    return mapviewtest::drawnPixels(*view);
 }
 
 } // namespace
 
-class tst_Overview : public QObject
+class tst_Overview : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
     ZRUbersichtenWidget2 *overview = nullptr;
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRMapManager *maps() const { return produkt()->mapManager(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
 
     void showTab(int id)
     {

@@ -33,19 +33,8 @@
 
 namespace {
 
-// Answers the next message box and keeps its text.
-void answerNextBox(QMessageBox::StandardButton answer, QString *text = nullptr, int triesLeft = 100)
-{
-    QTimer::singleShot(50, [answer, text, triesLeft] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            if (text)
-                *text = box->text();
-            box->button(answer)->click();
-        } else if (triesLeft > 0) {
-            answerNextBox(answer, text, triesLeft - 1);
-        }
-    });
-}
+using mapviewtest::answerNextBox;
+using mapviewtest::app;
 
 QStringList texts(const QList<QTreeWidgetItem *> &items)
 {
@@ -86,17 +75,13 @@ bool touch(const QString &path)
 
 } // namespace
 
-class tst_Szenen : public QObject
+class tst_Szenen : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
-
-public:
-    QTemporaryDir *root = nullptr;
 
 private:
     PageSzenen2 *page = nullptr;
     QString own;
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     ZRMapManager *maps() const { return produkt()->mapManager(); }
 
 private slots:
@@ -171,10 +156,9 @@ private slots:
         QTreeWidget *tree = page->ui->tree;
         tree->topLevelItem(0)->setSelected(true);
         QVERIFY(page->ui->szenenDetail->ui->btnSzeneLoschen->isEnabled());
-        QString question;
-        answerNextBox(QMessageBox::No, &question);
+        const auto question = answerNextBox(QMessageBox::No);
         page->ui->szenenDetail->ui->btnSzeneLoschen->click();
-        QVERIFY(question.contains("\"bleibt\""));
+        QVERIFY(question->text.contains("\"bleibt\""));
         QVERIFY(QFile::exists(own + "/bleibt.zr"));
         tree->topLevelItem(0)->setSelected(true);
         answerNextBox(QMessageBox::Yes);
@@ -216,10 +200,12 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, message);
         QFETCH(int, result);
-        QString shown;
+        auto box = std::make_shared<mapviewtest::BoxAnswer>();
         if (answer)
-            answerNextBox(QMessageBox::StandardButton(answer), &shown);
+            box = answerNextBox(QMessageBox::StandardButton(answer));
         QCOMPARE(int(page->loadSzeneChecked(path, product, maps)), result);
+        box->stop = true;
+        const QString shown = box->text;
         QCOMPARE(shown.isEmpty(), message.isEmpty());
         if (!message.isEmpty())
             QVERIFY2(shown.contains(message), qPrintable(shown));

@@ -4,6 +4,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "EconomyFixture.h"
 
+#include "../../ScreenTools.h"
 #include "annotation/SnapShotItems.h"
 #include "catalogue/Ebenen.h"
 #include "catalogue/EbenenPage.h"
@@ -50,6 +51,8 @@ const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString Europe = QStringLiteral("900100_010_01_01");
 
+using mapviewtest::app;
+
 PsdLayerInfoQt *entry(const QStringList &layers, bool visible)
 {
     auto *e = new PsdLayerInfoQt;
@@ -60,23 +63,14 @@ PsdLayerInfoQt *entry(const QStringList &layers, bool visible)
 
 } // namespace
 
-class tst_LegendPanels : public QObject
+class tst_LegendPanels : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRSkinManager *window() const { return produkt()->skinManager(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
     LegendeManager2 *legend() const { return view()->legendeManager(); }
     ZRTabMenu *menu() const { return window()->tabMenu(); }
     EbenenPage *layers() const { return menu()->ebenenPage(); }
-
-    bool settle() { return mapviewtest::settleView(view()); }
 
     bool openMap(const QString &id)
     {
@@ -101,8 +95,7 @@ private:
 
     void shoot(const QString &name)
     {
-        QTest::qWait(300);
-        const QPixmap shot = window()->screen()->grabWindow(0);
+        const QImage shot = screentest::settledScreen();
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));
     }
 
@@ -221,7 +214,6 @@ private slots:
         shoot(QStringLiteral("legend-norivers-map.png"));
         menu()->tabButton(1)->click();
         QCOMPARE(menu()->stackedWidget()->currentIndex(), 1);
-        QTest::qWait(200);
         shoot(QStringLiteral("legend-norivers-legend.png"));
         QVERIFY(!window()
                      ->legendePage(0)

@@ -30,6 +30,8 @@ namespace {
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
 
+using mapviewtest::app;
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -59,18 +61,12 @@ QDomElement mapInfoOf(const QString &path)
 
 } // namespace
 
-class tst_Szene : public QObject
+class tst_Szene : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
     Szene *szene() const { return produkt()->szene(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
     QString folder() const { return Szene::userSzeneFolder(); }
 
     bool openMap(const QString &id)

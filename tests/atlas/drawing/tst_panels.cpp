@@ -6,6 +6,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "DrawingTestTools.h"
 
+#include "../../ScreenTools.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"
@@ -44,6 +45,8 @@ namespace {
 const QString World = QStringLiteral("900100_004_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
 
+using mapviewtest::app;
+
 QAction *menuEntry(ColorMenu *menu, const QString &name)
 {
     for (QAction *action : menu->menu()->actions())
@@ -54,25 +57,16 @@ QAction *menuEntry(ColorMenu *menu, const QString &name)
 
 } // namespace
 
-class tst_Panels : public QObject
+class tst_Panels : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRSkinManager *window() const { return produkt()->skinManager(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
     PaintItemManager *drawing() const { return view()->drawingController(); }
     UtilsWidget *tools() const { return window()->utilsWidget(); }
     ZoomWidget *zoom() const { return window()->zoomWidget(); }
     MoveZoomScene *scene() const { return qobject_cast<MoveZoomScene *>(view()->scene()); }
     QCursor viewportCursor() const { return view()->view()->viewport()->cursor(); }
-
-    bool settle() { return mapviewtest::settleView(view()); }
 
     bool openMap(const QString &id)
     {
@@ -525,8 +519,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(tools()->palette()));
         newLine();
         QVERIFY(settle());
-        QTest::qWait(200);
-        const QPixmap shot = window()->screen()->grabWindow(0);
+        const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/panels.png")));
         clearDrawings();

@@ -41,6 +41,8 @@ namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
 
+using mapviewtest::app;
+
 // A left click as the map view hands it to its scene.
 void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
 {
@@ -61,18 +63,11 @@ void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
 
 } // namespace
 
-class tst_RivArurGame : public QObject
+class tst_RivArurGame : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
-
     // Places of the fixture lesson: a 5 x 2 grid in the middle half of the map image, in map
     // image pixels (no version text, imgwidth the map's own width).
     void writeLesson(int places)
@@ -288,6 +283,7 @@ private slots:
             QCOMPARE(game->lineItem()->opacity(), 1.0);
             QCOMPARE(game->lineItem()->line().p2(), flag->pos());
             if (q == 3) {
+                // The flag runs on: a moment for the frame, as the screen never stands still.
                 QTest::qWait(300);
                 QWidget *window = produkt()->skinManager();
                 const QPixmap shot = window->screen()->grabWindow(0);

@@ -2,6 +2,7 @@
 // SKIN_TEST_DPI names (96, 120 or 144 logical DPI for scales 1, 1.25 and 1.5).
 #include "../mapview/ProgramTestMain.h"
 
+#include "../../ScreenTools.h"
 #include "catalogue/EbenenPage.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
@@ -262,8 +263,7 @@ private slots:
             panel->show();
             panel->raise();
         }
-        QTest::qWait(500);
-        const QPixmap shot = w->screen()->grabWindow(0);
+        const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         const QString name = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));

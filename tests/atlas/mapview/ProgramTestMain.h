@@ -14,14 +14,45 @@
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace mapviewtest {
+
+// The program object, which a test run inside the program reaches from everywhere.
+inline ZRApplication *app()
+{
+    return ZRApplication::instance();
+}
+
+// Waits until the view has its map, no tile pending and no update queued.
+inline bool settleView(ZRViewObject *v);
+
+// The base of a test class run by runInProgram: the folders of the run and the program's
+// objects as the test finds them.
+class ProgramFixture : public QObject
+{
+public:
+    // The folders of this run, set by runInProgram.
+    QTemporaryDir *root = nullptr;
+
+protected:
+    ZRProdukt *produkt() const { return app()->produkt(); }
+    ZRSkinManager *window() const { return produkt()->skinManager(); }
+    ZRViewControl *control() const { return produkt()->viewControl(); }
+    ZRViewObject *view() const { return control()->activeView(); }
+    bool settle() { return settleView(view()); }
+};
 
 // Whether the map browser greeted the user once the start-up had ended.
 inline bool browserOpenAtStart = false;
@@ -40,17 +71,19 @@ inline void waitForStartAndCloseBrowser(ZRApplication *application)
     QTest::qWait(50);
 }
 
-// Waits until the view has its map, no tile pending and no update queued.
 inline bool settleView(ZRViewObject *v)
 {
     ViewScene2 *scene = v->scene();
-    for (int i = 0; i < 600; ++i) {
+    // Bounded by time, not by rounds: a busy machine takes longer for each round.
+    QElapsedTimer clock;
+    clock.start();
+    do {
         v->view()->viewport()->update();
         QTest::qWait(10);
         if (scene->isLoaded() && !scene->hasPendingTiles()
             && !scene->isSceneTimerActive(ViewScene2::UpdateTimer))
             return true;
-    }
+    } while (!clock.hasExpired(30000));
     return false;
 }
 
@@ -62,9 +95,41 @@ inline bool waitForMapInView(ZRViewControl *control, const QString &id)
         ZRViewObject *v = control->activeView();
         return v->map() && v->map()->mapId() == id;
     };
-    for (int i = 0; i < 3000 && !shows(); ++i)
-        QTest::qWait(10);
-    return shows();
+    return QTest::qWaitFor(shows, 60000);
+}
+
+// What answerNextBox saw of the box it answered; stop ends the polling where no box came.
+struct BoxAnswer
+{
+    bool answered = false;
+    QString title;
+    QString text;
+    bool stop = false;
+};
+
+// Answers the next modal message box with answer. Polled, so a box that a loaded machine
+// brings up late is still found, for up to timeout ms or until stop is set.
+inline std::shared_ptr<BoxAnswer> answerNextBox(
+    QMessageBox::StandardButton answer, int timeout = 30000)
+{
+    auto seen = std::make_shared<BoxAnswer>();
+    auto *poll = new QTimer(QCoreApplication::instance());
+    poll->setInterval(50);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        if (seen->stop || clock->hasExpired(timeout)) {
+            poll->deleteLater();
+        } else if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            seen->title = box->windowTitle();
+            seen->text = box->text();
+            seen->answered = true;
+            box->button(answer)->click();
+        }
+    });
+    poll->start();
+    return seen;
 }
 
 // Test needs a member `QTemporaryDir *root`, the folders of this run. The display runs at

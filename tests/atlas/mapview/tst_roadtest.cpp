@@ -44,6 +44,8 @@ const QString Packed = QStringLiteral("900100_030_01_03");
 const QString Europe = QStringLiteral("900100_010_01_01");
 const QString SaveQuestion = QStringLiteral("Achtung | Möchten Sie die aktuelle Szene speichern?");
 
+using mapviewtest::app;
+
 // Answers every message box that comes up, with the given answers in turn and No after
 // them, and keeps "title | text" of each.
 class BoxAnswerer
@@ -76,17 +78,11 @@ private:
 
 } // namespace
 
-class tst_RoadTest : public QObject
+class tst_RoadTest : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
     QString material(const QString &name) const
     {
         return root->filePath(QStringLiteral("shared/Kartovia/Material/") + name);

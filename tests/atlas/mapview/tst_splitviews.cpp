@@ -6,6 +6,8 @@
 #include "MapViewTestTools.h"
 #include "ProgramTestMain.h"
 
+#include "../../ScreenTools.h"
+#include "../../UrlCatcher.h"
 #include "annotation/AbstractContent.h"
 #include "annotation/ClickItems.h"
 #include "annotation/NotizItem.h"
@@ -78,6 +80,9 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString BlendHead = QStringLiteral("900100_030_01_01");
 
+using mapviewtest::answerNextBox;
+using mapviewtest::app;
+
 void sendMouse(QGraphicsScene &scene, QEvent::Type type, const QPointF &at)
 {
     QGraphicsSceneMouseEvent event(type);
@@ -93,49 +98,21 @@ void clickScene(QGraphicsScene &scene, const QPointF &at)
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, at);
 }
 
-// Answers the next message box with the given button once it is shown.
-void answerNextBox(QMessageBox::StandardButton answer, int triesLeft = 100)
-{
-    // Polls until the box is up: on a loaded machine it can take longer than one delay.
-    QTimer::singleShot(50, [answer, triesLeft] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(answer)->click();
-        else if (triesLeft > 0)
-            answerNextBox(answer, triesLeft - 1);
-    });
-}
-
 } // namespace
 
-// Takes the URLs the program hands to the desktop.
-class UrlCatcher : public QObject
+class tst_SplitViews : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
-class tst_SplitViews : public QObject
-{
-    Q_OBJECT
-
-public:
-    QTemporaryDir *root = nullptr;
 
 private:
     UrlCatcher catcher;
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRSkinManager *window() const { return produkt()->skinManager(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
 
     bool settle(ZRViewObject *v) { return mapviewtest::settleView(v); }
 
     bool screenshot(const QString &name)
     {
-        const QPixmap shot = window()->screen()->grabWindow(window()->winId());
+        // The window's part of the screen once the screen has stopped changing.
+        const QImage shot = screentest::settledScreen().copy(window()->geometry());
         return !shot.isNull() && shot.save(QStringLiteral(BUILD_DIR "/tests/") + name);
     }
 
@@ -463,10 +440,10 @@ private slots:
     // and opens it by association.
     void globeHandOff()
     {
-        catcher.urls.clear();
+        catcher.mUrls.clear();
         control()->slotClickedItem(Toolbar::Globe);
-        QCOMPARE(catcher.urls.size(), 1);
-        const QString path = catcher.urls.first().toLocalFile();
+        QCOMPARE(catcher.mUrls.size(), 1);
+        const QString path = catcher.mUrls.first().toLocalFile();
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("tpx.tpxfile"));
         QCOMPARE(QFileInfo(path).size(), qint64(44));
         struct stat info;
@@ -531,7 +508,6 @@ private slots:
         QVERIFY(settle(two));
         // The browser opened to choose the second map; close it for the picture.
         window()->showMapIfNoWindowOpen(QString());
-        QTest::qWait(200);
         QVERIFY(screenshot(QStringLiteral("overlays-split.png")));
     }
 

@@ -6,6 +6,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "NetworkTestTools.h"
 
+#include "../../UrlCatcher.h"
 #include "browser/UbersichtenWidget2.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+using mapviewtest::app;
+
 ZRProdukt *produkt()
 {
     return ZRApplication::instance()->produkt();
@@ -63,24 +66,11 @@ QByteArray sha1Of(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
 }
 
-// Remembers the addresses handed to the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
 } // namespace
 
-class tst_HomeWindow : public QObject
+class tst_HomeWindow : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
     ZRHomeWidget *home = nullptr;
     ZROptionen *options = nullptr;
@@ -198,7 +188,7 @@ private slots:
         QDesktopServices::setUrlHandler("https", &catcher, "open");
         options->form()->btnDSGVO->click();
         QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(catcher.urls, QList<QUrl> {QUrl(ZROptionen::privacyAddress())});
+        QCOMPARE(catcher.mUrls, QList<QUrl> {QUrl(ZROptionen::privacyAddress())});
     }
 
     void aboutPageNamesTheProgram()
@@ -220,13 +210,13 @@ private slots:
         QVERIFY(german.startsWith("Nutzungsbedingungen"));
         QVERIFY(german.contains("GSHHG") && german.contains("CC BY 4.0"));
         QVERIFY(setLanguage("en"));
-        QTest::qWait(50);
+        QTRY_VERIFY(options->form()->lizenzText->toPlainText().startsWith("Terms of use"));
         const QString english = options->form()->lizenzText->toPlainText();
         QVERIFY(english.startsWith("Terms of use"));
         QVERIFY(english.contains("GeoNames") && english.contains("GMT"));
         QCOMPARE(home->form()->btnOptionen->text(), QStringLiteral("Options"));
         QVERIFY(setLanguage("de"));
-        QTest::qWait(50);
+        QTRY_VERIFY(options->form()->lizenzText->toPlainText().startsWith("Nutzungsbedingungen"));
         QVERIFY(options->form()->lizenzText->toPlainText().startsWith("Nutzungsbedingungen"));
         QCOMPARE(home->form()->btnOptionen->text(), QStringLiteral("Optionen"));
         QCOMPARE(home->form()->lblName->text(), QCoreApplication::applicationName());

@@ -19,6 +19,7 @@
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
+#include "../../ScreenTools.h"
 #include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
 
@@ -37,35 +38,15 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString Europe = QStringLiteral("900100_010_01_01");
 
-// Answers the next message box with the button and keeps its title, until *done is set.
-void answerNextBox(QMessageBox::StandardButton answer, std::shared_ptr<QString> title,
-    std::shared_ptr<bool> done, int triesLeft = 100)
-{
-    QTimer::singleShot(50, [=] {
-        if (*done)
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *title = box->windowTitle();
-            box->button(answer)->click();
-        } else if (triesLeft > 0) {
-            answerNextBox(answer, title, done, triesLeft - 1);
-        }
-    });
-}
+using mapviewtest::answerNextBox;
+using mapviewtest::app;
 
 } // namespace
 
-class tst_RegisterWindow : public QObject
+class tst_RegisterWindow : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRSkinManager *window() const { return produkt()->skinManager(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
-    ZRViewObject *view() const { return control()->activeView(); }
     ZRResultWidget *results = nullptr;
 
     // Row of the first hit (under the first heading) in a table.
@@ -286,12 +267,10 @@ private slots:
         results->show();
         const QModelIndex hit = hitOf(QString::fromUtf8("München"), Germany);
         QVERIFY(hit.isValid());
-        auto title = std::make_shared<QString>();
-        auto done = std::make_shared<bool>(false);
-        answerNextBox(QMessageBox::StandardButton(answer), title, done);
+        const auto box = answerNextBox(QMessageBox::StandardButton(answer));
         emit results->ui->tvAllMaps->doubleClicked(hit);
-        *done = true;
-        QCOMPARE(*title, asked ? QStringLiteral("Ebenenauswahl") : QString());
+        box->stop = true;
+        QCOMPARE(box->title, asked ? QStringLiteral("Ebenenauswahl") : QString());
         QCOMPARE(layers->allTextPartsChecked(), labelsOnAfter);
         // Yes saved the choice first, so it can be loaded back.
         QCOMPARE(layers->button(EbenenPage::LoadChoice)->isEnabled(),
@@ -319,8 +298,7 @@ private slots:
         results->search(QStringLiteral("Muenchen"));
         results->show();
         results->raise();
-        QTest::qWait(300);
-        const QPixmap shot = window()->screen()->grabWindow(0);
+        const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/registerwindow.png")));
     }

@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 #include <functional>
@@ -43,21 +46,37 @@ inline bool writePicture(const QString &path, int w, int h, const QColor &colour
     return image.save(path);
 }
 
+inline bool runWriter(const QStringList &arguments)
+{
+    QProcess process;
+    process.start("python3",
+        QStringList {QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py")} + arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+inline bool writeJson(const QString &path, const QJsonDocument &document)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(document.toJson()) > 0;
+}
+
 // Runs "globefiles.py g3vizi-write out spec"; true on success.
 inline bool writeSegment(const QString &out, const QJsonObject &spec)
 {
     const QString specPath = out + ".json";
-    QFile file(specPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(spec).toJson());
-    file.close();
-    QProcess process;
-    process.start("python3",
-        {QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py"), "g3vizi-write", out,
-            specPath});
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return writeJson(specPath, QJsonDocument(spec)) && runWriter({"g3vizi-write", out, specPath});
+}
+
+// Writes every (out, spec) pair in one writer run: an interpreter start costs seconds on a
+// busy machine, so a test writes its whole set once rather than once per row.
+inline bool writeSegments(const QString &specPath, const QList<QPair<QString, QJsonObject>> &files)
+{
+    QJsonArray list;
+    for (const auto &file : files)
+        list.append(QJsonObject {{"out", file.first}, {"spec", file.second}});
+    return writeJson(specPath, QJsonDocument(list)) && runWriter({"g3vizi-write-many", specPath});
 }
 
 inline QJsonObject terrainSpec(double north, double south, double east, double west)

@@ -32,6 +32,8 @@ namespace {
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString BlendFirst = QStringLiteral("900100_030_01_01");
 
+using mapviewtest::app;
+
 // Answers the next message box, whenever it comes, and keeps its text.
 class MessageCatcher : public QObject
 {
@@ -56,16 +58,11 @@ private:
 
 } // namespace
 
-class tst_Map3DWindow : public QObject
+class tst_Map3DWindow : public mapviewtest::ProgramFixture
 {
     Q_OBJECT
 
-public:
-    QTemporaryDir *root = nullptr;
-
 private:
-    ZRProdukt *produkt() const { return ZRApplication::instance()->produkt(); }
-    ZRViewControl *control() const { return produkt()->viewControl(); }
     Map3DManager2 *manager() const { return control()->map3DManager(); }
 
     // The engine's status line once a frame has been drawn after the command.

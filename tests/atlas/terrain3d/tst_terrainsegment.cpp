@@ -21,23 +21,49 @@ private:
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    // A segment with a JPEG texture, a 16-bit PNG profile of w x h and the given info text.
-    QString pngSegment(
+    struct Halving
+    {
+        const char *row;
+        int width, height, expectedWidth, expectedHeight;
+    };
+    static constexpr Halving halvings[] = {
+        {"1024 to 256", 1024, 1024, 256, 256},
+        {"1026 once to 513", 1026, 1026, 513, 513},
+        {"200x300 unchanged", 200, 300, 200, 300},
+        {"odd height stops", 600, 301, 600, 301},
+    };
+    static QString halvingName(int width, int height)
+    {
+        return QStringLiteral("h-%1x%2").arg(width).arg(height);
+    }
+
+    // The spec of a segment with a JPEG texture, a 16-bit PNG profile of w x h and the given
+    // info text; the pictures are written here, the segment with all the others.
+    QJsonObject pngSegmentSpec(
         const QString &name, int w, int h, const QString &info = QString(), int version = 2)
     {
         const QString texture = path(name + "-tex.jpg");
         const QString profile = path(name + "-prof.png");
         if (!writePicture(texture, 64, 32, QColor(200, 40, 40))
             || !writeProfilePng16(profile, w, h, [](int x, int y) { return (x + y) % 7 - 3; }))
-            return QString();
+            return QJsonObject();
         QJsonObject spec = terrainSpec(55.0, 47.0, 15.0, 5.0);
         spec["graphics"] = texture;
         spec["profile_png"] = profile;
         spec["version"] = version;
         if (!info.isEmpty())
             spec["info"] = info;
-        const QString out = path(name + ".g3vizi");
-        return writeSegment(out, spec) ? out : QString();
+        return spec;
+    }
+
+    // The segment written in initTestCase under this name.
+    QString segment(const QString &name) const { return path(name + ".g3vizi"); }
+
+    // A row's own copy of a written segment, so that its patches stay within the row.
+    QString copyOf(const QString &name)
+    {
+        const QString copy = path(name + "-row.g3vizi");
+        return writeAll(copy, readAll(segment(name))) ? copy : QString();
     }
 
     static void freeAll(CMapSegment &s)
@@ -47,12 +73,70 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir.isValid()); }
+    // Every segment the test functions read comes from one writer run: starting the
+    // interpreter per row cost seconds each.
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QList<QPair<QString, QJsonObject>> files;
+        auto add = [&](const QString &name, const QJsonObject &spec) {
+            files.append({segment(name), spec});
+            return !spec.isEmpty();
+        };
+        QVERIFY(add("plain", pngSegmentSpec("plain", 40, 30, "NSMOOTH\t3\n", 1)));
+        QVERIFY(add("ident", pngSegmentSpec("ident", 4, 4)));
+
+        QVERIFY(writePicture(path("h-tex.png"), 8, 8, Qt::green));
+        for (const Halving &h : halvings) {
+            const QString name = halvingName(h.width, h.height);
+            // Constant 1000 survives the 2x2 averaging; the byte swap must come first.
+            QVERIFY(writeProfilePng16(
+                path(name + "-prof.png"), h.width, h.height, [](int, int) { return 1000; }));
+            QJsonObject spec = terrainSpec(1, 0, 1, 0);
+            spec["graphics"] = path("h-tex.png");
+            spec["profile_png"] = path(name + "-prof.png");
+            add(name, spec);
+        }
+
+        QVERIFY(writeProfilePng8(path("p8.png"), 1024, 4, 7));
+        QJsonObject p8 = terrainSpec(1, 0, 1, 0);
+        p8["profile_png"] = path("p8.png");
+        add("p8", p8);
+
+        QJsonObject raw = terrainSpec(1, 0, 1, 0);
+        raw["profile"] = QJsonObject {{"width", 3}, {"height", 2}, {"bits", 8},
+            {"samples", QJsonArray {1, -2, 300, 4, 5, -32768}}};
+        add("raw", raw);
+
+        const QString infoText = QStringLiteral("BCOLOR\t0.1,0.2,0.3,0.4\n"
+                                                "STARTPOS\t4,5\n"
+                                                "AMBIENTF\tabc\n"
+                                                "SEALEVEL\t1\n"
+                                                "LABEL\tNSMOOTH\t9\t0\t0\n"
+                                                "NSMOOTH\t3\n"
+                                                "OFFSETZ\n"
+                                                "END\t\n"
+                                                "NSMOOTH\t5\n");
+        QVERIFY(add("info", pngSegmentSpec("info", 4, 4, infoText)));
+        QVERIFY(add("trunc", pngSegmentSpec("trunc", 50, 40, "NSMOOTH\t2\n")));
+
+        QJsonObject lie = terrainSpec(1, 0, 1, 0);
+        lie["profile"]
+            = QJsonObject {{"width", 2}, {"height", 2}, {"samples", QJsonArray {1, 2, 3, 4}}};
+        lie["info"] = "NSMOOTH\t2\n";
+        add("lie", lie);
+
+        QVERIFY(add("first", pngSegmentSpec("first", 4, 4, "NSMOOTH\t2\n")));
+        QVERIFY(add("second", pngSegmentSpec("second", 4, 4, "OFFSETZ\t3\n")));
+
+        QVERIFY(writeSegments(path("segments.json"), files));
+        for (const auto &file : files)
+            QVERIFY2(QFile::exists(file.first), qPrintable(file.first));
+    }
 
     void readsWriterFile()
     {
-        const QString file = pngSegment("plain", 40, 30, "NSMOOTH\t3\n", 1);
-        QVERIFY(!file.isEmpty());
+        const QString file = segment("plain");
         CMapSegment s;
         QVERIFY(s.ReadMapSegment(file.toStdString()));
         // A version of 1 is read with the same layout and recorded as 200.
@@ -86,7 +170,8 @@ private slots:
     void refusesWrongIdent()
     {
         QFETCH(QByteArray, ident);
-        const QString file = pngSegment("ident", 4, 4);
+        const QString file = copyOf("ident");
+        QVERIFY(!file.isEmpty());
         QByteArray bytes = readAll(file);
         bytes.replace(0, 4, ident);
         QVERIFY(writeAll(file, bytes));
@@ -103,27 +188,17 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("expectedWidth");
         QTest::addColumn<int>("expectedHeight");
-        QTest::newRow("1024 to 256") << 1024 << 1024 << 256 << 256;
-        QTest::newRow("1026 once to 513") << 1026 << 1026 << 513 << 513;
-        QTest::newRow("200x300 unchanged") << 200 << 300 << 200 << 300;
-        QTest::newRow("odd height stops") << 600 << 301 << 600 << 301;
+        for (const Halving &h : halvings)
+            QTest::newRow(h.row) << h.width << h.height << h.expectedWidth << h.expectedHeight;
     }
 
     void halvesSixteenBitProfiles()
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        const QString texture = path("h-tex.png");
-        const QString profile = path("h-prof.png");
-        QVERIFY(writePicture(texture, 8, 8, Qt::green));
-        // Constant 1000 survives the 2x2 averaging; the byte swap must come first.
-        QVERIFY(writeProfilePng16(profile, width, height, [](int, int) { return 1000; }));
-        QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["graphics"] = texture;
-        spec["profile_png"] = profile;
-        QVERIFY(writeSegment(path("h.g3vizi"), spec));
+        // The profile is a constant 1000 (see initTestCase).
         CMapSegment s;
-        QVERIFY(s.ReadMapSegment(path("h.g3vizi").toStdString()));
+        QVERIFY(s.ReadMapSegment(segment(halvingName(width, height)).toStdString()));
         QTEST(int(s.mProfile.width), "expectedWidth");
         QTEST(int(s.mProfile.height), "expectedHeight");
         qint16 sample;
@@ -136,13 +211,9 @@ private slots:
 
     void neverHalvesEightBitProfiles()
     {
-        const QString profile = path("p8.png");
-        QVERIFY(writeProfilePng8(profile, 1024, 4, 7));
-        QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["profile_png"] = profile;
-        QVERIFY(writeSegment(path("p8.g3vizi"), spec));
+        // An 8-bit profile of 1024 x 4 (see initTestCase).
         CMapSegment s;
-        QVERIFY(s.ReadMapSegment(path("p8.g3vizi").toStdString()));
+        QVERIFY(s.ReadMapSegment(segment("p8").toStdString()));
         QCOMPARE(s.mProfile.width, 1024);
         QCOMPARE(s.mProfile.bits, 8);
         // No graphics block: the record has no texture, the read still succeeds.
@@ -152,12 +223,9 @@ private slots:
 
     void readsRawProfileAsSixteenBit()
     {
-        QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["profile"] = QJsonObject {{"width", 3}, {"height", 2}, {"bits", 8},
-            {"samples", QJsonArray {1, -2, 300, 4, 5, -32768}}};
-        QVERIFY(writeSegment(path("raw.g3vizi"), spec));
+        // A raw 3 x 2 part that claims 8 bits (see initTestCase).
         CMapSegment s;
-        QVERIFY(s.ReadMapSegment(path("raw.g3vizi").toStdString()));
+        QVERIFY(s.ReadMapSegment(segment("raw").toStdString()));
         QCOMPARE(s.mProfile.width, 3);
         QCOMPARE(s.mProfile.height, 2);
         QCOMPARE(s.mProfile.bits, 16);
@@ -171,16 +239,8 @@ private slots:
 
     void readsInfoKeywords()
     {
-        const QString info = QStringLiteral("BCOLOR\t0.1,0.2,0.3,0.4\n"
-                                            "STARTPOS\t4,5\n"
-                                            "AMBIENTF\tabc\n"
-                                            "SEALEVEL\t1\n"
-                                            "LABEL\tNSMOOTH\t9\t0\t0\n"
-                                            "NSMOOTH\t3\n"
-                                            "OFFSETZ\n"
-                                            "END\t\n"
-                                            "NSMOOTH\t5\n");
-        const QString file = pngSegment("info", 4, 4, info);
+        // The info text of the "info" segment (see initTestCase).
+        const QString file = segment("info");
         CMapSegment s;
         QVERIFY(s.ReadMapSegment(file.toStdString()));
         QCOMPARE(s.mBColor[0], 0.1f);
@@ -199,8 +259,7 @@ private slots:
 
     void failsCleanlyOnTruncatedFiles()
     {
-        const QString file = pngSegment("trunc", 50, 40, "NSMOOTH\t2\n");
-        const QByteArray whole = readAll(file);
+        const QByteArray whole = readAll(segment("trunc"));
         QVERIFY(whole.size() > 300);
         for (int length :
             {0, 3, 50, 107, 108, 115, 127, 128, 200, whole.size() / 2, whole.size() - 30}) {
@@ -237,17 +296,15 @@ private slots:
         QFETCH(int, field);
         QFETCH(qint32, value);
         QFETCH(bool, rawWidth);
-        QJsonObject spec = terrainSpec(1, 0, 1, 0);
-        spec["profile"]
-            = QJsonObject {{"width", 2}, {"height", 2}, {"samples", QJsonArray {1, 2, 3, 4}}};
-        spec["info"] = "NSMOOTH\t2\n";
-        QVERIFY(writeSegment(path("lie.g3vizi"), spec));
-        QByteArray bytes = readAll(path("lie.g3vizi"));
+        // A raw 2x2 profile and an info text (see initTestCase).
+        const QString file = copyOf("lie");
+        QVERIFY(!file.isEmpty());
+        QByteArray bytes = readAll(file);
         const int profileOffset = qFromLittleEndian<qint32>(bytes.constData() + 88);
         putInt32(bytes, rawWidth ? profileOffset + 4 : field, value);
-        QVERIFY(writeAll(path("lie.g3vizi"), bytes));
+        QVERIFY(writeAll(file, bytes));
         CMapSegment s;
-        QVERIFY(s.ReadMapSegment(path("lie.g3vizi").toStdString()));
+        QVERIFY(s.ReadMapSegment(file.toStdString()));
         if (field == 88 || rawWidth)
             QVERIFY(!s.mProfile.data);
         else
@@ -257,8 +314,9 @@ private slots:
 
     void keepsInfoValuesAcrossReads()
     {
-        const QString first = pngSegment("first", 4, 4, "NSMOOTH\t2\n");
-        const QString second = pngSegment("second", 4, 4, "OFFSETZ\t3\n");
+        // "first" sets NSMOOTH 2, "second" OFFSETZ 3.
+        const QString first = segment("first");
+        const QString second = segment("second");
         CMapSegment s;
         QVERIFY(s.ReadMapSegment(first.toStdString()));
         freeAll(s);

@@ -7,19 +7,12 @@
 #include "mapview/ItemData.h"
 #include "mapview/ZRScene.h"
 
-#include <QApplication>
 #include <QDomDocument>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+    if (fuzz::widgetApplication())
         PictureLimit::setMaxSide(fuzz::kPictureSide);
-    }
     QDomDocument document;
     if (!document.setContent(QByteArray(reinterpret_cast<const char *>(data), int(size))))
         return 0;

@@ -5,18 +5,10 @@
 #include "imagelib/PictureLimit.h"
 #include "lessons/DragDropItems.h"
 
-#include <QApplication>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+    if (fuzz::widgetApplication())
         PictureLimit::setMaxSide(fuzz::kPictureSide);
-    }
     LabelPayload payload;
     if (payload.fromBytes(QByteArray(reinterpret_cast<const char *>(data), int(size)))) {
         const QByteArray again = payload.toBytes();

@@ -13,7 +13,6 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QEventLoop>
@@ -77,11 +76,7 @@ void loadCatalogue()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    fuzz::widgetApplication();
     PictureLimit::setMaxSide(fuzz::kPictureSide);
     loadCatalogue();
     return 0;

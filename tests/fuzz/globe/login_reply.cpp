@@ -4,8 +4,6 @@
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "util/MessageBoxes.h"
 
-#include <QApplication>
-
 namespace {
 
 class Login : public CQtAnmeldeDialog
@@ -21,11 +19,7 @@ Login *sLogin = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    fuzz::widgetApplication();
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
     sLogin = new Login(nullptr);
     return 0;

@@ -9,14 +9,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace globerun {
 
@@ -77,6 +80,35 @@ inline QProcessEnvironment programEnvironment(const QString &home)
     env.insert("TMPDIR", home + "/tmp");
     env.insert("QT_FONT_DPI", "96");
     return env;
+}
+
+// A square of 2 * half + 1 pixels around the centre of the globe's view in the main window w
+// (the view starts below the 62-pixel panel): where the globe shows, away from the panel's and
+// the search entry's text cursors.
+inline QRect viewCentre(const QRect &w, int half = 200)
+{
+    const QPoint c(w.left() + w.width() / 2, w.top() + 62 + (w.height() - 62) / 2);
+    return QRect(c.x() - half, c.y() - half, 2 * half + 1, 2 * half + 1);
+}
+
+// Waits until value() has stayed the same for quiet ms (polled as events run), up to timeout
+// ms; true when it did. For what the program does in a burst of unknown length (tile requests,
+// cache writes).
+template <typename Value> bool waitUntilSteady(Value value, int quiet, int timeout)
+{
+    auto last = value();
+    QElapsedTimer since;
+    since.start();
+    return QTest::qWaitFor(
+        [&] {
+            const auto now = value();
+            if (now != last) {
+                last = now;
+                since.restart();
+            }
+            return since.elapsed() >= quiet;
+        },
+        timeout);
 }
 
 // Targets (path and query) of the requests the stand-in saw that contain part.

@@ -1,6 +1,8 @@
 // The globe program's windows seen from outside, through xdotool under Xvfb.
 #pragma once
 
+#include "../../ScreenTools.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
@@ -94,6 +96,30 @@ inline bool closeWindow(qulonglong id)
 {
     return QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(id)})
         == 0;
+}
+
+// Closes the program's main window: the first close brings up the end dialog (waited for as a
+// change on the screen), the next one ends the program within ms. False when the first close
+// could not be sent or the program still runs.
+inline bool endProgram(QProcess &program, qulonglong window, int ms = 30000)
+{
+    const QRect all = QGuiApplication::primaryScreen()->geometry();
+    const QImage open = screentest::screen();
+    if (!closeWindow(window))
+        return false;
+    (void)QTest::qWaitFor(
+        [&] {
+            return program.state() == QProcess::NotRunning
+                || screentest::changedPixels(open, screentest::screen(), all, nullptr, 4) > 0;
+        },
+        10000);
+    // Once more for the end; a close that came before the dialog only brought it up, so one
+    // further close follows if the program still runs. Never more: each close toggles it.
+    for (int attempt = 0; attempt < 2 && program.state() != QProcess::NotRunning; ++attempt) {
+        closeWindow(window);
+        program.waitForFinished(ms / 2);
+    }
+    return program.state() == QProcess::NotRunning;
 }
 
 // The main menu: the visible window titled "Dialog" that is neither the small search entry

@@ -3,6 +3,7 @@
 // map (catalogue entry, segment list, segments one after another) and the globe shows it where
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
 // second start with a hand-off file opens the map again; the main menu's map table loads one.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -32,24 +33,14 @@ using xdotest::waitForWindow;
 using xdotest::windowRect;
 using xdotest::xdo;
 
-QImage screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
+using screentest::screen;
+constexpr auto difference = screentest::colourDifference;
 
-// Mean absolute colour difference of two shots over a square around a point.
-double difference(const QImage &a, const QImage &b, const QPoint &centre, int half)
+// Waits until the clicked window has taken in a click (at once where nothing was hit); the
+// globe behind it may go on moving.
+void settle(const QRect &area)
 {
-    double sum = 0;
-    int n = 0;
-    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
-        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green())
-                + std::abs(p.blue() - q.blue());
-            ++n;
-        }
-    return n ? sum / n : 0;
+    screentest::waitForStill(area, 2000, 200);
 }
 
 QByteArray md5Of(const QString &path)
@@ -141,14 +132,16 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(!targets("/zedore").isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mRuntime + "/zedorepipe"), 10000);
-    QTest::qWait(3000);
     const QRect w = windowRect(window);
+    // The start has run its course once the globe stands still.
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     const int panel = 62;
     const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
     const QImage before = screen();
 
     // A record announcing far more than the sender's limit is dropped; the globe goes on.
     QVERIFY(sendPipe("load?900100_1_20_1_0", 100000));
+    // That nothing is asked for can only be seen over a span of time.
     QTest::qWait(1000);
     QCOMPARE(globe.state(), QProcess::Running);
     QVERIFY(targets("Seite=20").isEmpty());
@@ -164,8 +157,9 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
         QVERIFY2(
             segments[i].contains(QString("seg=%1_%2_%3.g3vizi").arg(kMap).arg(i / 2).arg(i % 2)),
             qPrintable(segments[i]));
-    QTest::qWait(3000);
-    const QImage loaded = screen();
+    // The map is drawn, then left to finish.
+    QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) > 20, 30000);
+    const QImage loaded = screentest::waitForStill(globerun::viewCentre(w), 5000);
     QDir().mkpath(BUILD_DIR "/tests");
     loaded.save(BUILD_DIR "/tests/globe-atlasmap.png");
     QVERIFY2(difference(before, loaded, centre, 20) > 20,
@@ -183,7 +177,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     for (int y = 20; y <= 80 && targets("leg=").isEmpty(); y += 6) {
         xdo({"mousemove", QString::number(c.left() + 194), QString::number(c.top() + y), "click",
             "1"});
-        QTest::qWait(400);
+        settle(c);
         buttonRow = y;
     }
     QCOMPARE(targets("leg=").size(), 1);
@@ -197,7 +191,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     xdo({"mousemove", QString::number(c.left() + 46), QString::number(c.top() + buttonRow), "click",
         "1"});
     QTRY_VERIFY_WITH_TIMEOUT(!findWindow("Deutschland"), 10000);
-    QTest::qWait(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) < shown / 2, 30000);
     QVERIFY2(difference(before, screen(), centre, 20) < shown / 2,
         qPrintable(QString::number(difference(before, screen(), centre, 20))));
 
@@ -216,8 +210,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(targets("/xml/?").size(), 2, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(targets("ImMapfiles?file=" + kMap).size(), 2, 20000);
-    QTest::qWait(3000);
-    QVERIFY(difference(before, screen(), centre, 20) > 20);
+    QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) > 20, 30000);
 
     // The main menu from the panel's menu button; its maps tab asks for the atlas's catalogue
     // and lists the maps; a click into the table loads a map (positions are found by trying,
@@ -233,18 +226,19 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
         for (int x = 20; x <= m.width() - 20 && targets("ISBN=").size() < 3; x += 24) {
             xdo({"mousemove", QString::number(m.left() + x), QString::number(m.top() + y), "click",
                 "1"});
-            QTest::qWait(250);
+            settle(m);
         }
     // Two single-map requests came before; this one is the whole catalogue.
     QTRY_COMPARE_WITH_TIMEOUT(targets("ISBN=").size(), 3, 10000);
     QVERIFY(!targets("ISBN=").last().contains("Seite="));
-    QTest::qWait(1500);
+    // The catalogue is listed once the menu stands still.
+    screentest::waitForStill(windowRect(menu), 15000);
     const QRect table = windowRect(menu);
     for (int y = 80; y <= table.height() - 20 && targets("ImMapfiles?file=").size() == overlays;
          y += 10) {
         xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
             "click", "1"});
-        QTest::qWait(300);
+        settle(table);
     }
     QVERIFY(targets("ImMapfiles?file=").size() > overlays);
     QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));

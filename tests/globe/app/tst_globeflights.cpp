@@ -4,6 +4,7 @@
 // pause button stops and resumes the camera; the path is saved under a new name, saved again
 // after the overwrite question, deleted after its question, and after each change the list
 // file is uploaded.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -41,23 +42,9 @@ void click(const QPoint &p)
     xdo({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 
-QImage screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// Mean absolute difference of the grey values in a square around the centre.
-double difference(const QImage &a, const QImage &b, const QPoint &centre, int half)
-{
-    double sum = 0;
-    int n = 0;
-    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
-        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-            ++n;
-        }
-    return n ? sum / n : 0;
-}
+using screentest::screen;
+using screentest::waitForStill;
+constexpr auto difference = screentest::greyDifference;
 
 // Pixels near the orange of the flypath spline.
 int orangePixels(const QImage &image, const QRect &area)
@@ -201,7 +188,7 @@ void TestGlobeFlights::flypathFromTheServer()
     table->setRowCount(2);
     table->setColumnWidth(0, 270);
     table->setColumnWidth(1, 60);
-    QTest::qWait(100);
+    QTRY_VERIFY(table->rowViewportPosition(1) > table->rowViewportPosition(0));
     auto rowAt = [&](int row, int column) {
         return table->viewport()->mapTo(&layout,
             QPoint(table->columnViewportPosition(column) + table->columnWidth(column) / 2,
@@ -211,18 +198,8 @@ void TestGlobeFlights::flypathFromTheServer()
 
     // Start over the Atlantic, far from the sample flight over Germany.
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, -40, 25));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", mHome.path());
-    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
-    env.insert("XDG_RUNTIME_DIR", mHome.path() + "/run");
-    QDir().mkpath(mHome.path() + "/run");
-    QFile::setPermissions(
-        mHome.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    env.insert("TMPDIR", mHome.path() + "/tmp");
-    env.insert("QT_FONT_DPI", "96");
     QProcess globe;
-    globe.setProcessEnvironment(env);
+    globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
@@ -235,17 +212,18 @@ void TestGlobeFlights::flypathFromTheServer()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(loggedIn(), 30000);
-    QTest::qWait(3000);
     const QRect w = windowRect(window);
     const int panel = 62;
     const QPoint centre(w.left() + w.width() / 2, w.top() + panel + (w.height() - panel) / 2);
+    const QRect view(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel);
+    // The start has run its course once the globe stands still.
+    waitForStill(globerun::viewCentre(w), 10000);
 
     // The panel's flight button (third from the left) opens the dialog, which asks once for
     // the user's flight list.
     const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
-    QTest::qWait(3000);
-    if (count(1, "flypaths.txt") == 0) {
+    if (!QTest::qWaitFor([&] { return count(1, "flypaths.txt") > 0; }, 30000)) {
         screen().save(BUILD_DIR "/tests/globe-flypath-failed.png");
         for (const QJsonValue &r : mServer.Requests())
             qWarning() << r.toObject()["method"].toString() << r.toObject()["target"].toString();
@@ -259,57 +237,58 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(dialog);
     QRect d = windowRect(dialog);
     QCOMPARE(d.height(), 423);
-    QTest::qWait(1000);
+    // The list has arrived and is drawn once the dialog stands still.
+    waitForStill(d);
 
     // The listed sample flypath: a click loads it into the editor.
     click(d.topLeft() + rowAt(0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(count(1, "000001.xml"), 1, 10000);
-    QTest::qWait(2000);
+    waitForStill(globerun::viewCentre(w), 5000);
 
     // Show the line, then start: the dialog shrinks to its button row, the camera moves.
     click(d.topLeft() + lineAt);
-    QTest::qWait(300);
-    const QImage before = screen();
+    const QImage before = waitForStill(globerun::viewCentre(w), 5000);
     click(d.topLeft() + startAt);
-    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 5000);
-    QTest::qWait(1500);
-    const QImage flying = screen();
+    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 10000);
+    // Flying: the camera has moved off and the spline shows.
+    QImage flying;
+    (void)QTest::qWaitFor(
+        [&] {
+            flying = screen();
+            return difference(before, flying, centre, 60) > 3 && orangePixels(flying, view) > 20;
+        },
+        30000);
     QVERIFY2(difference(before, flying, centre, 60) > 3,
         qPrintable(QString::number(difference(before, flying, centre, 60))));
     QDir().mkpath(BUILD_DIR "/tests");
     flying.save(BUILD_DIR "/tests/globe-flypath.png");
-    QVERIFY2(
-        orangePixels(flying, QRect(w.left(), w.top() + panel, w.width(), w.height() - 2 * panel))
-            > 20,
-        "no orange spline on the globe");
+    QVERIFY2(orangePixels(flying, view) > 20, "no orange spline on the globe");
 
     // Pause: the view stands still (tiles may still arrive, so compared with the flight's own
-    // change in the same time); again: it moves on.
-    QTest::qWait(800);
-    const double moving = difference(flying, screen(), centre, 60);
+    // change over the same span); again: it moves on. The spans measure a rate, they do not
+    // wait for a state.
+    const int span = 800;
+    const QRect square(centre - QPoint(60, 60), QSize(121, 121));
+    QImage from = screen();
+    QTest::qWait(span);
+    const double moving = difference(from, screen(), centre, 60);
     click(d.topLeft() + pauseAt);
-    QTest::qWait(500);
-    const QImage paused = screen();
-    QTest::qWait(800);
+    // Tiles that still arrive may keep the view from standing quite still; the comparison
+    // below allows for them.
+    const QImage paused = waitForStill(square, 15000, span);
+    QTest::qWait(span);
     const double still = difference(paused, screen(), centre, 60);
     QVERIFY2(still < moving / 3, qPrintable(QString("%1 %2").arg(still).arg(moving)));
     click(d.topLeft() + pauseAt);
-    QTest::qWait(300);
-    const QImage resumed = screen();
-    // On a busy machine the resumed flight may take a while to move far enough.
+    // The resumed flight moves on: waited for, however slowly a busy machine draws it.
     const double enough = std::max(0.3, still * 3);
-    double again = 0;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     again = difference(resumed, screen(), centre, 60);
-                     return again > enough;
-                 },
-                 15000),
-        qPrintable(QString("%1 %2").arg(again).arg(still)));
+    const double again = screentest::waitForAbove(
+        [&](const QImage &now) { return difference(paused, now, centre, 60); }, enough, 60000);
+    QVERIFY2(again > enough, qPrintable(QString("%1 %2").arg(again).arg(still)));
 
     // "Flugliste" ends the flight: the full dialog is back.
     click(d.topLeft() + listAt);
-    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 423, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 423, 10000);
     d = windowRect(dialog);
 
     // Saved as "Probe": the flypath file, then (after the server's answer) the list.
@@ -336,7 +315,7 @@ void TestGlobeFlights::flypathFromTheServer()
     QCOMPARE(lastList().count("\tProbe\t"), 1);
 
     // The wastebasket of the first row, accepted: deleted on the server, the list follows.
-    QTest::qWait(1000);
+    waitForStill(d);
     click(d.topLeft() + rowAt(0, 1));
     QVERIFY(acceptQuestion(window));
     QTRY_COMPARE_WITH_TIMEOUT(count(3, "000001.xml"), 1, 10000);
@@ -344,14 +323,7 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(!lastList().contains("Rundflug"));
     QVERIFY(lastList().contains("\tProbe\t"));
 
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QTest::qWait(1000);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QVERIFY(globe.waitForFinished(15000));
+    QVERIFY(xdotest::endProgram(globe, window));
 }
 
 QTEST_MAIN(TestGlobeFlights)

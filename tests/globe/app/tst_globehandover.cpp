@@ -8,6 +8,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtKeyboardMini.h"
@@ -43,16 +44,6 @@ namespace {
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { mUrls << url; }
-
-public:
-    QList<QUrl> mUrls;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // keys that need Ctrl doing nothing without it, the centre cross, the view centre on the
 // clipboard, auto-rotation on and off, and the day-and-night globe opened from the main menu
 // whose terminator moves with the time slider (two screenshots in build/tests).
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -32,25 +33,8 @@ using xdotest::waitForWindow;
 using xdotest::windowRect;
 using xdotest::xdo;
 
-QImage screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-// The bounding box of the pixels that differ clearly between two shots inside area.
-QRect changedBox(const QImage &a, const QImage &b, const QRect &area)
-{
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                    + std::abs(qBlue(p) - qBlue(q))
-                > 60)
-                box |= QRect(x, y, 1, 1);
-        }
-    return box;
-}
+using screentest::changedBox;
+using screentest::screen;
 
 // The bounding box of the white pixels inside area.
 QRect textBox(const QImage &shot, const QRect &area)
@@ -108,18 +92,10 @@ void TestGlobeKeys::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(mServer, "/zedore").isEmpty(), 30000);
     mRect = windowRect(mWindow);
     // The base tiles are in and the start message is gone once the view holds still.
-    QImage last;
-    QElapsedTimer t;
-    t.start();
-    do {
-        last = screen();
-        QTest::qWait(1500);
-    } while (t.elapsed() < 60000
-        && !changedBox(last, screen(), centreBox(200) | messageStrip()).isEmpty());
+    screentest::waitForStill(centreBox(200) | messageStrip(), 60000, 1500);
     // Keys go to the window the pointer clicked: a click into the empty space beside the globe.
     click(mRect.left() + 20, mRect.top() + kPanel + 20);
-    xdo({"windowfocus", QString::number(mWindow)});
-    QTest::qWait(500);
+    xdo({"windowfocus", "--sync", QString::number(mWindow)});
 }
 
 void TestGlobeKeys::cleanupTestCase()
@@ -150,14 +126,7 @@ QRect TestGlobeKeys::centreBox(int half) const
 
 bool TestGlobeKeys::backTo(const QImage &reference, const QRect &area, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (changedBox(reference, screen(), area).isEmpty())
-            return true;
-        QTest::qWait(300);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return changedBox(reference, screen(), area).isEmpty(); }, ms);
 }
 
 void TestGlobeKeys::keyTable()
@@ -182,22 +151,29 @@ void TestGlobeKeys::keyTable()
     for (const SRow &row : rows) {
         const QImage before = screen();
         key(row.keys);
-        QTest::qWait(800);
-        QImage shot = screen();
+        QImage shot;
         if (*row.message) {
-            // The new text once two shots in a row show the same one.
+            // The new text once two shots at least 300 ms apart show the same one.
             const QRect old = textBox(before, strip);
             QRect last;
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 8000) {
-                const QRect now = textBox(shot, strip);
-                if (now == last && now != old)
-                    break;
-                last = now;
-                QTest::qWait(300);
-                shot = screen();
-            }
+            QElapsedTimer since;
+            since.start();
+            (void)QTest::qWaitFor(
+                [&] {
+                    if (since.elapsed() < 300)
+                        return false;
+                    since.restart();
+                    shot = screen();
+                    const QRect now = textBox(shot, strip);
+                    const bool done = now == last && now != old;
+                    last = now;
+                    return done;
+                },
+                30000);
+        } else {
+            // That nothing shows can only be seen over a span of time.
+            QTest::qWait(800);
+            shot = screen();
         }
         if (!*row.message) {
             // No new text: the one before stays or runs out.
@@ -237,10 +213,9 @@ void TestGlobeKeys::keyTable()
     // F2: the centre cross on, and off again.
     const QImage plain = screen();
     key("F2");
-    QTest::qWait(800);
-    QVERIFY(!changedBox(plain, screen(), centreBox(40)).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!changedBox(plain, screen(), centreBox(40)).isEmpty(), 15000);
     key("F2");
-    QVERIFY(backTo(plain, centreBox(40), 5000));
+    QVERIFY(backTo(plain, centreBox(40), 15000));
 
     // F3: the view centre on the clipboard, latitude first.
     QGuiApplication::clipboard()->clear();
@@ -254,14 +229,14 @@ void TestGlobeKeys::keyTable()
         qPrintable(text));
 
     // Ctrl+6: auto-rotation turns the globe; Ctrl+6 again stops it.
+    const QImage resting = screen();
     key("ctrl+6");
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!changedBox(resting, screen(), centreBox(150)).isEmpty(), 15000);
     const QImage turning = screen();
-    QTest::qWait(1000);
-    QVERIFY(!changedBox(turning, screen(), centreBox(150)).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!changedBox(turning, screen(), centreBox(150)).isEmpty(), 15000);
     key("ctrl+6");
-    QTest::qWait(1500);
-    const QImage stopped = screen();
+    // Stopped: a shot that stays the same for a second.
+    const QImage stopped = screentest::waitForStill(centreBox(150), 15000, 1000);
     QTest::qWait(1000);
     QVERIFY(changedBox(stopped, screen(), centreBox(150)).isEmpty());
     QCOMPARE(mGlobe.state(), QProcess::Running);
@@ -289,21 +264,13 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     };
     for (int y = 60; y <= 260 && nightControl().isEmpty(); y += 6) {
         click(m.left() + 40, m.top() + y);
-        QTest::qWait(400);
+        // Handled once the menu has stopped changing (at once where nothing was hit).
+        screentest::waitForStill(m, 2000, 200);
     }
     const QRect night = nightControl();
     QVERIFY(!night.isEmpty());
     // The night globe at 5000 km at least, turned to the tropic; wait until it rests.
-    auto settled = [&]() {
-        QImage shot;
-        QElapsedTimer t;
-        t.start();
-        do {
-            shot = screen();
-            QTest::qWait(1500);
-        } while (t.elapsed() < 30000 && !changedBox(shot, screen(), centreBox(250)).isEmpty());
-        return shot;
-    };
+    auto settled = [&]() { return screentest::waitForStill(centreBox(250), 30000, 1500); };
     QImage first = settled();
     // Where the camera looks depends on the view before; the globe is turned by mouse drags
     // until lit land of the day side (far brighter than the night picture) faces it.
@@ -341,7 +308,13 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     QTest::qWait(150);
     xdo({"mouseup", "1"});
-    QTest::qWait(2000);
+    auto terminatorMoved = [&](const QImage &shot) {
+        const QRect moved = changedBox(first, shot, box);
+        return moved.width() > 20 && moved.height() > 20;
+    };
+    (void)QTest::qWaitFor([&] { return terminatorMoved(screen()); }, 30000);
+    // The new season drawn in full.
+    screentest::waitForStill(box, 15000, 500);
     const QImage second = screen();
     QVERIFY(second.save(BUILD_DIR "/tests/globe-night-2.png"));
     const QRect moved = changedBox(first, second, box);

@@ -4,6 +4,7 @@
 // (posted with its upload header, the owner in Latin-1 bytes) and brought back from the own
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -34,6 +35,13 @@ int loginWindows()
     for (qulonglong id : xdotest::findWindows("Dialog"))
         n += windowRect(id).size() == QSize(400, 285) ? 1 : 0;
     return n;
+}
+
+// Waits until the clicked window has taken in a click (at once where nothing was hit); the
+// globe behind it may go on moving.
+void settle(const QRect &area)
+{
+    screentest::waitForStill(area, 2000, 200);
 }
 
 } // namespace
@@ -110,7 +118,7 @@ QRect TestGlobeScenes::openScenesTab(const QRect &w)
     for (int y = 24; y <= 64 && count(list) == before; y += 8)
         for (int x = 20; x <= m.width() - 20 && count(list) == before; x += 24) {
             click(m.left() + x, m.top() + y);
-            QTest::qWait(250);
+            settle(m);
         }
     // The tab may give the menu another size.
     return count(list) > before ? windowRect(menu) : QRect();
@@ -134,18 +142,20 @@ void TestGlobeScenes::publisherSceneOpens()
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
     QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
-    QTest::qWait(3000);
     const QRect w = windowRect(window);
+    // The start has run its course once the globe stands still.
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     const QRect m = openScenesTab(w);
     QVERIFY(!m.isEmpty());
-    QTest::qWait(1000);
+    // The list is drawn once the menu stands still.
+    screentest::waitForStill(m, 15000);
 
     // A click on the first listed scene ("Deutschland") loads it; the scene names the sample
     // atlas's Germany map, which the globe then asks for.
     const QString load = "command=LOAD&owner=veltmar_v3_normal";
     for (int y = 90; y <= m.height() - 20 && count(load) == 0; y += 8) {
         click(m.left() + 60, m.top() + y);
-        QTest::qWait(300);
+        settle(m);
     }
     QTRY_VERIFY_WITH_TIMEOUT(count(load) > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(count("Seite=20") > 0, 20000);
@@ -161,8 +171,8 @@ void TestGlobeScenes::publisherSceneOpens()
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to post; a second click would post twice.
-        for (int i = 0; i < 30 && bodies("POST", "ifuserscenes").isEmpty(); ++i)
-            QTest::qWait(100);
+        settle(m);
+        (void)QTest::qWaitFor([&] { return !bodies("POST", "ifuserscenes").isEmpty(); }, 3000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "ifuserscenes").size(), 1, 10000);
     const QByteArray posted = bodies("POST", "ifuserscenes").first();
@@ -177,24 +187,20 @@ void TestGlobeScenes::publisherSceneOpens()
     // The answer is the own list, shown at once; its first row brings "Probe" back.
     const QString own = "command=LOAD&" + owner + "&name=Probe";
     QTRY_VERIFY_WITH_TIMEOUT(count("command=LIST&" + owner) > 0, 10000);
-    QTest::qWait(2000);
+    screentest::waitForStill(m, 15000);
     // The list may fill after a first sweep on a loaded machine: sweep again until it answers.
     for (int sweep = 0; sweep < 3 && count(own) == 0; ++sweep) {
         for (int y = 90; y <= m.height() - 20 && count(own) == 0; y += 8) {
             click(m.left() + 60, m.top() + y);
-            QTest::qWait(300);
+            settle(m);
         }
-        QTest::qWait(1000);
+        (void)QTest::qWaitFor([&] { return count(own) > 0; }, 3000);
     }
-    for (int i = 0; i < 100 && count(own) == 0; ++i)
-        QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return count(own) > 0; }, 10000);
     QVERIFY2(count(own) > 0, qPrintable(requestLog()));
 
     // Closing twice ends the program and writes the view: the scene's centre, 51.1 N 10.4 E.
-    QVERIFY(xdotest::closeWindow(window));
-    QTest::qWait(1000);
-    QVERIFY(xdotest::closeWindow(window));
-    QVERIFY(globe.waitForFinished(15000));
+    QVERIFY(xdotest::endProgram(globe, window));
     const QMap<QByteArray, double> view = globerun::readViewSettings(mHome.path());
     const double latAngle = view.value("Longitude"), lonAngle = view.value("Latitude");
     QVERIFY2(std::fabs(-latAngle - 51.1) < 0.5, qPrintable(QString::number(latAngle)));
@@ -224,33 +230,37 @@ void TestGlobeScenes::schoolScenesStayLocal()
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     qulonglong login = 0;
-    for (int i = 0; i < 300 && !login; ++i) {
-        for (qulonglong id : xdotest::findWindows("Dialog"))
-            if (windowRect(id).size() == QSize(400, 285))
-                login = id;
-        QTest::qWait(300);
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            for (qulonglong id : xdotest::findWindows("Dialog"))
+                if (windowRect(id).size() == QSize(400, 285))
+                    login = id;
+            return login != 0;
+        },
+        90000);
     QVERIFY2(login, globe.readAllStandardError().right(2000).constData());
-    QTest::qWait(1500);
+    // The form is drawn once it stands still.
+    screentest::waitForStill(windowRect(login), 15000);
     // The three login windows lie over each other (400 x 285, the body below a 19-pixel
     // headline): the login button opens the kind dialog, its school choice and login button
     // the school form, whose login button sends the school login.
     const QRect d = windowRect(login);
     for (int y = 200; y <= 240 && loginWindows() < 2; y += 5) {
         click(d.left() + 200, d.top() + y);
-        QTest::qWait(400);
+        settle(d);
     }
     QCOMPARE(loginWindows(), 2);
     for (int y = 230; y <= 275 && loginWindows() < 3; y += 5) {
         for (int r = 160; r <= 180; r += 5)
             click(d.left() + 80, d.top() + r);
         click(d.left() + 120, d.top() + y);
-        QTest::qWait(400);
+        settle(d);
     }
     QCOMPARE(loginWindows(), 3);
     for (int y = 235; y <= 270 && bodies("POST", "/zedore").isEmpty(); y += 4) {
         click(d.left() + 100, d.top() + y);
-        QTest::qWait(600);
+        settle(d);
+        (void)QTest::qWaitFor([&] { return !bodies("POST", "/zedore").isEmpty(); }, 600);
     }
     QTRY_COMPARE_WITH_TIMEOUT(bodies("POST", "/zedore").size(), 1, 10000);
     const QByteArray form = bodies("POST", "/zedore").first();
@@ -260,11 +270,11 @@ void TestGlobeScenes::schoolScenesStayLocal()
     QVERIFY(window);
     // The login takes its kind dialog and school form along when it hides.
     QTRY_COMPARE_WITH_TIMEOUT(loginWindows(), 0, 15000);
-    QTest::qWait(3000);
+    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 10000);
 
     const QRect m = openScenesTab(windowRect(window));
     QVERIFY(!m.isEmpty());
-    QTest::qWait(1000);
+    screentest::waitForStill(m, 15000);
     // Saving "Probe" writes the local store's list and scene file; the own list is the local
     // one, and its first row opens "Probe" from the folder.
     QString list;
@@ -274,22 +284,26 @@ void TestGlobeScenes::schoolScenesStayLocal()
         xdo({"type", "Probe"});
         click(m.left() + 300, m.top() + y);
         // A loaded machine may take seconds to store; a second click would ask to overwrite.
-        for (int i = 0; i < 30 && list.isEmpty(); ++i) {
-            QTest::qWait(100);
-            QDirIterator found(
-                home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);
-            if (found.hasNext())
-                list = found.next();
-        }
+        settle(m);
+        (void)QTest::qWaitFor(
+            [&] {
+                QDirIterator found(
+                    home.path(), {"szenenliste.txt"}, QDir::Files, QDirIterator::Subdirectories);
+                if (found.hasNext())
+                    list = found.next();
+                return !list.isEmpty();
+            },
+            3000);
     }
     QVERIFY2(!list.isEmpty(), "no local scene list was written");
     QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(list).contains("Probe"), 5000);
     QVERIFY(QFile::exists(QFileInfo(list).absolutePath() + "/scene_000001.xml"));
     for (int y = 90; y <= m.height() - 20; y += 8) {
         click(m.left() + 60, m.top() + y);
-        QTest::qWait(200);
+        settle(m);
     }
-    QTest::qWait(1500);
+    // The opened scene has been shown once the screen stands still.
+    screentest::waitForStill(m, 10000);
     QCOMPARE(globe.state(), QProcess::Running);
 
     // Only the publisher's list went to the scene service; nothing of the school's own scenes.

@@ -2,6 +2,8 @@
 // with a box and a failure code, a second start hands its argument over, and a whole start
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
+#include "../../ScreenTools.h"
+#include "../../TestTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -104,11 +106,7 @@ void TestGlobeStart::initTestCase()
 
 QProcessEnvironment TestGlobeStart::environment(const QString &home) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("QT_FONT_DPI", "96");
-    return env;
+    return globerun::programEnvironment(home);
 }
 
 void TestGlobeStart::failedStartChecks_data()
@@ -216,7 +214,7 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     xdo({"mousemove", QString::number(centre.x() - 150), QString::number(centre.y())});
     QTest::qWait(200);
     xdo({"mouseup", "1"});
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(screenPixel(centre).red() > screenPixel(centre).blue() + 20, 30000);
     const QColor land = screenPixel(centre);
     QVERIFY2(land.red() > land.blue() + 20, qPrintable(land.name()));
 
@@ -238,7 +236,12 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QTRY_VERIFY_WITH_TIMEOUT(!tileRequests().isEmpty(), 15000);
     const QString cache = user + "/cache/OsmCache";
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(cache + "/osmcache.idx"), 30000);
-    QTest::qWait(3000);
+    // The answers are in and stored once neither the requests nor the cache grow for a while
+    // (on a busy machine they may go on trickling in; what is stored by then is checked).
+    auto cacheState = [&] {
+        return qMakePair(tileRequests().size(), QFileInfo(cache + "/osmcache.idx").size());
+    };
+    (void)globerun::waitUntilSteady(cacheState, 3000, 60000);
     QProcess dump;
     dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
@@ -258,10 +261,13 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     }
 
     // Closing asks first (end dialog); closing again ends the program and writes the view.
+    const QImage open = screentest::screen();
     QCOMPARE(
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
         0);
-    QTest::qWait(1000);
+    // The end dialog shows: the screen changes.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screentest::changedPixels(open, screentest::screen(), w, nullptr, 4) > 0, 15000);
     QCOMPARE(globe.state(), QProcess::Running);
     QCOMPARE(
         QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
@@ -290,8 +296,10 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     again.setProcessEnvironment(environment(home.path()));
     again.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(again.waitForStarted(10000));
-    QVERIFY(waitForWindow("Sphaerix 4", 30000));
-    QTest::qWait(9000);
+    const qulonglong againWindow = waitForWindow("Sphaerix 4", 30000);
+    QVERIFY(againWindow);
+    screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 10000);
+    (void)globerun::waitUntilSteady(cacheState, 3000, 60000);
     // Nothing cached was fetched (nor stored) a second time.
     dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
@@ -342,12 +350,11 @@ qulonglong TestGlobeStart::startLoggedIn(
                 return true;
         return false;
     };
-    QElapsedTimer t;
-    t.start();
-    while (window && !loggedIn() && t.elapsed() < 60000)
-        QTest::qWait(300);
-    QTest::qWait(3000);
-    return loggedIn() ? window : 0;
+    if (!window || !QTest::qWaitFor(loggedIn, 60000))
+        return 0;
+    // The start has run its course once the globe stands still.
+    screentest::waitForStill(globerun::viewCentre(windowRect(window)), 10000);
+    return window;
 }
 
 // Known coasts on the tiles the stand-in draws with GMT: the globe zoomed in over the
@@ -381,31 +388,11 @@ void TestGlobeStart::coastsOnDrawnTiles()
         return qMakePair(n, fine);
     };
     QTRY_VERIFY_WITH_TIMEOUT(tileCount().second > 0, 30000);
-    QElapsedTimer settle;
-    settle.start();
-    int last = -1;
-    QElapsedTimer quiet;
-    quiet.start();
-    while (settle.elapsed() < 180000 && quiet.elapsed() < 8000) {
-        QTest::qWait(1000);
-        const int now = tileCount().first;
-        if (now != last) {
-            last = now;
-            quiet.restart();
-        }
-    }
-    QTest::qWait(3000);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    globerun::waitUntilSteady([&] { return tileCount().first; }, 8000, 180000);
+    const QImage shot = screentest::waitForStill(globerun::viewCentre(w), 5000);
 
     // End, and read the view it was drawn with.
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QTest::qWait(1000);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QVERIFY(globe.waitForFinished(15000));
+    QVERIFY(xdotest::endProgram(globe, window));
     const QMap<QByteArray, double> view = globerun::readViewSettings(home.path());
     QVERIFY(view.contains("Altitude"));
     const double lat0 = -view["Longitude"] * M_PI / 180;
@@ -489,6 +476,8 @@ void TestGlobeStart::firstStartWritesItsDefaults()
     QProcess globe;
     const qulonglong window = startLoggedIn(server, home.path(), globe);
     QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        testtools::readFile(settings + "vars.txt").contains("CHECKVERSION\t1"), 15000);
     QFile start(settings + "start.txt");
     QVERIFY(start.open(QIODevice::ReadOnly));
     QCOMPARE(start.readAll(), QByteArray("test=1"));

@@ -4,6 +4,7 @@
 // measure page two clicks draw the measurement; started with "-ext", the material button
 // opens the material-link window, "Einsetzen" places a link symbol with the typed title at
 // the view centre, and a Shift-click on it opens the window again with that title.
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -38,26 +39,7 @@ QImage screen(const QString &path)
     return QImage(path);
 }
 
-// Pixels of the rectangle that differ from the other picture by more than a little; their
-// centre goes to centre when one is asked for ((-1, -1) when none differ).
-int changedPixels(const QImage &a, const QImage &b, const QRect &r, QPoint *centre = nullptr)
-{
-    qint64 sx = 0, sy = 0;
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q))
-                > 60) {
-                sx += x;
-                sy += y;
-                ++n;
-            }
-        }
-    if (centre)
-        *centre = n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
-    return n;
-}
+using screentest::changedPixels;
 
 // Strongly blue pixels: the tools window's first colour.
 int bluePixels(const QImage &img, const QRect &r)
@@ -84,11 +66,10 @@ qulonglong materialWindow()
 // Replaces a line edit's text by typing.
 void typeInto(const QPoint &field, const QString &text)
 {
+    // The server hands the click and the keys over in this order; no pause is needed.
     click(field.x(), field.y());
-    QTest::qWait(200);
     xdo({"key", "ctrl+a", "BackSpace"});
     xdo({"type", "--delay", "30", text});
-    QTest::qWait(300);
 }
 
 // A line edit's text, copied to the clipboard (xdotool cannot read widgets).
@@ -96,13 +77,14 @@ QString fieldText(const QPoint &field)
 {
     QGuiApplication::clipboard()->clear();
     click(field.x(), field.y());
-    QTest::qWait(200);
     xdo({"key", "ctrl+a", "ctrl+c"});
     QString text;
-    for (int i = 0; i < 20 && text.isEmpty(); ++i) {
-        QTest::qWait(100);
-        text = QGuiApplication::clipboard()->text();
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            text = QGuiApplication::clipboard()->text();
+            return !text.isEmpty();
+        },
+        10000);
     return text;
 }
 
@@ -151,26 +133,18 @@ void TestGlobeTools::penMeasureAndMaterial()
     QVERIFY(settings.open(QIODevice::Append));
     settings.write("InfoLayer\tINT\t1\r\n");
     settings.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", mHome.path());
-    env.insert("XDG_CONFIG_HOME", mHome.path() + "/.config");
-    env.insert("XDG_RUNTIME_DIR", mHome.path() + "/run");
-    QDir().mkpath(mHome.path() + "/run");
-    QFile::setPermissions(
-        mHome.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(mHome.path() + "/tmp"));
-    env.insert("TMPDIR", mHome.path() + "/tmp");
-    env.insert("QT_FONT_DPI", "96");
     QProcess globe;
-    globe.setProcessEnvironment(env);
+    globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
     globe.start(kProgramDir + "/sphaerix", QStringList {"-ext"});
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
     QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
-    QTest::qWait(3000);
     const QRect w = windowRect(window);
+    // The start has run its course once the globe stands still.
+    screentest::waitForStill(globerun::viewCentre(w), 10000);
     // Only the search entry is shown beside the globe.
+    QTRY_VERIFY_WITH_TIMEOUT(xdotest::findWindows("Dialog").size() <= 1, 60000);
     const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     QVERIFY(shown.size() <= 1);
 
@@ -194,18 +168,21 @@ void TestGlobeTools::penMeasureAndMaterial()
         QTest::qWait(40);
     }
     xdo({"mouseup", "1"});
-    QTest::qWait(800);
+    const int blueBefore = bluePixels(before, box);
+    screentest::waitForAbove(
+        [&](const QImage &now) { return bluePixels(now, box); }, blueBefore + 150, 30000);
     QDir().mkpath(BUILD_DIR "/tests");
     const QImage pen = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-pen.png"));
     QVERIFY(!pen.isNull());
-    const int blueBefore = bluePixels(before, box), blueAfter = bluePixels(pen, box);
+    const int blueAfter = bluePixels(pen, box);
     QVERIFY2(blueAfter > blueBefore + 150,
         qPrintable(QString("blue pixels %1 -> %2").arg(blueBefore).arg(blueAfter)));
 
     // The measure page is the third tab; the window shrinks to 230 when it opens.
     for (int x = 20; x <= t.width() && windowRect(tools).height() != 230; x += 10) {
         click(t.left() + x, t.top() + 34);
-        QTest::qWait(250);
+        // Handled once the window has stopped changing (at once where nothing was hit).
+        screentest::waitForStill(t, 2000, 200);
     }
     QCOMPARE(windowRect(tools).height(), 230);
     const QPoint a(w.center().x() + 80, w.center().y() + 120);
@@ -213,9 +190,11 @@ void TestGlobeTools::penMeasureAndMaterial()
     const QRect between = QRect(a, b).adjusted(-40, -40, 40, 40);
     const QImage beforeMeasure = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m0.png"));
     click(a.x(), a.y());
+    // Far enough apart not to count as a double click.
     QTest::qWait(600);
     click(b.x(), b.y());
-    QTest::qWait(1000);
+    screentest::waitForAbove(
+        [&](const QImage &now) { return changedPixels(beforeMeasure, now, between); }, 100, 30000);
     const QImage measured = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-measure.png"));
     QVERIFY2(changedPixels(beforeMeasure, measured, between) > 100,
         qPrintable(QString::number(changedPixels(beforeMeasure, measured, between))));
@@ -225,7 +204,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     qulonglong material = 0;
     for (int i = 0; i < 33 && !material; ++i) {
         click(w.right() - 40 - (i / 3) * 6, w.bottom() - 52 + (i % 3) * 10);
-        QTest::qWait(300);
+        screentest::waitForStill(QGuiApplication::primaryScreen()->geometry(), 2000, 200);
         const QString ids = xdo({"search", "--onlyvisible", "--name", "^Dialog$"});
         for (const QString &id : ids.split('\n'))
             if (!id.isEmpty() && windowRect(id.toULongLong()).width() == 400)
@@ -241,11 +220,12 @@ void TestGlobeTools::penMeasureAndMaterial()
     const QImage beforeSymbol = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m1.png"));
     // "Einsetzen" places the first category's symbol at the view centre.
     click(m.left() + 246, m.top() + 21 + 38);
-    QTest::qWait(1500);
-    const QImage placed = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material.png"));
     const QRect centre = QRegion(QRect(w.center() - QPoint(60, 60), QSize(120, 120)))
                              .subtracted(QRegion(m))
                              .boundingRect();
+    screentest::waitForAbove(
+        [&](const QImage &now) { return changedPixels(beforeSymbol, now, centre); }, 50, 30000);
+    const QImage placed = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material.png"));
     QVERIFY2(changedPixels(beforeSymbol, placed, centre) > 50,
         qPrintable(QString::number(changedPixels(beforeSymbol, placed, centre))));
 
@@ -268,14 +248,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material-reopened.png"));
     QCOMPARE(fieldText(r.topLeft() + (titleField - m.topLeft())), title);
 
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QTest::qWait(1000);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
-    QVERIFY(globe.waitForFinished(15000));
+    QVERIFY(xdotest::endProgram(globe, window));
 }
 
 QTEST_MAIN(TestGlobeTools)

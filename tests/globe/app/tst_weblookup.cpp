@@ -1,5 +1,6 @@
 // Web pages of a clicked town: addresses by link mode and language, opened through the
 // desktop services (caught here by URL handlers), and only for http and https.
+#include "../../UrlCatcher.h"
 #include "app/WebLookup.h"
 #include "engine/CG3D_TownEngine.h"
 #include "server/ServerSettings.h"
@@ -12,15 +13,6 @@
 #include <cstring>
 
 namespace {
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> mUrls;
-public slots:
-    void open(const QUrl &url) { mUrls << url; }
-};
 
 CG3D_Town town(const QByteArray &latin1Name, float lon = 0, float lat = 0, int id = 0)
 {

@@ -10,6 +10,7 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/CMapInfoXml.h"
 
+#include "../../../UrlCatcher.h"
 #include "ui_CQtBundeslandDialog.h"
 #include "ui_CQtLegendeDialog.h"
 #include "ui_CQtVeltmarMapsControl.h"
@@ -22,16 +23,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// Catches the addresses handed to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> mUrls;
-public slots:
-    void open(const QUrl &url) { mUrls << url; }
-};
 
 class TestMapDialogs : public QObject
 {

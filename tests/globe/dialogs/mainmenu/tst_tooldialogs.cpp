@@ -12,6 +12,7 @@
 #include "engine/CG3D_SymbolTable.h"
 #include "util/CDataRect.h"
 
+#include "../../../UrlCatcher.h"
 #include "ui_CQtMaterialDialog.h"
 #include "ui_CQtSymbolEigenschaftenDialog.h"
 #include "ui_CQtWerkzeugeDialog.h"
@@ -61,16 +62,6 @@ public slots:
     void SlotSymbolLoeschenClicked() { mCalls << "symbol delete"; }
     void SlotChangeSymbol() { mCalls << "change"; }
     void SlotGetSelectedSymbolHeight() { mCalls << "height"; }
-};
-
-// Catches what the material code hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> mUrls;
-public slots:
-    void open(const QUrl &url) { mUrls << url; }
 };
 
 class TestToolDialogs : public QObject

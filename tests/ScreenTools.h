@@ -1,0 +1,139 @@
+// Screen shots and how two of them differ: tests wait on what the screen shows (a change, a
+// screen that has stopped changing) rather than for fixed times. The whole-program tests see
+// the program only this way.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace screentest {
+
+inline QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// Two pixels that a viewer tells apart (the sum of the channel differences above 60).
+inline bool clearlyDiffers(QRgb p, QRgb q)
+{
+    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+        + std::abs(qBlue(p) - qBlue(q))
+        > 60;
+}
+
+// Mean absolute difference of the grey values in a square around the centre.
+inline double greyDifference(const QImage &a, const QImage &b, const QPoint &centre, int half)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+// Mean absolute colour difference (summed over the channels) in a square around the centre.
+inline double colourDifference(const QImage &a, const QImage &b, const QPoint &centre, int half)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+// Pixels of the rectangle (every step-th in both directions) that clearly differ; their centre
+// goes to centre when one is asked for ((-1, -1) when none differ).
+inline int changedPixels(
+    const QImage &a, const QImage &b, const QRect &r, QPoint *centre = nullptr, int step = 1)
+{
+    qint64 sx = 0, sy = 0;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); y += step)
+        for (int x = r.left(); x <= r.right(); x += step)
+            if (clearlyDiffers(a.pixel(x, y), b.pixel(x, y))) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    if (centre)
+        *centre = n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
+    return n;
+}
+
+// The bounding box of the pixels that clearly differ between two shots inside area.
+inline QRect changedBox(const QImage &a, const QImage &b, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (clearlyDiffers(a.pixel(x, y), b.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Waits until the area has stopped changing: no pixel in it clearly differs between shots taken
+// interval ms apart (or no more than tolerance pixels). The interval only spaces the shots; how
+// long the program takes to settle is waited for, up to timeout. Returns the last shot, still or
+// not: what follows checks what it needs.
+inline QImage waitForStill(
+    const QRect &area, int timeout = 30000, int interval = 300, int tolerance = 0)
+{
+    QImage last = screen();
+    QElapsedTimer since;
+    since.start();
+    (void)QTest::qWaitFor(
+        [&] {
+            if (since.elapsed() < interval)
+                return false;
+            const QImage now = screen();
+            since.restart();
+            const int changed = changedPixels(last, now, area);
+            if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+                qDebug("waitForStill: %d pixels changed in %dx%d", changed, area.width(),
+                    area.height());
+            const bool still = changed <= tolerance;
+            last = now;
+            return still;
+        },
+        timeout);
+    return last;
+}
+
+// The screen once it has stopped changing (up to timeout ms, then as it is, as an animated
+// view never stops), for pictures that tests save.
+inline QImage settledScreen(int timeout = 2000)
+{
+    return waitForStill(QGuiApplication::primaryScreen()->geometry(), timeout);
+}
+
+// Waits until the measure of the screen (a shot in, a number out) exceeds threshold; returns
+// the last value measured.
+template <typename Measure> double waitForAbove(Measure measure, double threshold, int timeout)
+{
+    double value = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            value = measure(screen());
+            return value > threshold;
+        },
+        timeout);
+    return value;
+}
+
+} // namespace screentest
