@@ -690,271 +690,270 @@ void TestGlobeFrame::firstCloseShowsTheEndQuestion()
     clickElement("NeinButton");
     QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
     QTRY_VERIFY_WITH_TIMEOUT(!light(shot().pixel(middle)), 10000);
-    QImage TestGlobeFrame::globeImage()
-    {
-        CDataRect picture;
-        if (!mZedore->GrabGlobePicture(&picture))
-            return QImage();
-        // Rows top first, blue, green, red.
-        const QImage image = QImage(picture.mData, picture.mWidth, picture.mHeight,
-            picture.mWidth * 3, QImage::Format_BGR888)
-                                 .convertToFormat(QImage::Format_RGB32);
-        picture.FreePixels();
-        return image;
-    }
+}
 
-    QStringList TestGlobeFrame::shownNames()
-    {
-        CG3D_Engine *engine = mZedore->Engine();
-        QStringList names;
-        if (CGL_StringList *layout = engine->mStringList.Layout())
-            for (const CGL_TextString *label : layout->mVisibleVec) {
-                QByteArray text;
-                for (const STextChar &c : label->mChars)
-                    text += char(c.mCode);
-                names << QString::fromLatin1(text).simplified();
-            }
-        if (engine->mTownEngine.mLabels)
-            for (const STownLabel &label : *engine->mTownEngine.mLabels)
-                if (!label.mHidden && label.mTown)
-                    // The first character is the size symbol.
-                    names << QString::fromLatin1(label.mTown->mLabel + 1).simplified();
-        return names;
-    }
+QImage TestGlobeFrame::globeImage()
+{
+    CDataRect picture;
+    if (!mZedore->GrabGlobePicture(&picture))
+        return QImage();
+    // Rows top first, blue, green, red.
+    const QImage image = QImage(
+        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
+                             .convertToFormat(QImage::Format_RGB32);
+    picture.FreePixels();
+    return image;
+}
 
-    // Zoomed in, the tile pass asks for the towns of its visible positions and the place labels
-    // and the graticule draw the segments around the view centre: Berlin named at 320 km,
-    // Deutschland and Ostsee at 3,800 km, each with graticule lines.
-    void TestGlobeFrame::namesAndGraticuleWhenZoomedIn_data()
-    {
-        QTest::addColumn<double>("lon");
-        QTest::addColumn<double>("lat");
-        QTest::addColumn<double>("height");
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("320 km over Berlin")
-            << 13.4 << 52.5 << 320.0 << QStringList {"Berlin"} << "globe-names-320km.png";
-        QTest::newRow("3800 km over the Baltic")
-            << 12.0 << 54.0 << 3800.0 << QStringList {"Deutschland", "Ostsee"}
-            << "globe-names-3800km.png";
-    }
-
-    void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
-    {
-        QFETCH(double, lon);
-        QFETCH(double, lat);
-        QFETCH(double, height);
-        QFETCH(QStringList, names);
-        QFETCH(QString, picture);
-        CG3D_Engine *engine = mZedore->Engine();
-        // Every name layer on: all place-label categories, towns of every size with their names.
-        engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
-        if (CGL_StringList *layout = engine->mStringList.Layout()) {
-            std::set<int> categories;
-            for (size_t i = 0; i < layout->Count(); ++i)
-                categories.insert(layout->At(i)->mCategory);
-            for (int category : categories)
-                engine->SetLabelCategory(category, true);
+QStringList TestGlobeFrame::shownNames()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    QStringList names;
+    if (CGL_StringList *layout = engine->mStringList.Layout())
+        for (const CGL_TextString *label : layout->mVisibleVec) {
+            QByteArray text;
+            for (const STextChar &c : label->mChars)
+                text += char(c.mCode);
+            names << QString::fromLatin1(text).simplified();
         }
-        for (int flag = 24; flag <= 29; ++flag)
-            engine->SetEngineFlag(flag, true);
-        engine->SetEngineFlag(30, false);
-        engine->SetEngineFlag(31, false);
-        engine->SetEngineFlag(32, true);
-        mZedore->mTownsShown = true;
-        engine->GotoView(lon, lat, height, 0, 0);
-        engine->mSettleCount = 1;
-        QTRY_VERIFY(engine->mLevel > 0 || height > 1000);
-        auto allShown = [&] {
-            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-            const QStringList shown = shownNames();
-            for (const QString &name : names)
-                if (!shown.contains(name))
-                    return false;
-            return !engine->mGradnetz.mLabels.empty();
-        };
-        const bool found = QTest::qWaitFor(allShown, 60000);
-        QDir().mkpath(BUILD_DIR "/tests");
-        globeImage().save(BUILD_DIR "/tests/" + picture);
-        engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
-        int on = 0, inRange = 0, total = 0;
-        if (CGL_StringList *layout = engine->mStringList.Layout()) {
-            total = int(layout->Count());
-            for (size_t i = 0; i < layout->Count(); ++i) {
-                const CGL_TextString *t = layout->At(i);
-                on += (t->mFlags & CGL_TextString::FLAG_ON) ? 1 : 0;
-                inRange
-                    += (t->mMinAltitude < engine->mHeightKm && engine->mHeightKm <= t->mMaxAltitude)
-                    ? 1
-                    : 0;
-            }
+    if (engine->mTownEngine.mLabels)
+        for (const STownLabel &label : *engine->mTownEngine.mLabels)
+            if (!label.mHidden && label.mTown)
+                // The first character is the size symbol.
+                names << QString::fromLatin1(label.mTown->mLabel + 1).simplified();
+    return names;
+}
+
+// Zoomed in, the tile pass asks for the towns of its visible positions and the place labels
+// and the graticule draw the segments around the view centre: Berlin named at 320 km,
+// Deutschland and Ostsee at 3,800 km, each with graticule lines.
+void TestGlobeFrame::namesAndGraticuleWhenZoomedIn_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("320 km over Berlin")
+        << 13.4 << 52.5 << 320.0 << QStringList {"Berlin"} << "globe-names-320km.png";
+    QTest::newRow("3800 km over the Baltic")
+        << 12.0 << 54.0 << 3800.0 << QStringList {"Deutschland", "Ostsee"}
+        << "globe-names-3800km.png";
+}
+
+void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(double, height);
+    QFETCH(QStringList, names);
+    QFETCH(QString, picture);
+    CG3D_Engine *engine = mZedore->Engine();
+    // Every name layer on: all place-label categories, towns of every size with their names.
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        std::set<int> categories;
+        for (size_t i = 0; i < layout->Count(); ++i)
+            categories.insert(layout->At(i)->mCategory);
+        for (int category : categories)
+            engine->SetLabelCategory(category, true);
+    }
+    for (int flag = 24; flag <= 29; ++flag)
+        engine->SetEngineFlag(flag, true);
+    engine->SetEngineFlag(30, false);
+    engine->SetEngineFlag(31, false);
+    engine->SetEngineFlag(32, true);
+    mZedore->mTownsShown = true;
+    engine->GotoView(lon, lat, height, 0, 0);
+    engine->mSettleCount = 1;
+    QTRY_VERIFY(engine->mLevel > 0 || height > 1000);
+    auto allShown = [&] {
+        engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        const QStringList shown = shownNames();
+        for (const QString &name : names)
+            if (!shown.contains(name))
+                return false;
+        return !engine->mGradnetz.mLabels.empty();
+    };
+    const bool found = QTest::qWaitFor(allShown, 60000);
+    QDir().mkpath(BUILD_DIR "/tests");
+    globeImage().save(BUILD_DIR "/tests/" + picture);
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
+    int on = 0, inRange = 0, total = 0;
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        total = int(layout->Count());
+        for (size_t i = 0; i < layout->Count(); ++i) {
+            const CGL_TextString *t = layout->At(i);
+            on += (t->mFlags & CGL_TextString::FLAG_ON) ? 1 : 0;
+            inRange += (t->mMinAltitude < engine->mHeightKm && engine->mHeightKm <= t->mMaxAltitude)
+                ? 1
+                : 0;
         }
-        int townRequests = 0;
-        for (const QJsonValue &r : mServer.Requests())
-            townRequests += r.toObject()["target"].toString().contains("orte=1") ? 1 : 0;
-        QVERIFY2(found,
-            qPrintable(
-                QString("level %1, graticule labels %2, labels %3 on %4 in range %5, towns %6 "
-                        "queued %7 visible %8 requests %9, shown: %10")
-                    .arg(engine->mLevel)
-                    .arg(engine->mGradnetz.mLabels.size())
-                    .arg(total)
-                    .arg(on)
-                    .arg(inRange)
-                    .arg(engine->mTownEngine.mTowns.size())
-                    .arg(engine->mTownEngine.mRequestQueue.size())
-                    .arg(engine->mTownEngine.mVisibleSegments.size())
-                    .arg(townRequests)
-                    .arg(shownNames().join(", "))));
     }
+    int townRequests = 0;
+    for (const QJsonValue &r : mServer.Requests())
+        townRequests += r.toObject()["target"].toString().contains("orte=1") ? 1 : 0;
+    QVERIFY2(found,
+        qPrintable(QString("level %1, graticule labels %2, labels %3 on %4 in range %5, towns %6 "
+                           "queued %7 visible %8 requests %9, shown: %10")
+                       .arg(engine->mLevel)
+                       .arg(engine->mGradnetz.mLabels.size())
+                       .arg(total)
+                       .arg(on)
+                       .arg(inRange)
+                       .arg(engine->mTownEngine.mTowns.size())
+                       .arg(engine->mTownEngine.mRequestQueue.size())
+                       .arg(engine->mTownEngine.mVisibleSegments.size())
+                       .arg(townRequests)
+                       .arg(shownNames().join(", "))));
+}
 
-    namespace {
+namespace {
 
-    bool lit(QRgb c)
-    {
-        return qRed(c) + qGreen(c) + qBlue(c) > 60;
-    }
+bool lit(QRgb c)
+{
+    return qRed(c) + qGreen(c) + qBlue(c) > 60;
+}
 
-    // Length of the lit run through column x of row y.
-    int chordAt(const QImage &image, int x, int y)
-    {
-        if (!lit(image.pixel(x, y)))
-            return 0;
-        int left = x, right = x;
-        while (left > 0 && lit(image.pixel(left - 1, y)))
-            --left;
-        while (right < image.width() - 1 && lit(image.pixel(right + 1, y)))
-            ++right;
-        return right - left + 1;
-    }
+// Length of the lit run through column x of row y.
+int chordAt(const QImage &image, int x, int y)
+{
+    if (!lit(image.pixel(x, y)))
+        return 0;
+    int left = x, right = x;
+    while (left > 0 && lit(image.pixel(left - 1, y)))
+        --left;
+    while (right < image.width() - 1 && lit(image.pixel(right + 1, y)))
+        ++right;
+    return right - left + 1;
+}
 
-    } // namespace
+} // namespace
 
-    // At 1920 x 1080 the globe fills the window above and behind the bottom panel: at heights
-    // where its disc almost fills the window its top edge comes within the panel's height of the
-    // window's top, and it is round there (a short chord a few rows below the top, a long one
-    // further down), not cut flat.
-    void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
-    {
-        CG3D_Engine *engine = mZedore->Engine();
-        const QSize before = mZedore->size();
-        mZedore->resize(1920, 1080);
-        QTRY_COMPARE(int(GlobalWindowHeight()), 1080);
-        QDir().mkpath(BUILD_DIR "/tests");
-        bool nearTop = false;
-        for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
-            engine->GotoView(10, 0, height, 0, 0);
-            const QImage image = globeImage();
-            QVERIFY(!image.isNull());
-            image.save(QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height)));
-            const int x = image.width() / 2;
-            int top = -1;
-            for (int y = 0; y + 5 < image.height() / 2 && top < 0; ++y) {
-                bool run = true;
-                for (int k = 0; k < 5; ++k)
-                    run = run && lit(image.pixel(x, y + k));
-                if (run)
-                    top = y;
-            }
-            QVERIFY2(top >= 0, qPrintable(QString("no globe at %1 km").arg(height)));
-            if (top == 0)
-                continue; // larger than the window: its edge is the window's
-            nearTop = nearTop || top < 62;
-            const int small = chordAt(image, x, top + 3), large = chordAt(image, x, top + 150);
-            QVERIFY2(small * 3 < large,
-                qPrintable(QString("%1 km: top row %2, chords %3 and %4")
-                               .arg(height)
-                               .arg(top)
-                               .arg(small)
-                               .arg(large)));
-        }
-        mZedore->resize(before);
-        QVERIFY2(nearTop, "the globe never reached the top strip of the window");
-    }
-
-    // The overview globe in the upper right corner shows the side of the Earth the view looks at:
-    // the colour at its centre is land where the view's centre is land and sea where it is sea.
-    void TestGlobeFrame::overviewShowsTheViewedSide_data()
-    {
-        QTest::addColumn<double>("lon");
-        QTest::addColumn<double>("lat");
-        QTest::newRow("Sahara, Pacific behind") << 15.0 << 22.0;
-        QTest::newRow("Pacific, Africa behind") << -165.0 << -15.0;
-    }
-
-    void TestGlobeFrame::overviewShowsTheViewedSide()
-    {
-        QFETCH(double, lon);
-        QFETCH(double, lat);
-        const QImage texture(kProgramDir + "/daten/levelk.png");
-        QVERIFY(!texture.isNull());
-        auto textureAt = [&texture](double lo, double la) {
-            return texture.pixel(
-                qBound(0, int((lo + 180) / 360 * texture.width()), texture.width() - 1),
-                qBound(0, int((90 - la) / 180 * texture.height()), texture.height() - 1));
-        };
-        auto seaLike = [](QRgb c) { return qBlue(c) > qRed(c); };
-        const QRgb front = textureAt(lon, lat),
-                   back = textureAt(lon > 0 ? lon - 180 : lon + 180, -lat);
-        QVERIFY2(seaLike(front) != seaLike(back), "the rows must put land and sea opposite");
-
-        CG3D_Engine *engine = mZedore->Engine();
-        mZedore->mOverviewVisible = true;
-        engine->GotoView(lon, lat, 12800, 0, 0);
+// At 1920 x 1080 the globe fills the window above and behind the bottom panel: at heights
+// where its disc almost fills the window its top edge comes within the panel's height of the
+// window's top, and it is round there (a short chord a few rows below the top, a long one
+// further down), not cut flat.
+void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QSize before = mZedore->size();
+    mZedore->resize(1920, 1080);
+    QTRY_COMPARE(int(GlobalWindowHeight()), 1080);
+    QDir().mkpath(BUILD_DIR "/tests");
+    bool nearTop = false;
+    for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
+        engine->GotoView(10, 0, height, 0, 0);
         const QImage image = globeImage();
         QVERIFY(!image.isNull());
-        // The picture starts (window height mod 16) rows below the window's top.
-        const float r = GlobalDevicePixelRatio();
-        const int skipped = int(GlobalWindowHeight()) % 16;
-        const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
-        QVERIFY2(lit(centre), "no overview globe");
-        QCOMPARE(seaLike(centre), seaLike(front));
+        image.save(QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height)));
+        const int x = image.width() / 2;
+        int top = -1;
+        for (int y = 0; y + 5 < image.height() / 2 && top < 0; ++y) {
+            bool run = true;
+            for (int k = 0; k < 5; ++k)
+                run = run && lit(image.pixel(x, y + k));
+            if (run)
+                top = y;
+        }
+        QVERIFY2(top >= 0, qPrintable(QString("no globe at %1 km").arg(height)));
+        if (top == 0)
+            continue; // larger than the window: its edge is the window's
+        nearTop = nearTop || top < 62;
+        const int small = chordAt(image, x, top + 3), large = chordAt(image, x, top + 150);
+        QVERIFY2(small * 3 < large,
+            qPrintable(QString("%1 km: top row %2, chords %3 and %4")
+                           .arg(height)
+                           .arg(top)
+                           .arg(small)
+                           .arg(large)));
     }
+    mZedore->resize(before);
+    QVERIFY2(nearTop, "the globe never reached the top strip of the window");
+}
 
-    // An overlay the server does not have (our stand-in answers 404) is named on the screen
-    // instead of leaving its control box empty without a word.
-    void TestGlobeFrame::missingOverlayShowsAMessage()
-    {
-        CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
-        QVERIFY(maps);
-        mZedore->ShowTimedMessage("", 0);
-        maps->GetSeglist(mServer.Host().toStdString(), "900100_999_9.kmz", true);
-        QTRY_VERIFY_WITH_TIMEOUT(mZedore->mMessageCount > 0, 20000);
-        QVERIFY2(QString::fromStdString(mZedore->MessageText()).contains("900100_999_9"),
-            mZedore->MessageText().c_str());
-    }
+// The overview globe in the upper right corner shows the side of the Earth the view looks at:
+// the colour at its centre is land where the view's centre is land and sea where it is sea.
+void TestGlobeFrame::overviewShowsTheViewedSide_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::newRow("Sahara, Pacific behind") << 15.0 << 22.0;
+    QTest::newRow("Pacific, Africa behind") << -165.0 << -15.0;
+}
 
-    // The program's Qt catalogue loads with the module catalogues it names, so Qt's own dialogs
-    // (the save-screen file dialog) speak German.
-    void TestGlobeFrame::qtDialogsSpeakGerman()
-    {
-        QTranslator translator;
-        QVERIFY(translator.load(kProgramDir + "/daten/translations/qt_de.qm"));
-        QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
-    }
+void TestGlobeFrame::overviewShowsTheViewedSide()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    const QImage texture(kProgramDir + "/daten/levelk.png");
+    QVERIFY(!texture.isNull());
+    auto textureAt = [&texture](double lo, double la) {
+        return texture.pixel(
+            qBound(0, int((lo + 180) / 360 * texture.width()), texture.width() - 1),
+            qBound(0, int((90 - la) / 180 * texture.height()), texture.height() - 1));
+    };
+    auto seaLike = [](QRgb c) { return qBlue(c) > qRed(c); };
+    const QRgb front = textureAt(lon, lat), back = textureAt(lon > 0 ? lon - 180 : lon + 180, -lat);
+    QVERIFY2(seaLike(front) != seaLike(back), "the rows must put land and sea opposite");
 
-    // "Drehen" (the panel's rotate switch) starts the automatic rotation: frames later the view
-    // has turned and the picture changed; a second switch stops it.
-    void TestGlobeFrame::rotateButtonTurnsTheGlobe()
-    {
-        CG3D_Engine *engine = mZedore->Engine();
-        engine->GotoView(10, 50, 6000, 0, 0);
-        const QImage before = globeImage();
-        const double heading = engine->mHeading;
-        QVERIFY(mZedore->mAutoRotate == 0);
-        mZedore->SlotSwitchAutoRotate();
-        QCOMPARE(mZedore->mAutoRotate, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
-        const QImage after = globeImage();
-        mZedore->SlotSwitchAutoRotate();
-        QCOMPARE(mZedore->mAutoRotate, 0);
-        QVERIFY(!before.isNull() && before.size() == after.size());
-        int changed = 0;
-        for (int y = 0; y < before.height(); y += 4)
-            for (int x = 0; x < before.width(); x += 4)
-                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
-        QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
-    }
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->mOverviewVisible = true;
+    engine->GotoView(lon, lat, 12800, 0, 0);
+    const QImage image = globeImage();
+    QVERIFY(!image.isNull());
+    // The picture starts (window height mod 16) rows below the window's top.
+    const float r = GlobalDevicePixelRatio();
+    const int skipped = int(GlobalWindowHeight()) % 16;
+    const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
+    QVERIFY2(lit(centre), "no overview globe");
+    QCOMPARE(seaLike(centre), seaLike(front));
+}
 
-    QTEST_MAIN(TestGlobeFrame)
+// An overlay the server does not have (our stand-in answers 404) is named on the screen
+// instead of leaving its control box empty without a word.
+void TestGlobeFrame::missingOverlayShowsAMessage()
+{
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    QVERIFY(maps);
+    mZedore->ShowTimedMessage("", 0);
+    maps->GetSeglist(mServer.Host().toStdString(), "900100_999_9.kmz", true);
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mMessageCount > 0, 20000);
+    QVERIFY2(QString::fromStdString(mZedore->MessageText()).contains("900100_999_9"),
+        mZedore->MessageText().c_str());
+}
+
+// The program's Qt catalogue loads with the module catalogues it names, so Qt's own dialogs
+// (the save-screen file dialog) speak German.
+void TestGlobeFrame::qtDialogsSpeakGerman()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(kProgramDir + "/daten/translations/qt_de.qm"));
+    QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
+}
+
+// "Drehen" (the panel's rotate switch) starts the automatic rotation: frames later the view
+// has turned and the picture changed; a second switch stops it.
+void TestGlobeFrame::rotateButtonTurnsTheGlobe()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(10, 50, 6000, 0, 0);
+    const QImage before = globeImage();
+    const double heading = engine->mHeading;
+    QVERIFY(mZedore->mAutoRotate == 0);
+    mZedore->SlotSwitchAutoRotate();
+    QCOMPARE(mZedore->mAutoRotate, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
+    const QImage after = globeImage();
+    mZedore->SlotSwitchAutoRotate();
+    QCOMPARE(mZedore->mAutoRotate, 0);
+    QVERIFY(!before.isNull() && before.size() == after.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+}
+
+QTEST_MAIN(TestGlobeFrame)
 #include "tst_globeframe.moc"
