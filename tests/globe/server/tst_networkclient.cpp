@@ -153,7 +153,7 @@ private slots:
     {
         mClient->ReceiveVersionInfo();
         mClient->ReceiveTownSearchAnswer("Bad Ems");
-        mClient->RequestTownSegment(CSegment(10, 2, 1, 8), 0); // 29 sample towns at level 1
+        mClient->RequestTownSegment(CSegment(4, 2, 3, 8), 0); // 46 sample towns in this tile
         QVERIFY(settled(3));
         QCOMPARE(mReceiver->count("version"), 1);
         QCOMPARE(mReceiver->count("towns"), 1);
@@ -167,9 +167,9 @@ private slots:
                 QCOMPARE(d.mData.mid(8, 4), QByteArray("\x01\0\0\0", 4));
                 QVERIFY(d.mData.endsWith("Bad Ems"));
             } else {
-                QCOMPARE(d.mData.mid(4, 8), QByteArray("\x08\0\0\0\x1d\0\0\0", 8));
-                QCOMPARE(d.mSegment.xs, 10);
-                QCOMPARE(d.mSegment.level, 1);
+                QCOMPARE(d.mData.mid(4, 8), QByteArray("\x08\0\0\0\x2e\0\0\0", 8));
+                QCOMPARE(d.mSegment.xs, 4);
+                QCOMPARE(d.mSegment.level, 3);
             }
         }
     }
