@@ -41,11 +41,6 @@
 #include <cstdlib>
 #include <sstream>
 
-// Our panels run along the bottom of the window and are drawn over the globe, as the
-// whiteboard bar is: no strip at the top is kept free, so the globe's viewport is the whole
-// window and its disc stays round up to the top edge.
-constexpr float kTopStripHeight = 0;
-
 namespace {
 
 CQGL_VeltmarZedore *gZedore = nullptr;
@@ -161,7 +156,7 @@ void CQGL_VeltmarZedore::ShowByMode()
     else if (mFlags & EOPT_STEREO)
         SwitchQuadBufferStereo();
     else
-        GlobalSetPanelHeight(kTopStripHeight);
+        GlobalSetPanelHeight(55);
 }
 
 void CQGL_VeltmarZedore::SwitchAnaglyph()
@@ -170,7 +165,7 @@ void CQGL_VeltmarZedore::SwitchAnaglyph()
         mStereoMode = 0;
         mInterfaceVisible = true;
         mAnaglyphOn = false;
-        GlobalSetPanelHeight(kTopStripHeight);
+        GlobalSetPanelHeight(55);
         return;
     }
     mStereoMode = 1;
@@ -187,7 +182,7 @@ void CQGL_VeltmarZedore::SwitchQuadBufferStereo()
     if (mStereoMode == 6) {
         mStereoMode = 0;
         mInterfaceVisible = true;
-        GlobalSetPanelHeight(kTopStripHeight);
+        GlobalSetPanelHeight(55);
         UpdateCursor();
         return;
     }
@@ -267,8 +262,6 @@ void CQGL_VeltmarZedore::InitEngine()
     if (unclean)
         mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
     InitConfigEngine();
-    // The start stands at the distance every later move keeps, so the first move does not jump.
-    mEngine->UpdateViewOffset();
     mEngine->InitObjects(mLanguage);
     // Place labels are sized for the start height, which a restored zoom changes.
     mEngine->UpdateLabelScale();

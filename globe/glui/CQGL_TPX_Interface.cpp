@@ -298,9 +298,7 @@ void CQGL_TPX_Interface::SetSmartMode(bool whiteboard)
         EG3DcomByName(EG3DcomActivateKnot, "SmartQuitKnot");
         mModeBits |= MODE_WHITEBOARD;
     } else {
-        // The desktop panel lies along the bottom, drawn over the globe: it keeps no strip
-        // at the top free of the globe's view.
-        GlobalSetPanelHeight(0);
+        GlobalSetPanelHeight(62 * GlobalDevicePixelRatio());
         EG3DcomByName(EG3DcomActivateKnot, mTopKnot);
         mModeBits &= ~MODE_WHITEBOARD;
     }

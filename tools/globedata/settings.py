@@ -86,9 +86,7 @@ def write_settings(daten, build_dir):
     write_text(os.path.join(daten, "settings3_intel.txt"), view(-50, -100, 3000))
     write_text(os.path.join(daten, "Stylesheets", "main.qss"),
                "QDialog { background-color: rgb(8, 118, 178); }\n"
-               # The forms place their buttons at fixed sizes (Zusatzinfo 80 x 24, the
-               # on-screen keyboard's keys): a wide padding would cut their words.
-               "QPushButton { padding: 1px 3px; }\n"
+               "QPushButton { padding: 3px 12px; }\n"
                "QLineEdit { padding: 2px; }\n")
     for source in QT_TRANSLATIONS:
         if os.path.exists(source):

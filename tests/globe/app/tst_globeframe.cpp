@@ -62,7 +62,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
-    void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
     void penCursorOfTheDrawingTools_data();
@@ -82,7 +81,6 @@ private slots:
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
     void namesAndGraticuleWhenZoomedIn_data();
-    void globeTopEdgeIsRoundAt1920x1080();
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
@@ -182,24 +180,6 @@ QRgb TestGlobeFrame::centrePixel()
     const QRgb rgb = qRgb(px[2], px[1], px[0]);
     picture.FreePixels();
     return rgb;
-}
-
-// The start shows the globe from the distance that the first move keeps: no jump.
-void TestGlobeFrame::startStandsAtTheDistanceOfTheFirstMove()
-{
-    CG3D_Engine *engine = mZedore->Engine();
-    const double start = engine->mViewOffset[2];
-    // Without a saved zoom the start is at the top height; its globe lies 50 units away.
-    QCOMPARE(engine->mHeightKm, 12800.0);
-    QVERIFY2(std::abs(start - (12800 / 255.12 - 35)) < 1e-6, qPrintable(QString::number(start)));
-    // A slider move of the interface, then a zoom to the same height.
-    engine->SetEngineFlag(EG3D_FLAG_VIEWMOVED, true);
-    engine->ApplyPendingViewOffset();
-    QVERIFY2(std::abs(engine->mViewOffset[2] - start) < 1e-9,
-        qPrintable(
-            QString("%1 after the move, %2 at the start").arg(engine->mViewOffset[2]).arg(start)));
-    engine->SetHeightKm(engine->mHeightKm);
-    QVERIFY(std::abs(engine->mViewOffset[2] - start) < 1e-9);
 }
 
 // Two measuring clicks: the engine sums the arc between the picked points and every frame
@@ -388,8 +368,7 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
     mZedore->SwitchQuadBufferStereo();
     QCOMPARE(mZedore->mStereoMode, 0);
     QVERIFY(mZedore->mInterfaceVisible);
-    // The panel lies along the bottom over the globe: no strip at the top is kept free.
-    QCOMPARE(GlobalPanelHeight(), 0.0f);
+    QCOMPARE(GlobalPanelHeight(), 55.0f);
     const QRgb back = centrePixel();
     QVERIFY2(qRed(back) + qGreen(back) + qBlue(back) > 0, "no globe after stereo");
     mZedore->mTownsShown = true;
@@ -830,48 +809,6 @@ int chordAt(const QImage &image, int x, int y)
 
 } // namespace
 
-// At 1920 x 1080 the globe fills the window above and behind the bottom panel: at heights
-// where its disc almost fills the window its top edge comes within the panel's height of the
-// window's top, and it is round there (a short chord a few rows below the top, a long one
-// further down), not cut flat.
-void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
-{
-    CG3D_Engine *engine = mZedore->Engine();
-    const QSize before = mZedore->size();
-    mZedore->resize(1920, 1080);
-    QTRY_COMPARE(int(GlobalWindowHeight()), 1080);
-    QDir().mkpath(BUILD_DIR "/tests");
-    bool nearTop = false;
-    for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
-        engine->GotoView(10, 0, height, 0, 0);
-        const QImage image = globeImage();
-        QVERIFY(!image.isNull());
-        image.save(QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height)));
-        const int x = image.width() / 2;
-        int top = -1;
-        for (int y = 0; y + 5 < image.height() / 2 && top < 0; ++y) {
-            bool run = true;
-            for (int k = 0; k < 5; ++k)
-                run = run && lit(image.pixel(x, y + k));
-            if (run)
-                top = y;
-        }
-        QVERIFY2(top >= 0, qPrintable(QString("no globe at %1 km").arg(height)));
-        if (top == 0)
-            continue; // larger than the window: its edge is the window's
-        nearTop = nearTop || top < 62;
-        const int small = chordAt(image, x, top + 3), large = chordAt(image, x, top + 150);
-        QVERIFY2(small * 3 < large,
-            qPrintable(QString("%1 km: top row %2, chords %3 and %4")
-                           .arg(height)
-                           .arg(top)
-                           .arg(small)
-                           .arg(large)));
-    }
-    mZedore->resize(before);
-    QVERIFY2(nearTop, "the globe never reached the top strip of the window");
-}
-
 // The overview globe in the upper right corner shows the side of the Earth the view looks at:
 // the colour at its centre is land where the view's centre is land and sea where it is sea.
 void TestGlobeFrame::overviewShowsTheViewedSide_data()
@@ -902,9 +839,9 @@ void TestGlobeFrame::overviewShowsTheViewedSide()
     engine->GotoView(lon, lat, 12800, 0, 0);
     const QImage image = globeImage();
     QVERIFY(!image.isNull());
-    // The picture starts (window height mod 16) rows below the window's top.
+    // The picture starts below the top strip and (window height mod 16) rows further down.
     const float r = GlobalDevicePixelRatio();
-    const int skipped = int(GlobalWindowHeight()) % 16;
+    const int skipped = int(GlobalWindowHeight()) % 16 + int(GlobalPanelHeight());
     const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
     QVERIFY2(lit(centre), "no overview globe");
     QCOMPARE(seaLike(centre), seaLike(front));

@@ -549,9 +549,8 @@ void TestInterface::whiteboardButtonsAndFade()
     QCOMPARE(mUi->Whiteboard()->mSmartFadeMode, int(CG3D_Whiteboard::ESMARTFADE_0));
     QVERIFY(EG3DcomResourceList()->SearchChild("SmVerschiebeBox")->mStatus & 0x2u);
 
-    // The desktop panel lies along the bottom, over the globe.
     mUi->SetSmartMode(false);
-    QCOMPARE(GlobalPanelHeight(), 0.0f);
+    QCOMPARE(GlobalPanelHeight(), 62 * mRatio);
 }
 
 void TestInterface::layoutsAndLanguages()
