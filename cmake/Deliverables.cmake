@@ -53,10 +53,12 @@ function(add_program_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # QtTest's own per-function limit (5 minutes) must not end a test before CTest's limit does:
+  # on a busy machine a data-driven program test can need longer.
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_DELIVERABLE};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
 endfunction()
 
 # One precompiled header for a program's tests, reused by every test of that program.
