@@ -45,7 +45,8 @@ inline QImage drawnPixels(MainGraphicsView &view)
     OpenGLWidget *gl = view.glViewport();
     QSignalSpy swapped(gl, &QOpenGLWidget::frameSwapped);
     view.viewport()->update();
-    if (!swapped.wait(5000))
+    // A software renderer on a busy machine can take seconds for one frame.
+    if (!swapped.wait(30000))
         return QImage();
     gl->makeCurrent();
     const QSize size = gl->size() * gl->devicePixelRatioF();
