@@ -195,6 +195,10 @@ private slots:
         QVERIFY(quiz->lessonWidget()->isVisible());
         QCOMPARE(view()->view()->scene(), static_cast<QGraphicsScene *>(quiz->quizScene()));
         QCOMPARE(quiz->roundPlaces().size(), 5);
+        // The sample lesson names the land, rivers and borders chapters: all three are drawn.
+        QStringList composed = view()->map()->legendKeys();
+        composed.sort();
+        QCOMPARE(composed, (QStringList {"01_K", "02_K", "03_K"}));
 
         // A placement 2 grade units off is a grade 1.
         answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);
