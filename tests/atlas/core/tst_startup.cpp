@@ -120,8 +120,12 @@ QStringList screenProblems(const QString &name)
         }
     }
     QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    shot.save(QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    // The README's picture of the atlas (docs/atlas.png) is the full-size map screen, halved.
+    if (name == QLatin1String("screens-1920x1080-1-map"))
+        shot.scaledToWidth(960, Qt::SmoothTransformation)
+            .save(QStringLiteral(BUILD_DIR "/tests/atlas-readme.png"));
     return problems;
 }
 
