@@ -286,7 +286,7 @@ void ZRTabMenu::slotShowExternLegende()
     // Moving the pages lays the layer page out at the size of the legend page shown; the
     // layer tab then takes back the height it had when it was left.
     const int shown = m_stack->currentIndex();
-    const QSize layerSize = m_pageSizes.value(LayersTab);
+    const QSize layerSize = shown == LayersTab ? size() : m_pageSizes.value(LayersTab);
     if (wasVisible) {
         legend->stackedWidget()->removeWidget(first);
         legend->stackedWidget()->removeWidget(second);
@@ -302,7 +302,7 @@ void ZRTabMenu::slotShowExternLegende()
         m_tabButtons[0]->click();
         legend->choosePage(activeLegend());
     }
-    if (shown != LayersTab && layerSize.height() > 0 && !folded) {
+    if (layerSize.height() > 0 && !folded) {
         const QRect main = mainWindowRect();
         const int room = main.isNull() ? layerSize.height() : main.bottom() + 1 - y();
         resize(width(), qMax(minimumHeight(), qMin(layerSize.height(), room)));
