@@ -604,6 +604,40 @@ private slots:
         drawing->deleteAll(false);
     }
 
+    // A note read back from a document stands where it was saved, its window and its anchor.
+    void notePositionRoundTrip()
+    {
+        ZRViewObject *one = control()->viewOne();
+        PaintItemManager *drawing = one->drawingController();
+        NotizWidget *note = newNoteIn(one);
+        QVERIFY(note);
+        note->move(160, 140);
+        const QPoint saved = note->pos();
+        QVERIFY(note->anchorPoint());
+        const QPointF anchor = note->anchorPoint()->pos();
+        QWidget *host = note->parentWidget();
+
+        QDomDocument document;
+        QDomElement szene = document.createElement(QStringLiteral("szene"));
+        document.appendChild(szene);
+        control()->writeViewState(szene, false);
+        drawing->deleteAll(false);
+        QVERIFY(drawing->itemList().isEmpty());
+        control()->readViewState(szene);
+        QMetaObject::invokeMethod(control()->viewOne(), "signalLoading");
+        QMetaObject::invokeMethod(control()->viewTwo(), "signalLoading");
+        QTRY_COMPARE(drawing->itemList().size(), 1);
+        auto *item = dynamic_cast<NotizItem5 *>(drawing->itemList().first());
+        QVERIFY(item && item->noteWidget());
+        NotizWidget *read = item->noteWidget();
+        QTRY_VERIFY(read->isVisible());
+        QCOMPARE(read->parentWidget(), host);
+        QCOMPARE(read->pos(), saved);
+        QVERIFY(read->anchorPoint());
+        QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
+        drawing->deleteAll(false);
+    }
+
     // Ending the split: one view again, nothing mirrored even with the flag set.
     void splitOff()
     {
