@@ -596,11 +596,6 @@ private slots:
                         "the overview window's laid-out minimum height is more than a 768-pixel "
                         "screen offers at this scale",
                         Continue);
-                if (f.value(1) == QLatin1String("home") && screen.height() < 1000
-                    && scale == QLatin1String("1.5"))
-                    QEXPECT_FAIL("",
-                        "the home window's place reaches below a 768-pixel screen at this scale",
-                        Continue);
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
             }
