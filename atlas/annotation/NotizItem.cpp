@@ -678,8 +678,9 @@ bool NotizWidget::fromXml(const QDomElement &notiz, const ItemXmlSizes *sizes)
     }
     const QPointF p = ItemData::readPosElement(notiz, sizes, false);
     if (std::isfinite(p.x()) && std::isfinite(p.y()))
-        move(QPoint(int(qBound(-maxNoteSide * 1.0, p.x(), maxNoteSide * 10.0)),
-            int(qBound(-maxNoteSide * 1.0, p.y(), maxNoteSide * 10.0))));
+        // Rounded: the stored fraction times the scene size lands a hair below a whole pixel.
+        move(QPoint(qRound(qBound(-maxNoteSide * 1.0, p.x(), maxNoteSide * 10.0)),
+            qRound(qBound(-maxNoteSide * 1.0, p.y(), maxNoteSide * 10.0))));
     updateLines();
     return true;
 }

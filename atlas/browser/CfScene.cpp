@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <GL/gl.h>
+#include <cmath>
 
 namespace {
 
@@ -226,12 +227,29 @@ void CfScene::stopTimer(int which)
         m_continueTimer->stop();
 }
 
+namespace {
+// Luminance as the accessibility guidelines define it; below 0.179 white contrasts more than
+// black.
+double relativeLuminance(const QColor &c)
+{
+    auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
 void CfScene::setTitleBackground(const QColor &colour)
 {
     if (colour != QColor(Qt::transparent))
         m_titleBackground = colour;
-    if (m_titleLabel)
-        m_titleLabel->setStyleSheet(backgroundColorStyleOf(colour));
+    if (!m_titleLabel)
+        return;
+    // Topic colours run from pale to dark: the caption takes whichever of black and white
+    // stands out more from this one.
+    const QColor opaque = colour.alpha() == 0 ? m_titleBackground : colour;
+    const bool dark = opaque.isValid() && relativeLuminance(opaque) < 0.179;
+    m_titleLabel->setStyleSheet(backgroundColorStyleOf(colour) + QStringLiteral("; color: ")
+        + (dark ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 void CfScene::setColours(const QColor &top, const QColor &bottom)

@@ -283,6 +283,10 @@ void ZRTabMenu::slotShowExternLegende()
         QIcon(wasVisible ? m_externButton->pixmap : m_externButton->activePixmap));
     LegendePage *first = window->legendePage(0);
     LegendePage *second = window->legendePage(1);
+    // Moving the pages lays the layer page out at the size of the legend page shown; the
+    // layer tab then takes back the height it had when it was left.
+    const int shown = m_stack->currentIndex();
+    const QSize layerSize = shown == LayersTab ? size() : m_pageSizes.value(LayersTab);
     if (wasVisible) {
         legend->stackedWidget()->removeWidget(first);
         legend->stackedWidget()->removeWidget(second);
@@ -297,6 +301,11 @@ void ZRTabMenu::slotShowExternLegende()
         legend->stackedWidget()->addWidget(second);
         m_tabButtons[0]->click();
         legend->choosePage(activeLegend());
+    }
+    if (layerSize.height() > 0 && !folded) {
+        const QRect main = mainWindowRect();
+        const int room = main.isNull() ? layerSize.height() : main.bottom() + 1 - y();
+        resize(width(), qMax(minimumHeight(), qMin(layerSize.height(), room)));
     }
 }
 

@@ -32,6 +32,8 @@ MesswerkzeugItem2::MesswerkzeugItem2(const QPixmap &picture, QGraphicsItem *pare
     const double s = MyUI::scale();
     m_pictureItem->setTransformationMode(Qt::SmoothTransformation);
     m_pictureItem->setPos(2 * s, (headerHeight + 2) * s);
+    // A card comes with its map folded to its header; the user opens it by its button.
+    m_pictureItem->setVisible(false);
 }
 
 void MesswerkzeugItem2::setIcons(const QPixmap &collapse, const QPixmap &expand)
@@ -147,10 +149,23 @@ void Messwerkzeug::addSymbol(const QPixmap &picture, float zoom)
         | QGraphicsItem::ItemIsFocusable);
     card->hide();
     slotZoomLevel(zoom);
-    if (m_scene) {
-        const QRectF r = m_scene->sceneRect();
-        card->setPos(r.x() + r.width() * 0.5, r.y() + r.height() * 0.5);
-    }
+    placeInCorner(card);
+}
+
+// The middle of the view is where the map shows what was looked for (a register hit is
+// centred there); a card waits in the lower right corner instead, where no panel floats.
+void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
+{
+    if (!m_scene)
+        return;
+    // Room for the opened card, so that opening it keeps it inside the view.
+    const double s = MyUI::scale();
+    QGraphicsPixmapItem *picture = card->pictureItem();
+    const QRectF shown = picture->transform().mapRect(picture->boundingRect());
+    const QSizeF open(shown.width() + 4 * s, shown.height() + (headerHeight + 4) * s);
+    const QRectF scene = m_scene->sceneRect();
+    const double margin = 10 * s;
+    card->setPos(scene.right() - margin - open.width(), scene.bottom() - margin - open.height());
 }
 
 void Messwerkzeug::setItemVisible(int index, bool visible)
@@ -169,15 +184,8 @@ void Messwerkzeug::centreItems(bool centre)
 {
     if (!centre || m_items.isEmpty() || !m_scene)
         return;
-    auto *view = qobject_cast<ViewScene2 *>(m_scene);
-    const float z = view ? view->zoomLevel() : 1.0f;
-    const QTransform t = QTransform::fromScale(z, z);
-    const QRectF scene = m_scene->sceneRect();
-    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
-        const QRectF r = t.mapRect(card->boundingRect());
-        card->setPos(scene.x() + scene.width() / 2 - (r.x() + r.width() / 2),
-            scene.y() + scene.height() / 2 - (r.y() + r.height() / 2));
-    }
+    for (MesswerkzeugItem2 *card : qAsConst(m_items))
+        placeInCorner(card);
 }
 
 void Messwerkzeug::clear()

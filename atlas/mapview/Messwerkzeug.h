@@ -61,6 +61,8 @@ public slots:
     void slotZoomLevel(float zoom);
 
 private:
+    void placeInCorner(MesswerkzeugItem2 *card) const;
+
     QGraphicsScene *m_scene;
     QList<MesswerkzeugItem2 *> m_items;
 };

@@ -36,7 +36,12 @@ void ZRHomeWidget::centerInMainWindow()
     const QRect area = mainWindowRect();
     if (area.width() == 0 && area.height() == 0)
         return;
-    const QSize size(area.width() / 2, area.height() / 2);
+    // Half the main window, but never below what the window's layout needs, nor beyond the
+    // main window: the centre then keeps the whole window on a small or strongly scaled screen.
+    const QSize size = QSize(area.width() / 2, area.height() / 2)
+                           .expandedTo(minimumSizeHint())
+                           .expandedTo(minimumSize())
+                           .boundedTo(area.size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 

@@ -479,7 +479,9 @@ void MyUI::styleOptionen(Ui::ZROptionen2 *form)
     form->impressumText->setStyleSheet(fontStyle(false));
     for (QWidget *w : {form->pageUber, form->pageStart})
         w->setStyleSheet(colorStyle(110) + "; font-weight: normal; ");
-    setBg(form->lizenzText, 100);
+    // The terms of use: the page's own text colour on a light page, off its edges.
+    setSheet(form->lizenzText,
+        backgroundColorStyle(100) + "; " + colorStyle(110) + "; padding: " + scaledPx(8));
     for (Button *b : {form->proxySettings->form()->btnOkay, form->proxySettings->form()->btnCancel,
              form->proxySettings->form()->btnTestProxy})
         colours(b, 101, 120);

@@ -176,6 +176,10 @@ void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
         m_loadPending = true;
         m_engine = std::make_unique<Map3dlib>();
     }
+    // The engine's texture uploads set their own row alignment; the painter's glyph cache
+    // uploads with the one it found, and garbles the caption without it.
+    GLint unpackAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     loadIfPending();
     // The painter may leave its clipping and masks behind; the engine draws the whole view.
     glDisable(GL_STENCIL_TEST);
@@ -191,6 +195,7 @@ void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
     const int width = int(ratio * area.width()), height = int(ratio * area.height());
     glViewport(0, 0, width, height);
     m_engine->Draw(width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     painter->endNativePainting();
     if (!redrawTimer()->isActive())
         redrawTimer()->start();

@@ -38,6 +38,7 @@ Map3DWidget::Map3DWidget(QWidget *parent)
     sizeGrip = new QSizeGrip(this);
     const double scale = MyUI::scale();
     setMinimumSize(int(500 * scale), int(350 * scale));
+    centerWhenUnplaced = true;
     MyUI::instance()->styleMap3DWidget(ui);
     retranslate();
 }

@@ -110,8 +110,9 @@ def write_lessons(material, rows, sizes, germany_map, work):
     """rows: the register rows; sizes: map id to (width, height) of the map image."""
     folder = os.path.join(material, GERMANY, "Aufgaben")
     os.makedirs(folder, exist_ok=True)
-    layers = [mapfiles.layer_title(GERMANY, code) for variant, _, code, _, _, _ in germany_map["layers"]
-              if variant in GERMANY_LAYERS]
+    # A lesson names the chapters of the map's layer file, as the layers page does.
+    layers = [title for title, _, variants in germany_map["chapters"]
+              if title != "Alle" and set(variants) <= set(GERMANY_LAYERS)]
     rivarur_lesson(os.path.join(folder, "G_%s_%s.xml" % (GERMANY, fold("Orte"))), GERMANY,
                    sizes[GERMANY], layers, places(rows, GERMANY), "Orte")
 

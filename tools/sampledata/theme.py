@@ -112,9 +112,10 @@ def tableau():
     left arrow at columns 0 to 24 (pressed 28 to 54) and the right arrow at 998 to 1023
     (pressed 969 to 994), each 91 rows high from the top."""
     c = imaging.Canvas(1024, 256)
-    for y in range(115, 229):
-        shade = (y - 115) * 30 // 113
-        c.rect(0, y, 1024, y + 1, (45 - shade, 50 - shade, 58 - shade, 170 + shade))
+    # The bar lies over the lower half of the front cover: a floor line with a light shadow
+    # that fades out, so that the cover and its caption stay in sight.
+    for y in range(117, 229):
+        c.rect(0, y, 1024, y + 1, (20, 24, 30, 48 - (y - 117) * 48 // 112))
     c.rect(0, 115, 1024, 117, (200, 210, 220, 220))
     normal, pressed = (40, 44, 52, 200), (250, 180, 40, 230)
     arrow(c, 0, 25, 91, True, normal, (255, 255, 255, 255))

@@ -53,6 +53,10 @@ ZRWidget::~ZRWidget()
 void ZRWidget::setVisible(bool visible)
 {
     if (plainVisibility) {
+        // A window its owner never placed would open at the screen's corner, over the top bar.
+        if (visible && centerWhenUnplaced && isWindow() && !testAttribute(Qt::WA_Moved)
+            && !testAttribute(Qt::WA_WState_Visible))
+            centerInMainWindow();
         QWidget::setVisible(visible);
         if (visible)
             bringToFront();

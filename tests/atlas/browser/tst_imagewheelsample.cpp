@@ -70,6 +70,15 @@ void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
     QVERIFY(qAbs(int(w[0]) - 700) <= 2);
     const QColor background = gl.pixel(5, int(w[1]));
     QVERIFY(!nearColour(gl.pixel(int(w[0]), int(w[1])), background, 8));
+    // The bar is drawn over the lower half of the front picture: the sample's bar only shades
+    // it, so the picture stays in sight.
+    const QImage bar = QImage(theme + "/tableau.png").convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!bar.isNull());
+    qint64 alpha = 0;
+    for (int y = 117; y < 229; ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            alpha += qAlpha(bar.pixel(x, y));
+    QVERIFY2(alpha / (112 * bar.width()) < 64, "the control bar hides the front picture");
     const TSVK_CFloatRect left = wheel.LeftArrowRect();
     QVERIFY(left.x0 >= 0 && left.x1 > left.x0 && left.y1 > left.y0);
     QVERIFY(!nearColour(gl.pixel(int(left.x0 + 3), int((left.y0 + left.y1) / 2)),

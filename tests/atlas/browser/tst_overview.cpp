@@ -67,10 +67,26 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 using mapviewtest::answerNextBox;
 using mapviewtest::app;
+
+// Contrast ratio of two colours as the accessibility guidelines define it.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 int rows(QAbstractItemView *view)
 {
@@ -205,6 +221,13 @@ private slots:
         QTRY_COMPARE(contents->currentFrontMapId(), target);
         const QString title = contents->coverFlowScene->titleLabel()->text();
         QCOMPARE(title, maps()->mapTitle(target.section('#', 0, 0)));
+        // The caption stands out from its topic colour.
+        QLabel *caption = contents->coverFlowScene->titleLabel();
+        caption->ensurePolished();
+        const QColor ground = caption->grab().toImage().pixelColor(1, 1);
+        const QColor ink = caption->palette().color(caption->foregroundRole());
+        QVERIFY2(contrastRatio(ink, ground) >= 4.5,
+            qPrintable(ink.name() + QStringLiteral(" on ") + ground.name()));
 
         contents->viewsWidget->selectView(0);
         QCOMPARE(contents->viewsWidget->checkedView(), 0);

@@ -25,6 +25,7 @@
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Messwerkzeug.h"
@@ -330,6 +331,42 @@ private slots:
         menu()->tabButton(2)->click();
         QCOMPARE(menu()->height(), 300);
         menu()->tabButton(0)->click();
+    }
+
+    // The layer tab takes its own height again after the legend was enlarged or detached.
+    void layerHeightAfterLegendVisits()
+    {
+        menu()->tabButton(0)->click();
+        menu()->resizeToPage(0, true);
+        QVERIFY(settle());
+        const int layersHeight = menu()->height();
+
+        menu()->tabButton(1)->click();
+        window()->legendePage(0)->resizeButton()->click();
+        QVERIFY(legend()->isEnlarged());
+        QTRY_COMPARE(menu()->width(), int(800 * MyUI::scale()));
+        menu()->tabButton(0)->click();
+        QVERIFY(settle());
+        QCOMPARE(menu()->height(), layersHeight);
+        menu()->tabButton(1)->click();
+        window()->legendePage(0)->resizeButton()->click();
+        QVERIFY(!legend()->isEnlarged());
+        menu()->tabButton(0)->click();
+        QVERIFY(settle());
+        QCOMPARE(menu()->height(), layersHeight);
+
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        QVERIFY(settle());
+        QCOMPARE(menu()->currentTab(), 0);
+        QCOMPARE(menu()->height(), layersHeight);
+        detached->slotClickedItem(ZRLegendeWidget::Close);
+        QTRY_VERIFY(!detached->isVisible());
+        QVERIFY(settle());
+        QCOMPARE(menu()->currentTab(), 0);
+        QCOMPARE(menu()->height(), layersHeight);
     }
 
     void detachAndReturnTheLegend()

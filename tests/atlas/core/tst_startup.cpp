@@ -120,8 +120,12 @@ QStringList screenProblems(const QString &name)
         }
     }
     QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    shot.save(QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    // The README's picture of the atlas (docs/atlas.png) is the full-size map screen, halved.
+    if (name == QLatin1String("screens-1920x1080-1-map"))
+        shot.scaledToWidth(960, Qt::SmoothTransformation)
+            .save(QStringLiteral(BUILD_DIR "/tests/atlas-readme.png"));
     return problems;
 }
 
@@ -591,11 +595,6 @@ private slots:
                     QEXPECT_FAIL("",
                         "the overview window's laid-out minimum height is more than a 768-pixel "
                         "screen offers at this scale",
-                        Continue);
-                if (f.value(1) == QLatin1String("home") && screen.height() < 1000
-                    && scale == QLatin1String("1.5"))
-                    QEXPECT_FAIL("",
-                        "the home window's place reaches below a 768-pixel screen at this scale",
                         Continue);
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));

@@ -11,6 +11,7 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "imagelib/LayerCompositor.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
@@ -20,6 +21,7 @@
 #include "lessons/RivArurModel.h"
 #include "lessons/RivArurSounds.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/MapLayerView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "shell/ZRApplication.h"
@@ -30,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -195,6 +198,20 @@ private slots:
         QVERIFY(quiz->lessonWidget()->isVisible());
         QCOMPARE(view()->view()->scene(), static_cast<QGraphicsScene *>(quiz->quizScene()));
         QCOMPARE(quiz->roundPlaces().size(), 5);
+        // The sample lesson names the land, rivers and borders chapters: the quiz map, loaded
+        // a moment after the start, draws those three layers and no lettering.
+        const auto drawn = [quiz] {
+            MapLayerView *layers = quiz->quizScene()->layerView(0);
+            QStringList files;
+            for (int k = 0; k < layers->layerDefinitionCount(); ++k)
+                files << QFileInfo(QString::fromLocal8Bit(layers->layerDefinitions()[k].path))
+                             .completeBaseName()
+                             .section(QLatin1Char('_'), 5);
+            files.sort();
+            return files;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            drawn(), (QStringList {"01_K_land_0", "02_K_grenzen_0", "03_K_fluesse_0"}), 10000);
 
         // A placement 2 grade units off is a grade 1.
         answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);

@@ -1,6 +1,9 @@
 // The skin of the tool windows, dialogs, browser pages, home and options windows, built with
 // the sample edition's colours at the display scale the test runs under (QT_FONT_DPI).
+#include "annotation/NoteTextWidgets.h"
+#include "annotation/NotizItem.h"
 #include "annotation/RichTextEdit.h"
+#include "annotation/ZRTextEditor2.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationSelection.h"
@@ -39,6 +42,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cmath>
@@ -140,6 +144,15 @@ QStringList unreadableTexts(QWidget *top)
         } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
             text = e->toPlainText();
             ink = e->palette().color(QPalette::Text);
+        } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
+            // Rich text carries its own colour; without one the palette's applies.
+            text = e->toPlainText();
+            QTextCursor first(e->document());
+            first.movePosition(QTextCursor::NextCharacter);
+            const QTextCharFormat format = first.charFormat();
+            ink = format.hasProperty(QTextFormat::ForegroundBrush)
+                ? format.foreground().color()
+                : e->palette().color(QPalette::Text);
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             text = b->text();
             ink = b->palette().color(b->foregroundRole());
@@ -368,6 +381,8 @@ private slots:
     // stands out from its background by at least 4.5:1 in the sample theme.
     void textReadableOnItsBackground()
     {
+        // The note outlives the window that carries its widget.
+        auto note = std::make_unique<NotizItem5>(nullptr, nullptr);
         QWidget top;
         auto *layout = new QGridLayout(&top);
         int cell = 0;
@@ -387,9 +402,19 @@ private slots:
         auto downloads = styled(&MyUI::styleKartenDLWidget3);
         auto *options = new ZROptionen;
         auto *network = new ZRNetworkWidget;
-        for (QWidget *w : {&scene->root, &lesson->root, &lessons->root,
-                 static_cast<QWidget *>(&info->root), &select->root, &tile->root, &downloads->root,
-                 static_cast<QWidget *>(options), static_cast<QWidget *>(network)})
+        // The terms of use, the note editor and a note, each with a text of its own.
+        auto *terms = new ZROptionen;
+        terms->showPage(ZROptionen::Terms);
+        auto *editor = new ZRTextEditor2(nullptr);
+        editor->richTextEdit()->setText(QStringLiteral("<p>Die Elbe fließt nach Hamburg.</p>"));
+        NotizWidget *noteWindow = note->noteWidget();
+        noteWindow->textBrowser()->setText(
+            QStringLiteral("<p style=\"font-size:8pt\">Hier liegt Erfurt.</p>"));
+        for (QWidget *w :
+            {&scene->root, &lesson->root, &lessons->root, static_cast<QWidget *>(&info->root),
+                &select->root, &tile->root, &downloads->root, static_cast<QWidget *>(options),
+                static_cast<QWidget *>(network), static_cast<QWidget *>(terms),
+                static_cast<QWidget *>(editor), static_cast<QWidget *>(noteWindow)})
             add(w);
         top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&top));
@@ -397,6 +422,15 @@ private slots:
             w->ensurePolished();
         const QStringList found = unreadableTexts(&top);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // The terms of use keep their text off the page's edge.
+        QPlainTextEdit *termsText = terms->form()->lizenzText;
+        QVERIFY(termsText->isVisibleTo(&top));
+        QVERIFY(!termsText->toPlainText().isEmpty());
+        const QRect firstLine = termsText->cursorRect(QTextCursor(termsText->document()));
+        QVERIFY2(termsText->viewport()->mapTo(termsText, firstLine.topLeft()).x() >= 8,
+            qPrintable(QString::number(firstLine.x())));
+        // The note took part in the check.
+        QVERIFY(noteWindow->isVisibleTo(&top));
         // The check sees a pale text on a pale ground.
         auto *pale = new QLabel(QStringLiteral("Start"));
         pale->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240); color: white;"));

@@ -215,20 +215,26 @@ private slots:
         const QRectF shown
             = card->pictureItem()->mapRectToParent(card->pictureItem()->boundingRect());
         QVERIFY(qAbs(shown.width() - 40 * zoom) < 1e-3);
-        QCOMPARE(card->pos(), QPointF(400, 300));
+        // In the lower right corner with room for the opened card, 10 units from the edges.
+        QVERIFY(QLineF(card->pos(), QPointF(790 - (40 * zoom + 4), 590 - (30 * zoom + 29))).length()
+            < 1e-3);
         QVERIFY(!card->isVisible());
+        QVERIFY(!card->pictureItem()->isVisibleTo(card));
     }
 
-    // Folding shrinks a card to its header; clear leaves nothing for later calls.
+    // A card comes folded to its header, opening shows its picture; clear leaves nothing for
+    // later calls.
     void measuringCardFoldAndClear()
     {
         QGraphicsScene scene(0, 0, 800, 600);
         Messwerkzeug tool(&scene);
         tool.addSymbol(QPixmap(40, 30), 1.0f);
         MesswerkzeugItem2 *card = tool.items().first();
-        QCOMPARE(card->boundingRect().height(), 30.0 + 29);
-        card->pictureItem()->hide();
         QCOMPARE(card->boundingRect().height(), 29.0);
+        card->pictureItem()->show();
+        QCOMPARE(card->boundingRect().height(), 30.0 + 29);
+        // Opened in its corner, the card stays inside the scene.
+        QVERIFY(scene.sceneRect().contains(card->sceneBoundingRect()));
         tool.clear();
         QVERIFY(tool.items().isEmpty());
         QVERIFY(scene.items().isEmpty());

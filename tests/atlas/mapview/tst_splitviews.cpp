@@ -184,6 +184,42 @@ private slots:
         QVERIFY(settle(view()));
     }
 
+    // A note read back from a document of the single view stands where it was saved, its
+    // window and its anchor.
+    void notePositionRoundTrip()
+    {
+        ZRViewObject *one = view();
+        PaintItemManager *drawing = one->drawingController();
+        NotizWidget *note = newNoteIn(one);
+        QVERIFY(note);
+        note->move(160, 140);
+        const QPoint saved = note->pos();
+        QVERIFY(note->anchorPoint());
+        const QPointF anchor = note->anchorPoint()->pos();
+        QWidget *host = note->parentWidget();
+
+        QDomDocument document;
+        QDomElement szene = document.createElement(QStringLiteral("szene"));
+        document.appendChild(szene);
+        control()->writeViewState(szene, false);
+        drawing->deleteAll(false);
+        QVERIFY(drawing->itemList().isEmpty());
+        control()->readViewState(szene);
+        for (ZRViewObject *v : {control()->viewOne(), control()->viewTwo()})
+            if (v)
+                QMetaObject::invokeMethod(v, "signalLoading");
+        QTRY_COMPARE(drawing->itemList().size(), 1);
+        auto *item = dynamic_cast<NotizItem5 *>(drawing->itemList().first());
+        QVERIFY(item && item->noteWidget());
+        NotizWidget *read = item->noteWidget();
+        QTRY_VERIFY(read->isVisible());
+        QCOMPARE(read->parentWidget(), host);
+        QCOMPARE(read->pos(), saved);
+        QVERIFY(read->anchorPoint());
+        QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
+        drawing->deleteAll(false);
+    }
+
     // The scale bar stands at the lower left with "0", two values and "km"; the navigator
     // panel has the thumbnail's shape and a red frame.
     void germanyOverlays()

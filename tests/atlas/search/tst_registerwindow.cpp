@@ -8,6 +8,7 @@
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/Messwerkzeug.h"
 #include "mapview/PathText.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -84,6 +85,10 @@ private slots:
         QVERIFY(results->registerSearch()->isOpen());
         results->show();
         QVERIFY(QTest::qWaitForWindowExposed(results));
+        // Its first opening puts it in the middle of the main window, not over the top bar.
+        QVERIFY2(
+            (results->geometry().center() - window()->geometry().center()).manhattanLength() <= 4,
+            qPrintable(QStringLiteral("at %1,%2").arg(results->x()).arg(results->y())));
     }
 
     // The top bar's field searches in the result window; the window's own field searches
@@ -226,6 +231,12 @@ private slots:
         const QRectF outline = view()->pathText()->outlineItem()->sceneBoundingRect();
         QVERIFY(outline.isValid());
         QVERIFY(view()->scene()->sceneRect().intersects(outline));
+        // The measuring cards leave the hit in sight and stay folded until asked.
+        for (MesswerkzeugItem2 *card : view()->measuringTool()->items()) {
+            QVERIFY(!card->pictureItem()->isVisibleTo(card));
+            if (card->isVisible())
+                QVERIFY(!card->sceneBoundingRect().intersects(outline.adjusted(-20, -20, 20, 20)));
+        }
         // Loading the hit's map closed the result window.
         QVERIFY(!results->isVisible());
     }

@@ -11,6 +11,7 @@
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mapview/MainGraphicsView.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"
 #include "terrain3d/Map3DManager2.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -109,6 +111,57 @@ private slots:
             qAbs(caption->mapRectToScene(caption->textRect()).center().x() - r.center().x()) < 1.5);
         // The engine loads at the first frames.
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+        // Opened in the middle of the main window, clear of its top bar.
+        QWidget *main = produkt()->skinManager();
+        const QRect home = main->geometry();
+        QVERIFY2((window->frameGeometry().center() - home.center()).manhattanLength() <= 4,
+            qPrintable(QStringLiteral("window at %1,%2").arg(window->x()).arg(window->y())));
+        QWidget *bar = main->findChild<QWidget *>(QStringLiteral("topBarWidget"));
+        QVERIFY(bar);
+        QVERIFY(window->y() > bar->mapToGlobal(QPoint(0, bar->height())).y() - 1);
+    }
+
+    // The caption over the engine's picture is the text a plain painter draws: the engine's
+    // texture uploads must not leave a row alignment behind that skews the painter's glyphs.
+    void captionDrawnWhole()
+    {
+        QVERIFY(manager()->isOpen());
+        Map3DWidget *window = manager()->widget();
+        TopTextItem *caption = manager()->topTextItem();
+        QTest::qWait(300);
+        MainGraphicsView *view = window->view();
+        const QRect inView = view->mapFromScene(caption->mapRectToScene(caption->textRect()))
+                                 .boundingRect()
+                                 .adjusted(1, 1, -1, -1);
+        const QImage shot = view->screen()
+                                ->grabWindow(view->viewport()->winId())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        QImage plain(view->viewport()->size(), QImage::Format_RGB32);
+        plain.fill(Qt::black);
+        {
+            QPainter painter(&plain);
+            view->render(&painter, QRectF(plain.rect()), view->viewport()->rect());
+        }
+        // Bright pixels per row of the caption's text, in both pictures.
+        auto profile = [&](const QImage &image) {
+            QVector<int> rows;
+            for (int y = inView.top(); y <= inView.bottom(); ++y) {
+                int bright = 0;
+                for (int x = inView.left(); x <= inView.right(); ++x)
+                    bright += qGray(image.pixel(x, y)) > 170 ? 1 : 0;
+                rows << bright;
+            }
+            return rows;
+        };
+        const QVector<int> drawn = profile(shot), expected = profile(plain);
+        int total = 0, off = 0;
+        for (int i = 0; i < drawn.size(); ++i) {
+            total += expected[i];
+            off += qAbs(drawn[i] - expected[i]);
+        }
+        QVERIFY(total > 20);
+        QVERIFY2(off < total / 2, qPrintable(QStringLiteral("%1 of %2").arg(off).arg(total)));
     }
 
     void commandsReachTheEngine()
