@@ -13,6 +13,7 @@
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "util/TextTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -169,8 +170,13 @@ bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
 
 void TestGlobeFlights::flypathFromTheServer()
 {
-    // Where the dialog's controls lie: the same dialog laid out here with the program's texts.
+    // Where the dialog's controls lie: the same dialog laid out here with the program's texts
+    // and style sheet (its padding sizes the buttons of the dialog's rows), each control
+    // clicked at its centre.
     QVERIFY(LoadTextTable(QFile::encodeName(kProgramDir + "/daten/strings.tabsv").constData()));
+    QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
     CQtFlypathDialog layout(nullptr);
     layout.Init(nullptr);
     layout.SetLanguage(0);
