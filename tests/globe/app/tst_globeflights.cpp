@@ -256,18 +256,22 @@ void TestGlobeFlights::flypathFromTheServer()
     const QImage before = waitForStill(globerun::viewCentre(w), 5000);
     click(d.topLeft() + startAt);
     QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 10000);
-    // Flying: the camera has moved off and the spline shows.
+    // Flying: the camera has moved off and the spline shows. The move is counted in changed
+    // pixels of a wide square: the sample's land is one flat green, so a mean difference near
+    // the centre may see the same plain before and during the flight; its rivers and borders
+    // move.
+    const QRect wide(centre - QPoint(250, 250), QSize(501, 501));
+    auto moved = [&](const QImage &now) { return screentest::changedPixels(before, now, wide); };
     QImage flying;
     (void)QTest::qWaitFor(
         [&] {
             flying = screen();
-            return difference(before, flying, centre, 60) > 3 && orangePixels(flying, view) > 20;
+            return moved(flying) > 2000 && orangePixels(flying, view) > 20;
         },
         30000);
-    QVERIFY2(difference(before, flying, centre, 60) > 3,
-        qPrintable(QString::number(difference(before, flying, centre, 60))));
     QDir().mkpath(BUILD_DIR "/tests");
     flying.save(BUILD_DIR "/tests/globe-flypath.png");
+    QVERIFY2(moved(flying) > 2000, qPrintable(QString::number(moved(flying))));
     QVERIFY2(orangePixels(flying, view) > 20, "no orange spline on the globe");
 
     // Pause: the view stands still (tiles may still arrive, so compared with the flight's own
