@@ -156,7 +156,7 @@ void CQGL_VeltmarZedore::ShowByMode()
     else if (mFlags & EOPT_STEREO)
         SwitchQuadBufferStereo();
     else
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kDesktopTopStrip);
 }
 
 void CQGL_VeltmarZedore::SwitchAnaglyph()
@@ -165,7 +165,7 @@ void CQGL_VeltmarZedore::SwitchAnaglyph()
         mStereoMode = 0;
         mInterfaceVisible = true;
         mAnaglyphOn = false;
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kDesktopTopStrip);
         return;
     }
     mStereoMode = 1;
@@ -182,7 +182,7 @@ void CQGL_VeltmarZedore::SwitchQuadBufferStereo()
     if (mStereoMode == 6) {
         mStereoMode = 0;
         mInterfaceVisible = true;
-        GlobalSetPanelHeight(55);
+        GlobalSetPanelHeight(kDesktopTopStrip);
         UpdateCursor();
         return;
     }

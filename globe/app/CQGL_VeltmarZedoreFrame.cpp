@@ -611,10 +611,19 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     const QString q = QString::fromUtf8(text.c_str());
+    // Qt uploads new glyphs with the default unpack state (rows aligned to 4 bytes); our
+    // texture uploads leave an alignment of 1 behind, which shears every glyph cached after
+    // them into unreadable stripes.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glColor4f(0, 0, 0, 1);
     renderText(x + 1, int(height()) - (y + 1), q, font);
     glColor4f(1, 1, 1, 1);
     renderText(x, int(height()) - y, q, font);
+    glPopClientAttrib();
 }
 
 void CQGL_VeltmarZedore::DrawEndDialog()

@@ -446,7 +446,10 @@ void CQGL_VeltmarZedore::SlotMapLegende(bool show)
     }
     mMapsXml->GetLegende();
     const float ratio = GlobalDevicePixelRatio() > 0 ? GlobalDevicePixelRatio() : 1.0f;
-    mLegendeDialog->ShowLegendAt(int(8 * ratio), int(GlobalPanelHeight() / ratio + 32));
+    // In the desktop look no top strip is kept free of the globe any more; the legend still
+    // opens the desktop panel's height lower, clear of the search line at the top left.
+    const float strip = mWhiteboardMode == 1 ? GlobalPanelHeight() : 62 * ratio;
+    mLegendeDialog->ShowLegendAt(int(8 * ratio), int(strip / ratio + 32));
     mLegendeDialog->setWindowTitle(
         QString::fromLatin1(mMapsXml->mMapName.c_str()) + QStringLiteral(" - Legende"));
 }

@@ -41,8 +41,11 @@ bool CG3D_Engine::IsOverGlobeObject(int x, int y)
         return false;
     if (FindTownAtWindow(x, y, nullptr))
         return true;
-    if (mSymbolTable && mSymbolTable->SymbolAt(MakeViewState(*this), x, y))
+    // Symbols and labels are hit in viewport pixels, as the clicks hit them.
+    int vx = 0, vy = 0;
+    WindowToViewport(x, y, &vx, &vy);
+    if (mSymbolTable && mSymbolTable->SymbolAt(MakeViewState(*this), vx, vy))
         return true;
     return mStringList.mInitialized && mStringList.User()
-        && mStringList.User()->StringAt(GetLabelEngine(), x, y);
+        && mStringList.User()->StringAt(GetLabelEngine(), vx, vy);
 }

@@ -117,8 +117,10 @@ CG3D_SymbolEntry *CG3D_SymbolTable::SymbolAt(const SViewState &view, int x, int 
             hit = x0 <= x && x <= x1 && y0 <= y && y <= y1;
         } else if (e.IsVisible2D(float(view.mHeightKm))
             && (e.mFlags & CG3D_SymbolEntry::FLAG_RECT)) {
-            const double wy = double(GlobalWindowHeight()) - y;
-            hit = e.mRect[0] <= x && x <= e.mRect[2] && e.mRect[1] <= wy && wy <= e.mRect[3];
+            // Every caller passes viewport pixels (origin at the bottom left), the rectangle's
+            // own frame: compared as they are. Flipped, a click hit a symbol only where its
+            // rectangle overlapped its mirror image about the view's middle row.
+            hit = e.mRect[0] <= x && x <= e.mRect[2] && e.mRect[1] <= y && y <= e.mRect[3];
         }
         if (hit)
             return &e;

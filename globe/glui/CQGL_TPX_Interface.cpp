@@ -298,7 +298,7 @@ void CQGL_TPX_Interface::SetSmartMode(bool whiteboard)
         EG3DcomByName(EG3DcomActivateKnot, "SmartQuitKnot");
         mModeBits |= MODE_WHITEBOARD;
     } else {
-        GlobalSetPanelHeight(62 * GlobalDevicePixelRatio());
+        GlobalSetPanelHeight(kDesktopTopStrip);
         EG3DcomByName(EG3DcomActivateKnot, mTopKnot);
         mModeBits &= ~MODE_WHITEBOARD;
     }

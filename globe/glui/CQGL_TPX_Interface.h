@@ -30,6 +30,12 @@ extern std::string gLastButton; // element of the last press, "Slider=" + name f
 extern bool gPointerOverInterface; // result of the last move
 extern bool gMoveStarted; // false until the first move of the run
 
+// Strip at the top of the window kept free of the globe (the panel height) in the normal
+// desktop display. Our desktop panel runs along the bottom, drawn over the globe, so no strip
+// is kept: the globe's viewport is the whole window and its disc stays round up to the
+// window's top edge, on screen and in saved screenshots.
+constexpr float kDesktopTopStrip = 0;
+
 // A plain base holding the engine pointer.
 class CG3D_TPX_Basic
 {

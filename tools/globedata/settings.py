@@ -86,7 +86,9 @@ def write_settings(daten, build_dir):
     write_text(os.path.join(daten, "settings3_intel.txt"), view(-50, -100, 3000))
     write_text(os.path.join(daten, "Stylesheets", "main.qss"),
                "QDialog { background-color: rgb(8, 118, 178); }\n"
-               "QPushButton { padding: 3px 12px; }\n"
+               # The forms place most buttons at fixed sizes (Szene speichern 110 x 20,
+               # Zusatzinfo 80 x 24, Uebernehmen 90 x 24): a wider padding cuts their words.
+               "QPushButton { padding: 1px 3px; }\n"
                "QLineEdit { padding: 2px; }\n")
     for source in QT_TRANSLATIONS:
         if os.path.exists(source):

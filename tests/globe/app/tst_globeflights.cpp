@@ -13,6 +13,7 @@
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "util/TextTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -169,8 +170,13 @@ bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
 
 void TestGlobeFlights::flypathFromTheServer()
 {
-    // Where the dialog's controls lie: the same dialog laid out here with the program's texts.
+    // Where the dialog's controls lie: the same dialog laid out here with the program's texts
+    // and style sheet (its padding sizes the buttons of the dialog's rows), each control
+    // clicked at its centre.
     QVERIFY(LoadTextTable(QFile::encodeName(kProgramDir + "/daten/strings.tabsv").constData()));
+    QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
     CQtFlypathDialog layout(nullptr);
     layout.Init(nullptr);
     layout.SetLanguage(0);
@@ -250,18 +256,22 @@ void TestGlobeFlights::flypathFromTheServer()
     const QImage before = waitForStill(globerun::viewCentre(w), 5000);
     click(d.topLeft() + startAt);
     QTRY_COMPARE_WITH_TIMEOUT(windowRect(dialog).height(), 67, 10000);
-    // Flying: the camera has moved off and the spline shows.
+    // Flying: the camera has moved off and the spline shows. The move is counted in changed
+    // pixels of a wide square: the sample's land is one flat green, so a mean difference near
+    // the centre may see the same plain before and during the flight; its rivers and borders
+    // move.
+    const QRect wide(centre - QPoint(250, 250), QSize(501, 501));
+    auto moved = [&](const QImage &now) { return screentest::changedPixels(before, now, wide); };
     QImage flying;
     (void)QTest::qWaitFor(
         [&] {
             flying = screen();
-            return difference(before, flying, centre, 60) > 3 && orangePixels(flying, view) > 20;
+            return moved(flying) > 2000 && orangePixels(flying, view) > 20;
         },
         30000);
-    QVERIFY2(difference(before, flying, centre, 60) > 3,
-        qPrintable(QString::number(difference(before, flying, centre, 60))));
     QDir().mkpath(BUILD_DIR "/tests");
     flying.save(BUILD_DIR "/tests/globe-flypath.png");
+    QVERIFY2(moved(flying) > 2000, qPrintable(QString::number(moved(flying))));
     QVERIFY2(orangePixels(flying, view) > 20, "no orange spline on the globe");
 
     // Pause: the view stands still (tiles may still arrive, so compared with the flight's own

@@ -10,8 +10,12 @@
 #include "InProcessGlobe.h"
 
 #include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolTable.h"
@@ -37,9 +41,15 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -81,6 +91,11 @@ private slots:
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
     void namesAndGraticuleWhenZoomedIn_data();
+    void globeTopEdgeIsRoundAt1920x1080();
+    void dialogButtonTextsFit();
+    void timedMessageIsReadable();
+    void polarCapsFillOnlyWhatTheTilesLeave_data();
+    void polarCapsFillOnlyWhatTheTilesLeave();
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
@@ -283,6 +298,7 @@ void TestGlobeFrame::penCursorOverThePanel()
 {
     mZedore->Interface()->SetToolMode(ETOOL_PEN);
     GlobalSetPanelHeight(55);
+    const auto desktop = qScopeGuard([] { GlobalSetPanelHeight(kDesktopTopStrip); });
     moveTo(QPoint(300, 20));
     const int before = mZedore->mFrameTrace.mPenCursors;
     mZedore->makeCurrent();
@@ -368,7 +384,7 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
     mZedore->SwitchQuadBufferStereo();
     QCOMPARE(mZedore->mStereoMode, 0);
     QVERIFY(mZedore->mInterfaceVisible);
-    QCOMPARE(GlobalPanelHeight(), 55.0f);
+    QCOMPARE(GlobalPanelHeight(), kDesktopTopStrip);
     const QRgb back = centrePixel();
     QVERIFY2(qRed(back) + qGreen(back) + qBlue(back) > 0, "no globe after stereo");
     mZedore->mTownsShown = true;
@@ -808,6 +824,249 @@ int chordAt(const QImage &image, int x, int y)
 }
 
 } // namespace
+
+// At 1920 x 1080 the globe's disc, where it almost fills the window, reaches up into the rows
+// a top strip would keep free, and it is round there: a short chord a few rows below its top
+// and a long one further down, not a flat cut. Checked on the window's frame and on the saved
+// screenshot (written to a PNG file and read back).
+void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QSize before = mZedore->size();
+    mZedore->resize(1920, 1080);
+    QTRY_COMPARE(int(GlobalWindowHeight()), int(1080 * GlobalDevicePixelRatio()));
+    QDir().mkpath(BUILD_DIR "/tests");
+    const int strip = int(62 * GlobalDevicePixelRatio());
+    bool intoStrip = false;
+    for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
+        engine->GotoView(10, 0, height, 0, 0);
+        const QString saved = QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height));
+        QVERIFY(mZedore->SaveGlobePicture(saved));
+        mZedore->makeCurrent();
+        const QImage frame = mZedore->grabFrameBuffer();
+        const QImage file(saved);
+        QVERIFY(!file.isNull() && !frame.isNull());
+        QCOMPARE(file.height(), int(GlobalWindowHeight()) / 16 * 16);
+        const QImage images[2] = {frame, file.convertToFormat(QImage::Format_RGB32)};
+        for (int i = 0; i < 2; ++i) {
+            const QImage &image = images[i];
+            const char *which = i == 0 ? "frame" : "saved picture";
+            // The saved picture leaves out (height mod 16) rows at the top.
+            const int skipped = i == 0 ? 0 : frame.height() % 16;
+            const int x = image.width() / 2;
+            int top = -1;
+            for (int y = 0; y + 5 < image.height() / 2 && top < 0; ++y) {
+                bool run = true;
+                for (int k = 0; k < 5; ++k)
+                    run = run && lit(image.pixel(x, y + k));
+                if (run)
+                    top = y;
+            }
+            QVERIFY2(top >= 0, qPrintable(QString("%1: no globe at %2 km").arg(which).arg(height)));
+            if (top == 0)
+                continue; // larger than the picture: its edge is the picture's
+            intoStrip = intoStrip || top + skipped < strip;
+            const int small = chordAt(image, x, top + 3), large = chordAt(image, x, top + 150);
+            QVERIFY2(small * 3 < large,
+                qPrintable(QString("%1, %2 km: top row %3, chords %4 and %5")
+                               .arg(which)
+                               .arg(height)
+                               .arg(top)
+                               .arg(small)
+                               .arg(large)));
+        }
+    }
+    mZedore->resize(before);
+    QVERIFY2(intoStrip, "the globe never reached the top rows of the window");
+}
+
+namespace {
+
+// The visible push buttons of a window whose text does not fit the contents rectangle that
+// the style (with the program's style sheet) leaves inside the button's frame and padding.
+QStringList clippedButtons(QWidget *window)
+{
+    QStringList clipped;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        const QString text = QString(b->text()).remove('&').trimmed();
+        if (!b->isVisibleTo(window) || text.isEmpty())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        option.icon = b->icon();
+        option.iconSize = b->iconSize();
+        if (b->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        const QRect contents
+            = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        const QFontMetrics metrics(b->font());
+        int width = metrics.horizontalAdvance(text);
+        if (!b->icon().isNull())
+            width += b->iconSize().width() + 4;
+        if (width > contents.width() || metrics.height() > contents.height())
+            clipped << QString("%1 \"%2\": text %3 x %4 in %5 x %6")
+                           .arg(window->metaObject()->className(), text)
+                           .arg(width)
+                           .arg(metrics.height())
+                           .arg(contents.width())
+                           .arg(contents.height());
+    }
+    return clipped;
+}
+
+} // namespace
+
+// With the program's style sheet every visible button of the dialogs shows its whole text:
+// main menu (every page), map control, search results, tools, material, flypath and the
+// night control. Measured from the buttons' geometry, style and font.
+void TestGlobeFrame::dialogButtonTextsFit()
+{
+    QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
+        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->MaterialDialog(),
+        mZedore->FlypathDialog(), mZedore->NightDialog()};
+    QStringList clipped;
+    int checked = 0;
+    for (QWidget *window : windows) {
+        if (!window)
+            continue;
+        const bool shown = window->isVisible();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        clipped << clippedButtons(window);
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                clipped << clippedButtons(window);
+            }
+            tabs->setCurrentIndex(current);
+        }
+        for (QStackedWidget *pages : window->findChildren<QStackedWidget *>()) {
+            const int current = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                clipped << clippedButtons(window);
+            }
+            pages->setCurrentIndex(current);
+        }
+        checked += window->findChildren<QPushButton *>().size();
+        window->setVisible(shown);
+    }
+    QVERIFY(checked > 20);
+    clipped.removeDuplicates();
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
+}
+
+// The timed message (the server line of the start, "Rotation: ...") is drawn once, at its
+// place in the lower left, and readable: its white pixels are those of the same text drawn by
+// Qt's painter, even when a texture upload has left a byte alignment behind.
+void TestGlobeFrame::timedMessageIsReadable()
+{
+    const QString text = QStringLiteral("Server:127.0.0.1:8089 Tiles:127.0.0.1:8089");
+    mZedore->ShowTimedMessage(text.toLatin1().constData(), 1000);
+    mZedore->makeCurrent();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const QImage image = globeImage();
+    mZedore->ShowTimedMessage("", 0);
+    QVERIFY(!image.isNull());
+    QDir().mkpath(BUILD_DIR "/tests");
+    image.save(BUILD_DIR "/tests/globe-message.png");
+    // The reference: the same font, a black shadow one pixel down and right, white on top.
+    QFont font;
+    font.setPixelSize(14);
+    font.setWeight(75);
+    const QFontMetrics metrics(font);
+    const int baseline = 24;
+    const QSize size(8 + metrics.horizontalAdvance(text) + 12, baseline + 10);
+    QImage reference(size, QImage::Format_RGB32);
+    reference.fill(Qt::black);
+    {
+        QPainter painter(&reference);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(9, baseline + 1, text);
+        painter.setPen(Qt::white);
+        painter.drawText(8, baseline, text);
+    }
+    // The message's baseline lies 132 pixels above the window's bottom, which the picture
+    // keeps.
+    const QRect place(0, image.height() - 132 - baseline, size.width(), size.height());
+    auto white = [](QRgb c) { return qGray(c) > 140; };
+    int referenceWhite = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            referenceWhite += white(reference.pixel(x, y));
+    QVERIFY(referenceWhite > 200);
+    // Best overlap (shared over joint white pixels) within a few pixels of the place.
+    double best = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            int both = 0, either = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const int ix = place.x() + x + dx, iy = place.y() + y + dy;
+                    const bool drawn = ix >= 0 && iy >= 0 && ix < image.width()
+                        && iy < image.height() && white(image.pixel(ix, iy));
+                    const bool wanted = white(reference.pixel(x, y));
+                    both += drawn && wanted;
+                    either += drawn || wanted;
+                }
+            best = std::max(best, either ? double(both) / either : 0.0);
+        }
+    QVERIFY2(best > 0.7, qPrintable(QString("overlap with the painted text %1").arg(best)));
+}
+
+// Seen from above a pole, the one-coloured cap of the tile layer fills only the circle the
+// Web-Mercator tiles cannot reach (beyond 85.05 degrees): its edge lies where the tiles end,
+// and at 84 degrees the tiles' own picture shows.
+void TestGlobeFrame::polarCapsFillOnlyWhatTheTilesLeave_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::newRow("north") << 89.99;
+    QTest::newRow("south") << -89.99;
+}
+
+void TestGlobeFrame::polarCapsFillOnlyWhatTheTilesLeave()
+{
+    QFETCH(double, lat);
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(0, lat, 3000, 0, 0);
+    const QImage image = globeImage();
+    QVERIFY(!image.isNull());
+    QDir().mkpath(BUILD_DIR "/tests");
+    image.save(QString(BUILD_DIR "/tests/globe-pole-%1.png").arg(lat > 0 ? "north" : "south"));
+    // Picture rows start (height mod 16) rows below the window's top.
+    const int skipped = int(GlobalWindowHeight()) % 16;
+    // Window pixels of a point at a latitude on the meridian of longitude 0, radius 25.
+    auto at = [&](double degrees) {
+        const double phi = degrees / 57.29577951308232;
+        double w[2] = {0, 0};
+        engine->ProjectToScreen(CVector3<double>(-25 * std::cos(phi), 25 * std::sin(phi), 0), w);
+        return QPointF(w[0], GlobalWindowHeight() - w[1] - skipped);
+    };
+    const double sign = lat > 0 ? 1 : -1;
+    const QPointF pole = at(sign * 90), edge = at(sign * 85.0511), tiles = at(sign * 84);
+    const QRgb cap = image.pixel(pole.toPoint());
+    // From the pole outwards along the meridian: the first pixel of another colour.
+    const QPointF step = (tiles - pole) / QLineF(pole, tiles).length();
+    double reach = 0;
+    for (QPointF p = pole; QLineF(pole, p).length() < QLineF(pole, tiles).length(); p += step) {
+        if (image.pixel(p.toPoint()) != cap)
+            break;
+        reach = QLineF(pole, p).length();
+    }
+    const double tilesEdge = QLineF(pole, edge).length();
+    QVERIFY2(std::abs(reach - tilesEdge) <= 6,
+        qPrintable(QString("cap reaches %1 px, the tiles end %2 px from the pole")
+                       .arg(reach)
+                       .arg(tilesEdge)));
+    QVERIFY(image.pixel(tiles.toPoint()) != cap);
+}
 
 // The overview globe in the upper right corner shows the side of the Earth the view looks at:
 // the colour at its centre is land where the view's centre is land and sea where it is sea.

@@ -310,20 +310,23 @@ void TestSymbolEntries::drawsAndHits2D()
     QCOMPARE(rect[3], 124);
 
     table.DeselectSymbol();
-    // Window y counts from the top for the 2D test.
-    QVERIFY(!table.SymbolClicked(view, 100, kSize - 95, true));
-    QVERIFY(table.SymbolClicked(view, 100, kSize - 110, true));
+    // Clicks come in viewport pixels, y from the bottom, as the rectangle is: a point just
+    // below the anchor misses, as does its mirror image about the middle row; one inside hits.
+    QVERIFY(!table.SymbolClicked(view, 100, 95, true));
+    QVERIFY(!table.SymbolClicked(view, 100, kSize - 110, true));
+    QVERIFY(table.SymbolClicked(view, 100, 110, true));
     QCOMPARE(table.mClickedSymbol, &e);
     QVERIFY(e.mFlags & CG3D_SymbolEntry::FLAG_SELECTED);
 
     // The hover test finds it without touching the selection, and only with interactions on.
     table.DeselectSymbol();
-    QCOMPARE(table.SymbolAt(view, 100, kSize - 110), &e);
+    QCOMPARE(table.SymbolAt(view, 100, 110), &e);
     QVERIFY(!(e.mFlags & CG3D_SymbolEntry::FLAG_SELECTED));
     QVERIFY(!table.mSelectedSymbol);
     CG3D_Engine engine;
     engine.mSymbolTable = &table;
     engine.mHeightKm = view.mHeightKm;
+    // The hover test takes window pixels, y from the top.
     QVERIFY(!engine.IsOverGlobeObject(100, kSize - 110));
     engine.SetEngineFlag(EG3D_FLAG_INTERACTIONS, true);
     QVERIFY(engine.IsOverGlobeObject(100, kSize - 110));
@@ -345,9 +348,9 @@ void TestSymbolEntries::equalDepthDrawnOnceHitBoth()
     QCOMPARE(mGl.Pixel(115, 110)[0], 0);
     QCOMPARE(mGl.Pixel(100, 110)[0], 255);
     // The one added last is hit first; both stay clickable.
-    QVERIFY(table.SymbolClicked(view, 115, kSize - 110, false));
+    QVERIFY(table.SymbolClicked(view, 115, 110, false));
     QCOMPARE(table.mClickedSymbol, &table.mSymbolList.back());
-    QVERIFY(table.SymbolClicked(view, 100, kSize - 110, false));
+    QVERIFY(table.SymbolClicked(view, 100, 110, false));
     QCOMPARE(table.mClickedSymbol, &table.mSymbolList.back());
 }
 
@@ -362,10 +365,10 @@ void TestSymbolEntries::farSymbolNeitherDrawnNorHit()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     table.DrawSymbols2D(view, nullptr, false);
     QCOMPARE(mGl.CountLitPixels(), 0);
-    QVERIFY(!table.SymbolClicked(view, 100, kSize - 110, true));
+    QVERIFY(!table.SymbolClicked(view, 100, 110, true));
     view.mFrontLong = 90 + 5999.0 / 6372.79549184168809 * 57.29577951308232;
     table.DrawSymbols2D(view, nullptr, false);
-    QVERIFY(table.SymbolClicked(view, 100, kSize - 110, true));
+    QVERIFY(table.SymbolClicked(view, 100, 110, true));
 }
 
 void TestSymbolEntries::hits3D()

@@ -550,7 +550,7 @@ void TestInterface::whiteboardButtonsAndFade()
     QVERIFY(EG3DcomResourceList()->SearchChild("SmVerschiebeBox")->mStatus & 0x2u);
 
     mUi->SetSmartMode(false);
-    QCOMPARE(GlobalPanelHeight(), 62 * mRatio);
+    QCOMPARE(GlobalPanelHeight(), kDesktopTopStrip);
 }
 
 void TestInterface::layoutsAndLanguages()
