@@ -58,9 +58,11 @@ class TestGlobeScenes : public QObject
 
 private slots:
     void initTestCase();
+    // First: after the whole programs of the other functions had run under the same X
+    // server, the widget built here did not reach its run mode.
+    void sceneBringsBackTheHandedOffMap();
     void publisherSceneOpens();
     void schoolScenesStayLocal();
-    void sceneBringsBackTheHandedOffMap();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
