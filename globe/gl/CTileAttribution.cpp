@@ -27,48 +27,75 @@ std::vector<SXmlReaderNode *> Below(SXmlReaderNode *node, const char *name)
     return found;
 }
 
+// Elements named inner below any element named outer of the tree ("area" in "areas").
+std::vector<SXmlReaderNode *> Grouped(SXmlReaderNode *tree, const char *outer, const char *inner)
+{
+    std::vector<SXmlReaderNode *> groups, found;
+    tree->FindAll(outer, &groups);
+    for (SXmlReaderNode *group : groups) {
+        const std::vector<SXmlReaderNode *> members = Below(group, inner);
+        found.insert(found.end(), members.begin(), members.end());
+    }
+    return found;
+}
+
+// One record read from each element of the list.
+template <typename T, typename Read>
+std::vector<T> ReadEach(const std::vector<SXmlReaderNode *> &nodes, Read read)
+{
+    std::vector<T> records;
+    records.reserve(nodes.size());
+    for (SXmlReaderNode *node : nodes)
+        records.push_back(read(node));
+    return records;
+}
+
+CTileAttribution::SRect ReadRect(SXmlReaderNode *r)
+{
+    CTileAttribution::SRect rect;
+    rect.mLeft = StreamNumber<double>(r->GetAttribute("left"));
+    rect.mRight = StreamNumber<double>(r->GetAttribute("right"));
+    rect.mTop = StreamNumber<double>(r->GetAttribute("top"));
+    rect.mBottom = StreamNumber<double>(r->GetAttribute("bottom"));
+    if (rect.mLeft > rect.mRight)
+        std::swap(rect.mLeft, rect.mRight);
+    if (rect.mTop > rect.mBottom)
+        std::swap(rect.mTop, rect.mBottom);
+    return rect;
+}
+
+CTileAttribution::SEntry ReadEntry(SXmlReaderNode *c)
+{
+    CTileAttribution::SEntry entry;
+    entry.mZoomMin = StreamNumber<int>(c->GetAttribute("zoomMin"));
+    entry.mZoomMax = StreamNumber<int>(c->GetAttribute("zoomMax"));
+    entry.mArea = c->GetAttribute("area");
+    entry.mText = c->GetText();
+    return entry;
+}
+
+CTileAttribution::SArea ReadArea(SXmlReaderNode *node)
+{
+    return {node->GetAttribute("name"),
+        ReadEach<CTileAttribution::SRect>(Below(node, "geoRect"), ReadRect)};
+}
+
+CTileAttribution::SScheme ReadScheme(SXmlReaderNode *node)
+{
+    return {node->GetAttribute("name"),
+        ReadEach<CTileAttribution::SEntry>(Below(node, "copyright"), ReadEntry)};
+}
+
 } // namespace
 
 void CTileAttribution::Parse(SXmlReaderNode *tree)
 {
     if (!tree)
         return;
-    std::vector<SXmlReaderNode *> areas;
-    tree->FindAll("areas", &areas);
-    for (SXmlReaderNode *areasNode : areas)
-        for (SXmlReaderNode *areaNode : Below(areasNode, "area")) {
-            SArea area;
-            area.mName = areaNode->GetAttribute("name");
-            for (SXmlReaderNode *r : Below(areaNode, "geoRect")) {
-                SRect rect;
-                rect.mLeft = StreamNumber<double>(r->GetAttribute("left"));
-                rect.mRight = StreamNumber<double>(r->GetAttribute("right"));
-                rect.mTop = StreamNumber<double>(r->GetAttribute("top"));
-                rect.mBottom = StreamNumber<double>(r->GetAttribute("bottom"));
-                if (rect.mLeft > rect.mRight)
-                    std::swap(rect.mLeft, rect.mRight);
-                if (rect.mTop > rect.mBottom)
-                    std::swap(rect.mTop, rect.mBottom);
-                area.mRects.push_back(rect);
-            }
-            mAreas.push_back(std::move(area));
-        }
-    std::vector<SXmlReaderNode *> schemes;
-    tree->FindAll("schemes", &schemes);
-    for (SXmlReaderNode *schemesNode : schemes)
-        for (SXmlReaderNode *schemeNode : Below(schemesNode, "scheme")) {
-            SScheme scheme;
-            scheme.mName = schemeNode->GetAttribute("name");
-            for (SXmlReaderNode *c : Below(schemeNode, "copyright")) {
-                SEntry entry;
-                entry.mZoomMin = StreamNumber<int>(c->GetAttribute("zoomMin"));
-                entry.mZoomMax = StreamNumber<int>(c->GetAttribute("zoomMax"));
-                entry.mArea = c->GetAttribute("area");
-                entry.mText = c->GetText();
-                scheme.mEntries.push_back(std::move(entry));
-            }
-            mSchemes.push_back(std::move(scheme));
-        }
+    for (SArea &area : ReadEach<SArea>(Grouped(tree, "areas", "area"), ReadArea))
+        mAreas.push_back(std::move(area));
+    for (SScheme &scheme : ReadEach<SScheme>(Grouped(tree, "schemes", "scheme"), ReadScheme))
+        mSchemes.push_back(std::move(scheme));
 }
 
 std::set<std::string> CTileAttribution::FindAreas(double longitude, double latitude) const

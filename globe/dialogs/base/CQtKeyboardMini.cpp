@@ -132,6 +132,9 @@ CQtKeyboardMini::CQtKeyboardMini(QWidget *parent)
     buttonClearAll->setObjectName(QStringLiteral("buttonClearAll"));
     buttonClearAll->setGeometry(10, 160, 101, 30);
     buttonClearAll->setFont(small);
+    // The keys keep their fixed small sizes: the program's button padding would leave a
+    // 30-pixel key too little room for its letter.
+    body->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     mMinimizeButton = hideButton;
     ApplyFormTexts();
 }

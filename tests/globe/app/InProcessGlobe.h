@@ -14,15 +14,17 @@
 
 namespace globerun {
 
-// Writes the start files into home, answers every message box with 0, shows the widget at
-// 1280 x 800 and waits until it runs. Returns an empty text, or what went wrong.
+// Starts the stand-in with the given arguments, writes the start files into home, answers
+// every message box with 0, shows the widget at 1280 x 800 and waits until it runs. Returns
+// an empty text, or what went wrong.
 inline QString startInProcess(GlobeServerProcess &server, const QString &home,
-    const QString &programDir, CQGL_VeltmarZedore **zedore)
+    const QString &programDir, CQGL_VeltmarZedore **zedore,
+    const QStringList &serverArguments = QStringList())
 {
     if (!QFile::exists(programDir + "/daten"))
         return "build the program's data first (cmake --build build --target globedata)";
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
-    if (!server.Start({}))
+    if (!server.Start(serverArguments))
         return server.Error();
     if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
         return "cannot write the start files";

@@ -1128,8 +1128,8 @@ void TestGlobeFrame::qtDialogsSpeakGerman()
     QCOMPARE(translator.translate("QFileDialog", "Save As"), QStringLiteral("Speichern unter"));
 }
 
-// "Drehen" (the panel's rotate switch) starts the automatic rotation: frames later the view
-// has turned and the picture changed; a second switch stops it.
+// "Drehen" (the panel's rotate switch), clicked with the mouse, starts the automatic rotation:
+// frames later the view has turned and the picture changed; a second click stops it.
 void TestGlobeFrame::rotateButtonTurnsTheGlobe()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -1137,18 +1137,22 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
     const QImage before = globeImage();
     const double heading = engine->mHeading;
     QVERIFY(mZedore->mAutoRotate == 0);
-    mZedore->SlotSwitchAutoRotate();
-    QCOMPARE(mZedore->mAutoRotate, 1);
+    QVERIFY(elementCentre("AutoRotateBt").x() >= 0);
+    clickElement("AutoRotateBt");
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAutoRotate != 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
     const QImage after = globeImage();
-    mZedore->SlotSwitchAutoRotate();
-    QCOMPARE(mZedore->mAutoRotate, 0);
+    clickElement("AutoRotateBt");
+    QTRY_COMPARE_WITH_TIMEOUT(mZedore->mAutoRotate, 0, 5000);
+    const double stopped = engine->mHeading;
     QVERIFY(!before.isNull() && before.size() == after.size());
     int changed = 0;
     for (int y = 0; y < before.height(); y += 4)
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    // Stopped stays stopped.
+    QVERIFY(!QTest::qWaitFor([&] { return engine->mHeading != stopped; }, 500));
 }
 
 QTEST_MAIN(TestGlobeFrame)

@@ -4,10 +4,15 @@
 // (posted with its upload header, the owner in Latin-1 bytes) and brought back from the own
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
+// A scene saved in the main widget (built in this process) names the map shown then, also
+// one loaded by a hand-off file, and brings that map back when reopened.
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
 #include "XdoTools.h"
+
+#include "engine/CG3D_Engine.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +23,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -52,13 +58,21 @@ class TestGlobeScenes : public QObject
 
 private slots:
     void initTestCase();
+    // First: after the whole programs of the other functions had run under the same X
+    // server, the widget built here did not reach its run mode.
+    void sceneBringsBackTheHandedOffMap();
     void publisherSceneOpens();
     void schoolScenesStayLocal();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
     // Bodies of the requests the stand-in received whose target contains part.
-    QList<QByteArray> bodies(const QString &method, const QString &part);
+    QList<QByteArray> bodies(const QString &method, const QString &part)
+    {
+        return bodies(mServer, method, part);
+    }
+    static QList<QByteArray> bodies(
+        GlobeServerProcess &server, const QString &method, const QString &part);
     // The scene requests the stand-in received, one per line, for a failure's message.
     QString requestLog();
     // Opens the main menu from the panel and its scenes tab (which asks for the publisher's
@@ -78,10 +92,11 @@ void TestGlobeScenes::initTestCase()
     QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
 }
 
-QList<QByteArray> TestGlobeScenes::bodies(const QString &method, const QString &part)
+QList<QByteArray> TestGlobeScenes::bodies(
+    GlobeServerProcess &server, const QString &method, const QString &part)
 {
     QList<QByteArray> out;
-    for (const QJsonValue &r : mServer.Requests()) {
+    for (const QJsonValue &r : server.Requests()) {
         const QJsonObject o = r.toObject();
         if (o["method"].toString() == method && o["target"].toString().contains(part))
             out << QByteArray::fromHex(o["body"].toString().toLatin1());
@@ -316,6 +331,59 @@ void TestGlobeScenes::schoolScenesStayLocal()
     QCOMPARE(count("anonym") + count("klasse7b"), 0);
     globe.kill();
     globe.waitForFinished(5000);
+}
+
+// Europe (page 10) and then Germany (page 20) come by hand-off files; the scene saved then
+// names Germany. With Europe loaded again, reopening the scene asks the catalogue for Germany
+// once more and puts its overlay on the globe.
+void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
+{
+    QTemporaryDir root, home, files;
+    QProcess make;
+    make.start(testtools::python(),
+        {SOURCE_DIR "/tools/globeserver/overlays.py", root.path(), "900100_010_01_01",
+            "900100_020_01_01"});
+    QVERIFY(make.waitForFinished(240000));
+    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
+    GlobeServerProcess server;
+    CQGL_VeltmarZedore *started = nullptr;
+    const QString error = globerun::startInProcess(
+        server, home.path(), kProgramDir, &started, {"--root", root.path()});
+    const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    auto handOff = [&](int page) {
+        const QString path = files.path() + QString("/m%1.tpxfile").arg(page);
+        const bool written = QProcess::execute(testtools::python(),
+                                 {SOURCE_DIR "/tools/tpxfile/tpxfile.py", "write", path, "900100",
+                                     "1", QString::number(page), "1", "0"})
+            == 0;
+        if (written)
+            zedore->HandOver(path.toLocal8Bit());
+        return written;
+    };
+    // The overlay the engine has taken in last (set when its segment list arrives).
+    auto overlay = [&] { return QString::fromStdString(zedore->Engine()->mOverlayMapName); };
+    auto germanyAsked = [&] { return globerun::requestTargets(server, "Seite=20&Karte=1").size(); };
+
+    QVERIFY(handOff(10));
+    QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_010_1"), 30000);
+    QVERIFY(handOff(20));
+    QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
+    zedore->SlotSzeneSpeichern("Probe");
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(server, "POST", "ifuserscenes").size(), 1, 10000);
+    // Page 20, map 1: page in bits 16..27, map in bits 8..15.
+    const QByteArray posted = bodies(server, "POST", "ifuserscenes").first();
+    QVERIFY2(posted.contains("<docpage>1310976</docpage>") && posted.contains("<docatlas>900100<"),
+        posted.constData());
+
+    QVERIFY(handOff(10));
+    QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_010_1"), 30000);
+    const int asked = germanyAsked();
+    zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
+    QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
+    zedore->hide();
 }
 
 QTEST_MAIN(TestGlobeScenes)

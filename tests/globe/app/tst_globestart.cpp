@@ -71,6 +71,21 @@ void dragZoomKnob(const QRect &w, int dy)
     xdo({"mouseup", "1"});
 }
 
+// Starts the program from its folder with the home's environment.
+bool startProgram(QProcess &p, const QString &home, const QStringList &arguments = QStringList())
+{
+    p.setProcessEnvironment(globerun::programEnvironment(home));
+    p.start(kProgramDir + "/sphaerix", arguments);
+    return p.waitForStarted(10000);
+}
+
+// The window manager's close of the program window; the script's exit code.
+int closeWindow(qulonglong window)
+{
+    return QProcess::execute(
+        "python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)});
+}
+
 } // namespace
 
 class TestGlobeStart : public QObject
@@ -87,12 +102,20 @@ private slots:
     void closeAsksAndTheNextStartKeepsTheZoom();
 
 private:
-    // Settings of a start against the server (aerial look, view centre in degrees) and the
-    // stand-in's sample account for the automatic login.
-    void prepareStart(GlobeServerProcess &server, const QString &home, double lon, double lat);
+    // One start against the stand-in: the server, the home with the start files, the program.
+    struct SRun
+    {
+        GlobeServerProcess mServer;
+        QTemporaryDir mHome;
+        QProcess mGlobe;
+        QString Home() const { return mHome.path(); }
+        QString Settings() const { return Home() + "/Documents/Sphaerix 4/settings/"; }
+    };
+    // Starts the stand-in and writes the settings of a start against it (aerial look, view
+    // centre in degrees) with the stand-in's sample account for the automatic login.
+    bool prepareStart(SRun &run, double lon, double lat);
     // Starts the program and waits for its login; its window, 0 on failure.
-    qulonglong startLoggedIn(GlobeServerProcess &server, const QString &home, QProcess &globe);
-    QProcessEnvironment environment(const QString &home) const;
+    qulonglong startLoggedIn(SRun &run);
     QString userDir(const QString &home) const { return home + "/Documents/Sphaerix 4"; }
 };
 
@@ -102,11 +125,6 @@ void TestGlobeStart::initTestCase()
         QFAIL("build the program and its data first (cmake --build build --target globedata)");
     if (xdo({"version"}).isEmpty())
         QFAIL("xdotool is missing: run tools/install-deps.sh");
-}
-
-QProcessEnvironment TestGlobeStart::environment(const QString &home) const
-{
-    return globerun::programEnvironment(home);
 }
 
 void TestGlobeStart::failedStartChecks_data()
@@ -144,7 +162,7 @@ void TestGlobeStart::failedStartChecks()
                 QVERIFY(QFile::link(kProgramDir + "/daten/" + name, dir + "/daten/" + name));
     }
     QProcess p;
-    QProcessEnvironment env = environment(home.path());
+    QProcessEnvironment env = globerun::programEnvironment(home.path());
     if (variant == "gl20")
         env.insert("MESA_GL_VERSION_OVERRIDE", "2.0");
     p.setProcessEnvironment(env);
@@ -162,14 +180,11 @@ void TestGlobeStart::secondStartHandsOver()
 {
     QTemporaryDir home;
     QProcess first;
-    first.setProcessEnvironment(environment(home.path()));
-    first.start(kProgramDir + "/sphaerix", QStringList());
-    QVERIFY(first.waitForStarted(10000));
+    QVERIFY(startProgram(first, home.path()));
     QVERIFY(waitForWindow("Sphaerix 4", 30000));
 
     QProcess second;
-    second.setProcessEnvironment(environment(home.path()));
-    second.start(kProgramDir + "/sphaerix", {"/nowhere/tpx_1_2_3_4.tpxfile"});
+    QVERIFY(startProgram(second, home.path(), {"/nowhere/tpx_1_2_3_4.tpxfile"}));
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -179,8 +194,7 @@ void TestGlobeStart::secondStartHandsOver()
     QCOMPARE(first.state(), QProcess::Running); // the running instance goes on
 
     QProcess third; // without an argument: nothing written, nothing handed over
-    third.setProcessEnvironment(environment(home.path()));
-    third.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(startProgram(third, home.path()));
     QVERIFY(third.waitForFinished(15000));
     QCOMPARE(third.exitCode(), 0);
     first.kill();
@@ -189,22 +203,27 @@ void TestGlobeStart::secondStartHandsOver()
 
 void TestGlobeStart::wholeStartAgainstStandIn()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    const QString user = userDir(home.path());
+    SRun run;
     // The view centre over the Atlantic at 25 N 40 W: "Longitude" holds the latitude angle
     // -25, "Latitude" the longitude angle -(lon) - 90 = -50.
-    prepareStart(server, home.path(), -40, 25);
-    if (QTest::currentTestFailed())
-        return;
-    QProcess globe;
-    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    QVERIFY(prepareStart(run, -40, 25));
+    const qulonglong window = startLoggedIn(run);
     QVERIFY(window);
+    GlobeServerProcess &server = run.mServer;
+    QProcess &globe = run.mGlobe;
+    const QString user = userDir(run.Home());
     const QRect w = windowRect(window);
     const QPoint centre(w.left() + w.width() / 2, w.top() + kPanel + (w.height() - kPanel) / 2);
     const QColor sea = screenPixel(centre);
     QVERIFY2(sea.blue() > sea.red() + 20, qPrintable(sea.name()));
+    // The picture the README shows (docs/globe.png is a copy): the window, 960 pixels wide,
+    // in a palette of 256 colours to keep the file small.
+    QDir().mkpath(BUILD_DIR "/tests");
+    QVERIFY(screentest::screen()
+                .copy(w)
+                .scaledToWidth(960, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_Indexed8)
+                .save(BUILD_DIR "/tests/globe-readme.png"));
 
     // A drag of 300 pixels to the left turns the globe by h / 8000 * 0.25 * 300 * 0.5 / cos(lat)
     // degrees eastwards: about 66 degrees at 12800 km, to 26 E over the Sahara.
@@ -262,16 +281,12 @@ void TestGlobeStart::wholeStartAgainstStandIn()
 
     // Closing asks first (end dialog); closing again ends the program and writes the view.
     const QImage open = screentest::screen();
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QCOMPARE(closeWindow(window), 0);
     // The end dialog shows: the screen changes.
     QTRY_VERIFY_WITH_TIMEOUT(
         screentest::changedPixels(open, screentest::screen(), w, nullptr, 4) > 0, 15000);
     QCOMPARE(globe.state(), QProcess::Running);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QCOMPARE(closeWindow(window), 0);
     QVERIFY(globe.waitForFinished(15000));
     QCOMPARE(globe.exitCode(), 0);
     QFile settings(user + "/settings/settings3.txt");
@@ -293,9 +308,7 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     // asking for them.
     QVERIFY(server.Reset());
     QProcess again;
-    again.setProcessEnvironment(environment(home.path()));
-    again.start(kProgramDir + "/sphaerix", QStringList());
-    QVERIFY(again.waitForStarted(10000));
+    QVERIFY(startProgram(again, run.Home()));
     const qulonglong againWindow = waitForWindow("Sphaerix 4", 30000);
     QVERIFY(againWindow);
     screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 10000);
@@ -329,19 +342,20 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     again.waitForFinished(5000);
 }
 
-void TestGlobeStart::prepareStart(
-    GlobeServerProcess &server, const QString &home, double lon, double lat)
+bool TestGlobeStart::prepareStart(SRun &run, double lon, double lat)
 {
-    QVERIFY(globerun::writeStartFiles(server, home, 10, lon, lat));
+    if (!run.mServer.Start()) {
+        qWarning() << run.mServer.Error();
+        return false;
+    }
+    return globerun::writeStartFiles(run.mServer, run.Home(), 10, lon, lat);
 }
 
-qulonglong TestGlobeStart::startLoggedIn(
-    GlobeServerProcess &server, const QString &home, QProcess &globe)
+qulonglong TestGlobeStart::startLoggedIn(SRun &run)
 {
-    globe.setProcessEnvironment(environment(home));
-    globe.start(kProgramDir + "/sphaerix", QStringList());
-    if (!globe.waitForStarted(10000))
+    if (!startProgram(run.mGlobe, run.Home()))
         return 0;
+    GlobeServerProcess &server = run.mServer;
     const qulonglong window = waitForWindow("Sphaerix 4", 60000);
     // The login reaches the server and the program enters run mode.
     auto loggedIn = [&server]() {
@@ -362,15 +376,11 @@ qulonglong TestGlobeStart::startLoggedIn(
 // globe units, 6378 km, plus the altitude from the centre; 45 degrees vertical field of view).
 void TestGlobeStart::coastsOnDrawnTiles()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    prepareStart(server, home.path(), 4, 52.5);
-    if (QTest::currentTestFailed())
-        return;
-    QProcess globe;
-    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    SRun run;
+    QVERIFY(prepareStart(run, 4, 52.5));
+    const qulonglong window = startLoggedIn(run);
     QVERIFY(window);
+    GlobeServerProcess &server = run.mServer;
     const QRect w = windowRect(window);
     dragZoomKnob(w, 90);
 
@@ -392,8 +402,8 @@ void TestGlobeStart::coastsOnDrawnTiles()
     const QImage shot = screentest::waitForStill(globerun::viewCentre(w), 5000);
 
     // End, and read the view it was drawn with.
-    QVERIFY(xdotest::endProgram(globe, window));
-    const QMap<QByteArray, double> view = globerun::readViewSettings(home.path());
+    QVERIFY(xdotest::endProgram(run.mGlobe, window));
+    const QMap<QByteArray, double> view = globerun::readViewSettings(run.Home());
     QVERIFY(view.contains("Altitude"));
     const double lat0 = -view["Longitude"] * M_PI / 180;
     const double lon0 = (-view["Latitude"] - 90) * M_PI / 180;
@@ -458,13 +468,9 @@ void TestGlobeStart::coastsOnDrawnTiles()
 // interactions on and asks for the version check, over settings that say otherwise.
 void TestGlobeStart::firstStartWritesItsDefaults()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    const QString settings = userDir(home.path()) + "/settings/";
-    prepareStart(server, home.path(), 10, 50);
-    if (QTest::currentTestFailed())
-        return;
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    const QString settings = run.Settings();
     QVERIFY(QFile::remove(settings + "start.txt"));
     QVERIFY(globerun::writeFile(settings + "vars.txt", "RARADUZAZEZ\t0\r\nCHECKVERSION\t0\r\n"));
     QFile view(settings + "settings3.txt");
@@ -473,9 +479,9 @@ void TestGlobeStart::firstStartWritesItsDefaults()
                "Opt_Interactions\tINT\t0\r\n");
     view.close();
 
-    QProcess globe;
-    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    const qulonglong window = startLoggedIn(run);
     QVERIFY(window);
+    QProcess &globe = run.mGlobe;
     QTRY_VERIFY_WITH_TIMEOUT(
         testtools::readFile(settings + "vars.txt").contains("CHECKVERSION\t1"), 15000);
     QFile start(settings + "start.txt");
@@ -489,12 +495,12 @@ void TestGlobeStart::firstStartWritesItsDefaults()
     auto closed = [&] {
         if (globe.state() == QProcess::NotRunning)
             return true;
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)});
+        closeWindow(window);
         return globe.waitForFinished(1000);
     };
     QVERIFY(QTest::qWaitFor(closed, 30000));
     QCOMPARE(globe.exitCode(), 0);
-    const QMap<QByteArray, double> written = globerun::readViewSettings(home.path());
+    const QMap<QByteArray, double> written = globerun::readViewSettings(run.Home());
     for (const char *flag : {"Opt_Halo", "Opt_Cross", "Opt_Stars", "Opt_Interactions"})
         QVERIFY2(written.value(flag) == 1, flag);
 }
@@ -503,35 +509,27 @@ void TestGlobeStart::firstStartWritesItsDefaults()
 // second one ends the program; the zoom it was started with comes back and is written again.
 void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    prepareStart(server, home.path(), 10, 50);
-    if (QTest::currentTestFailed())
-        return;
-    QFile view(userDir(home.path()) + "/settings/settings3.txt");
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    QFile view(run.Settings() + "settings3.txt");
     QVERIFY(view.open(QIODevice::Append));
     view.write("Altitude\tDBL\t2345.5\r\n");
     view.close();
-    QProcess globe;
-    const qulonglong window = startLoggedIn(server, home.path(), globe);
+    const qulonglong window = startLoggedIn(run);
     QVERIFY(window);
+    QProcess &globe = run.mGlobe;
     const QRect w = windowRect(window);
     // Left of the buttons, below the question: the panel's own colour.
     const QPoint middle(w.left() + w.width() / 2 - 130, w.top() + w.height() / 2);
     auto light = [](const QColor &c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; };
     QVERIFY(!light(screenPixel(middle)));
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QCOMPARE(closeWindow(window), 0);
     QTRY_VERIFY_WITH_TIMEOUT(light(screenPixel(middle)), 15000);
     QCOMPARE(globe.state(), QProcess::Running);
-    QCOMPARE(
-        QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)}),
-        0);
+    QCOMPARE(closeWindow(window), 0);
     QVERIFY(globe.waitForFinished(15000));
     QCOMPARE(globe.exitCode(), 0);
-    const QMap<QByteArray, double> written = globerun::readViewSettings(home.path());
+    const QMap<QByteArray, double> written = globerun::readViewSettings(run.Home());
     QVERIFY2(std::abs(written.value("Altitude") - 2345.5) < 0.01,
         qPrintable(QString::number(written.value("Altitude"))));
 }

@@ -1,13 +1,16 @@
 // The on-screen keyboard: keys act on press, shift for one letter, umlauts and the degree sign
-// as Latin-1 characters, the hand-over to a password field and its button, and the place
-// remembered by closing.
+// as Latin-1 characters, the hand-over to a password field and its button, the place
+// remembered by closing, and every key's label fitting its key under the program's style.
 #include "DialogTestTools.h"
 
 #include "dialogs/base/CQtKeyboardMini.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 class TestKeyboardMini : public QObject
@@ -24,6 +27,8 @@ private slots:
     void shiftLabels();
     void passwordHandOver();
     void closingRemembersThePlace();
+    void labelsFitTheirKeys_data();
+    void labelsFitTheirKeys();
 
 private:
     void press(const char *key) { mKeyboard->mKeys[QLatin1String(key)]->pressed(); }
@@ -49,6 +54,7 @@ void TestKeyboardMini::init()
 
 void TestKeyboardMini::cleanup()
 {
+    qApp->setStyleSheet(QString());
     mKeyboard.reset();
 }
 
@@ -149,6 +155,55 @@ void TestKeyboardMini::closingRemembersThePlace()
     QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
     mKeyboard->closeButton->click();
     QVERIFY(!mKeyboard->isVisible());
+}
+
+// Under the program's own style sheet (its button padding) each key, "Eingabe" and "Alles
+// löschen" at their fixed sizes leave room for the label's width and line height in the font
+// the button is drawn with (the test runs at 96 dpi, as the program's screens do).
+void TestKeyboardMini::labelsFitTheirKeys_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("German, lower case") << 0 << false;
+    QTest::newRow("German, upper case") << 0 << true;
+    QTest::newRow("English, upper case") << 1 << true;
+}
+
+void TestKeyboardMini::labelsFitTheirKeys()
+{
+    QFETCH(int, language);
+    QFETCH(bool, shift);
+    QFile sheet(QStringLiteral(BUILD_DIR "/Sphaerix/daten/Stylesheets/main.qss"));
+    QVERIFY2(sheet.open(QIODevice::ReadOnly),
+        "build the program's data first (cmake --build build --target globedata)");
+    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    SetTextLanguage(language);
+    mKeyboard->SetLanguage(language);
+    SetTextLanguage(0);
+    mKeyboard->SetShift(shift);
+    mKeyboard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mKeyboard.get()));
+
+    std::vector<QPushButton *> buttons {mKeyboard->pushButtonEingabe, mKeyboard->buttonClearAll};
+    for (const auto &k : mKeyboard->mKeys)
+        buttons.push_back(k.second);
+    QStringList cut;
+    for (QPushButton *b : buttons) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        const QFontMetrics metrics(b->font());
+        const QSize need(metrics.horizontalAdvance(b->text()), metrics.height());
+        if (need.width() > room.width() || need.height() > room.height())
+            cut << QStringLiteral("%1 \"%2\": %3 x %4 in %5 x %6")
+                       .arg(b->objectName(), b->text())
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg(room.width())
+                       .arg(room.height());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
 
 QTEST_MAIN(TestKeyboardMini)
