@@ -27,7 +27,11 @@ if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=$CC_BIN CXX=$CXX_BIN cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFUZZING=ON >/dev/null
 fi
-cmake --build build-fuzz --target fuzzers -j "$(nproc)"
+# FUZZ_BUILD=0 fuzzes the harnesses already built (e.g. only those matching the filter);
+# BUILD_JOBS caps the build on a shared machine.
+if [ "${FUZZ_BUILD:-1}" != 0 ]; then
+  cmake --build build-fuzz --target fuzzers -j "${BUILD_JOBS:-$(nproc)}"
+fi
 
 mapfile -t targets < <(find build-fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x \
   | sort | grep -e "$filter")

@@ -2,14 +2,20 @@
 # Builds the tests matching a ctest pattern with AddressSanitizer and UndefinedBehaviorSanitizer
 # (tree build-asan) and runs them under Xvfb:
 #   bash tools/run-sanitizer-tests.sh 'terrain|map3d|segment'
+# SANITIZER_TREE=build-fuzz uses the libFuzzer tree of tools/fuzz.sh instead: it builds every
+# target with the same two sanitizers (clang instead of gcc) and saves a second cold build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pattern=${1:?ctest pattern}
+tree=${SANITIZER_TREE:-build-asan}
 source tools/ccache-env.sh
-[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -G Ninja -DSANITIZE=ON >/dev/null
-cmake -S . -B build-asan >/dev/null
+if [ ! -f "$tree/CMakeCache.txt" ]; then
+  [ "$tree" = build-asan ] || { echo "$tree is not configured: run tools/fuzz.sh first" >&2; exit 1; }
+  cmake -S . -B build-asan -G Ninja -DSANITIZE=ON >/dev/null
+fi
+cmake -S . -B "$tree" >/dev/null
 # The programs behind the matching tests are the targets to build.
-mapfile -t targets < <(cd build-asan && ctest --show-only=json-v1 -R "$pattern" | python3 -c '
+mapfile -t targets < <(cd "$tree" && ctest --show-only=json-v1 -R "$pattern" | python3 -c '
 import json, os, sys
 for t in json.load(sys.stdin)["tests"]:
     cmd = t.get("command") or []
@@ -20,11 +26,11 @@ for t in json.load(sys.stdin)["tests"]:
         print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
 args=()
 for t in "${targets[@]}"; do args+=(--target "$t"); done
-cmake --build build-asan -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
+cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
 # The sample editions are made before the preload below; their tools run without it.
-cmake --build build-asan -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
-cc -shared -fPIC -o build-asan/libnodlclose.so tests/sanitizer/nodlclose.c
-cd build-asan
+cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
+cc -shared -fPIC -o "$tree/libnodlclose.so" tests/sanitizer/nodlclose.c
+cd "$tree"
 export LD_PRELOAD=$PWD/libnodlclose.so
 export ASAN_OPTIONS=verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/lsan.supp:print_suppressions=0

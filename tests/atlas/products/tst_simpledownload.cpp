@@ -1,5 +1,12 @@
 // Single-file downloads against our local content server on 127.0.0.1: byte-exact files,
 // pause and resume, and failures that must leave no file behind.
+// clang names AddressSanitizer through __has_feature, gcc through __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARTOVIA_CLANG_ASAN
+#endif
+#endif
+
 #include "products/SimpleDownloadManager.h"
 #include "products/ZRNetworkManager.h"
 
@@ -289,6 +296,10 @@ private slots:
     // resident memory of the process where it was.
     void largeDownloadKeepsMemoryBounded()
     {
+#if defined(__SANITIZE_ADDRESS__) || defined(KARTOVIA_CLANG_ASAN)
+        QSKIP("AddressSanitizer keeps freed buffers resident in its quarantine; the normal build "
+              "measures this");
+#endif
         const qint64 size = 256 * 1024 * 1024;
         const qint64 boundKilobytes = 64 * 1024;
         QVERIFY(m_server.control(QStringLiteral("generate=%1").arg(size)));
