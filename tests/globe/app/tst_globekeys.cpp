@@ -364,8 +364,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     // none, beside a day side far brighter.
     const SArea dayAll = area(day, 0, 1, all), nightAll = area(first, 0, 1, all);
     QVERIFY2(nightAll.dark > dayAll.dark + 0.2,
-        qPrintable(
-            QString("dark share %1 by night, %2 by day").arg(nightAll.dark).arg(dayAll.dark)));
+        qPrintable(QString("by night %1; by day %2").arg(nightAll.Text(), dayAll.Text())));
 
     // The sun stands over the longitude whose time label reads 12:00 (75 W). Drags turn the
     // globe until that longitude lies 75 degrees west of the view centre: the western half
