@@ -262,6 +262,8 @@ void CQGL_VeltmarZedore::InitEngine()
     if (unclean)
         mEngine->SetEngineFlag(EG3D_FLAG_FAILSAFE, true);
     InitConfigEngine();
+    // The start stands at the distance every later move keeps, so the first move does not jump.
+    mEngine->UpdateViewOffset();
     mEngine->InitObjects(mLanguage);
     // Place labels are sized for the start height, which a restored zoom changes.
     mEngine->UpdateLabelScale();

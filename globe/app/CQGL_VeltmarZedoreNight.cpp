@@ -28,6 +28,8 @@
 namespace {
 
 constexpr double kTropic = 23.44;
+// Where the time label reads 12:00: the sun stands over this meridian.
+constexpr double kNoonLongitude = 360.0 * (1 - (12.0 + 24 - 7) / 24);
 
 const char *const kNightFiles[4]
     = {"daten/nighttime/grafiken/day.jpg", "daten/nighttime/grafiken/night.jpg",
@@ -43,6 +45,18 @@ struct SNightGlobe
 SNightGlobe gNight;
 
 bool gTownsBeforeNight = true;
+// The time slider's last position, for a night globe made after it moved.
+int gSeason = 0;
+
+// The sun of the slider's start (summer) stands over the northern tropic at the label's noon;
+// the season angle turns it south from there.
+void LightNightGlobe(CG3D_NightGlobe *globe)
+{
+    const double tropic = kTropic * M_PI / 180;
+    globe->SetSunAndLight(float(10000 * std::cos(tropic)), float(10000 * std::sin(tropic)), 0);
+    globe->SetNightTime(CQGL_VeltmarZedore::NightSunAngle(gSeason));
+    globe->SetNoonLongitude(float(kNoonLongitude));
+}
 
 } // namespace
 
@@ -120,6 +134,7 @@ void CQGL_VeltmarZedore::SlotDeactivateNightGlobe()
 
 void CQGL_VeltmarZedore::SlotNightTimeChanged(int value)
 {
+    gSeason = value;
     // Before the first night frame, or without its files, there is nothing to light yet.
     if (gNight.mReady)
         gNight.mGlobe->SetNightTime(NightSunAngle(value));
@@ -186,6 +201,7 @@ bool CQGL_VeltmarZedore::PrepareNightGlobe(CG3D_NightGlobe *globe, const char *c
         globe->SetShaderFiles(files[2], files[3]);
         // A shader that does not compile is not reported; the globe is drawn all the same.
         globe->Init(&day, &night, nullptr);
+        LightNightGlobe(globe);
         ready = true;
     }
     day.FreePixels();

@@ -219,6 +219,23 @@ void CG3D_NightGlobe::SetNightTime(float degrees)
     mLight.RotateXY(std::sin(a), std::cos(a));
 }
 
+void CG3D_NightGlobe::SetNoonLongitude(float longitude)
+{
+    // The image's western edge (-180) lies at the sphere's own longitude 36 degrees and its
+    // longitudes run against the sphere's: the turn by 36 degrees in Draw then lays the
+    // picture where the engine's globe has the same places.
+    mNoonTurn = 216.0f - longitude;
+}
+
+CVector3<float> CG3D_NightGlobe::ShaderLight() const
+{
+    // The season turns the light in the plane of the sphere's meridian 0; this turns that
+    // plane about the polar axis to the noon meridian.
+    const float a = float(mNoonTurn / kDegreesPerRadian);
+    const float c = std::cos(a), s = std::sin(a);
+    return CVector3<float>(mLight.x * c - mLight.z * s, mLight.y, mLight.x * s + mLight.z * c);
+}
+
 void CG3D_NightGlobe::SetZoom(float zoom)
 {
     if (gShader)
@@ -305,7 +322,8 @@ void CG3D_NightGlobe::Draw()
     if (gShader) {
         gShader->Use(true);
         gShader->SetUniforms();
-        gShader->SetLightPosition(mLight.x, mLight.y, mLight.z);
+        const CVector3<float> light = ShaderLight();
+        gShader->SetLightPosition(light.x, light.y, light.z);
     }
     gSphere->Draw();
     if (gShader)

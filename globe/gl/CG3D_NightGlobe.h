@@ -47,6 +47,10 @@ public:
     void SetSunVector(float x, float y, float z);
     void SetSunAndLight(float x, float y, float z);
     void SetNightTime(float degrees);
+    // Turns the sun's meridian to the geographic longitude (degrees east) where it is noon.
+    void SetNoonLongitude(float longitude);
+    // The light as the shader gets it: the light vector turned to the noon meridian.
+    CVector3<float> ShaderLight() const;
     void SetZoom(float zoom);
     std::string GetShaderMessage() const;
     // Deletes the program and the shader object, so that a later Init builds a new one.
@@ -62,6 +66,8 @@ public:
 
     CVector3<float> mSun;
     CVector3<float> mLight;
+    // The sphere's own longitude (degrees) of the noon meridian; 0 leaves the light unturned.
+    float mNoonTurn = 0;
     const char *mVertexFile = nullptr;
     const char *mFragmentFile = nullptr;
     int mSpare = 0;

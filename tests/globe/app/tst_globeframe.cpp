@@ -72,6 +72,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
     void penCursorOfTheDrawingTools_data();
@@ -195,6 +196,24 @@ QRgb TestGlobeFrame::centrePixel()
     const QRgb rgb = qRgb(px[2], px[1], px[0]);
     picture.FreePixels();
     return rgb;
+}
+
+// The start shows the globe from the distance that the first move keeps: no jump.
+void TestGlobeFrame::startStandsAtTheDistanceOfTheFirstMove()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const double start = engine->mViewOffset[2];
+    // Without a saved zoom the start is at the top height; its globe lies 50 units away.
+    QCOMPARE(engine->mHeightKm, 12800.0);
+    QVERIFY2(std::abs(start - (12800 / 255.12 - 35)) < 1e-6, qPrintable(QString::number(start)));
+    // A slider move of the interface, then a zoom to the same height.
+    engine->SetEngineFlag(EG3D_FLAG_VIEWMOVED, true);
+    engine->ApplyPendingViewOffset();
+    QVERIFY2(std::abs(engine->mViewOffset[2] - start) < 1e-9,
+        qPrintable(
+            QString("%1 after the move, %2 at the start").arg(engine->mViewOffset[2]).arg(start)));
+    engine->SetHeightKm(engine->mHeightKm);
+    QVERIFY(std::abs(engine->mViewOffset[2] - start) < 1e-9);
 }
 
 // Two measuring clicks: the engine sums the arc between the picked points and every frame

@@ -2,7 +2,8 @@
 // timed messages of the key table (their widths on the screen in the relation of the texts),
 // keys that need Ctrl doing nothing without it, the centre cross, the view centre on the
 // clipboard, auto-rotation on and off, and the day-and-night globe opened from the main menu
-// whose terminator moves with the time slider (two screenshots in build/tests).
+// lit where its time label reads noon, whose north pole goes dark when the season slider goes
+// from summer to winter, and which a drag still turns (two screenshots in build/tests).
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
@@ -67,6 +68,10 @@ private:
     QRect centreBox(int half) const;
     // Waits until the area shows what it showed in the reference shot (the messages end).
     bool backTo(const QImage &reference, const QRect &area, int ms);
+    QPointF viewCentre();
+    // A left-button drag of dx, dy pixels through centre, in steps the frame timer sees one by
+    // one.
+    void dragGlobe(const QPoint &centre, int dx, int dy);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -242,8 +247,84 @@ void TestGlobeKeys::keyTable()
     QCOMPARE(mGlobe.state(), QProcess::Running);
 }
 
+// The view centre from the clipboard (F3): latitude and longitude.
+QPointF TestGlobeKeys::viewCentre()
+{
+    QGuiApplication::clipboard()->clear();
+    key("F3");
+    QString text;
+    if (!QTest::qWaitFor(
+            [&] { return !(text = QGuiApplication::clipboard()->text()).isEmpty(); }, 5000))
+        return QPointF(qQNaN(), qQNaN());
+    const QStringList numbers = text.split(' ');
+    if (numbers.size() != 2)
+        return QPointF(qQNaN(), qQNaN());
+    return QPointF(numbers[0].toDouble(), numbers[1].toDouble());
+}
+
+void TestGlobeKeys::dragGlobe(const QPoint &centre, int dx, int dy)
+{
+    const QPoint from = centre - QPoint(dx / 2, dy / 2);
+    xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    const int steps = qMax(1, qMax(std::abs(dx), std::abs(dy)) / 20);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::qWait(30);
+        xdo({"mousemove", QString::number(from.x() + dx * i / steps),
+            QString::number(from.y() + dy * i / steps)});
+    }
+    xdo({"mouseup", "1"});
+}
+
 void TestGlobeKeys::nightViewFromTheMainMenu()
 {
+    // The day globe before: its disc along the middle row (5 dark pixels in a row end it).
+    const QImage day = screentest::waitForStill(centreBox(250), 30000, 1500);
+    const int midY = centreBox(0).center().y();
+    auto edge = [&](int from, int step) {
+        int x = from, dark = 0;
+        for (; x > mRect.left() && x < mRect.right() && dark < 5; x += step)
+            dark = qGray(day.pixel(x, midY)) < 20 ? dark + 1 : 0;
+        return x - 5 * step;
+    };
+    const int left = edge(centreBox(0).center().x(), -1);
+    const int right = edge(centreBox(0).center().x(), 1);
+    QVERIFY2(right - left > 400, qPrintable(QString("globe from %1 to %2").arg(left).arg(right)));
+    const QPoint centre((left + right) / 2, midY);
+    const double radius = 0.7 * (right - left) / 2; // well inside the disc
+    // Mean grey and the share of night-dark pixels over a part of that circle.
+    struct SArea
+    {
+        double mean = 0;
+        double dark = 0; // share of pixels as black as the night picture's sea
+        double bright = 0; // share of pixels brighter than any of the night picture's land
+        QString Text() const
+        {
+            return QString("mean %1, dark %2, bright %3").arg(mean).arg(dark).arg(bright);
+        }
+    };
+    auto area = [&](const QImage &shot, double fromR, double toR, auto &&inside) {
+        SArea a;
+        int n = 0;
+        for (int y = int(centre.y() - radius); y <= centre.y() + radius; y += 3)
+            for (int x = int(centre.x() - radius); x <= centre.x() + radius; x += 3) {
+                const double r = std::hypot(x - centre.x(), y - centre.y()) / radius;
+                if (r < fromR || r > toR || !inside(x - centre.x(), y - centre.y()))
+                    continue;
+                const int g = qGray(shot.pixel(x, y));
+                a.mean += g;
+                a.dark += g < 15 ? 1 : 0;
+                a.bright += g > 45 ? 1 : 0;
+                ++n;
+            }
+        if (n) {
+            a.mean /= n;
+            a.dark /= n;
+            a.bright /= n;
+        }
+        return a;
+    };
+    auto all = [](int, int) { return true; };
+
     // The main menu from the panel's menu button; its first tab holds the globe choices, the
     // night globe the third of them (found by trying down the tab). The menu goes and the
     // night control (400 x 285) comes.
@@ -269,36 +350,79 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     const QRect night = nightControl();
     QVERIFY(!night.isEmpty());
-    // The night globe at 5000 km at least, turned to the tropic; wait until it rests.
+    // The menu has gone from over the globe.
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotest::findWindows("Dialog").contains(menu), 10000);
+
+    // The night globe, over the northern tropic, at rest.
     auto settled = [&]() { return screentest::waitForStill(centreBox(250), 30000, 1500); };
     QImage first = settled();
-    // Where the camera looks depends on the view before; the globe is turned by mouse drags
-    // until lit land of the day side (far brighter than the night picture) faces it.
-    const QRect box = centreBox(480);
-    auto brightShare = [&](const QImage &shot) {
-        int bright = 0, all = 0;
-        for (int y = box.top(); y <= box.bottom(); y += 4)
-            for (int x = box.left(); x <= box.right(); x += 4, ++all)
-                if (qGray(shot.pixel(x, y)) > 70)
-                    ++bright;
-        return double(bright) / all;
-    };
-    for (int turn = 0; turn < 8 && brightShare(first) < 0.03; ++turn) {
-        const int y = box.center().y();
-        xdo({"mousemove", QString::number(box.left() + 20), QString::number(y), "mousedown", "1"});
-        for (int x = box.left() + 60; x <= box.right() - 20; x += 40) {
-            QTest::qWait(60);
-            xdo({"mousemove", QString::number(x), QString::number(y)});
-        }
-        xdo({"mouseup", "1"});
-        first = settled();
-    }
     QDir().mkpath(BUILD_DIR "/tests");
     QVERIFY(first.save(BUILD_DIR "/tests/globe-night-1.png"));
-    QVERIFY2(brightShare(first) >= 0.03, "no day side found on the night globe");
+    QPointF view = viewCentre();
+    QVERIFY2(std::fabs(view.x() - 23.44) < 0.5, qPrintable(QString::number(view.x())));
+    // Not the day globe: a night side as dark as the night picture where the day globe had
+    // none, beside a day side far brighter.
+    const SArea dayAll = area(day, 0, 1, all), nightAll = area(first, 0, 1, all);
+    QVERIFY2(nightAll.dark > dayAll.dark + 0.2,
+        qPrintable(QString("by night %1; by day %2").arg(nightAll.Text(), dayAll.Text())));
+
+    // The sun stands over the longitude whose time label reads 12:00 (75 W). Drags turn the
+    // globe until that longitude lies 75 degrees west of the view centre: the western half
+    // lit, the eastern one in the night. The view's heading turns the drags by the tropic's
+    // angle, so that they keep the latitude.
+    auto fromNoon = [](double lon) { return std::remainder(-75.0 - lon, 360.0); };
+    const double slope = std::tan(23.44 * M_PI / 180) / std::cos(23.44 * M_PI / 180);
+    double rate = 0; // change of the offset per pixel dragged
+    for (int turn = 0; turn < 5; ++turn) {
+        const double miss = std::remainder(fromNoon(view.y()) + 75, 360.0);
+        if (std::fabs(miss) < 10)
+            break;
+        const int dx = rate == 0 ? 150 : qBound(-600, int(-miss / rate), 600);
+        dragGlobe(centre, dx, int(std::lround(dx * slope)));
+        first = settled();
+        const QPointF before = view;
+        view = viewCentre();
+        const double turned = std::remainder(view.y() - before.y(), 360.0);
+        QVERIFY2(std::fabs(turned) > 2,
+            qPrintable(QString("a drag of %1 pixels left the view at %2").arg(dx).arg(view.y())));
+        QVERIFY2(std::fabs(view.x() - 23.44) < 3, qPrintable(QString::number(view.x())));
+        rate = -turned / dx;
+    }
+    const double offset = fromNoon(view.y());
+    QVERIFY2(std::fabs(offset + 75) < 10, qPrintable(QString::number(view.y())));
+    // The halves from 12 degrees beside the centre on.
+    auto west = [&](int dx, int) { return dx < -0.3 * radius; };
+    auto east = [&](int dx, int) { return dx > 0.3 * radius; };
+    const SArea sunny = area(first, 0, 1, west), dark = area(first, 0, 1, east);
+    QVERIFY2(sunny.bright > 0.1 && dark.bright < sunny.bright / 4,
+        qPrintable(QString("west %1; east %2").arg(sunny.Text(), dark.Text())));
 
     // The season slider lies below the control's 19-pixel headline, its knob at the left
-    // end: dragged to the middle (winter), the sun goes south and the terminator with it.
+    // end (summer: the sun over the northern tropic, polar day around the north pole). Dragged
+    // to the middle (winter) the north pole goes dark: the upper rim of the disc, lit before,
+    // is dark after (the pole lies beyond it, turned by the view's heading).
+    const double rimR = 1 / 0.7 * 0.82; // 0.82 of the disc's radius
+    auto northRim = [&](const QImage &shot) {
+        SArea a;
+        int n = 0;
+        for (int deg = -40; deg <= 40; deg += 2) {
+            const double t = deg * M_PI / 180;
+            for (double f = rimR - 0.06; f <= rimR + 0.06; f += 0.03) {
+                const int x = int(centre.x() + f * radius * std::sin(t));
+                const int y = int(centre.y() - f * radius * std::cos(t));
+                const int g = qGray(shot.pixel(x, y));
+                a.mean += g;
+                a.dark += g < 15 ? 1 : 0;
+                a.bright += g > 45 ? 1 : 0;
+                ++n;
+            }
+        }
+        a.mean /= n;
+        a.dark /= n;
+        a.bright /= n;
+        return a;
+    };
+    const SArea summer = northRim(first);
     const int sliderY = night.top() + 50;
     xdo({"mousemove", QString::number(night.left() + 21), QString::number(sliderY), "mousedown",
         "1"});
@@ -308,18 +432,21 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     QTest::qWait(150);
     xdo({"mouseup", "1"});
-    auto terminatorMoved = [&](const QImage &shot) {
-        const QRect moved = changedBox(first, shot, box);
-        return moved.width() > 20 && moved.height() > 20;
-    };
-    (void)QTest::qWaitFor([&] { return terminatorMoved(screen()); }, 30000);
+    (void)QTest::qWaitFor([&] { return northRim(screen()).dark > summer.dark + 0.25; }, 30000);
     // The new season drawn in full.
-    screentest::waitForStill(box, 15000, 500);
-    const QImage second = screen();
+    const QImage second = settled();
     QVERIFY(second.save(BUILD_DIR "/tests/globe-night-2.png"));
-    const QRect moved = changedBox(first, second, box);
-    QVERIFY2(moved.width() > 20 && moved.height() > 20,
-        qPrintable(QString("%1 x %2").arg(moved.width()).arg(moved.height())));
+    const SArea winter = northRim(second);
+    QVERIFY2(summer.mean > 1.5 * winter.mean && winter.dark > summer.dark + 0.25,
+        qPrintable(QString("north rim: summer %1; winter %2").arg(summer.Text(), winter.Text())));
+    // A drag still turns the night globe, along its latitude.
+    const QPointF before = view;
+    dragGlobe(centre, -200, int(std::lround(-200 * slope)));
+    settled();
+    view = viewCentre();
+    QVERIFY2(std::fabs(std::remainder(view.y() - before.y(), 360.0)) > 10,
+        qPrintable(QString("a drag left the view at %1").arg(view.y())));
+    QVERIFY2(std::fabs(view.x() - 23.44) < 3, qPrintable(QString::number(view.x())));
     QCOMPARE(mGlobe.state(), QProcess::Running);
 }
 

@@ -60,6 +60,8 @@ private slots:
     void initTwiceAfterRelease();
     void lightSplitsDayAndNight();
     void nightTimeTurnsLight();
+    void sunStandsOverTheNoonLongitude_data();
+    void sunStandsOverTheNoonLongitude();
     void tileCorners();
 
 private:
@@ -240,6 +242,69 @@ void TestNightGlobe::nightTimeTurnsLight()
         ++checked;
     }
     QVERIFY(checked > 0);
+}
+
+// The light and the pictures lie where the engine's globe has its places (the context's
+// GlobePixel): the sun over the noon longitude at the declination of the season, the night
+// picture's columns at their longitudes. The camera looks at longitude -90 on the equator, or
+// tilted towards a pole (away from the meridian that the earth axis covers beyond the pole).
+void TestNightGlobe::sunStandsOverTheNoonLongitude_data()
+{
+    QTest::addColumn<float>("noon");
+    QTest::addColumn<float>("declination");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<bool>("lit");
+    QTest::addColumn<float>("tilt");
+    QTest::newRow("under the sun") << -90.0f << 0.0f << -90.0 << 0.0 << true << 0.0f;
+    QTest::newRow("30 degrees east of noon") << -90.0f << 0.0f << -60.0 << 0.0 << true << 0.0f;
+    QTest::newRow("midnight") << 90.0f << 0.0f << -90.0 << 0.0 << false << 0.0f;
+    QTest::newRow("noon 60 degrees east") << -30.0f << 0.0f << -90.0 << 0.0 << true << 0.0f;
+    QTest::newRow("120 degrees west of noon") << -30.0f << 0.0f << -150.0 << 0.0 << false << 0.0f;
+    QTest::newRow("noon at 0, 60 west") << 0.0f << 0.0f << -60.0 << 0.0 << true << 0.0f;
+    QTest::newRow("noon at 0, 150 west") << 0.0f << 0.0f << -150.0 << 0.0 << false << 0.0f;
+    QTest::newRow("summer: north polar day")
+        << -120.0f << 23.44f << -120.0 << 80.0 << true << -60.0f;
+    QTest::newRow("summer: south polar night")
+        << -120.0f << 23.44f << -120.0 << -80.0 << false << 60.0f;
+    QTest::newRow("winter: north polar night")
+        << -120.0f << -23.44f << -120.0 << 80.0 << false << -60.0f;
+    QTest::newRow("winter: south polar day")
+        << -120.0f << -23.44f << -120.0 << -80.0 << true << 60.0f;
+}
+
+void TestNightGlobe::sunStandsOverTheNoonLongitude()
+{
+    QFETCH(float, noon);
+    QFETCH(float, declination);
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(bool, lit);
+    QFETCH(float, tilt);
+    // By day plain red; by night the green of each column counts its longitude.
+    SImage day(360, 180, 255, 0, 0), night(360, 180, 0, 0, 255);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 360; ++x)
+            night.pixels[(size_t(y) * 360 + x) * 3 + 1] = (unsigned char)(x * 255 / 359);
+    CG3D_NightGlobe globe;
+    globe.SetShaderFiles(kVert.c_str(), kFrag.c_str());
+    QVERIFY(globe.Init(&day.rect, &night.rect, nullptr));
+    // The sun of the summer solstice over the tropic, turned by the season to the declination.
+    const float tropic = float(23.44 * M_PI / 180);
+    globe.SetSunAndLight(10000 * std::cos(tropic), 10000 * std::sin(tropic), 0);
+    globe.SetNightTime(declination - 23.44f);
+    globe.SetNoonLongitude(noon);
+    mGl.Perspective(45, -90);
+    glRotatef(tilt, 1, 0, 0);
+    globe.Draw();
+    const auto c = mGl.GlobePixel(lon, lat);
+    const QString seen = QStringLiteral("%1 %2 %3").arg(c[0]).arg(c[1]).arg(c[2]);
+    if (lit) {
+        QVERIFY2(c[0] > 100 && c[2] < 10, qPrintable(seen));
+    } else {
+        QVERIFY2(c[2] > 240 && c[0] < 10, qPrintable(seen));
+        QVERIFY2(std::abs(c[1] - (lon + 180) * 255 / 360) < 8, qPrintable(seen));
+    }
 }
 
 void TestNightGlobe::tileCorners()
