@@ -55,10 +55,7 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     MyUI::instance()->scaleLayouts(
         {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
     ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
-    setTopBar(ui->topBar);
-    setTableWidget(ui->table);
-    setViewsWidget(ui->views);
-    coverFlowScene->setWheelScale(1.3f);
+    setUpListPage(ui->topBar, ui->table, ui->views);
     coverFlowScene->setFavoriteButtonVisible(false);
     ui->views->addPreviewPage();
     forwardCoverFlowClicks();
@@ -98,41 +95,30 @@ void PageDoppelseiten2::updateContent(int row)
 {
     firstShow = true;
     ui->topBar->setVZCatalogue(vzCatalogue);
-    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
-    ContentHelper2::updateContent(row);
-    fillTable(row);
+    startRefill(ui->wTopBar, row);
 
     ZRMapManager *maps = mapManager();
-    const QStringList all = maps ? maps->doublePageIds() : QStringList();
+    CoverFlowItems items;
+    items.ids = maps ? maps->doublePageIds() : QStringList();
     const QString placeholder = placeholderImagePath();
     const QString shared = QLatin1String(ProductNumbers::sharedPageEdition);
-    QStringList paths;
-    QStringList wheelIds;
-    QMap<QString, QString> titles;
-    for (const QString &id : all) {
+    for (const QString &id : qAsConst(items.ids)) {
         const QString path = pageThumbnailPath(id);
         const QString sharedPath = replaceProduktId(path, shared);
         if (QFile::exists(path)) {
-            paths << path;
-            wheelIds << id;
+            items.paths << path;
+            items.wheelIds << id;
         } else if (sharedPath != path && QFile::exists(sharedPath)) {
-            paths << sharedPath;
-            wheelIds << replaceProduktId(id, shared);
+            items.paths << sharedPath;
+            items.wheelIds << replaceProduktId(id, shared);
         } else {
-            paths << placeholder;
-            wheelIds << id;
+            items.paths << placeholder;
+            items.wheelIds << id;
         }
-        titles.insert(id, maps->doublePageTitle(id));
+        items.titles.insert(id, maps->doublePageTitle(id));
     }
-    coverFlowScene->setImageList(paths, all, wheelIds);
-    coverFlowScene->setTitles(titles);
-
-    QAbstractItemModel *model = topTable->model();
-    if (model && model->rowCount() > row) {
-        const QModelIndex index = model->index(row, 0);
-        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
-        topTableItemClicked(index, true);
-    }
+    showCoverFlowItems(items);
+    activateTopRow(row);
     showView(1);
 }
 

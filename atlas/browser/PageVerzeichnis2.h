@@ -37,6 +37,3 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
-
-// Thumbnail path of a map in the edition's "Thumbnails" folder.
-QString browserThumbnailPath(const QString &mapId);
