@@ -317,7 +317,7 @@ void ZRProdukt::createCursors()
     m_toolCursors.clear();
     // Keyed by paint mode; 7, 9, 10, 13 and 15 are modes without a tool of their own.
     m_toolCursors.insert(PaintItem::Pointer, QCursor(Qt::ArrowCursor));
-    for (int id : {PaintItem::Freehand, PaintItem::Line, PaintItem::PolyLine, 7})
+    for (int id : {int(PaintItem::Freehand), int(PaintItem::Line), int(PaintItem::PolyLine), 7})
         m_toolCursors.insert(id, picture("cursor_linien", 7, 26));
     m_toolCursors.insert(PaintItem::FreehandFill, picture("cursor_freiform", 7, 24));
     m_toolCursors.insert(PaintItem::PolygonFill, picture("cursor_polygonform", 7, 26));
