@@ -12,7 +12,7 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "shell/Application.h"
-#include "shell/LanguageSelection.h"
+#include "mainwindow/kit/LanguageSelection.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRSplashScreen.h"

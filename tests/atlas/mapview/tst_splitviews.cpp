@@ -47,7 +47,7 @@
 #include "mapview/ZRViewObject.h"
 #include "products/ZROptionen.h"
 #include "shell/Application.h"
-#include "shell/LanguageSelection.h"
+#include "mainwindow/kit/LanguageSelection.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
