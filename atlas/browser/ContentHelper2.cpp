@@ -387,20 +387,7 @@ void ContentHelper2::forwardCoverFlowClicks()
 
 void ContentHelper2::highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index)
 {
-    if (!view || !index.isValid() || index.row() < 0 || index.column() < 0)
-        return;
-    auto *bar = qobject_cast<HighlightScrollBar *>(view->horizontalScrollBar());
-    if (!bar)
-        return;
-    bar->dropHighlights(0);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid() || r.width() <= 0)
-        return;
-    const int w = r.width();
-    bar->setItemWidth(w);
-    const float q = float(bar->sliderPosition()) / float(w);
-    const float c = r.left() >= 0 ? std::ceil(q) : std::floor(q);
-    bar->insertHighlight(0, int(c) + r.left() / w);
+    HighlightScrollBar::highlightItemOf(view, index);
 }
 
 void ContentHelper2::scrollBarMoved(QObject *object)

@@ -5,6 +5,7 @@
 #include "browser/HighlightScrollBar.h"
 #include "browser/KartenTitelWidget3.h"
 #include "browser/MyListModel.h"
+#include "browser/PageVerzeichnis2.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/TopBarWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
@@ -51,11 +52,7 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     , ContentHelper2(this)
     , ui(new Ui::PageVerzeichnis2)
 {
-    ui->setupUi(this);
-    MyUI::instance()->scaleLayouts(
-        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
-    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
-    setUpListPage(ui->topBar, ui->table, ui->views);
+    PageVerzeichnis2::setUpForm(this, this, ui);
     coverFlowScene->setFavoriteButtonVisible(false);
     ui->views->addPreviewPage();
     forwardCoverFlowClicks();

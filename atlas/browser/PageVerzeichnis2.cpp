@@ -26,15 +26,20 @@ PageVerzeichnis2::PageVerzeichnis2(QWidget *parent)
     , ContentHelper2(this)
     , ui(new Ui::PageVerzeichnis2)
 {
-    ui->setupUi(this);
-    MyUI::instance()->scaleLayouts(
-        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
-    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
-    setUpListPage(ui->topBar, ui->table, ui->views);
+    setUpForm(this, this, ui);
     applyStyle();
     retranslate();
     ui->trenner1->hide();
     ui->trenner2->hide();
+}
+
+void PageVerzeichnis2::setUpForm(QWidget *page, ContentHelper2 *helper, Ui::PageVerzeichnis2 *ui)
+{
+    ui->setupUi(page);
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
+    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
+    helper->setUpListPage(ui->topBar, ui->table, ui->views);
 }
 
 PageVerzeichnis2::~PageVerzeichnis2()
