@@ -37,7 +37,6 @@ ZRViewControl *viewControl()
 }
 
 // The size-all cursor of the view table.
-constexpr int moveCursorId = 9;
 
 } // namespace
 
@@ -531,7 +530,7 @@ void MyAbstractContent::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     if (showsMoveCursor()) {
         savedCursor = currentViewCursor();
-        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+        setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::SizeAllCursorId);
     }
     AbstractContent::hoverEnterEvent(event);
 }
@@ -539,7 +538,7 @@ void MyAbstractContent::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 void MyAbstractContent::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     if (showsMoveCursor() && currentViewCursor().shape() != Qt::SizeAllCursor)
-        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+        setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::SizeAllCursorId);
     AbstractContent::hoverMoveEvent(event);
 }
 

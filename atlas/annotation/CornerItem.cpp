@@ -19,8 +19,6 @@ float sceneZoom(QGraphicsItem *item)
 }
 
 // Closed hand while a handle is dragged, open hand after.
-constexpr int closedHandCursorId = 18;
-constexpr int openHandCursorId = 17;
 
 } // namespace
 
@@ -118,15 +116,15 @@ void CornerItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
         return;
     savedCursor = currentViewCursor();
     // The resize shapes by handle position: diagonals, horizontal, vertical.
-    int id = 5;
+    int id = ZRViewControl::ResizeVerCursorId;
     switch (m_position) {
     case 0:
-    case 4: id = 8; break;
+    case 4: id = ZRViewControl::ResizeFDiagCursorId; break;
     case 2:
-    case 6: id = 7; break;
+    case 6: id = ZRViewControl::ResizeBDiagCursorId; break;
     case 3:
-    case 7: id = 6; break;
-    default: id = 5; break;
+    case 7: id = ZRViewControl::ResizeHorCursorId; break;
+    default: id = ZRViewControl::ResizeVerCursorId; break;
     }
     setViewToolCursor(ZRViewControl::ViewCursors, id);
 }
@@ -145,7 +143,7 @@ void CornerItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     operation = (rotationKind ? Rotate : (Scale | KeepRatio)) & allowedOperations;
-    setViewToolCursor(ZRViewControl::ViewCursors, closedHandCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::ClosedHandCursorId);
     pressRect = content->contentsRect();
     pressRotation = float(content->rotation());
     pressRatio = pressRect.height() != 0 ? pressRect.width() / pressRect.height() : 1.0;
@@ -227,7 +225,7 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     const bool active = operation != 0;
     operation = 0;
     update();
-    setViewToolCursor(ZRViewControl::ViewCursors, openHandCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::OpenHandCursorId);
     if (!active)
         return;
     if (rotationKind) {

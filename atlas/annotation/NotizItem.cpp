@@ -38,7 +38,6 @@ namespace {
 
 constexpr int maxNoteSide = 10000;
 // The view cursor table's pointing hand, over a link in a note's text.
-constexpr int linkCursorId = 13;
 
 // The edition's cursor for a link (or for plain text), so that notes point as the map does.
 QCursor linkCursor(bool isLink)
@@ -47,8 +46,9 @@ QCursor linkCursor(bool isLink)
     ZRProdukt *p = app ? app->produkt() : nullptr;
     if (!p)
         return QCursor(isLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    return isLink ? p->viewControl()->toolCursor(ZRViewControl::ViewCursors, linkCursorId)
-                  : p->viewControl()->toolCursor(ZRViewControl::ToolCursors, 0);
+    return isLink ? p->viewControl()->toolCursor(
+               ZRViewControl::ViewCursors, ZRViewControl::PointingHandCursorId)
+                  : p->viewControl()->toolCursor(ZRViewControl::ToolCursors, PaintItem::Pointer);
 }
 
 std::function<void(NotizWidget *)> &editHandler()

@@ -18,14 +18,10 @@ namespace {
 // A stored snapshot larger than this in logical pixels is no map section of any screen.
 constexpr double MAX_SNAPSHOT_SIDE = 16384;
 
-// View cursors over the frame: size-all, open hand over a grip, closed hand while resizing.
-constexpr int moveCursorId = 9;
-constexpr int gripCursorId = 17;
-constexpr int resizeCursorId = 18;
-
 } // namespace
 
 // --- SnapShotFrameItem
+// View cursors over the frame: size-all, open hand over a grip, closed hand while resizing.
 
 SnapShotFrameItem::SnapShotFrameItem(const QSizeF &size, QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -128,7 +124,7 @@ void SnapShotFrameItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
                 continue;
             activeCorner = i;
             resizing = true;
-            setViewToolCursor(ZRViewControl::ViewCursors, resizeCursorId);
+            setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::ClosedHandCursorId);
             const QPointF corner = i == 0 ? frameRect.topLeft()
                 : i == 1                  ? frameRect.topRight()
                 : i == 2                  ? frameRect.bottomLeft()
@@ -171,7 +167,7 @@ void SnapShotFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void SnapShotFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors, ZRViewControl::SizeAllCursorId);
     QGraphicsObject::mouseReleaseEvent(event);
 }
 
@@ -186,7 +182,8 @@ void SnapShotFrameItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     bool overGrip = false;
     for (int i = 0; i < 4 && !overGrip; ++i)
         overGrip = gripRect(i).contains(event->pos());
-    setViewToolCursor(ZRViewControl::ViewCursors, overGrip ? gripCursorId : moveCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors,
+        overGrip ? ZRViewControl::OpenHandCursorId : ZRViewControl::SizeAllCursorId);
 }
 
 void SnapShotFrameItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)

@@ -4,10 +4,12 @@
 #include "browser/CfScene.h"
 #include "browser/HighlightScrollBar.h"
 #include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/TopBarWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/VZCatalog.h"
+#include "catalogue/ZRMapManager.h"
 #include "core/ProduktFileStructure.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
@@ -17,6 +19,8 @@
 #include "ui_TopBarWidget2.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
@@ -98,6 +102,12 @@ ContentHelper2::~ContentHelper2()
     delete mapTableFlick;
     delete thumbnailFlick;
     delete d;
+}
+
+QString browserThumbnailPath(const QString &mapId)
+{
+    return QDir::toNativeSeparators(browser::userFolder(QStringLiteral("Thumbnails"))
+        + QDir::separator() + "T_" + mapId + ".ialpha");
 }
 
 ZRMapManager *ContentHelper2::mapManager()
@@ -291,6 +301,72 @@ void ContentHelper2::setMapTitleWidget(KartenTitelWidget3 *widget)
     thumbnailBar->snapEnabled = false;
 }
 
+void ContentHelper2::setUpListPage(
+    TopBarWidget2 *bar, TableWidgetUi2 *tableUi, ViewsWidgetUi2 *views)
+{
+    setTopBar(bar);
+    setTableWidget(tableUi);
+    setViewsWidget(views);
+    coverFlowScene->setWheelScale(1.3f);
+}
+
+void ContentHelper2::startRefill(QWidget *topBarHolder, int key)
+{
+    topBarHolder->setMaximumHeight(topBar->maximumHeight());
+    ContentHelper2::updateContent(key);
+    fillTable(key);
+}
+
+void ContentHelper2::addGroupMaps(CoverFlowItems &items, const QStringList &mapIds, int key1,
+    int key2, const QString &placeholder)
+{
+    ZRMapManager *maps = mapManager();
+    for (const QString &m : mapIds) {
+        const QString path = browserThumbnailPath(m);
+        items.paths << (QFile::exists(path) ? path : placeholder);
+        const QString id = m + "#" + QStringLiteral("%1.%2").arg(key1).arg(key2);
+        items.ids << id;
+        items.titles.insert(id, maps->mapTitle(m));
+    }
+}
+
+void ContentHelper2::showCoverFlowItems(const CoverFlowItems &items)
+{
+    coverFlowScene->setImageList(items.paths, items.ids, items.wheelIds);
+    coverFlowScene->setTitles(items.titles);
+}
+
+void ContentHelper2::activateTopRow(int row)
+{
+    QAbstractItemModel *model = topTable->model();
+    if (model && model->rowCount() > row) {
+        const QModelIndex index = model->index(row, 0);
+        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
+        topTableItemClicked(index, true);
+    }
+}
+
+void ContentHelper2::appendTableRow(MyListModel *model, MyListItem *item, int &remembered)
+{
+    model->items.append(item);
+    if (!pendingMapId.isEmpty() && pendingMapId == item->mapId) {
+        remembered = model->items.size() - 1;
+        pendingMapId.clear();
+    }
+}
+
+void ContentHelper2::selectRememberedRow(MyListModel *model, int remembered)
+{
+    if (remembered < 0 && !model->items.isEmpty())
+        remembered = 0;
+    if (remembered < 0)
+        return;
+    if (fillSelects)
+        table->selectionModel()->select(model->index(remembered, 0), QItemSelectionModel::Select);
+    else
+        fillSelects = true;
+}
+
 void ContentHelper2::setDoubleClickView(QAbstractItemView *view)
 {
     if (!view)
@@ -311,20 +387,7 @@ void ContentHelper2::forwardCoverFlowClicks()
 
 void ContentHelper2::highlightCurrentItem(QAbstractItemView *view, const QModelIndex &index)
 {
-    if (!view || !index.isValid() || index.row() < 0 || index.column() < 0)
-        return;
-    auto *bar = qobject_cast<HighlightScrollBar *>(view->horizontalScrollBar());
-    if (!bar)
-        return;
-    bar->dropHighlights(0);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid() || r.width() <= 0)
-        return;
-    const int w = r.width();
-    bar->setItemWidth(w);
-    const float q = float(bar->sliderPosition()) / float(w);
-    const float c = r.left() >= 0 ? std::ceil(q) : std::floor(q);
-    bar->insertHighlight(0, int(c) + r.left() / w);
+    HighlightScrollBar::highlightItemOf(view, index);
 }
 
 void ContentHelper2::scrollBarMoved(QObject *object)

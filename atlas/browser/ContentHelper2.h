@@ -5,6 +5,7 @@
 // Maps are opened by the view control, never here.
 #pragma once
 
+#include <QMap>
 #include <QModelIndex>
 #include <QObject>
 #include <QPixmap>
@@ -18,6 +19,8 @@ class ContentHelper2;
 class FlickCharm;
 class HighlightScrollBar;
 class KartenTitelWidget3;
+class MyListModel;
+struct MyListItem;
 class QAbstractItemView;
 class QColor;
 class QWidget;
@@ -100,6 +103,33 @@ public:
     void setDoubleClickView(QAbstractItemView *view);
     void forwardCoverFlowClicks();
 
+    // Shared by the contents, topics and double-pages pages.
+    // Wires the top bar, table and views of the page's form; the wheel turns at scale 1.3.
+    void setUpListPage(TopBarWidget2 *bar, TableWidgetUi2 *table, ViewsWidgetUi2 *views);
+    // Start of a refill once the top bar holds its catalogue: the bar's holder takes the bar's
+    // height, the views return to their first state, the table is filled for the key.
+    void startRefill(QWidget *topBarHolder, int key);
+    // Cover-flow data: one image path, item id and title per map.
+    struct CoverFlowItems
+    {
+        QStringList paths;
+        QStringList ids;
+        QStringList wheelIds; // empty: the ids name the images
+        QMap<QString, QString> titles;
+    };
+    // The maps of one group, with item ids map + "#key1.key2" and the placeholder for a map
+    // without thumbnail.
+    void addGroupMaps(CoverFlowItems &items, const QStringList &mapIds, int key1, int key2,
+        const QString &placeholder);
+    void showCoverFlowItems(const CoverFlowItems &items);
+    // Selects a row of the top table and activates it with the table jump on; a row beyond the
+    // list does nothing.
+    void activateTopRow(int row);
+    // Table fills: appends a row and remembers it when it holds the pending map; at the end
+    // the remembered row (else the first) is selected, from the second fill on.
+    void appendTableRow(MyListModel *model, MyListItem *item, int &remembered);
+    void selectRememberedRow(MyListModel *model, int remembered);
+
     void topTableItemClicked(const QModelIndex &index, bool byUser);
     void tableItemClicked(const QModelIndex &index);
     void mapTableItemClicked(const QModelIndex &index);
@@ -152,3 +182,6 @@ private:
     void setUpView(QAbstractItemView *view, HighlightScrollBar *&bar, FlickCharm *&charm,
         const char *name, bool alwaysOn);
 };
+
+// Thumbnail path of a map in the edition's "Thumbnails" folder.
+QString browserThumbnailPath(const QString &mapId);

@@ -1,5 +1,6 @@
 #include "browser/HighlightScrollBar.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -268,4 +269,23 @@ void HighlightScrollBar::changeEvent(QEvent *event)
     // Taken into a scroll area's bar container, the bar takes its style anew.
     if (event->type() == QEvent::ParentChange)
         setStyle(style());
+}
+
+void HighlightScrollBar::highlightItemOf(QAbstractItemView *view, const QModelIndex &index)
+{
+    if (!view || !index.isValid())
+        return;
+    auto *bar = qobject_cast<HighlightScrollBar *>(view->horizontalScrollBar());
+    if (!bar)
+        return;
+    bar->dropHighlights(0);
+    const QRect r = view->visualRect(index);
+    if (!r.isValid() || r.width() <= 0)
+        return;
+    const int w = r.width();
+    bar->setItemWidth(w);
+    // The item's column counted from the slider position, rounded away from the start.
+    const double q = double(bar->sliderPosition()) / w;
+    const int c = int(r.left() >= 0 ? std::ceil(q) : std::floor(q));
+    bar->insertHighlight(0, c + r.left() / w);
 }

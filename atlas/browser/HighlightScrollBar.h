@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QWidget>
 
+class QAbstractItemView;
+class QModelIndex;
 class HighlightScrollBar;
 class QPropertyAnimation;
 class QTimer;
@@ -60,6 +62,9 @@ public:
     void insertHighlights(int category, const QSet<int> &positions);
     void dropHighlights(int category);
     void dropAllHighlights();
+    // Marks the item at index as the view's current one (category 0) on the view's horizontal
+    // bar, when that is a highlight bar and the item is laid out.
+    static void highlightItemOf(QAbstractItemView *view, const QModelIndex &index);
 
     // The groove as the style lays it out for this bar.
     QRect grooveRect() const;

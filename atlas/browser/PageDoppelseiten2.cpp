@@ -5,6 +5,7 @@
 #include "browser/HighlightScrollBar.h"
 #include "browser/KartenTitelWidget3.h"
 #include "browser/MyListModel.h"
+#include "browser/PageVerzeichnis2.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/TopBarWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
@@ -51,14 +52,7 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     , ContentHelper2(this)
     , ui(new Ui::PageVerzeichnis2)
 {
-    ui->setupUi(this);
-    MyUI::instance()->scaleLayouts(
-        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
-    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
-    setTopBar(ui->topBar);
-    setTableWidget(ui->table);
-    setViewsWidget(ui->views);
-    coverFlowScene->setWheelScale(1.3f);
+    PageVerzeichnis2::setUpForm(this, this, ui);
     coverFlowScene->setFavoriteButtonVisible(false);
     ui->views->addPreviewPage();
     forwardCoverFlowClicks();
@@ -98,41 +92,30 @@ void PageDoppelseiten2::updateContent(int row)
 {
     firstShow = true;
     ui->topBar->setVZCatalogue(vzCatalogue);
-    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
-    ContentHelper2::updateContent(row);
-    fillTable(row);
+    startRefill(ui->wTopBar, row);
 
     ZRMapManager *maps = mapManager();
-    const QStringList all = maps ? maps->doublePageIds() : QStringList();
+    CoverFlowItems items;
+    items.ids = maps ? maps->doublePageIds() : QStringList();
     const QString placeholder = placeholderImagePath();
     const QString shared = QLatin1String(ProductNumbers::sharedPageEdition);
-    QStringList paths;
-    QStringList wheelIds;
-    QMap<QString, QString> titles;
-    for (const QString &id : all) {
+    for (const QString &id : qAsConst(items.ids)) {
         const QString path = pageThumbnailPath(id);
         const QString sharedPath = replaceProduktId(path, shared);
         if (QFile::exists(path)) {
-            paths << path;
-            wheelIds << id;
+            items.paths << path;
+            items.wheelIds << id;
         } else if (sharedPath != path && QFile::exists(sharedPath)) {
-            paths << sharedPath;
-            wheelIds << replaceProduktId(id, shared);
+            items.paths << sharedPath;
+            items.wheelIds << replaceProduktId(id, shared);
         } else {
-            paths << placeholder;
-            wheelIds << id;
+            items.paths << placeholder;
+            items.wheelIds << id;
         }
-        titles.insert(id, maps->doublePageTitle(id));
+        items.titles.insert(id, maps->doublePageTitle(id));
     }
-    coverFlowScene->setImageList(paths, all, wheelIds);
-    coverFlowScene->setTitles(titles);
-
-    QAbstractItemModel *model = topTable->model();
-    if (model && model->rowCount() > row) {
-        const QModelIndex index = model->index(row, 0);
-        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
-        topTableItemClicked(index, true);
-    }
+    showCoverFlowItems(items);
+    activateTopRow(row);
     showView(1);
 }
 

@@ -114,20 +114,7 @@ void PageProdukte::selectCurrent()
 
 void PageProdukte::highlightItem(QAbstractItemView *view, const QModelIndex &index)
 {
-    if (!view || index.row() < 0 || index.column() < 0 || !index.model())
-        return;
-    auto *bar = qobject_cast<HighlightScrollBar *>(view->horizontalScrollBar());
-    if (!bar)
-        return;
-    bar->dropHighlights(0);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid() || r.width() <= 0)
-        return;
-    const int w = r.width();
-    bar->setItemWidth(w);
-    const double q = double(bar->sliderPosition()) / w;
-    const int c = int(r.left() >= 0 ? std::ceil(q) : std::floor(q));
-    bar->insertHighlight(0, c + r.left() / w);
+    HighlightScrollBar::highlightItemOf(view, index);
 }
 
 void PageProdukte::slotAktivProductClicked(const QModelIndex &index)

@@ -28,10 +28,7 @@ PageSachgruppen2::PageSachgruppen2(QWidget *parent)
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts(
         {ui->verticalLayout_3, ui->verticalLayout, ui->verticalLayout_2});
-    setTopBar(ui->topBar);
-    setTableWidget(ui->table);
-    setViewsWidget(ui->views);
-    coverFlowScene->setWheelScale(1.3f);
+    setUpListPage(ui->topBar, ui->table, ui->views);
     applyStyle();
     retranslate();
     ui->trenner1->hide();
@@ -58,39 +55,24 @@ void PageSachgruppen2::retranslate()
 void PageSachgruppen2::updateContent(int row)
 {
     ui->topBar->setSGCatalogue(sgCatalogue);
-    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
-    ContentHelper2::updateContent(row);
-    fillTable(row);
+    startRefill(ui->wTopBar, row);
 
     ZRMapManager *maps = mapManager();
-    QStringList paths;
-    QStringList ids;
-    QMap<QString, QString> titles;
+    CoverFlowItems items;
     const QString placeholder = placeholderImagePath();
     if (maps && sgCatalogue) {
         for (int group : sgCatalogue->groups()) {
-            const QStringList subgroups = maps->sgSubgroups(group);
-            for (int k = 1; k <= subgroups.size(); ++k) {
-                for (const QString &m : maps->sgMaps(group, k)) {
-                    const QString path = browserThumbnailPath(m);
-                    paths << (QFile::exists(path) ? path : placeholder);
-                    const QString id = m + "#" + QStringLiteral("%1.%2").arg(group).arg(k);
-                    ids << id;
-                    titles.insert(id, maps->mapTitle(m));
-                }
-            }
+            const int subgroups = maps->sgSubgroups(group).size();
+            for (int k = 1; k <= subgroups; ++k)
+                addGroupMaps(items, maps->sgMaps(group, k), group, k, placeholder);
         }
     }
-    coverFlowScene->setImageList(paths, ids);
-    coverFlowScene->setTitles(titles);
+    showCoverFlowItems(items);
 
     // The first group starts selected, whatever number it has.
-    QAbstractItemModel *model = topTable->model();
-    if (model && model->rowCount() > 0) {
-        const QModelIndex index = model->index(qBound(0, row, model->rowCount() - 1), 0);
-        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
-        topTableItemClicked(index, true);
-    }
+    const QAbstractItemModel *model = topTable->model();
+    const int rows = model ? model->rowCount() : 0;
+    activateTopRow(qBound(0, row, rows - 1));
 }
 
 void PageSachgruppen2::fillTable(int group)
@@ -139,21 +121,9 @@ void PageSachgruppen2::fillTableRows(MyListModel *model, int group, const QStrin
                     badgePixmap(count, Qt::transparent, Qt::white), QIcon::Normal, QIcon::On);
                 item->mapId = entry->key + "#" + QStringLiteral("%1.%2").arg(group).arg(k);
             }
-        model->items.append(item);
-        if (!pendingMapId.isEmpty() && pendingMapId == item->mapId) {
-            remembered = model->items.size() - 1;
-            pendingMapId.clear();
-        }
+        appendTableRow(model, item, remembered);
     }
-    if (remembered < 0 && !model->items.isEmpty())
-        remembered = 0;
-    if (remembered >= 0) {
-        if (fillSelects)
-            table->selectionModel()->select(
-                model->index(remembered, 0), QItemSelectionModel::Select);
-        else
-            fillSelects = true;
-    }
+    selectRememberedRow(model, remembered);
     emit model->layoutChanged();
 }
 

@@ -21,29 +21,25 @@
 #include <QListView>
 #include <QScrollBar>
 
-QString browserThumbnailPath(const QString &mapId)
-{
-    return QDir::toNativeSeparators(browser::userFolder(QStringLiteral("Thumbnails"))
-        + QDir::separator() + "T_" + mapId + ".ialpha");
-}
-
 PageVerzeichnis2::PageVerzeichnis2(QWidget *parent)
     : QWidget(parent)
     , ContentHelper2(this)
     , ui(new Ui::PageVerzeichnis2)
 {
-    ui->setupUi(this);
-    MyUI::instance()->scaleLayouts(
-        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
-    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
-    setTopBar(ui->topBar);
-    setTableWidget(ui->table);
-    setViewsWidget(ui->views);
-    coverFlowScene->setWheelScale(1.3f);
+    setUpForm(this, this, ui);
     applyStyle();
     retranslate();
     ui->trenner1->hide();
     ui->trenner2->hide();
+}
+
+void PageVerzeichnis2::setUpForm(QWidget *page, ContentHelper2 *helper, Ui::PageVerzeichnis2 *ui)
+{
+    ui->setupUi(page);
+    MyUI::instance()->scaleLayouts(
+        {ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout});
+    ui->topBar->ui->lv->setFlow(QListView::TopToBottom);
+    helper->setUpListPage(ui->topBar, ui->table, ui->views);
 }
 
 PageVerzeichnis2::~PageVerzeichnis2()
@@ -66,38 +62,20 @@ void PageVerzeichnis2::retranslate()
 void PageVerzeichnis2::updateContent(int row)
 {
     ui->topBar->setVZCatalogue(vzCatalogue);
-    ui->wTopBar->setMaximumHeight(ui->topBar->maximumHeight());
-    ContentHelper2::updateContent(row);
-    fillTable(row);
+    startRefill(ui->wTopBar, row);
 
     ZRMapManager *maps = mapManager();
-    QStringList paths;
-    QStringList ids;
-    QMap<QString, QString> titles;
+    CoverFlowItems items;
     const QString placeholder = placeholderImagePath();
     if (maps && vzCatalogue) {
         for (int topic : vzCatalogue->list()) {
-            const QStringList subtopics = maps->vzSubtopics(topic);
-            for (int s = 0; s < subtopics.size(); ++s) {
-                for (const QString &m : maps->vzMaps(topic, s)) {
-                    const QString path = browserThumbnailPath(m);
-                    paths << (QFile::exists(path) ? path : placeholder);
-                    const QString id = m + "#" + QStringLiteral("%1.%2").arg(topic).arg(s);
-                    ids << id;
-                    titles.insert(id, maps->mapTitle(m));
-                }
-            }
+            const int subtopics = maps->vzSubtopics(topic).size();
+            for (int s = 0; s < subtopics; ++s)
+                addGroupMaps(items, maps->vzMaps(topic, s), topic, s, placeholder);
         }
     }
-    coverFlowScene->setImageList(paths, ids);
-    coverFlowScene->setTitles(titles);
-
-    QAbstractItemModel *model = topTable->model();
-    if (model && model->rowCount() > row) {
-        const QModelIndex index = model->index(row, 0);
-        topTable->selectionModel()->select(index, QItemSelectionModel::Select);
-        topTableItemClicked(index, true);
-    }
+    showCoverFlowItems(items);
+    activateTopRow(row);
 }
 
 void PageVerzeichnis2::fillTable(int)
@@ -130,21 +108,9 @@ void PageVerzeichnis2::fillTableRows(MyListModel *model, int topic, const QStrin
                     badgePixmap(entry->pageText, colour), QIcon::Normal, QIcon::Off);
                 item->mapId = entry->key + "#" + QStringLiteral("%1.%2").arg(topic).arg(s);
             }
-        model->items.append(item);
-        if (!pendingMapId.isEmpty() && pendingMapId == item->mapId) {
-            remembered = model->items.size() - 1;
-            pendingMapId.clear();
-        }
+        appendTableRow(model, item, remembered);
     }
-    if (remembered < 0 && !model->items.isEmpty())
-        remembered = 0;
-    if (remembered >= 0) {
-        if (fillSelects)
-            table->selectionModel()->select(
-                model->index(remembered, 0), QItemSelectionModel::Select);
-        else
-            fillSelects = true;
-    }
+    selectRememberedRow(model, remembered);
 }
 
 int PageVerzeichnis2::topKeyOfMap(const QString &id)

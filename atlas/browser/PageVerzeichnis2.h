@@ -19,6 +19,9 @@ class PageVerzeichnis2 : public QWidget, public ContentHelper2
 public:
     explicit PageVerzeichnis2(QWidget *parent = nullptr);
     ~PageVerzeichnis2() override;
+    // The form's set-up shared with the double-pages page, which uses the same form: build,
+    // scale, top bar flowing down, views wired to the page base.
+    static void setUpForm(QWidget *page, ContentHelper2 *helper, Ui::PageVerzeichnis2 *ui);
 
     void updateContent(int row) override;
     int topKeyOfMap(const QString &id) override;
@@ -37,6 +40,3 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
-
-// Thumbnail path of a map in the edition's "Thumbnails" folder.
-QString browserThumbnailPath(const QString &mapId);

@@ -1,19 +1,18 @@
 #include "catalogue/Szene.h"
 
 #include "catalogue/SzeneInputWidget2.h"
+#include "core/CommandLine.h"
 #include "core/SafeSave.h"
 #include "core/Settings.h"
 #include "drawing/UtilsWidget.h"
 #include "imagelib/PictureLimit.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/BasisApplication.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
-#include "shell/ZRSzeneInputWidget.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -128,7 +127,7 @@ bool Szene::writeSzene(const QString &path)
     document.appendChild(document.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" ")));
     QDomElement root = document.createElement(QStringLiteral("zr"));
-    root.setAttribute(QStringLiteral("version"), BasisApplication::versionString());
+    root.setAttribute(QStringLiteral("version"), CommandLine::versionString());
     ZRProdukt *p = ZRApplication::currentProdukt();
     root.setAttribute(QStringLiteral("produkt"), p ? p->produktId() : QString());
     document.appendChild(root);
@@ -313,7 +312,7 @@ void Szene::saveSzene(const QString &name)
     ZRProdukt *p = ZRApplication::currentProdukt();
     ZRSkinManager *window = p ? p->skinManager() : nullptr;
     if (window) {
-        SzeneInputWidget2 *form = window->szeneInputWidget();
+        SzeneInputWidget2 *form = window->szeneInputForm();
         info->description = form->description();
         info->titel = form->title();
     }
@@ -350,7 +349,7 @@ void Szene::slotClickedItem(int id)
     ZRSkinManager *window = p ? p->skinManager() : nullptr;
     if (!window)
         return;
-    SzeneInputWidget2 *form = window->szeneInputWidget();
+    SzeneInputWidget2 *form = window->szeneInputForm();
     if (id == Save) {
         if (!form->hasName()) {
             message(QMessageBox::Information, tr("Information"),

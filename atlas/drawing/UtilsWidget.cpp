@@ -290,7 +290,7 @@ void UtilsWidget::slotClickedItem(int id)
             controller->setPaintMode(PaintItem::Pointer);
         if (ZRSkinManager *window = panels::mainWindow(); window && !window->isNormalViewPage())
             if (ZRViewControl *control = panels::viewControl())
-                control->setToolCursor(ZRViewControl::ToolCursors, 0, false);
+                control->setToolCursor(ZRViewControl::ToolCursors, PaintItem::Pointer, false);
         break;
     case Measure: startMeasuring(); break;
     case Text:

@@ -3,13 +3,13 @@
 #include "annotation/BildItem2.h"
 #include "catalogue/Container.h"
 #include "catalogue/MapEntry.h"
+#include "core/CommandLine.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonTypes.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MapViewTypes.h"
-#include "shell/BasisApplication.h"
 
 #include <QDir>
 #include <QFont>
@@ -86,7 +86,7 @@ DragnDropScene::DragnDropScene(DragAndDropManager2 *game)
 
 void DragnDropScene::keyPressEvent(QKeyEvent *event)
 {
-    if (BasisApplication::isTutorMode() && m_game) {
+    if (CommandLine::isTutorMode() && m_game) {
         if (event->key() == Qt::Key_G)
             m_game->writeLessonXml(true);
         else if (event->key() == Qt::Key_S)
@@ -180,7 +180,7 @@ void DragAndDropManager2::startLesson()
             return;
         m_requestedCount = available;
     }
-    if (BasisApplication::isTutorMode())
+    if (CommandLine::isTutorMode())
         m_requestedCount = available;
     m_trayX = m_trayY = 10;
     m_rowHeight = 0;
@@ -277,7 +277,7 @@ DragAndDropModel *DragAndDropManager2::modelForRandomTitle() const
 
 void DragAndDropManager2::slotAddNode()
 {
-    const bool tutor = BasisApplication::isTutorMode();
+    const bool tutor = CommandLine::isTutorMode();
     if (tutor) {
         m_boxAnchors.clear();
         m_thumbnails.clear();
@@ -364,7 +364,7 @@ Anchor *DragAndDropManager2::createAnchorPair(const DragAndDropModel *model, int
         point = QPointF(point.x() * size.width(), point.y() * size.height());
         box = QPointF(box.x() * size.width(), box.y() * size.height());
     }
-    const bool tutor = BasisApplication::isTutorMode();
+    const bool tutor = CommandLine::isTutorMode();
     auto *pointAnchor = new Anchor(-id, QString(), m_scene.get());
     pointAnchor->setZValue(500.01);
     pointAnchor->setFlag(QGraphicsItem::ItemIsMovable, tutor);

@@ -1,9 +1,9 @@
 #include "lessons/DragDropItems.h"
 
+#include "core/CommandLine.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
-#include "shell/BasisApplication.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -523,7 +523,7 @@ void Anchor::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    if (BasisApplication::isTutorMode()) {
+    if (CommandLine::isTutorMode()) {
         moved = true;
     } else {
         const QPoint now = event->scenePos().toPoint();
@@ -541,7 +541,7 @@ void Anchor::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (!moved)
         return;
     moved = false;
-    if (BasisApplication::isTutorMode())
+    if (CommandLine::isTutorMode())
         if (auto *vs = dynamic_cast<ViewScene2 *>(scene()))
             vs->storeItemPosition(this, pos());
     if (Arrow *arrow = firstArrow()) {

@@ -82,10 +82,10 @@ MapLayerView::~MapLayerView()
 int MapLayerView::levelForZoom(double zoom)
 {
     if (zoom >= 0.5)
-        return 0;
+        return LevelFull;
     if (zoom >= 0.25)
-        return 1;
-    return 2;
+        return LevelHalf;
+    return LevelQuarter;
 }
 
 // Drawing
@@ -127,7 +127,7 @@ void MapLayerView::fitAndChooseLevel()
     const float fitted = std::min(sx, sy);
     if (fitted < 0.125f) {
         s.zoom = 0.125;
-        m_level = 2;
+        m_level = LevelQuarter;
     } else {
         s.zoom = fitted;
         m_level = levelForZoom(fitted);
@@ -248,7 +248,7 @@ void MapLayerView::collectLoadedAncestor(
 void MapLayerView::collectLoadedDescendants(
     const MapTile *tile, QMap<QString, MapTile *> &drawSet) const
 {
-    if (tile->level == 0)
+    if (tile->level == LevelFull)
         return;
     for (int digit = 0; digit < 4; ++digit) {
         const QString childKey = tile->quadKey + QChar('0' + digit);

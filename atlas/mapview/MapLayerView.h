@@ -48,6 +48,10 @@ class MapLayerView : public MapTileSet
 {
 public:
     static constexpr int LEVELS = 4;
+    // Pyramid levels: the full image first, each next one half the size of the one before.
+    enum Level { LevelFull = 0, LevelHalf = 1, LevelQuarter = 2, LevelEighth = 3 };
+    // reloadTextures counts: how many of the coarsest levels load at once (auto: by size).
+    enum Preload { PreloadAuto = 1, PreloadThreeLevels = 3 };
 
     explicit MapLayerView(MapViewState *viewState);
     ~MapLayerView();
@@ -149,7 +153,7 @@ private:
     MapViewState *m_viewState;
     QString m_fileName;
     QByteArray m_fileName8;
-    int m_level = 2;
+    int m_level = LevelQuarter;
     LayerDefinition *m_layerDefinitions = nullptr; // array new, owned
     int m_layerDefinitionCount = 0;
     std::unique_ptr<CDataRect> m_scratchPixels;

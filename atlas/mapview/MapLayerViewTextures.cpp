@@ -229,13 +229,13 @@ bool MapLayerView::loadNextPendingAtOtherLevel()
 
 int MapLayerView::autoPreloadCount() const
 {
-    const LevelGrid grid = levelGrid().value(1);
+    const LevelGrid grid = levelGrid().value(LevelHalf);
     return grid.columns > 7 && grid.rows > 7 ? 1 : 2;
 }
 
 void MapLayerView::reloadTextures(int n)
 {
-    if (n == 1)
+    if (n == PreloadAuto)
         n = autoPreloadCount();
     QList<int> levels = levelGrid().keys();
     m_preloadedLevels = 0;
@@ -301,7 +301,7 @@ bool MapLayerView::openMap(const QString &file)
         return false;
     }
     if (m_loaded) {
-        m_level = 2;
+        m_level = LevelQuarter;
         m_layerMode = false;
         m_loaded = false;
     }
@@ -318,7 +318,7 @@ bool MapLayerView::openMap(const QString &file)
     m_viewState->imageHeight = imageHeight();
     resetAfterLoad();
     setFileName(file);
-    reloadTextures(1);
+    reloadTextures(PreloadAuto);
     m_loaded = true;
     return true;
 }
@@ -336,7 +336,7 @@ bool MapLayerView::setFileAndReload(const QString &file)
         return false;
     }
     setFileName(file);
-    reloadTextures(1);
+    reloadTextures(PreloadAuto);
     m_loaded = true;
     return true;
 }
@@ -349,7 +349,7 @@ void MapLayerView::setFileName(const QString &file)
 
 void MapLayerView::resetAfterLoad()
 {
-    m_level = 2;
+    m_level = LevelQuarter;
     m_layerMode = false;
     if (!m_fitPending) {
         deleteLayerDefinitions();
@@ -393,11 +393,11 @@ void MapLayerView::applyLayerDefinitions()
     if (!m_layerDefinitions)
         return;
     m_layerMode = true;
-    reloadTextures(1);
+    reloadTextures(PreloadAuto);
 }
 
 void MapLayerView::showPlainMap()
 {
     m_layerMode = false;
-    reloadTextures(3);
+    reloadTextures(PreloadThreeLevels);
 }

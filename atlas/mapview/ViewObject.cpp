@@ -21,9 +21,6 @@
 
 namespace {
 
-// Cursor ids of the view table: the normal map cursor and the loading cursor.
-enum { NormalCursor = 0, LoadingCursor = 3 };
-
 ZRViewControl *viewControl()
 {
     auto *app = ZRApplication::instance();
@@ -106,7 +103,7 @@ void ViewObject::setLoadingCursor()
 {
     if (m_view && viewControl())
         m_view->viewport()->setCursor(
-            viewControl()->toolCursor(ZRViewControl::ViewCursors, LoadingCursor));
+            viewControl()->toolCursor(ZRViewControl::ViewCursors, ZRViewControl::WaitCursorId));
 }
 
 void ViewObject::switchGreyOff()
@@ -210,7 +207,8 @@ void ViewObject::restoreViewState()
 void ViewObject::restoreCursor()
 {
     if (m_view && viewControl())
-        m_view->viewport()->setCursor(viewControl()->toolCursor(1, NormalCursor));
+        m_view->viewport()->setCursor(
+            viewControl()->toolCursor(ZRViewControl::ViewCursors, ZRViewControl::ArrowCursorId));
     QGuiApplication::restoreOverrideCursor();
 }
 

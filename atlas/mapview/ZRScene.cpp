@@ -91,7 +91,7 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
             m_controller->keyArrange(key == Qt::Key_Up);
     } else if (key == Qt::Key_Shift && m_controller && m_controller->paintMode() != 0) {
         // Holding Shift shows the plain cursor while a drawing tool is active.
-        m_controller->updateToolCursor(0);
+        m_controller->updateToolCursor(PaintItem::Pointer);
     }
 }
 

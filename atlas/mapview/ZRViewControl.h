@@ -43,6 +43,20 @@ class ZRViewControl : public ViewControl
 public:
     // Kinds of toolCursor.
     enum CursorKind { ToolCursors = 0, ViewCursors = 1 };
+    // Ids of the view-state table (kind ViewCursors); the tool table is keyed by paint mode.
+    // The resize ids show the open hand, one id per handle direction.
+    enum ViewCursorId {
+        ArrowCursorId = 0,
+        WaitCursorId = 3,
+        ResizeVerCursorId = 5,
+        ResizeHorCursorId = 6,
+        ResizeBDiagCursorId = 7,
+        ResizeFDiagCursorId = 8,
+        SizeAllCursorId = 9,
+        PointingHandCursorId = 13,
+        OpenHandCursorId = 17,
+        ClosedHandCursorId = 18,
+    };
     // The most maps the history keeps.
     static constexpr int historySize = 10;
 

@@ -5,6 +5,7 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/CommandLine.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
 #include "core/PlattformFileStructure.h"
@@ -17,7 +18,6 @@
 #include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
-#include "shell/BasisApplication.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
@@ -389,7 +389,7 @@ bool KartenDLWidget3::addProgramItems()
         m_selectionSize = program->size;
         return true;
     }
-    item->setText(0, tr("Version: ") + BasisApplication::versionString());
+    item->setText(0, tr("Version: ") + CommandLine::versionString());
     setState(item, Loaded, true);
     item->setCheckState(0, Qt::Unchecked);
     item->setDisabled(true);

@@ -17,7 +17,6 @@
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
-#include "shell/ZRSplashScreen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,9 +131,9 @@ Produktansicht *StarterPaketManager::progressView() const
         return m_progressView;
     ZRApplication *app = atlasApplication();
     // In client mode the splash screen carries the progress while it is up.
-    if (app && app->isClientMode() && app->plattform()->mode == ZRPlattform2::Splash
-        && app->plattform()->splashScreen()->isVisible())
-        return qobject_cast<Produktansicht *>(app->plattform()->splashScreen()->productView());
+    if (app && app->isClientMode())
+        if (QWidget *tile = app->plattform()->shownSplashTile())
+            return qobject_cast<Produktansicht *>(tile);
     if (app && app->plattform()->hasProduktManager())
         return app->plattform()->produktManager()->currentTile();
     return nullptr;

@@ -1,13 +1,13 @@
 #include "products/UpdateItem.h"
 
+#include "core/CommandLine.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ProduktFileStructure.h"
-#include "shell/BasisApplication.h"
 
 #include <QDomElement>
 
 InstallationInfo::InstallationInfo()
-    : programVersion(BasisApplication::versionString())
+    : programVersion(CommandLine::versionString())
 {
 }
 

@@ -1,10 +1,10 @@
 #include "products/ZRNetworkManager.h"
 
+#include "core/CommandLine.h"
 #include "products/NetworkErrorReport.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkWidget.h"
-#include "shell/BasisApplication.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
@@ -146,7 +146,7 @@ void ZRNetworkManager::setListReplyLimit(qint64 bytes)
 
 QString ZRNetworkManager::versionString()
 {
-    return BasisApplication::versionString();
+    return CommandLine::versionString();
 }
 
 QNetworkRequest ZRNetworkManager::buildRequest(int kind, const QString &param, const QString &url)

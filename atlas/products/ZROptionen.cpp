@@ -3,6 +3,7 @@
 
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
+#include "core/CommandLine.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/Button.h"
@@ -12,7 +13,6 @@
 #include "products/HomeWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxySettingWidget.h"
-#include "shell/BasisApplication.h"
 #include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
@@ -250,8 +250,7 @@ void ZROptionen::showImprint()
 void ZROptionen::retranslate()
 {
     ui->retranslateUi(this);
-    ui->lblAppShortDescription->setText(
-        tr("<p>Version: %1").arg(BasisApplication::versionString()));
+    ui->lblAppShortDescription->setText(tr("<p>Version: %1").arg(CommandLine::versionString()));
     ui->locationSelection->retranslate();
     ui->languageSelection->retranslateUi();
     m_proxySettings->retranslate();

@@ -11,7 +11,6 @@
 #include "products/ZRProduktSelectWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
-#include "shell/ZRSplashScreen.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -22,13 +21,6 @@
 #include <QUrl>
 
 namespace {
-
-// In client mode the splash screen shows the starter progress on an edition tile of its own.
-const bool splashTileRegistered = [] {
-    ZRSplashScreen::setTileFactory(
-        [](QWidget *parent) -> QWidget * { return new Produktansicht(parent); });
-    return true;
-}();
 
 const char currentIdKey[] = "id";
 

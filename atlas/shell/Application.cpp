@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-QMap<QString, QString> commandLineOptions;
-
 namespace {
 
 // Messages come from worker threads too; one lock keeps a standard-error line and its log line

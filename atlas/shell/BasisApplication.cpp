@@ -50,7 +50,7 @@ Unzip2 *BasisApplication::unzipper()
 
 QString BasisApplication::versionString()
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(2).arg(6).arg(1).arg(10047);
+    return CommandLine::versionString();
 }
 
 QString BasisApplication::shortName()
@@ -65,7 +65,7 @@ bool BasisApplication::hasLoadFile()
 
 bool BasisApplication::isTutorMode()
 {
-    return commandLineOptions.contains(QStringLiteral("tutor"));
+    return CommandLine::isTutorMode();
 }
 
 bool BasisApplication::isAutorMode()

@@ -186,6 +186,11 @@ ZRSzeneInputWidget *ZRMainWidgetBasis::szeneInputWidget()
     return m_szeneInputWidget;
 }
 
+SzeneInputWidget2 *ZRMainWidgetBasis::szeneInputForm()
+{
+    return szeneInputWidget();
+}
+
 BrowserViewState *ZRMainWidgetBasis::saveBrowserState()
 {
     if (!browserState)

@@ -16,6 +16,7 @@ class ZRTabMenu;
 class ZRHomeWidget;
 class ZROptionen;
 class UtilsWidget;
+class SzeneInputWidget2;
 class ZRSzeneInputWidget;
 class ZoomWidget;
 struct BrowserViewState;
@@ -45,6 +46,8 @@ public:
     QButtonGroup *topBarButtons();
     QButtonGroup *helpButtons() const { return helpGroup.get(); }
     ZRSzeneInputWidget *szeneInputWidget();
+    // The same form as its base type, for parts below the shell.
+    SzeneInputWidget2 *szeneInputForm();
     bool hasSzeneInputWidget() const { return m_szeneInputWidget != nullptr; }
     BrowserViewState *saveBrowserState();
     void restoreBrowserState();

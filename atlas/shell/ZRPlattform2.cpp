@@ -71,6 +71,13 @@ ZRSplashScreen *ZRPlattform2::splashScreen()
     return m_splash;
 }
 
+QWidget *ZRPlattform2::shownSplashTile()
+{
+    if (mode != Splash || !splashScreen()->isVisible())
+        return nullptr;
+    return splashScreen()->productView();
+}
+
 void ZRPlattform2::showSplash()
 {
     splashScreen()->show();

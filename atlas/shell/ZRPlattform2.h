@@ -31,6 +31,8 @@ public:
     StarterPaketManager *starterPaketManager();
     bool hasProdukt() const { return m_produkt != nullptr; }
     ZRSplashScreen *splashScreen();
+    // The start screen's edition tile while the start screen is up, else null.
+    QWidget *shownSplashTile();
 
     void showSplash();
     void showProductSelection();

@@ -11,6 +11,7 @@
 #include "core/BrowserViewState.h"
 #include "core/ProductNumbers.h"
 #include "core/Settings.h"
+#include "drawing/PaintItem.h"
 #include "lessons/LektionenManager.h"
 #include "mainwindow/kit/LocationDialog.h"
 #include "mainwindow/kit/LocationSelection.h"
@@ -314,29 +315,32 @@ void ZRProdukt::createCursors()
         return QCursor(IconStore::icon(QLatin1String(name)), int(x * s), int(y * s));
     };
     m_toolCursors.clear();
-    m_toolCursors.insert(0, QCursor(Qt::ArrowCursor));
-    for (int id : {1, 2, 3, 7})
+    // Keyed by paint mode; 7, 9, 10, 13 and 15 are modes without a tool of their own.
+    m_toolCursors.insert(PaintItem::Pointer, QCursor(Qt::ArrowCursor));
+    for (int id : {int(PaintItem::Freehand), int(PaintItem::Line), int(PaintItem::PolyLine), 7})
         m_toolCursors.insert(id, picture("cursor_linien", 7, 26));
-    m_toolCursors.insert(4, picture("cursor_freiform", 7, 24));
-    m_toolCursors.insert(5, picture("cursor_polygonform", 7, 26));
-    m_toolCursors.insert(6, picture("cursor_text", 7, 22));
-    m_toolCursors.insert(8, picture("cursor_messwerkzeug", 7, 27));
+    m_toolCursors.insert(PaintItem::FreehandFill, picture("cursor_freiform", 7, 24));
+    m_toolCursors.insert(PaintItem::PolygonFill, picture("cursor_polygonform", 7, 26));
+    m_toolCursors.insert(PaintItem::Text, picture("cursor_text", 7, 22));
+    m_toolCursors.insert(PaintItem::Measure, picture("cursor_messwerkzeug", 7, 27));
     m_toolCursors.insert(9, QCursor());
     m_toolCursors.insert(10, QCursor());
-    m_toolCursors.insert(11, picture("cursor_dreieck", 7, 21));
-    m_toolCursors.insert(12, picture("cursor_quadrat", 7, 19));
-    for (int id : {13, 14, 15})
+    m_toolCursors.insert(PaintItem::TriangleFill, picture("cursor_dreieck", 7, 21));
+    m_toolCursors.insert(PaintItem::RectFill, picture("cursor_quadrat", 7, 19));
+    for (int id : {13, int(PaintItem::CircleFill), 15})
         m_toolCursors.insert(id, picture("cursor_kreis", 7, 20));
-    m_toolCursors.insert(16, picture("stempel", 0, 22));
+    m_toolCursors.insert(PaintItem::Stamp, picture("stempel", 0, 22));
 
     // Filled again on every edition start without emptying: the values are the same.
-    m_viewCursors.insert(0, QCursor(Qt::ArrowCursor));
-    m_viewCursors.insert(3, QCursor(Qt::WaitCursor));
-    for (int id : {5, 6, 7, 8, 17})
+    m_viewCursors.insert(ZRViewControl::ArrowCursorId, QCursor(Qt::ArrowCursor));
+    m_viewCursors.insert(ZRViewControl::WaitCursorId, QCursor(Qt::WaitCursor));
+    for (int id : {ZRViewControl::ResizeVerCursorId, ZRViewControl::ResizeHorCursorId,
+             ZRViewControl::ResizeBDiagCursorId, ZRViewControl::ResizeFDiagCursorId,
+             ZRViewControl::OpenHandCursorId})
         m_viewCursors.insert(id, QCursor(Qt::OpenHandCursor));
-    m_viewCursors.insert(9, QCursor(Qt::SizeAllCursor));
-    m_viewCursors.insert(13, QCursor(Qt::PointingHandCursor));
-    m_viewCursors.insert(18, QCursor(Qt::ClosedHandCursor));
+    m_viewCursors.insert(ZRViewControl::SizeAllCursorId, QCursor(Qt::SizeAllCursor));
+    m_viewCursors.insert(ZRViewControl::PointingHandCursorId, QCursor(Qt::PointingHandCursor));
+    m_viewCursors.insert(ZRViewControl::ClosedHandCursorId, QCursor(Qt::ClosedHandCursor));
 }
 
 void ZRProdukt::slotContinueInitialize()

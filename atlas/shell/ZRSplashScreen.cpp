@@ -3,6 +3,7 @@
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "products/Produktansicht.h"
 #include "shell/BasisApplication.h"
 
 #include <QAbstractButton>
@@ -13,12 +14,6 @@
 #include <QProgressBar>
 
 namespace {
-
-ZRSplashScreen::TileFactory &tileFactory()
-{
-    static ZRSplashScreen::TileFactory factory;
-    return factory;
-}
 
 bool clientModeOn()
 {
@@ -38,11 +33,6 @@ ZRSplashScreen::ZRSplashScreen(const QPixmap &pixmap)
 ZRSplashScreen::ZRSplashScreen(QWidget *parent, int)
     : SplashScreen(parent, QPixmap())
 {
-}
-
-void ZRSplashScreen::setTileFactory(TileFactory factory)
-{
-    tileFactory() = std::move(factory);
 }
 
 void ZRSplashScreen::drawContents(QPainter *painter)
@@ -77,11 +67,8 @@ QWidget *ZRSplashScreen::productView()
         return nullptr;
     if (productTile)
         return productTile;
-    if (!tileFactory())
-        return nullptr;
-    productTile = tileFactory()(this);
-    if (!productTile)
-        return nullptr;
+    // In client mode the start screen shows the starter progress on an edition tile.
+    productTile = new Produktansicht(this);
 
     const double s = MyUI::scale();
     auto *status = productTile->findChild<QLabel *>(QStringLiteral("lblStatus"));

@@ -2,8 +2,6 @@
 
 #include "shell/SplashScreen.h"
 
-#include <functional>
-
 // The atlas program's start screen: the message in white with a dark-blue shadow at a fixed
 // place of the picture, and in client mode a small product tile showing the edition's
 // progress.
@@ -13,10 +11,6 @@ public:
     ZRSplashScreen();
     explicit ZRSplashScreen(const QPixmap &pixmap);
     ZRSplashScreen(QWidget *parent, int);
-
-    // The edition tile belongs to the edition list; its owner registers how to build one.
-    using TileFactory = std::function<QWidget *(QWidget *parent)>;
-    static void setTileFactory(TileFactory factory);
 
     QWidget *productView();
 

@@ -252,7 +252,8 @@ private slots:
     void shiftShowsPointerCursor()
     {
         tools()->triggerTool(UtilsWidget::Text);
-        const QCursor textCursor = control()->toolCursor(ZRViewControl::ToolCursors, 6);
+        const QCursor textCursor
+            = control()->toolCursor(ZRViewControl::ToolCursors, PaintItem::Text);
         QVERIFY(viewportCursor() == textCursor);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
         QCoreApplication::sendEvent(scene(), &press);

@@ -1,10 +1,10 @@
-#include "shell/LanguageSelection.h"
+#include "mainwindow/kit/LanguageSelection.h"
 
 #include "ui_LanguageSelection.h"
 
+#include "core/Language.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "shell/Application.h"
 
 #include <QIcon>
 
