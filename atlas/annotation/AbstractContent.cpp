@@ -30,38 +30,38 @@ double annotationScale()
 
 namespace {
 
-ZRViewControl *viewControl()
+ZRViewControl *contentViewControl()
 {
     auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 
 // The size-all cursor of the view table.
-constexpr int moveCursorId = 9;
+constexpr int contentMoveCursorId = 9;
 
 } // namespace
 
 void setViewToolCursor(int kind, int id)
 {
-    if (ZRViewControl *control = viewControl())
+    if (ZRViewControl *control = contentViewControl())
         control->setToolCursor(kind, id, true);
 }
 
 QCursor currentViewCursor()
 {
-    ZRViewControl *control = viewControl();
+    ZRViewControl *control = contentViewControl();
     return control ? control->viewCursor() : QCursor();
 }
 
 void restoreViewCursor(const QCursor &cursor)
 {
-    if (ZRViewControl *control = viewControl())
+    if (ZRViewControl *control = contentViewControl())
         control->setViewCursor(cursor, true);
 }
 
 void restoreToolCursor()
 {
-    ZRViewControl *control = viewControl();
+    ZRViewControl *control = contentViewControl();
     ZRViewObject *view = control ? control->activeView() : nullptr;
     if (view && view->drawingController())
         view->drawingController()->updateToolCursor(view->drawingController()->paintMode());
@@ -531,7 +531,7 @@ void MyAbstractContent::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     if (showsMoveCursor()) {
         savedCursor = currentViewCursor();
-        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+        setViewToolCursor(ZRViewControl::ViewCursors, contentMoveCursorId);
     }
     AbstractContent::hoverEnterEvent(event);
 }
@@ -539,7 +539,7 @@ void MyAbstractContent::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 void MyAbstractContent::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     if (showsMoveCursor() && currentViewCursor().shape() != Qt::SizeAllCursor)
-        setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+        setViewToolCursor(ZRViewControl::ViewCursors, contentMoveCursorId);
     AbstractContent::hoverMoveEvent(event);
 }
 

@@ -26,6 +26,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSizeGrip>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>

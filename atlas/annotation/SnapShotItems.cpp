@@ -19,7 +19,7 @@ namespace {
 constexpr double MAX_SNAPSHOT_SIDE = 16384;
 
 // View cursors over the frame: size-all, open hand over a grip, closed hand while resizing.
-constexpr int moveCursorId = 9;
+constexpr int snapShotMoveCursorId = 9;
 constexpr int gripCursorId = 17;
 constexpr int resizeCursorId = 18;
 
@@ -171,7 +171,7 @@ void SnapShotFrameItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void SnapShotFrameItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    setViewToolCursor(ZRViewControl::ViewCursors, moveCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors, snapShotMoveCursorId);
     QGraphicsObject::mouseReleaseEvent(event);
 }
 
@@ -186,7 +186,7 @@ void SnapShotFrameItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
     bool overGrip = false;
     for (int i = 0; i < 4 && !overGrip; ++i)
         overGrip = gripRect(i).contains(event->pos());
-    setViewToolCursor(ZRViewControl::ViewCursors, overGrip ? gripCursorId : moveCursorId);
+    setViewToolCursor(ZRViewControl::ViewCursors, overGrip ? gripCursorId : snapShotMoveCursorId);
 }
 
 void SnapShotFrameItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)

@@ -24,7 +24,7 @@ namespace {
 // Cursor ids of the view table: the normal map cursor and the loading cursor.
 enum { NormalCursor = 0, LoadingCursor = 3 };
 
-ZRViewControl *viewControl()
+ZRViewControl *objectViewControl()
 {
     auto *app = ZRApplication::instance();
     return app ? app->produkt()->viewControl() : nullptr;
@@ -104,9 +104,9 @@ void ViewObject::showMap()
 
 void ViewObject::setLoadingCursor()
 {
-    if (m_view && viewControl())
+    if (m_view && objectViewControl())
         m_view->viewport()->setCursor(
-            viewControl()->toolCursor(ZRViewControl::ViewCursors, LoadingCursor));
+            objectViewControl()->toolCursor(ZRViewControl::ViewCursors, LoadingCursor));
 }
 
 void ViewObject::switchGreyOff()
@@ -209,8 +209,8 @@ void ViewObject::restoreViewState()
 
 void ViewObject::restoreCursor()
 {
-    if (m_view && viewControl())
-        m_view->viewport()->setCursor(viewControl()->toolCursor(1, NormalCursor));
+    if (m_view && objectViewControl())
+        m_view->viewport()->setCursor(objectViewControl()->toolCursor(1, NormalCursor));
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -1,4 +1,5 @@
 #include "shell/ZRProdukt.h"
+#include "products/ProduktParser.h"
 
 #include "browser/PageSzenen2.h"
 #include "browser/UbersichtenWidget2.h"

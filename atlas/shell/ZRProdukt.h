@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/ProduktFileStructure.h"
-#include "products/ProduktParser.h"
 
 #include <QCursor>
 #include <QMap>
