@@ -26,7 +26,6 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSizeGrip>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>

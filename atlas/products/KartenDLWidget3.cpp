@@ -30,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QUrl>

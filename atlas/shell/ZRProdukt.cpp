@@ -1,5 +1,4 @@
 #include "shell/ZRProdukt.h"
-#include "products/ProduktParser.h"
 
 #include "browser/PageSzenen2.h"
 #include "browser/UbersichtenWidget2.h"

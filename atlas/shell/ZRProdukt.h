@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProduktFileStructure.h"
+#include "products/ProduktParser.h"
 
 #include <QCursor>
 #include <QMap>
