@@ -2,6 +2,15 @@
 
 set(QT_COMPONENTS Core Gui Widgets OpenGL Network Sql Xml Svg Multimedia PrintSupport Test)
 
+# Unity batches for a library floor when UNITY_BUILD is on. Generated moc, form and resource
+# sources stay outside the batches (CMake keeps them apart).
+function(use_unity_batches target)
+  if(UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${UNITY_BUILD_BATCH_SIZE})
+  endif()
+endfunction()
+
 # Adds those subsystem directories of a program that exist yet; each lists its own sources
 # into the program's library.
 function(add_existing_subsystems)

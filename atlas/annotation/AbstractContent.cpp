@@ -30,37 +30,35 @@ double annotationScale()
 
 namespace {
 
-ZRViewControl *viewControl()
+ZRViewControl *contentViewControl()
 {
     auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 
-// The size-all cursor of the view table.
-
 } // namespace
 
 void setViewToolCursor(int kind, int id)
 {
-    if (ZRViewControl *control = viewControl())
+    if (ZRViewControl *control = contentViewControl())
         control->setToolCursor(kind, id, true);
 }
 
 QCursor currentViewCursor()
 {
-    ZRViewControl *control = viewControl();
+    ZRViewControl *control = contentViewControl();
     return control ? control->viewCursor() : QCursor();
 }
 
 void restoreViewCursor(const QCursor &cursor)
 {
-    if (ZRViewControl *control = viewControl())
+    if (ZRViewControl *control = contentViewControl())
         control->setViewCursor(cursor, true);
 }
 
 void restoreToolCursor()
 {
-    ZRViewControl *control = viewControl();
+    ZRViewControl *control = contentViewControl();
     ZRViewObject *view = control ? control->activeView() : nullptr;
     if (view && view->drawingController())
         view->drawingController()->updateToolCursor(view->drawingController()->paintMode());

@@ -15,7 +15,7 @@
 
 namespace {
 
-int scaled(double v)
+int editorScaled(double v)
 {
     return int(v * MyUI::scale());
 }
@@ -27,7 +27,7 @@ void Ui::ZRInterfaceUI::setupUi(QWidget *dialog)
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("ZRStandardUI"));
     dialog->setAutoFillBackground(false);
-    const int one = scaled(1);
+    const int one = editorScaled(1);
     verticalLayout_1 = new QVBoxLayout(dialog);
     verticalLayout_1->setObjectName(QStringLiteral("verticalLayout_1"));
     verticalLayout_1->setSpacing(0);
@@ -138,7 +138,7 @@ ResizeImageDialog::ResizeImageDialog(QWidget *parent, double width, double heigh
     heightRow->addWidget(m_heightLabel);
     heightRow->addWidget(m_heightBox);
     auto *buttonRow = new QHBoxLayout;
-    const int m = scaled(5);
+    const int m = editorScaled(5);
     buttonRow->setContentsMargins(m, m, m, m);
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_ok);
@@ -148,7 +148,7 @@ ResizeImageDialog::ResizeImageDialog(QWidget *parent, double width, double heigh
     column->addLayout(heightRow);
     column->addWidget(m_keepRatio);
     column->addLayout(buttonRow);
-    column->setSpacing(scaled(10));
+    column->setSpacing(editorScaled(10));
     setupFrame(this, column);
     updateStyle();
     retranslate();
@@ -240,7 +240,7 @@ TextQueryDialog::TextQueryDialog(QWidget *parent, bool titleMargins)
     row->addWidget(label);
     row->addWidget(lineEdit);
     auto *buttonRow = new QHBoxLayout;
-    const int m = scaled(5);
+    const int m = editorScaled(5);
     buttonRow->setContentsMargins(m, m, m, m);
     buttonRow->addStretch(1);
     buttonRow->addWidget(okButton);
@@ -249,10 +249,11 @@ TextQueryDialog::TextQueryDialog(QWidget *parent, bool titleMargins)
     column->addLayout(row);
     column->addLayout(buttonRow);
     if (titleMargins) {
-        column->setContentsMargins(scaled(5), scaled(10), scaled(5), scaled(5));
-        column->setSpacing(scaled(20));
+        column->setContentsMargins(
+            editorScaled(5), editorScaled(10), editorScaled(5), editorScaled(5));
+        column->setSpacing(editorScaled(20));
     } else {
-        column->setSpacing(scaled(10));
+        column->setSpacing(editorScaled(10));
     }
     setupFrame(this, column);
     updateStyle();

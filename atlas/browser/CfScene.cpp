@@ -29,7 +29,7 @@ namespace {
 const int kClickMs = 199;
 const double kButtonZ = 1.1;
 
-QPixmap storeIcon(const QString &name)
+QPixmap sceneStoreIcon(const QString &name)
 {
     return IconStore::icon(name);
 }
@@ -51,11 +51,11 @@ CfScene::CfScene(QObject *parent)
     m_continueTimer->setInterval(50);
     connect(m_continueTimer, &QTimer::timeout, this, &CfScene::slotContinuePaint);
 
-    m_favoriteButton->setPixmap(storeIcon(QStringLiteral("gebookmarkt2")));
-    m_favoriteButton->setCheckedPixmap(storeIcon(QStringLiteral("gebookmarkt2_2")));
-    m_3dButton->pixmap = storeIcon(QStringLiteral("3D-vorhanden2"));
-    m_tasksButton->pixmap = storeIcon(QStringLiteral("aufgaben"));
-    m_coachButton->pixmap = storeIcon(QStringLiteral("coach"));
+    m_favoriteButton->setPixmap(sceneStoreIcon(QStringLiteral("gebookmarkt2")));
+    m_favoriteButton->setCheckedPixmap(sceneStoreIcon(QStringLiteral("gebookmarkt2_2")));
+    m_3dButton->pixmap = sceneStoreIcon(QStringLiteral("3D-vorhanden2"));
+    m_tasksButton->pixmap = sceneStoreIcon(QStringLiteral("aufgaben"));
+    m_coachButton->pixmap = sceneStoreIcon(QStringLiteral("coach"));
     m_3dButton->hide();
     m_tasksButton->hide();
     m_coachButton->hide();

@@ -40,7 +40,7 @@ struct SCellGeometry
     QVector<SButton> buttons;
 };
 
-QPixmap storeIcon(int id)
+QPixmap thumbnailStoreIcon(int id)
 {
     IconStore *store = MyUI::iconStore();
     return store ? store->pixmap(id) : QPixmap();
@@ -59,15 +59,18 @@ SCellGeometry cellGeometry(const QRect &r, const QModelIndex &index)
 
     // Bookmark first, then only the buttons the map has; the order never changes.
     g.buttons.append({ThumbnailListModel::ROLE_FAVORITE,
-        storeIcon(index.data(ThumbnailListModel::ROLE_FAVORITE).toBool() ? EICON_BOOKMARK
-                                                                         : EICON_BOOKMARK_OFF),
+        thumbnailStoreIcon(index.data(ThumbnailListModel::ROLE_FAVORITE).toBool()
+                ? EICON_BOOKMARK
+                : EICON_BOOKMARK_OFF),
         QRect()});
     if (index.data(ThumbnailListModel::ROLE_3D).toBool())
-        g.buttons.append({ThumbnailListModel::ROLE_3D, storeIcon(EICON_3D), QRect()});
+        g.buttons.append({ThumbnailListModel::ROLE_3D, thumbnailStoreIcon(EICON_3D), QRect()});
     if (index.data(ThumbnailListModel::ROLE_LESSONS).toBool())
-        g.buttons.append({ThumbnailListModel::ROLE_LESSONS, storeIcon(EICON_LESSONS), QRect()});
+        g.buttons.append(
+            {ThumbnailListModel::ROLE_LESSONS, thumbnailStoreIcon(EICON_LESSONS), QRect()});
     if (index.data(ThumbnailListModel::ROLE_COACH).toBool())
-        g.buttons.append({ThumbnailListModel::ROLE_COACH, storeIcon(EICON_COACH), QRect()});
+        g.buttons.append(
+            {ThumbnailListModel::ROLE_COACH, thumbnailStoreIcon(EICON_COACH), QRect()});
 
     int columnHeight = g.buttons.first().icon.height();
     for (int i = 1; i < g.buttons.size(); ++i)
@@ -131,7 +134,7 @@ void ThumbnailListviewItemDelegate::paint(
     painter->setOpacity(1.0);
 
     if (missing && index.data(ThumbnailListModel::ROLE_LISTED).toBool()) {
-        const QPixmap mark = storeIcon(EICON_DOWNLOAD);
+        const QPixmap mark = thumbnailStoreIcon(EICON_DOWNLOAD);
         const int boxWidth = int(mark.width() + 10 * s);
         const int boxHeight = int(mark.height() + 10 * s);
         painter->setPen(Qt::NoPen);

@@ -34,25 +34,25 @@
 
 namespace {
 
-ZRViewObject *activeView()
+ZRViewObject *ebenenActiveView()
 {
     ZRApplication *a = ZRApplication::instance();
     return a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
 }
 
-PaintItemManager *controller()
+PaintItemManager *ebenenController()
 {
-    ZRViewObject *view = activeView();
+    ZRViewObject *view = ebenenActiveView();
     return view ? view->drawingController() : nullptr;
 }
 
-FlickCharm *sharedCharm()
+FlickCharm *ebenenCharm()
 {
     static FlickCharm *charm = new FlickCharm;
     return charm;
 }
 
-QWidget *separator(QWidget *parent, const char *name)
+QWidget *ebenenSeparator(QWidget *parent, const char *name)
 {
     auto *line = new QWidget(parent);
     line->setObjectName(QLatin1String(name));
@@ -122,7 +122,7 @@ EbenenPage::EbenenPage(QWidget *parent)
     m_masterLayout->addItem(new QSpacerItem(422, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_masterLayout->addWidget(makeBox(master, "chkBoxBeschriftung", AllLabels, true));
     page->addWidget(master);
-    page->addWidget(separator(this, "ebenenTrenner2"));
+    page->addWidget(ebenenSeparator(this, "ebenenTrenner2"));
 
     QWidget *drawing = namedWidget(this, "header_ebenen_3");
     m_drawingLayout = headerRow(drawing, "horizontalLayout_8");
@@ -133,7 +133,7 @@ EbenenPage::EbenenPage(QWidget *parent)
         new QSpacerItem(422, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_drawingLayout->addWidget(makeBox(drawing, "chkBoxTextItem", DrawingTexts, false));
     page->addWidget(drawing);
-    page->addWidget(separator(this, "ebenenTrenner2_5"));
+    page->addWidget(ebenenSeparator(this, "ebenenTrenner2_5"));
     allContent->textAlignment = Qt::AlignVCenter | Qt::AlignLeft;
     allDrawings->textAlignment = Qt::AlignVCenter | Qt::AlignLeft;
 
@@ -153,7 +153,7 @@ EbenenPage::EbenenPage(QWidget *parent)
     footerLayout->setObjectName(QStringLiteral("verticalLayout_4"));
     footerLayout->setSpacing(0);
     footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->addWidget(separator(footer, "ebenenTrenner3"));
+    footerLayout->addWidget(ebenenSeparator(footer, "ebenenTrenner3"));
     QWidget *grid = namedWidget(footer, "widget_7");
     auto *gridLayout = new QGridLayout(grid);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
@@ -174,7 +174,7 @@ EbenenPage::EbenenPage(QWidget *parent)
     m_buttons->setExclusive(false);
     connect(m_buttons.get(), QOverload<int>::of(&QButtonGroup::buttonClicked), this,
         &EbenenPage::slotClickedItem);
-    sharedCharm()->activateOn(area);
+    ebenenCharm()->activateOn(area);
     connect(
         area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EbenenPage::slotRangeChanged);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -250,7 +250,7 @@ QStringList EbenenPage::layerNames() const
 
 void EbenenPage::applyLayers()
 {
-    ZRViewObject *view = activeView();
+    ZRViewObject *view = ebenenActiveView();
     if (view && view->scene() && view->scene()->isGrey()) {
         ZRApplication *a = ZRApplication::instance();
         ZRSkinManager *window = a->produkt()->skinManager();
@@ -391,7 +391,7 @@ void EbenenPage::updateStarterButton()
 
 void EbenenPage::updateDrawingBoxes(bool texts)
 {
-    PaintItemManager *c = controller();
+    PaintItemManager *c = ebenenController();
     const bool d = c && c->hasDrawingItems();
     const bool t = c && c->hasTextItems();
     if (texts) {
@@ -420,7 +420,7 @@ void EbenenPage::updateDrawingBoxes(bool texts)
 
 void EbenenPage::slotClickedItem(int id)
 {
-    PaintItemManager *c = controller();
+    PaintItemManager *c = ebenenController();
     switch (id) {
     case AllMapParts:
     case AllLabels:

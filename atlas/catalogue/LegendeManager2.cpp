@@ -20,7 +20,7 @@
 
 namespace {
 
-ZRViewObject *activeView()
+ZRViewObject *legendActiveView()
 {
     ZRProdukt *p = ZRApplication::currentProdukt();
     return p ? p->viewControl()->activeView() : nullptr;
@@ -43,13 +43,13 @@ LegendePage *LegendeManager2::legendePage(int index)
 
 Messwerkzeug *LegendeManager2::activeMeasuringTool()
 {
-    ZRViewObject *view = activeView();
+    ZRViewObject *view = legendActiveView();
     return view ? view->measuringTool() : nullptr;
 }
 
 void LegendeManager2::clearActivePictures()
 {
-    ZRViewObject *view = activeView();
+    ZRViewObject *view = legendActiveView();
     if (view && view->drawingController())
         view->drawingController()->clearPictures();
 }
@@ -70,7 +70,7 @@ void LegendeManager2::loadLegende(
         if (Messwerkzeug *tool = activeMeasuringTool()) {
             tool->clear();
             if (!m_reader->entriesM.isEmpty()) {
-                ZRViewObject *view = activeView();
+                ZRViewObject *view = legendActiveView();
                 const float zoom = view ? view->zoomLevel() : 1.0f;
                 for (const PsdLayerInfoQt *entry : qAsConst(m_reader->entriesM))
                     tool->addSymbol(entry->picture, zoom);

@@ -16,7 +16,7 @@
 namespace {
 
 // One kinetic scrolling for all legend pages, kept to the end of the program.
-FlickCharm *sharedCharm()
+FlickCharm *legendeCharm()
 {
     static FlickCharm *charm = new FlickCharm;
     return charm;
@@ -72,7 +72,7 @@ LegendePage::LegendePage(QWidget *parent)
     layout->addWidget(m_footer);
     MyUI::instance()->scaleLayouts({layout, footerLayout});
 
-    sharedCharm()->activateOn(area);
+    legendeCharm()->activateOn(area);
     m_rowLayout = new QVBoxLayout(m_content);
     m_rowLayout->setObjectName(QStringLiteral("vl"));
     m_rowLayout->setSpacing(0);

@@ -26,7 +26,7 @@
 
 namespace {
 
-QWidget *topWidget()
+QWidget *szeneTopWidget()
 {
     ZRApplication *a = ZRApplication::instance();
     return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
@@ -40,10 +40,10 @@ int message(QMessageBox::Icon kind, const QString &title, const QString &text,
         return QMessageBox::NoButton;
     MessageWidget *box = a->messageWidget();
     switch (kind) {
-    case QMessageBox::Question: return box->question(topWidget(), title, text, buttons);
-    case QMessageBox::Critical: return box->critical(topWidget(), title, text, buttons);
-    case QMessageBox::Warning: return box->warning(topWidget(), title, text, buttons);
-    default: return box->information(topWidget(), title, text, buttons);
+    case QMessageBox::Question: return box->question(szeneTopWidget(), title, text, buttons);
+    case QMessageBox::Critical: return box->critical(szeneTopWidget(), title, text, buttons);
+    case QMessageBox::Warning: return box->warning(szeneTopWidget(), title, text, buttons);
+    default: return box->information(szeneTopWidget(), title, text, buttons);
     }
 }
 

@@ -29,7 +29,7 @@ namespace {
 constexpr int StampMode = 16;
 const QString Items = QStringLiteral("Items");
 
-PaintItemManager *controller()
+PaintItemManager *wirtschaftController()
 {
     auto *a = ZRApplication::instance();
     ZRViewObject *view = a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
@@ -289,7 +289,7 @@ void WirtschaftManager::slotShowLargeLegendeItem(const PsdLayerInfoQt *pli)
     m_anchorY = pli->y;
     WirtschaftTabMenu *m = menu();
     slotItemSize(m ? m->currentSizeId() : WirtschaftTabMenu::Bold);
-    if (PaintItemManager *c = controller()) {
+    if (PaintItemManager *c = wirtschaftController()) {
         c->setStampPixmap(m_stampPixmap, m_anchorX, m_anchorY);
         c->setPaintMode(StampMode);
     }
@@ -302,7 +302,7 @@ void WirtschaftManager::slotItemSize(int formatSize)
     const int percent = formatSize == 0 ? 10 : formatSize == 1 ? 25 : formatSize == 2 ? 50 : 100;
     const int width = int(MyUI::scale() * percent / 100.0 * m_pickedPicture.width());
     m_stampPixmap = m_pickedPicture.scaledToWidth(qMax(1, width), Qt::FastTransformation);
-    PaintItemManager *c = controller();
+    PaintItemManager *c = wirtschaftController();
     if (c && c->paintMode() == StampMode)
         c->setStampPixmap(m_stampPixmap, m_anchorX, m_anchorY);
 }
@@ -313,7 +313,7 @@ void WirtschaftManager::resumeStamp()
     LegendePage *current = m ? m->currentPage() : nullptr;
     if (!current || !current->hasSelection())
         return;
-    if (PaintItemManager *c = controller()) {
+    if (PaintItemManager *c = wirtschaftController()) {
         c->setStampPixmap(m_stampPixmap, m_anchorX, m_anchorY);
         c->setPaintMode(StampMode);
     }

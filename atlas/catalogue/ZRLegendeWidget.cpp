@@ -22,7 +22,7 @@
 
 namespace {
 
-LegendeManager2 *activeLegend()
+LegendeManager2 *widgetActiveLegend()
 {
     ZRViewObject *view = panels::activeView();
     return view ? view->legendeManager() : nullptr;
@@ -206,7 +206,7 @@ void ZRLegendeWidget::slotClickedItem(int id)
     case GraphicsPage: {
         if (folded)
             toggleFold();
-        LegendeManager2 *manager = activeLegend();
+        LegendeManager2 *manager = widgetActiveLegend();
         ZRSkinManager *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);

@@ -28,13 +28,13 @@
 
 namespace {
 
-LegendeManager2 *activeLegend()
+LegendeManager2 *tabMenuActiveLegend()
 {
     ZRViewObject *view = panels::activeView();
     return view ? view->legendeManager() : nullptr;
 }
 
-int scaled(double value)
+int tabMenuScaled(double value)
 {
     return int(value * MyUI::scale());
 }
@@ -165,7 +165,7 @@ void ZRTabMenu::slotClickedItem(int id)
     case GraphicsTab: {
         if (folded)
             toggleFold();
-        LegendeManager2 *manager = activeLegend();
+        LegendeManager2 *manager = tabMenuActiveLegend();
         ZRSkinManager *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);
@@ -293,14 +293,14 @@ void ZRTabMenu::slotShowExternLegende()
         m_stack->addWidget(first);
         m_stack->addWidget(second);
         m_tabButtons[0]->click();
-        choosePage(activeLegend());
+        choosePage(tabMenuActiveLegend());
     } else {
         m_stack->removeWidget(first);
         m_stack->removeWidget(second);
         legend->stackedWidget()->addWidget(first);
         legend->stackedWidget()->addWidget(second);
         m_tabButtons[0]->click();
-        legend->choosePage(activeLegend());
+        legend->choosePage(tabMenuActiveLegend());
     }
     if (layerSize.height() > 0 && !folded) {
         const QRect main = mainWindowRect();

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString sep()
+QString plattformSep()
 {
     return QString(QDir::separator());
 }
@@ -52,8 +52,8 @@ void resetStandaloneCache()
 
 bool isPortableInstallation()
 {
-    const QString path = QDir::toNativeSeparators(
-        QCoreApplication::applicationDirPath() + sep() + appName() + QStringLiteral(".conf"));
+    const QString path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()
+        + plattformSep() + appName() + QStringLiteral(".conf"));
     return QFileInfo(path).isFile();
 }
 
@@ -82,9 +82,9 @@ QString PlattformFileStructure::resolve(const QString &name, int base) const
 {
     QString result;
     switch (base) {
-    case DataBase: result = dataFolder() + sep() + name; break;
-    case ThemeBase: result = themeFolder(7) + sep() + name; break;
-    case UserBase: result = userFolder(true) + sep() + name; break;
+    case DataBase: result = dataFolder() + plattformSep() + name; break;
+    case ThemeBase: result = themeFolder(7) + plattformSep() + name; break;
+    case UserBase: result = userFolder(true) + plattformSep() + name; break;
     default: return QString();
     }
     return QDir::toNativeSeparators(result);
@@ -93,8 +93,8 @@ QString PlattformFileStructure::resolve(const QString &name, int base) const
 QString PlattformFileStructure::dataFolder()
 {
     if (isStandalone())
-        return QDir::toNativeSeparators(QStringLiteral(".") + sep());
-    return QDir::toNativeSeparators(commonDocumentsFolder() + sep() + appName());
+        return QDir::toNativeSeparators(QStringLiteral(".") + plattformSep());
+    return QDir::toNativeSeparators(commonDocumentsFolder() + plattformSep() + appName());
 }
 
 QString PlattformFileStructure::userFolder(bool create) const
@@ -110,16 +110,16 @@ QString PlattformFileStructure::userFolder(bool create) const
 
 QString PlattformFileStructure::themeFolder(int kind)
 {
-    QString folder = dataFolder() + sep() + QStringLiteral("Theme");
+    QString folder = dataFolder() + plattformSep() + QStringLiteral("Theme");
     if (kind == 7)
-        folder += sep() + QStringLiteral("Plattform");
+        folder += plattformSep() + QStringLiteral("Plattform");
     return QDir::toNativeSeparators(folder);
 }
 
 QString PlattformFileStructure::applicationRessourcenFolder()
 {
-    return QDir::toNativeSeparators(
-        QCoreApplication::applicationDirPath() + sep() + QStringLiteral("Ressourcen") + sep());
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + plattformSep()
+        + QStringLiteral("Ressourcen") + plattformSep());
 }
 
 QString PlattformFileStructure::downloadFolder(const QString &name)
@@ -128,8 +128,8 @@ QString PlattformFileStructure::downloadFolder(const QString &name)
         return QString();
     if (isStandalone()) {
         const QString folder = QDir::toNativeSeparators(
-            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + sep() + appName()
-            + sep() + name);
+            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + plattformSep()
+            + appName() + plattformSep() + name);
         if (!QFileInfo::exists(folder))
             QDir().mkpath(folder);
         return folder;
@@ -140,7 +140,7 @@ QString PlattformFileStructure::downloadFolder(const QString &name)
 QString PlattformFileStructure::userSubfolder(const QString &name)
 {
     QString folder = isStandalone()
-        ? QDir::currentPath() + sep() + QStringLiteral("Benutzer") + sep() + name
+        ? QDir::currentPath() + plattformSep() + QStringLiteral("Benutzer") + plattformSep() + name
         : getdir(QStandardPaths::DocumentsLocation, appName(), name, true);
     folder = QDir::toNativeSeparators(folder);
     if (!QFileInfo::exists(folder))

@@ -15,7 +15,7 @@ namespace {
 
 const char materialKey[] = "materialpath";
 
-QString sep()
+QString produktSep()
 {
     return QString(QDir::separator());
 }
@@ -68,13 +68,14 @@ QString ProduktFileStructure::resolve(const QString &name, int base) const
 {
     QString result;
     switch (base) {
-    case MaterialBase: return materialPath() + sep() + name;
+    case MaterialBase: return materialPath() + produktSep() + name;
     case RessourcenBase:
-        result = materialPath() + sep() + QStringLiteral("Ressourcen") + sep() + name;
+        result = materialPath() + produktSep() + QStringLiteral("Ressourcen") + produktSep() + name;
         break;
-    case ThemeBase: result = themeFolder() + sep() + name; break;
+    case ThemeBase: result = themeFolder() + produktSep() + name; break;
     case ScenesBase:
-        result = materialPath() + sep() + QStringLiteral("VeltmarSzenen") + sep() + name;
+        result
+            = materialPath() + produktSep() + QStringLiteral("VeltmarSzenen") + produktSep() + name;
         break;
     default: return QString();
     }
@@ -83,8 +84,8 @@ QString ProduktFileStructure::resolve(const QString &name, int base) const
 
 QString ProduktFileStructure::themeFolder() const
 {
-    return QDir::toNativeSeparators(PlattformFileStructure::dataFolder() + sep()
-        + QStringLiteral("Theme") + sep() + m_produktId);
+    return QDir::toNativeSeparators(PlattformFileStructure::dataFolder() + produktSep()
+        + QStringLiteral("Theme") + produktSep() + m_produktId);
 }
 
 QString ProduktFileStructure::userFolder(const QString &name) const
@@ -95,20 +96,21 @@ QString ProduktFileStructure::userFolder(const QString &name) const
     bool create = false;
     if (name == QLatin1String("ThumbnailsSeiten") || name == QLatin1String("Thumbnails")
         || name == QLatin1String("Ressourcen") || name == QLatin1String("VeltmarSzenen")) {
-        folder = materialPath() + sep() + name;
+        folder = materialPath() + produktSep() + name;
         create = name == QLatin1String("VeltmarSzenen");
     } else if (name == QLatin1String("Download") || name == QLatin1String("Szenen")
         || name == QLatin1String("Screenshots")) {
         if (isStandalone())
-            folder = QDir::currentPath() + sep() + QStringLiteral("Benutzer") + sep() + name;
+            folder = QDir::currentPath() + produktSep() + QStringLiteral("Benutzer") + produktSep()
+                + name;
         else
             folder = getdir(
                 QStandardPaths::DocumentsLocation, QCoreApplication::applicationName(), name, true);
         create = true;
     } else if (name == QLatin1String("Theme")) {
         if (isStandalone()) {
-            folder = QDir::currentPath() + sep() + QStringLiteral("Benutzer") + sep()
-                + QStringLiteral("Theme") + sep() + m_produktId;
+            folder = QDir::currentPath() + produktSep() + QStringLiteral("Benutzer") + produktSep()
+                + QStringLiteral("Theme") + produktSep() + m_produktId;
             create = true;
         } else {
             folder = themeFolder();
@@ -125,9 +127,10 @@ QString ProduktFileStructure::userFolder(const QString &name) const
 QString ProduktFileStructure::defaultMaterialPath() const
 {
     if (isStandalone())
-        return QDir::toNativeSeparators(QStringLiteral(".") + sep() + QStringLiteral("Material"));
-    return QDir::toNativeSeparators(commonDocumentsFolder() + sep()
-        + QCoreApplication::applicationName() + sep() + QStringLiteral("Material"));
+        return QDir::toNativeSeparators(
+            QStringLiteral(".") + produktSep() + QStringLiteral("Material"));
+    return QDir::toNativeSeparators(commonDocumentsFolder() + produktSep()
+        + QCoreApplication::applicationName() + produktSep() + QStringLiteral("Material"));
 }
 
 void ProduktFileStructure::loadMaterialPath(const QString &)
@@ -168,8 +171,8 @@ bool ProduktFileStructure::hasProduktXml(QString &root, const QString &id)
         setProduktId(id);
         root = materialPath().isEmpty() ? defaultMaterialPath() : materialPath();
     }
-    const QString file = QDir::toNativeSeparators(root + sep() + QStringLiteral("Ressourcen")
-        + sep() + QStringLiteral("zr1_") + id + QStringLiteral(".xml"));
+    const QString file = QDir::toNativeSeparators(root + produktSep() + QStringLiteral("Ressourcen")
+        + produktSep() + QStringLiteral("zr1_") + id + QStringLiteral(".xml"));
     return QFileInfo::exists(file);
 }
 
@@ -177,7 +180,7 @@ bool ProduktFileStructure::hasTheme(const QString &id)
 {
     setProduktId(id);
     return QFileInfo::exists(
-        QDir::toNativeSeparators(themeFolder() + sep() + QStringLiteral("res.dat")));
+        QDir::toNativeSeparators(themeFolder() + produktSep() + QStringLiteral("res.dat")));
 }
 
 bool ProduktFileStructure::isProduktInstalled(const QString &id)

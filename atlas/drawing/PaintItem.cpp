@@ -15,7 +15,7 @@
 
 namespace {
 
-ZRViewControl *viewControl()
+ZRViewControl *paintViewControl()
 {
     auto *app = ZRApplication::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
@@ -77,7 +77,7 @@ void PaintItem::setPaintMode(int mode)
 
 void PaintItem::updateToolCursor(int mode)
 {
-    if (ZRViewControl *control = viewControl())
+    if (ZRViewControl *control = paintViewControl())
         control->setToolCursor(ZRViewControl::ToolCursors, mode, true);
 }
 

@@ -62,7 +62,7 @@ bool isLineMode(int mode)
     return mode == PaintItem::Freehand || mode == PaintItem::Line || mode == PaintItem::PolyLine;
 }
 
-double appScale()
+double paletteAppScale()
 {
     auto *app = ZRApplication::instance();
     return app ? app->scale() : 1.0;
@@ -82,7 +82,7 @@ QLabel *gridLabel(QWidget *parent, const char *name)
     return label;
 }
 
-QWidget *separator(QWidget *parent, const char *name)
+QWidget *paletteSeparator(QWidget *parent, const char *name)
 {
     QWidget *line = namedWidget(parent, name);
     line->setFixedHeight(1);
@@ -117,14 +117,14 @@ PaletteWidget::PaletteWidget(QWidget *mainWindow)
     m_colorButton = colour;
     grid->addWidget(colour, 0, 2, 1, 2);
     grid->addWidget(gridLabel(body, "label_8"), 0, 7);
-    grid->addWidget(separator(body, "widget_4"), 1, 0, 1, 8);
+    grid->addWidget(paletteSeparator(body, "widget_4"), 1, 0, 1, 8);
     grid->addWidget(gridLabel(body, "label_6"), 2, 0);
     grid->addWidget(gridLabel(body, "label_2"), 2, 1);
     grid->addWidget(gridLabel(body, "label_9"), 2, 7);
-    grid->addWidget(separator(body, "widget_5"), 3, 0, 1, 8);
+    grid->addWidget(paletteSeparator(body, "widget_5"), 3, 0, 1, 8);
     grid->addWidget(gridLabel(body, "label_7"), 4, 0);
     grid->addWidget(gridLabel(body, "label_3"), 4, 1);
-    grid->addWidget(separator(body, "widget_6"), 5, 0, 1, 8);
+    grid->addWidget(paletteSeparator(body, "widget_6"), 5, 0, 1, 8);
     grid->addWidget(gridLabel(body, "label_4"), 6, 0);
     grid->addWidget(gridLabel(body, "label_10"), 6, 7);
     for (const ShapeRow &row : shapeRows) {
@@ -193,7 +193,7 @@ void PaletteWidget::initialize()
     m_widthGroup = std::make_unique<QButtonGroup>();
     for (const WidthRow &row : widthRows)
         m_widthGroup->addButton(findChild<QToolButton *>(QLatin1String(row.name)), row.key);
-    m_widths = widthTable(appScale());
+    m_widths = widthTable(paletteAppScale());
     connect(
         m_widthGroup.get(), &QButtonGroup::idClicked, this, &PaletteWidget::slotChangeLineWidth);
     if (!m_colorMenu)

@@ -24,7 +24,7 @@ namespace {
 
 constexpr float sliderSpan = 1.95f;
 constexpr float sliderBase = 0.0499999523f;
-constexpr int stepDelayMs = 25;
+constexpr int zoomStepDelayMs = 25;
 constexpr float stepProgress = 0.025f;
 
 } // namespace
@@ -295,7 +295,7 @@ void ZoomWidget::slotZoomOut()
         zoomToScreen->button()->setEnabled(true);
         return;
     }
-    QTimer::singleShot(stepDelayMs, this, &ZoomWidget::slotZoomOut);
+    QTimer::singleShot(zoomStepDelayMs, this, &ZoomWidget::slotZoomOut);
     progress += stepProgress;
 }
 
@@ -306,6 +306,6 @@ void ZoomWidget::slotZoomIn()
         zoomToScreen->button()->setEnabled(true);
         return;
     }
-    QTimer::singleShot(stepDelayMs, this, &ZoomWidget::slotZoomIn);
+    QTimer::singleShot(zoomStepDelayMs, this, &ZoomWidget::slotZoomIn);
     progress -= stepProgress;
 }

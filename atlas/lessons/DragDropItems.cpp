@@ -27,7 +27,7 @@ const QColor labelGrey(233, 233, 233);
 const QColor correctGreen(5, 255, 1);
 const QColor wrongRed(254, 0, 0);
 
-double dpiScale()
+double itemDpiScale()
 {
     return MyUI::scale();
 }
@@ -120,8 +120,8 @@ QPixmap NewNode::renderTextPixmap(const QString &text, const QColor &background)
 {
     QFont font(QStringLiteral("Verdana"), 10, QFont::Bold, false);
     const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, text);
-    const int boxW = int(std::round(size.width()) + 20 * dpiScale());
-    const int boxH = int(std::round(size.height()) + 10 * dpiScale());
+    const int boxW = int(std::round(size.width()) + 20 * itemDpiScale());
+    const int boxH = int(std::round(size.height()) + 10 * itemDpiScale());
     while (font.pointSize() > 9) {
         const QSize s = QFontMetrics(font).size(Qt::TextSingleLine, text);
         if (s.width() <= boxW && s.height() <= boxH)
@@ -138,7 +138,7 @@ QPixmap NewNode::renderTextPixmap(const QString &text, const QColor &background)
     p.setBrush(QBrush(background));
     p.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    p.drawText(QRectF(10 * dpiScale(), 5 * dpiScale(), boxW, boxH), text, QTextOption());
+    p.drawText(QRectF(10 * itemDpiScale(), 5 * itemDpiScale(), boxW, boxH), text, QTextOption());
     return pixmap;
 }
 
@@ -173,11 +173,11 @@ void NewNode::setCombinedPixmap(const QPixmap &pixmap, bool compose)
         combinedPixmap = pixmap;
         frameRect = pixmap.rect();
     } else {
-        const double gap = 5 * dpiScale();
+        const double gap = 5 * itemDpiScale();
         QPixmap joined(int(pixmap.width() + iconPixmap.width() + gap), pixmap.height());
         joined.fill(Qt::transparent);
         QPainter p(&joined);
-        p.drawPixmap(0, int(4 * dpiScale()), iconPixmap);
+        p.drawPixmap(0, int(4 * itemDpiScale()), iconPixmap);
         p.drawPixmap(int(iconPixmap.width() + gap), 0, pixmap);
         p.end();
         combinedPixmap = joined;
@@ -215,7 +215,7 @@ void NewNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget
     if (combinedPixmap.isNull())
         return;
     painter->drawPixmap(0, 0, combinedPixmap);
-    painter->setPen(QPen(stateColor, int(dpiScale())));
+    painter->setPen(QPen(stateColor, int(itemDpiScale())));
     painter->setBrush(Qt::transparent);
     painter->drawRect(frameRect);
     if (subPixmap.isNull())
@@ -265,7 +265,7 @@ void NewNode::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     auto *drag = new QDrag(event->widget());
     drag->setMimeData(dragData());
     drag->setPixmap(combined ? combinedPixmap : textPixmap);
-    drag->setHotSpot(QPoint(int(15 * dpiScale()), int(20 * dpiScale())));
+    drag->setHotSpot(QPoint(int(15 * itemDpiScale()), int(20 * itemDpiScale())));
     if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
         finishMove();
 }
@@ -302,7 +302,7 @@ Anchor::Anchor(
     , m_id(anchorId)
 {
     setFlag(ItemSendsGeometryChanges, true);
-    const double s = dpiScale();
+    const double s = itemDpiScale();
     resizeContents(QRectF(-10 * s, -10 * s, 20 * s, 20 * s));
 }
 
@@ -330,7 +330,7 @@ void Anchor::setSolution(int sid, const QString &text, const QPixmap &pic)
 QPointF Anchor::labelPosition() const
 {
     const QRectF b = boundingRect();
-    return QPointF(b.width() / 2 + 5 * dpiScale(), -b.height() / 2);
+    return QPointF(b.width() / 2 + 5 * itemDpiScale(), -b.height() / 2);
 }
 
 void Anchor::releaseLabel()
@@ -411,7 +411,7 @@ void Anchor::showResult()
         dockedLabel->setFlag(ItemIsSelectable, false);
         dockedLabel->setFlag(ItemIsMovable, false);
         auto *correction = new NewNode(solutionId, solutionText, dockedLabel);
-        correction->setPos(dockedLabel->displayWidth() + 7 * dpiScale(), 0);
+        correction->setPos(dockedLabel->displayWidth() + 7 * itemDpiScale(), 0);
         correction->iconPixmap = icon;
         correction->setText(QStringLiteral("-> ") + correctName, labelGrey);
         if (!solutionPicture.isNull()) {
@@ -440,7 +440,7 @@ QString Anchor::contentName() const
 void Anchor::drawContent(QPainter *painter, const QRect &r, bool)
 {
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const double s = dpiScale();
+    const double s = itemDpiScale();
     if (!picture.isNull()) {
         painter->setPen(QPen(Qt::darkGray, 0.9 * s));
         painter->setBrush(QBrush(stateColor));
@@ -560,7 +560,7 @@ Arrow::Arrow(
     , secondItem(second)
 {
     setFlag(ItemIsSelectable, true);
-    setPen(QPen(QBrush(lineColor), 2 * dpiScale(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    setPen(QPen(QBrush(lineColor), 2 * itemDpiScale(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (scene)
         scene->addItem(this);
 }
@@ -598,7 +598,8 @@ void Arrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (mode == 1) {
-        QPen pen(QBrush(Qt::black), 5 * dpiScale(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        QPen pen(
+            QBrush(Qt::black), 5 * itemDpiScale(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
         pen.setCosmetic(true);
         painter->setPen(pen);
         updatePosition();
@@ -620,7 +621,7 @@ void Arrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     painter->setPen(Qt::transparent);
     painter->setBrush(QBrush(fillColor));
     painter->drawPolygon(band, Qt::OddEvenFill);
-    painter->setPen(QPen(Qt::black, 0.9 * dpiScale()));
+    painter->setPen(QPen(Qt::black, 0.9 * itemDpiScale()));
     painter->drawLine(p1 + o1, p2 - o2);
     painter->drawLine(p1 + o2, p2 - o1);
 }

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int startDelayMs = 200;
-constexpr int stepDelayMs = 800;
+constexpr int lessonStepDelayMs = 800;
 constexpr int blinkDelayMs = 1200;
 constexpr int questionShownMs = 3000;
 constexpr int blinkIntervalMs = 1000;
@@ -688,7 +688,7 @@ void RivArurManager2::evaluatePlacement()
     target->setUseMapPosition(true);
     gameScene->storeItemPosition(target, target->pos());
     if (!targetActive && evaluationPending) {
-        QTimer::singleShot(stepDelayMs, this, SLOT(slotSetKommentar()));
+        QTimer::singleShot(lessonStepDelayMs, this, SLOT(slotSetKommentar()));
         evaluationPending = false;
     }
 }
@@ -716,7 +716,7 @@ void RivArurManager2::slotSetKommentar()
     distanceLine->setVisible(true);
 
     soundPlayer->play(RivArurSounds::FlagPlanted);
-    QTimer::singleShot(stepDelayMs, this, SLOT(slotAnimationKommentar()));
+    QTimer::singleShot(lessonStepDelayMs, this, SLOT(slotAnimationKommentar()));
 }
 
 void RivArurManager2::slotAnimationKommentar()

@@ -13,7 +13,7 @@
 
 namespace {
 
-int intAttribute(const QDomElement &e, const QString &name, const QString &fallback)
+int lessonIntAttribute(const QDomElement &e, const QString &name, const QString &fallback)
 {
     return e.attribute(name, fallback).toInt(); // 0 when it does not parse
 }
@@ -74,10 +74,10 @@ void RivArurXmlParser::clear()
 void RivArurXmlParser::readRoot(const QDomElement &root)
 {
     const QString minusOne = QStringLiteral("-1");
-    m_header->imgheight = intAttribute(root, QStringLiteral("imgheight"), minusOne);
-    m_header->imgwidth = intAttribute(root, QStringLiteral("imgwidth"), minusOne);
-    m_header->height = intAttribute(root, QStringLiteral("height"), QString());
-    m_header->width = intAttribute(root, QStringLiteral("width"), QString());
+    m_header->imgheight = lessonIntAttribute(root, QStringLiteral("imgheight"), minusOne);
+    m_header->imgwidth = lessonIntAttribute(root, QStringLiteral("imgwidth"), minusOne);
+    m_header->height = lessonIntAttribute(root, QStringLiteral("height"), QString());
+    m_header->width = lessonIntAttribute(root, QStringLiteral("width"), QString());
     m_header->id = root.attribute(QStringLiteral("id"));
     m_header->name = root.attribute(QStringLiteral("name"));
 
@@ -106,7 +106,7 @@ void RivArurXmlParser::readKeyword(const QDomElement &element)
 {
     MapObjectInfo info;
     info.mapId = m_header->name;
-    info.id = intAttribute(element, QStringLiteral("id"), QString());
+    info.id = lessonIntAttribute(element, QStringLiteral("id"), QString());
     info.name = element.attribute(QStringLiteral("name"));
     info.x = realAttribute(element, QStringLiteral("x"), QStringLiteral("-1.0"));
     info.y = realAttribute(element, QStringLiteral("y"), QStringLiteral("-1.0"));

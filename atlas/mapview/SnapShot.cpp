@@ -28,7 +28,7 @@ namespace {
 // In front of the drawings and snapshots.
 constexpr double frameZ = 830;
 
-QWidget *topWidget()
+QWidget *snapShotTopWidget()
 {
     ZRApplication *a = ZRApplication::instance();
     return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
@@ -172,7 +172,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
             + QDir::separator() + path + QStringLiteral(".png"));
         const QFileInfo info(path);
         if (info.exists()
-            && a->messageWidget()->question(topWidget(), tr("Warnung"),
+            && a->messageWidget()->question(snapShotTopWidget(), tr("Warnung"),
                    tr("Es existiert bereits eine Datei mit dem Namen \"%1\" im Verzeichnis "
                       "\"%2\". Möchten Sie diese überschreiben?")
                        .arg(info.fileName(), info.absolutePath()),
@@ -184,7 +184,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
     const bool saved = file.open(QIODevice::WriteOnly)
         && picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()) && file.commit();
     if (!saved && a)
-        a->messageWidget()->critical(topWidget(), tr("Fehler"),
+        a->messageWidget()->critical(snapShotTopWidget(), tr("Fehler"),
             tr("Fehler beim Speichern des Screenshots: \"%1\"").arg(path), QMessageBox::Ok);
     return saved;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-ZRViewControl *viewControl()
+ZRViewControl *objectViewControl()
 {
     auto *app = ZRApplication::instance();
     return app ? app->produkt()->viewControl() : nullptr;
@@ -101,9 +101,9 @@ void ViewObject::showMap()
 
 void ViewObject::setLoadingCursor()
 {
-    if (m_view && viewControl())
-        m_view->viewport()->setCursor(
-            viewControl()->toolCursor(ZRViewControl::ViewCursors, ZRViewControl::WaitCursorId));
+    if (m_view && objectViewControl())
+        m_view->viewport()->setCursor(objectViewControl()->toolCursor(
+            ZRViewControl::ViewCursors, ZRViewControl::WaitCursorId));
 }
 
 void ViewObject::switchGreyOff()
@@ -206,9 +206,9 @@ void ViewObject::restoreViewState()
 
 void ViewObject::restoreCursor()
 {
-    if (m_view && viewControl())
-        m_view->viewport()->setCursor(
-            viewControl()->toolCursor(ZRViewControl::ViewCursors, ZRViewControl::ArrowCursorId));
+    if (m_view && objectViewControl())
+        m_view->viewport()->setCursor(objectViewControl()->toolCursor(
+            ZRViewControl::ViewCursors, ZRViewControl::ArrowCursorId));
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -60,7 +60,7 @@ ZRMapManager *catalogue()
 }
 
 const char viewOneName[] = "ViewObject1";
-const char viewTwoName[] = "ViewObject2";
+const char controlViewTwoName[] = "ViewObject2";
 
 // Options of an unpack job of a map: delete the archive and report the map's id.
 constexpr int unpackMapOptions = 0x01 | 0x02;
@@ -107,7 +107,7 @@ ZRViewObject *ZRViewControl::createViewObject(
         return existing;
     auto *object = new ZRViewObject(name, this);
     object->setView(view);
-    if (name == QLatin1String(viewTwoName)) {
+    if (name == QLatin1String(controlViewTwoName)) {
         m_otherView = object;
         m_viewTwo = object;
     }

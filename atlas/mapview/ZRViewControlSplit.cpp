@@ -27,19 +27,19 @@
 
 namespace {
 
-const QString viewTwoName = QStringLiteral("ViewObject2");
+const QString splitViewTwoName = QStringLiteral("ViewObject2");
 const QString managerTag = QStringLiteral("manager");
 const QString viewTag = QStringLiteral("view");
 const QString infoTag = QStringLiteral("info");
 
-int intAttribute(const QDomElement &element, const QString &name)
+int splitIntAttribute(const QDomElement &element, const QString &name)
 {
     return element.attribute(name).toInt();
 }
 
 bool isViewTwo(const ZRViewObject *view)
 {
-    return view && view->scene() && view->scene()->objectName() == viewTwoName;
+    return view && view->scene() && view->scene()->objectName() == splitViewTwoName;
 }
 
 // Scene rectangle of a view set to its graphics view's size.
@@ -65,7 +65,7 @@ void ZRViewControl::setSplitMode(int type)
     ZRSkinManager *window = ZRApplication::currentMainWindow();
     if (type == 1 || type == 2) {
         if (window && window->isNormalViewPage()) {
-            m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
+            m_viewTwo = createViewObject(m_viewTwo, nullptr, splitViewTwoName);
             // After a split that ended with view two active, view one is the other one.
             m_otherView = m_activeView == m_viewTwo ? m_viewOne : m_viewTwo;
             fitSceneToView(m_activeView, window->splitGraphicsView1(), false);
@@ -385,15 +385,15 @@ void ZRViewControl::readViewState(const QDomElement &element)
         const QString layout = manager.attribute(QStringLiteral("layout"));
         if (layout != QLatin1String("normal")) {
             m_layoutRecord->mode = layout == QLatin1String("horizontal") ? SideBySide : Stacked;
-            m_layoutRecord->sizes << intAttribute(manager, QStringLiteral("s0"))
-                                  << intAttribute(manager, QStringLiteral("s1"));
+            m_layoutRecord->sizes << splitIntAttribute(manager, QStringLiteral("s0"))
+                                  << splitIntAttribute(manager, QStringLiteral("s1"));
         }
         for (QDomElement view = manager.firstChildElement(viewTag); !view.isNull();
              view = view.nextSiblingElement(viewTag)) {
-            const int id = intAttribute(view, QStringLiteral("id"));
-            const bool active = intAttribute(view, QStringLiteral("active")) == 1;
+            const int id = splitIntAttribute(view, QStringLiteral("id"));
+            const bool active = splitIntAttribute(view, QStringLiteral("active")) == 1;
             if (id != 0) {
-                m_viewTwo = createViewObject(m_viewTwo, nullptr, viewTwoName);
+                m_viewTwo = createViewObject(m_viewTwo, nullptr, splitViewTwoName);
                 m_viewTwo->readMapInfo(view.firstChildElement());
                 if (active)
                     m_layoutRecord->active = id;
@@ -458,13 +458,13 @@ void ZRViewControl::readViewSections(ZRViewObject *view)
         if (id == QLatin1String("map")) {
             for (QDomElement child = manager.firstChildElement(viewTag); !child.isNull();
                  child = child.nextSiblingElement(viewTag)) {
-                if (intAttribute(child, QStringLiteral("id")) == view->storedViewId)
+                if (splitIntAttribute(child, QStringLiteral("id")) == view->storedViewId)
                     readTimesliderState(view, child);
             }
         } else if (id == QLatin1String("paint")) {
             for (QDomElement info = manager.firstChildElement(infoTag); !info.isNull();
                  info = info.nextSiblingElement(infoTag)) {
-                if (intAttribute(info, QStringLiteral("id")) == view->storedViewId)
+                if (splitIntAttribute(info, QStringLiteral("id")) == view->storedViewId)
                     readDrawingSection(view, info);
             }
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString joined(const QString &folder, const QString &name)
+QString copierJoined(const QString &folder, const QString &name)
 {
     return folder + QDir::separator() + name;
 }
@@ -80,7 +80,8 @@ void Copier::runJob(const CopyInfo &job)
         const QStringList names
             = QDir(job.sourceFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QString &name : names) {
-            if (!copyFolder(job, joined(job.sourceFolder, name), joined(job.targetFolder, name)))
+            if (!copyFolder(job, copierJoined(job.sourceFolder, name),
+                    copierJoined(job.targetFolder, name)))
                 complete = false;
         }
     } else {
@@ -135,15 +136,15 @@ bool Copier::copyRecursively(const QString &sourceFolder, const QString &targetF
     const QStringList folders
         = sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString &name : folders) {
-        if (!copyRecursively(joined(source, name), joined(target, name)))
+        if (!copyRecursively(copierJoined(source, name), copierJoined(target, name)))
             complete = false;
     }
     const QStringList files = sourceDir.entryList(QDir::Files, QDir::NoSort);
     for (const QString &name : files) {
-        const QString to = joined(target, name);
+        const QString to = copierJoined(target, name);
         if (QFileInfo::exists(to))
             QFile::remove(to);
-        if (!QFile::copy(joined(source, name), to))
+        if (!QFile::copy(copierJoined(source, name), to))
             complete = false;
         emit signalCopyProgress(1);
     }

@@ -11,7 +11,7 @@ namespace {
 
 enum { ProgressRole = Qt::UserRole + 35, StateRole = Qt::UserRole + 36, Loaded = 1243 };
 
-double appScale()
+double delegateAppScale()
 {
     auto *app = ZRApplication::instance();
     return app ? app->scale() : 1.0;
@@ -39,7 +39,7 @@ void DownloadDelegate::setTables(const QMap<int, QPixmap> *icons, const QMap<int
 void DownloadDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const double scale = appScale();
+    const double scale = delegateAppScale();
     auto px = [scale](int v) { return int(v * scale); };
     const QRect r = option.rect;
     const int state = index.sibling(index.row(), 2).data(StateRole).toInt();

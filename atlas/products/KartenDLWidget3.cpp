@@ -37,14 +37,14 @@
 
 namespace {
 
-ZRApplication *atlasApplication()
+ZRApplication *downloadApplication()
 {
     return ZRApplication::instance();
 }
 
-ZRProdukt *runningEdition()
+ZRProdukt *downloadRunningEdition()
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     return app && app->plattform()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
@@ -82,7 +82,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
     ui->setupUi(this);
     loadStateIcons();
     retranslate();
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     const double scale = app ? app->scale() : 1.0;
     ui->treeWidget->setColumnWidth(0, int(426 * scale));
     ui->treeWidget->setColumnWidth(2, int(132 * scale));
@@ -155,7 +155,7 @@ UpdateManager *KartenDLWidget3::updateManager()
 {
     if (m_updateManager)
         return m_updateManager;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     if (!app)
         return nullptr;
     UpdateManager *manager = app->updateManager();
@@ -180,7 +180,7 @@ QString KartenDLWidget3::materialFolder() const
 {
     if (!m_materialFolder.isEmpty())
         return m_materialFolder;
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = downloadRunningEdition();
     return edition ? edition->materialPath() : QString();
 }
 
@@ -198,7 +198,7 @@ Unzip2 *KartenDLWidget3::unzipper() const
 {
     if (m_unzipper)
         return m_unzipper;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     return app ? app->unzipper() : nullptr;
 }
 
@@ -206,7 +206,7 @@ Copier *KartenDLWidget3::copier() const
 {
     if (m_copier)
         return m_copier;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     return app ? app->copier() : nullptr;
 }
 
@@ -219,7 +219,7 @@ DirectoryLocks *KartenDLWidget3::directoryLocks()
 
 void KartenDLWidget3::information(const QString &text)
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     MessageWidget box;
     box.information(
         app ? app->plattform()->topWidget() : window(), tr("Information"), text, QMessageBox::Ok);
@@ -227,14 +227,14 @@ void KartenDLWidget3::information(const QString &text)
 
 void KartenDLWidget3::loadStateIcons()
 {
-    if (!atlasApplication())
+    if (!downloadApplication())
         return;
     m_stateIcons.insert(Loaded, IconStore::icon(QStringLiteral("geladen_rechteck")));
     m_stateIcons.insert(NotLoaded, IconStore::icon(QStringLiteral("nicht-geladen_rechteck")));
     m_stateIcons.insert(Update, IconStore::icon(QStringLiteral("update_rechteck")));
     m_stateIcons.insert(New, IconStore::icon(QStringLiteral("neue-karte_rechteck")));
     m_stateIcons.insert(Failed, IconStore::icon(QStringLiteral("warnung")));
-    m_stateIcons.insert(Downloading, atlasApplication()->plattform()->iconStore()->pixmap(16));
+    m_stateIcons.insert(Downloading, downloadApplication()->plattform()->iconStore()->pixmap(16));
 }
 
 void KartenDLWidget3::retranslate()
@@ -400,7 +400,7 @@ bool KartenDLWidget3::addProgramItems()
 void KartenDLWidget3::addMapItems()
 {
     QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Karten"));
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = downloadRunningEdition();
     UpdateManager *manager = updateManager();
     bool anyOffered = false;
     if (edition && edition->hasMapManager() && manager) {
@@ -458,7 +458,7 @@ void KartenDLWidget3::addNewMapItems()
     QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Neue Karten"));
     UpdateManager *manager = updateManager();
     QStringList topics;
-    if (ZRProdukt *edition = runningEdition()) {
+    if (ZRProdukt *edition = downloadRunningEdition()) {
         for (const auto &topic : edition->vzCatalogue()->entries())
             topics << topic.second->name;
     }
@@ -625,7 +625,7 @@ void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int column)
 
 void KartenDLWidget3::syncBlendGroup(QTreeWidgetItem *item, Qt::CheckState state)
 {
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = downloadRunningEdition();
     const QString id = item->data(2, MapIdRole).toString();
     if (!edition || !edition->hasMapManager() || id.isEmpty())
         return;
@@ -648,7 +648,7 @@ void KartenDLWidget3::syncBlendGroup(QTreeWidgetItem *item, Qt::CheckState state
 
 void KartenDLWidget3::preselectMap(const QString &mapId)
 {
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = downloadRunningEdition();
     if (mapId.isEmpty() || !edition || !edition->hasMapManager())
         return;
     const QString title = edition->mapManager()->mapTitle(mapId);
@@ -742,7 +742,7 @@ void KartenDLWidget3::slotHasUpdate()
     if (!manager)
         return;
     const QString extra = m_updateTexts.isEmpty() ? QString() : QLatin1Char('\n') + m_updateTexts;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = downloadApplication();
     QWidget *parent = app ? app->plattform()->topWidget() : window();
     if (manager->automatic) {
         MessageWidget box;
@@ -846,7 +846,7 @@ void KartenDLWidget3::startRun()
         collectChecked(ui->treeWidget->topLevelItem(i));
     // The register file is replaced: the search must let go of it first.
     if (m_registerSelected) {
-        ZRProdukt *edition = runningEdition();
+        ZRProdukt *edition = downloadRunningEdition();
         if (edition && edition->hasSkinManager())
             edition->skinManager()->resultWidget()->registerSearch()->closeDatabase();
     }
@@ -1078,7 +1078,7 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
-    if (ZRProdukt *edition = runningEdition())
+    if (ZRProdukt *edition = downloadRunningEdition())
         edition->reloadCatalogues();
     emit signalCatalogueReload();
 }

@@ -26,12 +26,12 @@
 
 namespace {
 
-ZRApplication *atlasApplication()
+ZRApplication *starterApplication()
 {
     return ZRApplication::instance();
 }
 
-QString joined(const QStringList &parts)
+QString starterJoined(const QStringList &parts)
 {
     return QDir::toNativeSeparators(parts.join(QLatin1Char('/')));
 }
@@ -90,7 +90,7 @@ QString StarterPaketManager::materialFolder(const QString &produktId) const
 {
     if (m_materialFolderOf)
         return m_materialFolderOf(produktId);
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = starterApplication();
     if (app && app->plattform()->hasProdukt() && app->produkt()->produktId() == produktId)
         return app->produkt()->materialPath();
     ProduktFileStructure paths;
@@ -105,7 +105,7 @@ Unzip2 *StarterPaketManager::unzipper() const
 {
     if (m_unzipper)
         return m_unzipper;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = starterApplication();
     return app ? app->unzipper() : nullptr;
 }
 
@@ -113,7 +113,7 @@ Copier *StarterPaketManager::copier() const
 {
     if (m_copier)
         return m_copier;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = starterApplication();
     return app ? app->copier() : nullptr;
 }
 
@@ -121,7 +121,7 @@ UpdateManager *StarterPaketManager::updateManager() const
 {
     if (m_updateManager)
         return m_updateManager;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = starterApplication();
     return app ? app->updateManager() : nullptr;
 }
 
@@ -129,7 +129,7 @@ Produktansicht *StarterPaketManager::progressView() const
 {
     if (m_progressView)
         return m_progressView;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = starterApplication();
     // In client mode the splash screen carries the progress while it is up.
     if (app && app->isClientMode())
         if (QWidget *tile = app->plattform()->shownSplashTile())
@@ -146,7 +146,7 @@ QMap<QString, UpdateItemPtr> &StarterPaketManager::updates()
 
 QString StarterPaketManager::stagingFolder(const QStringList &parts) const
 {
-    return joined(QStringList {downloadFolder()} + parts);
+    return starterJoined(QStringList {downloadFolder()} + parts);
 }
 
 void StarterPaketManager::start(const QStringList &produktIds)
@@ -197,7 +197,7 @@ void StarterPaketManager::requestStarterList(const QString &produktId)
     }
     m_listWorker->setTargets(updateManager()->lists(), &m_registeredLinks);
     m_listWorker->setInstallation(m_installation);
-    m_listWorker->setListFile(joined({folder, listName}));
+    m_listWorker->setListFile(starterJoined({folder, listName}));
     m_listWorker->produktId = produktId;
     m_listWorker->addRequest(
         ZRNetworkManager::buildRequest(ZRNetworkManager::List, produktId, QString()));
@@ -273,7 +273,7 @@ void StarterPaketManager::offerUpdateAndDownload()
             "Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?");
         if (!program->description.isEmpty())
             text += QLatin1Char('\n') + program->description;
-        ZRApplication *app = atlasApplication();
+        ZRApplication *app = starterApplication();
         MessageWidget box;
         if (box.question(app ? app->plattform()->topWidget() : nullptr, tr("Information"), text,
                 QMessageBox::Yes | QMessageBox::No)
@@ -386,7 +386,7 @@ void StarterPaketManager::handleDownloadedItem(
     const QString name = item.mapId.isEmpty() ? baseNameOfLink(item.link) : item.mapId;
     if (!isPlainArchiveName(name))
         return;
-    const QString file = joined({downloadFolder(), name + QStringLiteral(".zip")});
+    const QString file = starterJoined({downloadFolder(), name + QStringLiteral(".zip")});
     const QByteArray hash = contentHash.isEmpty() ? item.hash.toLatin1() : contentHash;
     // Neither the reply nor the list vouches for an archive without a hash: it is not unpacked.
     if (hash.isEmpty() || !fileSha1Matches(file, hash)) {
@@ -425,7 +425,7 @@ void StarterPaketManager::continueRun()
         m_unpackedArchives.clear();
         markStagingUnfinished(downloadFolder());
         for (const UnzipInfo &job : qAsConst(m_unpackJobs)) {
-            m_unpackedArchives << joined(
+            m_unpackedArchives << starterJoined(
                 {job.archiveFolder, job.archiveName + QStringLiteral(".zip")});
             worker->add(job);
         }
@@ -454,7 +454,7 @@ void StarterPaketManager::continueRun()
     material.options = CopyInfo::CopyWithProgress | CopyInfo::Replace;
     CopyInfo theme;
     theme.sourceFolder = themeSource;
-    theme.targetFolder = joined({dataFolder(), QStringLiteral("Theme")});
+    theme.targetFolder = starterJoined({dataFolder(), QStringLiteral("Theme")});
     theme.options = CopyInfo::CopyWithProgress | CopyInfo::Replace | CopyInfo::Subfolders;
     m_copyJobs = {material, theme};
     m_fileTotal = countFiles(materialSource) + countFiles(themeSource);
@@ -533,7 +533,7 @@ void StarterPaketManager::endRun()
     m_listWorker.reset();
     if (Produktansicht *view = progressView()) {
         view->stopLoading();
-        ZRApplication *app = atlasApplication();
+        ZRApplication *app = starterApplication();
         if (app && app->isClientMode())
             view->hide();
     }

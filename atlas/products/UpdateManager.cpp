@@ -28,14 +28,14 @@
 
 namespace {
 
-ZRApplication *atlasApplication()
+ZRApplication *updateApplication()
 {
     return ZRApplication::instance();
 }
 
-QWidget *topWidget()
+QWidget *updateTopWidget()
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = updateApplication();
     return app ? app->plattform()->topWidget() : nullptr;
 }
 
@@ -79,7 +79,7 @@ QString UpdateManager::editionId() const
 {
     if (!m_produktId.isEmpty())
         return m_produktId;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = updateApplication();
     return app && app->plattform()->hasProdukt() ? app->produkt()->produktId() : QString();
 }
 
@@ -87,7 +87,7 @@ QString UpdateManager::editionListFile() const
 {
     if (!m_listFile.isEmpty())
         return m_listFile;
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = updateApplication();
     return app && app->plattform()->hasProdukt()
         ? app->produkt()->path(ProduktFileStructure::EditionDescription)
         : QString();
@@ -314,8 +314,8 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
         : QStringLiteral("Download successful. The folder is \"%1\".\n\rInstall update now?")
               .arg(folder);
     MessageWidget box;
-    if (box.question(
-            topWidget(), tr("Neueste Programmversion"), text, QMessageBox::Ok | QMessageBox::Cancel)
+    if (box.question(updateTopWidget(), tr("Neueste Programmversion"), text,
+            QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
     // The plain path: a quoted one names no file.
@@ -324,7 +324,7 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
         return true;
     }
     MessageWidget info;
-    info.information(topWidget(),
+    info.information(updateTopWidget(),
         tr("Während des Starten der Aktualisierungen ist ein Fehler aufgetreten."),
         tr("Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien "
            "befinden sich im Verzeichnis \"%1\".")
@@ -399,7 +399,7 @@ UpdateParser *UpdateManager::updateParser()
         // Without a state of its own the check compares with the running edition's maps.
         QMap<QString, QString> versions = m_mapVersions;
         QStringList missing = m_missingMaps;
-        ZRApplication *app = atlasApplication();
+        ZRApplication *app = updateApplication();
         if (versions.isEmpty() && missing.isEmpty() && app && app->plattform()->hasProdukt()
             && app->produkt()->hasMapManager()) {
             versions = app->produkt()->mapManager()->mapVersions();

@@ -28,14 +28,14 @@
 
 namespace {
 
-ZRApplication *atlasApplication()
+ZRApplication *optionenApplication()
 {
     return ZRApplication::instance();
 }
 
-ZRProdukt *runningEdition()
+ZRProdukt *optionenRunningEdition()
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = optionenApplication();
     return app && app->plattform()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
@@ -58,7 +58,7 @@ ZROptionen::ZROptionen(QWidget *parent)
         button->textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         button->indicatorVisible = true;
     }
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = optionenApplication();
     const double scale = app ? app->scale() : 1.0;
     const QPixmap icon = IconStore::icon(QStringLiteral("app_icon"));
     if (!icon.isNull())
@@ -86,7 +86,7 @@ ZROptionen::ZROptionen(QWidget *parent)
     ui->label_10->hide();
     connect(
         ui->materialPath, &QLineEdit::returnPressed, this, &ZROptionen::slotMaterialPathChanged);
-    if (ZRProdukt *edition = runningEdition())
+    if (ZRProdukt *edition = optionenRunningEdition())
         showMaterialPath(edition->materialPath());
 
     m_pageGroup = new QButtonGroup(this);
@@ -143,7 +143,7 @@ void ZROptionen::showPage(int id)
 
 void ZROptionen::slotOptionButtonClicked(int id)
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = optionenApplication();
     switch (id) {
     case ApplyPath:
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -159,7 +159,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
             app->options()->autoupdate = ui->cbCheckUpdateAtStart->isChecked();
         break;
     case ChoosePath: {
-        ZRProdukt *edition = runningEdition();
+        ZRProdukt *edition = optionenRunningEdition();
         if (!edition)
             break;
         // The edition checks the chosen folder and asks again for an unsuitable one.
@@ -183,7 +183,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
         break;
     case Terms: ui->stackedWidget->setCurrentIndex(TermsPage); break;
     case Start:
-        if (ZRProdukt *edition = runningEdition())
+        if (ZRProdukt *edition = optionenRunningEdition())
             showMaterialPath(edition->materialPath());
         showBundesland();
         ui->stackedWidget->setCurrentIndex(SettingsPage);
@@ -195,7 +195,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
 
 void ZROptionen::invalidMaterialPath()
 {
-    ZRApplication *app = atlasApplication();
+    ZRApplication *app = optionenApplication();
     MessageWidget box;
     box.information(app ? app->plattform()->topWidget() : window(),
         QCoreApplication::applicationName(),
@@ -209,7 +209,7 @@ void ZROptionen::slotMaterialPathChanged()
         invalidMaterialPath();
         return;
     }
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = optionenRunningEdition();
     if (edition && text == edition->materialPath())
         return;
     const QString list = QDir::toNativeSeparators(text + QStringLiteral("/Ressourcen/zr1_")
@@ -242,7 +242,7 @@ void ZROptionen::showBundesland()
 
 void ZROptionen::showImprint()
 {
-    ZRProdukt *edition = runningEdition();
+    ZRProdukt *edition = optionenRunningEdition();
     if (edition && edition->hasMapManager())
         ui->impressumText->setPlainText(edition->mapManager()->imprint());
 }

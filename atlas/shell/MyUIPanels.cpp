@@ -40,14 +40,14 @@ struct IconRow
     const char *icon;
 };
 
-template <class T = QWidget> T *part(const QObject *root, const char *name)
+template <class T = QWidget> T *panelPart(const QObject *root, const char *name)
 {
     return root ? root->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-void setSheet(const QObject *root, const char *name, const QString &sheet)
+void setPanelSheet(const QObject *root, const char *name, const QString &sheet)
 {
-    if (QWidget *w = part(root, name))
+    if (QWidget *w = panelPart(root, name))
         w->setStyleSheet(sheet);
 }
 
@@ -55,9 +55,9 @@ void setSheet(const QObject *root, const char *name, const QString &sheet)
 // nested form's own "widget" is never taken for the panel's.
 void frames(const QObject *panel, int outer, int inner, int body)
 {
-    QWidget *w1 = part(panel, "widget1");
-    QWidget *w = part(w1, "widget");
-    QWidget *w2 = part(w, "widget_2");
+    QWidget *w1 = panelPart(panel, "widget1");
+    QWidget *w = panelPart(w1, "widget");
+    QWidget *w2 = panelPart(w, "widget_2");
     if (w1)
         w1->setStyleSheet(backgroundColorStyle(outer));
     if (w)
@@ -68,14 +68,14 @@ void frames(const QObject *panel, int outer, int inner, int body)
 
 void updateHeader(const QObject *panel)
 {
-    if (auto *h = part<HeaderWidget>(panel, "header"))
+    if (auto *h = panelPart<HeaderWidget>(panel, "header"))
         h->updateStyle();
 }
 
 void itemIcons(const QObject *panel, std::initializer_list<IconRow> rows)
 {
     for (const IconRow &row : rows) {
-        if (auto *item = part<UtilsItem>(panel, row.object)) {
+        if (auto *item = panelPart<UtilsItem>(panel, row.object)) {
             item->button()->pixmap = IconStore::icon(QLatin1String(row.icon));
             item->button()->update();
         }
@@ -85,7 +85,7 @@ void itemIcons(const QObject *panel, std::initializer_list<IconRow> rows)
 void buttonIcons(const QObject *panel, std::initializer_list<IconRow> rows)
 {
     for (const IconRow &row : rows) {
-        if (auto *b = part<QAbstractButton>(panel, row.object))
+        if (auto *b = panelPart<QAbstractButton>(panel, row.object))
             setIconFromPixmap(b, IconStore::icon(QLatin1String(row.icon)));
     }
 }
@@ -109,7 +109,7 @@ QString checkSheet(const char *image)
 
 void MyUI::styleToolbar(Toolbar *form)
 {
-    if (auto *h = part<HeaderWidgetV>(form, "header"))
+    if (auto *h = panelPart<HeaderWidgetV>(form, "header"))
         h->updateStyle();
     frames(form, 110, 90, 80);
     itemIcons(form,
@@ -119,14 +119,14 @@ void MyUI::styleToolbar(Toolbar *form)
             {"TB_Aufgaben", "aufgaben"}, {"TB_View3D", "3D-oeffnen2"}, {"TB_Zedore", "zedore_icon"},
             {"TB_Website", "webportal"}, {"TB_Coach", "coach"}, {"TB_WindowLayout", "fenster"},
             {"TB_WindowLayoutArrow", "klapppfeil_geschlossen"}});
-    if (auto *item = part<UtilsItem>(form, "TB_Bookmark")) {
+    if (auto *item = panelPart<UtilsItem>(form, "TB_Bookmark")) {
         // A faded bookmark until the map is a favourite.
         item->button()->pixmap = iconStore()->pixmap(4);
         item->button()->activePixmap = IconStore::icon(QStringLiteral("bookmark"));
         item->button()->update();
     }
     // Before the header has found itself visible, too.
-    if (auto *h = part<HeaderWidgetV>(form, "header"))
+    if (auto *h = panelPart<HeaderWidgetV>(form, "header"))
         setLabelIcon(h->ui->lblMinimize, QStringLiteral("klapppfeil_auf_v_klein"));
 }
 
@@ -145,7 +145,7 @@ void MyUI::styleZoomWidget(ZoomWidget *form)
 {
     updateHeader(form);
     frames(form, 110, 90, 80);
-    setSheet(form, "widget_3", backgroundColorStyle(90));
+    setPanelSheet(form, "widget_3", backgroundColorStyle(90));
     itemIcons(form,
         {{"ZoomPlus", "zoom-plus"}, {"ZoomMinus", "zoom-minus"}, {"ZoomToScreen", "zoom-auge"}});
 }
@@ -154,8 +154,8 @@ void MyUI::stylePaletteWidget(PaletteWidget *form)
 {
     updateHeader(form);
     for (const char *name : {"widget_4", "widget_5", "widget_6"})
-        setSheet(form, name, backgroundColorStyle(100));
-    labelSheets(part(form, "paletteBody"), colorStyle(110) + "; " + fontStyle(true) + ";");
+        setPanelSheet(form, name, backgroundColorStyle(100));
+    labelSheets(panelPart(form, "paletteBody"), colorStyle(110) + "; " + fontStyle(true) + ";");
     buttonIcons(form,
         {{"btnFreehand", "freihand"}, {"btnLine", "gerade"}, {"btnPolyLine", "bezier"},
             {"btnFreehandFill", "form-linienkurve"}, {"btnPolygonFill", "form-liniengerade"},
@@ -169,17 +169,17 @@ void MyUI::styleFontUtilsWidget(FontUtilsWidget *form)
 {
     updateHeader(form);
     for (const char *name : {"line", "line_2", "line_3"})
-        setSheet(form, name, backgroundColorStyle(100));
-    labelSheets(part(form, "textstyle"), colorStyle(110) + "; " + fontStyle(true) + ";");
-    setSheet(form, "fontComboBox", comboBoxStyle(QString()));
-    setSheet(form, "plainTextEdit",
+        setPanelSheet(form, name, backgroundColorStyle(100));
+    labelSheets(panelPart(form, "textstyle"), colorStyle(110) + "; " + fontStyle(true) + ";");
+    setPanelSheet(form, "fontComboBox", comboBoxStyle(QString()));
+    setPanelSheet(form, "plainTextEdit",
         backgroundColorStyle(100) + ";" + colorStyle(110) + "; " + fontStyle(false) + ";");
     for (const char *name : {"btnDelete", "btnAbbrechen", "btnApply"})
-        colours(part<Button>(form, name), 102, 120);
+        colours(panelPart<Button>(form, name), 102, 120);
     // The preview button is never offered, whatever the form says.
-    if (QWidget *apply = part(form, "btnApply"))
+    if (QWidget *apply = panelPart(form, "btnApply"))
         apply->hide();
-    colours(part<Button>(form, "btnOk"), 80, 101);
+    colours(panelPart<Button>(form, "btnOk"), 80, 101);
     buttonIcons(form,
         {{"text_normal", "schrift-normal"}, {"text_fett", "schrift-fett"},
             {"text_kursiv", "schrift-kursiv"}, {"btnRotateLeft", "schrift-drehen-gegenuhr"},
@@ -190,8 +190,8 @@ void MyUI::styleFontUtilsWidget(FontUtilsWidget *form)
 void MyUI::styleTabMenu(ZRTabMenu *form)
 {
     updateHeader(form);
-    setSheet(form, "pageEbenen", backgroundColorStyle(150));
-    if (auto *b = part<Button>(form, "btnExternLegende")) {
+    setPanelSheet(form, "pageEbenen", backgroundColorStyle(150));
+    if (auto *b = panelPart<Button>(form, "btnExternLegende")) {
         b->pixmap = IconStore::icon(QStringLiteral("fenster_raus"));
         b->activePixmap = IconStore::icon(QStringLiteral("fenster_rein"));
         b->update();
@@ -201,31 +201,31 @@ void MyUI::styleTabMenu(ZRTabMenu *form)
 void MyUI::styleEbenenPage(EbenenPage *form)
 {
     const QString text = checkSheet("checkbox_text");
-    setSheet(form, "chkBoxBeschriftung", text);
-    setSheet(form, "chkBoxTextItem", text);
-    setSheet(form, "header_ebenen_2", backgroundColorStyle(270));
-    setSheet(form, "header_ebenen_3", backgroundColorStyle(270));
-    setSheet(form, "header_ebenen", colorStyle(180) + "; " + fontStyle(false));
+    setPanelSheet(form, "chkBoxBeschriftung", text);
+    setPanelSheet(form, "chkBoxTextItem", text);
+    setPanelSheet(form, "header_ebenen_2", backgroundColorStyle(270));
+    setPanelSheet(form, "header_ebenen_3", backgroundColorStyle(270));
+    setPanelSheet(form, "header_ebenen", colorStyle(180) + "; " + fontStyle(false));
     for (const char *name : {"ebenenTrenner2", "ebenenTrenner2_5", "ebenenTrenner3"})
-        setSheet(form, name, backgroundColorStyle(100));
+        setPanelSheet(form, name, backgroundColorStyle(100));
     for (const char *name : {"lblAllContent", "lblPaintItemContent"}) {
-        if (auto *b = part<Button>(form, name)) {
+        if (auto *b = panelPart<Button>(form, name)) {
             b->textColor = Qt::black;
             b->update();
         }
     }
     const QString eye = checkSheet("checkbox_auge");
-    setSheet(form, "chkBoxEbenen", eye);
-    setSheet(form, "chkBoxPaintItem", eye);
-    secondary(part<Button>(form, "btnAuswahlMerken"));
-    secondary(part<Button>(form, "btnAuswahlLaden"));
-    primary(part<Button>(form, "btnStarterKarte"));
+    setPanelSheet(form, "chkBoxEbenen", eye);
+    setPanelSheet(form, "chkBoxPaintItem", eye);
+    secondary(panelPart<Button>(form, "btnAuswahlMerken"));
+    secondary(panelPart<Button>(form, "btnAuswahlLaden"));
+    primary(panelPart<Button>(form, "btnStarterKarte"));
 }
 
 void MyUI::styleLegendePage(LegendePage *form)
 {
-    colours(part<Button>(form, "btnResize"), 102, 120);
-    setSheet(form, "scrollArea", backgroundColorStyle(100));
+    colours(panelPart<Button>(form, "btnResize"), 102, 120);
+    setPanelSheet(form, "scrollArea", backgroundColorStyle(100));
 }
 
 void MyUI::styleEbenenansicht(Ui::Ebenenansicht *form)
@@ -264,21 +264,22 @@ QList<QPixmap> MyUI::economySizePixmaps(const QPixmap &dot, double scale)
 void MyUI::styleWirtschaftTabMenu(WirtschaftTabMenu *form)
 {
     updateHeader(form);
-    QWidget *tab = part(form, "tab");
+    QWidget *tab = panelPart(form, "tab");
     labelSheets(
         tab, backgroundColorStyle(103) + ";" + colorStyle(110) + ";" + fontStyle(true) + ";");
-    setSheet(form, "comboBox", comboBoxStyle(QString()));
-    setSheet(form, "widget_2", backgroundColorStyle(150));
-    setSheet(form, "widget1", backgroundColorStyle(110));
-    setSheet(form, "widget", backgroundColorStyle(100));
+    setPanelSheet(form, "comboBox", comboBoxStyle(QString()));
+    setPanelSheet(form, "widget_2", backgroundColorStyle(150));
+    setPanelSheet(form, "widget1", backgroundColorStyle(110));
+    setPanelSheet(form, "widget", backgroundColorStyle(100));
     if (tab)
         tab->setStyleSheet(backgroundColorStyle(150));
-    setSheet(form, "wTrenner_2", backgroundColorStyle(100));
+    setPanelSheet(form, "wTrenner_2", backgroundColorStyle(100));
 
     const QPixmap dot = iconStore()->pixmap(1);
     const QList<QPixmap> sizes = dot.isNull() ? QList<QPixmap>() : economySizePixmaps(dot, scale());
     for (int i = 0; i < 4; ++i) {
-        auto *b = part<Button>(form, QStringLiteral("btnPx%1").arg(i + 1).toLatin1().constData());
+        auto *b
+            = panelPart<Button>(form, QStringLiteral("btnPx%1").arg(i + 1).toLatin1().constData());
         if (!b)
             continue;
         if (i < sizes.size())
@@ -291,9 +292,9 @@ void MyUI::styleWirtschaftTabMenu(WirtschaftTabMenu *form)
 void MyUI::styleLocatorWidget2(ZRLocatorWidget2 *form)
 {
     updateHeader(form);
-    setSheet(form, "stackedWidget", backgroundColorStyle(60));
-    setSheet(form, "widget1", backgroundColorStyle(110));
-    setSheet(form, "widget", backgroundColorStyle(100));
+    setPanelSheet(form, "stackedWidget", backgroundColorStyle(60));
+    setPanelSheet(form, "widget1", backgroundColorStyle(110));
+    setPanelSheet(form, "widget", backgroundColorStyle(100));
 }
 
 void MyUI::styleMainWidget(Ui::ZRMainWidget *form)

@@ -53,12 +53,12 @@ QColor blackAlpha(double alpha)
 }
 
 // Forms built in code have no form record; their objects are found by name.
-template <class T = QWidget> T *part(QObject *root, const char *name)
+template <class T = QWidget> T *windowPart(QObject *root, const char *name)
 {
     return root ? root->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-void setSheet(QWidget *w, const QString &sheet)
+void setWindowSheet(QWidget *w, const QString &sheet)
 {
     if (w)
         w->setStyleSheet(sheet);
@@ -66,13 +66,13 @@ void setSheet(QWidget *w, const QString &sheet)
 
 void setBg(QWidget *w, int index)
 {
-    setSheet(w, backgroundColorStyle(index));
+    setWindowSheet(w, backgroundColorStyle(index));
 }
 
 void setGradient(QWidget *w)
 {
     // Colour 160 at the bottom, 170 at the top.
-    setSheet(w, gradientStyle(160, 170, 0, 1, 0, 0));
+    setWindowSheet(w, gradientStyle(160, 170, 0, 1, 0, 0));
 }
 
 QString fontPt(int points)
@@ -134,32 +134,32 @@ void MyUI::styleResultWidget5(Ui::ResultWidget5 *form)
 
 void MyUI::styleResultLegende(QWidget *form)
 {
-    headerStyle(part<HeaderWidget>(form, "header"));
-    setBg(part(form, "widget_2"), 80);
+    headerStyle(windowPart<HeaderWidget>(form, "header"));
+    setBg(windowPart(form, "widget_2"), 80);
 }
 
 void MyUI::styleTextEditor2(QWidget *form)
 {
-    headerStyle(part<HeaderWidget>(form, "header"));
-    QWidget *widget1 = part(form, "widget1");
-    QWidget *widget = part(widget1, "widget");
-    frame(widget1, widget, part(widget, "widget_2"), 150);
-    setBg(part(form, "richTextEdit"), 100);
+    headerStyle(windowPart<HeaderWidget>(form, "header"));
+    QWidget *widget1 = windowPart(form, "widget1");
+    QWidget *widget = windowPart(widget1, "widget");
+    frame(widget1, widget, windowPart(widget, "widget_2"), 150);
+    setBg(windowPart(form, "richTextEdit"), 100);
 }
 
 void MyUI::styleRichTextEdit2(QWidget *form, const QList<QAbstractButton *> &formatButtons)
 {
     for (const char *name : {"Paragraph", "Fontsize", "Fonts"})
-        setSheet(part<QComboBox>(form, name), comboBoxStyle(QString()));
-    setBg(part(form, "widget"), 150);
-    setBg(part(form, "widget_3"), 80);
+        setWindowSheet(windowPart<QComboBox>(form, name), comboBoxStyle(QString()));
+    setBg(windowPart(form, "widget"), 150);
+    setBg(windowPart(form, "widget_3"), 80);
     static const char *const items[][2]
         = {{"Undo", "zurueck"}, {"Redo", "vor"}, {"Paste", "einfuegen"}, {"Link", "link"},
             {"Bold", "schrift-fett"}, {"Italic", "schrift-kursiv"}, {"Underline", "unterstrichen"},
             {"Image", "bild"}, {"Left", "links"}, {"Center", "zentriert"}, {"Right", "rechts"},
             {"Justify", "block"}, {"Apply", "apply"}, {"ResizeImage", "skalieren"}};
     for (const auto &item : items)
-        if (auto *utils = part<UtilsItem>(form, item[0]))
+        if (auto *utils = windowPart<UtilsItem>(form, item[0]))
             setButtonIcon(utils->button(), QLatin1String(item[1]), QString());
     for (QAbstractButton *b : formatButtons)
         if (auto *button = dynamic_cast<Button *>(b)) {
@@ -171,7 +171,8 @@ void MyUI::styleRichTextEdit2(QWidget *form, const QList<QAbstractButton *> &for
 void MyUI::styleSzeneInputWidget2(Ui::SzeneInputWidget2 *form)
 {
     QWidget *root = form->header->parentWidget();
-    frame(part(root, "widget1"), part(root, "widget"), part(root, "widget_2"), 150);
+    frame(
+        windowPart(root, "widget1"), windowPart(root, "widget"), windowPart(root, "widget_2"), 150);
     setBg(form->lblHeadline, 103);
     const QString caption = backgroundColorStyle(103) + ";" + colorStyle(110);
     for (QLabel *l : {form->lblName, form->lblDescription, form->lblTitel})
@@ -221,12 +222,12 @@ void MyUI::styleLektionenWidget(Ui::LektionenWidget *form)
 
 void MyUI::styleNetworkWidget(QWidget *form)
 {
-    headerStyle(part<HeaderWidget>(form, "header"));
-    QWidget *widget1 = part(form, "widget1");
-    QWidget *widget = part(widget1, "widget");
-    frame(widget1, widget, part(widget, "widget_2"), 60);
-    setSheet(form, labelRule());
-    if (auto *page = part<ProxySettingWidget>(form, "proxysetting"))
+    headerStyle(windowPart<HeaderWidget>(form, "header"));
+    QWidget *widget1 = windowPart(form, "widget1");
+    QWidget *widget = windowPart(widget1, "widget");
+    frame(widget1, widget, windowPart(widget, "widget_2"), 60);
+    setWindowSheet(form, labelRule());
+    if (auto *page = windowPart<ProxySettingWidget>(form, "proxysetting"))
         for (Button *b :
             {page->form()->btnTestProxy, page->form()->btnOkay, page->form()->btnCancel}) {
             b->backgroundColor = colour(80);
@@ -238,7 +239,7 @@ void MyUI::styleNetworkInfo(Ui::ZRNetworkInfo *form)
 {
     headerStyle(form->header);
     frame(form->widget1, form->widget, form->widget_2, 60);
-    setSheet(form->widget1->parentWidget(), labelRule());
+    setWindowSheet(form->widget1->parentWidget(), labelRule());
     for (Button *b : {form->btnOkay, form->btnCancel, form->btnToNetwork})
         dialogColours(b);
     form->iconLabel->clear();
@@ -318,12 +319,12 @@ void MyUI::stylePageVerlauf(Ui::PageFavoriten2 *form)
 
 void MyUI::stylePageProdukte(QWidget *form)
 {
-    setBg(part(form, "trenner1"), 260);
-    setBg(part(form, "wProduktAktiv"), 170);
-    setGradient(part(form, "wProduktInaktiv"));
+    setBg(windowPart(form, "trenner1"), 260);
+    setBg(windowPart(form, "wProduktAktiv"), 170);
+    setGradient(windowPart(form, "wProduktInaktiv"));
     for (const char *name : {"produktAktiv", "produktInaktiv"})
-        if (QWidget *list = part(form, name)) {
-            setBg(part(list, "widget"), 103);
+        if (QWidget *list = windowPart(form, name)) {
+            setBg(windowPart(list, "widget"), 103);
             setBg(list, 103);
         }
 }
@@ -406,12 +407,12 @@ void MyUI::styleSzenenDetailsWidget(Ui::SzenenDetailsWidget *form)
 
 void MyUI::styleHomeWidget(Ui::HomeWidget *form)
 {
-    setSheet(form->widget1->parentWidget(),
+    setWindowSheet(form->widget1->parentWidget(),
         QStringLiteral("QLabel { ") + backgroundColorStyle(103) + "; }");
     form->lblName->setStyleSheet(fontPt(30) + "; ");
     QWidget *root = form->widget1->parentWidget();
-    for (QWidget *w : {static_cast<QWidget *>(form->stackedWidget), part(root, "page_produkte"),
-             form->page_optionen, form->page_kartenmanager})
+    for (QWidget *w : {static_cast<QWidget *>(form->stackedWidget),
+             windowPart(root, "page_produkte"), form->page_optionen, form->page_kartenmanager})
         setGradient(w);
     labelPixmap(form->lblVeltmar, QStringLiteral("zedore"));
     setButtonIcon(form->btnClose, QStringLiteral("close"), QString());
@@ -430,13 +431,13 @@ void MyUI::styleProduktSelectWidget(Ui::ProduktSelectWidget *form)
 
 void MyUI::styleProduktWidget2(QWidget *form)
 {
-    setSheet(part(form, "scrollArea"), horizontalScrollBarStyle());
+    setWindowSheet(windowPart(form, "scrollArea"), horizontalScrollBarStyle());
 }
 
 void MyUI::styleProduktansicht(Ui::Produktansicht *form)
 {
     setBg(form->widget, 60);
-    setSheet(form->widget->parentWidget(),
+    setWindowSheet(form->widget->parentWidget(),
         QStringLiteral("QLabel { ") + backgroundColorStyle(103) + "; " + colorStyle(120) + "; }");
     form->lblTitel->setStyleSheet(fontStyle(true));
     form->lblDescription->setStyleSheet(fontStyle(false));

@@ -11,7 +11,7 @@
 namespace {
 
 // One charm for every time panel, kept until the program ends.
-DragMoveCharm *sharedCharm()
+DragMoveCharm *timelineCharm()
 {
     static DragMoveCharm *charm = nullptr;
     if (!charm) {
@@ -32,7 +32,7 @@ TimelineWidget::TimelineWidget(QWidget *parent)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->horizontalLayout});
-    sharedCharm()->activateOn(this);
+    timelineCharm()->activateOn(this);
     m_scene = new QGraphicsScene(this);
     ui->gv->setScene(m_scene);
     connect(ui->gv, &MyGraphicsView::signalResizeView, this, &TimelineWidget::slotResizeView);

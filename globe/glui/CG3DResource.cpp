@@ -20,7 +20,7 @@ CG3DResChild *gPreviousAligned = nullptr;
 // follows a reference to an entry that is gone.
 unsigned gEntryDeaths = 0;
 
-int trunc(float v)
+int resourceTrunc(float v)
 {
     return int(v);
 }
@@ -127,9 +127,9 @@ void CG3DResource::SetRollover(int) { }
 
 bool CG3DResource::Inside(const SResRect &place, SResPoint p)
 {
-    return trunc(place.x) <= p.x && trunc(place.y) <= p.y
-        && trunc(place.x + float(UnscaledWidth()) * place.sx) >= p.x
-        && trunc(place.y + float(UnscaledHeight()) * place.sy) >= p.y;
+    return resourceTrunc(place.x) <= p.x && resourceTrunc(place.y) <= p.y
+        && resourceTrunc(place.x + float(UnscaledWidth()) * place.sx) >= p.x
+        && resourceTrunc(place.y + float(UnscaledHeight()) * place.sy) >= p.y;
 }
 
 int CG3DResource::UnscaledWidth()
@@ -369,9 +369,9 @@ void CG3DResChild::CalcAlignPosition(const SResArea &parent, bool chain)
         mPos.sy = parent.h / (float(mResource->UnscaledHeight()) * mOffset.sy);
 
     if (mAlign & EG3DALIGN_CENTER_X)
-        mPos.x += float(trunc(0.5f * parent.w - 0.5f * mResource->ScaledWidth(&mPos)));
+        mPos.x += float(resourceTrunc(0.5f * parent.w - 0.5f * mResource->ScaledWidth(&mPos)));
     if (mAlign & EG3DALIGN_CENTER_Y)
-        mPos.y += float(trunc(0.5f * parent.h - 0.5f * mResource->ScaledHeight(&mPos)));
+        mPos.y += float(resourceTrunc(0.5f * parent.h - 0.5f * mResource->ScaledHeight(&mPos)));
     if (mAlign & EG3DALIGN_RIGHT)
         mPos.x += parent.w - mResource->ScaledWidth(&mPos);
     if (mAlign & EG3DALIGN_BOTTOM)

@@ -9,7 +9,7 @@
 
 namespace {
 
-int trunc(float v)
+int boxTrunc(float v)
 {
     return int(v);
 }
@@ -186,20 +186,21 @@ void CG3DResourceLine::Draw(const SResArea &area)
     const SResRect &a = area.r;
     glColor3f(mColor[0], mColor[1], mColor[2]);
     glBegin(GL_LINES);
-    glVertex3f(float(trunc(a.x + mX0)), float(trunc(InterfaceFlipY(a.y + mY0))), 0);
-    glVertex3f(float(trunc(a.x + mX1 * a.sx)), float(trunc(InterfaceFlipY(a.y + mY1 * a.sy))), 0);
+    glVertex3f(float(boxTrunc(a.x + mX0)), float(boxTrunc(InterfaceFlipY(a.y + mY0))), 0);
+    glVertex3f(
+        float(boxTrunc(a.x + mX1 * a.sx)), float(boxTrunc(InterfaceFlipY(a.y + mY1 * a.sy))), 0);
     glEnd();
     glColor4f(1, 1, 1, 1);
 }
 
 int CG3DResourceLine::UnscaledWidth()
 {
-    return std::abs(trunc(mX0 - mX1));
+    return std::abs(boxTrunc(mX0 - mX1));
 }
 
 int CG3DResourceLine::UnscaledHeight()
 {
-    return std::abs(trunc(mY0 - mY1));
+    return std::abs(boxTrunc(mY0 - mY1));
 }
 
 // CG3DResourceFrame, CG3DResourceClipframe ---------------------------------------------------
@@ -214,7 +215,7 @@ CG3DResourceFrame::CG3DResourceFrame()
 void CG3DResourceClipframe::Draw(const SResArea &area)
 {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(trunc(mLeft), trunc(mTop), trunc(mRight - mLeft), trunc(mBottom - mTop));
+    glScissor(boxTrunc(mLeft), boxTrunc(mTop), boxTrunc(mRight - mLeft), boxTrunc(mBottom - mTop));
     CG3DResource::Draw(area);
     glDisable(GL_SCISSOR_TEST);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-int trunc(float v)
+int imageTrunc(float v)
 {
     return int(v);
 }
@@ -208,9 +208,9 @@ bool CG3DResourceImage::ContainsPoint(int index, const SResRect &place, SResPoin
     if (index < 0 || index > 2)
         return false;
     const int *r = mRect[index];
-    return trunc(place.x) <= p.x && trunc(place.y) <= p.y
-        && trunc(place.x + float(r[2] - r[0]) * place.sx) >= p.x
-        && trunc(place.y + float(r[3] - r[1]) * place.sy) >= p.y;
+    return imageTrunc(place.x) <= p.x && imageTrunc(place.y) <= p.y
+        && imageTrunc(place.x + float(r[2] - r[0]) * place.sx) >= p.x
+        && imageTrunc(place.y + float(r[3] - r[1]) * place.sy) >= p.y;
 }
 
 bool CG3DResourceImage::ContainsPointLocal(
@@ -218,8 +218,8 @@ bool CG3DResourceImage::ContainsPointLocal(
 {
     if (!ContainsPoint(index, place, p))
         return false;
-    local[0] = p.x - trunc(place.x);
-    local[1] = p.y - trunc(place.y);
+    local[0] = p.x - imageTrunc(place.x);
+    local[1] = p.y - imageTrunc(place.y);
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-int trunc(float v)
+int scrollListTrunc(float v)
 {
     return int(v);
 }
@@ -76,7 +76,7 @@ void CListboxContImage::Draw(CG3DResourceFont *font, int x, int y, int right)
         return;
     const float w = (mU1 - mU0) * float(mTexture->mWidth);
     const float h = (mV1 - mV0) * float(mTexture->mHeight);
-    const float left = float(x + trunc(float(right) / 2)) - w / 2;
+    const float left = float(x + scrollListTrunc(float(right) / 2)) - w / 2;
     const float top = InterfaceFlipY(float(y));
     glBindTexture(GL_TEXTURE_2D, GLuint(mTexture->mHandle));
     glBegin(GL_TRIANGLE_STRIP);
@@ -121,8 +121,9 @@ void CG3DResourceScrollList::AddReference(CG3DResource *resource)
 
 void CG3DResourceScrollList::Layout(const SResArea &area)
 {
-    mVisibleRows
-        = mLineHeight > 0 ? trunc((ScaledHeight(&area.r) - float(mTextY)) / float(mLineHeight)) : 0;
+    mVisibleRows = mLineHeight > 0
+        ? scrollListTrunc((ScaledHeight(&area.r) - float(mTextY)) / float(mLineHeight))
+        : 0;
 }
 
 int CG3DResourceScrollList::RowHeight(size_t row) const
@@ -138,7 +139,8 @@ void CG3DResourceScrollList::Draw(const SResArea &area)
         float clip[4];
         ScreenRect(area.r, clip);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(trunc(clip[0]), trunc(clip[1]), trunc(clip[2]), trunc(clip[3]));
+        glScissor(scrollListTrunc(clip[0]), scrollListTrunc(clip[1]), scrollListTrunc(clip[2]),
+            scrollListTrunc(clip[3]));
         DrawBox(0, area);
         SResArea scrolled = area;
         scrolled.r.y += mScroll;
@@ -156,14 +158,14 @@ void CG3DResourceScrollList::DrawRows(const SResArea &area, bool pixelMode)
     const SResRect &a = area.r;
     mLastRect = a;
     const float width = ScaledWidth(&a);
-    int right = trunc(a.x + width - float(mRightBorder));
+    int right = scrollListTrunc(a.x + width - float(mRightBorder));
     if (mRowKind != KIND_TEXT) {
         glEnable(GL_TEXTURE_2D);
         if (mRowKind == KIND_IMAGE32) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        right = trunc(width);
+        right = scrollListTrunc(width);
     }
     float x = a.x + float(mTextX), y = a.y + float(mTextY);
     CG3DResourceLine separator;
@@ -173,7 +175,7 @@ void CG3DResourceScrollList::DrawRows(const SResArea &area, bool pixelMode)
     if (mSepaColor)
         std::copy(mSepaColor, mSepaColor + 4, separator.mColor);
     const float height = ScaledHeight(&a);
-    const int limit = trunc(height - float(mTextY));
+    const int limit = scrollListTrunc(height - float(mTextY));
     int sum = 0, drawn = 0;
     mVisibleRows = 0;
     const size_t first = pixelMode ? 0 : size_t(std::max(mFirstRow, 0));
@@ -199,7 +201,7 @@ void CG3DResourceScrollList::DrawRows(const SResArea &area, bool pixelMode)
             = (mRows[i]->mFlags & CListboxContent::FLAG_SELECTED) ? mSelColor : mListColor;
         if (colour)
             glColor4fv(colour);
-        mRows[i]->Draw(mFont, trunc(x), trunc(y), right);
+        mRows[i]->Draw(mFont, scrollListTrunc(x), scrollListTrunc(y), right);
         if (mFlags & FLAG_SEPARATOR) {
             if (!pixelMode) {
                 separator.mY0 += float(mLineHeight);
@@ -223,7 +225,7 @@ bool CG3DResourceScrollList::Inside(const SResRect &place, SResPoint point)
         return false;
     if (float(point.x) >= place.x + ScaledWidth(&place) - float(mRightBorder))
         return false;
-    const int row = RowAt(point.y - trunc(float(mTextY) + place.y));
+    const int row = RowAt(point.y - scrollListTrunc(float(mTextY) + place.y));
     if (row < 0)
         return false;
     mCurrentRow = row;
@@ -273,7 +275,7 @@ void CG3DResourceScrollList::AddImage(const SListImage &image)
         std::cout << "***** Error  CG3DResourceScrollList::AddImage Image bitdepth=" << bits
                   << "\n";
     const int textureHeight = image.mTexture ? image.mTexture->mHeight : 0;
-    mLineHeight = trunc((image.mV1 - image.mV0) * float(textureHeight));
+    mLineHeight = scrollListTrunc((image.mV1 - image.mV0) * float(textureHeight));
     mRowHeights.push_back(mLineHeight);
     mTotalHeight += mLineHeight;
     std::cout << " CG3DResourceScrollList::AddImage mLineHeight=" << mLineHeight << "\n";
@@ -319,7 +321,7 @@ bool CG3DResourceScrollList::FollowSlider()
     if (d <= 0)
         return false;
     if (CG3DResourceSlider *slider = ScrollSlider())
-        mFirstRow = trunc(float(d) * slider->mValue);
+        mFirstRow = scrollListTrunc(float(d) * slider->mValue);
     return true;
 }
 
@@ -361,7 +363,7 @@ void CG3DResourceScrollList::Drag(float dy)
     mMoving = true;
     mSpeed = 1.25f * dy;
     mScroll += dy;
-    mDragDistance = trunc(float(mDragDistance) + std::fabs(dy));
+    mDragDistance = scrollListTrunc(float(mDragDistance) + std::fabs(dy));
 }
 
 bool CG3DResourceScrollList::Step()
@@ -382,17 +384,17 @@ bool CG3DResourceScrollList::Step()
 void CG3DResourceScrollList::ClampScroll()
 {
     const float h = float(UnscaledHeight());
-    const float low = float(trunc(0.75f * h) - mTotalHeight);
+    const float low = float(scrollListTrunc(0.75f * h) - mTotalHeight);
     if (mScroll < low)
         mScroll = low;
-    const float high = float(trunc(0.25f * h));
+    const float high = float(scrollListTrunc(0.25f * h));
     if (mScroll > high)
         mScroll = high;
 }
 
 int CG3DResourceScrollList::RowAt(int y) const
 {
-    int top = trunc(mScroll);
+    int top = scrollListTrunc(mScroll);
     for (size_t i = size_t(std::max(mFirstRow, 0)); i < mRows.size(); ++i) {
         const int h = mRowHeights.empty() ? mLineHeight : RowHeight(i);
         if (y < top + h)

@@ -7,7 +7,7 @@
 
 namespace {
 
-int trunc(float v)
+int stringTrunc(float v)
 {
     return int(v);
 }
@@ -59,7 +59,8 @@ const std::string &CG3DResourceString::ShownText() const
 void CG3DResourceString::Draw(const SResArea &area)
 {
     if (mFont)
-        DrawTintedText(*mFont, ShownText().c_str(), trunc(area.r.x), trunc(area.r.y), mColor);
+        DrawTintedText(
+            *mFont, ShownText().c_str(), stringTrunc(area.r.x), stringTrunc(area.r.y), mColor);
 }
 
 void CG3DResourceString::SetRollover(int how)
@@ -111,13 +112,14 @@ void CG3DResourceTextfield::Draw(const SResArea &area)
     const float tx = a.x + mTextX, ty = a.y + mTextY;
     if (mFont && !mEditing) {
         const float colour[4] = {0, 0, 0.2f, 1};
-        DrawTintedText(*mFont, mText.c_str(), trunc(tx), trunc(ty), colour);
+        DrawTintedText(*mFont, mText.c_str(), stringTrunc(tx), stringTrunc(ty), colour);
     } else if (mFont) {
         const int w0 = mImage ? mImage->mRect[0][2] - mImage->mRect[0][0] : 0;
         const int h0 = mImage ? mImage->mRect[0][3] - mImage->mRect[0][1] : 0;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(trunc(a.x), trunc(InterfaceFlipY(a.y)) - h0, w0 - 8, h0);
-        const int end = DrawTintedText(*mFont, mText.c_str(), trunc(tx), trunc(ty), mTextColor);
+        glScissor(stringTrunc(a.x), stringTrunc(InterfaceFlipY(a.y)) - h0, w0 - 8, h0);
+        const int end
+            = DrawTintedText(*mFont, mText.c_str(), stringTrunc(tx), stringTrunc(ty), mTextColor);
         if (float(end) > float(w0) + a.x - 12 && !mText.empty()) {
             // Too wide: one character less per frame until it fits.
             mFull = true;

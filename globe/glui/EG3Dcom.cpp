@@ -18,7 +18,7 @@ namespace {
 
 CG3DResourceList *gList = nullptr;
 
-int trunc(float v)
+int comTrunc(float v)
 {
     return int(v);
 }
@@ -190,7 +190,7 @@ int run(int command, void *argument)
         if (!c || !c->mResource)
             return 0;
         try {
-            c->mResource->Inside(c->mPos, SResPoint {trunc(p->mPos[0]), trunc(p->mPos[1])});
+            c->mResource->Inside(c->mPos, SResPoint {comTrunc(p->mPos[0]), comTrunc(p->mPos[1])});
         } catch (const CInsideObject &) {
             return 1;
         }
@@ -460,7 +460,7 @@ int run(int command, void *argument)
         auto *r = p ? static_cast<CG3DResource *>(p->mCurrent) : nullptr;
         if (r && r->mType == EG3DRES_FONT)
             static_cast<CG3DResourceFont *>(r)->DrawText(
-                p->mText.c_str(), trunc(p->mPos[0]), trunc(p->mPos[1]));
+                p->mText.c_str(), comTrunc(p->mPos[0]), comTrunc(p->mPos[1]));
         return 0;
     }
     case EG3DcomGetTextfield:
@@ -580,7 +580,7 @@ int run(int command, void *argument)
         return 0;
     case EG3DcomLBSetpos:
         if (auto *l = listBox(p, " is not a Listbox (EG3DcomLBSetpos)")) {
-            l->SetFirstRow(trunc(p->mPos[1]));
+            l->SetFirstRow(comTrunc(p->mPos[1]));
             return 1;
         }
         return 0;

@@ -19,9 +19,9 @@
 
 namespace {
 
-const unsigned int kTrace = 0x4000;
+const unsigned int kTraceCache = 0x4000;
 
-QString localName(const std::string &path)
+QString cacheLocalName(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -51,7 +51,7 @@ int CFileCache::Init(const char *indexPath)
     mIndexPath = indexPath ? indexPath : "";
     mDataPath = DataFilePathOfIndex(mIndexPath);
     mEntries.clear();
-    QFile index(localName(mIndexPath));
+    QFile index(cacheLocalName(mIndexPath));
     if (index.open(QIODevice::ReadOnly)) {
         const qint64 n = index.size() / kEntrySize;
         unsigned char record[kEntrySize];
@@ -67,8 +67,8 @@ int CFileCache::Init(const char *indexPath)
             mEntries.push_back(std::move(entry));
         }
     }
-    LogValue("CFileCache::Init ok: ", mIndexPath, kTrace);
-    LogValue("            Cache-Elements:", int(mEntries.size()), kTrace);
+    LogValue("CFileCache::Init ok: ", mIndexPath, kTraceCache);
+    LogValue("            Cache-Elements:", int(mEntries.size()), kTraceCache);
     mInitialised = true;
     return 1;
 }
@@ -92,13 +92,13 @@ int CFileCache::FindFile(const char *name) const
 char *CFileCache::GetFile(int index, int *size) const
 {
     *size = -1;
-    LogValue("CFileCache::GetFile Index=", index, kTrace);
+    LogValue("CFileCache::GetFile Index=", index, kTraceCache);
     RequireInit();
     if (!ValidIndex(index))
         return nullptr;
     const SCacheFileEntry &e = *mEntries[size_t(index)];
-    LogValue("Filename=", e.mName, kTrace);
-    QFile data(localName(mDataPath));
+    LogValue("Filename=", e.mName, kTraceCache);
+    QFile data(cacheLocalName(mDataPath));
     if (e.mOffset < 0 || e.mSize < 0 || !data.open(QIODevice::ReadOnly))
         return nullptr;
     // The index is outside input too: an entry must lie inside the data file.
@@ -112,8 +112,8 @@ char *CFileCache::GetFile(int index, int *size) const
 
 int CFileCache::AddFile(const char *name, const void *data, int length)
 {
-    LogValue("CFileCache::AddFile File=", name, kTrace);
-    LogValue(" Size=", length, kTrace);
+    LogValue("CFileCache::AddFile File=", name, kTraceCache);
+    LogValue(" Size=", length, kTraceCache);
     RequireInit();
     if (!name || std::strlen(name) > size_t(kMaxNameLength) || length < 0 || (length && !data))
         return -1;
@@ -133,7 +133,7 @@ int CFileCache::AddFile(const char *name, const void *data, int length)
     if (indexLength < 0)
         return -1;
     if (indexLength % kEntrySize)
-        QFile::resize(localName(mIndexPath), indexLength - indexLength % kEntrySize);
+        QFile::resize(cacheLocalName(mIndexPath), indexLength - indexLength % kEntrySize);
 
     // Data first, then the record that points at it; a failed record takes the data back.
     const SFileMark dataMark = MarkFile(mDataPath);
@@ -174,7 +174,7 @@ char *CFileCache::ReadFileHead(int index, int maximum) const
     if (!ValidIndex(index) || maximum < 0)
         return nullptr;
     const SCacheFileEntry &e = *mEntries[size_t(index)];
-    QFile data(localName(mDataPath));
+    QFile data(cacheLocalName(mDataPath));
     if (e.mOffset < 0 || e.mSize < 0 || !data.open(QIODevice::ReadOnly)
         || qint64(e.mOffset) + e.mSize > data.size() || !data.seek(e.mOffset))
         return nullptr;
@@ -242,7 +242,7 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
     RequireInit();
     if (!image || !range)
         return false;
-    QFile data(localName(mDataPath));
+    QFile data(cacheLocalName(mDataPath));
     if (!data.open(QIODevice::ReadOnly))
         return false;
     unsigned char h[12];
@@ -256,8 +256,8 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
         return false;
     const qint64 bytes = 2 * qint64(width) * height;
     if (bytes + 12 != range->mFileSize) {
-        LogValue("***** Warning: TotalSize=", bytes + 12, kTrace);
-        LogValue(" mFileSize=", range->mFileSize, kTrace);
+        LogValue("***** Warning: TotalSize=", bytes + 12, kTraceCache);
+        LogValue(" mFileSize=", range->mFileSize, kTraceCache);
     }
     // A header that asks for more samples than its range holds is not read past the range.
     if (bytes + 12 > range->mFileSize)

@@ -14,7 +14,7 @@
 
 namespace {
 
-const unsigned int kTrace = 0x4000;
+const unsigned int kTracePackage = 0x4000;
 
 void removeFile(const std::string &path)
 {
@@ -25,8 +25,8 @@ void removeFile(const std::string &path)
 
 bool CFilePackage::Init(const char *indexPath, bool reset)
 {
-    LogStart("CFilePackage::Init START", kTrace);
-    LogValue("Reset=", reset, kTrace);
+    LogStart("CFilePackage::Init START", kTracePackage);
+    LogValue("Reset=", reset, kTracePackage);
     mIndexPath = indexPath ? indexPath : "";
     mDataPath = DataFilePathOfIndex(mIndexPath);
     mEntries.clear();
@@ -43,45 +43,45 @@ bool CFilePackage::Init(const char *indexPath, bool reset)
         if (fields.size() < 3)
             continue;
         const SRange range {StringToUInt(fields[1]), StringToUInt(fields[2])};
-        LogValue("File:", fields[0], kTrace);
-        LogValue("Offs:", range.mOffset, kTrace);
-        LogValue("Size:", range.mSize, kTrace);
+        LogValue("File:", fields[0], kTracePackage);
+        LogValue("Offs:", range.mOffset, kTracePackage);
+        LogValue("Size:", range.mSize, kTracePackage);
         mEntries.emplace(fields[0], range);
     }
     index.CloseFile();
-    LogOk("CFilePackage::Init OK", kTrace);
+    LogOk("CFilePackage::Init OK", kTracePackage);
     return true;
 }
 
 bool CFilePackage::Get(SFilePackageEntry *entry) const
 {
-    LogStart("CFilePackage::Get START", kTrace);
+    LogStart("CFilePackage::Get START", kTracePackage);
     if (!entry)
         return false;
     const auto it = mEntries.find(entry->mName);
     if (it == mEntries.end()) {
-        LogOk("CFilePackage::Get OK", kTrace);
+        LogOk("CFilePackage::Get OK", kTracePackage);
         return false;
     }
     entry->mOffset = it->second.mOffset;
     entry->mSize = it->second.mSize;
-    LogValue("Offs2=", entry->mOffset, kTrace);
-    LogValue("Size2=", entry->mSize, kTrace);
-    LogOk("CFilePackage::Get OK", kTrace);
+    LogValue("Offs2=", entry->mOffset, kTracePackage);
+    LogValue("Size2=", entry->mSize, kTracePackage);
+    LogOk("CFilePackage::Get OK", kTracePackage);
     return true;
 }
 
 int CFilePackage::Add(const char *name, const void *data, int length)
 {
-    LogStart("CFilePackage::Add START", kTrace);
+    LogStart("CFilePackage::Add START", kTracePackage);
     if (!name || !*name || std::strpbrk(name, "\t\r\n") || length < 0 || (length && !data)
         || mIndexPath.empty())
         return -1;
     const long long offset = FileLength(mDataPath);
     if (offset < 0 || offset + length > INT_MAX)
         return -1;
-    LogValue("Offset=", offset, kTrace);
-    LogValue("Size=", length, kTrace);
+    LogValue("Offset=", offset, kTracePackage);
+    LogValue("Size=", length, kTracePackage);
 
     std::string line = std::string(name) + '\t' + std::to_string(offset) + '\t'
         + std::to_string(length) + "\r\n";
@@ -103,6 +103,6 @@ int CFilePackage::Add(const char *name, const void *data, int length)
         return -1;
     }
     mEntries.emplace(name, SRange {uint32_t(offset), uint32_t(length)});
-    LogOk("CFilePackage::Add OK", kTrace);
+    LogOk("CFilePackage::Add OK", kTracePackage);
     return int(offset);
 }

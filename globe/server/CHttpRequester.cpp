@@ -12,7 +12,7 @@
 
 namespace {
 
-const unsigned int kTrace = 0x2000;
+const unsigned int kTraceRequester = 0x2000;
 
 QNetworkRequest makeRequest(const QString &url, bool keepAlive)
 {
@@ -49,7 +49,8 @@ QNetworkReply *CHttpRequester::startGet(QString url, const char *path, bool keep
         url += QLatin1Char(':') + mPort;
     url += QString::fromUtf8(path);
     // Without the query: it may carry the aerial service's application code.
-    LogTextValue("GET url=", url.section(QLatin1Char('?'), 0, 0).toUtf8().constData(), kTrace);
+    LogTextValue(
+        "GET url=", url.section(QLatin1Char('?'), 0, 0).toUtf8().constData(), kTraceRequester);
     QNetworkReply *reply = mManager->get(makeRequest(url, keepAlive));
     LimitReplySize(reply);
     return reply;

@@ -25,7 +25,7 @@
 
 namespace {
 
-const unsigned int kTrace = 0x4000;
+const unsigned int kTraceSegment = 0x4000;
 const char *const kIdentError = "CMapSegment::CheckIdent: wrong Ident-String";
 
 // Fourteen significant digits, fixed or exponent form, whatever the process locale says.
@@ -44,7 +44,7 @@ bool partInside(qint64 pos, qint64 size, qint64 length)
     return pos >= 0 && size >= 0 && pos <= length && size <= length - pos;
 }
 
-QString localName(const std::string &path)
+QString segmentLocalName(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -146,21 +146,21 @@ bool CMapSegment::ReadHeader(QIODevice &file)
 bool CMapSegment::ReadMapSegment(
     const char *path, int offset, CDataRect *graphics, CGraflib *alpha, CDataRect *profile)
 {
-    LogStart("CMapSegment::ReadMapSegment START", kTrace);
-    LogValue("G3vIziFile=", path, kTrace);
+    LogStart("CMapSegment::ReadMapSegment START", kTraceSegment);
+    LogValue("G3vIziFile=", path, kTraceSegment);
     const auto done = [](bool result) {
-        LogOk("CMapSegment::ReadMapSegment OK", kTrace);
+        LogOk("CMapSegment::ReadMapSegment OK", kTraceSegment);
         return result;
     };
     QFile file(QFile::decodeName(path ? path : ""));
     if (!path || !file.open(QIODevice::ReadOnly)) {
-        LogText("***** fio.OpenFileRead failed", kTrace);
+        LogText("***** fio.OpenFileRead failed", kTraceSegment);
         return done(false);
     }
     if (offset < 0 || !file.seek(offset) || !ReadHeader(file))
         return done(false);
     if (!CheckIdent()) {
-        LogText("***** CheckIdent failed", kTrace);
+        LogText("***** CheckIdent failed", kTraceSegment);
         return done(false);
     }
     mNorth /= kDegreesPerRadian;
@@ -168,11 +168,11 @@ bool CMapSegment::ReadMapSegment(
     mEast /= kDegreesPerRadian;
     mWest /= kDegreesPerRadian;
     mRotation /= kDegreesPerRadian;
-    LogValue("Stct size=", mSize, kTrace);
-    LogValue("Version  =", mVersion, kTrace);
+    LogValue("Stct size=", mSize, kTraceSegment);
+    LogValue("Version  =", mVersion, kTraceSegment);
     if (mSize != kHeaderSize) {
-        LogText("***** WRONG STRUCT SIZE *****", kTrace);
-        LogValue("mSize=", mSize, kTrace);
+        LogText("***** WRONG STRUCT SIZE *****", kTraceSegment);
+        LogValue("mSize=", mSize, kTraceSegment);
         return done(false);
     }
 
@@ -184,7 +184,7 @@ bool CMapSegment::ReadMapSegment(
     if ((mGrafSize && !partInside(base + mGrafFo, mGrafSize, limit))
         || (mAlphaSize && !partInside(base + mAlphaFo, mAlphaSize, limit))
         || (mProfSize && !partInside(base + mProfFo, mProfSize, limit))) {
-        LogText("***** part outside the file", kTrace);
+        LogText("***** part outside the file", kTraceSegment);
         return done(false);
     }
 
@@ -195,19 +195,19 @@ bool CMapSegment::ReadMapSegment(
             || file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h))
             return done(false);
         prof = {GetLE32s(h), GetLE32s(h + 4), GetLE32s(h + 8), GetLE32s(h + 12)};
-        LogValue("ProfHeader.mWidth  =", prof.mWidth, kTrace);
-        LogValue("ProfHeader.mHeight =", prof.mHeight, kTrace);
-        LogValue("ProfHeader.mBits   =", prof.mBits, kTrace);
+        LogValue("ProfHeader.mWidth  =", prof.mWidth, kTraceSegment);
+        LogValue("ProfHeader.mHeight =", prof.mHeight, kTraceSegment);
+        LogValue("ProfHeader.mBits   =", prof.mBits, kTraceSegment);
         if (prof.mWidth <= 0 || prof.mHeight <= 0) {
             prof.mWidth = prof.mHeight = 0;
         } else if (16 + 2 * qint64(prof.mWidth) * prof.mHeight > qint64(mProfSize)) {
-            LogText("***** profile larger than its part", kTrace);
+            LogText("***** profile larger than its part", kTraceSegment);
             return done(false);
         }
     }
 
     if (mAlphaSize && alpha) {
-        LogValue("Reading Alpha data size=", mAlphaSize, kTrace);
+        LogValue("Reading Alpha data size=", mAlphaSize, kTraceSegment);
         SFileRange range;
         range.mFilePosition = int(base + mAlphaFo);
         range.mFileSize = int(mAlphaSize);
@@ -218,7 +218,7 @@ bool CMapSegment::ReadMapSegment(
         profile->mData = nullptr;
         profile->mWidth = profile->mHeight = profile->mBits = 0;
         if (prof.mWidth > 0) {
-            LogText("Reading Profiles..", kTrace);
+            LogText("Reading Profiles..", kTraceSegment);
             const qint64 bytes = 2 * qint64(prof.mWidth) * prof.mHeight;
             std::unique_ptr<unsigned char[]> samples(new unsigned char[size_t(bytes)]);
             if (!file.seek(base + mProfFo + 16)
@@ -336,7 +336,7 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
     const std::string output = mainFolder + ".g3vizi";
     std::cout << "MainFolder=" << mainFolder << std::endl;
     std::cout << "MapFile=" << output << std::endl;
-    QSaveFile out(localName(output));
+    QSaveFile out(segmentLocalName(output));
     if (!out.open(QIODevice::WriteOnly)) {
         std::cout << "***** OpenFileWrite failed: " << output << std::endl;
         return false;
@@ -347,7 +347,7 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
     if (!graphicsName.empty()) {
         graphicsPath = mainFolder + "/" + graphicsName;
         std::cout << "writing GrafFile: " << graphicsPath << std::endl;
-        QFile in(localName(graphicsPath));
+        QFile in(segmentLocalName(graphicsPath));
         if (in.open(QIODevice::ReadOnly))
             graphicsBytes = in.readAll();
         if (graphicsBytes.isEmpty()) {
@@ -361,7 +361,7 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
     }
     if (!alphaName.empty()) {
         const std::string alphaPath = mainFolder + "/" + alphaName;
-        QFile in(localName(alphaPath));
+        QFile in(segmentLocalName(alphaPath));
         if (in.open(QIODevice::ReadOnly)) {
             alphaBytes = in.readAll();
             mAlphaSize = uint32_t(alphaBytes.size());
@@ -415,7 +415,7 @@ bool CMapSegment::ExtractMapSegment(const char *name)
     const std::string base = name;
     const std::string folder = base + "Ex";
     MakeDirectory(folder.c_str());
-    QFile file(localName(base + ".g3vizi"));
+    QFile file(segmentLocalName(base + ".g3vizi"));
     if (!file.open(QIODevice::ReadOnly) || !ReadHeader(file))
         return false;
     file.seek(0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const unsigned int kTrace = 0x2000;
+const unsigned int kTraceMapsXml = 0x2000;
 const char kOverlayScript[] = "/cgi-bin/ImMapfiles";
 
 // Bits of the packed map number of GetSeglist.
@@ -26,7 +26,7 @@ const int kMapShift = 8;
 const int kMapMask = 0xFF;
 const int kSubMapMask = 0xFF;
 
-std::string encoded(const std::string &text)
+std::string mapsUrlEncoded(const std::string &text)
 {
     return UrlEncode(text.c_str());
 }
@@ -80,14 +80,14 @@ CQGL_TPX_MapsXml::~CQGL_TPX_MapsXml()
 void CQGL_TPX_MapsXml::GetMaplistXml(const SAtlasInfo &atlas)
 {
     mCatalogRequester->mHost = QString::fromStdString(ServerSettings().mCatalogueHost);
-    mIdMapXml = SendSignedRequest("ISBN=" + encoded(atlas.mArticle));
+    mIdMapXml = SendSignedRequest("ISBN=" + mapsUrlEncoded(atlas.mArticle));
 }
 
 void CQGL_TPX_MapsXml::GetSingleMap(const std::string &isbn, int part, int page, int map)
 {
     mCatalogRequester->mHost = QString::fromStdString(mSingleMapHost);
     std::ostringstream parameters;
-    parameters << "ISBN=" << encoded(isbn) << "&Seite=" << page << "&Karte=" << map;
+    parameters << "ISBN=" << mapsUrlEncoded(isbn) << "&Seite=" << page << "&Karte=" << map;
     mAtlasTeil = part;
     mSeite = page;
     mKarte = map;
@@ -108,7 +108,7 @@ int CQGL_TPX_MapsXml::GetSeglist(const std::string &host, const std::string &fil
     if (legend)
         mLegName = mMapName;
     mOverlayRequester->mHost = QString::fromStdString(host);
-    const std::string path = std::string(kOverlayScript) + "?file=" + encoded(mMapName);
+    const std::string path = std::string(kOverlayScript) + "?file=" + mapsUrlEncoded(mMapName);
     mIdSegList = mOverlayRequester->Get(path.c_str());
     return 1;
 }
@@ -129,7 +129,7 @@ bool CQGL_TPX_MapsXml::GetSeglistInfo(const std::string &host, const SMapInfoFil
 {
     mOverlayRequester->mHost = QString::fromStdString(host);
     const std::string path
-        = std::string(kOverlayScript) + "?file=" + encoded(StripExtension(info.mFileName));
+        = std::string(kOverlayScript) + "?file=" + mapsUrlEncoded(StripExtension(info.mFileName));
     mMapInfoFile = info;
     mIdSegInfo = mOverlayRequester->Get(path.c_str());
     return true;
@@ -138,8 +138,8 @@ bool CQGL_TPX_MapsXml::GetSeglistInfo(const std::string &host, const SMapInfoFil
 void CQGL_TPX_MapsXml::GetSegment(const std::string &name)
 {
     mSegmentName = name;
-    const std::string path
-        = std::string(kOverlayScript) + "?seg=" + encoded(name) + "&file=" + encoded(mMapName);
+    const std::string path = std::string(kOverlayScript) + "?seg=" + mapsUrlEncoded(name)
+        + "&file=" + mapsUrlEncoded(mMapName);
     mIdSegment = mOverlayRequester->Get(path.c_str());
     mSegmentReplies.insert(mIdSegment);
     mDocMapActive = 1;
@@ -176,7 +176,7 @@ void CQGL_TPX_MapsXml::AbortSegment()
 
 void CQGL_TPX_MapsXml::GetLegende()
 {
-    const std::string path = std::string(kOverlayScript) + "?leg=" + encoded(mLegName);
+    const std::string path = std::string(kOverlayScript) + "?leg=" + mapsUrlEncoded(mLegName);
     mIdLegende = mOverlayRequester->Get(path.c_str());
 }
 
@@ -230,7 +230,7 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
         mIdSingleMapXml = nullptr;
         emit SignalSingleMapReadXml(qb);
     } else {
-        LogText("***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:", kTrace);
+        LogText("***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:", kTraceMapsXml);
     }
     // The address of a released reply may return for a later request.
     mSegmentReplies.erase(reply);

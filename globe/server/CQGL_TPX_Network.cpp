@@ -19,7 +19,7 @@
 
 namespace {
 
-const unsigned int kTrace = 0x2000;
+const unsigned int kTraceNetwork = 0x2000;
 // Init stage of the program while one of its message boxes is open.
 const int kStageMessageBox = 3;
 // Tiles of these kinds smaller than this are suspicious (an error page, an empty picture).
@@ -38,7 +38,7 @@ bool messageBoxOpen()
     return GlobalGetInitStage() == kStageMessageBox;
 }
 
-std::string encoded(const char *text)
+std::string urlEncoded(const char *text)
 {
     return UrlEncode(text ? text : "");
 }
@@ -72,7 +72,7 @@ std::string encodedSceneName(const char *scene)
 
 void trace(const std::string &text)
 {
-    LogText(text.c_str(), kTrace);
+    LogText(text.c_str(), kTraceNetwork);
 }
 
 } // namespace
@@ -146,7 +146,7 @@ void CQGL_TPX_Network::RequestMaterial(const char *name)
 
 void CQGL_TPX_Network::ReceiveTownSearchAnswer(const char *text)
 {
-    const std::string path = std::string(kTownScript) + "?find=" + encoded(text);
+    const std::string path = std::string(kTownScript) + "?find=" + urlEncoded(text);
     mIdTownSearch = mRequester->Get(path.c_str());
     emit SignalSetLegendeTowns();
 }
@@ -175,7 +175,7 @@ void CQGL_TPX_Network::ReceiveSegment(const CSegment &segment, const std::string
 
 void CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publisher)
 {
-    const std::string path = std::string(kSceneScript) + "?command=LIST&owner=" + encoded(owner);
+    const std::string path = std::string(kSceneScript) + "?command=LIST&owner=" + urlEncoded(owner);
     SNetRequest request;
     request.mRecId = mRequester->Get(fileServiceHost().c_str(), path.c_str());
     request.mName = owner ? owner : "";
@@ -198,7 +198,7 @@ void CQGL_TPX_Network::sceneRequest(
     const char *command, const char *owner, const char *scene, ENetDataType type)
 {
     const std::string path = std::string(kSceneScript) + "?command=" + command
-        + "&owner=" + encoded(owner) + "&name=" + encodedSceneName(scene);
+        + "&owner=" + urlEncoded(owner) + "&name=" + encodedSceneName(scene);
     SNetRequest request;
     request.mRecId = mRequester->Get(fileServiceHost().c_str(), path.c_str());
     request.mName = owner ? owner : "";
@@ -235,8 +235,8 @@ void CQGL_TPX_Network::PostSaveFile(
     mUploadBody
         = QByteArray(reinterpret_cast<const char *>(header->Bytes()), kServerFileHeaderSize);
     mUploadBody.append(data, length);
-    LogValue("FileLength=", length, kTrace);
-    LogValue("FilePackageSize=", length + kServerFileHeaderSize, kTrace);
+    LogValue("FileLength=", length, kTraceNetwork);
+    LogValue("FilePackageSize=", length + kServerFileHeaderSize, kTraceNetwork);
     SNetRequest request;
     request.mRecId = mRequester->Post(fileServiceHost().c_str(), kFileScript, mUploadBody);
     request.mName = "?";
@@ -266,8 +266,8 @@ bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
             mOsmRequester->mHost = QString::fromStdString(settings.mAerialHost);
             mOsmHostSet = false;
             path = "/maptile/2.1/maptile/newest/satellite.day/" + zxy
-                + "/256/jpg?app_id=" + encoded(settings.mAerialAppId.c_str())
-                + "&app_code=" + encoded(settings.mAerialAppCode.c_str());
+                + "/256/jpg?app_id=" + urlEncoded(settings.mAerialAppId.c_str())
+                + "&app_code=" + urlEncoded(settings.mAerialAppCode.c_str());
         }
         break;
     case ETILE_RELIEF: path = std::string(kTileCache) + "?mergephysical/" + zxy + ".jpg"; break;
@@ -367,8 +367,8 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         return;
     }
     const QByteArray contentType = reply->rawHeader("Content-Type");
-    LogTextValue("MIME=", contentType.constData(), kTrace);
-    LogTextValue("Server=", reply->rawHeader("Server").constData(), kTrace);
+    LogTextValue("MIME=", contentType.constData(), kTraceNetwork);
+    LogTextValue("Server=", reply->rawHeader("Server").constData(), kTraceNetwork);
     const EContentType type = ContentTypeFromMime(contentType.toStdString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
@@ -396,7 +396,7 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         auto *qb = new QByteArray(reply->readAll());
         mIdVersion = nullptr;
         trace("VersionInfo received!");
-        LogValue("mIdVersion size=", qb->size(), kTrace);
+        LogValue("mIdVersion size=", qb->size(), kTraceNetwork);
         emit SignalVersionInfo(qb);
     } else if (reply == mIdMaterial) {
         auto *qb = new QByteArray(reply->readAll());

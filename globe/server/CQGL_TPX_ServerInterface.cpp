@@ -3,7 +3,7 @@
 #include "util/TraceHooks.h"
 
 namespace {
-const unsigned int kTrace = 0x2000;
+const unsigned int kTraceServer = 0x2000;
 } // namespace
 
 CQGL_TPX_Module::~CQGL_TPX_Module() = default;
@@ -15,21 +15,21 @@ CQGL_TPX_ServerInterface::CQGL_TPX_ServerInterface(int32_t value)
 
 void CQGL_TPX_ServerInterface::Start()
 {
-    LogStart("CQGL_TPX_ServerInterface::Start START", kTrace);
-    LogOk("CQGL_TPX_ServerInterface::Start OK", kTrace);
+    LogStart("CQGL_TPX_ServerInterface::Start START", kTraceServer);
+    LogOk("CQGL_TPX_ServerInterface::Start OK", kTraceServer);
 }
 
 bool CQGL_TPX_ServerInterface::ReadServerData()
 {
-    LogStart("CQGL_TPX_ServerInterface::ReadServerData START", kTrace);
-    LogOk("CQGL_TPX_ServerInterface::ReadServerData OK", kTrace);
+    LogStart("CQGL_TPX_ServerInterface::ReadServerData START", kTraceServer);
+    LogOk("CQGL_TPX_ServerInterface::ReadServerData OK", kTraceServer);
     return true;
 }
 
 void CQGL_TPX_ServerInterface::SlotRequestFinished(int, bool)
 {
-    LogStart("CQGL_TPX_ServerInterface::SlotRequestFinished START", kTrace);
+    LogStart("CQGL_TPX_ServerInterface::SlotRequestFinished START", kTraceServer);
     Start();
     ReadServerData();
-    LogOk("CQGL_TPX_ServerInterface::SlotRequestFinished OK", kTrace);
+    LogOk("CQGL_TPX_ServerInterface::SlotRequestFinished OK", kTraceServer);
 }

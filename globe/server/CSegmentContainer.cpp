@@ -14,7 +14,7 @@
 
 namespace {
 
-QString localName(const std::string &path)
+QString containerLocalName(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -187,7 +187,7 @@ bool CSegmentContainer::GetSegmentIndex(
 {
     *offset = 0;
     *size = 0;
-    QFile file(localName(path));
+    QFile file(containerLocalName(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     if (!bitsValid(bits))
@@ -226,7 +226,7 @@ bool CSegmentContainer::GetSegment(
     std::cout << "GetSegment xseg:" << xs << " yseg:" << ys << std::endl;
     if (!outputPath)
         return false;
-    QFile file(localName(ContainerPath(folder, bits, type, level, xs, ys)));
+    QFile file(containerLocalName(ContainerPath(folder, bits, type, level, xs, ys)));
     if (!file.open(QIODevice::ReadOnly) || !bitsValid(bits))
         return false;
     unsigned char e[8] = {};

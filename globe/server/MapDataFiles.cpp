@@ -32,7 +32,7 @@ std::string DataFilePathOfIndex(const std::string &indexPath)
 
 namespace {
 
-QString localName(const std::string &path)
+QString dataLocalName(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -43,7 +43,7 @@ SFileMark MarkFile(const std::string &path)
 {
     SFileMark mark;
     mark.mPath = path;
-    const QFileInfo info(localName(path));
+    const QFileInfo info(dataLocalName(path));
     mark.mSize = info.exists() ? info.size() : -1;
     return mark;
 }
@@ -51,9 +51,9 @@ SFileMark MarkFile(const std::string &path)
 void RestoreFile(const SFileMark &mark)
 {
     if (mark.mSize < 0)
-        QFile::remove(localName(mark.mPath));
+        QFile::remove(dataLocalName(mark.mPath));
     else
-        QFile::resize(localName(mark.mPath), mark.mSize);
+        QFile::resize(dataLocalName(mark.mPath), mark.mSize);
 }
 
 bool AppendToFile(const std::string &path, const void *bytes, long long count)
@@ -61,7 +61,7 @@ bool AppendToFile(const std::string &path, const void *bytes, long long count)
     if (count < 0 || (count > 0 && !bytes))
         return false;
     const SFileMark mark = MarkFile(path);
-    QFile file(localName(path));
+    QFile file(dataLocalName(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     bool ok = count == 0 || file.write(static_cast<const char *>(bytes), count) == count;
@@ -75,7 +75,7 @@ bool AppendToFile(const std::string &path, const void *bytes, long long count)
 
 long long FileLength(const std::string &path)
 {
-    const QFileInfo info(localName(path));
+    const QFileInfo info(dataLocalName(path));
     if (!info.exists())
         return 0;
     return info.isDir() ? -1 : info.size();

@@ -105,7 +105,7 @@ bool readHeader(SGraflibPngRead &r)
 }
 
 // One sample of `depth` bits (1, 2, 4 or 8) at index x of a packed row, leftmost bits first.
-inline unsigned sampleAt(const unsigned char *row, int x, int depth)
+inline unsigned pngSampleAt(const unsigned char *row, int x, int depth)
 {
     if (depth == 8)
         return row[x];
@@ -255,7 +255,7 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
             if (isPalette) {
                 const int bpp = bits / 8;
                 for (size_t x = 0; x < w; ++x) {
-                    const unsigned idx = sampleAt(row, int(x), depth);
+                    const unsigned idx = pngSampleAt(row, int(x), depth);
                     unsigned char *p = o + x * bpp;
                     std::memcpy(p, palette + 3 * idx, 3);
                     if (hasAlpha)
@@ -265,8 +265,8 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
                 // Sub-byte grey is scaled to the full 8-bit range.
                 const unsigned maxValue = (1u << depth) - 1;
                 for (size_t x = 0; x < w; ++x)
-                    o[x]
-                        = static_cast<unsigned char>(sampleAt(row, int(x), depth) * 255 / maxValue);
+                    o[x] = static_cast<unsigned char>(
+                        pngSampleAt(row, int(x), depth) * 255 / maxValue);
             } else {
                 for (size_t x = 0; x < w; ++x) {
                     unsigned char *p = o + x * 4;

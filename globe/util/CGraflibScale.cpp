@@ -88,7 +88,7 @@ private:
     double mInverse;
 };
 
-template <typename Sample> inline int64_t sampleAt(const unsigned char *row, size_t index)
+template <typename Sample> inline int64_t scaleSampleAt(const unsigned char *row, size_t index)
 {
     Sample v;
     std::memcpy(&v, row + index * sizeof(Sample), sizeof v);
@@ -126,13 +126,14 @@ void scaleSpans(const unsigned char *src, int srcWidth, int srcHeight, unsigned 
             int64_t sum[Channels] = {};
             for (int c = cs.first + 1; c < cs.wholeEnd; ++c)
                 for (int ch = 0; ch < Channels; ++ch)
-                    sum[ch] += sampleAt<Sample>(row, size_t(c) * Channels + ch);
+                    sum[ch] += scaleSampleAt<Sample>(row, size_t(c) * Channels + ch);
             const int64_t wf = (cs.firstWeight * rw) >> k;
             const int64_t wl = (cs.lastWeight * rw) >> k;
             int64_t *a = &acc[size_t(x) * Channels];
             for (int ch = 0; ch < Channels; ++ch) {
-                a[ch] += wf * sampleAt<Sample>(row, size_t(cs.first) * Channels + ch)
-                    + wl * sampleAt<Sample>(row, size_t(cs.last) * Channels + ch) + rw * sum[ch];
+                a[ch] += wf * scaleSampleAt<Sample>(row, size_t(cs.first) * Channels + ch)
+                    + wl * scaleSampleAt<Sample>(row, size_t(cs.last) * Channels + ch)
+                    + rw * sum[ch];
             }
         }
     };
@@ -183,7 +184,7 @@ void scaleBlocks(const unsigned char *src, int srcWidth, unsigned char *out, int
                 Sum *s = &sum[size_t(x) * Channels];
                 for (int i = 0; i < fx; ++i, c += Channels)
                     for (int ch = 0; ch < Channels; ++ch)
-                        s[ch] += Sum(sampleAt<Sample>(row, c + ch));
+                        s[ch] += Sum(scaleSampleAt<Sample>(row, c + ch));
             }
         }
         unsigned char *o = out + size_t(y) * outCount * sizeof(Sample);

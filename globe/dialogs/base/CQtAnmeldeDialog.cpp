@@ -16,7 +16,7 @@ namespace {
 
 enum ELoginDialogText { ETEXT_LOGIN = 156, ETEXT_TITLE = 158, ETEXT_NETWORK = 1201 };
 
-QString text(unsigned int id)
+QString anmeldeText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -82,9 +82,9 @@ bool CQtAnmeldeDialog::Init()
 
 void CQtAnmeldeDialog::SetLanguage(int language)
 {
-    mUi->WindowTitle->setText(text(ETEXT_TITLE));
-    mUi->AnmeldenButton->setText(text(ETEXT_LOGIN));
-    mUi->pushButtonProxy->setText(text(ETEXT_NETWORK));
+    mUi->WindowTitle->setText(anmeldeText(ETEXT_TITLE));
+    mUi->AnmeldenButton->setText(anmeldeText(ETEXT_LOGIN));
+    mUi->pushButtonProxy->setText(anmeldeText(ETEXT_NETWORK));
     if (mKindDialog)
         mKindDialog->SetLanguage(language);
     mLanguage = language;

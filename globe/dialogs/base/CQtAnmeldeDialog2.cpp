@@ -9,7 +9,7 @@ namespace {
 
 enum EKindDialogText { ETEXT_CHOOSE = 1251, ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
 
-QString text(unsigned int id)
+QString anmelde2Text(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -39,10 +39,10 @@ void CQtAnmeldeDialog2::Init(SAccountSettings *account)
 
 void CQtAnmeldeDialog2::SetLanguage(int language)
 {
-    mUi->WindowTitle->setText(text(ETEXT_LOGIN));
-    mUi->labelTextWaehleAccount->setText(text(ETEXT_CHOOSE));
-    mUi->pushButtonZurueck->setText(text(ETEXT_BACK));
-    mUi->pushButtonAnmelden->setText(text(ETEXT_LOGIN));
+    mUi->WindowTitle->setText(anmelde2Text(ETEXT_LOGIN));
+    mUi->labelTextWaehleAccount->setText(anmelde2Text(ETEXT_CHOOSE));
+    mUi->pushButtonZurueck->setText(anmelde2Text(ETEXT_BACK));
+    mUi->pushButtonAnmelden->setText(anmelde2Text(ETEXT_LOGIN));
     mLanguage = language;
     if (mAccountForm)
         mAccountForm->SetLanguage(language);

@@ -14,7 +14,7 @@ enum EAccountFormText {
     ETEXT_LOGIN = 1256
 };
 
-QString text(unsigned int id)
+QString regText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -52,11 +52,11 @@ void CQtAnmeldeDialogReg::Init(QObject *receiver, SAccountSettings *account)
 
 void CQtAnmeldeDialogReg::SetLanguage(int)
 {
-    mUi->benutzerNameLabel->setText(text(ETEXT_USER));
-    mUi->benutzerPassLabel->setText(text(ETEXT_PASSWORD));
-    mUi->merkenCheckbox->setText(text(ETEXT_KEEP));
-    mUi->pushButtonAnmelden->setText(text(ETEXT_LOGIN));
-    mUi->pushButtonZurueck->setText(text(ETEXT_BACK));
+    mUi->benutzerNameLabel->setText(regText(ETEXT_USER));
+    mUi->benutzerPassLabel->setText(regText(ETEXT_PASSWORD));
+    mUi->merkenCheckbox->setText(regText(ETEXT_KEEP));
+    mUi->pushButtonAnmelden->setText(regText(ETEXT_LOGIN));
+    mUi->pushButtonZurueck->setText(regText(ETEXT_BACK));
     mUi->pushButtonAnmelden->setDefault(true);
     mUi->pushButtonAnmelden->setFocus(Qt::OtherFocusReason);
 }

@@ -8,7 +8,7 @@ namespace {
 
 enum ESchoolFormText { ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
 
-QString text(unsigned int id)
+QString schoolText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -45,8 +45,8 @@ void CQtAnmeldeDialogSchool::Init(QObject *receiver, SAccountSettings *account)
 
 void CQtAnmeldeDialogSchool::SetLanguage(int)
 {
-    mUi->pushButtonAnmelden->setText(text(ETEXT_LOGIN));
-    mUi->pushButtonZurueck->setText(text(ETEXT_BACK));
+    mUi->pushButtonAnmelden->setText(schoolText(ETEXT_LOGIN));
+    mUi->pushButtonZurueck->setText(schoolText(ETEXT_BACK));
 }
 
 void CQtAnmeldeDialogSchool::changeEvent(QEvent *event)

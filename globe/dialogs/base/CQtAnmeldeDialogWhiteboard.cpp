@@ -12,7 +12,7 @@ unsigned char gShowMouse = 0;
 
 namespace {
 
-QString text(unsigned id)
+QString whiteboardText(unsigned id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -89,13 +89,13 @@ void CQtAnmeldeDialogWhiteboard::SetLanguage(int language)
     mLanguage = language;
     if (language != 0 && language != 1)
         return;
-    mUi->WindowTitle->setText(text(158));
-    mUi->AnmeldenButton->setText(text(158));
-    mUi->benutzerNameLabel->setText(text(149));
-    mUi->passwortLabel->setText(text(150));
-    mUi->merkenCheckbox->setText(text(159));
-    mUi->mauspfeilCheckbox->setText(text(1258));
-    mUi->pushButtonProxy->setText(text(1201));
+    mUi->WindowTitle->setText(whiteboardText(158));
+    mUi->AnmeldenButton->setText(whiteboardText(158));
+    mUi->benutzerNameLabel->setText(whiteboardText(149));
+    mUi->passwortLabel->setText(whiteboardText(150));
+    mUi->merkenCheckbox->setText(whiteboardText(159));
+    mUi->mauspfeilCheckbox->setText(whiteboardText(1258));
+    mUi->pushButtonProxy->setText(whiteboardText(1201));
 }
 
 void CQtAnmeldeDialogWhiteboard::changeEvent(QEvent *event)

@@ -86,7 +86,7 @@ unsigned char Raised(unsigned char c)
     return c;
 }
 
-QString Tr(const char *text)
+QString keyboardTr(const char *text)
 {
     return QCoreApplication::translate("CQtKeyboardMini", text);
 }
@@ -97,7 +97,7 @@ QString FormText(const SKey &k)
     if (name == "backspace")
         return QStringLiteral("<-");
     if (name == "shift")
-        return Tr("Umsch.");
+        return keyboardTr("Umsch.");
     if (name == "space")
         return QString();
     return QString(QChar(Raised(k.mChar)));
@@ -141,10 +141,10 @@ CQtKeyboardMini::CQtKeyboardMini(QWidget *parent)
 
 void CQtKeyboardMini::ApplyFormTexts()
 {
-    setWindowTitle(Tr("Dialog"));
-    WindowTitle->setText(Tr("Tastatur"));
-    pushButtonEingabe->setText(Tr("Eingabe"));
-    buttonClearAll->setText(Tr("Alles l\u00f6schen"));
+    setWindowTitle(keyboardTr("Dialog"));
+    WindowTitle->setText(keyboardTr("Tastatur"));
+    pushButtonEingabe->setText(keyboardTr("Eingabe"));
+    buttonClearAll->setText(keyboardTr("Alles l\u00f6schen"));
     for (const SKey &k : kKeys)
         mKeys[QLatin1String(k.mName)]->setText(FormText(k));
 }

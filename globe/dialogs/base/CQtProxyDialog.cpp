@@ -41,7 +41,7 @@ enum EProxyDialogText {
     ETEXT_OK = 1000
 };
 
-QString text(unsigned int id)
+QString proxyText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -156,17 +156,17 @@ void CQtProxyDialog::SetLanguage(int language)
 {
     if (language < 0 || language > 1)
         return;
-    mUi->WindowTitle->setText(text(ETEXT_PROXY_TITLE));
-    mUi->groupBoxProxy->setTitle(text(ETEXT_PROXY_TITLE));
-    mUi->radioButtonNoProxy->setText(text(ETEXT_NO_PROXY));
-    mUi->radioButtonProxySystem->setText(text(ETEXT_SYSTEM));
-    mUi->radioButtonProxyManual->setText(text(ETEXT_MANUAL));
-    mUi->lblAddress->setText(text(ETEXT_ADDRESS));
-    mUi->lblPort->setText(text(ETEXT_PORT));
-    mUi->lblUser->setText(text(ETEXT_USER));
-    mUi->lblPass->setText(text(ETEXT_PASSWORD));
-    mUi->pushButtonTesten->setText(text(ETEXT_TEST));
-    mUi->pushButtonOK->setText(text(ETEXT_OK));
+    mUi->WindowTitle->setText(proxyText(ETEXT_PROXY_TITLE));
+    mUi->groupBoxProxy->setTitle(proxyText(ETEXT_PROXY_TITLE));
+    mUi->radioButtonNoProxy->setText(proxyText(ETEXT_NO_PROXY));
+    mUi->radioButtonProxySystem->setText(proxyText(ETEXT_SYSTEM));
+    mUi->radioButtonProxyManual->setText(proxyText(ETEXT_MANUAL));
+    mUi->lblAddress->setText(proxyText(ETEXT_ADDRESS));
+    mUi->lblPort->setText(proxyText(ETEXT_PORT));
+    mUi->lblUser->setText(proxyText(ETEXT_USER));
+    mUi->lblPass->setText(proxyText(ETEXT_PASSWORD));
+    mUi->pushButtonTesten->setText(proxyText(ETEXT_TEST));
+    mUi->pushButtonOK->setText(proxyText(ETEXT_OK));
 }
 
 void CQtProxyDialog::changeEvent(QEvent *event)
@@ -255,7 +255,7 @@ void CQtProxyDialog::TestConnection()
     }
     mWaitDialog = new CQtWaitMessageDialog(nullptr);
     mWaitDialog->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    mWaitDialog->SetMessage(text(ETEXT_WAIT).toLatin1().constData());
+    mWaitDialog->SetMessage(proxyText(ETEXT_WAIT).toLatin1().constData());
     mWaitDialog->ShowDraggable();
 
     switch (mSettings->mMode) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Tr(const char *text)
+QString sucheTr(const char *text)
 {
     return QCoreApplication::translate("CQtSucheingabeDialog", text);
 }
@@ -29,8 +29,8 @@ CQtSucheingabeDialog::CQtSucheingabeDialog(QWidget *parent)
     lineEditSuche->setObjectName(QStringLiteral("lineEditSuche"));
     lineEditSuche->setGeometry(0, 0, 162, 20);
     lineEditSuche->setFocusPolicy(Qt::ClickFocus);
-    setWindowTitle(Tr("Dialog"));
-    lineEditSuche->setPlaceholderText(Tr("Suchen..."));
+    setWindowTitle(sucheTr("Dialog"));
+    lineEditSuche->setPlaceholderText(sucheTr("Suchen..."));
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -66,8 +66,8 @@ void CQtSucheingabeDialog::changeEvent(QEvent *event)
 {
     CQtStandardDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(Tr("Dialog"));
+        setWindowTitle(sucheTr("Dialog"));
         lineEditSuche->clear();
-        lineEditSuche->setPlaceholderText(Tr("Suchen..."));
+        lineEditSuche->setPlaceholderText(sucheTr("Suchen..."));
     }
 }

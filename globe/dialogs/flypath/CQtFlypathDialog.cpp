@@ -27,12 +27,12 @@ namespace {
 
 const int kMiniHeight = 67;
 
-QString Tr(const char *text)
+QString flypathTr(const char *text)
 {
     return QCoreApplication::translate("CQtFlypathDialog", text);
 }
 
-QString text(unsigned int id)
+QString flypathText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -105,17 +105,17 @@ CQtFlypathDialog::~CQtFlypathDialog() = default;
 
 void CQtFlypathDialog::ApplyFormTexts()
 {
-    setWindowTitle(Tr("Dialog"));
-    WindowTitle->setText(Tr("Flugpfade"));
-    labelSpeed->setText(Tr("Geschwindigkeit:"));
-    pushButtonStartFly->setText(Tr("Start"));
-    pushButtonStopFly->setText(Tr("Stop"));
-    pushButtonFlugliste->setText(Tr("Flugliste"));
-    pushButtonSavePath->setText(Tr("Flug speichern"));
-    flypathTable->setHorizontalHeaderLabels({Tr("Flugname"), Tr("L\u00f6schen")});
-    checkBoxShowLine->setText(Tr("Fluglinie anzeigen"));
-    checkBoxEndlos->setText(Tr("Endlos"));
-    pushButtonDeletePath->setText(Tr("Fluglinie l\u00f6schen"));
+    setWindowTitle(flypathTr("Dialog"));
+    WindowTitle->setText(flypathTr("Flugpfade"));
+    labelSpeed->setText(flypathTr("Geschwindigkeit:"));
+    pushButtonStartFly->setText(flypathTr("Start"));
+    pushButtonStopFly->setText(flypathTr("Stop"));
+    pushButtonFlugliste->setText(flypathTr("Flugliste"));
+    pushButtonSavePath->setText(flypathTr("Flug speichern"));
+    flypathTable->setHorizontalHeaderLabels({flypathTr("Flugname"), flypathTr("L\u00f6schen")});
+    checkBoxShowLine->setText(flypathTr("Fluglinie anzeigen"));
+    checkBoxEndlos->setText(flypathTr("Endlos"));
+    pushButtonDeletePath->setText(flypathTr("Fluglinie l\u00f6schen"));
 }
 
 void CQtFlypathDialog::ConnectToMainWidget(const char *signal, const char *slot)
@@ -183,15 +183,15 @@ void CQtFlypathDialog::SetLanguage(int language)
     CQtStandardDialog::SetLanguage(language);
     if (language != 0 && language != 1)
         return;
-    WindowTitle->setText(text(170));
-    pushButtonStartFly->setText(text(162));
-    pushButtonStopFly->setText(text(163));
-    pushButtonFlugliste->setText(text(164));
-    pushButtonDeletePath->setText(text(166));
-    checkBoxShowLine->setText(text(167));
-    labelSpeed->setText(text(161));
-    pushButtonSavePath->setText(text(165));
-    flypathTable->setHorizontalHeaderLabels({text(168), text(169)});
+    WindowTitle->setText(flypathText(170));
+    pushButtonStartFly->setText(flypathText(162));
+    pushButtonStopFly->setText(flypathText(163));
+    pushButtonFlugliste->setText(flypathText(164));
+    pushButtonDeletePath->setText(flypathText(166));
+    checkBoxShowLine->setText(flypathText(167));
+    labelSpeed->setText(flypathText(161));
+    pushButtonSavePath->setText(flypathText(165));
+    flypathTable->setHorizontalHeaderLabels({flypathText(168), flypathText(169)});
 }
 
 void CQtFlypathDialog::ShowFlypathTool()
@@ -208,7 +208,7 @@ void CQtFlypathDialog::HideAndResetTool()
 
 void CQtFlypathDialog::SetPlayButtonText(bool paused)
 {
-    pushButtonStopFly->setText(text(paused ? 190 : 163));
+    pushButtonStopFly->setText(flypathText(paused ? 190 : 163));
 }
 
 void CQtFlypathDialog::Mini(bool reduce)
@@ -250,8 +250,8 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
     const std::string name = mFlypathList[size_t(row)].mName;
     std::string fileName;
     if (column == 1) {
-        const QString question = Tr("Flugpfad") + " \"" + QString::fromUtf8(name.c_str()) + "\""
-            + Tr(" wirklich loeschen?");
+        const QString question = flypathTr("Flugpfad") + " \"" + QString::fromUtf8(name.c_str())
+            + "\"" + flypathTr(" wirklich loeschen?");
         // The question box's buttons are "Ja" (accept) and "Nein" (reject).
         if (!ShowQuestionBox(question.toLatin1().constData()))
             return;

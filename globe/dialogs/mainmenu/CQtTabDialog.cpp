@@ -17,7 +17,7 @@
 
 namespace {
 
-QString text(unsigned int id)
+QString tabText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -162,60 +162,60 @@ void CQtTabDialog::InitLanguage(int language)
 {
     if (language != 0 && language != 1)
         return;
-    mUi->WindowTitle->setText(text(75));
+    mUi->WindowTitle->setText(tabText(75));
     const unsigned tabTexts[] = {3, 4, 5, 6, 8, 7};
     for (int i = 0; i < 6; ++i)
-        mUi->tab_1->setTabText(i, text(tabTexts[i]));
-    mUi->radioButtonPhy->setText(text(9));
-    mUi->radioButtonSat->setText(text(10));
-    mUi->radioButtonNight->setText(text(1200));
-    mUi->checkBoxProfileActive->setText(text(11));
-    mUi->labelProfileScale->setText(text(12));
-    mUi->radioButtonProfile100p->setText(text(13));
-    mUi->groupBoxProfiles->setTitle(text(14));
-    mUi->groupBoxInteract->setTitle(text(15));
-    mUi->checkBoxInteractions->setText(text(16));
-    mUi->labelOnlineLink->setText(text(17));
-    mUi->radioButtonInterSearchengine->setText(text(18));
-    mUi->radioButtonInterLexicon->setText(text(19));
-    mUi->radioButtonInterWeather->setText(text(20));
-    mUi->radioButtonInterMap->setText(text(21));
-    mUi->radioButtonWhiteboardScheme->setText(text(501));
-    mUi->radioButtonDesktopScheme->setText(text(500));
-    mUi->groupBoxTPXfiles->setTitle(text(502));
-    mUi->checkBoxShowLogin->setText(text(4500));
-    mUi->checkNewVersion->setText(text(4501));
-    mUi->groupBoxSprache->setTitle(text(503));
-    mUi->groupBoxDisplay->setTitle(text(504));
-    mUi->checkBoxHalo->setText(text(26));
-    mUi->checkBoxCross->setText(text(27));
-    mUi->checkBoxSterne->setText(text(28));
-    mUi->pushButtonPrintScreen->setText(text(29));
-    mUi->pushButtonSaveScreen->setText(text(30));
-    mUi->sortAlpha->setText(text(31));
-    mUi->sortPage->setText(text(32));
-    mUi->groupBoxOrtSuchen->setTitle(text(33));
-    mUi->pushButtonOrtSuchen->setText(text(34));
-    mUi->groupBoxGotoPosition->setTitle(text(35));
-    mUi->radioButtonDezimal->setText(text(36));
-    mUi->radioButtonGrad->setText(text(37));
-    mUi->pushButtonGotoPosition->setText(text(38));
-    mUi->labelPositionText1->setText(text(39));
-    mUi->veltmarSzenenButton->setText(text(40));
-    mUi->eigeneSzenenButton->setText(text(41));
-    mUi->szeneSpeichernButton->setText(text(42));
-    mUi->pushButtonSzeneAus->setText(text(2810));
-    mUi->sceneTable->setHorizontalHeaderLabels({text(43), text(48)});
-    mUi->labelMapTheme->setText(text(46));
-    mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({text(47), text(49)});
+        mUi->tab_1->setTabText(i, tabText(tabTexts[i]));
+    mUi->radioButtonPhy->setText(tabText(9));
+    mUi->radioButtonSat->setText(tabText(10));
+    mUi->radioButtonNight->setText(tabText(1200));
+    mUi->checkBoxProfileActive->setText(tabText(11));
+    mUi->labelProfileScale->setText(tabText(12));
+    mUi->radioButtonProfile100p->setText(tabText(13));
+    mUi->groupBoxProfiles->setTitle(tabText(14));
+    mUi->groupBoxInteract->setTitle(tabText(15));
+    mUi->checkBoxInteractions->setText(tabText(16));
+    mUi->labelOnlineLink->setText(tabText(17));
+    mUi->radioButtonInterSearchengine->setText(tabText(18));
+    mUi->radioButtonInterLexicon->setText(tabText(19));
+    mUi->radioButtonInterWeather->setText(tabText(20));
+    mUi->radioButtonInterMap->setText(tabText(21));
+    mUi->radioButtonWhiteboardScheme->setText(tabText(501));
+    mUi->radioButtonDesktopScheme->setText(tabText(500));
+    mUi->groupBoxTPXfiles->setTitle(tabText(502));
+    mUi->checkBoxShowLogin->setText(tabText(4500));
+    mUi->checkNewVersion->setText(tabText(4501));
+    mUi->groupBoxSprache->setTitle(tabText(503));
+    mUi->groupBoxDisplay->setTitle(tabText(504));
+    mUi->checkBoxHalo->setText(tabText(26));
+    mUi->checkBoxCross->setText(tabText(27));
+    mUi->checkBoxSterne->setText(tabText(28));
+    mUi->pushButtonPrintScreen->setText(tabText(29));
+    mUi->pushButtonSaveScreen->setText(tabText(30));
+    mUi->sortAlpha->setText(tabText(31));
+    mUi->sortPage->setText(tabText(32));
+    mUi->groupBoxOrtSuchen->setTitle(tabText(33));
+    mUi->pushButtonOrtSuchen->setText(tabText(34));
+    mUi->groupBoxGotoPosition->setTitle(tabText(35));
+    mUi->radioButtonDezimal->setText(tabText(36));
+    mUi->radioButtonGrad->setText(tabText(37));
+    mUi->pushButtonGotoPosition->setText(tabText(38));
+    mUi->labelPositionText1->setText(tabText(39));
+    mUi->veltmarSzenenButton->setText(tabText(40));
+    mUi->eigeneSzenenButton->setText(tabText(41));
+    mUi->szeneSpeichernButton->setText(tabText(42));
+    mUi->pushButtonSzeneAus->setText(tabText(2810));
+    mUi->sceneTable->setHorizontalHeaderLabels({tabText(43), tabText(48)});
+    mUi->labelMapTheme->setText(tabText(46));
+    mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({tabText(47), tabText(49)});
     (language == 0 ? mUi->radioButtonLangGer : mUi->radioButtonLangEng)->setChecked(true);
     mUi->checkBoxMauszeiger->setChecked(CG3D_Vars::GetVarBool("SHOWMOUSE", false));
-    mUi->pushButtonAlleAus->setText(text(mAllLayers ? 1601 : 1602));
+    mUi->pushButtonAlleAus->setText(tabText(mAllLayers ? 1601 : 1602));
     const unsigned layerTexts[] = {1600, 50, 51, 52, 53, 54, 55, 73, 58, 59, 66, 67, 56, 57, 60, 61,
         74, 65, 64, 72, 71, 63, 62};
     for (int i = 0; i < int(sizeof layerTexts / sizeof layerTexts[0]); ++i)
         if (QListWidgetItem *item = mUi->listLegende->item(i))
-            item->setText(text(layerTexts[i]));
+            item->setText(tabText(layerTexts[i]));
     SlotLanguageGradEingabeHinweis(true);
 }
 

@@ -15,7 +15,7 @@ namespace {
 // Any publisher atlas number serves: the receiver ignores the base of a regional choice.
 const unsigned kRegionalBaseCode = 900100;
 
-QString text(unsigned int id)
+QString atlasTabText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -183,8 +183,8 @@ void CQtTabDialog::SlotOrtSuchen()
 void CQtTabDialog::SlotLanguageGradEingabeHinweis(bool)
 {
     const bool decimal = mUi->radioButtonDezimal->isChecked();
-    mUi->labelPositionText2->setText(text(decimal ? 1039 : 1041));
-    mUi->labelPositionText3->setText(text(decimal ? 1040 : 1042));
+    mUi->labelPositionText2->setText(atlasTabText(decimal ? 1039 : 1041));
+    mUi->labelPositionText3->setText(atlasTabText(decimal ? 1040 : 1042));
 }
 
 void CQtTabDialog::SlotGotoPosition()

@@ -47,7 +47,7 @@ const SLayerItem kLayerItems[] = {
     {"Bt_Glaciers.png", "Gletscher", 0, false},
 };
 
-QString text(unsigned int id)
+QString layersTabText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -185,7 +185,7 @@ void CQtTabDialog::SlotAlleEbenen()
         }
     }
     mAllLayers = !mAllLayers;
-    mUi->pushButtonAlleAus->setText(text(wasSet ? 1602 : 1601));
+    mUi->pushButtonAlleAus->setText(layersTabText(wasSet ? 1602 : 1601));
 }
 
 void CQtTabDialog::DisableLegende()

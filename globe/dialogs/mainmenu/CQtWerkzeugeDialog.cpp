@@ -55,7 +55,7 @@ const unsigned kTextEconomy = 1801;
 // Set by the first tools dialog, read by every one.
 CG3D_SymbolTable *gSymbolTable = nullptr;
 
-QString text(unsigned id)
+QString werkzeugeText(unsigned id)
 {
     return QString::fromUtf8(GetText(id));
 }
@@ -487,33 +487,33 @@ void CQtWerkzeugeDialog::SetLanguage(int language)
     if (language > 1 || language < 0)
         return;
     Ui_CQtWerkzeugeDialog &ui = *mUi;
-    ui.WindowTitle->setText(text(97));
-    ui.checkBoxLoeschenZeichnungen->setText(text(76));
-    ui.checkBoxLoeschenTexte->setText(text(77));
-    ui.checkBoxLoeschenObjekte->setText(text(78));
-    ui.checkBoxLoeschenSelected->setText(text(1550));
+    ui.WindowTitle->setText(werkzeugeText(97));
+    ui.checkBoxLoeschenZeichnungen->setText(werkzeugeText(76));
+    ui.checkBoxLoeschenTexte->setText(werkzeugeText(77));
+    ui.checkBoxLoeschenObjekte->setText(werkzeugeText(78));
+    ui.checkBoxLoeschenSelected->setText(werkzeugeText(1550));
     // Text 43 names the scene table's name column; the delete button has its own text.
-    ui.pushButtonLoeschen->setText(text(79));
-    ui.labelToolColor->setText(text(80));
-    ui.radioButtonKilometer->setText(text(81));
-    ui.radioButtonMeilen->setText(text(82));
-    ui.pushButtonNeueMessung->setText(text(83));
-    ui.labelLoeschenAuswahl->setText(text(84));
-    ui.pushButtonUserText->setText(text(85));
-    ui.groupBoxTextSize->setTitle(text(86));
-    ui.groupBoxTextRotation->setTitle(text(87));
-    ui.checkBoxGrosskreis->setText(text(88));
-    ui.pushButtonDeleteLastText->setText(text(89));
-    ui.groupBoxEnterText->setTitle(text(90));
-    ui.groupBoxEinheiten->setTitle(text(91));
-    ui.labelStaerke->setText(text(92));
-    ui.labelArt->setText(text(93));
-    ui.labelToolTransparency->setText(text(95));
-    ui.pushButtonDeleteLastLine->setText(text(96));
-    ui.pushButtonFinishPolyline->setText(text(5002));
-    ui.labelMoveObjectHint->setText(text(5003));
-    ui.labelSmartboardHinweis1->setText(text(101));
-    ui.labelSmartboardHinweis2->setText(text(102));
+    ui.pushButtonLoeschen->setText(werkzeugeText(79));
+    ui.labelToolColor->setText(werkzeugeText(80));
+    ui.radioButtonKilometer->setText(werkzeugeText(81));
+    ui.radioButtonMeilen->setText(werkzeugeText(82));
+    ui.pushButtonNeueMessung->setText(werkzeugeText(83));
+    ui.labelLoeschenAuswahl->setText(werkzeugeText(84));
+    ui.pushButtonUserText->setText(werkzeugeText(85));
+    ui.groupBoxTextSize->setTitle(werkzeugeText(86));
+    ui.groupBoxTextRotation->setTitle(werkzeugeText(87));
+    ui.checkBoxGrosskreis->setText(werkzeugeText(88));
+    ui.pushButtonDeleteLastText->setText(werkzeugeText(89));
+    ui.groupBoxEnterText->setTitle(werkzeugeText(90));
+    ui.groupBoxEinheiten->setTitle(werkzeugeText(91));
+    ui.labelStaerke->setText(werkzeugeText(92));
+    ui.labelArt->setText(werkzeugeText(93));
+    ui.labelToolTransparency->setText(werkzeugeText(95));
+    ui.pushButtonDeleteLastLine->setText(werkzeugeText(96));
+    ui.pushButtonFinishPolyline->setText(werkzeugeText(5002));
+    ui.labelMoveObjectHint->setText(werkzeugeText(5003));
+    ui.labelSmartboardHinweis1->setText(werkzeugeText(101));
+    ui.labelSmartboardHinweis2->setText(werkzeugeText(102));
 
     FillSymbolKindBox();
     LoadSymbols(mSymbolType, language);
@@ -547,10 +547,10 @@ void CQtWerkzeugeDialog::FillSymbolKindBox()
     box->clear();
     if (mLanguage == 0) {
         if (!mPrimarySchool)
-            box->addItem(text(kTextTrafficSigns));
-        box->addItem(text(kTextEconomy));
+            box->addItem(werkzeugeText(kTextTrafficSigns));
+        box->addItem(werkzeugeText(kTextEconomy));
     } else if (!mPrimarySchool) {
-        box->addItem(text(kTextTrafficSigns));
+        box->addItem(werkzeugeText(kTextTrafficSigns));
     }
     box->setCurrentIndex(0);
     box->blockSignals(blocked);
