@@ -21,7 +21,6 @@ constexpr double MAX_SNAPSHOT_SIDE = 16384;
 } // namespace
 
 // --- SnapShotFrameItem
-// View cursors over the frame: size-all, open hand over a grip, closed hand while resizing.
 
 SnapShotFrameItem::SnapShotFrameItem(const QSizeF &size, QGraphicsItem *parent)
     : QGraphicsObject(parent)

@@ -1,5 +1,6 @@
 #include "shell/BasisApplication.h"
 
+#include "core/CommandLine.h"
 #include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/Unzip2.h"
