@@ -481,7 +481,7 @@ void MyUI::styleOptionen(Ui::ZROptionen2 *form)
     for (QWidget *w : {form->pageUber, form->pageStart})
         w->setStyleSheet(colorStyle(110) + "; font-weight: normal; ");
     // The terms of use: the page's own text colour on a light page, off its edges.
-    setSheet(form->lizenzText,
+    setWindowSheet(form->lizenzText,
         backgroundColorStyle(100) + "; " + colorStyle(110) + "; padding: " + scaledPx(8));
     for (Button *b : {form->proxySettings->form()->btnOkay, form->proxySettings->form()->btnCancel,
              form->proxySettings->form()->btnTestProxy})
