@@ -3,6 +3,7 @@
 // the program only this way.
 #pragma once
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,9 +13,26 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace screentest {
+
+// Contrast ratio of two opaque colours by relative luminance, as the accessibility guidelines
+// define it: 1 (the same) to 21 (black on white).
+inline double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 inline QImage screen()
 {

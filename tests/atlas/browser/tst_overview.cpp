@@ -3,6 +3,7 @@
 // state survives a reload of the catalogues, and the cover flow draws the front thumbnail.
 // Screenshots of the contents tab's cover flow and of the double-page tab are left in
 // build/tests.
+#include "../../ScreenTools.h"
 #include "../../TestTools.h"
 #include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
@@ -73,20 +74,6 @@ namespace {
 
 using mapviewtest::answerNextBox;
 using mapviewtest::app;
-
-// Contrast ratio of two colours as the accessibility guidelines define it.
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    auto luminance = [](const QColor &c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
-            + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 int rows(QAbstractItemView *view)
 {
@@ -226,7 +213,7 @@ private slots:
         caption->ensurePolished();
         const QColor ground = caption->grab().toImage().pixelColor(1, 1);
         const QColor ink = caption->palette().color(caption->foregroundRole());
-        QVERIFY2(contrastRatio(ink, ground) >= 4.5,
+        QVERIFY2(screentest::contrast(ink, ground) >= 4.5,
             qPrintable(ink.name() + QStringLiteral(" on ") + ground.name()));
 
         contents->viewsWidget->selectView(0);

@@ -1,5 +1,6 @@
 // The skin of the tool windows, dialogs, browser pages, home and options windows, built with
 // the sample edition's colours at the display scale the test runs under (QT_FONT_DPI).
+#include "../../ScreenTools.h"
 #include "annotation/NoteTextWidgets.h"
 #include "annotation/NotizItem.h"
 #include "annotation/RichTextEdit.h"
@@ -81,20 +82,6 @@ std::unique_ptr<Built<Form, Root>> styled(void (MyUI::*style)(Form *))
     return built;
 }
 
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(const QColor &c)
-{
-    auto channel
-        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // The colour most pixels of the rectangle have: what the text is drawn on.
 QColor commonColour(const QImage &image, const QRect &rect)
 {
@@ -162,7 +149,7 @@ QStringList unreadableTexts(QWidget *top)
             continue;
         const QRect area(w->mapTo(top, QPoint(0, 0)) * ratio, w->size() * ratio);
         const QColor ground = commonColour(shot, area);
-        const double value = contrast(ink, ground);
+        const double value = screentest::contrast(ink, ground);
         if (value < 4.5)
             found << QStringLiteral("%1 \"%2\": %3 on %4 (%5:1)")
                          .arg(w->objectName(), text.left(30), ink.name(), ground.name())

@@ -1,5 +1,6 @@
 // Edition tiles, the tile list and the selection window, and the product forms, on real
 // widgets.
+#include "../../ScreenTools.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -44,23 +45,6 @@ QMap<QString, ProduktInfo> editions(int count)
         map.insert(info.productId, info);
     }
     return map;
-}
-
-// Relative luminance and contrast ratio of two opaque colours, as the web's accessibility
-// guidelines define them.
-double luminance(const QColor &colour)
-{
-    auto channel
-        = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
-        + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The colour most pixels of the area have: the background behind a label's text.
@@ -314,7 +298,7 @@ private slots:
             QVERIFY2(image.rect().contains(area), qPrintable(label->objectName()));
             const QColor background = commonColour(image, area);
             const QColor text = label->palette().color(label->foregroundRole());
-            QVERIFY2(contrast(text, background) >= 4.5,
+            QVERIFY2(screentest::contrast(text, background) >= 4.5,
                 qPrintable(QStringLiteral("%1: %2 on %3")
                                .arg(label->objectName(), text.name(), background.name())));
         }

@@ -1,5 +1,6 @@
 // The sample edition in build/sampledata (made by the "sampledata_generate" fixture) as the
 // program reads it: edition list, map catalogue, every pyramid and the theme skin files.
+#include "../../ScreenTools.h"
 #include "catalogue/ZRMapManager.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
@@ -221,22 +222,6 @@ void tst_SampleEdition::skinFileHasCorners()
     }
 }
 
-namespace {
-// Contrast ratio of two colours by relative luminance, 1 (same) to 21 (black on white).
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-} // namespace
-
 void tst_SampleEdition::messageBoxTextStandsOut()
 {
     // The message box writes colour 120 on 103 (its label) and 150 (the box): readable text
@@ -244,9 +229,9 @@ void tst_SampleEdition::messageBoxTextStandsOut()
     loadSkinColors(dataPath("Theme/Plattform/colors.txt"), true);
     loadSkinColors(dataPath("Theme/" + Product + "/colors.txt"), true);
     QVERIFY(skinColor(120).isValid());
-    QVERIFY2(contrast(skinColor(120), skinColor(103)) >= 4.5,
-        qPrintable(QString::number(contrast(skinColor(120), skinColor(103)))));
-    QVERIFY(contrast(skinColor(120), skinColor(150)) >= 4.5);
+    QVERIFY2(screentest::contrast(skinColor(120), skinColor(103)) >= 4.5,
+        qPrintable(QString::number(screentest::contrast(skinColor(120), skinColor(103)))));
+    QVERIFY(screentest::contrast(skinColor(120), skinColor(150)) >= 4.5);
 }
 
 QTEST_GUILESS_MAIN(tst_SampleEdition)

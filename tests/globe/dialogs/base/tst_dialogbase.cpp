@@ -1,6 +1,7 @@
 // The dialog base under Xvfb: placement by the centring formula and the remembered place,
 // folding, key forwarding, dragging by the shared charm, and the table and line-edit widgets
 // with their sort modes.
+#include "../../../ScreenTools.h"
 #include "DialogTestTools.h"
 
 #include "dialogs/base/CQtStandardDialog.h"
@@ -21,20 +22,6 @@
 Q_DECLARE_METATYPE(ETpxDialog)
 
 namespace {
-
-// Contrast ratio of two colours as accessibility guidelines define it.
-double contrast(const QColor &a, const QColor &b)
-{
-    auto luminance = [](const QColor &c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
-            + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 } // namespace
 
@@ -277,7 +264,7 @@ private slots:
         QCOMPARE(a.palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
         // White text brings its own ground, dark enough for a contrast of 4.5 : 1.
         QVERIFY(a.autoFillBackground());
-        QVERIFY(contrast(a.palette().color(QPalette::Active, QPalette::WindowText),
+        QVERIFY(screentest::contrast(a.palette().color(QPalette::Active, QPalette::WindowText),
                     a.palette().color(QPalette::Active, QPalette::Window))
             >= 4.5);
         SetWidgetBackgroundBlue(&a);
