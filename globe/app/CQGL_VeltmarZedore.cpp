@@ -120,6 +120,17 @@ CQGL_VeltmarZedore::~CQGL_VeltmarZedore()
         mLoadThread->Stop();
     if (gZedore == this)
         GlobalSetZedore(nullptr);
+    // These have no parent: the network clients first, so no reply reaches the rest.
+    for (CQGL_TPX_Network **client : {&mNetwork, &mNetworkMaps, &mNetworkOsm}) {
+        delete *client;
+        *client = nullptr;
+    }
+    delete mMapsXml;
+    mMapsXml = nullptr;
+    delete mLoadThread;
+    mLoadThread = nullptr;
+    delete mInterface;
+    mInterface = nullptr;
 }
 
 void CQGL_VeltmarZedore::ParseArgs(int argc, char **argv)

@@ -11,6 +11,7 @@
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -313,16 +314,23 @@ bool CQGL_TPX_Network::SearchFileIdList(QNetworkReply *reply)
     for (const SNetRequest &request : mFileRequests) {
         if (request.mRecId != reply)
             continue;
-        auto *qb = new QByteArray(reply->readAll());
+        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
         const std::string fileName = request.mFileName;
         const ENetDataType type = ENetDataType(request.mDataType);
         trace("Found=true");
         // The receiver may start new requests; they are appended and stay.
-        emit SignalFileData(qb, fileName, type);
+        if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalFileData)))
+            emit SignalFileData(qb.release(), fileName, type);
         mFileRequests.remove_if([reply](const SNetRequest &r) { return r.mRecId == reply; });
         return true;
     }
     return false;
+}
+
+bool CQGL_TPX_Network::hasReceiver(const QMetaMethod &signal) const
+{
+    // The receiver of a reply's bytes deletes them; without one they are freed here.
+    return isSignalConnected(signal);
 }
 
 void CQGL_TPX_Network::dropRegistrations(QNetworkReply *reply)
@@ -384,32 +392,36 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         trace(s.str());
         dropRegistrations(reply);
     } else if (reply == mIdTownSearch) {
-        auto *qb = new QByteArray(reply->readAll());
+        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
         mIdTownSearch = nullptr;
-        emit SignalTownSearchData(qb);
+        if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalTownSearchData)))
+            emit SignalTownSearchData(qb.release());
     } else if (SearchFileIdList(reply)) {
         trace("SearchFileIdList found reply:");
     } else if (mOsmReplies.count(reply)) {
         const SOsmRequest request = mOsmReplies[reply];
         deliverTile(reply, request, type, status);
     } else if (reply == mIdVersion) {
-        auto *qb = new QByteArray(reply->readAll());
+        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
         mIdVersion = nullptr;
         trace("VersionInfo received!");
         LogValue("mIdVersion size=", qb->size(), kTraceNetwork);
-        emit SignalVersionInfo(qb);
+        if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
+            emit SignalVersionInfo(qb.release());
     } else if (reply == mIdMaterial) {
-        auto *qb = new QByteArray(reply->readAll());
+        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
         mIdMaterial = nullptr;
-        emit SignalMaterialReceived(qb);
+        if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalMaterialReceived)))
+            emit SignalMaterialReceived(qb.release());
     } else {
         const auto found = std::find_if(mSegmentRequests.begin(), mSegmentRequests.end(),
             [reply](const SSegmentRequest &r) { return r.mReply == reply; });
         if (found != mSegmentRequests.end()) {
-            auto *qb = new QByteArray(reply->readAll());
+            std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
             // A copy: the receiver may clear the list while it holds the segment.
             CSegment segment = found->mSegment;
-            emit SignalSegmentData(qb, segment);
+            if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalSegmentData)))
+                emit SignalSegmentData(qb.release(), segment);
             trace("Removing segment");
             mSegmentRequests.remove_if(
                 [reply](const SSegmentRequest &r) { return r.mReply == reply; });

@@ -20,6 +20,7 @@
 
 class QAuthenticator;
 class QElapsedTimer;
+class QMetaMethod;
 class QNetworkProxy;
 class QNetworkReply;
 struct CHttpRequester;
@@ -150,6 +151,7 @@ private:
         QNetworkReply *reply, const SOsmRequest &request, EContentType type, int status);
     // Removes every registration of the reply.
     void dropRegistrations(QNetworkReply *reply);
+    bool hasReceiver(const QMetaMethod &signal) const;
     std::string fileServiceHost() const;
     // A GET of the scene service for one named scene of an owner.
     void sceneRequest(const char *command, const char *owner, const char *scene, ENetDataType type);

@@ -17,6 +17,7 @@
 #include "util/TextTable.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -81,6 +82,7 @@ void TestGlobeData::basePicturesCutIntoWholeTiles()
     // The engine cuts 10 x 5 tiles by integer division: nothing may be left over.
     QFETCH(QByteArray, file);
     CGraflibJpeg jpeg;
+    const auto freed = qScopeGuard([&jpeg] { jpeg.FreePixels(); });
     QVERIFY(jpeg.Read(file.constData()));
     QCOMPARE(jpeg.mBits, 24);
     QCOMPARE(jpeg.mWidth % 10, 0);
@@ -170,6 +172,7 @@ void TestGlobeData::haloAndLogoLoad()
     QCOMPARE(halo.mWidth, 256);
     // The logo is copied byte for byte into an RGB picture: three bytes per pixel.
     CGraflibPng logo;
+    const auto freed = qScopeGuard([&logo] { logo.FreePixels(); });
     QVERIFY(logo.Read(path("daten/printlogo.png").constData()));
     QCOMPARE(logo.mBits, 24);
 }

@@ -96,6 +96,12 @@ private slots:
     void postedTextArrives();
     void postedTextLimit();
 
+signals:
+    // The pipes emit on their server threads; these relays bring each record to this thread,
+    // where the spies record and are read.
+    void loadKarte(const SAtlasKarte *map);
+    void laterLoadKarte(const SAtlasKarte *map);
+
 private:
     bool send(const QStringList &records);
     QStringList received() const;
@@ -114,7 +120,9 @@ void TestZedorePipe::initTestCase()
 void TestZedorePipe::init()
 {
     mPipe = std::make_unique<C3DZedorePipe>();
-    mSpy = std::make_unique<QSignalSpy>(mPipe.get(), &C3DZedorePipe::SignalLoadKartePipe);
+    connect(mPipe.get(), &C3DZedorePipe::SignalLoadKartePipe, this, &TestZedorePipe::loadKarte,
+        Qt::QueuedConnection);
+    mSpy = std::make_unique<QSignalSpy>(this, &TestZedorePipe::loadKarte);
     QVERIFY(mPipe->CreateServer("zedorepipe"));
 }
 
@@ -122,6 +130,8 @@ void TestZedorePipe::cleanup()
 {
     mSpy.reset();
     mPipe.reset();
+    // Records relayed but not yet delivered belong to the test that ended.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 bool TestZedorePipe::send(const QStringList &records)
@@ -247,7 +257,9 @@ void TestZedorePipe::postedTextArrives()
     const QString path = CWindowsPipe::PipePath("laterpipe");
     sender.PostToPipe(path, "load?7_1_20_1_0");
     C3DZedorePipe later;
-    QSignalSpy spy(&later, &C3DZedorePipe::SignalLoadKartePipe);
+    connect(&later, &C3DZedorePipe::SignalLoadKartePipe, this, &TestZedorePipe::laterLoadKarte,
+        Qt::QueuedConnection);
+    QSignalSpy spy(this, &TestZedorePipe::laterLoadKarte);
     QVERIFY(later.CreateServer("laterpipe"));
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
     QCOMPARE(values(spy.at(0).at(0).value<const SAtlasKarte *>()), QString("7 1 20 1 0"));
