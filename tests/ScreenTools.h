@@ -9,8 +9,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
@@ -32,6 +35,33 @@ inline double contrast(const QColor &a, const QColor &b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Whether a push button's text (with its icon) fits the contents rectangle that its style,
+// style sheet included, leaves inside the frame and padding; otherwise "name "text": need in
+// room" for the failure message.
+inline QString clippedButtonText(const QPushButton *b, const QString &text, const QString &name)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.icon = b->icon();
+    option.iconSize = b->iconSize();
+    if (b->isFlat())
+        option.features |= QStyleOptionButton::Flat;
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const QFontMetrics metrics(b->font());
+    int width = metrics.horizontalAdvance(text);
+    if (!b->icon().isNull())
+        width += b->iconSize().width() + 4;
+    if (width <= room.width() && metrics.height() <= room.height())
+        return QString();
+    return QStringLiteral("%1 \"%2\": text %3 x %4 in %5 x %6")
+        .arg(name, text)
+        .arg(width)
+        .arg(metrics.height())
+        .arg(room.width())
+        .arg(room.height());
 }
 
 inline QImage screen()

@@ -5,6 +5,7 @@
 // picture.
 #include <GL/glew.h>
 
+#include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -910,26 +911,10 @@ QStringList clippedButtons(QWidget *window)
         const QString text = QString(b->text()).remove('&').trimmed();
         if (!b->isVisibleTo(window) || text.isEmpty())
             continue;
-        QStyleOptionButton option;
-        option.initFrom(b);
-        option.text = b->text();
-        option.icon = b->icon();
-        option.iconSize = b->iconSize();
-        if (b->isFlat())
-            option.features |= QStyleOptionButton::Flat;
-        const QRect contents
-            = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-        const QFontMetrics metrics(b->font());
-        int width = metrics.horizontalAdvance(text);
-        if (!b->icon().isNull())
-            width += b->iconSize().width() + 4;
-        if (width > contents.width() || metrics.height() > contents.height())
-            clipped << QString("%1 \"%2\": text %3 x %4 in %5 x %6")
-                           .arg(window->metaObject()->className(), text)
-                           .arg(width)
-                           .arg(metrics.height())
-                           .arg(contents.width())
-                           .arg(contents.height());
+        const QString cut
+            = screentest::clippedButtonText(b, text, window->metaObject()->className());
+        if (!cut.isEmpty())
+            clipped << cut;
     }
     return clipped;
 }

@@ -1,6 +1,7 @@
 // The on-screen keyboard: keys act on press, shift for one letter, umlauts and the degree sign
 // as Latin-1 characters, the hand-over to a password field and its button, the place
 // remembered by closing, and every key's label fitting its key under the program's style.
+#include "../../../ScreenTools.h"
 #include "DialogTestTools.h"
 
 #include "dialogs/base/CQtKeyboardMini.h"
@@ -189,19 +190,9 @@ void TestKeyboardMini::labelsFitTheirKeys()
         buttons.push_back(k.second);
     QStringList cut;
     for (QPushButton *b : buttons) {
-        QStyleOptionButton option;
-        option.initFrom(b);
-        option.text = b->text();
-        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-        const QFontMetrics metrics(b->font());
-        const QSize need(metrics.horizontalAdvance(b->text()), metrics.height());
-        if (need.width() > room.width() || need.height() > room.height())
-            cut << QStringLiteral("%1 \"%2\": %3 x %4 in %5 x %6")
-                       .arg(b->objectName(), b->text())
-                       .arg(need.width())
-                       .arg(need.height())
-                       .arg(room.width())
-                       .arg(room.height());
+        const QString clipped = screentest::clippedButtonText(b, b->text(), b->objectName());
+        if (!clipped.isEmpty())
+            cut << clipped;
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
