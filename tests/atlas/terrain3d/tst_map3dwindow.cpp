@@ -128,15 +128,24 @@ private slots:
         QVERIFY(manager()->isOpen());
         Map3DWidget *window = manager()->widget();
         TopTextItem *caption = manager()->topTextItem();
-        QTest::qWait(300);
         MainGraphicsView *view = window->view();
         const QRect inView = view->mapFromScene(caption->mapRectToScene(caption->textRect()))
                                  .boundingRect()
                                  .adjusted(1, 1, -1, -1);
-        const QImage shot = view->screen()
-                                ->grabWindow(view->viewport()->winId())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
+        // The picture as shown, once the caption's text is on screen.
+        QImage shot;
+        const auto captionShown = [&] {
+            shot = view->screen()
+                       ->grabWindow(view->viewport()->winId())
+                       .toImage()
+                       .convertToFormat(QImage::Format_RGB32);
+            for (int y = inView.top(); y <= inView.bottom(); ++y)
+                for (int x = inView.left(); x <= inView.right(); ++x)
+                    if (qGray(shot.pixel(x, y)) > 170)
+                        return true;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(captionShown, 10000));
         QImage plain(view->viewport()->size(), QImage::Format_RGB32);
         plain.fill(Qt::black);
         {
