@@ -34,5 +34,5 @@ cd "$tree"
 export LD_PRELOAD=$PWD/libnodlclose.so
 export ASAN_OPTIONS=verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/lsan.supp:print_suppressions=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "${BUILD_JOBS:-$(nproc)}" --timeout 900 \
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest -j "${BUILD_JOBS:-$(nproc)}" --timeout 900 \
   --output-on-failure -R "$pattern"

@@ -6,7 +6,9 @@ bash tools/install-deps.sh
 bash tools/build.sh
 cd build
 set +e
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: the X server otherwise restarts whenever its last client leaves, and a test
+# starting in that moment cannot connect.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-$(nproc)}" "$@" 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 set -e
