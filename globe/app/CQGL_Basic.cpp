@@ -2,6 +2,7 @@
 
 #include "app/CQGL_Basic.h"
 
+#include "gl/GLPrimitives.h"
 #include "util/GlobalValues.h"
 
 #include <GL/glu.h>
@@ -116,21 +117,12 @@ bool CQGL_Basic::event(QEvent *event)
 void CQGL_Basic::StartProjectionView()
 {
     glViewport(0, 0, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, GlobalWindowWidth(), 0, GlobalWindowHeight(), -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+    GLSetupWindowOrtho();
 }
 
 void CQGL_Basic::StartPerspectiveView(float nearPlane, float farPlane)
 {
     glViewport(0, 0, GLsizei(GlobalWindowWidth()), GLsizei(GlobalViewHeight()));
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, GlobalViewAspect(), nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
+    GLLoadViewPerspective(nearPlane, farPlane);
     glLoadIdentity();
 }

@@ -24,6 +24,7 @@
 #include "server/SOsmTile.h"
 
 #include <QMutex>
+#include <QRect>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -32,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CConfig;
@@ -242,6 +244,10 @@ public:
         int mStereoPasses = 0;
         int mWhiteboardTexts = 0;
         std::string mMeasureLine;
+        // The on-screen texts of the last run-mode frame and where they were drawn (widget
+        // pixels, top-left origin): the attribution, the diagnostic line, the timed message
+        // and the whiteboard read-outs.
+        std::vector<std::pair<std::string, QRect>> mTextPlaces;
     };
     SFrameTrace mFrameTrace;
 
@@ -562,8 +568,14 @@ private:
     void DrawMeasureTexts();
     void DrawWhiteboardTexts();
     void DrawShadowText(const std::string &text, int x, int y, int size);
-    void DrawAttribution();
-    void DrawDiagnosticLine();
+    // Where DrawShadowText puts text (widget pixels, top-left origin), shadow included.
+    QRect ShadowTextRect(const std::string &text, int x, int y, int size) const;
+    // The lowest baseline, at least wanted, that keeps a text of the size clear of what is
+    // stacked below it up to height below (pixels above the window's bottom).
+    static int BaselineAbove(int below, int wanted, int size);
+    // Both return the height above the window's bottom up to which they have drawn.
+    int DrawAttribution();
+    int DrawDiagnosticLine(int below);
     void SetGlobeFlag(int flag, bool on);
 
     CQGL_TPX_Interface *mInterface = nullptr;

@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -401,6 +403,7 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
 
 void CQGL_VeltmarZedore::DrawRunMode()
 {
+    mFrameTrace.mTextPlaces.clear();
     const int stage = GlobalGetInitStage();
     if (stage == 1) {
         if (Init())
@@ -467,14 +470,17 @@ void CQGL_VeltmarZedore::DrawRunMode()
     }
     mOsmLevel = GetOsmLevel();
     mEngine->SetOsmLevel(mOsmLevel);
+    // The lower-left texts stack upwards, each clear of the one below: the attribution, the
+    // diagnostic line, the timed message.
+    int below = 0;
+    if (mEngine->mLandscape == ELANDSCAPE_SATELLITE && !mNightViewOn)
+        below = DrawAttribution();
     if (mDiagnosticLine) {
-        DrawDiagnosticLine();
+        below = DrawDiagnosticLine(below);
         StartProjectionView();
     }
-    if (mEngine->mLandscape == ELANDSCAPE_SATELLITE && !mNightViewOn)
-        DrawAttribution();
     if (mMessageCount > 0)
-        DrawShadowText(mMessageText, 8, 132, 14);
+        DrawShadowText(mMessageText, 8, BaselineAbove(below, 132, 14), 14);
     if (mWhiteboardMode == 1 && stage >= 2)
         DrawWhiteboardTexts();
 }
@@ -580,6 +586,21 @@ void CQGL_VeltmarZedore::DrawMeasureTexts()
     glDisable(GL_TEXTURE_2D);
 }
 
+namespace {
+
+QFont ShadowFont(int size)
+{
+    QFont font;
+    font.setPixelSize(size);
+    font.setWeight(75);
+    return font;
+}
+
+// Free pixels between two neighbouring shadow texts.
+const int kTextGap = 4;
+
+} // namespace
+
 void CQGL_VeltmarZedore::DrawWhiteboardTexts()
 {
     if (!mInterface)
@@ -588,10 +609,17 @@ void CQGL_VeltmarZedore::DrawWhiteboardTexts()
     auto utf8 = [](const std::string &latin1) {
         return QString::fromLatin1(latin1.c_str()).toUtf8().toStdString();
     };
-    const int W = int(GlobalWindowWidth()), H = int(GlobalWindowHeight());
-    DrawShadowText(utf8(mInterface->mLongText + "  " + mInterface->mLatiText), W - 480, H - 24, 14);
-    DrawShadowText(
-        utf8(std::string(GetText(135)) + ":" + mInterface->mHeightText), W - 120, H - 24, 14);
+    // Shadow texts are placed in widget pixels. A height read-out longer than its 120 pixels
+    // moves left to end inside the window, and the position moves left to stay clear of it.
+    const int W = int(width()), y = int(height()) - 24;
+    const std::string position = utf8(mInterface->mLongText + "  " + mInterface->mLatiText);
+    const std::string heightText = utf8(std::string(GetText(135)) + ":" + mInterface->mHeightText);
+    const int heightX
+        = std::min(W - 120, W - kTextGap - ShadowTextRect(heightText, 0, y, 14).width());
+    const int positionX
+        = std::min(W - 480, heightX - 4 * kTextGap - ShadowTextRect(position, 0, y, 14).width());
+    DrawShadowText(position, positionX, y, 14);
+    DrawShadowText(heightText, heightX, y, 14);
     ++mFrameTrace.mWhiteboardTexts;
 }
 
@@ -599,9 +627,7 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
 {
     if (text.empty())
         return;
-    QFont font;
-    font.setPixelSize(size);
-    font.setWeight(75);
+    const QFont font = ShadowFont(size);
     const float r = GlobalDevicePixelRatio();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -611,6 +637,7 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     const QString q = QString::fromUtf8(text.c_str());
+    mFrameTrace.mTextPlaces.emplace_back(text, ShadowTextRect(text, x, y, size));
     // Qt uploads new glyphs with the default unpack state (rows aligned to 4 bytes); our
     // texture uploads leave an alignment of 1 behind, which shears every glyph cached after
     // them into unreadable stripes.
@@ -624,6 +651,22 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
     glColor4f(1, 1, 1, 1);
     renderText(x, int(height()) - y, q, font);
     glPopClientAttrib();
+}
+
+QRect CQGL_VeltmarZedore::ShadowTextRect(const std::string &text, int x, int y, int size) const
+{
+    const QFontMetrics metrics(ShadowFont(size));
+    const int baseline = int(height()) - y;
+    // The shadow lies one pixel right of and below the text.
+    return QRect(x, baseline - metrics.ascent(),
+        metrics.horizontalAdvance(QString::fromUtf8(text.c_str())) + 1,
+        metrics.ascent() + metrics.descent() + 1);
+}
+
+int CQGL_VeltmarZedore::BaselineAbove(int below, int wanted, int size)
+{
+    const QFontMetrics metrics(ShadowFont(size));
+    return std::max(wanted, below + kTextGap + metrics.descent() + 1);
 }
 
 void CQGL_VeltmarZedore::DrawEndDialog()

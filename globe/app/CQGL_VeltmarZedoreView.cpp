@@ -43,6 +43,10 @@ namespace {
 
 constexpr quint16 kHttpPort = 12550;
 constexpr double kMaxHeightKm = 12800;
+// The attribution's place in widget pixels: its box (320 x 36) and the rise of its second
+// text line above the box.
+constexpr int kAttributionWidth = 320;
+constexpr int kAttributionHeight = 40;
 
 // The zoom toggle of the interface, process-wide as the interface button is.
 struct SZoomToggle
@@ -562,7 +566,7 @@ void CQGL_VeltmarZedore::SlotPrintScreen()
 
 // On-screen texts ----------------------------------------------------------------------------
 
-void CQGL_VeltmarZedore::DrawAttribution()
+int CQGL_VeltmarZedore::DrawAttribution()
 {
     const float r = GlobalDevicePixelRatio();
     const int x0 = mWhiteboardMode == 1 ? int(std::lround(64 * r)) : 0;
@@ -590,14 +594,23 @@ void CQGL_VeltmarZedore::DrawAttribution()
     }
     if (lift)
         glViewport(0, 0, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
+    // The box with its logo, and the second text line, whose letters rise a little above it.
+    const int left = int(std::lround(x0 / r)), bottom = int(std::lround(lift / r));
+    const int top = bottom + kAttributionHeight;
+    mFrameTrace.mTextPlaces.emplace_back(
+        line, QRect(left, int(height()) - top, kAttributionWidth, kAttributionHeight));
+    return top;
 }
 
-void CQGL_VeltmarZedore::DrawDiagnosticLine()
+int CQGL_VeltmarZedore::DrawDiagnosticLine(int below)
 {
     std::ostringstream line;
     line << QTime::currentTime().toString("HH:mm:ss").toStdString() << ' ' << mPickTile.mX << '_'
          << mPickTile.mY << " L=" << mOsmLevel << " OSM=" << mEngine->mLandscape;
-    DrawShadowText(line.str(), 8, 80, 14);
+    const int baseline = BaselineAbove(below, 80, 14);
+    DrawShadowText(line.str(), 8, baseline, 14);
+    const QRect drawn = ShadowTextRect(line.str(), 8, baseline, 14);
+    return int(height()) - drawn.top();
 }
 
 // Town search ---------------------------------------------------------------------------------

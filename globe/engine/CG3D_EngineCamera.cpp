@@ -3,6 +3,7 @@
 #include "engine/CG3D_Engine.h"
 
 #include "engine/COsmApi.h"
+#include "gl/GLPrimitives.h"
 
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
@@ -120,22 +121,14 @@ void CG3D_Engine::SetupPerspective()
 
 void CG3D_Engine::SetupOrtho2D()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, GlobalWindowWidth(), 0, GlobalWindowHeight(), -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+    GLSetupWindowOrtho();
 }
 
 void CG3D_Engine::PushPerspective(float nearPlane, float farPlane)
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(45, GlobalViewAspect(), nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
+    GLLoadViewPerspective(nearPlane, farPlane);
 }
 
 void CG3D_Engine::PopPerspective()

@@ -1,5 +1,9 @@
 #include "gl/GLPrimitives.h"
 
+#include "util/GlobalValues.h"
+
+#include <GL/glu.h>
+
 namespace {
 
 // Corners of a rectangle as picks of (x0 or x1, y0 or y1): a filled quad is drawn as a triangle
@@ -210,4 +214,23 @@ bool DrawLoadProgressBar(SLoadProgress &bar, double pixelRatio)
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
     return bar.total > 0;
+}
+
+void GLSetupWindowOrtho()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, GlobalWindowWidth(), 0, GlobalWindowHeight(), -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+}
+
+void GLLoadViewPerspective(float nearPlane, float farPlane)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, GlobalViewAspect(), nearPlane, farPlane);
+    glMatrixMode(GL_MODELVIEW);
 }

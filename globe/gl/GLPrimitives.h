@@ -51,6 +51,13 @@ void GLDrawTexQuadD(const SRectD &r, const STexRect &t, int flipT);
 void GLDrawTexQuadAtOrigin(const SRectF &r, const STexRect &t);
 void GLDrawTexQuadAt(float x, float y, const SRectF &r, const STexRect &t);
 
+// The window's 2D drawing set-up: an orthographic projection over the whole window in its
+// pixels, identity model-view, depth test and lighting off. The viewport stays as it is.
+void GLSetupWindowOrtho();
+// The view's 45-degree perspective between the planes into the projection matrix (which it
+// replaces), then back to the model-view matrix.
+void GLLoadViewPerspective(float nearPlane, float farPlane);
+
 void GLNormalVertex3d(const CVector3<double> &from, const CVector3<double> &to);
 void GLNormalVertex3d(
     const CVector3<double> &from, const CVector3<double> &to, CVector3<double> &normal);

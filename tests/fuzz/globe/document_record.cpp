@@ -13,13 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-static void release(CDataRect &image)
-{
-    if (image.mData && image.mWidth > 0 && image.mHeight > 0 && image.mBits > 0)
-        fuzz::touch(image.mData, (size_t(image.mWidth) * image.mBits + 7) / 8 * image.mHeight);
-    image.FreePixels();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string index = fuzz::inputFile(data, 0, ".idx");
@@ -55,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         part.mFileSize = header.mProfileSize;
         cache.GetProfileFileIndex(&profile, &part);
     }
-    release(graphics);
-    release(alpha);
-    release(profile);
+    fuzz::releasePicture(graphics);
+    fuzz::releasePicture(alpha);
+    fuzz::releasePicture(profile);
     return 0;
 }

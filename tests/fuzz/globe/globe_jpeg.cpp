@@ -12,9 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     CGraflibJpeg image;
     fuzz::readGlobePicture(image, data, size, ".jpg");
-    CGraflibJpeg fromMemory;
-    if (fromMemory.ReadMemory(data, size) && fromMemory.mData)
-        fuzz::touch(fromMemory.mData, fromMemory.LineBytes() * size_t(fromMemory.mHeight));
-    fromMemory.FreePixels();
+    fuzz::readGlobePictureFromMemory<CGraflibJpeg>(data, size);
     return 0;
 }

@@ -11,13 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-static void release(CDataRect &image)
-{
-    if (image.mData && image.mWidth > 0 && image.mHeight > 0 && image.mBits > 0)
-        fuzz::touch(image.mData, (size_t(image.mWidth) * image.mBits + 7) / 8 * image.mHeight);
-    image.FreePixels();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const fuzz::SIndexAndData files = fuzz::writeIndexAndData(data, size);
@@ -34,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cache.GetJpegFile(&jpeg, i);
         cache.GetTgaFileIndex(&tga, &range);
         cache.GetProfileFileIndex(&profile, &range);
-        release(jpeg);
-        release(tga);
-        release(profile);
+        fuzz::releasePicture(jpeg);
+        fuzz::releasePicture(tga);
+        fuzz::releasePicture(profile);
     }
     cache.FindFile("mapcache");
     return 0;

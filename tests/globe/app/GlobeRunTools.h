@@ -17,11 +17,23 @@
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
 namespace globerun {
+
+// Empty when the whole program can be started from here: the program and its data built in
+// programDir and, where the test drives its windows, xdotool installed; else what is missing.
+inline QString missingForLaunch(const QString &programDir, bool drivesWindows = true)
+{
+    if (!QFile::exists(programDir + "/sphaerix") || !QFile::exists(programDir + "/daten"))
+        return "build the program and its data first (cmake --build build --target globedata)";
+    if (drivesWindows && QStandardPaths::findExecutable("xdotool").isEmpty())
+        return "xdotool is missing: run tools/install-deps.sh";
+    return QString();
+}
 
 inline QString userDir(const QString &home)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CQGL_VeltmarZedore.h"
+#include "util/CPaths.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
@@ -29,6 +30,10 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
     if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
         return "cannot write the start files";
     qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
+    // Only the first user-folder set-up of a process creates the folders; the test's own file
+    // writing, or a widget of an earlier function, may have had it under another home. The
+    // widget starts as in a fresh process and creates its folders below this home.
+    CPaths::ResetInitFlag();
     if (!QDir::setCurrent(programDir))
         return "no program folder " + programDir;
     CQGL_VeltmarZedore *z = new CQGL_VeltmarZedore(nullptr);
@@ -42,7 +47,9 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
     z->resize(1280, 800);
     z->show();
     if (!QTest::qWaitFor([z] { return z->mAppMode == EAPPMODE_RUN; }, 90000))
-        return "the globe did not reach its run mode";
+        return QString("the globe did not reach its run mode: mode %1, start stage %2")
+            .arg(z->mAppMode)
+            .arg(GlobalGetInitStage());
     return QString();
 }
 

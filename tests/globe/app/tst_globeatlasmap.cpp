@@ -83,10 +83,8 @@ private:
 
 void TestGlobeAtlasMap::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program and its data first (cmake --build build --target globedata)");
-    if (xdo({"version"}).isEmpty())
-        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    const QString missing = globerun::missingForLaunch(kProgramDir);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QProcess make;
     make.start(testtools::python(),
         {SOURCE_DIR "/tools/globeserver/overlays.py", mRoot.path(), "900100_020_01_01"});

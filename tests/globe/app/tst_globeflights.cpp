@@ -100,10 +100,8 @@ private:
 
 void TestGlobeFlights::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program and its data first (cmake --build build --target globedata)");
-    if (xdo({"version"}).isEmpty())
-        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    const QString missing = globerun::missingForLaunch(kProgramDir);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
 }
 

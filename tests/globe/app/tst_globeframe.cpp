@@ -96,6 +96,8 @@ private slots:
     void globeTopEdgeIsRoundAt1920x1080();
     void dialogButtonTextsFit();
     void timedMessageIsReadable();
+    void lowerLeftTextsLieApart_data();
+    void lowerLeftTextsLieApart();
     void polarCapsFillOnlyWhatTheTilesLeave_data();
     void polarCapsFillOnlyWhatTheTilesLeave();
     void missingOverlayShowsAMessage();
@@ -188,15 +190,8 @@ QImage TestGlobeFrame::shot() const
 
 QRgb TestGlobeFrame::centrePixel()
 {
-    CDataRect picture;
-    if (!mZedore->GrabGlobePicture(&picture))
-        return qRgb(255, 0, 255);
-    // Rows top first, blue, green, red.
-    const int x = picture.mWidth / 2, y = picture.mHeight / 2;
-    const unsigned char *px = picture.mData + (size_t(y) * picture.mWidth + x) * 3;
-    const QRgb rgb = qRgb(px[2], px[1], px[0]);
-    picture.FreePixels();
-    return rgb;
+    const QImage image = globeImage();
+    return image.isNull() ? qRgb(255, 0, 255) : image.pixel(image.width() / 2, image.height() / 2);
 }
 
 // The start shows the globe from the distance that the first move keeps: no jump.
@@ -254,6 +249,21 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
         QVERIFY2(mZedore->rect().contains(at[i]),
             qPrintable(QString("%1 %2").arg(at[i].x()).arg(at[i].y())));
     }
+    // Where the box will stand beside the last click, in widget pixels: before the clicks,
+    // and later with the box, the white pixels there (the box darkens what lies below it, so
+    // its white pixels are its text).
+    const QRect box(at[1].x() - 155, at[1].y() - 18, 275, 48);
+    auto whiteIn = [&box](const QImage &image) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += image.rect().contains(x, y) && qRed(image.pixel(x, y)) > 230
+                        && qGreen(image.pixel(x, y)) > 230 && qBlue(image.pixel(x, y)) > 230
+                    ? 1
+                    : 0;
+        return n;
+    };
+    const int whiteBefore = whiteIn(shot());
     const int frames = mZedore->mFrameTrace.mMeasureBoxes;
     for (const QPoint &p : at)
         QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
@@ -276,6 +286,11 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     const QRegularExpressionMatch m = form.match(line);
     QVERIFY2(m.hasMatch(), qPrintable(line));
     QCOMPARE(m.captured(1), QString::number(total * factor, 'f', 2));
+    // On the screen: the box's text beside the last click.
+    QImage screen;
+    QTRY_VERIFY_WITH_TIMEOUT(whiteIn(screen = shot()) > whiteBefore + 20, 10000);
+    QDir().mkpath(BUILD_DIR "/tests");
+    screen.save(QString(BUILD_DIR "/tests/globe-measure-%1.png").arg(QTest::currentDataTag()));
     // A click on the sky beside the globe adds no point.
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, QPoint(4, mZedore->height() / 2));
     QCOMPARE(engine->GetMeasureCircleCount(), 2);
@@ -306,9 +321,7 @@ void TestGlobeFrame::penCursorOfTheDrawingTools()
         QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mPenCursors > before, 10000);
         QCOMPARE(mZedore->cursor().shape(), Qt::BlankCursor);
     } else {
-        CDataRect picture;
-        QVERIFY(mZedore->GrabGlobePicture(&picture));
-        picture.FreePixels();
+        QVERIFY(!globeImage().isNull());
         QCOMPARE(mZedore->mFrameTrace.mPenCursors, before);
         QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
     }
@@ -632,6 +645,7 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
     QVERIFY(globerun::requestTargets(mServer, "BerlinBremen").isEmpty());
     QVERIFY(results->isVisible());
     const double lon = engine->mFrontLong, lat = engine->mFrontLati;
+    const QImage before = globeImage();
     const QRect cell = table->visualItemRect(table->item(0, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     // Bremen lies at 8.81 E, 53.08 N.
@@ -639,6 +653,16 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3,
         10000);
     QVERIFY(std::abs(lon - 8.81) > 0.5 || std::abs(lat - 53.08) > 0.5);
+    // The screen shows the new place.
+    const QImage after = globeImage();
+    QVERIFY(!before.isNull() && before.size() == after.size());
+    QDir().mkpath(BUILD_DIR "/tests");
+    after.save(BUILD_DIR "/tests/globe-search-bremen.png");
+    int changed = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
     results->hide();
     engine->SetHeightKm(12800);
 }
@@ -930,6 +954,13 @@ void TestGlobeFrame::dialogButtonTextsFit()
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    // The night control exists from the night view's first use on.
+    mZedore->SlotActivateNightGlobe();
+    const auto day = qScopeGuard([this] { mZedore->SlotDeactivateNightGlobe(); });
+    QVERIFY(mZedore->NightDialog());
+    const auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
+    QVERIFY(quit && quit->isVisibleTo(mZedore->NightDialog()));
+    QCOMPARE(quit->text(), QStringLiteral("Beenden"));
     const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
         mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->MaterialDialog(),
         mZedore->FlypathDialog(), mZedore->NightDialog()};
@@ -1023,6 +1054,69 @@ void TestGlobeFrame::timedMessageIsReadable()
             best = std::max(best, either ? double(both) / either : 0.0);
         }
     QVERIFY2(best > 0.7, qPrintable(QString("overlap with the painted text %1").arg(best)));
+}
+
+// All lower-left texts on at once (the aerial picture's attribution, the diagnostic line of
+// the debug key, a timed message): each is drawn once, inside the window, and no two texts of
+// the frame overlap; in the desktop look the attribution stays above the panel.
+void TestGlobeFrame::lowerLeftTextsLieApart_data()
+{
+    QTest::addColumn<int>("whiteboard");
+    QTest::newRow("desktop") << 0;
+    QTest::newRow("whiteboard") << 1;
+}
+
+void TestGlobeFrame::lowerLeftTextsLieApart()
+{
+    QFETCH(int, whiteboard);
+    CG3D_Engine *engine = mZedore->Engine();
+    const ELandscape landscape = ELandscape(engine->mLandscape);
+    const std::string message = "Server:127.0.0.1:8089 Tiles:127.0.0.1:8089";
+    mZedore->SlotSwitchZedoreTexture(ELANDSCAPE_SATELLITE);
+    mZedore->mWhiteboardMode = whiteboard;
+    mZedore->mDiagnosticLine = true;
+    mZedore->ShowTimedMessage(message.c_str(), 1000);
+    const auto restore = qScopeGuard([&] {
+        mZedore->mDiagnosticLine = false;
+        mZedore->ShowTimedMessage("", 0);
+        mZedore->SlotSwitchZedoreTexture(landscape);
+    });
+    QVERIFY(!globeImage().isNull());
+    const auto places = mZedore->mFrameTrace.mTextPlaces;
+    int attributions = 0, diagnostics = 0, messages = 0;
+    QRect attribution;
+    for (const auto &place : places) {
+        const QString text = QString::fromStdString(place.first);
+        if (text.startsWith("(c) 1987")) {
+            ++attributions;
+            attribution = place.second;
+        }
+        diagnostics += text.contains(" L=") && text.contains(" OSM=") ? 1 : 0;
+        messages += place.first == message ? 1 : 0;
+        QVERIFY2(mZedore->rect().contains(place.second), qPrintable(text));
+    }
+    QCOMPARE(attributions, 1);
+    QCOMPARE(diagnostics, 1);
+    QCOMPARE(messages, 1);
+    if (!whiteboard)
+        QVERIFY2(attribution.bottom() < mZedore->height() - 62,
+            qPrintable(QString::number(attribution.bottom())));
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            const QRect &a = places[i].second, &b = places[j].second;
+            QVERIFY2(!a.intersects(b),
+                qPrintable(QString("\"%1\" (%2,%3 %4x%5) and \"%6\" (%7,%8 %9x%10)")
+                               .arg(QString::fromStdString(places[i].first))
+                               .arg(a.x())
+                               .arg(a.y())
+                               .arg(a.width())
+                               .arg(a.height())
+                               .arg(QString::fromStdString(places[j].first))
+                               .arg(b.x())
+                               .arg(b.y())
+                               .arg(b.width())
+                               .arg(b.height())));
+        }
 }
 
 // Seen from above a pole, the one-coloured cap of the tile layer fills only the circle the

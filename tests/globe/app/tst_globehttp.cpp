@@ -47,8 +47,8 @@ private slots:
 
 void TestGlobeHttp::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program and its data first (cmake --build build --target globedata)");
+    const QString missing = globerun::missingForLaunch(kProgramDir, false);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestGlobeHttp::versionAndGotoOfTheRunningProgram()

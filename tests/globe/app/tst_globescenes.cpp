@@ -58,11 +58,9 @@ class TestGlobeScenes : public QObject
 
 private slots:
     void initTestCase();
-    // First: after the whole programs of the other functions had run under the same X
-    // server, the widget built here did not reach its run mode.
-    void sceneBringsBackTheHandedOffMap();
     void publisherSceneOpens();
     void schoolScenesStayLocal();
+    void sceneBringsBackTheHandedOffMap();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
@@ -85,10 +83,8 @@ private:
 
 void TestGlobeScenes::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program and its data first (cmake --build build --target globedata)");
-    if (xdo({"version"}).isEmpty())
-        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    const QString missing = globerun::missingForLaunch(kProgramDir);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
 }
 

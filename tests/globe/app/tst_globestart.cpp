@@ -121,10 +121,8 @@ private:
 
 void TestGlobeStart::initTestCase()
 {
-    if (!QFile::exists(kProgramDir + "/sphaerix") || !QFile::exists(kProgramDir + "/daten"))
-        QFAIL("build the program and its data first (cmake --build build --target globedata)");
-    if (xdo({"version"}).isEmpty())
-        QFAIL("xdotool is missing: run tools/install-deps.sh");
+    const QString missing = globerun::missingForLaunch(kProgramDir);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestGlobeStart::failedStartChecks_data()

@@ -4,6 +4,7 @@
 #include "gl/CMessKreis.h"
 #include "gl/GLPrimitives.h"
 #include "util/CDataRect.h"
+#include "util/GlobalValues.h"
 
 #include <QBuffer>
 #include <QOffscreenSurface>
@@ -25,6 +26,7 @@ private slots:
     void loadBarDrawsAndEnds();
     void arcVerticesThroughFeedback();
     void blockCopies();
+    void windowOrthoDrawsInWindowPixels();
 
 private:
     void setupOrtho(int w, int h);
@@ -214,6 +216,36 @@ void TestGlPrimitives::blockCopies()
     QVERIFY(WriteDataRectRows(raw, layout, source, 1, 1, 1));
     QCOMPARE(raw.data().toHex(), QByteArray("000000000001020000030400"));
     target.mData = source.mData = block.mData = nullptr;
+}
+
+// The window's 2D set-up, whatever the matrices and switches left behind: a quad given in
+// window pixels covers those pixels, and depth test and lighting are off.
+void TestGlPrimitives::windowOrthoDrawsInWindowPixels()
+{
+    glViewport(0, 0, 64, 64);
+    GlobalSetWindowSize(64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glRotatef(30, 0, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.5f, 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLSetupWindowOrtho();
+    QVERIFY(!glIsEnabled(GL_DEPTH_TEST) && !glIsEnabled(GL_LIGHTING));
+    glColor3f(1, 0, 0);
+    GLDrawQuad(SRectF {10, 20, 30, 40});
+    auto red = [](int x, int y) {
+        unsigned char px[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        return px[0] == 255 && px[1] == 0;
+    };
+    QVERIFY(red(10, 20) && red(29, 39) && red(20, 30));
+    QVERIFY(!red(9, 30) && !red(30, 30) && !red(20, 19) && !red(20, 40));
+    GlobalSetWindowSize(0, 0);
 }
 
 QTEST_MAIN(TestGlPrimitives)
