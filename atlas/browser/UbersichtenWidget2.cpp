@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QListView>
 #include <QScreen>
 #include <QSizeGrip>
@@ -358,4 +359,39 @@ void ZRUbersichtenWidget2::centerInMainWindow()
     const QRect r = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignHCenter, size, main);
     move(r.left(), y());
     resize(r.width(), height());
+    keepOnScreen();
+}
+
+void ZRUbersichtenWidget2::setVisible(bool visible)
+{
+    UbersichtenWidget2::setVisible(visible);
+    // The stored or centred geometry may come from a taller screen.
+    if (visible && !ui->btnMinMax->isChecked())
+        keepOnScreen();
+}
+
+// On a short screen (768 pixels at a display scale of 150 %) the pages' minimum heights add
+// up to more than the screen offers. The window then keeps to the screen, and its layouts
+// take the missing height from their largest parts (the thumbnail strip, the lists) first.
+void ZRUbersichtenWidget2::keepOnScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || !layout())
+        return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int room = area.height() - frame;
+    setMinimumHeight(qMin(layout()->totalMinimumSize().height(), room));
+    QRect g = geometry();
+    g.setHeight(qMin(g.height(), room));
+    const int top = area.top() + (geometry().top() - frameGeometry().top());
+    const int bottom = area.bottom() - (frameGeometry().bottom() - geometry().bottom());
+    if (g.bottom() > bottom)
+        g.moveBottom(bottom);
+    if (g.top() < top)
+        g.moveTop(top);
+    if (g != geometry())
+        setGeometry(g);
 }

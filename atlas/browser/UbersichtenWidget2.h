@@ -78,10 +78,14 @@ public:
 
     void showOverview();
     void centerInMainWindow() override;
+    void setVisible(bool visible) override;
 
     QRect normalGeometry;
 
 public slots:
     void slotClose() override;
     void slotShowMinMax();
+
+private:
+    void keepOnScreen();
 };

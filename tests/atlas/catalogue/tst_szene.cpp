@@ -6,8 +6,10 @@
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
+#include "annotation/NotizItem.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
+#include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/MainGraphicsView.h"
@@ -175,6 +177,69 @@ private slots:
             const QString name = a.item(i).nodeName();
             QCOMPARE(name + "=" + after.attribute(name), name + "=" + a.item(i).nodeValue());
         }
+    }
+
+    // A note saved in a scene document comes back on the same spot of the map: its window
+    // and its anchor, seen in the shown view, stand on the map points they stood on. The
+    // document goes through the save a teacher uses and comes back through the scene list's
+    // open, after the note was deleted and another map shown.
+    void noteComesBackOnItsMapSpot()
+    {
+        QVERIFY(openMap(Germany));
+        QVERIFY(mapviewtest::settleView(view()));
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->deleteAll(false);
+        drawing->newNote();
+        QCOMPARE(drawing->itemList().size(), 1);
+        auto *item = dynamic_cast<NotizItem5 *>(drawing->itemList().first());
+        QVERIFY(item && item->noteWidget() && item->noteWidget()->anchorPoint());
+        item->noteWidget()->move(300, 220);
+        // Where the note's corner and its anchor stand on the map, in map pixels.
+        auto onMap = [this](NotizWidget *note) {
+            MainGraphicsView *shown = view()->view();
+            const QPoint corner = shown->viewport()->mapFrom(note->parentWidget(), note->pos());
+            return QPair<QPointF, QPointF>(view()->scene()->sceneToMap(shown->mapToScene(corner)),
+                view()->scene()->sceneToMap(note->anchorPoint()->scenePos()));
+        };
+        const QPair<QPointF, QPointF> saved = onMap(item->noteWidget());
+
+        szene()->setWithPreview(true);
+        const QString path = szene()->szenePath(QStringLiteral("notiz"));
+        QFile::remove(path);
+        szene()->saveSzene(QStringLiteral("notiz"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3000);
+        szene()->setWithPreview(false);
+        drawing->deleteAll(false);
+        QVERIFY(openMap(World));
+
+        QVERIFY(szene()->selectSzene(path, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
+        QCOMPARE(view()->map()->mapId(), Germany);
+        QVERIFY(mapviewtest::settleView(view()));
+        PaintItemManager *read = view()->drawingController();
+        QTRY_COMPARE(read->itemList().size(), 1);
+        auto *back = dynamic_cast<NotizItem5 *>(read->itemList().first());
+        QVERIFY(back && back->noteWidget() && back->noteWidget()->anchorPoint());
+        QTRY_VERIFY(back->noteWidget()->isVisible());
+        QCOMPARE(back->noteWidget()->parentWidget(), static_cast<QWidget *>(view()->view()));
+        const QPair<QPointF, QPointF> again = onMap(back->noteWidget());
+        // Within the map pixels one screen pixel spans at this zoom.
+        const double pixel = QLineF(
+            view()->scene()->sceneToMap(QPointF(0, 0)), view()->scene()->sceneToMap(QPointF(1, 0)))
+                                 .length();
+        QVERIFY2(QLineF(again.first, saved.first).length() <= 1.5 * pixel + 0.01,
+            qPrintable(QStringLiteral("note %1,%2 -> %3,%4 (map pixels)")
+                           .arg(saved.first.x())
+                           .arg(saved.first.y())
+                           .arg(again.first.x())
+                           .arg(again.first.y())));
+        QVERIFY2(QLineF(again.second, saved.second).length() <= 1.5 * pixel + 0.01,
+            qPrintable(QStringLiteral("anchor %1,%2 -> %3,%4 (map pixels)")
+                           .arg(saved.second.x())
+                           .arg(saved.second.y())
+                           .arg(again.second.x())
+                           .arg(again.second.y())));
+        read->deleteAll(false);
     }
 
     // A split scene with the blend map comes back with both maps and its layout.

@@ -3,11 +3,14 @@
 // answered by the child and reported on its standard output, with what the child sees.
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
+#include "annotation/NotizItem.h"
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
+#include "catalogue/Szene.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "core/Settings.h"
+#include "drawing/PaintItemManager.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationDialog.h"
 #include "mainwindow/kit/LocationSelection.h"
@@ -62,6 +65,32 @@ QStringList visiblePanels(QWidget *main)
     }
     names.sort();
     return names;
+}
+
+// The first note of the shown view: where its window's corner and its anchor stand on the
+// map, in map pixels, and how many map pixels one screen pixel spans there.
+QString notePlace(ZRViewObject *view)
+{
+    PaintItemManager *drawing = view->drawingController();
+    auto *item = drawing->itemList().isEmpty()
+        ? nullptr
+        : dynamic_cast<NotizItem5 *>(drawing->itemList().first());
+    NotizWidget *note = item ? item->noteWidget() : nullptr;
+    if (!note || !note->anchorPoint() || !note->isVisible())
+        return QString();
+    MainGraphicsView *shown = view->view();
+    ViewScene2 *scene = view->scene();
+    const QPoint corner = shown->viewport()->mapFrom(note->parentWidget(), note->pos());
+    const QPointF onMap = scene->sceneToMap(shown->mapToScene(corner));
+    const QPointF anchor = scene->sceneToMap(note->anchorPoint()->scenePos());
+    const double pixel
+        = QLineF(scene->sceneToMap(QPointF(0, 0)), scene->sceneToMap(QPointF(1, 0))).length();
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+        .arg(onMap.x())
+        .arg(onMap.y())
+        .arg(anchor.x())
+        .arg(anchor.y())
+        .arg(pixel);
 }
 
 // What a person would find wrong in the shown windows, from their geometry: two visible
@@ -238,6 +267,51 @@ int childMain(int argc, char **argv)
                 QTest::qWaitForWindowExposed(main->homeWidget());
                 report(QStringLiteral("SCREEN\thome\t%1")
                            .arg(screenProblems(prefix + "-home").join(QLatin1Char('|'))));
+                main->close();
+            });
+        } else if (script == "notesave" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                ZRProdukt *edition = app->plattform()->produkt();
+                ZRSkinManager *main = edition->skinManager();
+                QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
+                main->closeUbersichten();
+                const QString germany = QStringLiteral("900100_020_01_01");
+                ZRViewControl *control = edition->viewControl();
+                control->slotChangeMapView(germany);
+                QTest::qWaitFor([control, germany] {
+                    ZRViewObject *v = control->activeView();
+                    return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
+                });
+                ZRViewObject *view = control->activeView();
+                view->drawingController()->newNote();
+                if (auto *item
+                    = dynamic_cast<NotizItem5 *>(view->drawingController()->itemList().value(0)))
+                    item->noteWidget()->move(300, 220);
+                report(QStringLiteral("SAVED\t%1").arg(notePlace(view)));
+                // Saved as a teacher saves it: with its preview picture, written a moment later.
+                Szene *szene = edition->szene();
+                szene->setWithPreview(true);
+                const QString path = szene->szenePath(QStringLiteral("Notiz"));
+                szene->saveSzene(QStringLiteral("Notiz"));
+                QTest::qWaitFor([path] { return QFileInfo::exists(path); });
+                report(QStringLiteral("SCENE\t%1").arg(path));
+                main->close();
+            });
+        } else if (script == "noteload" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                ZRProdukt *edition = app->plattform()->produkt();
+                ZRSkinManager *main = edition->skinManager();
+                ZRViewControl *control = edition->viewControl();
+                QTest::qWaitFor([main, control] {
+                    return main->isVisible() && main->isMaximized()
+                        && !control->hasPendingViewState()
+                        && !notePlace(control->activeView()).isEmpty();
+                });
+                report(QStringLiteral("READ\t%1").arg(notePlace(control->activeView())));
                 main->close();
             });
         } else if (script == "showup" && p->mode == ZRPlattform2::AtlasRunning
@@ -590,12 +664,6 @@ private slots:
                 if (f.value(0) != QLatin1String("SCREEN"))
                     continue;
                 screens << f.value(1);
-                if (f.value(1) == QLatin1String("coverflow") && screen.height() < 1000
-                    && scale != QLatin1String("1"))
-                    QEXPECT_FAIL("",
-                        "the overview window's laid-out minimum height is more than a 768-pixel "
-                        "screen offers at this scale",
-                        Continue);
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
             }
@@ -605,6 +673,44 @@ private slots:
         }
         xserver.kill();
         xserver.waitForFinished();
+    }
+
+    // A note saved in a scene document comes back on the same spot of the map when the next
+    // start of the program opens the document: its window's corner and its anchor.
+    void noteStaysOnItsMapSpotAfterRestart()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        env.insert("CHILD_SCRIPT", "notesave");
+        const ChildResult saved = runChild(env);
+        const QStringList before = saved.field("SAVED").split(QLatin1Char('\t'));
+        QCOMPARE(before.size(), 5);
+        const QString scene = saved.field("SCENE");
+        QVERIFY(QFile::exists(scene));
+        env.remove("CHILD_SETTINGS");
+        env.insert("CHILD_SCRIPT", "noteload");
+        const ChildResult read = runChild(env, {scene});
+        const QStringList after = read.field("READ").split(QLatin1Char('\t'));
+        QCOMPARE(after.size(), 5);
+        auto point = [](const QStringList &f, int at) {
+            return QPointF(f.value(at).toDouble(), f.value(at + 1).toDouble());
+        };
+        // Within a screen pixel and a half at the zoom shown.
+        const double pixel = after.value(4).toDouble();
+        QVERIFY(pixel > 0);
+        for (int at : {0, 2}) {
+            const double moved = QLineF(point(before, at), point(after, at)).length() / pixel;
+            QVERIFY2(moved <= 1.5,
+                qPrintable(QStringLiteral("%1 moved %2 screen pixels: %3 -> %4")
+                               .arg(at == 0 ? "note" : "anchor")
+                               .arg(moved)
+                               .arg(saved.field("SAVED"), read.field("READ"))));
+        }
+        QCOMPARE(read.exitCode, 0);
     }
 
     // The economy legend is loaded on a plain start and on a start with a scene file, which

@@ -18,6 +18,7 @@
 #include "catalogue/EbenenPage.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
+#include "catalogue/Szene.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
@@ -182,42 +183,6 @@ private slots:
         window()->locatorWidget()->move(window()->width() - 260, 120);
         window()->toolbar()->move(300, 80);
         QVERIFY(settle(view()));
-    }
-
-    // A note read back from a document of the single view stands where it was saved, its
-    // window and its anchor.
-    void notePositionRoundTrip()
-    {
-        ZRViewObject *one = view();
-        PaintItemManager *drawing = one->drawingController();
-        NotizWidget *note = newNoteIn(one);
-        QVERIFY(note);
-        note->move(160, 140);
-        const QPoint saved = note->pos();
-        QVERIFY(note->anchorPoint());
-        const QPointF anchor = note->anchorPoint()->pos();
-        QWidget *host = note->parentWidget();
-
-        QDomDocument document;
-        QDomElement szene = document.createElement(QStringLiteral("szene"));
-        document.appendChild(szene);
-        control()->writeViewState(szene, false);
-        drawing->deleteAll(false);
-        QVERIFY(drawing->itemList().isEmpty());
-        control()->readViewState(szene);
-        for (ZRViewObject *v : {control()->viewOne(), control()->viewTwo()})
-            if (v)
-                QMetaObject::invokeMethod(v, "signalLoading");
-        QTRY_COMPARE(drawing->itemList().size(), 1);
-        auto *item = dynamic_cast<NotizItem5 *>(drawing->itemList().first());
-        QVERIFY(item && item->noteWidget());
-        NotizWidget *read = item->noteWidget();
-        QTRY_VERIFY(read->isVisible());
-        QCOMPARE(read->parentWidget(), host);
-        QCOMPARE(read->pos(), saved);
-        QVERIFY(read->anchorPoint());
-        QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
-        drawing->deleteAll(false);
     }
 
     // The scale bar stands at the lower left with "0", two values and "km"; the navigator
@@ -666,6 +631,47 @@ private slots:
         QVERIFY(settle(shown));
         QCOMPARE(hidden->zoomLevel(), other);
         control()->setViewsCoupled(false);
+    }
+
+    // After a split that the right view outlived, a note of the single view goes into a
+    // scene document and comes back from it where it was saved, its window and its anchor,
+    // on the view that is shown.
+    void notePositionRoundTrip()
+    {
+        // The single view is the second one: the document names its one view the first.
+        ZRViewObject *one = view();
+        QCOMPARE(one, control()->viewTwo());
+        PaintItemManager *drawing = one->drawingController();
+        NotizWidget *note = newNoteIn(one);
+        QVERIFY(note);
+        note->move(160, 140);
+        const QPoint saved = note->pos();
+        QVERIFY(note->anchorPoint());
+        const QPointF anchor = note->anchorPoint()->pos();
+        QWidget *host = note->parentWidget();
+        QCOMPARE(host, static_cast<QWidget *>(window()->mapView()));
+
+        Szene *szene = produkt()->szene();
+        szene->setWithPreview(false);
+        const QString file = root->filePath(QStringLiteral("notiz.zr"));
+        QVERIFY(szene->writeSzene(file));
+        drawing->deleteAll(false);
+        QVERIFY(drawing->itemList().isEmpty());
+        QVERIFY(szene->selectSzene(file, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(view()->view(), window()->mapView());
+        PaintItemManager *shown = view()->drawingController();
+        QTRY_COMPARE(shown->itemList().size(), 1);
+        auto *item = dynamic_cast<NotizItem5 *>(shown->itemList().first());
+        QVERIFY(item && item->noteWidget());
+        NotizWidget *read = item->noteWidget();
+        QTRY_VERIFY(read->isVisible());
+        QCOMPARE(read->parentWidget(), host);
+        QCOMPARE(read->pos(), saved);
+        QVERIFY(read->anchorPoint());
+        QVERIFY(QLineF(read->anchorPoint()->pos(), anchor).length() < 1.5);
+        shown->deleteAll(false);
     }
 
     // The symbol tool with no symbol chosen draws nothing, yet its panel is open: when

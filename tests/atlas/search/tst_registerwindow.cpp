@@ -7,6 +7,7 @@
 #include "catalogue/ZRTabMenu.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MultisortTableView.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/PathText.h"
@@ -198,6 +199,50 @@ private slots:
         // Back: the count of the first scope without a new search.
         results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
         QCOMPARE(results->ui->lblSearchCounter->text(), allCount);
+    }
+
+    // The hit a user clicked stays readable: its text against the selection's background,
+    // both read from the drawn table, at least 4.5:1.
+    void selectedHitReadable()
+    {
+        results->show();
+        results->search(QStringLiteral("Muenchen"));
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        MultisortTableView *all = results->ui->tvAllMaps;
+        const QModelIndex hit = firstHit(all);
+        all->scrollTo(hit);
+        QTest::mouseClick(
+            all->viewport(), Qt::LeftButton, Qt::NoModifier, all->visualRect(hit).center());
+        QTRY_VERIFY(all->selectionModel()->isRowSelected(hit.row(), QModelIndex()));
+        const QImage shot = all->viewport()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect cell = all->visualRect(hit);
+        const QRect area(cell.topLeft() * ratio, cell.size() * ratio);
+        QHash<QRgb, int> counts;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ++counts[shot.pixel(x, y) | 0xff000000u];
+        QRgb ground = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                ground = it.key();
+            }
+        // The glyphs' cores carry the text colour: the pixel that stands out most.
+        QColor ink = QColor::fromRgb(ground);
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (screentest::contrast(QColor::fromRgb(it.key()), QColor::fromRgb(ground))
+                > screentest::contrast(ink, QColor::fromRgb(ground)))
+                ink = QColor::fromRgb(it.key());
+        // The selection is drawn, not the plain row.
+        QVERIFY2(
+            QColor::fromRgb(ground) != skinColor(150), qPrintable(QColor::fromRgb(ground).name()));
+        const double value = screentest::contrast(ink, QColor::fromRgb(ground));
+        QVERIFY2(value >= 4.5,
+            qPrintable(QStringLiteral("%1 on %2 (%3:1)")
+                           .arg(ink.name(), QColor::fromRgb(ground).name())
+                           .arg(value, 0, 'f', 2)));
     }
 
     // A double click on München of the Germany map opens it and outlines the place.
