@@ -1,9 +1,9 @@
 #include "browser/BrowserContext.h"
 
 #include "catalogue/ZRMapManager.h"
-#include "shell/MessageWidget.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
@@ -36,14 +36,12 @@ ZRViewControl *viewControl()
 
 QWidget *topWidget()
 {
-    ZRApplication *a = ZRApplication::instance();
-    return a ? a->plattform()->topWidget() : nullptr;
+    return ShellHooks::topWidget();
 }
 
-MessageWidget *messages()
+Messages::Box *messages()
 {
-    ZRApplication *a = ZRApplication::instance();
-    return a ? a->messageWidget() : nullptr;
+    return Messages::shared();
 }
 
 QString themeFolder()

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-class MessageWidget;
+namespace Messages {
+class Box;
+}
 class QWidget;
 class ZRApplication;
 class ZRMapManager;
@@ -19,7 +21,7 @@ ZRMapManager *mapManager();
 ZRViewControl *viewControl();
 // Parent of the program's message boxes.
 QWidget *topWidget();
-MessageWidget *messages();
+Messages::Box *messages();
 // The edition's theme folder; empty without edition.
 QString themeFolder();
 // An edition path-table entry; empty without edition.

@@ -5,10 +5,10 @@
 #include "browser/imagewheel/TSVK_CImageWheel.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -479,7 +479,7 @@ void CfScene::openFrontMap(int listPosition)
         emit signalChangeMapView(mapId);
         return;
     }
-    if (MessageWidget *box = browser::messages())
+    if (Messages::Box *box = browser::messages())
         box->information(browser::topWidget(), tr("Information"),
             tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.")
                 .arg(maps ? maps->mapTitle(mapId) : mapId),
@@ -533,7 +533,7 @@ void CfScene::slotClickedItem(int id)
         if (!maps)
             return;
         if (m_favoriteButton->checked) {
-            MessageWidget *box = browser::messages();
+            Messages::Box *box = browser::messages();
             const int answer = box ? box->question(browser::topWidget(), tr("Achtung"),
                                    tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
                                    QMessageBox::Yes | QMessageBox::No)

@@ -9,10 +9,10 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
 #include "core/ProduktFileStructure.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "ui_KartenTitelWidget3.h"
@@ -222,7 +222,7 @@ void KartenTitelWidget3::slotButtonClicked(int id, const QModelIndex &index)
         if (!maps)
             return;
         if (index.data(ThumbnailListModel::ROLE_FAVORITE).toBool()) {
-            MessageWidget *box = browser::messages();
+            Messages::Box *box = browser::messages();
             if (box
                 && box->question(browser::topWidget(), tr("Achtung"),
                        tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),

@@ -3,13 +3,13 @@
 #include "browser/BrowserContext.h"
 #include "browser/HighlightScrollBar.h"
 #include "browser/ProduktListview.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "ui_ProduktListview.h"
 
 #include <QListView>
@@ -22,7 +22,7 @@ namespace {
 ZRProduktManager2 *editionManager()
 {
     ZRApplication *a = browser::application();
-    return a ? a->plattform()->produktManager() : nullptr;
+    return a ? PlatformHost::current()->produktManager() : nullptr;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void PageProdukte::highlightItem(QAbstractItemView *view, const QModelIndex &ind
 void PageProdukte::slotAktivProductClicked(const QModelIndex &index)
 {
     const QString name = index.data(Qt::UserRole + 3).toString();
-    MessageWidget *box = browser::messages();
+    Messages::Box *box = browser::messages();
     const int answer = box
         ? box->question(browser::topWidget(), tr("Achtung"),
             tr("Möchten Sie zu \"%1\" wechseln?").arg(name), QMessageBox::Yes | QMessageBox::No)

@@ -5,14 +5,14 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
 #include "products/Unzip2.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "ui_PageSzenen2.h"
@@ -233,7 +233,7 @@ PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
 {
     const QString product = givenProduct.isEmpty() ? QLatin1String(kDefaultEdition) : givenProduct;
     ZRProdukt *p = browser::produkt();
-    MessageWidget *box = browser::messages();
+    Messages::Box *box = browser::messages();
     ZRApplication *a = browser::application();
     if (!p || !box || !a)
         return Refused;
@@ -244,7 +244,7 @@ PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
             QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return Refused;
-        return a->plattform()->switchAtlas(product, path) ? Later : Refused;
+        return PlatformHost::current()->switchAtlas(product, path) ? Later : Refused;
     }
     const bool quiet = path.contains(QLatin1String("letzte Szene"));
     const QString name = QFileInfo(path).completeBaseName();
@@ -335,7 +335,7 @@ void PageSzenen2::deleteSelected()
         return;
     const QString path = selected.first()->data(0, SzenePathRole).toString();
     const QString name = selected.first()->text(0);
-    MessageWidget *box = browser::messages();
+    Messages::Box *box = browser::messages();
     if (!box)
         return;
     const int answer = box->question(browser::topWidget(), tr("Achtung"),

@@ -1,10 +1,10 @@
 #include "browser/ProduktListModel.h"
 
+#include "core/PlatformHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -37,7 +37,7 @@ const ProduktInfo *ProduktListModel::record(const QModelIndex &index) const
         || !application)
         return nullptr;
     const QMap<QString, ProduktInfo> &editions
-        = application->plattform()->produktManager()->produkte();
+        = PlatformHost::current()->produktManager()->produkte();
     const auto it = editions.constFind(productIds->at(index.row()));
     return it == editions.constEnd() ? nullptr : &it.value();
 }

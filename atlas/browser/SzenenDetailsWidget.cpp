@@ -1,10 +1,10 @@
 #include "browser/SzenenDetailsWidget.h"
 
 #include "browser/BrowserContext.h"
+#include "core/PlatformHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "ui_SzenenDetailsWidget.h"
 
 #include <QFileInfo>
@@ -16,9 +16,9 @@ namespace {
 QString titleOfAtlas(const QString &atlasId)
 {
     ZRApplication *a = browser::application();
-    if (!a || !a->plattform()->hasProduktManager())
+    if (!a || !PlatformHost::current()->hasProduktManager())
         return QString();
-    for (const ProduktInfo &info : a->plattform()->produktManager()->produkte())
+    for (const ProduktInfo &info : PlatformHost::current()->produktManager()->produkte())
         if (info.atlasId == atlasId)
             return info.title;
     return QString();

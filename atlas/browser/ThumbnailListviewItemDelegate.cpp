@@ -2,12 +2,12 @@
 
 #include "browser/ThumbnailListModel.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -169,9 +169,8 @@ bool ThumbnailListviewItemDelegate::editorEvent(QEvent *event, QAbstractItemMode
         const ZRMapManager *catalogue = ZRMapManager::current();
         const QString title = catalogue ? catalogue->mapTitle(mapId) : QString();
         auto *application = ZRApplication::instance();
-        if (application && application->messageWidget())
-            application->messageWidget()->information(application->plattform()->topWidget(),
-                tr("Information"),
+        if (application && Messages::shared())
+            Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
                 tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.").arg(title),
                 QMessageBox::Ok);
         return true;

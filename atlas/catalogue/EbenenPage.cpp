@@ -2,6 +2,8 @@
 
 #include "catalogue/Ebenen.h"
 #include "catalogue/Ebenenansicht.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/DragAndDropManager2.h"
@@ -18,9 +20,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -486,8 +486,8 @@ void EbenenPage::slotClickedItem(int id)
     }
     case StarterMap: {
         ZRApplication *a = ZRApplication::instance();
-        if (a && a->messageWidget()
-            && a->messageWidget()->question(a->plattform()->topWidget(), tr("Ebenenauswahl"),
+        if (a && Messages::shared()
+            && Messages::shared()->question(ShellHooks::topWidget(), tr("Ebenenauswahl"),
                    tr("Möchten Sie die aktuelle Ebenenauswahl speichern?"),
                    QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes)

@@ -2,15 +2,15 @@
 
 #include "catalogue/SzeneInputWidget2.h"
 #include "core/CommandLine.h"
+#include "core/Messages.h"
 #include "core/SafeSave.h"
 #include "core/Settings.h"
+#include "core/ShellHooks.h"
 #include "drawing/UtilsWidget.h"
 #include "imagelib/PictureLimit.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -28,17 +28,15 @@ namespace {
 
 QWidget *szeneTopWidget()
 {
-    ZRApplication *a = ZRApplication::instance();
-    return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
+    return ShellHooks::topWidget();
 }
 
 int message(QMessageBox::Icon kind, const QString &title, const QString &text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    ZRApplication *a = ZRApplication::instance();
-    if (!a || !a->messageWidget())
+    Messages::Box *box = Messages::shared();
+    if (!box)
         return QMessageBox::NoButton;
-    MessageWidget *box = a->messageWidget();
     switch (kind) {
     case QMessageBox::Question: return box->question(szeneTopWidget(), title, text, buttons);
     case QMessageBox::Critical: return box->critical(szeneTopWidget(), title, text, buttons);

@@ -13,7 +13,6 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"

@@ -7,15 +7,13 @@
 #include "annotation/PaintArea.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/UndoRedoManager.h"
 #include "mainwindow/kit/SvgParser.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ViewScene2.h"
-#include "shell/Application.h"
-#include "shell/MessageWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -52,21 +50,18 @@ PaintItemBasis::~PaintItemBasis()
 
 QWidget *PaintItemBasis::topWidget() const
 {
-    if (auto *app = ZRApplication::instance())
-        if (app->plattform())
-            return app->plattform()->topWidget();
-    return nullptr;
+    return ShellHooks::topWidget();
 }
 
 int PaintItemBasis::showMessage(
     bool question, QWidget *parent, const QString &title, const QString &text)
 {
-    MessageWidget *box = nullptr;
-    if (auto *app = qobject_cast<Application *>(QCoreApplication::instance()))
-        box = app->messageWidget();
-    MessageWidget local;
-    if (!box)
-        box = &local;
+    std::unique_ptr<Messages::Box> local;
+    Messages::Box *box = Messages::shared();
+    if (!box) {
+        local = Messages::create();
+        box = local.get();
+    }
     if (question)
         return box->question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
     return box->information(parent, title, text, QMessageBox::Ok);

@@ -1,6 +1,7 @@
 #include "lessons/GameController3.h"
 
 #include "catalogue/MapEntry.h"
+#include "core/Messages.h"
 #include "core/PlattformFileStructure.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
@@ -10,8 +11,6 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/MyGraphicsView.h"
-#include "shell/Application.h"
-#include "shell/MessageWidget.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -179,18 +178,15 @@ void GameController3::slotSceneRectChanged(const QRectF &rect)
 bool askLessonQuestion(QWidget *parent, const QString &title, const QString &text)
 {
     const QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    if (application && application->messageWidget())
-        return application->messageWidget()->question(parent, title, text, buttons)
-            == QMessageBox::Yes;
+    if (Messages::Box *box = Messages::shared())
+        return box->question(parent, title, text, buttons) == QMessageBox::Yes;
     return QMessageBox::question(parent, title, text, buttons) == QMessageBox::Yes;
 }
 
 void showLessonInformation(QWidget *parent, const QString &title, const QString &text)
 {
-    auto *application = qobject_cast<Application *>(QCoreApplication::instance());
-    if (application && application->messageWidget())
-        application->messageWidget()->information(parent, title, text, QMessageBox::Ok);
+    if (Messages::Box *box = Messages::shared())
+        box->information(parent, title, text, QMessageBox::Ok);
     else
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }

@@ -4,6 +4,7 @@
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/FileHelpers.h"
+#include "core/ShellHooks.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/LektionenWidget.h"
 #include "lessons/LessonCategories.h"
@@ -17,7 +18,6 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -104,7 +104,7 @@ void LektionenManager::showTasks(const QString &mapId, const QString &folder)
     if (!any) {
         ZRProdukt *p = ZRApplication::currentProdukt();
         auto *a = ZRApplication::instance();
-        QWidget *parent = a && p && a->plattform() ? a->plattform()->topWidget() : nullptr;
+        QWidget *parent = a && p ? ShellHooks::topWidget() : nullptr;
         showLessonInformation(parent, tr("Information"),
             tr("Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung."));
         return;

@@ -1,11 +1,11 @@
 #include "mapview/Massstab2.h"
 
 #include "annotation/ClickItems.h"
+#include "core/Messages.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
@@ -299,6 +299,6 @@ void Massstab2::slotClickedItem(int id)
     auto *app = ZRApplication::instance();
     if (!app)
         return;
-    app->messageWidget()->information(
+    Messages::shared()->information(
         app->produkt()->skinManager(), tr("Kartenprojektion"), m_projectionText, QMessageBox::Ok);
 }

@@ -3,14 +3,14 @@
 #include "annotation/ClickItems.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -247,8 +247,7 @@ void PreviewScene::favouriteClicked()
         maps->addFavorite(id);
         return;
     }
-    auto *app = ZRApplication::instance();
-    const int answer = app->messageWidget()->question(app->plattform()->topWidget(), tr("Achtung"),
+    const int answer = Messages::shared()->question(ShellHooks::topWidget(), tr("Achtung"),
         tr("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"),
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
@@ -271,8 +270,7 @@ void PreviewScene::slotChangeMapView()
         p->viewControl()->slotChangeMapView(id);
         return;
     }
-    auto *app = ZRApplication::instance();
-    app->messageWidget()->information(app->plattform()->topWidget(), tr("Information"),
+    Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
         tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.")
             .arg(maps->mapTitle(id)),
         QMessageBox::Ok);

@@ -1,6 +1,8 @@
 #include "mapview/SnapShot.h"
 
 #include "annotation/SnapShotItems.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
@@ -9,9 +11,7 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -30,8 +30,7 @@ constexpr double frameZ = 830;
 
 QWidget *snapShotTopWidget()
 {
-    ZRApplication *a = ZRApplication::instance();
-    return a && a->plattform() ? a->plattform()->topWidget() : nullptr;
+    return ShellHooks::topWidget();
 }
 
 } // namespace
@@ -172,7 +171,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
             + QDir::separator() + path + QStringLiteral(".png"));
         const QFileInfo info(path);
         if (info.exists()
-            && a->messageWidget()->question(snapShotTopWidget(), tr("Warnung"),
+            && Messages::shared()->question(snapShotTopWidget(), tr("Warnung"),
                    tr("Es existiert bereits eine Datei mit dem Namen \"%1\" im Verzeichnis "
                       "\"%2\". Möchten Sie diese überschreiben?")
                        .arg(info.fileName(), info.absolutePath()),
@@ -184,7 +183,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
     const bool saved = file.open(QIODevice::WriteOnly)
         && picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()) && file.commit();
     if (!saved && a)
-        a->messageWidget()->critical(snapShotTopWidget(), tr("Fehler"),
+        Messages::shared()->critical(snapShotTopWidget(), tr("Fehler"),
             tr("Fehler beim Speichern des Screenshots: \"%1\"").arg(path), QMessageBox::Ok);
     return saved;
 }

@@ -4,6 +4,8 @@
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/UndoRedoManager.h"
@@ -19,9 +21,7 @@
 #include "products/Unzip2.h"
 #include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DManager2.h"
@@ -271,9 +271,8 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     QStringList titles;
     for (const QString &id : ids)
         titles << catalogue()->mapTitle(id);
-    ZRApplication *a = ZRApplication::instance();
     const int answer
-        = a->messageWidget()->question(a->plattform()->topWidget(), tr("Fehlendes Kartenmaterial"),
+        = Messages::shared()->question(ShellHooks::topWidget(), tr("Fehlendes Kartenmaterial"),
             missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
     ZRSkinManager *window = mainWindowIfAny();
     if (answer != QMessageBox::Yes || !window)
@@ -309,8 +308,7 @@ bool ZRViewControl::askSaveScene()
     // Text items alone are no scene worth keeping.
     if (!m_activeView || !m_activeView->drawingController()->hasDrawingItems())
         return false;
-    ZRApplication *a = ZRApplication::instance();
-    const int answer = a->messageWidget()->question(a->plattform()->topWidget(), tr("Achtung"),
+    const int answer = Messages::shared()->question(ShellHooks::topWidget(), tr("Achtung"),
         tr("Möchten Sie die aktuelle Szene speichern?"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
@@ -442,8 +440,7 @@ void ZRViewControl::show3DView(const QString &givenId)
     ZRProdukt *p = ZRApplication::currentProdukt();
     for (const QString &member : ids) {
         if (!QFileInfo::exists(p->mapPath(member, MapFileStructure::Terrain))) {
-            ZRApplication *a = ZRApplication::instance();
-            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+            Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
                 tr("Das ausgewählte 3D Blockbild steht leider nicht zur Verfügung."),
                 QMessageBox::Ok);
             pending3D = false;

@@ -4,6 +4,8 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -20,9 +22,7 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "search/ZRResultWidget.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -178,8 +178,7 @@ void ZRViewObject::loadMap(const QString &id)
     if (!m_map->idxFileExists()) {
         const QString mapId = m_map->mapId();
         if (!mapId.isEmpty() && mapId != QLatin1String("default")) {
-            ZRApplication *a = ZRApplication::instance();
-            a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
+            Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
                 tr("Die ausgewählte Karte konnte nicht in Ihrem Materialverzeichnis gefunden "
                    "werden: \"%1\" - %2")
                     .arg(m_map->title(), mapId),

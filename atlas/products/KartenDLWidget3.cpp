@@ -8,7 +8,10 @@
 #include "core/CommandLine.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
+#include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/ArchiveJobs.h"
 #include "products/DownloadDelegate.h"
@@ -18,9 +21,7 @@
 #include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -45,7 +46,7 @@ ZRApplication *downloadApplication()
 ZRProdukt *downloadRunningEdition()
 {
     ZRApplication *app = downloadApplication();
-    return app && app->plattform()->hasProdukt() && app->produkt()->hasCurrentEdition()
+    return app && PlatformHost::current()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
 }
@@ -89,11 +90,11 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
     auto *delegate = new DownloadDelegate(this);
     delegate->setTables(&m_stateIcons, &m_stateTexts);
     if (app)
-        delegate->setLoadedIcon(app->plattform()->iconStore()->pixmap(12));
+        delegate->setLoadedIcon(PlatformHost::current()->iconStore()->pixmap(12));
     ui->treeWidget->setItemDelegate(delegate);
     ui->treeWidget->setFocusPolicy(Qt::NoFocus);
     if (app)
-        ui->treeWidget->setIconSize(app->plattform()->iconStore()->pixmap(12).size());
+        ui->treeWidget->setIconSize(PlatformHost::current()->iconStore()->pixmap(12).size());
 
     ui->btnLaden->setEnabled(false);
     ui->btnAbbrechen->setEnabled(false);
@@ -220,9 +221,9 @@ DirectoryLocks *KartenDLWidget3::directoryLocks()
 void KartenDLWidget3::information(const QString &text)
 {
     ZRApplication *app = downloadApplication();
-    MessageWidget box;
-    box.information(
-        app ? app->plattform()->topWidget() : window(), tr("Information"), text, QMessageBox::Ok);
+    const auto box = Messages::create();
+    box->information(
+        app ? ShellHooks::topWidget() : window(), tr("Information"), text, QMessageBox::Ok);
 }
 
 void KartenDLWidget3::loadStateIcons()
@@ -234,7 +235,7 @@ void KartenDLWidget3::loadStateIcons()
     m_stateIcons.insert(Update, IconStore::icon(QStringLiteral("update_rechteck")));
     m_stateIcons.insert(New, IconStore::icon(QStringLiteral("neue-karte_rechteck")));
     m_stateIcons.insert(Failed, IconStore::icon(QStringLiteral("warnung")));
-    m_stateIcons.insert(Downloading, downloadApplication()->plattform()->iconStore()->pixmap(16));
+    m_stateIcons.insert(Downloading, PlatformHost::current()->iconStore()->pixmap(16));
 }
 
 void KartenDLWidget3::retranslate()
@@ -743,10 +744,10 @@ void KartenDLWidget3::slotHasUpdate()
         return;
     const QString extra = m_updateTexts.isEmpty() ? QString() : QLatin1Char('\n') + m_updateTexts;
     ZRApplication *app = downloadApplication();
-    QWidget *parent = app ? app->plattform()->topWidget() : window();
+    QWidget *parent = app ? ShellHooks::topWidget() : window();
     if (manager->automatic) {
-        MessageWidget box;
-        if (box.question(parent, tr("Information"),
+        const auto box = Messages::create();
+        if (box->question(parent, tr("Information"),
                 tr("Es sind Aktualisierungen vorhanden. Möchten Sie diese nun herunterladen?")
                     + extra,
                 QMessageBox::Yes | QMessageBox::No)

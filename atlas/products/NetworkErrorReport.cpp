@@ -1,8 +1,7 @@
 #include "products/NetworkErrorReport.h"
 
-#include "shell/MessageWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -103,11 +102,9 @@ void NetworkErrorReport::show(const QString &extra, QWidget *parent) const
 {
     // The program's own message box over its top window; a bare box only where the program
     // object does not exist (tools, tests of the parsers).
-    auto *application = ZRApplication::instance();
-    if (application && application->messageWidget()) {
-        QWidget *owner = parent ? parent : application->plattform()->topWidget();
-        application->messageWidget()->information(
-            owner, tr("Achtung"), message(extra), QMessageBox::Ok);
+    if (Messages::Box *box = Messages::shared()) {
+        QWidget *owner = parent ? parent : ShellHooks::topWidget();
+        box->information(owner, tr("Achtung"), message(extra), QMessageBox::Ok);
         return;
     }
     QMessageBox::information(parent, tr("Achtung"), message(extra), QMessageBox::Ok);

@@ -1,5 +1,6 @@
 #include "products/ProxyAuthentication.h"
 
+#include "core/PlatformHost.h"
 #include "core/Settings.h"
 #include "core/StoredTextScrambler.h"
 #include "mainwindow/kit/DragMoveCharm.h"
@@ -9,7 +10,6 @@
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
@@ -29,7 +29,7 @@ namespace {
 void showOnOptionsPage(const ProxySettings *settings)
 {
     auto *app = ZRApplication::instance();
-    if (!app || !app->plattform()->hasProdukt() || !app->produkt()->hasSkinManager())
+    if (!app || !PlatformHost::current()->hasProdukt() || !app->produkt()->hasSkinManager())
         return;
     app->produkt()->skinManager()->optionen()->proxyPage()->showSettings(settings);
 }

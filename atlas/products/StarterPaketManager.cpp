@@ -2,8 +2,11 @@
 
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
 #include "core/ProduktFileStructure.h"
+#include "core/ShellHooks.h"
 #include "products/ArchiveJobs.h"
 #include "products/NetworkErrorReport.h"
 #include "products/Produktansicht.h"
@@ -13,9 +16,7 @@
 #include "products/UpdateManager.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ QString StarterPaketManager::materialFolder(const QString &produktId) const
     if (m_materialFolderOf)
         return m_materialFolderOf(produktId);
     ZRApplication *app = starterApplication();
-    if (app && app->plattform()->hasProdukt() && app->produkt()->produktId() == produktId)
+    if (app && PlatformHost::current()->hasProdukt() && app->produkt()->produktId() == produktId)
         return app->produkt()->materialPath();
     ProduktFileStructure paths;
     paths.setProduktId(produktId);
@@ -132,10 +133,10 @@ Produktansicht *StarterPaketManager::progressView() const
     ZRApplication *app = starterApplication();
     // In client mode the splash screen carries the progress while it is up.
     if (app && app->isClientMode())
-        if (QWidget *tile = app->plattform()->shownSplashTile())
+        if (QWidget *tile = PlatformHost::current()->shownSplashTile())
             return qobject_cast<Produktansicht *>(tile);
-    if (app && app->plattform()->hasProduktManager())
-        return app->plattform()->produktManager()->currentTile();
+    if (app && PlatformHost::current()->hasProduktManager())
+        return PlatformHost::current()->produktManager()->currentTile();
     return nullptr;
 }
 
@@ -273,9 +274,8 @@ void StarterPaketManager::offerUpdateAndDownload()
             "Es ist eine Programmaktualisierung vorhanden. Möchten Sie diese nun herunterladen?");
         if (!program->description.isEmpty())
             text += QLatin1Char('\n') + program->description;
-        ZRApplication *app = starterApplication();
-        MessageWidget box;
-        if (box.question(app ? app->plattform()->topWidget() : nullptr, tr("Information"), text,
+        const auto box = Messages::create();
+        if (box->question(ShellHooks::topWidget(), tr("Information"), text,
                 QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::No) {
             m_programFlag = false;

@@ -2,6 +2,9 @@
 
 #include "catalogue/ZRMapManager.h"
 #include "core/Language.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
+#include "core/ShellHooks.h"
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "products/UpdateParser.h"
@@ -9,9 +12,7 @@
 #include "products/VersionParser.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,7 @@ ZRApplication *updateApplication()
 
 QWidget *updateTopWidget()
 {
-    ZRApplication *app = updateApplication();
-    return app ? app->plattform()->topWidget() : nullptr;
+    return ShellHooks::topWidget();
 }
 
 QString widened(const QString &value)
@@ -80,7 +80,7 @@ QString UpdateManager::editionId() const
     if (!m_produktId.isEmpty())
         return m_produktId;
     ZRApplication *app = updateApplication();
-    return app && app->plattform()->hasProdukt() ? app->produkt()->produktId() : QString();
+    return app && PlatformHost::current()->hasProdukt() ? app->produkt()->produktId() : QString();
 }
 
 QString UpdateManager::editionListFile() const
@@ -88,7 +88,7 @@ QString UpdateManager::editionListFile() const
     if (!m_listFile.isEmpty())
         return m_listFile;
     ZRApplication *app = updateApplication();
-    return app && app->plattform()->hasProdukt()
+    return app && PlatformHost::current()->hasProdukt()
         ? app->produkt()->path(ProduktFileStructure::EditionDescription)
         : QString();
 }
@@ -313,8 +313,8 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
               .arg(folder)
         : QStringLiteral("Download successful. The folder is \"%1\".\n\rInstall update now?")
               .arg(folder);
-    MessageWidget box;
-    if (box.question(updateTopWidget(), tr("Neueste Programmversion"), text,
+    const auto box = Messages::create();
+    if (box->question(updateTopWidget(), tr("Neueste Programmversion"), text,
             QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
@@ -323,8 +323,8 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
         QCoreApplication::exit(0);
         return true;
     }
-    MessageWidget info;
-    info.information(updateTopWidget(),
+    const auto info = Messages::create();
+    info->information(updateTopWidget(),
         tr("Während des Starten der Aktualisierungen ist ein Fehler aufgetreten."),
         tr("Bitte installieren Sie die Aktualisierungen manuell. Die zugehörigen Dateien "
            "befinden sich im Verzeichnis \"%1\".")
@@ -400,7 +400,7 @@ UpdateParser *UpdateManager::updateParser()
         QMap<QString, QString> versions = m_mapVersions;
         QStringList missing = m_missingMaps;
         ZRApplication *app = updateApplication();
-        if (versions.isEmpty() && missing.isEmpty() && app && app->plattform()->hasProdukt()
+        if (versions.isEmpty() && missing.isEmpty() && app && PlatformHost::current()->hasProdukt()
             && app->produkt()->hasMapManager()) {
             versions = app->produkt()->mapManager()->mapVersions();
             missing = app->produkt()->mapManager()->missingMaps();

@@ -1,13 +1,12 @@
 #include "products/ZRNetworkManager.h"
 
 #include "core/CommandLine.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "products/NetworkErrorReport.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkWidget.h"
-#include "shell/MessageWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 
 #include <QMutex>
 #include <QUrl>
@@ -91,12 +90,10 @@ void ZRNetworkManager::retranslate()
 
 int ZRNetworkManager::information(const QString &title, const QString &text)
 {
-    if (auto *app = ZRApplication::instance()) {
-        if (MessageWidget *box = app->messageWidget())
-            return box->information(app->plattform()->topWidget(), title, text, QMessageBox::Ok);
-    }
-    MessageWidget box;
-    return box.information(nullptr, title, text, QMessageBox::Ok);
+    if (Messages::Box *shared = Messages::shared())
+        return shared->information(ShellHooks::topWidget(), title, text, QMessageBox::Ok);
+    const auto box = Messages::create();
+    return box->information(nullptr, title, text, QMessageBox::Ok);
 }
 
 void ZRNetworkManager::saveSettings()

@@ -5,7 +5,10 @@
 #include "core/AppOptions.h"
 #include "core/CommandLine.h"
 #include "core/Language.h"
+#include "core/Messages.h"
+#include "core/PlatformHost.h"
 #include "core/Settings.h"
+#include "core/ShellHooks.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationSelection.h"
 #include "mainwindow/skin/IconStore.h"
@@ -13,9 +16,7 @@
 #include "products/HomeWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxySettingWidget.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ ZRApplication *optionenApplication()
 ZRProdukt *optionenRunningEdition()
 {
     ZRApplication *app = optionenApplication();
-    return app && app->plattform()->hasProdukt() && app->produkt()->hasCurrentEdition()
+    return app && PlatformHost::current()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
 }
@@ -196,9 +197,8 @@ void ZROptionen::slotOptionButtonClicked(int id)
 void ZROptionen::invalidMaterialPath()
 {
     ZRApplication *app = optionenApplication();
-    MessageWidget box;
-    box.information(app ? app->plattform()->topWidget() : window(),
-        QCoreApplication::applicationName(),
+    const auto box = Messages::create();
+    box->information(app ? ShellHooks::topWidget() : window(), QCoreApplication::applicationName(),
         tr("Bitte geben Sie ein gültiges Materialverzeichnis an."), QMessageBox::Ok);
 }
 

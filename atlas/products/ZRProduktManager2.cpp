@@ -1,5 +1,6 @@
 #include "products/ZRProduktManager2.h"
 
+#include "core/PlatformHost.h"
 #include "core/Settings.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
@@ -10,7 +11,6 @@
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktSelectWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -361,9 +361,10 @@ ZRProduktSelectWidget *ZRProduktManager2::selectWidget()
         if (ZRApplication *a = ZRApplication::instance())
             connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalNetwork,
                 a->networkManager(), &ZRNetworkManager::slotNetworkSetting);
-        if (auto *plattform = qobject_cast<ZRPlattform2 *>(parent()))
-            connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalClose, plattform,
-                &ZRPlattform2::slotExitApplication);
+        // The controller that owns this manager runs the exit question.
+        if (auto *plattform = dynamic_cast<PlatformHost *>(parent()))
+            connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalClose, parent(),
+                [plattform] { plattform->requestExit(); });
     }
     return m_selectWidget.get();
 }

@@ -7,6 +7,8 @@
 #include "catalogue/MapObjectInfo.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/MultisortTableView.h"
@@ -21,9 +23,7 @@
 #include "mapview/ZRViewObject.h"
 #include "search/MyItemModel.h"
 #include "search/RegisterSearch.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
-#include "shell/ZRPlattform2.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
@@ -421,9 +421,8 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
 
     if (active && mapId == shown) {
         if (!showOnMap) {
-            if (a->messageWidget())
-                a->messageWidget()->information(
-                    a->plattform() ? a->plattform()->topWidget() : nullptr, tr("Information"),
+            if (Messages::shared())
+                Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
                     tr("Die gewählte Karte wird bereits angezeigt."), QMessageBox::Ok);
             if (window)
                 window->slotClose();
@@ -449,10 +448,9 @@ void ResultView2::offerAllLayers()
         return;
     auto *page = qobject_cast<EbenenPage *>(
         findChildWidget(a->produkt()->skinManager()->tabMenu(), QStringLiteral("pageEbenen")));
-    if (!page || page->allTextPartsChecked() || !a->messageWidget())
+    if (!page || page->allTextPartsChecked() || !Messages::shared())
         return;
-    const int answer = a->messageWidget()->question(
-        a->plattform() ? a->plattform()->topWidget() : nullptr, tr("Ebenenauswahl"),
+    const int answer = Messages::shared()->question(ShellHooks::topWidget(), tr("Ebenenauswahl"),
         tr("Möchten Sie alle Ebenen einschalten, um das Suchergebnis sichtbar zu machen? Ihre "
            "aktuelle Ebenenauswahl wird gespeichert."),
         QMessageBox::Yes | QMessageBox::No);

@@ -1,6 +1,7 @@
 #include "shell/BasisApplication.h"
 
 #include "core/CommandLine.h"
+#include "core/PlatformHost.h"
 #include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/Unzip2.h"
@@ -15,6 +16,12 @@ QWidget *shellTopWidget()
 {
     auto *app = ZRApplication::instance();
     return app ? app->plattform()->topWidget() : nullptr;
+}
+
+PlatformHost *shellPlatform()
+{
+    auto *app = ZRApplication::instance();
+    return app ? app->plattform() : nullptr;
 }
 
 int shellInformation(QWidget *parent, const QString &title, const QString &text,
@@ -33,11 +40,13 @@ BasisApplication::BasisApplication(const QStringList &arguments, int &argc, char
     , m_startIconStore(std::make_unique<IconStore>())
 {
     ShellHooks::install(&shellTopWidget, &shellInformation);
+    PlatformHost::install(&shellPlatform);
 }
 
 BasisApplication::~BasisApplication()
 {
     ShellHooks::clear();
+    PlatformHost::install(nullptr);
 }
 
 void BasisApplication::saveState() { }

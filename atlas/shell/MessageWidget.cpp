@@ -4,6 +4,7 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "shell/Application.h"
 #include "ui_HeaderWidget.h"
 
 #include <QDialogButtonBox>
@@ -30,6 +31,21 @@ int scaled(double value)
 {
     return static_cast<int>(value * MyUI::scale());
 }
+
+// The parts below the shell ask through this box: the application's one, or a new one.
+Messages::Box *applicationMessageBox()
+{
+    auto *app = qobject_cast<Application *>(QCoreApplication::instance());
+    return app ? app->messageWidget() : nullptr;
+}
+
+std::unique_ptr<Messages::Box> newMessageWidget()
+{
+    return std::make_unique<MessageWidget>();
+}
+
+const bool messageWidgetInstalled
+    = (Messages::install(&applicationMessageBox, &newMessageWidget), true);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Messages.h"
+
 #include <QMessageBox>
 
 class HeaderWidget;
@@ -8,22 +10,22 @@ class QLabel;
 
 // The one message box of the program: frameless, in the skin colours, with the program's
 // own title bar, movable by dragging.
-class MessageWidget : public QMessageBox
+class MessageWidget : public QMessageBox, public Messages::Box
 {
     Q_OBJECT
 public:
     MessageWidget();
 
     int information(QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons);
+        QMessageBox::StandardButtons buttons) override;
     int question(QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons);
+        QMessageBox::StandardButtons buttons) override;
     int critical(QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons);
+        QMessageBox::StandardButtons buttons) override;
     int warning(QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons);
+        QMessageBox::StandardButtons buttons) override;
     int plain(QWidget *parent, const QString &title, const QString &text,
-        QMessageBox::StandardButtons buttons);
+        QMessageBox::StandardButtons buttons) override;
 
     int showMessage(QWidget *parent, const QString &title, const QString &text,
         QMessageBox::StandardButtons buttons);

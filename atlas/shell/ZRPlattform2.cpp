@@ -316,6 +316,11 @@ void ZRPlattform2::slotProduktCode(int code)
     }
 }
 
+void ZRPlattform2::requestExit()
+{
+    slotExitApplication();
+}
+
 bool ZRPlattform2::switchAtlas(const QString &atlasId, const QString &sceneFile)
 {
     ZRProduktManager2 *manager = produktManager();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PlatformHost.h"
+
 #include <QObject>
 
 class IconStore;
@@ -12,7 +14,7 @@ class ZRSplashScreen;
 // Start-up controller: leads the program from the splash screen through the edition
 // selection into a running edition, supplies the parent of every message box and runs the
 // exit question and the shut-down.
-class ZRPlattform2 : public QObject
+class ZRPlattform2 : public QObject, public PlatformHost
 {
     Q_OBJECT
 public:
@@ -24,25 +26,26 @@ public:
     ZRPlattform2();
     ~ZRPlattform2() override;
 
-    ZRProduktManager2 *produktManager();
-    bool hasProduktManager() const { return m_produktManager != nullptr; }
+    ZRProduktManager2 *produktManager() override;
+    bool hasProduktManager() const override { return m_produktManager != nullptr; }
     ZRProdukt *produkt();
     // Installs missing starter material; created on first use.
     StarterPaketManager *starterPaketManager();
-    bool hasProdukt() const { return m_produkt != nullptr; }
+    bool hasProdukt() const override { return m_produkt != nullptr; }
     ZRSplashScreen *splashScreen();
     // The start screen's edition tile while the start screen is up, else null.
-    QWidget *shownSplashTile();
+    QWidget *shownSplashTile() override;
 
     void showSplash();
     void showProductSelection();
     QWidget *topWidget();
-    IconStore *iconStore();
+    IconStore *iconStore() override;
 
     void recordUserPaths();
     void checkMaterialFolder();
     void continueStart();
-    bool switchAtlas(const QString &atlasId, const QString &sceneFile);
+    bool switchAtlas(const QString &atlasId, const QString &sceneFile) override;
+    void requestExit() override;
     void forceExit();
     void saveSettings();
     void retranslate();

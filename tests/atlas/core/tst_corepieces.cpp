@@ -5,6 +5,7 @@
 #include "core/ClientConfig.h"
 #include "core/Language.h"
 #include "core/LogDevice.h"
+#include "core/Messages.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "core/SingleApplication.h"
@@ -380,6 +381,24 @@ private slots:
         QCOMPARE(answer, press);
         QCOMPARE(shownTitle, QString("Achtung"));
         QCOMPARE(box.parentWidget(), &parent);
+    }
+
+    // Parts below the shell ask through core; the shell's box must answer there, not Qt's.
+    void coreMessagesUseTheProgramsBox()
+    {
+        QVERIFY(Messages::shared() == nullptr); // no application object in this test
+        const auto box = Messages::create();
+        auto *widget = dynamic_cast<MessageWidget *>(box.get());
+        QVERIFY(widget);
+        QString shownTitle;
+        QTimer::singleShot(100, [&] {
+            shownTitle = widget->header->findChild<QLabel *>("label")->text();
+            widget->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(box->warning(nullptr, "Achtung", "Weiter?", QMessageBox::Yes | QMessageBox::No),
+            int(QMessageBox::No));
+        QCOMPARE(shownTitle, QString("Achtung"));
+        QCOMPARE(widget->icon(), QMessageBox::Warning);
     }
 
     void messageBoxFollowsTheScale()
