@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 // A block of latitude steps of an ellipsoid: the caps around the poles that the Web-Mercator
 // tiles leave empty.
@@ -120,25 +121,42 @@ bool OsmKeyLess(const SOsmTile &a, const SOsmTile &b)
     return a.mX < b.mX;
 }
 
+namespace {
+
+struct STileGammaTable
+{
+    unsigned char mValues[256];
+    STileGammaTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            mValues[i] = (unsigned char)(int(std::pow(i / 255.0, 0.71428573) * 255));
+    }
+};
+
+const unsigned char *tileGammaTable()
+{
+    static const STileGammaTable table;
+    return table.mValues;
+}
+
+} // namespace
+
 unsigned char TileGammaValue(unsigned char value)
 {
-    static unsigned char table[256];
-    static bool built = false;
-    if (!built) {
-        for (int i = 0; i < 256; ++i)
-            table[i] = (unsigned char)(int(std::pow(i / 255.0, 0.71428573) * 255));
-        built = true;
-    }
-    return table[value];
+    return tileGammaTable()[value];
 }
 
 void ApplyTileGamma(CDataRect &image)
 {
     if (!image.mData || image.mBits != 24)
         return;
+    // The table once per picture: a look-up per byte through the guarded accessor costs as
+    // much as the JPEG decode itself.
+    const unsigned char *table = tileGammaTable();
+    unsigned char *p = image.mData;
     const size_t n = size_t(image.mWidth) * size_t(image.mHeight) * 3;
     for (size_t i = 0; i < n; ++i)
-        image.mData[i] = TileGammaValue(image.mData[i]);
+        p[i] = table[p[i]];
 }
 
 bool IsJfifHeader(const unsigned char *b, size_t count)
@@ -552,25 +570,65 @@ void COsmApi::Draw(double tiltDegrees)
     glMaterialfv(GL_FRONT, GL_DIFFUSE, kWhite);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    if (mBasePatches)
+
+    // Runs of patches drawn after a depth clear each: the base patches, then the shown pool
+    // patches in key order, a new run at every change of zoom. A later run covers the earlier.
+    std::vector<SOsmPatch *> patches;
+    std::vector<size_t> runStart;
+    std::vector<const float *> runOutline;
+    if (mBasePatches) {
+        runStart.push_back(0);
+        runOutline.push_back(kBaseOutline);
         for (int i = 0; i < kBasePatches; ++i)
             if (mBasePatches[i].mShown)
-                DrawPatch(mBasePatches[i], kBaseOutline);
+                patches.push_back(&mBasePatches[i]);
+    }
     if (mCurrentLevel > 3) {
-        std::vector<SOsmPatch *> shown;
+        const size_t first = patches.size();
         for (int i = 0; i < kPatches; ++i)
             if (mPatches[i].mShown)
-                shown.push_back(&mPatches[i]);
-        std::stable_sort(shown.begin(), shown.end(),
+                patches.push_back(&mPatches[i]);
+        std::stable_sort(patches.begin() + std::ptrdiff_t(first), patches.end(),
             [](const SOsmPatch *a, const SOsmPatch *b) { return OsmKeyLess(a->mTile, b->mTile); });
-        int lastZoom = -1;
-        for (SOsmPatch *p : shown) {
-            if (p->mTile.mZoom != lastZoom)
-                glClear(GL_DEPTH_BUFFER_BIT);
-            lastZoom = p->mTile.mZoom;
-            DrawPatch(*p, kPoolOutline);
-        }
+        for (size_t i = first; i < patches.size(); ++i)
+            if (i == first || patches[i]->mTile.mZoom != patches[i - 1]->mTile.mZoom) {
+                runStart.push_back(i);
+                runOutline.push_back(kPoolOutline);
+            }
     }
+    runStart.push_back(patches.size());
+    const int runs = int(runOutline.size());
+    auto drawRun = [&](int run, bool clearFirst) {
+        if (clearFirst)
+            glClear(GL_DEPTH_BUFFER_BIT);
+        for (size_t i = runStart[size_t(run)]; i < runStart[size_t(run) + 1]; ++i)
+            DrawPatch(*patches[i], runOutline[size_t(run)]);
+    };
+    // In the plain order the base run follows the clear above and every pool run clears the
+    // depth first; finest first, every run starts from a cleared depth buffer.
+    if (CanDrawFineFirst(runs)) {
+        DrawRunsFineFirst(runs, [&](int run) { drawRun(run, true); });
+        // The depth left for the rest of the frame is that of the last run alone, as in the
+        // plain order. Positions only: the other arrays would point into another patch.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (size_t i = runStart[size_t(runs - 1)]; i < runStart[size_t(runs)]; ++i) {
+            glPushMatrix();
+            patches[i]->DrawGeometry();
+            glPopMatrix();
+        }
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_2D);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    } else {
+        for (int run = 0; run < runs; ++run)
+            drawRun(run, run > 0 || !mBasePatches);
+    }
+
     if (tiltDegrees > 45 && mCurrentLevel >= 4 && mCurrentLevel <= 9 && mBasePatches) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDisable(GL_TEXTURE_2D);
@@ -585,6 +643,39 @@ void COsmApi::Draw(double tiltDegrees)
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPolygonMode(GL_FRONT, GL_FILL);
     RestoreTileProjection();
+}
+
+bool COsmApi::CanDrawFineFirst(int runs) const
+{
+    // Outlines and the wire overlay are drawn over each patch and must be covered by the
+    // finer runs as in the plain order; the stencil must be free and deep enough to hold a
+    // rank per run.
+    if (!mFineFirst || runs < 2 || runs > 250 || mOutlines || PatchWireOverlay()
+        || glIsEnabled(GL_STENCIL_TEST))
+        return false;
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    return bits >= 8;
+}
+
+void COsmApi::DrawRunsFineFirst(int runs, const std::function<void(int)> &drawRun)
+{
+    // The same picture as drawing the runs in order, each over the ones before it, with every
+    // pixel textured once: the last run goes first and ranks its pixels 1, the one before it
+    // 2, and so on; a run only draws where the stencil holds its own rank or nothing (255).
+    glClearStencil(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    for (int run = runs - 1, rank = 1; run >= 0; --run, ++rank) {
+        glStencilFunc(GL_LEQUAL, rank, 0xFF);
+        drawRun(run);
+    }
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glClearStencil(0);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void COsmApi::DrawBackground()

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -121,11 +122,17 @@ public:
     int mPickLevel = 0;
     // When set, the next pick pass also saves its picture as PNG there, once.
     std::string mCalibrationPath;
+    // The tile pass draws its runs finest first under a stencil where it can (the same
+    // picture, each pixel textured once); off, always in the plain order.
+    bool mFineFirst = true;
 
 private:
     void SetTileProjection(float nearPlane, float farPlane);
     void RestoreTileProjection();
     void DrawPatch(SOsmPatch &patch, const float *outline);
+    // Whether the runs of the tile pass can be drawn finest first under a stencil.
+    bool CanDrawFineFirst(int runs) const;
+    void DrawRunsFineFirst(int runs, const std::function<void(int)> &drawRun);
 
     std::string mDataFolder;
     CSegmentCache mCache;

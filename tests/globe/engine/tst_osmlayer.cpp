@@ -115,6 +115,7 @@ private slots:
     void baseTilesFromContainer();
     void pickTellsEveryPatchApart();
     void finerZoomCoversALiftedCoarserOne();
+    void fineFirstDrawingMatchesThePlainOrder();
     void receivedTilesAreCachedAsSentAndPlaced();
 
 private:
@@ -416,6 +417,74 @@ void TestOsmLayer::finerZoomCoversALiftedCoarserOne()
     const std::array<int, 4> outer = mGl.GlobePixel(105, 15);
     QVERIFY2(outer[0] > 60 && outer[1] < 60,
         qPrintable(QString("%1 %2 %3").arg(outer[0]).arg(outer[1]).arg(outer[2])));
+}
+
+void TestOsmLayer::fineFirstDrawingMatchesThePlainOrder()
+{
+    // Three nested zoom levels, the coarsest lifted above the others: drawn finest first under
+    // the stencil, the colours and the depth left for the rest of the frame are exactly those
+    // of the plain order, where every level is drawn over the one before.
+    GlobalSetWindowSize(float(mGl.Width()), float(mGl.Height()));
+    GlobalSetPanelHeight(0);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    QVERIFY(stencilBits >= 8);
+    COsmApi api;
+    api.mMode = 0;
+    api.mCurrentLevel = 6;
+    SetOsmClipRange(6);
+    CDataRect profile;
+    profile.mWidth = profile.mHeight = 16;
+    profile.mBits = 16;
+    profile.mData = new unsigned char[16 * 16 * 2];
+    for (int i = 0; i < 16 * 16; ++i)
+        reinterpret_cast<int16_t *>(profile.mData)[i] = int16_t(20000 + 400 * (i % 16));
+    struct SCase
+    {
+        int index, zoom, column, row;
+        std::initializer_list<int> colour;
+        const CDataRect *lift;
+    };
+    // Longitude 95, latitude 10: column 12, row 7 at zoom 4; 24, 15 at 5; 48, 30 at 6.
+    const SCase cases[4]
+        = {{3, 6, 48, 30, {0, 0, 255}, nullptr}, {10, 5, 24, 15, {0, 255, 0}, nullptr},
+            {11, 5, 25, 15, {255, 255, 0}, &profile}, {20, 4, 12, 7, {200, 0, 200}, &profile}};
+    for (const SCase &c : cases) {
+        SOsmPatch &p = api.mPatches[c.index];
+        placeSolid(p, SOsmTile {0, c.zoom, c.column, c.row, 1}, c.colour, c.lift, 10.0f);
+        p.mShown = true;
+        p.mFree = false;
+        p.mReceived = p.mWanted = 1;
+    }
+    profile.FreePixels();
+    const int w = mGl.Width(), h = mGl.Height();
+    auto draw
+        = [&](bool fineFirst, std::vector<unsigned char> &colour, std::vector<unsigned> &depth) {
+              api.mFineFirst = fineFirst;
+              mGl.PerspectiveLitFromEye(45, 100);
+              glClearColor(0, 0, 0, 1);
+              glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+              api.Draw(0);
+              colour.assign(size_t(w) * size_t(h) * 4, 0);
+              depth.assign(size_t(w) * size_t(h), 0);
+              glPixelStorei(GL_PACK_ALIGNMENT, 1);
+              glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
+              glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+          };
+    std::vector<unsigned char> plainColour, fineColour;
+    std::vector<unsigned> plainDepth, fineDepth;
+    draw(false, plainColour, plainDepth);
+    draw(true, fineColour, fineDepth);
+    QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    QVERIFY(!glIsEnabled(GL_STENCIL_TEST));
+    // The scene shows every level: blue, green and the lifted magenta.
+    const std::array<int, 4> inner = mGl.GlobePixel(95, 10);
+    QVERIFY2(inner[2] > 100 && inner[0] < 60 && inner[1] < 60,
+        qPrintable(QString("%1 %2 %3").arg(inner[0]).arg(inner[1]).arg(inner[2])));
+    QVERIFY(mGl.CountLitPixels(60) > 100);
+    QVERIFY(plainColour == fineColour);
+    QVERIFY(plainDepth == fineDepth);
+    api.mFineFirst = true;
 }
 
 QTEST_MAIN(TestOsmLayer)
