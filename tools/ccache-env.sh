@@ -6,3 +6,13 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 # With debug information ccache hashes the working directory; a second checkout should still hit.
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# The size limit goes into the cache's own settings as well: a compile started without this file
+# (a test fixture's build under ctest) would otherwise trim the shared cache to ccache's default
+# 5 GB and throw away the other checkouts' hits.
+# Without CCACHE_DIR ccache reads its settings from the user's configuration folder instead.
+if command -v ccache >/dev/null 2>&1; then
+  ccache --max-size "$CCACHE_MAXSIZE" >/dev/null 2>&1 || true
+  if [ "$CCACHE_DIR" = "$HOME/.cache/ccache" ]; then
+    (unset CCACHE_DIR; ccache --max-size "$CCACHE_MAXSIZE" >/dev/null 2>&1) || true
+  fi
+fi

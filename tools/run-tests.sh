@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 bash tools/build.sh
+# The fixtures build their generators with the same cache settings.
+source tools/ccache-env.sh
 cd build
 set +e
 # -noreset: the X server otherwise restarts whenever its last client leaves, and a test

@@ -27,6 +27,8 @@ namespace {
 
 const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
 const QString kMap = QStringLiteral("900100_020_1");
+// The overlays drawn once for the globe tests (the stand-in only reads below its root).
+const QString kOverlays = QStringLiteral(BUILD_DIR "/globeoverlays");
 
 using xdotest::findWindow;
 using xdotest::waitForWindow;
@@ -75,7 +77,6 @@ private:
     QStringList targets(const QString &part) const;
     bool sendPipe(const QString &text, int size = -1) const;
 
-    QTemporaryDir mRoot;
     QTemporaryDir mHome;
     QString mRuntime;
     GlobeServerProcess mServer;
@@ -85,12 +86,9 @@ void TestGlobeAtlasMap::initTestCase()
 {
     const QString missing = globerun::missingForLaunch(kProgramDir);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-    QProcess make;
-    make.start(testtools::python(),
-        {SOURCE_DIR "/tools/globeserver/overlays.py", mRoot.path(), "900100_020_01_01"});
-    QVERIFY(make.waitForFinished(240000));
-    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
-    QVERIFY2(mServer.Start({"--root", mRoot.path()}), qPrintable(mServer.Error()));
+    QVERIFY2(QFile::exists(kOverlays + "/overlays/" + kMap + "/segliste.txt"),
+        "draw the overlays first (cmake --build build --target globeoverlays)");
+    QVERIFY2(mServer.Start({"--root", kOverlays}), qPrintable(mServer.Error()));
     mRuntime = mHome.path() + "/run";
 }
 
@@ -182,7 +180,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QVERIFY(waitForWindow(kMap + " - Legende", 10000));
     const QString stored = user + "/veltmarmaps/900100/" + kMap + "/legende.jpg";
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stored), 10000);
-    QCOMPARE(md5Of(stored), md5Of(mRoot.path() + "/overlays/" + kMap + "/legende.jpg"));
+    QCOMPARE(md5Of(stored), md5Of(kOverlays + "/overlays/" + kMap + "/legende.jpg"));
 
     // "Karte ausschalten", in the legend button's row at the left, clears the globe.
     const double shown = difference(before, loaded, centre, 20);

@@ -334,17 +334,15 @@ void TestGlobeScenes::schoolScenesStayLocal()
 // once more and puts its overlay on the globe.
 void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
 {
-    QTemporaryDir root, home, files;
-    QProcess make;
-    make.start(testtools::python(),
-        {SOURCE_DIR "/tools/globeserver/overlays.py", root.path(), "900100_010_01_01",
-            "900100_020_01_01"});
-    QVERIFY(make.waitForFinished(240000));
-    QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
+    QTemporaryDir home, files;
+    // The Europe and Germany overlays drawn once for the globe tests.
+    const QString root = QStringLiteral(BUILD_DIR "/globeoverlays");
+    QVERIFY2(QFile::exists(root + "/overlays/900100_010_1/segliste.txt"),
+        "draw the overlays first (cmake --build build --target globeoverlays)");
     GlobeServerProcess server;
     CQGL_VeltmarZedore *started = nullptr;
-    const QString error = globerun::startInProcess(
-        server, home.path(), kProgramDir, &started, {"--root", root.path()});
+    const QString error
+        = globerun::startInProcess(server, home.path(), kProgramDir, &started, {"--root", root});
     const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
