@@ -1,3 +1,4 @@
+#include "../../TestTools.h"
 #include "core/FileHelpers.h"
 
 #include <QGridLayout>
@@ -19,10 +20,7 @@ class TestFileHelpers : public QObject
 private:
     static void writeFile(const QString &path, const QByteArray &content)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(testtools::writeFileWithFolders(path, content));
     }
     static QByteArray readFile(const QString &path)
     {

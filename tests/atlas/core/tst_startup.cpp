@@ -55,6 +55,17 @@ void report(const QString &line)
     std::fflush(stdout);
 }
 
+// Opens the sample's Germany map in the active view and waits until it is drawn.
+void showGermany(ZRViewControl *control)
+{
+    const QString germany = QStringLiteral("900100_020_01_01");
+    control->slotChangeMapView(germany);
+    QTest::qWaitFor([control, germany] {
+        ZRViewObject *v = control->activeView();
+        return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
+    });
+}
+
 // The main window's floating panels that are on screen, by object name.
 QStringList visiblePanels(QWidget *main)
 {
@@ -254,13 +265,8 @@ int childMain(int argc, char **argv)
                 report(QStringLiteral("SCREEN\tcoverflow\t%1")
                            .arg(screenProblems(prefix + "-coverflow").join(QLatin1Char('|'))));
                 main->closeUbersichten();
-                const QString germany = QStringLiteral("900100_020_01_01");
                 ZRViewControl *control = edition->viewControl();
-                control->slotChangeMapView(germany);
-                QTest::qWaitFor([control, germany] {
-                    ZRViewObject *v = control->activeView();
-                    return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
-                });
+                showGermany(control);
                 report(QStringLiteral("SCREEN\tmap\t%1")
                            .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
                 main->homeWidget()->show();
@@ -277,13 +283,8 @@ int childMain(int argc, char **argv)
                 ZRSkinManager *main = edition->skinManager();
                 QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
                 main->closeUbersichten();
-                const QString germany = QStringLiteral("900100_020_01_01");
                 ZRViewControl *control = edition->viewControl();
-                control->slotChangeMapView(germany);
-                QTest::qWaitFor([control, germany] {
-                    ZRViewObject *v = control->activeView();
-                    return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
-                });
+                showGermany(control);
                 ZRViewObject *view = control->activeView();
                 view->drawingController()->newNote();
                 if (auto *item

@@ -1,3 +1,4 @@
+#include "../../TestTools.h"
 #include "core/BrowserViewState.h"
 #include "core/RecursiveFolders.h"
 
@@ -11,10 +12,7 @@ class TestViewState : public QObject
 private:
     static void writeFile(const QString &path, const QByteArray &content)
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(testtools::writeFileWithFolders(path, content));
     }
 
     QTemporaryDir m_dir;

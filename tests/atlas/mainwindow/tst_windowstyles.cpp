@@ -82,24 +82,7 @@ std::unique_ptr<Built<Form, Root>> styled(void (MyUI::*style)(Form *))
     return built;
 }
 
-// The colour most pixels of the rectangle have: what the text is drawn on.
-QColor commonColour(const QImage &image, const QRect &rect)
-{
-    QHash<QRgb, int> counts;
-    const QRect r = rect.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor::fromRgb(best);
-}
+using screentest::commonColour;
 
 // Every shown, enabled text of the window whose colour stands below 4.5:1 against what is
 // drawn under it: the text colour comes from the style (the skin button's own colour, the

@@ -47,24 +47,7 @@ QMap<QString, ProduktInfo> editions(int count)
     return map;
 }
 
-// The colour most pixels of the area have: the background behind a label's text.
-QColor commonColour(const QImage &image, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    }
-    return QColor(best);
-}
+using screentest::commonColour;
 
 } // namespace
 

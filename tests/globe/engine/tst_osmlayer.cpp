@@ -57,6 +57,35 @@ void placeSolid(SOsmPatch &patch, const SOsmTile &tile, std::initializer_list<in
     image.FreePixels();
 }
 
+// A 16 x 16 height profile of 16-bit samples, value(i) for sample i.
+template <typename F> void heightProfile(CDataRect &profile, F value)
+{
+    profile.mWidth = profile.mHeight = 16;
+    profile.mBits = 16;
+    profile.mData = new unsigned char[16 * 16 * 2];
+    for (int i = 0; i < 16 * 16; ++i)
+        reinterpret_cast<int16_t *>(profile.mData)[i] = int16_t(value(i));
+}
+
+struct SShownPatch
+{
+    int index, zoom, column, row;
+    std::initializer_list<int> colour;
+    const CDataRect *lift;
+};
+
+// Places each case in the pool as a received tile on show.
+void placeShown(COsmApi &api, std::initializer_list<SShownPatch> cases)
+{
+    for (const SShownPatch &c : cases) {
+        SOsmPatch &p = api.mPatches[c.index];
+        placeSolid(p, SOsmTile {0, c.zoom, c.column, c.row, 1}, c.colour, c.lift, 10.0f);
+        p.mShown = true;
+        p.mFree = false;
+        p.mReceived = p.mWanted = 1;
+    }
+}
+
 std::array<int, 3> texel(const SOsmPatch &patch)
 {
     patch.Bind();
@@ -384,27 +413,10 @@ void TestOsmLayer::finerZoomCoversALiftedCoarserOne()
     api.mCurrentLevel = 5;
     SetOsmClipRange(5);
     CDataRect profile;
-    profile.mWidth = profile.mHeight = 16;
-    profile.mBits = 16;
-    profile.mData = new unsigned char[16 * 16 * 2];
-    for (int i = 0; i < 16 * 16; ++i)
-        reinterpret_cast<int16_t *>(profile.mData)[i] = 30000;
-    struct SCase
-    {
-        int index, zoom, column, row;
-        std::initializer_list<int> colour;
-        const CDataRect *lift;
-    };
+    heightProfile(profile, [](int) { return 30000; });
     // Longitude 95, latitude 10 lies in column 12, row 7 at zoom 4 and 24, 15 at zoom 5.
-    const SCase cases[2]
-        = {{10, 5, 24, 15, {0, 255, 0}, nullptr}, {20, 4, 12, 7, {200, 0, 200}, &profile}};
-    for (const SCase &c : cases) {
-        SOsmPatch &p = api.mPatches[c.index];
-        placeSolid(p, SOsmTile {0, c.zoom, c.column, c.row, 1}, c.colour, c.lift, 10.0f);
-        p.mShown = true;
-        p.mFree = false;
-        p.mReceived = p.mWanted = 1;
-    }
+    placeShown(
+        api, {{10, 5, 24, 15, {0, 255, 0}, nullptr}, {20, 4, 12, 7, {200, 0, 200}, &profile}});
     profile.FreePixels();
     mGl.PerspectiveLitFromEye(45, 100);
     glClearColor(0, 0, 0, 1);
@@ -434,28 +446,11 @@ void TestOsmLayer::fineFirstDrawingMatchesThePlainOrder()
     api.mCurrentLevel = 6;
     SetOsmClipRange(6);
     CDataRect profile;
-    profile.mWidth = profile.mHeight = 16;
-    profile.mBits = 16;
-    profile.mData = new unsigned char[16 * 16 * 2];
-    for (int i = 0; i < 16 * 16; ++i)
-        reinterpret_cast<int16_t *>(profile.mData)[i] = int16_t(20000 + 400 * (i % 16));
-    struct SCase
-    {
-        int index, zoom, column, row;
-        std::initializer_list<int> colour;
-        const CDataRect *lift;
-    };
+    heightProfile(profile, [](int i) { return 20000 + 400 * (i % 16); });
     // Longitude 95, latitude 10: column 12, row 7 at zoom 4; 24, 15 at 5; 48, 30 at 6.
-    const SCase cases[4]
-        = {{3, 6, 48, 30, {0, 0, 255}, nullptr}, {10, 5, 24, 15, {0, 255, 0}, nullptr},
-            {11, 5, 25, 15, {255, 255, 0}, &profile}, {20, 4, 12, 7, {200, 0, 200}, &profile}};
-    for (const SCase &c : cases) {
-        SOsmPatch &p = api.mPatches[c.index];
-        placeSolid(p, SOsmTile {0, c.zoom, c.column, c.row, 1}, c.colour, c.lift, 10.0f);
-        p.mShown = true;
-        p.mFree = false;
-        p.mReceived = p.mWanted = 1;
-    }
+    placeShown(api,
+        {{3, 6, 48, 30, {0, 0, 255}, nullptr}, {10, 5, 24, 15, {0, 255, 0}, nullptr},
+            {11, 5, 25, 15, {255, 255, 0}, &profile}, {20, 4, 12, 7, {200, 0, 200}, &profile}});
     profile.FreePixels();
     const int w = mGl.Width(), h = mGl.Height();
     auto draw
