@@ -1,22 +1,21 @@
 #include "core/ShellHooks.h"
 
+#include "core/Messages.h"
+
 #include <QString>
 
 namespace {
 ShellHooks::TopWidget installedTopWidget = nullptr;
-ShellHooks::Information installedInformation = nullptr;
 } // namespace
 
-void ShellHooks::install(TopWidget topWidget, Information information)
+void ShellHooks::install(TopWidget topWidget)
 {
     installedTopWidget = topWidget;
-    installedInformation = information;
 }
 
 void ShellHooks::clear()
 {
     installedTopWidget = nullptr;
-    installedInformation = nullptr;
 }
 
 QWidget *ShellHooks::topWidget()
@@ -28,8 +27,8 @@ int ShellHooks::information(
     const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
 {
     QWidget *parent = topWidget();
-    if (installedInformation)
-        return installedInformation(parent, title, text, buttons);
+    if (Messages::Box *box = Messages::shared())
+        return box->information(parent, title, text, buttons);
     return QMessageBox::information(parent, title, text, buttons);
 }
 

@@ -1,6 +1,7 @@
 // What core code asks of the program around it: the window to put dialogs over and the way
-// to ask the user. The shell installs both at start; without it core uses a plain message box
-// over no window, so core stays usable from tools and tests.
+// to ask the user. The shell installs the window at start and the box through Messages;
+// without them core uses a plain message box over no window, so core stays usable from tools
+// and tests.
 #pragma once
 
 #include <QMessageBox>
@@ -11,10 +12,8 @@ class QWidget;
 namespace ShellHooks {
 
 using TopWidget = QWidget *(*)();
-using Information = int (*)(QWidget *parent, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons);
 
-void install(TopWidget topWidget, Information information);
+void install(TopWidget topWidget);
 void clear();
 
 QWidget *topWidget();

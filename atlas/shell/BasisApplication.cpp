@@ -5,7 +5,6 @@
 #include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/Unzip2.h"
-#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
 
@@ -24,22 +23,13 @@ PlatformHost *shellPlatform()
     return app ? app->plattform() : nullptr;
 }
 
-int shellInformation(QWidget *parent, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons)
-{
-    auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
-    if (app && app->messageWidget())
-        return app->messageWidget()->information(parent, title, text, buttons);
-    return QMessageBox::information(parent, title, text, buttons);
-}
-
 } // namespace
 
 BasisApplication::BasisApplication(const QStringList &arguments, int &argc, char **argv)
     : Application(arguments, argc, argv)
     , m_startIconStore(std::make_unique<IconStore>())
 {
-    ShellHooks::install(&shellTopWidget, &shellInformation);
+    ShellHooks::install(&shellTopWidget);
     PlatformHost::install(&shellPlatform);
 }
 
