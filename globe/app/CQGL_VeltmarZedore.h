@@ -567,7 +567,8 @@ private:
     void DrawEyeDistanceBar();
     void DrawMeasureTexts();
     void DrawWhiteboardTexts();
-    void DrawShadowText(const std::string &text, int x, int y, int size);
+    // Returns where the text lies (as ShadowTextRect).
+    QRect DrawShadowText(const std::string &text, int x, int y, int size);
     // Where DrawShadowText puts text (widget pixels, top-left origin), shadow included.
     QRect ShadowTextRect(const std::string &text, int x, int y, int size) const;
     // The lowest baseline, at least wanted, that keeps a text of the size clear of what is

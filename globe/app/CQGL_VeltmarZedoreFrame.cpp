@@ -623,10 +623,11 @@ void CQGL_VeltmarZedore::DrawWhiteboardTexts()
     ++mFrameTrace.mWhiteboardTexts;
 }
 
-void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, int size)
+QRect CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, int size)
 {
+    const QRect place = ShadowTextRect(text, x, y, size);
     if (text.empty())
-        return;
+        return place;
     const QFont font = ShadowFont(size);
     const float r = GlobalDevicePixelRatio();
     glMatrixMode(GL_PROJECTION);
@@ -637,7 +638,7 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     const QString q = QString::fromUtf8(text.c_str());
-    mFrameTrace.mTextPlaces.emplace_back(text, ShadowTextRect(text, x, y, size));
+    mFrameTrace.mTextPlaces.emplace_back(text, place);
     // Qt uploads new glyphs with the default unpack state (rows aligned to 4 bytes); our
     // texture uploads leave an alignment of 1 behind, which shears every glyph cached after
     // them into unreadable stripes.
@@ -651,6 +652,7 @@ void CQGL_VeltmarZedore::DrawShadowText(const std::string &text, int x, int y, i
     glColor4f(1, 1, 1, 1);
     renderText(x, int(height()) - y, q, font);
     glPopClientAttrib();
+    return place;
 }
 
 QRect CQGL_VeltmarZedore::ShadowTextRect(const std::string &text, int x, int y, int size) const

@@ -608,9 +608,7 @@ int CQGL_VeltmarZedore::DrawDiagnosticLine(int below)
     line << QTime::currentTime().toString("HH:mm:ss").toStdString() << ' ' << mPickTile.mX << '_'
          << mPickTile.mY << " L=" << mOsmLevel << " OSM=" << mEngine->mLandscape;
     const int baseline = BaselineAbove(below, 80, 14);
-    DrawShadowText(line.str(), 8, baseline, 14);
-    const QRect drawn = ShadowTextRect(line.str(), 8, baseline, 14);
-    return int(height()) - drawn.top();
+    return int(height()) - DrawShadowText(line.str(), 8, baseline, 14).top();
 }
 
 // Town search ---------------------------------------------------------------------------------
