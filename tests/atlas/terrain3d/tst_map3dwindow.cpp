@@ -132,27 +132,14 @@ private slots:
         const QRect inView = view->mapFromScene(caption->mapRectToScene(caption->textRect()))
                                  .boundingRect()
                                  .adjusted(1, 1, -1, -1);
-        // The picture as shown, once the caption's text is on screen.
-        QImage shot;
-        const auto captionShown = [&] {
-            shot = view->screen()
-                       ->grabWindow(view->viewport()->winId())
-                       .toImage()
-                       .convertToFormat(QImage::Format_RGB32);
-            for (int y = inView.top(); y <= inView.bottom(); ++y)
-                for (int x = inView.left(); x <= inView.right(); ++x)
-                    if (qGray(shot.pixel(x, y)) > 170)
-                        return true;
-            return false;
-        };
-        QVERIFY(QTest::qWaitFor(captionShown, 10000));
+        // The caption as a plain painter draws it, over black.
         QImage plain(view->viewport()->size(), QImage::Format_RGB32);
         plain.fill(Qt::black);
         {
             QPainter painter(&plain);
             view->render(&painter, QRectF(plain.rect()), view->viewport()->rect());
         }
-        // Bright pixels per row of the caption's text, in both pictures.
+        // Bright pixels per row of the caption's text.
         auto profile = [&](const QImage &image) {
             QVector<int> rows;
             for (int y = inView.top(); y <= inView.bottom(); ++y) {
@@ -163,14 +150,28 @@ private slots:
             }
             return rows;
         };
-        const QVector<int> drawn = profile(shot), expected = profile(plain);
-        int total = 0, off = 0;
-        for (int i = 0; i < drawn.size(); ++i) {
-            total += expected[i];
-            off += qAbs(drawn[i] - expected[i]);
-        }
+        const QVector<int> expected = profile(plain);
+        int total = 0;
+        for (int n : expected)
+            total += n;
         QVERIFY(total > 20);
-        QVERIFY2(off < total / 2, qPrintable(QStringLiteral("%1 of %2").arg(off).arg(total)));
+        // The screen may still show a frame from before the engine's first picture (blank or
+        // half drawn), so wait until the caption's rows there match the plain ones; skewed
+        // glyphs never do.
+        int off = -1;
+        const auto captionWhole = [&] {
+            const QImage shot = view->screen()
+                                    ->grabWindow(view->viewport()->winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            const QVector<int> drawn = profile(shot);
+            off = 0;
+            for (int i = 0; i < drawn.size(); ++i)
+                off += qAbs(drawn[i] - expected[i]);
+            return off < total / 2;
+        };
+        QVERIFY2(QTest::qWaitFor(captionWhole, 10000),
+            qPrintable(QStringLiteral("%1 of %2").arg(off).arg(total)));
     }
 
     void commandsReachTheEngine()
