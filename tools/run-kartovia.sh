@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-bash tools/build.sh
+# The programs, their data tools and libraries only: the tests build with tools/run-tests.sh.
+BUILD_TARGETS="atlas/all globe/all bridge/all tools/all" bash tools/build.sh
 if [ -x build/tools/sampledata/make-sample-data ] || [ -f tools/sampledata/make-sample-data.sh ]; then
   bash tools/sampledata/make-sample-data.sh build
 fi
@@ -22,4 +23,4 @@ if [ -x build/Kartovia/kartovia ]; then
   build/Kartovia/kartovia "$@"
   exit $?
 fi
-echo "Built everything into build/, but the program build/Kartovia/kartovia is missing."
+echo "Built the programs into build/, but the program build/Kartovia/kartovia is missing."

@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-bash tools/build.sh
+# The programs, their data tools and libraries only: the tests build with tools/run-tests.sh.
+BUILD_TARGETS="atlas/all globe/all bridge/all tools/all" bash tools/build.sh
 if [ ! -x build/Sphaerix/sphaerix ]; then
-  echo "Built everything into build/, but the program build/Sphaerix/sphaerix is missing."
+  echo "Built the programs into build/, but the program build/Sphaerix/sphaerix is missing."
   exit 1
 fi
 . tools/globeserver/standin.sh
