@@ -306,7 +306,13 @@ bool MapLayerView::openMap(const QString &file)
         m_loaded = false;
     }
     for (int level = 0; level < LEVELS; ++level) {
-        deleteLevelTextures(level);
+        // Every pyramid's tiles have one size: the next map fills the same textures, where new
+        // ones would cost their fresh memory again.
+        for (MapTile *tile : tilesOfLevel(level)) {
+            if (tile->texture != 0)
+                m_texturePool.push_back(tile->texture);
+            tile->texture = 0;
+        }
         m_pendingByLevel[level].clear();
         m_visibleByLevel[level].clear();
     }

@@ -10,10 +10,12 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -65,7 +67,81 @@ int formatForBits(int bits)
     }
 }
 
+bool isPowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+template <int C>
+void halveBlocks(const unsigned char *in, int width, int height, unsigned char *out)
+{
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const size_t row = size_t(width) * C;
+    // A side of 1 pairs each pixel with itself along it.
+    const size_t right = width > 1 ? C : 0;
+    const size_t below = height > 1 ? row : 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *a = in + size_t(y) * 2 * row;
+        const unsigned char *b = a + below;
+        for (int x = 0; x < w; ++x, a += 2 * C, b += 2 * C)
+            for (int c = 0; c < C; ++c)
+                *out++ = (unsigned char)((a[c] + a[c + right] + b[c] + b[c + right] + 2) >> 2);
+    }
+}
+
+// The smaller mip levels of every upload go through one buffer.
+std::vector<unsigned char> &mipBuffer()
+{
+    static std::vector<unsigned char> buffer;
+    return buffer;
+}
+
+// Writes the picture as level 0 and each smaller level halved from the one above it, down to
+// 1 x 1: into new storage (allocate) or into the texture's existing levels.
+void uploadMipChain(
+    int format, int width, int height, int channels, const unsigned char *pixels, bool allocate)
+{
+    size_t room = 0;
+    for (int w = width, h = height; w > 1 || h > 1;) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        room += size_t(w) * size_t(h) * size_t(channels);
+    }
+    std::vector<unsigned char> &buffer = mipBuffer();
+    if (buffer.size() < room)
+        buffer.resize(room);
+    auto put = [&](int level, int w, int h, const unsigned char *data) {
+        if (allocate)
+            glTexImage2D(GL_TEXTURE_2D, level, format, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, data);
+    };
+    put(0, width, height, pixels);
+    const unsigned char *above = pixels;
+    unsigned char *out = buffer.data();
+    int w = width, h = height;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        HalveMipLevel(above, w, h, channels, out);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        put(level, w, h, out);
+        above = out;
+        out += size_t(w) * size_t(h) * size_t(channels);
+    }
+}
+
 } // namespace
+
+void HalveMipLevel(const unsigned char *in, int width, int height, int channels, unsigned char *out)
+{
+    switch (channels) {
+    case 3: halveBlocks<3>(in, width, height, out); break;
+    case 4: halveBlocks<4>(in, width, height, out); break;
+    case 1: halveBlocks<1>(in, width, height, out); break;
+    case 2: halveBlocks<2>(in, width, height, out); break;
+    default: break;
+    }
+}
 
 const STextureParams *DefaultTextureParams()
 {
@@ -85,6 +161,7 @@ void CGL_Texture::DeleteTexture()
         glDeleteTextures(1, &mHandle);
         mHandle = 0;
     }
+    mOwnMipmaps = false;
 }
 
 void CGL_Texture::Bind() const
@@ -145,6 +222,7 @@ void CGL_Texture::Upload(int internal, int format, int width, int height, int bi
     mWidth = width;
     mHeight = height;
     mBits = bits;
+    mOwnMipmaps = false;
 }
 
 int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
@@ -242,7 +320,22 @@ bool CGL_Texture::LoadTextureData(const CDataRect *image, const STextureParams *
         return true;
     const int format = image->mBits == 24 ? GL_RGB : GL_RGBA;
     glGenTextures(1, &mHandle);
-    Upload(format, format, image->mWidth, image->mHeight, image->mBits, image->mData, p, true);
+    if (!(p->mFlags & 4) || !isPowerOfTwo(image->mWidth) || !isPowerOfTwo(image->mHeight)) {
+        // Other sizes are scaled to powers of two by GLU on their way.
+        Upload(format, format, image->mWidth, image->mHeight, image->mBits, image->mData, p, true);
+        return true;
+    }
+    glBindTexture(GL_TEXTURE_2D, mHandle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SetTextureParams(p);
+    // The smaller levels are ours: a driver regenerating them after every write of level 0
+    // costs about three picture decodes on a software renderer.
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    uploadMipChain(format, image->mWidth, image->mHeight, image->mBits / 8, image->mData, true);
+    mWidth = image->mWidth;
+    mHeight = image->mHeight;
+    mBits = image->mBits;
+    mOwnMipmaps = true;
     return true;
 }
 
@@ -254,9 +347,12 @@ bool CGL_Texture::RefillTexture(const CDataRect *image)
         return false;
     glBindTexture(GL_TEXTURE_2D, mHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // A mip-mapped texture regenerates its smaller levels from this write.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, image->mBits == 24 ? GL_RGB : GL_RGBA,
-        GL_UNSIGNED_BYTE, image->mData);
+    const int format = image->mBits == 24 ? GL_RGB : GL_RGBA;
+    if (mOwnMipmaps)
+        uploadMipChain(format, mWidth, mHeight, mBits / 8, image->mData, false);
+    else // a texture with driver mip-maps regenerates them from this write
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, format, GL_UNSIGNED_BYTE, image->mData);
     return true;
 }
 
@@ -405,6 +501,7 @@ void CGL_Texture::CreateEmptyTexture(int width, int height, int channels, const 
     mWidth = width;
     mHeight = height;
     mBits = 24;
+    mOwnMipmaps = false;
 }
 
 void CGL_Texture::UpdateImage(const unsigned char *pixels, int bits)

@@ -35,7 +35,7 @@ public:
     int LoadTextureAlpha(const char *file, const char *alphaFile, const STextureParams *p);
     bool LoadTextureData(const CDataRect *image, const STextureParams *p);
     // Writes a picture of the texture's own size and depth into its storage (mip-maps
-    // regenerated in place when it has them); false, leaving the texture as it was, for
+    // written or regenerated in place when it has them); false, leaving the texture as it was, for
     // another size or depth or no texture yet.
     bool RefillTexture(const CDataRect *image);
     int LoadTextureRGB(const unsigned char *pixels, int width, int height, const STextureParams *p);
@@ -57,12 +57,21 @@ public:
     bool mKeep = false;
 
 private:
+    // The smaller levels were built here and are written with each refill (the driver's
+    // generation is off).
+    bool mOwnMipmaps = false;
+
     // Binds mHandle, uploads one picture to it and records its size; flag 4 of the parameters
     // builds mipmaps only where the loader allows them.
     void Upload(int internal, int format, int width, int height, int bits, const void *pixels,
         const STextureParams *p, bool mipmapsAllowed);
 };
 
+// The next smaller mip level of a tightly packed picture of 1 to 4 channels: each pixel the
+// rounded mean of a 2 x 2 block (a 2 x 1 or 1 x 2 one once a side is 1). out holds
+// max(1, width / 2) x max(1, height / 2) pixels.
+void HalveMipLevel(
+    const unsigned char *in, int width, int height, int channels, unsigned char *out);
 // New image object for the file's type (PNG, TGA, JPEG); null with type 0 for any other.
 CGraflib *CreateGraflibObject(const char *file, int *type);
 // 24-bit pixels plus alpha become a new 32-bit buffer (both inputs freed); 32-bit pixels get

@@ -31,10 +31,14 @@ struct Result
     double fillMs = 0; // first drawing until no tile waits
     double decodeMs = 0; // the same tiles with IdxReadTile alone
     int frames = 0;
+    int texturesMade = 0; // new textures (fresh memory) during the fill
     // Moved by one view width at full size, the textures of the tiles left behind reused.
     int movedTiles = 0;
     double movedFillMs = 0;
     double movedDecodeMs = 0;
+    int movedTexturesMade = 0;
+    int movedFrames = 0;
+    double movedFirstFrameMs = 0; // the drawing that queues the tiles
 };
 
 // Milliseconds IdxReadTile alone takes for the tiles.
@@ -63,16 +67,23 @@ bool measure(const QString &idx, Result &result)
     if (!QTest::qWaitForWindowExposed(&view))
         return false;
     int frames = 0;
-    QObject::connect(view.glViewport(), &QOpenGLWidget::frameSwapped, [&] { ++frames; });
+    QElapsedTimer clock;
+    double firstSwapMs = -1; // since the clock's last start
+    QObject::connect(view.glViewport(), &QOpenGLWidget::frameSwapped, [&] {
+        ++frames;
+        if (firstSwapMs < 0 && clock.isValid())
+            firstSwapMs = clock.nsecsElapsed() / 1e6;
+    });
     QTest::qWait(800); // the view's size has settled
 
-    QElapsedTimer clock;
     double firstMs = -1;
+    int madeAtFirstDrawing = 0;
     QVector<const MapTile *> preloaded;
     QObject::connect(&scene, &AbstractScene2::signalNewViewFinished, [&](bool newView) {
         if (!newView || firstMs >= 0)
             return;
         firstMs = clock.nsecsElapsed() / 1e6;
+        madeAtFirstDrawing = scene.layerView(0)->texturesMade();
         for (int level = 0; level < MapLayerView::LEVELS; ++level)
             for (const MapTile *tile : scene.layerView(0)->tilesOfLevel(level))
                 if (tile->isLoaded())
@@ -92,6 +103,7 @@ bool measure(const QString &idx, Result &result)
     result.firstDrawingMs = firstMs;
     result.fillMs = doneMs - firstMs;
     result.frames = frames - before;
+    result.texturesMade = scene.layerView(0)->texturesMade() - madeAtFirstDrawing;
 
     QVector<const MapTile *> queued;
     for (int level = 0; level < MapLayerView::LEVELS; ++level)
@@ -120,12 +132,18 @@ bool measure(const QString &idx, Result &result)
     for (const MapTile *tile : layer->tilesOfLevel(0))
         if (tile->isLoaded())
             shownBefore.append(tile);
+    const int madeBeforeMove = layer->texturesMade();
+    const int framesBeforeMove = frames;
     clock.restart();
+    firstSwapMs = -1;
     scene.panBy(QPointF(-view.width(), 0));
     scene.update();
     if (!fill(frames))
         return false;
     result.movedFillMs = clock.nsecsElapsed() / 1e6;
+    result.movedTexturesMade = layer->texturesMade() - madeBeforeMove;
+    result.movedFrames = frames - framesBeforeMove;
+    result.movedFirstFrameMs = firstSwapMs;
     QVector<const MapTile *> moved;
     for (const MapTile *tile : layer->tilesOfLevel(0))
         if (tile->isLoaded() && !shownBefore.contains(tile))
@@ -156,14 +174,16 @@ int main(int argc, char *argv[])
             continue;
         }
         std::printf("%s: first drawing after %.1f ms; %d queued tiles loaded in %.1f ms "
-                    "(%d frames), IdxReadTile alone %.1f ms: ratio %.2f\n",
-            qPrintable(id), r.firstDrawingMs, r.queuedTiles, r.fillMs, r.frames, r.decodeMs,
-            r.fillMs / r.decodeMs);
+                    "(%d frames, %d new textures), IdxReadTile alone %.1f ms: ratio %.2f\n",
+            qPrintable(id), r.firstDrawingMs, r.queuedTiles, r.fillMs, r.frames, r.texturesMade,
+            r.decodeMs, r.fillMs / r.decodeMs);
         if (r.movedTiles > 0 && r.movedDecodeMs > 0)
-            std::printf("%s: moved by one view at full size: %d tiles loaded in %.1f ms, "
-                        "IdxReadTile alone %.1f ms: ratio %.2f\n",
-                qPrintable(id), r.movedTiles, r.movedFillMs, r.movedDecodeMs,
-                r.movedFillMs / r.movedDecodeMs);
+            std::printf(
+                "%s: moved by one view at full size: %d tiles loaded in %.1f ms "
+                "(%d frames, the first after %.1f ms; %d new textures), IdxReadTile alone %.1f "
+                "ms: ratio %.2f\n",
+                qPrintable(id), r.movedTiles, r.movedFillMs, r.movedFrames, r.movedFirstFrameMs,
+                r.movedTexturesMade, r.movedDecodeMs, r.movedFillMs / r.movedDecodeMs);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

@@ -503,6 +503,21 @@ void TestMapDrawing::closedViewHandsItsTexturesOn()
             glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
             QCOMPARE(stored.pixelColor(1, 1), FLAT_GREEN);
         }
+
+    // Another map in the same view fills the textures of the one before.
+    QVERIFY(next.openMap(m_checkerIdx));
+    QCOMPARE(next.texturesMade(), 0);
+    for (int level = 0; level < 4; ++level)
+        for (const MapTile *tile : next.tilesOfLevel(level)) {
+            if (!tile->texture)
+                continue;
+            QVERIFY(names.contains(tile->texture));
+            QImage stored(256, 256, QImage::Format_RGB888);
+            glBindTexture(GL_TEXTURE_2D, tile->texture);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
+            QVERIFY(stored.pixelColor(1, 1) != FLAT_GREEN);
+        }
 }
 
 void TestMapDrawing::texturesFollowTheLayerMode()

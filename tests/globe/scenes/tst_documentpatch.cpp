@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <GL/glu.h>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,54 @@ void profileGrid(CDataRect &profile, int width, int height, short value)
         std::memcpy(profile.mData + 2 * i, &value, 2);
 }
 
+// A picture of noise from seed: every level of its mip chain differs from its neighbours'.
+void noise(CDataRect &image, int width, int height, int bits, unsigned seed)
+{
+    image.mWidth = width;
+    image.mHeight = height;
+    image.mBits = bits;
+    const size_t n = size_t(width) * height * (bits / 8);
+    image.mData = new unsigned char[n];
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image.mData[i] = (unsigned char)(seed >> 16);
+    }
+}
+
+// Every mip level of the bound texture, level 0 first.
+std::vector<std::vector<unsigned char>> textureLevels(int width, int height, int channels)
+{
+    std::vector<std::vector<unsigned char>> levels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        std::vector<unsigned char> pixels(size_t(width) * height * channels);
+        glGetTexImage(GL_TEXTURE_2D, level, channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+            pixels.data());
+        levels.push_back(pixels);
+        if (width == 1 && height == 1)
+            return levels;
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+}
+
+// The levels GLU builds from the picture, with the driver's own generation off.
+std::vector<std::vector<unsigned char>> gluLevels(const CDataRect &image)
+{
+    const int channels = image.mBits / 8;
+    const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, channels, image.mWidth, image.mHeight, format,
+        GL_UNSIGNED_BYTE, image.mData);
+    auto levels = textureLevels(image.mWidth, image.mHeight, channels);
+    glDeleteTextures(1, &name);
+    return levels;
+}
+
 } // namespace
 
 class TestDocumentPatch : public QObject
@@ -71,6 +121,8 @@ private slots:
     void gridSizes_data();
     void gridSizes();
     void initFreesTheImages();
+    void tileMipLevelsMatchGlu_data();
+    void tileMipLevelsMatchGlu();
     void extentAndDepthTest();
     void deletedPatchDrawsNothing();
     void documentHeaderFromIndependentWriter();
@@ -253,6 +305,47 @@ void TestDocumentPatch::initFreesTheImages()
         delete[] t.mData;
     }
     QCOMPARE(int(tile.mCornerPoints.size()), 4);
+}
+
+void TestDocumentPatch::tileMipLevelsMatchGlu_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("tile, RGB") << 256 << 256 << 24;
+    QTest::newRow("wide, RGBA") << 64 << 16 << 32;
+}
+
+// A tile patch's texture carries GLU's mip levels of its picture, also after it was refilled
+// in place with the next tile's picture: within one step of rounding at every level.
+void TestDocumentPatch::tileMipLevelsMatchGlu()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, bits);
+    CGL_DocumentPatch patch;
+    unsigned name = 0;
+    for (unsigned seed : {7u, 99u}) {
+        CDataRect image;
+        noise(image, width, height, bits, seed);
+        const auto expected = gluLevels(image);
+        patch.InitFromImage(geo(1, 0, 1, 0), image, nullptr, 0, 12);
+        if (name == 0)
+            name = patch.mHandle;
+        QCOMPARE(patch.mHandle, name); // the second picture refills the first one's texture
+        patch.Bind();
+        const auto levels = textureLevels(width, height, bits / 8);
+        delete[] image.mData;
+        QCOMPARE(levels.size(), expected.size());
+        for (size_t level = 0; level < levels.size(); ++level) {
+            int worst = 0;
+            for (size_t i = 0; i < levels[level].size(); ++i)
+                worst = std::max(worst, std::abs(levels[level][i] - expected[level][i]));
+            QVERIFY2(worst <= 1,
+                qPrintable(
+                    QString("seed %1 level %2 differs by %3").arg(seed).arg(level).arg(worst)));
+        }
+    }
 }
 
 void TestDocumentPatch::extentAndDepthTest()
