@@ -1,6 +1,8 @@
 #include "annotation/AbstractContent.h"
 
 #include "annotation/CornerItem.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/skin/MyUI.h"
@@ -8,8 +10,6 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -32,7 +32,7 @@ namespace {
 
 ZRViewControl *contentViewControl()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "annotation/EditorDialogs.h"
 #include "annotation/NoteTextWidgets.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemBasis.h"
 #include "lessons/ArrowW.h"
 #include "mainwindow/kit/Button.h"
@@ -14,8 +16,6 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -42,8 +42,8 @@ constexpr int maxNoteSide = 10000;
 // The edition's cursor for a link (or for plain text), so that notes point as the map does.
 QCursor linkCursor(bool isLink)
 {
-    auto *app = ZRApplication::instance();
-    ZRProdukt *p = app ? app->produkt() : nullptr;
+    auto *app = AppContext::instance();
+    ProduktContext *p = app ? app->produkt() : nullptr;
     if (!p)
         return QCursor(isLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
     return isLink ? p->viewControl()->toolCursor(

@@ -1,36 +1,36 @@
 #include "browser/BrowserContext.h"
 
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 
 namespace browser {
 
-ZRApplication *application()
+AppContext *application()
 {
-    return ZRApplication::instance();
+    return AppContext::instance();
 }
 
-ZRProdukt *produkt()
+ProduktContext *produkt()
 {
-    return ZRApplication::currentProdukt();
+    return AppContext::currentProdukt();
 }
 
 ZRMapManager *mapManager()
 {
     if (ZRMapManager *current = ZRMapManager::current())
         return current;
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->mapManager() : nullptr;
 }
 
 ZRViewControl *viewControl()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p && p->hasCurrentEdition() ? p->viewControl() : nullptr;
 }
 
@@ -46,19 +46,19 @@ Messages::Box *messages()
 
 QString themeFolder()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->themeFolder() : QString();
 }
 
 QString productPath(int id)
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->path(id) : QString();
 }
 
 QString userFolder(const QString &name)
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->userFolder(name) : QString();
 }
 

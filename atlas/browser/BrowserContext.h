@@ -7,16 +7,16 @@
 namespace Messages {
 class Box;
 }
+class AppContext;
+class ProduktContext;
 class QWidget;
-class ZRApplication;
 class ZRMapManager;
-class ZRProdukt;
 class ZRViewControl;
 
 namespace browser {
 
-ZRApplication *application();
-ZRProdukt *produkt();
+AppContext *application();
+ProduktContext *produkt();
 ZRMapManager *mapManager();
 ZRViewControl *viewControl();
 // Parent of the program's message boxes.

@@ -6,11 +6,11 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QCoreApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -556,7 +556,7 @@ void CfScene::slotClickedItem(int id)
         break;
     case 10: emit signalShow3dView(mapId); break;
     case 13:
-        if (ZRProdukt *p = browser::produkt())
+        if (ProduktContext *p = browser::produkt())
             p->skinManager()->openCoachLink(mapId);
         break;
     case 18: emit signalShowAufgaben(mapId); break;

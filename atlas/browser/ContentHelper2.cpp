@@ -10,12 +10,12 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/ProduktContext.h"
 #include "core/ProduktFileStructure.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRProdukt.h"
 #include "ui_TopBarWidget2.h"
 
 #include <QAbstractItemView>
@@ -88,7 +88,7 @@ void ContentHelperPrivate2::slotScrollBarValueChanged(int)
 
 ContentHelper2::ContentHelper2(QWidget *page)
 {
-    if (ZRProdukt *p = browser::produkt()) {
+    if (ProduktContext *p = browser::produkt()) {
         vzCatalogue = p->vzCatalogue();
         sgCatalogue = p->sgCatalogue();
     }

@@ -10,11 +10,11 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ProduktFileStructure.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_KartenTitelWidget3.h"
 
 #include <QMouseEvent>
@@ -89,7 +89,7 @@ void KartenTitelWidget3::showMaps(
     if (isDoublePage) {
         ZRMapManager *maps = browser::mapManager();
         if (Doppelseite *page = maps ? maps->doublePage(key) : nullptr) {
-            ZRProdukt *p = browser::produkt();
+            ProduktContext *p = browser::produkt();
             const QString topic = p ? p->vzCatalogue()->name(page->topicNumber) : QString();
             setHeader(topic, page->title);
         }
@@ -108,7 +108,7 @@ void KartenTitelWidget3::fillLists(const QStringList &mapIds, int chapter, int s
         m_placeholder = m_placeholder.scaled(
             int(256 * s), int(256 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     ZRMapManager *maps = browser::mapManager();
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     StringMap request;
     for (const QString &id : mapIds) {
         MapEntry *entry = maps ? maps->mapEntry(id) : nullptr;
@@ -247,7 +247,7 @@ void KartenTitelWidget3::slotButtonClicked(int id, const QModelIndex &index)
             view->slotShowAufgaben(mapId);
         break;
     case 264:
-        if (ZRProdukt *p = browser::produkt())
+        if (ProduktContext *p = browser::produkt())
             p->skinManager()->openCoachLink(mapId);
         break;
     default: break;

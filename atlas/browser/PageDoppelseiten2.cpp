@@ -13,15 +13,15 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/ProductNumbers.h"
+#include "core/ProduktContext.h"
 #include "core/ProduktFileStructure.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/PageFrame.h"
 #include "mapview/PreviewScene.h"
 #include "products/Unzip2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 #include "ui_PageVerzeichnis2.h"
 #include "ui_TopBarWidget2.h"
 
@@ -41,7 +41,7 @@ QString pageThumbnailPath(const QString &id)
 
 QString ownProductId()
 {
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     return p ? p->produktId() : QString();
 }
 
@@ -58,7 +58,7 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     forwardCoverFlowClicks();
     coverFlowScene->setColours(skinColor(170), skinColor(160));
     retranslate();
-    if (ZRApplication *a = browser::application())
+    if (AppContext *a = browser::application())
         connect(a->unzipper(), &Unzip2::signalUnzipFinished, this,
             &PageDoppelseiten2::slotUnzipFinished);
     MyUI::instance()->stylePageVerzeichnis2(ui);
@@ -243,7 +243,7 @@ void PageDoppelseiten2::changeMapViewPrivate(const QString &id)
     pendingPageId.clear();
     QString found;
     QString package;
-    ZRApplication *a = browser::application();
+    AppContext *a = browser::application();
     if (a && findPageFile(id, PackageFile, found, package)) {
         pendingPageId = found;
         a->unzipper()->unzip(QFileInfo(package).absolutePath(), found, 3);

@@ -3,13 +3,13 @@
 #include "browser/BrowserContext.h"
 #include "browser/HighlightScrollBar.h"
 #include "browser/ProduktListview.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/ZRApplication.h"
 #include "ui_ProduktListview.h"
 
 #include <QListView>
@@ -21,7 +21,7 @@ namespace {
 
 ZRProduktManager2 *editionManager()
 {
-    ZRApplication *a = browser::application();
+    AppContext *a = browser::application();
     return a ? PlatformHost::current()->produktManager() : nullptr;
 }
 

@@ -5,16 +5,16 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Szene.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
 #include "products/Unzip2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_PageSzenen2.h"
 #include "ui_SzenenDetailsWidget.h"
 
@@ -49,7 +49,7 @@ PageSzenen2::PageSzenen2(QWidget *parent)
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->verticalLayout_3, ui->horizontalLayout_2,
         ui->horizontalLayout_3, ui->verticalLayout_4, ui->verticalLayout, ui->verticalLayout_2});
-    if (ZRApplication *a = browser::application())
+    if (AppContext *a = browser::application())
         connect(a->unzipper(), &Unzip2::signalFinishedAll, this, &PageSzenen2::slotFinishedAll);
     connect(ui->tree, &QTreeWidget::itemClicked, this, &PageSzenen2::slotSzeneItemClicked);
     connect(
@@ -141,9 +141,9 @@ void PageSzenen2::addSzenenItems(
     ui->tree->setHeaderHidden(true);
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
-    ZRApplication *a = browser::application();
+    AppContext *a = browser::application();
     const double half = a ? a->halfScale() : 0.5;
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     Szene *szene = p ? p->szene() : nullptr;
     for (const QFileInfo &entry : entries) {
         QTreeWidgetItem *item = nullptr;
@@ -200,7 +200,7 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
     const LoadCheck check = loadSzeneChecked(path, record.produkt, record.mapIds);
     if (check != OpenNow)
         return check == Later;
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     ZRViewControl *control = p->viewControl();
     control->askBeforeReplacing = false;
     const bool opened = p->szene()->selectSzene(path, false);
@@ -218,7 +218,7 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
 
 bool PageSzenen2::belongsToRunningEdition(const QString &path)
 {
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     if (!p || path.isEmpty() || !QFileInfo::exists(path))
         return false;
     SzeneMapIds record;
@@ -232,9 +232,9 @@ PageSzenen2::LoadCheck PageSzenen2::loadSzeneChecked(
     const QString &path, const QString &givenProduct, const QStringList &mapIds)
 {
     const QString product = givenProduct.isEmpty() ? QLatin1String(kDefaultEdition) : givenProduct;
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     Messages::Box *box = browser::messages();
-    ZRApplication *a = browser::application();
+    AppContext *a = browser::application();
     if (!p || !box || !a)
         return Refused;
     if (product != p->produktId()) {
@@ -356,7 +356,7 @@ void PageSzenen2::slotSzeneItemClicked(QTreeWidgetItem *item, int)
         return;
     }
     const QString path = item->data(0, SzenePathRole).toString();
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     SzeneInfo *info = p ? p->szene()->readSzeneInfo(path) : nullptr;
     if (info)
         ui->szenenDetail->showSzene(
@@ -401,7 +401,7 @@ void PageSzenen2::slotFinishedAll()
     if (!pendingSzeneLoad)
         return;
     pendingSzeneLoad = false;
-    if (ZRProdukt *p = browser::produkt())
+    if (ProduktContext *p = browser::produkt())
         p->szene()->selectSzene(pendingSzenePath, false);
     pendingSzenePath.clear();
 }

@@ -1,10 +1,10 @@
 #include "browser/ProduktListModel.h"
 
+#include "core/AppContext.h"
 #include "core/PlatformHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/ZRApplication.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -32,7 +32,7 @@ void ProduktListModel::clear()
 
 const ProduktInfo *ProduktListModel::record(const QModelIndex &index) const
 {
-    ZRApplication *application = ZRApplication::instance();
+    AppContext *application = AppContext::instance();
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= rowCount()
         || !application)
         return nullptr;
@@ -54,7 +54,7 @@ QVariant ProduktListModel::data(const QModelIndex &index, int role) const
     case ROLE_COVER:
         if (!edition->thumbnail.isNull())
             return QPixmap::fromImage(edition->thumbnail);
-        return ZRApplication::instance()->startIconStore()->pixmap(kDefaultCover);
+        return AppContext::instance()->startIconStore()->pixmap(kDefaultCover);
     case ROLE_MARGIN: return 36 * MyUI::scale();
     default: return QVariant();
     }

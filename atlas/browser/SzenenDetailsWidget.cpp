@@ -1,10 +1,10 @@
 #include "browser/SzenenDetailsWidget.h"
 
 #include "browser/BrowserContext.h"
+#include "core/AppContext.h"
 #include "core/PlatformHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/ZRApplication.h"
 #include "ui_SzenenDetailsWidget.h"
 
 #include <QFileInfo>
@@ -15,7 +15,7 @@ namespace {
 // Title of the edition with this atlas id; empty when there is none.
 QString titleOfAtlas(const QString &atlasId)
 {
-    ZRApplication *a = browser::application();
+    AppContext *a = browser::application();
     if (!a || !PlatformHost::current()->hasProduktManager())
         return QString();
     for (const ProduktInfo &info : PlatformHost::current()->produktManager()->produkte())

@@ -2,12 +2,12 @@
 
 #include "browser/ThumbnailListModel.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "shell/ZRApplication.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -168,7 +168,7 @@ bool ThumbnailListviewItemDelegate::editorEvent(QEvent *event, QAbstractItemMode
     if (!index.data(ThumbnailListModel::ROLE_LISTED).toBool()) {
         const ZRMapManager *catalogue = ZRMapManager::current();
         const QString title = catalogue ? catalogue->mapTitle(mapId) : QString();
-        auto *application = ZRApplication::instance();
+        auto *application = AppContext::instance();
         if (application && Messages::shared())
             Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
                 tr("Für die Karte \"%1\" steht leider kein Download zur Verfügung.").arg(title),

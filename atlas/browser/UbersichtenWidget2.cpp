@@ -17,10 +17,10 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/BrowserViewState.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_UbersichtenWidget2.h"
 
 #include <QAbstractButton>
@@ -143,7 +143,7 @@ void UbersichtenWidget2::initialisePages(int startTab)
     pageProdukte->refresh();
     pageKartenVerzeichnis->updateContent(0);
     pageDoppelseiten->updateContent(0);
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     const bool groups = p && p->sgCatalogue()->loaded;
     ui->btnSachgruppen->setVisible(groups);
     if (groups)
@@ -158,7 +158,7 @@ void UbersichtenWidget2::initialisePages(int startTab)
 void UbersichtenWidget2::markUsedTopics()
 {
     // The topic bars offer only topics that hold maps; the last catalogue parse names them.
-    ZRProdukt *p = browser::produkt();
+    ProduktContext *p = browser::produkt();
     ZRMapManager *maps = ContentHelper2::mapManager();
     if (!p || !maps)
         return;
@@ -323,8 +323,8 @@ void ZRUbersichtenWidget2::showOverview()
 
 void ZRUbersichtenWidget2::slotClose()
 {
-    ZRProdukt *p = browser::produkt();
-    ZRSkinManager *main = p && p->hasSkinManager() ? p->skinManager() : nullptr;
+    ProduktContext *p = browser::produkt();
+    MainWindowHost *main = p && p->hasSkinManager() ? p->skinManager() : nullptr;
     if (main)
         if (QAbstractButton *button = main->topBarButtons()->button(1))
             button->setChecked(false);

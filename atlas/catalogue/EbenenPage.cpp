@@ -2,7 +2,10 @@
 
 #include "catalogue/Ebenen.h"
 #include "catalogue/Ebenenansicht.h"
+#include "core/AppContext.h"
+#include "core/CommandLine.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
@@ -11,6 +14,7 @@
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/FlickCharm.h"
 #include "mainwindow/kit/FormParts.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/ScrollArea.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -20,9 +24,6 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ namespace {
 
 ZRViewObject *ebenenActiveView()
 {
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     return a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
 }
 
@@ -252,8 +253,8 @@ void EbenenPage::applyLayers()
 {
     ZRViewObject *view = ebenenActiveView();
     if (view && view->scene() && view->scene()->isGrey()) {
-        ZRApplication *a = ZRApplication::instance();
-        ZRSkinManager *window = a->produkt()->skinManager();
+        AppContext *a = AppContext::instance();
+        MainWindowHost *window = a->produkt()->skinManager();
         window->utilsWidget()->triggerTool(UtilsWidget::ColoredOverlay);
     }
     QStringList names;
@@ -271,8 +272,8 @@ void EbenenPage::applyLayers()
         names = QStringList {QStringLiteral("Stumme Karte")};
     lastNames = names;
     // While an author arranges a lesson, the choice goes to the lesson (and its export).
-    ZRApplication *a = ZRApplication::instance();
-    if (BasisApplication::isTutorMode() && a && a->produkt() && a->produkt()->hasLektionenManager()
+    AppContext *a = AppContext::instance();
+    if (CommandLine::isTutorMode() && a && a->produkt() && a->produkt()->hasLektionenManager()
         && a->produkt()->lektionenManager()->isLessonRunning()) {
         a->produkt()->lektionenManager()->dragAndDrop()->setLessonLayers(names);
         return;
@@ -485,7 +486,7 @@ void EbenenPage::slotClickedItem(int id)
         break;
     }
     case StarterMap: {
-        ZRApplication *a = ZRApplication::instance();
+        AppContext *a = AppContext::instance();
         if (a && Messages::shared()
             && Messages::shared()->question(ShellHooks::topWidget(), tr("Ebenenauswahl"),
                    tr("Möchten Sie die aktuelle Ebenenauswahl speichern?"),

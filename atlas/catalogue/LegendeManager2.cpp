@@ -4,16 +4,16 @@
 #include "catalogue/LegendeReader.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemManager.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,7 +22,7 @@ namespace {
 
 ZRViewObject *legendActiveView()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->viewControl()->activeView() : nullptr;
 }
 
@@ -37,7 +37,7 @@ LegendeManager2::~LegendeManager2() = default;
 
 LegendePage *LegendeManager2::legendePage(int index)
 {
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     return window ? window->legendePage(index) : nullptr;
 }
 
@@ -159,7 +159,7 @@ void LegendeManager2::slotShowLegendeItem(QStringList psdIdList)
     if (!empty)
         if (LegendePage *page = legendePage(0))
             page->setEntries(&m_reader->entriesLH);
-    if (ZRSkinManager *window = ZRApplication::currentMainWindow()) {
+    if (MainWindowHost *window = AppContext::currentMainWindow()) {
         if (window->hasTabMenu())
             window->tabMenu()->setLegendeEmpty(empty);
         if (window->hasLegendeWidget())

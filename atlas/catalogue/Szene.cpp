@@ -1,18 +1,18 @@
 #include "catalogue/Szene.h"
 
 #include "catalogue/SzeneInputWidget2.h"
+#include "core/AppContext.h"
 #include "core/CommandLine.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/SafeSave.h"
 #include "core/Settings.h"
 #include "core/ShellHooks.h"
 #include "drawing/UtilsWidget.h"
 #include "imagelib/PictureLimit.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mapview/SnapShot.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -109,13 +109,13 @@ SzeneInfo *Szene::szeneInfo()
 
 QString Szene::userSzeneFolder()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->userFolder(QStringLiteral("Szenen")) : QString();
 }
 
 QString Szene::publisherSzeneFolder()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->userFolder(QStringLiteral("VeltmarSzenen")) : QString();
 }
 
@@ -126,7 +126,7 @@ bool Szene::writeSzene(const QString &path)
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" ")));
     QDomElement root = document.createElement(QStringLiteral("zr"));
     root.setAttribute(QStringLiteral("version"), CommandLine::versionString());
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     root.setAttribute(QStringLiteral("produkt"), p ? p->produktId() : QString());
     document.appendChild(root);
     QDomElement scene = document.createElement(QStringLiteral("scene"));
@@ -144,7 +144,7 @@ bool Szene::writeSzene(const QString &path)
     appendText(QStringLiteral("description"), info->description);
 
     if (m_withPreview) {
-        ZRSkinManager *window = p && p->hasSkinManager() ? p->skinManager() : nullptr;
+        MainWindowHost *window = p && p->hasSkinManager() ? p->skinManager() : nullptr;
         if (window && window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot())
             info->preview = window->utilsWidget()->snapShot()->thumbnail;
         QByteArray png;
@@ -207,7 +207,7 @@ bool Szene::readSzene(const QString &path, int index)
         element = document.documentElement();
 
     m_viewApplied = true;
-    if (ZRProdukt *p = ZRApplication::currentProdukt())
+    if (ProduktContext *p = AppContext::currentProdukt())
         p->viewControl()->readViewState(element);
     emit signalSzeneLaden(Loaded);
     return true;
@@ -307,8 +307,8 @@ void Szene::saveSzene(const QString &name)
     m_currentPath = path;
 
     SzeneInfo *info = szeneInfo();
-    ZRProdukt *p = ZRApplication::currentProdukt();
-    ZRSkinManager *window = p ? p->skinManager() : nullptr;
+    ProduktContext *p = AppContext::currentProdukt();
+    MainWindowHost *window = p ? p->skinManager() : nullptr;
     if (window) {
         SzeneInputWidget2 *form = window->szeneInputForm();
         info->description = form->description();
@@ -343,8 +343,8 @@ void Szene::saveStarterSzene(const QString &mapId)
 
 void Szene::slotClickedItem(int id)
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
-    ZRSkinManager *window = p ? p->skinManager() : nullptr;
+    ProduktContext *p = AppContext::currentProdukt();
+    MainWindowHost *window = p ? p->skinManager() : nullptr;
     if (!window)
         return;
     SzeneInputWidget2 *form = window->szeneInputForm();
@@ -370,7 +370,7 @@ bool Szene::selectSzene(const QString &path, bool remove)
     openOrRemoveSzene(path, remove);
     if (!m_viewApplied)
         return false;
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (p && p->hasSkinManager() && p->skinManager()->hasUtilsWidget())
         p->skinManager()->utilsWidget()->triggerTool(10);
     return true;

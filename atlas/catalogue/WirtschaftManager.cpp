@@ -6,16 +6,16 @@
 #include "catalogue/LegendeReader.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/WirtschaftTabMenu.h"
+#include "core/AppContext.h"
 #include "core/Language.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -31,14 +31,14 @@ const QString Items = QStringLiteral("Items");
 
 PaintItemManager *wirtschaftController()
 {
-    auto *a = ZRApplication::instance();
+    auto *a = AppContext::instance();
     ZRViewObject *view = a && a->produkt() ? a->produkt()->viewControl()->activeView() : nullptr;
     return view ? view->drawingController() : nullptr;
 }
 
 WirtschaftTabMenu *menu()
 {
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     return window ? window->wirtschaftTabMenu() : nullptr;
 }
 

@@ -6,10 +6,10 @@
 #include "drawing/PanelTools.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>
@@ -207,7 +207,7 @@ void ZRLegendeWidget::slotClickedItem(int id)
         if (folded)
             toggleFold();
         LegendeManager2 *manager = widgetActiveLegend();
-        ZRSkinManager *window = panels::mainWindow();
+        MainWindowHost *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);
             const int v = first->scrollArea()->verticalScrollBar()->value();
@@ -226,7 +226,7 @@ void ZRLegendeWidget::slotClickedItem(int id)
     }
     case Fold: toggleFold(); break;
     case Close:
-        if (ZRSkinManager *window = panels::mainWindow())
+        if (MainWindowHost *window = panels::mainWindow())
             window->tabMenu()->clickExternLegendeButton();
         break;
     default: break;
@@ -265,6 +265,6 @@ void ZRLegendeWidget::setFixedPanelWidth(int width)
 
 bool ZRLegendeWidget::isLegendEnlarged() const
 {
-    ZRSkinManager *window = panels::mainWindow();
+    MainWindowHost *window = panels::mainWindow();
     return window && window->legendePage(0)->resizeButton()->isChecked();
 }

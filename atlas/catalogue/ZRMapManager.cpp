@@ -2,10 +2,10 @@
 
 #include "catalogue/CatalogueReader.h"
 #include "catalogue/VZCatalog.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "core/Settings.h"
 #include "imagelib/ImagePyramid.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,10 +51,10 @@ void ZRMapManager::setContext(const CatalogueContext &context)
 
 void ZRMapManager::loadCatalogue()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     if (!app)
         return;
-    ZRProdukt *produkt = app->produkt();
+    ProduktContext *produkt = app->produkt();
     CatalogueContext context;
     context.productId = produkt->produktId();
     context.materialPath = produkt->materialPath();

@@ -7,14 +7,13 @@
 #include "drawing/PanelTools.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>
@@ -107,7 +106,7 @@ ZRTabMenu::ZRTabMenu(QWidget *parent)
         b->font.setBold(true);
     MyUI::instance()->styleTabMenu(this);
     retranslate();
-    if (ZRSkinManager *window = panels::mainWindow()) {
+    if (MainWindowHost *window = panels::mainWindow()) {
         m_stack->addWidget(window->legendePage(0));
         m_stack->addWidget(window->legendePage(1));
         window->legendePage(1)->connectRows = true;
@@ -151,7 +150,7 @@ void ZRTabMenu::setLayerStates(QList<LayerState *> *states)
 
 void ZRTabMenu::slotClickedItem(int id)
 {
-    if (ZRSkinManager *window = panels::mainWindow())
+    if (MainWindowHost *window = panels::mainWindow())
         window->resizeTabMenu(id);
     switch (id) {
     case LayersTab:
@@ -165,7 +164,7 @@ void ZRTabMenu::slotClickedItem(int id)
         if (folded)
             toggleFold();
         LegendeManager2 *manager = tabMenuActiveLegend();
-        ZRSkinManager *window = panels::mainWindow();
+        MainWindowHost *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);
             const int v = first->scrollArea()->verticalScrollBar()->value();
@@ -216,7 +215,7 @@ void ZRTabMenu::resizeToPage(int page, bool fit)
             h = m_ebenenPage->scrollArea()->height();
         }
     } else if (page == 1 || page == 2) {
-        ZRSkinManager *window = panels::mainWindow();
+        MainWindowHost *window = panels::mainWindow();
         LegendePage *legend = window ? window->legendePage(page - 1) : nullptr;
         if (legend) {
             footer = legend->footer()->height();
@@ -268,7 +267,7 @@ void ZRTabMenu::showEvent(QShowEvent *event)
 
 void ZRTabMenu::slotShowExternLegende()
 {
-    ZRSkinManager *window = panels::mainWindow();
+    MainWindowHost *window = panels::mainWindow();
     if (!window)
         return;
     ZRLegendeWidget *legend = window->legendeWidget();
@@ -366,7 +365,7 @@ void ZRTabMenu::retranslate()
     m_tabButtons[2]->setText(tr("Grafiken"));
     m_header->ui->lblMinimize->setToolTip(folded ? tr("Maximieren") : tr("Minimieren"));
     m_ebenenPage->retranslate();
-    if (ZRSkinManager *window = panels::mainWindow()) {
+    if (MainWindowHost *window = panels::mainWindow()) {
         window->legendePage(0)->updateButtonText();
         window->legendePage(1)->updateButtonText();
     }

@@ -1,9 +1,9 @@
 #include "drawing/ColorMenu.h"
 
+#include "core/AppContext.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "shell/ZRApplication.h"
 
 #include <QAction>
 #include <QIcon>
@@ -16,7 +16,7 @@ namespace {
 
 double scale()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app ? app->scale() : 1.0;
 }
 

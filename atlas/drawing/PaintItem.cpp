@@ -3,10 +3,10 @@
 #include "annotation/AbstractContent.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/PaintArea.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -17,7 +17,7 @@ namespace {
 
 ZRViewControl *paintViewControl()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 

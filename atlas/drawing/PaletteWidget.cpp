@@ -2,18 +2,18 @@
 
 #include "annotation/GraphicsPathItem.h"
 #include "catalogue/Iconbutton.h"
+#include "core/AppContext.h"
 #include "drawing/ColorMenu.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PanelTools.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/MapViewTypes.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>
@@ -64,13 +64,13 @@ bool isLineMode(int mode)
 
 double paletteAppScale()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app ? app->scale() : 1.0;
 }
 
 UtilsWidget *toolsPanel()
 {
-    ZRSkinManager *window = panels::mainWindow();
+    MainWindowHost *window = panels::mainWindow();
     return window ? window->findChild<UtilsWidget *>(QStringLiteral("werkzeugewidget")) : nullptr;
 }
 

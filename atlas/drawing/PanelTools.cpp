@@ -1,26 +1,26 @@
 #include "drawing/PanelTools.h"
 
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemManager.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QWidget>
 
 namespace panels {
 
-ZRSkinManager *mainWindow()
+MainWindowHost *mainWindow()
 {
-    return ZRApplication::currentMainWindow();
+    return AppContext::currentMainWindow();
 }
 
 ZRViewControl *viewControl()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app && app->produkt() ? app->produkt()->viewControl() : nullptr;
 }
 

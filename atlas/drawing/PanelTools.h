@@ -6,9 +6,9 @@
 
 #include <QBoxLayout>
 
+class MainWindowHost;
 class PaintItemManager;
 class QWidget;
-class ZRSkinManager;
 class ZRViewControl;
 class ZRViewObject;
 
@@ -18,7 +18,7 @@ ZRViewControl *viewControl();
 ZRViewObject *activeView();
 // The drawing controller of the active map view, or null before the views exist.
 PaintItemManager *controller();
-ZRSkinManager *mainWindow();
+MainWindowHost *mainWindow();
 
 // The three nested frames of a panel ("widget1" > "widget" > "widget_2"); returns the
 // innermost frame's layout. Layout names in order outer to inner.

@@ -10,6 +10,7 @@
 #include "drawing/PanelTools.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
@@ -19,7 +20,6 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QButtonGroup>
@@ -274,7 +274,7 @@ void UtilsWidget::slotClickedItem(int id)
     if (m_palette->isVisible())
         m_palette->hide();
     if (id != Flag)
-        if (ZRSkinManager *window = panels::mainWindow())
+        if (MainWindowHost *window = panels::mainWindow())
             if (WirtschaftTabMenu *menu = window->wirtschaftTabMenu(); menu->isVisible())
                 menu->hide();
     m_paletteFlag = false;
@@ -288,7 +288,7 @@ void UtilsWidget::slotClickedItem(int id)
     case Pointer:
         if (controller)
             controller->setPaintMode(PaintItem::Pointer);
-        if (ZRSkinManager *window = panels::mainWindow(); window && !window->isNormalViewPage())
+        if (MainWindowHost *window = panels::mainWindow(); window && !window->isNormalViewPage())
             if (ZRViewControl *control = panels::viewControl())
                 control->setToolCursor(ZRViewControl::ToolCursors, PaintItem::Pointer, false);
         break;
@@ -298,7 +298,7 @@ void UtilsWidget::slotClickedItem(int id)
             controller->setPaintMode(PaintItem::Text);
         break;
     case Flag:
-        if (ZRSkinManager *window = panels::mainWindow()) {
+        if (MainWindowHost *window = panels::mainWindow()) {
             WirtschaftTabMenu *menu = window->wirtschaftTabMenu();
             if (menu->isVisible()) {
                 menu->hide();

@@ -1,6 +1,7 @@
 #include "drawing/ZoomWidget.h"
 
 #include "catalogue/Map.h"
+#include "core/AppContext.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PanelTools.h"
 #include "mainwindow/kit/Button.h"
@@ -12,7 +13,6 @@
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
 #include "ui_HeaderWidget.h"
 
 #include <QEasingCurve>
@@ -84,7 +84,7 @@ ZoomWidget::ZoomWidget(QWidget *parent, ZRProdukt *)
 
     MyUI::instance()->styleZoomWidget(this);
     retranslate();
-    const double s = ZRApplication::instance() ? ZRApplication::instance()->scale() : 1.0;
+    const double s = AppContext::instance() ? AppContext::instance()->scale() : 1.0;
     resize(width(), int(288 * s));
 }
 

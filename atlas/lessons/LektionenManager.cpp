@@ -3,7 +3,9 @@
 #include "catalogue/Map.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/FileHelpers.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/LektionenWidget.h"
@@ -11,29 +13,27 @@
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurManager2.h"
 #include "lessons/RivArurXmlParser.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QGraphicsView>
 
 namespace {
 
-ZRSkinManager *mainWindow()
+MainWindowHost *mainWindow()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->skinManager() : nullptr;
 }
 
 ZRViewObject *activeViewObject()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p && p->viewControl() ? p->viewControl()->activeView() : nullptr;
 }
 
@@ -53,13 +53,13 @@ LektionenManager::~LektionenManager()
 
 void LektionenManager::setNavigation(bool enabled)
 {
-    if (ZRSkinManager *window = mainWindow())
+    if (MainWindowHost *window = mainWindow())
         window->setNavigationEnabled(enabled);
 }
 
 void LektionenManager::setToolWindows(bool visible)
 {
-    if (ZRSkinManager *window = mainWindow())
+    if (MainWindowHost *window = mainWindow())
         window->setToolWindowsVisible(visible);
 }
 
@@ -102,8 +102,8 @@ void LektionenManager::showTasks(const QString &mapId, const QString &folder)
         return name.startsWith(QLatin1String("A_")) || name.startsWith(QLatin1String("G_"));
     });
     if (!any) {
-        ZRProdukt *p = ZRApplication::currentProdukt();
-        auto *a = ZRApplication::instance();
+        ProduktContext *p = AppContext::currentProdukt();
+        auto *a = AppContext::instance();
         QWidget *parent = a && p ? ShellHooks::topWidget() : nullptr;
         showLessonInformation(parent, tr("Information"),
             tr("Für die gewählte Karte stehen leider keine Aufgaben zur Verfügung."));
@@ -223,7 +223,7 @@ void LektionenManager::startGame(int kind)
     const MapExt *map = viewObject ? viewObject->map() : nullptr;
     game->setMapScale(
         map ? float(map->scaleFactor()) : 1.0f, map ? float(map->lessonScale()) : 1.0f);
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (p)
         followCatalogue(p->mapManager());
     game->loadSilentMap(map && p ? p->mapManager()->mapEntryOf(map->mapId()) : nullptr);
@@ -254,7 +254,7 @@ void LektionenManager::slotClickedItem(int id)
         break;
     }
     case LessonStart: {
-        ZRProdukt *p = ZRApplication::currentProdukt();
+        ProduktContext *p = AppContext::currentProdukt();
         if (p && p->viewControl() && p->viewControl()->askSaveScene())
             return;
         if (QGraphicsView *view = activeMapView())

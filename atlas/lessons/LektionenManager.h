@@ -14,11 +14,11 @@ class DragAndDropManager2;
 class GameController3;
 class LektionenWidget;
 class LessonCategories;
+class MainWindowHost;
 class QGraphicsScene;
-class RivArurManager2;
 class QGraphicsView;
+class RivArurManager2;
 class ZRMapManager;
-class ZRSkinManager;
 struct MapEntry;
 struct PsdLayerInfoQt;
 

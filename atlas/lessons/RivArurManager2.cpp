@@ -3,6 +3,8 @@
 #include "annotation/LabelItem.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LessonTypes.h"
@@ -15,8 +17,6 @@
 #include "mapview/ViewObject.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QEasingCurve>
 #include <QGraphicsView>
@@ -44,8 +44,8 @@ constexpr double startPictureZ = 501;
 // The map shown in the active view; its layer file gives the quiz map its layers.
 Map *activeMap()
 {
-    auto *app = ZRApplication::instance();
-    ZRProdukt *produkt = app ? app->produkt() : nullptr;
+    auto *app = AppContext::instance();
+    ProduktContext *produkt = app ? app->produkt() : nullptr;
     ZRViewControl *control = produkt ? produkt->viewControl() : nullptr;
     ZRViewObject *view = control ? control->activeView() : nullptr;
     return view ? view->map() : nullptr;

@@ -4,6 +4,9 @@
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
@@ -13,9 +16,6 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QDate>
 #include <QGraphicsView>
@@ -197,7 +197,7 @@ bool drawLogo(QImage *picture, QPoint margin)
 {
     if (!picture || picture->isNull())
         return false;
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     const QPixmap logo = p ? p->iconStore()->pixmap(0) : QPixmap();
     QPainter painter(picture);
     painter.drawPixmap(picture->width() - logo.width() - margin.x(),
@@ -236,10 +236,10 @@ bool drawCaption(QImage *picture, const QString &title, int x)
 
 QImage composeAreaPicture(bool withLegends)
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (!p || !p->hasSkinManager())
         return QImage();
-    ZRSkinManager *window = p->skinManager();
+    MainWindowHost *window = p->skinManager();
     ZRViewControl *control = p->viewControl();
     ZRViewObject *first = control->viewOne();
     auto titleOf

@@ -1,14 +1,14 @@
 #include "mapview/Massstab2.h"
 
 #include "annotation/ClickItems.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -296,7 +296,7 @@ void Massstab2::slotClickedItem(int id)
 {
     if (id != 0 || m_projectionText.isEmpty())
         return;
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     if (!app)
         return;
     Messages::shared()->information(

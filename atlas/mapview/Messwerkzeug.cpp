@@ -1,11 +1,11 @@
 #include "mapview/Messwerkzeug.h"
 
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/ViewScene2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -137,7 +137,7 @@ void Messwerkzeug::addSymbol(const QString &path, float zoom)
 void Messwerkzeug::addSymbol(const QPixmap &picture, float zoom)
 {
     auto *card = new MesswerkzeugItem2(picture);
-    if (auto *app = ZRApplication::instance()) {
+    if (auto *app = AppContext::instance()) {
         IconStore *icons = app->produkt()->iconStore();
         card->setIcons(icons->pixmap(collapseIconId), icons->pixmap(expandIconId));
     }

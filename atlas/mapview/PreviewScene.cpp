@@ -3,15 +3,15 @@
 #include "annotation/ClickItems.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -68,7 +68,7 @@ PreviewScene::PreviewScene(const QString &name, QObject *parent)
     star->setPixmap(IconStore::icon(QStringLiteral("gebookmarkt2")));
     star->replacePixmap(IconStore::icon(QStringLiteral("gebookmarkt2_2")));
     m_iconGroup->addItem(View3D, 0)->setPixmap(IconStore::icon(QStringLiteral("3D-vorhanden2")));
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     m_iconGroup->addItem(Download, 0)
         ->setPixmap(p ? p->iconStore()->pixmap(16)
                       : IconStore::icon(QStringLiteral("herunterladen_rechteck")));
@@ -170,7 +170,7 @@ void PreviewScene::detectHotArea(const QPointF &m)
             setLabelColor(m_labelColor);
             m_titleLabel->show();
         }
-        ZRProdukt *p = ZRApplication::currentProdukt();
+        ProduktContext *p = AppContext::currentProdukt();
         ZRMapManager *maps = p ? p->mapManager() : nullptr;
         m_iconGroup->setPos(mapToScene(QPointF(f.rectangle.x, f.rectangle.y)) + QPointF(10, 10));
         m_iconGroup->setVisible(maps && maps->testMapFlag(f.mapId, openableFlag));
@@ -193,7 +193,7 @@ void PreviewScene::detectHotArea(const QPointF &m)
 
 QString PreviewScene::neighbourPage(int nav) const
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (!p || (nav != PreviousPage && nav != NextPage))
         return QString();
     const QStringList ids = p->mapManager()->doublePageIds();
@@ -217,7 +217,7 @@ void PreviewScene::slotNext(int nav)
         // Taken now: the hovered map may change before the timer runs.
         const QString id = hotMapId();
         QTimer::singleShot(0, this, [this, id] {
-            if (ZRProdukt *p = ZRApplication::currentProdukt())
+            if (ProduktContext *p = AppContext::currentProdukt())
                 p->viewControl()->open3DView(id);
         });
         break;
@@ -235,7 +235,7 @@ void PreviewScene::slotNext(int nav)
 
 void PreviewScene::favouriteClicked()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (!p)
         return;
     ZRMapManager *maps = p->mapManager();
@@ -261,7 +261,7 @@ void PreviewScene::favouriteClicked()
 
 void PreviewScene::slotChangeMapView()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (!p)
         return;
     const QString id = m_hotItem->mapId;

@@ -1,9 +1,12 @@
 #include "mapview/SnapShot.h"
 
 #include "annotation/SnapShotItems.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
@@ -11,9 +14,6 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -52,7 +52,7 @@ SnapShotFrameItem *SnapShot::showFrame()
 {
     if (frame)
         return frame;
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     ZRViewObject *view = a ? a->produkt()->viewControl()->viewOne() : nullptr;
     ViewScene2 *scene = view ? view->scene() : nullptr;
     if (!scene)
@@ -133,7 +133,7 @@ void SnapShot::savePicture()
         thumbnailMode = false;
         return;
     }
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (!a)
         return;
     if (lastDirectory.isEmpty())
@@ -163,7 +163,7 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
     if (!picture || picture->isNull() || givenPath.isEmpty())
         return false;
     QString path = givenPath;
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (!path.contains(QLatin1String(".png"))) {
         if (!a)
             return false;

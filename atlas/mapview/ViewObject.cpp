@@ -1,6 +1,8 @@
 #include "mapview/ViewObject.h"
 
 #include "catalogue/Map.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/skin/MyUI.h"
@@ -9,8 +11,6 @@
 #include "mapview/MapLayerView.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QDomDocument>
 #include <QGesture>
@@ -23,7 +23,7 @@ namespace {
 
 ZRViewControl *objectViewControl()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app ? app->produkt()->viewControl() : nullptr;
 }
 

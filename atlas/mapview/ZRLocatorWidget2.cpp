@@ -1,15 +1,15 @@
 #include "mapview/ZRLocatorWidget2.h"
 
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 
 #include <QGraphicsPixmapItem>
@@ -173,7 +173,7 @@ void ZRLocatorWidget2::setSplitMode(int mode)
     if (mode != 1 && mode != 2)
         return;
     // The navigators stand in the order of the map views in the main window's splitter.
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (p && p->hasSkinManager()) {
         QSplitter *views = p->skinManager()->splitViewPage()->splitter();
         ZRViewControl *control = p->viewControl();
@@ -213,7 +213,7 @@ void ZRLocatorWidget2::slotClickedItem(int id)
 
 void ZRLocatorWidget2::slotResizeView(QSize size)
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (p && p->hasSkinManager() && !p->skinManager()->isNormalViewPage())
         return;
     m_first->slotResizeView(size);

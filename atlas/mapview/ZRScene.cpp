@@ -1,12 +1,11 @@
 #include "mapview/ZRScene.h"
 
+#include "core/AppContext.h"
 #include "drawing/PaintItemBasis.h"
 #include "drawing/UtilsWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mapview/MapViewTypes.h"
 #include "search/ZRResultWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -82,7 +81,7 @@ void ZRScene::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         if (m_controller)
             m_controller->deleteSelectedItem();
-        if (ZRSkinManager *window = ZRApplication::currentMainWindow();
+        if (MainWindowHost *window = AppContext::currentMainWindow();
             window && window->hasUtilsWidget())
             window->utilsWidget()->triggerTool(UtilsWidget::Pointer);
     } else if ((key == Qt::Key_Up || key == Qt::Key_Down)

@@ -4,13 +4,16 @@
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/UndoRedoManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -21,9 +24,6 @@
 #include "products/Unzip2.h"
 #include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DManager2.h"
 
 #include "mapview/Timeslider.h"
@@ -37,16 +37,10 @@
 
 namespace {
 
-ZRSkinManager *mainWindowIfAny()
-{
-    ZRProdukt *p = ZRApplication::currentProdukt();
-    return p && p->hasSkinManager() ? p->skinManager() : nullptr;
-}
-
 // The layers page of the side panel; none while the panel has not been built.
 EbenenPage *layersPage()
 {
-    ZRSkinManager *window = mainWindowIfAny();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (!window || !window->hasTabMenu())
         return nullptr;
     return qobject_cast<EbenenPage *>(
@@ -55,7 +49,7 @@ EbenenPage *layersPage()
 
 ZRMapManager *catalogue()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     return p ? p->mapManager() : nullptr;
 }
 
@@ -74,7 +68,7 @@ constexpr int showHomeDelayMs = 2000;
 ZRViewControl::ZRViewControl(QObject *parent)
     : ViewControl(parent)
 {
-    if (ZRApplication *a = ZRApplication::instance())
+    if (AppContext *a = AppContext::instance())
         connect(
             a->unzipper(), &Unzip2::signalUnzipFinished, this, &ZRViewControl::slotUnzipFinished);
 }
@@ -89,7 +83,7 @@ ZRViewControl::~ZRViewControl()
 
 void ZRViewControl::initMainView()
 {
-    initMainView(ZRApplication::currentProdukt()->skinManager()->mapView());
+    initMainView(AppContext::currentProdukt()->skinManager()->mapView());
 }
 
 void ZRViewControl::initMainView(MainGraphicsView *view)
@@ -128,7 +122,7 @@ void ZRViewControl::connectViewObject(ZRViewObject *object)
         drawing, &PaintItemBasis::signalAddItemForSkin, this, &ZRViewControl::slotAddItemForSkin);
     connect(drawing, &PaintItemBasis::signalDeleteItemForSkin, this,
         &ZRViewControl::slotDeleteItemForSkin);
-    if (ZRSkinManager *window = mainWindowIfAny()) {
+    if (MainWindowHost *window = AppContext::currentMainWindow()) {
         UtilsWidget *tools = window->utilsWidget();
         UndoRedoManager *undo = drawing->undoRedoManager();
         connect(
@@ -170,7 +164,7 @@ void ZRViewControl::retranslate()
     if (m_map3DManager)
         m_map3DManager->retranslate();
     // The tools panel leaves its palette to this chain.
-    ZRSkinManager *window = mainWindowIfAny();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (window && window->hasUtilsWidget() && window->utilsWidget()->palette())
         window->utilsWidget()->palette()->retranslate();
 }
@@ -192,7 +186,7 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         return;
     if (id.isEmpty() && current)
         id = current->mapId();
-    const QString produktId = ZRApplication::currentProdukt()->produktId();
+    const QString produktId = AppContext::currentProdukt()->produktId();
     if (id == produktId + QLatin1String("_000_00_00")
         || id == produktId + QLatin1String("_999_00_00"))
         return;
@@ -233,8 +227,8 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
     if (m_map3DManager && m_map3DManager->isOpen())
         m_map3DManager->slotClickedItem(1);
     view->loadMap(id);
-    ZRApplication *a = ZRApplication::instance();
-    ZRSkinManager *window
+    AppContext *a = AppContext::instance();
+    MainWindowHost *window
         = a && a->produkt()->hasSkinManager() ? a->produkt()->skinManager() : nullptr;
     // A map chosen in the browser replaces it; a scene's own loads leave it to the scene page.
     if (askBeforeReplacing && window)
@@ -274,7 +268,7 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
     const int answer
         = Messages::shared()->question(ShellHooks::topWidget(), tr("Fehlendes Kartenmaterial"),
             missingMapsText(titles), QMessageBox::Yes | QMessageBox::No);
-    ZRSkinManager *window = mainWindowIfAny();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (answer != QMessageBox::Yes || !window)
         return;
     ZRHomeWidget *home = window->homeWidget();
@@ -293,8 +287,7 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
             shown->raise();
             return;
         }
-        if (QAbstractButton *button
-            = window->topBarButtons()->button(ZRMainWidgetBasis::HomeButton))
+        if (QAbstractButton *button = window->topBarButtons()->button(MainWindowHost::HomeButton))
             button->click();
     });
 }
@@ -314,7 +307,7 @@ bool ZRViewControl::askSaveScene()
         return false;
     // The next opening road, after the save, neither asks again nor closes the browser.
     askBeforeReplacing = false;
-    if (ZRSkinManager *window = mainWindowIfAny())
+    if (MainWindowHost *window = AppContext::currentMainWindow())
         window->toolbar()->slotClickedItem(Toolbar::SaveScene);
     return true;
 }
@@ -336,8 +329,8 @@ void ZRViewControl::unpackMaps(const QStringList &ids)
         || (m_waitingLoads.size() == 1 && !m_waitingLoads.contains(m_pendingView));
     if (!otherWaiting)
         pendingUnpacks.clear();
-    Unzip2 *unzip = ZRApplication::instance()->unzipper();
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    Unzip2 *unzip = AppContext::instance()->unzipper();
+    ProduktContext *p = AppContext::currentProdukt();
     for (const QString &id : ids) {
         const QString archive = p->mapPath(id, MapFileStructure::PackedMap);
         if (archive.isEmpty() || !QFileInfo::exists(archive) || pendingUnpacks.contains(id))
@@ -378,7 +371,7 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
     const bool tasks = pendingTasks;
     pendingTasks = false;
     if (tasks && !loaded.isEmpty()) {
-        if (ZRProdukt *p = ZRApplication::currentProdukt())
+        if (ProduktContext *p = AppContext::currentProdukt())
             p->lektionenManager()->showTasksForMap(loaded);
     }
 }
@@ -397,7 +390,7 @@ void ZRViewControl::slotShowAufgaben(const QString &givenId)
     // The view did not take the map (the user kept an unsaved scene open).
     if (!m_activeView || !m_activeView->map() || m_activeView->map()->mapId() != id)
         return;
-    if (ZRProdukt *p = ZRApplication::currentProdukt())
+    if (ProduktContext *p = AppContext::currentProdukt())
         p->lektionenManager()->showTasksForMap(id);
 }
 
@@ -437,7 +430,7 @@ void ZRViewControl::show3DView(const QString &givenId)
         pending3D = false;
         return;
     }
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     for (const QString &member : ids) {
         if (!QFileInfo::exists(p->mapPath(member, MapFileStructure::Terrain))) {
             Messages::shared()->information(ShellHooks::topWidget(), tr("Information"),
@@ -490,7 +483,7 @@ void ZRViewControl::reloadView(ZRViewObject *view)
 
 QCursor ZRViewControl::toolCursor(int kind, int id) const
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (!p)
         return QCursor();
     switch (kind) {

@@ -2,10 +2,12 @@
 #include "mapview/ZRViewControl.h"
 
 #include "catalogue/Map.h"
+#include "core/AppContext.h"
 #include "core/BrowserViewState.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/ItemData.h"
 #include "mapview/LocatorWidget.h"
@@ -17,9 +19,6 @@
 #include "mapview/Timeslider.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
 #include <QSplitter>
@@ -56,13 +55,13 @@ void fitSceneToView(ZRViewObject *view, MainGraphicsView *graphicsView, bool wit
 
 bool ZRViewControl::isSplitPageShown() const
 {
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     return window && !window->isNormalViewPage();
 }
 
 void ZRViewControl::setSplitMode(int type)
 {
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (type == 1 || type == 2) {
         if (window && window->isNormalViewPage()) {
             m_viewTwo = createViewObject(m_viewTwo, nullptr, splitViewTwoName);
@@ -96,7 +95,7 @@ void ZRViewControl::activateView(int index)
 
 void ZRViewControl::slotActiveMap(int index, const QString &)
 {
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (!window || window->isNormalViewPage())
         return;
     m_activeIndex = index;
@@ -146,7 +145,7 @@ void ZRViewControl::slotClickedItem(int id)
     if (id == 6) {
         m_coupled = !m_coupled;
         // The animated zoom to the whole map would run in one view only.
-        if (ZRSkinManager *window = ZRApplication::currentMainWindow())
+        if (MainWindowHost *window = AppContext::currentMainWindow())
             if (Button *zoomToScreen = window->zoomWidget()->zoomToScreenButton(false))
                 zoomToScreen->setEnabled(!m_coupled);
     }
@@ -291,7 +290,7 @@ void ZRViewControl::writeViewState(QDomNode &parent, bool withoutDrawings)
         manager.setAttribute(QStringLiteral("layout"), QStringLiteral("normal"));
     } else {
         const QList<int> sizes
-            = ZRApplication::currentMainWindow()->splitViewPage()->splitter()->sizes();
+            = AppContext::currentMainWindow()->splitViewPage()->splitter()->sizes();
         if (sizes.size() >= 2) {
             manager.setAttribute(QStringLiteral("s0"), sizes.at(0));
             manager.setAttribute(QStringLiteral("s1"), sizes.at(1));
@@ -432,7 +431,7 @@ void ZRViewControl::slotLoading()
             applyStoredViewState(loaded);
     }
     m_sceneElement = QDomElement();
-    if (ZRSkinManager *window = ZRApplication::currentMainWindow())
+    if (MainWindowHost *window = AppContext::currentMainWindow())
         QTimer::singleShot(0, window->splitViewPage(), &SplitViewPage::slotResizing);
 }
 

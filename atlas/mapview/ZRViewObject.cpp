@@ -4,12 +4,15 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "imagelib/LayerCompositor.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -22,9 +25,6 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "search/ZRResultWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -69,9 +69,9 @@ ZRViewObject::ZRViewObject(const QString &name, QObject *parent)
         &ZRViewObject::slotNewViewFinished);
     connect(
         m_scene.get(), &QGraphicsScene::sceneRectChanged, this, &ViewObject::slotSceneRectChanged);
-    if (ZRApplication *a = ZRApplication::instance())
+    if (AppContext *a = AppContext::instance())
         m_scene->addLogo(logoCorner, a->produkt()->iconStore()->pixmap(0));
-    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager()) {
+    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
         ZoomWidget *zoom = a->produkt()->skinManager()->zoomWidget();
         connect(m_scene.get(), &ViewScene2::signalZoomLevel, zoom, &ZoomWidget::slotZoomLevel);
         connect(m_scene.get(), &ViewScene2::signalMouseMove, zoom, &ZoomWidget::slotMouseMove);
@@ -161,10 +161,10 @@ void ZRViewObject::loadMap(const QString &id)
     else
         m_legende->unloadLegende();
     showNavigatorThumbnails();
-    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager())
+    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager())
         a->produkt()->skinManager()->updateForActiveView(this, false);
-    if (ZRApplication *a = ZRApplication::instance(); a && a->produkt()->hasSkinManager()) {
-        ZRSkinManager *window = a->produkt()->skinManager();
+    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
+        MainWindowHost *window = a->produkt()->skinManager();
         if (window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot()
             && window->utilsWidget()->snapShot()->frameShown)
             window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);
@@ -200,7 +200,7 @@ void ZRViewObject::setCaption()
     }
     caption->show();
     caption->setText(m_map->titleWithPage());
-    if (ZRApplication *a = ZRApplication::instance())
+    if (AppContext *a = AppContext::instance())
         caption->setBackgroundColor(a->produkt()->vzCatalogue()->color(m_map->vzTopicNumber()));
     const QRectF area = m_scene->sceneRect();
     const QRectF text = caption->textRect();

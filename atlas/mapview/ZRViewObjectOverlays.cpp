@@ -3,6 +3,9 @@
 
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
@@ -11,9 +14,6 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QDomElement>
 #include <QPainter>
@@ -35,7 +35,7 @@ Massstab2 *ZRViewObject::scaleBar()
 void ZRViewObject::updateScaleBar()
 {
     const bool has = m_map && m_map->hasScale();
-    if (ZRSkinManager *window = ZRApplication::currentMainWindow())
+    if (MainWindowHost *window = AppContext::currentMainWindow())
         window->setMeasureToolEnabled(has);
     scaleBar()->setVisible(false);
     if (!has)
@@ -65,11 +65,11 @@ Timeslider *ZRViewObject::timeslider()
         connect(slider, &Timeslider::signalIndexValueChanged, navigator,
             &LocatorWidget::slotIndexValueChanged);
     }
-    if (ZRSkinManager *window = ZRApplication::currentMainWindow()) {
+    if (MainWindowHost *window = AppContext::currentMainWindow()) {
         connect(slider, &Timeslider::signalClickedItem, window->locatorWidget(),
             &ZRLocatorWidget2::slotClickedItem);
         connect(slider, &Timeslider::signalIndexValueChanged, window,
-            &ZRSkinManager::slotIndexValueChanged);
+            &MainWindowHost::slotIndexValueChanged);
     }
     if (auto *control = qobject_cast<ZRViewControl *>(parent()))
         connect(slider, &Timeslider::signalIndexValueChanged, control,
@@ -83,7 +83,7 @@ LocatorWidget *ZRViewObject::locatorWidget()
 {
     if (m_navigator)
         return m_navigator;
-    ZRSkinManager *window = ZRApplication::currentMainWindow();
+    MainWindowHost *window = AppContext::currentMainWindow();
     if (!window)
         return nullptr;
     const QString name = objectName();
@@ -126,7 +126,7 @@ void ZRViewObject::showNavigatorThumbnails()
     LocatorWidget *navigator = locatorWidget();
     if (!navigator || !m_map)
         return;
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     navigator->setFrameVisible(!(p && p->mapManager()->isMapMissing(m_map->mapId())));
     if (!m_map->thumbnailExists()) {
         if (p)

@@ -1,7 +1,7 @@
 #include "products/DownloadDelegate.h"
 
+#include "core/AppContext.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "shell/ZRApplication.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@ enum { ProgressRole = Qt::UserRole + 35, StateRole = Qt::UserRole + 36, Loaded =
 
 double delegateAppScale()
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     return app ? app->scale() : 1.0;
 }
 

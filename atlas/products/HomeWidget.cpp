@@ -1,10 +1,10 @@
 #include "products/HomeWidget.h"
 #include "ui_HomeWidget.h"
 
+#include "core/AppContext.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ZROptionen.h"
-#include "shell/BasisApplication.h"
 
 #include <QButtonGroup>
 
@@ -28,7 +28,7 @@ HomeWidget::HomeWidget(QWidget *parent)
     m_tabGroup->addButton(ui->btnOptionen, OptionsTab);
     connect(m_tabGroup.get(), &QButtonGroup::idClicked, this, &HomeWidget::slotTopBarButtonClicked);
     ui->btnKartenManager->hideUncheckedIndicator = true;
-    auto *app = qobject_cast<BasisApplication *>(QCoreApplication::instance());
+    AppContext *app = AppContext::instance();
     selectStartTab(app && app->isClientMode());
     retranslate();
     MyUI::instance()->styleHomeWidget(ui.get());

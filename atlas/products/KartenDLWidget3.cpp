@@ -5,13 +5,16 @@
 #include "catalogue/MapEntry.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/CommandLine.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "products/ArchiveJobs.h"
 #include "products/DownloadDelegate.h"
@@ -21,9 +24,6 @@
 #include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ZRResultWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -38,14 +38,9 @@
 
 namespace {
 
-ZRApplication *downloadApplication()
+ProduktContext *downloadRunningEdition()
 {
-    return ZRApplication::instance();
-}
-
-ZRProdukt *downloadRunningEdition()
-{
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     return app && PlatformHost::current()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
@@ -83,7 +78,7 @@ KartenDLWidget3::KartenDLWidget3(QWidget *parent)
     ui->setupUi(this);
     loadStateIcons();
     retranslate();
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     const double scale = app ? app->scale() : 1.0;
     ui->treeWidget->setColumnWidth(0, int(426 * scale));
     ui->treeWidget->setColumnWidth(2, int(132 * scale));
@@ -156,7 +151,7 @@ UpdateManager *KartenDLWidget3::updateManager()
 {
     if (m_updateManager)
         return m_updateManager;
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     if (!app)
         return nullptr;
     UpdateManager *manager = app->updateManager();
@@ -181,7 +176,7 @@ QString KartenDLWidget3::materialFolder() const
 {
     if (!m_materialFolder.isEmpty())
         return m_materialFolder;
-    ZRProdukt *edition = downloadRunningEdition();
+    ProduktContext *edition = downloadRunningEdition();
     return edition ? edition->materialPath() : QString();
 }
 
@@ -199,7 +194,7 @@ Unzip2 *KartenDLWidget3::unzipper() const
 {
     if (m_unzipper)
         return m_unzipper;
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     return app ? app->unzipper() : nullptr;
 }
 
@@ -207,7 +202,7 @@ Copier *KartenDLWidget3::copier() const
 {
     if (m_copier)
         return m_copier;
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     return app ? app->copier() : nullptr;
 }
 
@@ -220,7 +215,7 @@ DirectoryLocks *KartenDLWidget3::directoryLocks()
 
 void KartenDLWidget3::information(const QString &text)
 {
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     const auto box = Messages::create();
     box->information(
         app ? ShellHooks::topWidget() : window(), tr("Information"), text, QMessageBox::Ok);
@@ -228,7 +223,7 @@ void KartenDLWidget3::information(const QString &text)
 
 void KartenDLWidget3::loadStateIcons()
 {
-    if (!downloadApplication())
+    if (!AppContext::instance())
         return;
     m_stateIcons.insert(Loaded, IconStore::icon(QStringLiteral("geladen_rechteck")));
     m_stateIcons.insert(NotLoaded, IconStore::icon(QStringLiteral("nicht-geladen_rechteck")));
@@ -401,7 +396,7 @@ bool KartenDLWidget3::addProgramItems()
 void KartenDLWidget3::addMapItems()
 {
     QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Karten"));
-    ZRProdukt *edition = downloadRunningEdition();
+    ProduktContext *edition = downloadRunningEdition();
     UpdateManager *manager = updateManager();
     bool anyOffered = false;
     if (edition && edition->hasMapManager() && manager) {
@@ -459,7 +454,7 @@ void KartenDLWidget3::addNewMapItems()
     QTreeWidgetItem *group = addTopLevelItem(QCoreApplication::translate("QObject", "Neue Karten"));
     UpdateManager *manager = updateManager();
     QStringList topics;
-    if (ZRProdukt *edition = downloadRunningEdition()) {
+    if (ProduktContext *edition = downloadRunningEdition()) {
         for (const auto &topic : edition->vzCatalogue()->entries())
             topics << topic.second->name;
     }
@@ -626,7 +621,7 @@ void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int column)
 
 void KartenDLWidget3::syncBlendGroup(QTreeWidgetItem *item, Qt::CheckState state)
 {
-    ZRProdukt *edition = downloadRunningEdition();
+    ProduktContext *edition = downloadRunningEdition();
     const QString id = item->data(2, MapIdRole).toString();
     if (!edition || !edition->hasMapManager() || id.isEmpty())
         return;
@@ -649,7 +644,7 @@ void KartenDLWidget3::syncBlendGroup(QTreeWidgetItem *item, Qt::CheckState state
 
 void KartenDLWidget3::preselectMap(const QString &mapId)
 {
-    ZRProdukt *edition = downloadRunningEdition();
+    ProduktContext *edition = downloadRunningEdition();
     if (mapId.isEmpty() || !edition || !edition->hasMapManager())
         return;
     const QString title = edition->mapManager()->mapTitle(mapId);
@@ -743,7 +738,7 @@ void KartenDLWidget3::slotHasUpdate()
     if (!manager)
         return;
     const QString extra = m_updateTexts.isEmpty() ? QString() : QLatin1Char('\n') + m_updateTexts;
-    ZRApplication *app = downloadApplication();
+    AppContext *app = AppContext::instance();
     QWidget *parent = app ? ShellHooks::topWidget() : window();
     if (manager->automatic) {
         const auto box = Messages::create();
@@ -765,9 +760,9 @@ void KartenDLWidget3::showDownloadPage()
 {
     // The home window's download tab, opened through the main window's home button.
     if (auto *home = qobject_cast<ZRHomeWidget *>(window())) {
-        auto *main = qobject_cast<ZRSkinManager *>(ZRWidget::mainWindow());
+        auto *main = qobject_cast<MainWindowHost *>(ZRWidget::mainWindow());
         QAbstractButton *homeButton
-            = main ? main->topBarButtons()->button(ZRMainWidgetBasis::HomeButton) : nullptr;
+            = main ? main->topBarButtons()->button(MainWindowHost::HomeButton) : nullptr;
         if (!home->isVisible()) {
             if (homeButton && main->homeWidget() == home)
                 homeButton->click();
@@ -847,7 +842,7 @@ void KartenDLWidget3::startRun()
         collectChecked(ui->treeWidget->topLevelItem(i));
     // The register file is replaced: the search must let go of it first.
     if (m_registerSelected) {
-        ZRProdukt *edition = downloadRunningEdition();
+        ProduktContext *edition = downloadRunningEdition();
         if (edition && edition->hasSkinManager())
             edition->skinManager()->resultWidget()->registerSearch()->closeDatabase();
     }
@@ -1079,7 +1074,7 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
-    if (ZRProdukt *edition = downloadRunningEdition())
+    if (ProduktContext *edition = downloadRunningEdition())
         edition->reloadCatalogues();
     emit signalCatalogueReload();
 }

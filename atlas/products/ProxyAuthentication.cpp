@@ -1,17 +1,17 @@
 #include "products/ProxyAuthentication.h"
 
+#include "core/AppContext.h"
 #include "core/PlatformHost.h"
+#include "core/ProduktContext.h"
 #include "core/Settings.h"
 #include "core/StoredTextScrambler.h"
 #include "mainwindow/kit/DragMoveCharm.h"
 #include "mainwindow/kit/HeaderWidget.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProxySettingWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "ui_HeaderWidget.h"
 #include "ui_ProxyAuthentication.h"
 
@@ -28,7 +28,7 @@ namespace {
 // A login given here shows on the options page's network settings at once.
 void showOnOptionsPage(const ProxySettings *settings)
 {
-    auto *app = ZRApplication::instance();
+    auto *app = AppContext::instance();
     if (!app || !PlatformHost::current()->hasProdukt() || !app->produkt()->hasSkinManager())
         return;
     app->produkt()->skinManager()->optionen()->proxyPage()->showSettings(settings);

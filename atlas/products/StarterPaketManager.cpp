@@ -1,10 +1,12 @@
 #include "products/StarterPaketManager.h"
 
+#include "core/AppContext.h"
 #include "core/DirectoryLocks.h"
 #include "core/FileHelpers.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
 #include "core/PlattformFileStructure.h"
+#include "core/ProduktContext.h"
 #include "core/ProduktFileStructure.h"
 #include "core/ShellHooks.h"
 #include "products/ArchiveJobs.h"
@@ -16,8 +18,6 @@
 #include "products/UpdateManager.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktManager2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,9 +27,9 @@
 
 namespace {
 
-ZRApplication *starterApplication()
+AppContext *starterApplication()
 {
-    return ZRApplication::instance();
+    return AppContext::instance();
 }
 
 QString starterJoined(const QStringList &parts)
@@ -91,7 +91,7 @@ QString StarterPaketManager::materialFolder(const QString &produktId) const
 {
     if (m_materialFolderOf)
         return m_materialFolderOf(produktId);
-    ZRApplication *app = starterApplication();
+    AppContext *app = starterApplication();
     if (app && PlatformHost::current()->hasProdukt() && app->produkt()->produktId() == produktId)
         return app->produkt()->materialPath();
     ProduktFileStructure paths;
@@ -106,7 +106,7 @@ Unzip2 *StarterPaketManager::unzipper() const
 {
     if (m_unzipper)
         return m_unzipper;
-    ZRApplication *app = starterApplication();
+    AppContext *app = starterApplication();
     return app ? app->unzipper() : nullptr;
 }
 
@@ -114,7 +114,7 @@ Copier *StarterPaketManager::copier() const
 {
     if (m_copier)
         return m_copier;
-    ZRApplication *app = starterApplication();
+    AppContext *app = starterApplication();
     return app ? app->copier() : nullptr;
 }
 
@@ -122,7 +122,7 @@ UpdateManager *StarterPaketManager::updateManager() const
 {
     if (m_updateManager)
         return m_updateManager;
-    ZRApplication *app = starterApplication();
+    AppContext *app = starterApplication();
     return app ? app->updateManager() : nullptr;
 }
 
@@ -130,7 +130,7 @@ Produktansicht *StarterPaketManager::progressView() const
 {
     if (m_progressView)
         return m_progressView;
-    ZRApplication *app = starterApplication();
+    AppContext *app = starterApplication();
     // In client mode the splash screen carries the progress while it is up.
     if (app && app->isClientMode())
         if (QWidget *tile = PlatformHost::current()->shownSplashTile())
@@ -533,7 +533,7 @@ void StarterPaketManager::endRun()
     m_listWorker.reset();
     if (Produktansicht *view = progressView()) {
         view->stopLoading();
-        ZRApplication *app = starterApplication();
+        AppContext *app = starterApplication();
         if (app && app->isClientMode())
             view->hide();
     }

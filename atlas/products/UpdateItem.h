@@ -59,7 +59,7 @@ struct InstallationInfo
     InstallationInfo();
 
     bool portable = false;
-    // The running program's version (BasisApplication::versionString).
+    // The running program's version (CommandLine::versionString).
     QString programVersion;
     // Edition id used where a list names none.
     QString defaultEditionId = QStringLiteral("100001");

@@ -1,9 +1,11 @@
 #include "products/UpdateManager.h"
 
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
@@ -12,8 +14,6 @@
 #include "products/VersionParser.h"
 #include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -28,11 +28,6 @@
 #include <QUrl>
 
 namespace {
-
-ZRApplication *updateApplication()
-{
-    return ZRApplication::instance();
-}
 
 QWidget *updateTopWidget()
 {
@@ -79,7 +74,7 @@ QString UpdateManager::editionId() const
 {
     if (!m_produktId.isEmpty())
         return m_produktId;
-    ZRApplication *app = updateApplication();
+    AppContext *app = AppContext::instance();
     return app && PlatformHost::current()->hasProdukt() ? app->produkt()->produktId() : QString();
 }
 
@@ -87,7 +82,7 @@ QString UpdateManager::editionListFile() const
 {
     if (!m_listFile.isEmpty())
         return m_listFile;
-    ZRApplication *app = updateApplication();
+    AppContext *app = AppContext::instance();
     return app && PlatformHost::current()->hasProdukt()
         ? app->produkt()->path(ProduktFileStructure::EditionDescription)
         : QString();
@@ -399,7 +394,7 @@ UpdateParser *UpdateManager::updateParser()
         // Without a state of its own the check compares with the running edition's maps.
         QMap<QString, QString> versions = m_mapVersions;
         QStringList missing = m_missingMaps;
-        ZRApplication *app = updateApplication();
+        AppContext *app = AppContext::instance();
         if (versions.isEmpty() && missing.isEmpty() && app && PlatformHost::current()->hasProdukt()
             && app->produkt()->hasMapManager()) {
             versions = app->produkt()->mapManager()->mapVersions();

@@ -1,7 +1,7 @@
 #include "products/ZRHomeWidget.h"
 #include "ui_HomeWidget.h"
 
-#include "shell/ZRSkinManager.h"
+#include "mainwindow/kit/MainWindowHost.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -47,11 +47,11 @@ void ZRHomeWidget::centerInMainWindow()
 
 void ZRHomeWidget::closeWindow()
 {
-    auto *main = qobject_cast<ZRSkinManager *>(ZRWidget::mainWindow());
+    auto *main = qobject_cast<MainWindowHost *>(ZRWidget::mainWindow());
     if (main) {
         // The top-bar group is exclusive: its checked button lets go only outside it.
         QButtonGroup *group = main->topBarButtons();
-        if (QAbstractButton *home = group->button(ZRMainWidgetBasis::HomeButton)) {
+        if (QAbstractButton *home = group->button(MainWindowHost::HomeButton)) {
             const bool exclusive = group->exclusive();
             group->setExclusive(false);
             home->setChecked(false);

@@ -2,11 +2,13 @@
 #include "ui_ZROptionen2.h"
 
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/AppOptions.h"
 #include "core/CommandLine.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/PlatformHost.h"
+#include "core/ProduktContext.h"
 #include "core/Settings.h"
 #include "core/ShellHooks.h"
 #include "mainwindow/kit/Button.h"
@@ -16,8 +18,6 @@
 #include "products/HomeWidget.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxySettingWidget.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -29,14 +29,14 @@
 
 namespace {
 
-ZRApplication *optionenApplication()
+AppContext *optionenApplication()
 {
-    return ZRApplication::instance();
+    return AppContext::instance();
 }
 
-ZRProdukt *optionenRunningEdition()
+ProduktContext *optionenRunningEdition()
 {
-    ZRApplication *app = optionenApplication();
+    AppContext *app = optionenApplication();
     return app && PlatformHost::current()->hasProdukt() && app->produkt()->hasCurrentEdition()
         ? app->produkt()
         : nullptr;
@@ -59,7 +59,7 @@ ZROptionen::ZROptionen(QWidget *parent)
         button->textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         button->indicatorVisible = true;
     }
-    ZRApplication *app = optionenApplication();
+    AppContext *app = optionenApplication();
     const double scale = app ? app->scale() : 1.0;
     const QPixmap icon = IconStore::icon(QStringLiteral("app_icon"));
     if (!icon.isNull())
@@ -87,7 +87,7 @@ ZROptionen::ZROptionen(QWidget *parent)
     ui->label_10->hide();
     connect(
         ui->materialPath, &QLineEdit::returnPressed, this, &ZROptionen::slotMaterialPathChanged);
-    if (ZRProdukt *edition = optionenRunningEdition())
+    if (ProduktContext *edition = optionenRunningEdition())
         showMaterialPath(edition->materialPath());
 
     m_pageGroup = new QButtonGroup(this);
@@ -144,7 +144,7 @@ void ZROptionen::showPage(int id)
 
 void ZROptionen::slotOptionButtonClicked(int id)
 {
-    ZRApplication *app = optionenApplication();
+    AppContext *app = optionenApplication();
     switch (id) {
     case ApplyPath:
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -160,7 +160,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
             app->options()->autoupdate = ui->cbCheckUpdateAtStart->isChecked();
         break;
     case ChoosePath: {
-        ZRProdukt *edition = optionenRunningEdition();
+        ProduktContext *edition = optionenRunningEdition();
         if (!edition)
             break;
         // The edition checks the chosen folder and asks again for an unsuitable one.
@@ -184,7 +184,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
         break;
     case Terms: ui->stackedWidget->setCurrentIndex(TermsPage); break;
     case Start:
-        if (ZRProdukt *edition = optionenRunningEdition())
+        if (ProduktContext *edition = optionenRunningEdition())
             showMaterialPath(edition->materialPath());
         showBundesland();
         ui->stackedWidget->setCurrentIndex(SettingsPage);
@@ -196,7 +196,7 @@ void ZROptionen::slotOptionButtonClicked(int id)
 
 void ZROptionen::invalidMaterialPath()
 {
-    ZRApplication *app = optionenApplication();
+    AppContext *app = optionenApplication();
     const auto box = Messages::create();
     box->information(app ? ShellHooks::topWidget() : window(), QCoreApplication::applicationName(),
         tr("Bitte geben Sie ein gültiges Materialverzeichnis an."), QMessageBox::Ok);
@@ -209,7 +209,7 @@ void ZROptionen::slotMaterialPathChanged()
         invalidMaterialPath();
         return;
     }
-    ZRProdukt *edition = optionenRunningEdition();
+    ProduktContext *edition = optionenRunningEdition();
     if (edition && text == edition->materialPath())
         return;
     const QString list = QDir::toNativeSeparators(text + QStringLiteral("/Ressourcen/zr1_")
@@ -242,7 +242,7 @@ void ZROptionen::showBundesland()
 
 void ZROptionen::showImprint()
 {
-    ZRProdukt *edition = optionenRunningEdition();
+    ProduktContext *edition = optionenRunningEdition();
     if (edition && edition->hasMapManager())
         ui->impressumText->setPlainText(edition->mapManager()->imprint());
 }

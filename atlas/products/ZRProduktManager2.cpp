@@ -1,6 +1,8 @@
 #include "products/ZRProduktManager2.h"
 
+#include "core/AppContext.h"
 #include "core/PlatformHost.h"
+#include "core/ProduktContext.h"
 #include "core/Settings.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
@@ -10,7 +12,6 @@
 #include "products/VersionParser.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZRProduktSelectWidget.h"
-#include "shell/ZRApplication.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -26,7 +27,7 @@ const char currentIdKey[] = "id";
 
 QString listFilePath()
 {
-    if (ZRApplication *a = ZRApplication::instance())
+    if (AppContext *a = AppContext::instance())
         return a->path(PlattformFileStructure::ProductList);
     return QDir::toNativeSeparators(
         PlattformFileStructure::dataFolder() + QDir::separator() + QStringLiteral("produkte.xml"));
@@ -34,7 +35,7 @@ QString listFilePath()
 
 double displayScale()
 {
-    return ZRApplication::instance() ? ZRApplication::instance()->scale() : MyUI::scale();
+    return AppContext::instance() ? AppContext::instance()->scale() : MyUI::scale();
 }
 
 } // namespace
@@ -169,7 +170,7 @@ void ZRProduktManager2::nextStep(int code)
         const QString serverVersion = m_versionWorker ? m_versionWorker->version : QString();
         m_thumbnailRefresh = compareVersions(m_localListVersion, serverVersion);
         const bool online
-            = ZRApplication::instance() ? ZRApplication::instance()->isNetworkConnected() : true;
+            = AppContext::instance() ? AppContext::instance()->isNetworkConnected() : true;
         request(online ? ServerList : LocalList, QString());
         break;
     }
@@ -358,7 +359,7 @@ ZRProduktSelectWidget *ZRProduktManager2::selectWidget()
     if (!m_selectWidget) {
         m_selectWidget = std::make_unique<ZRProduktSelectWidget>();
         m_selectWidget->setProduktWidget(produktWidget());
-        if (ZRApplication *a = ZRApplication::instance())
+        if (AppContext *a = AppContext::instance())
             connect(m_selectWidget.get(), &ZRProduktSelectWidget::signalNetwork,
                 a->networkManager(), &ZRNetworkManager::slotNetworkSetting);
         // The controller that owns this manager runs the exit question.

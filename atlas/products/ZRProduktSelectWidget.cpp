@@ -1,6 +1,6 @@
 #include "products/ZRProduktSelectWidget.h"
 
-#include "shell/ZRApplication.h"
+#include "core/AppContext.h"
 #include "ui_ProduktSelectWidget.h"
 
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ void ZRProduktSelectWidget::closeEvent(QCloseEvent *event)
 void ZRProduktSelectWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        if (auto *app = ZRApplication::instance())
+        if (auto *app = AppContext::instance())
             app->retranslate();
     }
     ProduktSelectWidget::changeEvent(event);

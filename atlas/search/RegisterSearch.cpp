@@ -1,11 +1,11 @@
 #include "search/RegisterSearch.h"
 
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "core/ProduktFileStructure.h"
 #include "search/FoldText.h"
 #include "search/SoundKeys.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,13 +60,13 @@ ZRMapManager *RegisterSearch::catalogue() const
 {
     if (m_catalogue)
         return m_catalogue;
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     return a && a->produkt() ? a->produkt()->mapManager() : nullptr;
 }
 
 void RegisterSearch::initialize()
 {
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (!a || !a->produkt())
         return;
     initialize(*a->produkt(), catalogue());

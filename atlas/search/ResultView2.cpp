@@ -7,10 +7,13 @@
 #include "catalogue/MapObjectInfo.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/AppContext.h"
 #include "core/Messages.h"
+#include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRBasisWidget.h"
 #include "mainwindow/skin/IconStore.h"
@@ -23,9 +26,6 @@
 #include "mapview/ZRViewObject.h"
 #include "search/MyItemModel.h"
 #include "search/RegisterSearch.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -144,7 +144,7 @@ ZRMapManager *ResultView2::catalogue() const
 {
     if (mapCatalogue)
         return mapCatalogue;
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     return a && a->produkt() ? a->produkt()->mapManager() : nullptr;
 }
 
@@ -409,7 +409,7 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
         hit = mapObjectInfoOf(nullptr, record);
     }
 
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     ZRViewObject *active = control ? control->activeView() : nullptr;
     QString shown = active ? active->mapId() : QString();
@@ -443,7 +443,7 @@ void ResultView2::slotTableItemClicked(const QModelIndex &index)
 
 void ResultView2::offerAllLayers()
 {
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
         return;
     auto *page = qobject_cast<EbenenPage *>(

@@ -5,8 +5,11 @@
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ResultLegende.h"
 #include "catalogue/WirtschaftManager.h"
+#include "core/AppContext.h"
 #include "core/FileHelpers.h"
+#include "core/ProduktContext.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
@@ -14,9 +17,6 @@
 #include "mapview/ZRViewObject.h"
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include "ui_ResultWidget5.h"
 
@@ -87,7 +87,7 @@ QString ResultWidget5::activeMapId() const
 {
     if (!currentMapId.isEmpty())
         return currentMapId;
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     ZRViewObject *view = control ? control->activeView() : nullptr;
     if (!view || view->mapId().isEmpty())
@@ -151,7 +151,7 @@ ResultLegende *ResultWidget5::legendWindow() const
 void ResultWidget5::slotLegendeClicked()
 {
     if (!m_legendWindow) {
-        ZRApplication *a = ZRApplication::instance();
+        AppContext *a = AppContext::instance();
         QWidget *owner = a && a->produkt() && a->produkt()->hasSkinManager()
             ? static_cast<QWidget *>(a->produkt()->skinManager())
             : window();
@@ -171,7 +171,7 @@ void ResultWidget5::updateCategoryLegend()
     signaturePixmaps.clear();
     signatureNames.clear();
     signatureOrder.clear();
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (!a || !a->produkt() || !a->produkt()->hasSkinManager())
         return;
     const SignatureGroup *group

@@ -1,17 +1,17 @@
 #include "search/ZRResultWidget.h"
 
 #include "catalogue/ResultLegende.h"
+#include "core/AppContext.h"
 #include "core/BrowserViewState.h"
+#include "core/ProduktContext.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/SearchLineEdit.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/PathText.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "search/ResultView2.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 
 #include "ui_ResultWidget5.h"
 
@@ -53,7 +53,7 @@ void ZRResultWidget::search(const QString &text)
     ui->searchLine->setFocus(Qt::OtherFocusReason);
     ui->searchLine->lineEdit()->setText(searchText);
     // The main window's field shows what was searched, wherever the search came from.
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (a && a->produkt() && a->produkt()->hasSkinManager()) {
         QLineEdit *mainField = a->produkt()->skinManager()->searchLineEdit();
         if (mainField->text() != searchText)
@@ -76,7 +76,7 @@ void ZRResultWidget::slotSuchen()
 {
     // Page numbers and empty input belong to the main window; search terms come back here.
     const QString text = ui->searchLine->lineEdit()->text();
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (a && a->produkt() && a->produkt()->hasSkinManager()) {
         a->produkt()->skinManager()->runSearch(text);
         return;
@@ -92,7 +92,7 @@ void ZRResultWidget::slotClose()
     if (legendWindow() && legendWindow()->isVisible())
         slotLegendeClicked();
     close();
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     if (a && a->produkt() && a->produkt()->skinManager())
         a->produkt()->skinManager()->showMapIfNoWindowOpen(objectName());
 }
@@ -133,7 +133,7 @@ void ZRResultWidget::resetCurrentMapResults()
 
 void endSearchHighlights()
 {
-    ZRApplication *a = ZRApplication::instance();
+    AppContext *a = AppContext::instance();
     ZRViewControl *control = a && a->produkt() ? a->produkt()->viewControl() : nullptr;
     if (!control)
         return;
@@ -141,7 +141,7 @@ void endSearchHighlights()
         if (PathText *p = active->pathText())
             p->slotHighlightEnd();
     }
-    ZRSkinManager *skin = a->produkt()->skinManager();
+    MainWindowHost *skin = a->produkt()->skinManager();
     if (skin && !skin->isNormalViewPage()) {
         if (ZRViewObject *other = control->otherView()) {
             if (PathText *p = other->pathText())

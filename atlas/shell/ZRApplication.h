@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/PlattformFileStructure.h"
+#include "core/AppContext.h"
 #include "shell/BasisApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include <QStringList>
 
@@ -12,12 +13,10 @@ class TerminationSignals;
 class UpdateManager;
 class ZRNetworkManager;
 class ZRPlattform2;
-class ZRProdukt;
-class ZRSkinManager;
 
 // Kartovia's application object: start-up chain, start checks and the long-lived services,
 // each created on first request and kept until the program ends.
-class ZRApplication : public BasisApplication, public PlattformFileStructure
+class ZRApplication : public BasisApplication, public AppContext
 {
     Q_OBJECT
 public:
@@ -43,20 +42,24 @@ public:
 
     ZRPlattform2 *plattform();
     // The context of the running edition (the start-up controller's).
-    ZRProdukt *produkt();
-    AppOptions *options();
-    ZRNetworkManager *networkManager();
+    ZRProdukt *produkt() override;
+    AppOptions *options() override;
+    ZRNetworkManager *networkManager() override;
     // The program's one copy worker, created on first use.
-    Copier *copier();
+    Copier *copier() override;
     // The program's one update manager, created on first use.
-    UpdateManager *updateManager();
-    bool isNetworkConnected();
+    UpdateManager *updateManager() override;
+    bool isNetworkConnected() override;
 
-    double scale() const { return m_scale; }
-    double halfScale() const { return m_halfScale; }
+    double scale() const override { return m_scale; }
+    double halfScale() const override { return m_halfScale; }
+    // The application base's services, handed out through the context as well.
+    Unzip2 *unzipper() override { return BasisApplication::unzipper(); }
+    IconStore *startIconStore() const override { return BasisApplication::startIconStore(); }
+    bool isClientMode() const override { return BasisApplication::isClientMode(); }
     void setScale(double x);
     QString settingsFilePath() const;
-    void retranslate();
+    void retranslate() override;
 
     // Folders of an older installation carry this name where the program now has its own.
     static QString legacyPath(const QString &path);

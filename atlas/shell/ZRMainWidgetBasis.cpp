@@ -35,7 +35,7 @@ QString formText(const char *text)
 
 ZRMainWidgetBasis::ZRMainWidgetBasis(
     const QString &name, QWidget *parent, ZRProdukt *produkt, Qt::WindowFlags flags)
-    : MainWindow(name, parent, flags)
+    : MainWindowHost(name, parent, flags)
     , ui(std::make_unique<Ui::ZRMainWidget>())
     , produkt(produkt)
 {
@@ -257,11 +257,11 @@ void ZRMainWidgetBasis::changeEvent(QEvent *event)
         if (auto *app = ZRApplication::instance())
             app->retranslate();
     }
-    MainWindow::changeEvent(event);
+    MainWindowHost::changeEvent(event);
 }
 
 void ZRMainWidgetBasis::showEvent(QShowEvent *event)
 {
     shown = true;
-    MainWindow::showEvent(event);
+    MainWindowHost::showEvent(event);
 }

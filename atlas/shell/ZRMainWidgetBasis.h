@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/kit/MainWindow.h"
+#include "mainwindow/kit/MainWindowHost.h"
 
 #include <memory>
 
@@ -27,13 +27,10 @@ class ZRMainWidget;
 
 // The main window's first layer: its form (top bar above the stacked map area), the top-bar
 // and help button groups, and the windows it owns.
-class ZRMainWidgetBasis : public MainWindow
+class ZRMainWidgetBasis : public MainWindowHost
 {
     Q_OBJECT
 public:
-    // Ids of the top-bar buttons.
-    enum TopBarButton { HomeButton = 0, BrowserButton = 1, MapButton = 2 };
-
     ZRMainWidgetBasis(const QString &name, QWidget *parent, ZRProdukt *produkt,
         Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZRMainWidgetBasis() override;
@@ -42,12 +39,12 @@ public:
 
     Ui::ZRMainWidget *form() const { return ui.get(); }
     // The line edit of the top bar's search field.
-    QLineEdit *searchLineEdit() const;
-    QButtonGroup *topBarButtons();
+    QLineEdit *searchLineEdit() const override;
+    QButtonGroup *topBarButtons() override;
     QButtonGroup *helpButtons() const { return helpGroup.get(); }
     ZRSzeneInputWidget *szeneInputWidget();
     // The same form as its base type, for parts below the shell.
-    SzeneInputWidget2 *szeneInputForm();
+    SzeneInputWidget2 *szeneInputForm() override;
     bool hasSzeneInputWidget() const { return m_szeneInputWidget != nullptr; }
     BrowserViewState *saveBrowserState();
     void restoreBrowserState();
@@ -55,33 +52,33 @@ public:
     void applySkin();
 
     // Floating tool panels, created on first use with this window as parent.
-    ZoomWidget *zoomWidget();
-    UtilsWidget *utilsWidget();
-    bool hasUtilsWidget() const { return m_utilsWidget != nullptr; }
+    ZoomWidget *zoomWidget() override;
+    UtilsWidget *utilsWidget() override;
+    bool hasUtilsWidget() const override { return m_utilsWidget != nullptr; }
     bool hasZoomWidget() const { return m_zoomWidget != nullptr; }
     // The layers and legend side panel and the detached legend window.
-    ZRTabMenu *tabMenu();
-    bool hasTabMenu() const { return m_tabMenu != nullptr; }
-    ZRLegendeWidget *legendeWidget();
-    bool hasLegendeWidget() const { return m_legendeWidget != nullptr; }
+    ZRTabMenu *tabMenu() override;
+    bool hasTabMenu() const override { return m_tabMenu != nullptr; }
+    ZRLegendeWidget *legendeWidget() override;
+    bool hasLegendeWidget() const override { return m_legendeWidget != nullptr; }
     // The register search's result window, kept until the program ends.
-    ZRResultWidget *resultWidget();
-    bool hasResultWidget() const { return m_resultWidget != nullptr; }
+    ZRResultWidget *resultWidget() override;
+    bool hasResultWidget() const override { return m_resultWidget != nullptr; }
     // The map browser (overview window), kept until the program ends.
     ZRUbersichtenWidget2 *ubersichtenWidget();
     bool hasUbersichtenWidget() const { return m_ubersichtenWidget != nullptr; }
     // The home window with the download and options pages, kept until the program ends
     // (ZRMainWidgetBasisHome.cpp).
-    ZRHomeWidget *homeWidget();
+    ZRHomeWidget *homeWidget() override;
     bool hasHomeWidget() const { return m_homeWidget != nullptr; }
-    ZROptionen *optionen();
+    ZROptionen *optionen() override;
     // The economy legend and its "Signaturen" panel.
-    WirtschaftManager *wirtschaftManager();
-    WirtschaftTabMenu *wirtschaftTabMenu();
+    WirtschaftManager *wirtschaftManager() override;
+    WirtschaftTabMenu *wirtschaftTabMenu() override;
     bool hasWirtschaftTabMenu() const { return m_wirtschaftTabMenu != nullptr; }
     QWidget *economyMenuChild(const QString &name) const;
     QWidget *economyMenuPage() const;
-    void setMeasureToolEnabled(bool enabled);
+    void setMeasureToolEnabled(bool enabled) override;
     // Removes the map-section frame of the tools panel.
     void startSnapshot();
     // At shut-down: the text tool keeps its font choice.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ProduktFileStructure.h"
+#include "core/ProduktContext.h"
 #include "products/ProduktParser.h"
+#include "shell/ZRSkinManager.h"
 
-#include <QCursor>
 #include <QMap>
 #include <QObject>
 #include <memory>
@@ -14,13 +14,12 @@ class SGCatalog;
 class Szene;
 class VZCatalog;
 class ZRMapManager;
-class ZRSkinManager;
 class ZRViewControl;
 
 // The context of the atlas edition that runs: its path table (the base), the managers of the
 // edition created on first use, the start of an edition and the end of the program, and the
 // cursor tables of the map views.
-class ZRProdukt : public QObject, public ProduktFileStructure
+class ZRProdukt : public QObject, public ProduktContext
 {
     Q_OBJECT
 public:
@@ -30,35 +29,35 @@ public:
     ZRProdukt();
     ~ZRProdukt() override;
 
-    ZRViewControl *viewControl();
-    VZCatalog *vzCatalogue();
-    SGCatalog *sgCatalogue();
-    ZRSkinManager *skinManager();
-    bool hasSkinManager() const { return m_skinManager != nullptr; }
-    ZRMapManager *mapManager();
-    bool hasMapManager() const { return m_mapManager != nullptr; }
-    IconStore *iconStore();
+    ZRViewControl *viewControl() override;
+    VZCatalog *vzCatalogue() override;
+    SGCatalog *sgCatalogue() override;
+    ZRSkinManager *skinManager() override;
+    bool hasSkinManager() const override { return m_skinManager != nullptr; }
+    ZRMapManager *mapManager() override;
+    bool hasMapManager() const override { return m_mapManager != nullptr; }
+    IconStore *iconStore() override;
     // Created on first use, kept until the program ends.
-    LektionenManager *lektionenManager();
-    bool hasLektionenManager() const { return m_lektionenManager != nullptr; }
-    Szene *szene();
-    bool hasSzene() const { return m_szene != nullptr; }
+    LektionenManager *lektionenManager() override;
+    bool hasLektionenManager() const override { return m_lektionenManager != nullptr; }
+    Szene *szene() override;
+    bool hasSzene() const override { return m_szene != nullptr; }
 
-    QString produktInfoId() const;
-    QString produktTitle() const;
-    bool hasCurrentEdition() const { return m_hasCurrent; }
+    QString produktInfoId() const override;
+    QString produktTitle() const override;
+    bool hasCurrentEdition() const override { return m_hasCurrent; }
 
-    QCursor toolCursor(int id) const;
-    QCursor viewCursor(int id) const;
+    QCursor toolCursor(int id) const override;
+    QCursor viewCursor(int id) const override;
 
     void startProdukt(const ProduktInfo &entry);
     void initEdition();
     void initDesign();
     void createCursors();
-    void reloadCatalogues();
-    void saveMaterialPath();
-    void saveSettings();
-    void stopWorkers();
+    void reloadCatalogues() override;
+    void saveMaterialPath() override;
+    void saveSettings() override;
+    void stopWorkers() override;
     void retranslate();
     void exitApplication();
 
@@ -91,9 +90,3 @@ private:
     QMap<int, QCursor> m_toolCursors;
     QMap<int, QCursor> m_viewCursors;
 };
-
-// Rules of the editions that share their double pages above page 30 with one shared edition.
-bool isSharedPageProduct();
-QString replaceProduktId(const QString &text, const QString &replacement);
-QString sharedPagePathToProduct(const QString &id);
-QString productPagePathToShared(const QString &id);

@@ -28,24 +28,24 @@ public:
     void retranslate() override;
     QString windowTitleText() const;
 
-    bool isNormalViewPage() const;
-    SplitViewPage *splitViewPage() const;
-    MainGraphicsView *mapView() const;
-    MainGraphicsView *splitGraphicsView1() const;
-    MainGraphicsView *splitGraphicsView2() const;
+    bool isNormalViewPage() const override;
+    SplitViewPage *splitViewPage() const override;
+    MainGraphicsView *mapView() const override;
+    MainGraphicsView *splitGraphicsView1() const override;
+    MainGraphicsView *splitGraphicsView2() const override;
     int topBarHeight() const;
-    void showMapIfNoWindowOpen(const QString &name);
-    void setNavigationEnabled(bool enabled);
-    void closeUbersichten();
+    void showMapIfNoWindowOpen(const QString &name) override;
+    void setNavigationEnabled(bool enabled) override;
+    void closeUbersichten() override;
     void setViewsSuspended(bool suspended);
     bool isInitialised() const { return initialised; }
 
     // Toolbar, navigator panel and the toolbar's commands (ZRSkinManagerCommands.cpp)
-    Toolbar *toolbar();
-    ZRLocatorWidget2 *locatorWidget();
-    void updateForActiveView(ZRViewObject *view, bool reselect);
+    Toolbar *toolbar() override;
+    ZRLocatorWidget2 *locatorWidget() override;
+    void updateForActiveView(ZRViewObject *view, bool reselect) override;
     void updateToolbarForMap(ZRViewObject *view);
-    void openCoachLink(const QString &mapId);
+    void openCoachLink(const QString &mapId) override;
     // Writes the hand-off file of the active view's map and hands it to the globe program.
     void showInGlobe();
     static QString coachAddress(
@@ -55,9 +55,9 @@ public:
     int blendIndex = 0;
 
     // Legend pages and the panels that show them (ZRSkinManagerLegend.cpp).
-    LegendePage *legendePage(int index);
+    LegendePage *legendePage(int index) override;
     void refreshLegendPanels(ZRViewObject *view);
-    void resizeTabMenu(int tab);
+    void resizeTabMenu(int tab) override;
     static bool isLegendEnlarged();
     // Reads the edition's map symbols into the "Signaturen" panel.
     void prepareEconomyMaps();
@@ -65,7 +65,7 @@ public:
     // Floating panels shown and hidden together (ZRSkinManagerPanels.cpp).
     void setPanelsVisible(bool visible, bool keepToolbar);
     // Hides the panels while another window covers the map, or brings them back.
-    void setToolWindowsVisible(bool visible);
+    void setToolWindowsVisible(bool visible) override;
     void arrangePanels(bool force);
     WidgetSelection *widgetSelection();
     bool hasWidgetSelection() const { return m_widgetSelection != nullptr; }
@@ -77,7 +77,7 @@ public:
     void closeTextEditor();
     void connectNoteEditor();
     // Search field, page numbers and help (ZRSkinManagerPanels.cpp).
-    void runSearch(const QString &text);
+    void runSearch(const QString &text) override;
     // The download page reports here when new material has been taken over.
     void connectDownloadPage(KartenDLWidget3 *page);
     // The home window's parts of start-up and of the top bar (ZRSkinManagerHome.cpp).
@@ -113,15 +113,15 @@ protected:
 public slots:
     void slotInitialize();
     void slotStart();
-    void slotTopBarButtonClicked(int id);
+    void slotTopBarButtonClicked(int id) override;
     void slotToolbarClicked(int id);
-    void slotIndexValueChanged(int index, int value);
+    void slotIndexValueChanged(int index, int value) override;
     void slotWidgetSelection(int id);
-    void slotSuchen();
+    void slotSuchen() override;
     void slotKartenButtonClicked(int id);
     void slotResizeWidget();
     void slotLegendeResize();
-    void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry);
+    void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry) override;
     void slotCatalogueReloaded();
 
 private:

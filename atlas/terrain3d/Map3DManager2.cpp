@@ -3,7 +3,10 @@
 #include "catalogue/Map.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/AppContext.h"
 #include "core/MapFileStructure.h"
+#include "core/ProduktContext.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
@@ -12,9 +15,6 @@
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "shell/ZRApplication.h"
-#include "shell/ZRProdukt.h"
-#include "shell/ZRSkinManager.h"
 #include "terrain3d/Map3DScene.h"
 #include "terrain3d/Map3DToolbar.h"
 #include "terrain3d/Map3DWidget.h"
@@ -36,7 +36,7 @@ constexpr int splitVertical = 15;
 
 Map3DManager2 *viewControlMap3DManager()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     ZRViewControl *control = p ? p->viewControl() : nullptr;
     return control && control->hasMap3DManager() ? control->map3DManager() : nullptr;
 }
@@ -65,7 +65,7 @@ Map3DManager2::~Map3DManager2()
 Map3DWidget *Map3DManager2::widget()
 {
     if (!m_window) {
-        m_window = new Map3DWidget(ZRApplication::currentMainWindow());
+        m_window = new Map3DWidget(AppContext::currentMainWindow());
         connect(m_window, &Map3DWidget::signalClickedItem, this, &Map3DManager2::slotClickedItem);
     }
     return m_window;
@@ -163,7 +163,7 @@ void Map3DManager2::close()
 
 void Map3DManager2::show()
 {
-    ZRProdukt *p = ZRApplication::currentProdukt();
+    ProduktContext *p = AppContext::currentProdukt();
     if (p && p->viewControl()->askSaveScene())
         return;
     MapExt *map = mapRecord();
@@ -277,7 +277,7 @@ void Map3DManager2::slotIndexValueChanged(int index, int value)
     const QString id = m_map->blendMapId(member);
     if (!id.isEmpty() && id != m_captionMapId) {
         m_captionMapId = id;
-        ZRProdukt *p = ZRApplication::currentProdukt();
+        ProduktContext *p = AppContext::currentProdukt();
         topTextItem()->setText(p ? p->mapManager()->mapTitleWithPage(id) : id);
         centreCaption();
     }

@@ -1,12 +1,14 @@
 // The pieces of the application core that work without an application object of their own:
 // settings store, client configuration, options, path table, language, migration, message
 // box and splash screen.
+#include "core/AppContext.h"
 #include "core/AppOptions.h"
 #include "core/ClientConfig.h"
 #include "core/Language.h"
 #include "core/LogDevice.h"
 #include "core/Messages.h"
 #include "core/PlattformFileStructure.h"
+#include "core/ProduktContext.h"
 #include "core/Settings.h"
 #include "core/SingleApplication.h"
 #include "imagelib/PictureLimit.h"
@@ -195,6 +197,19 @@ private slots:
         QCOMPARE(config.materialPath(), materialPath);
         QFile::remove(file);
         QVERIFY(!config.load());
+    }
+
+    // Under another application object (tools, tests) the parts find no program, no edition and
+    // no window, and the shared-page rules leave ids as they are.
+    void noContextWithoutTheProgram()
+    {
+        QVERIFY(!AppContext::instance());
+        QVERIFY(!AppContext::currentProdukt());
+        QVERIFY(!AppContext::currentMainWindow());
+        QVERIFY(!isSharedPageProduct());
+        const QString page = QStringLiteral("900100_031_01");
+        QCOMPARE(productPagePathToShared(page), page);
+        QCOMPARE(sharedPagePathToProduct(page), page);
     }
 
     void pathTableNamesItsEntries()

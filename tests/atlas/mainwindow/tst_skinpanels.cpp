@@ -7,12 +7,15 @@
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/AppContext.h"
+#include "core/ProduktContext.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaletteWidget.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
@@ -90,6 +93,22 @@ private slots:
     }
 
     void noStyleSheetFailsToParse() { QCOMPARE(parseWarnings, QStringList()); }
+
+    // The panels find the running program, its edition and its window through the interfaces
+    // the shell implements: the same objects, and the program's own path table.
+    void panelsReachTheProgramThroughItsInterfaces()
+    {
+        AppContext *context = AppContext::instance();
+        QVERIFY(context);
+        QCOMPARE(context, static_cast<AppContext *>(app()));
+        QCOMPARE(AppContext::currentProdukt(), static_cast<ProduktContext *>(app()->produkt()));
+        MainWindowHost *host = AppContext::currentMainWindow();
+        QCOMPARE(host, static_cast<MainWindowHost *>(window()));
+        QCOMPARE(host->tabMenu(), window()->tabMenu());
+        QCOMPARE(context->path(PlattformFileStructure::ProductList),
+            app()->path(PlattformFileStructure::ProductList));
+        QVERIFY(!context->path(PlattformFileStructure::ProductList).isEmpty());
+    }
 
     void everyIconIsInTheResources()
     {
