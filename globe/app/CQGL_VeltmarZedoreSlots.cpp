@@ -266,6 +266,15 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         CreateHttpDaemon();
         CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
+    } else {
+        // Without it no tile server is connected and the globe would wait without a word; the
+        // next login asks again.
+        ShowMessageBoxText(mLanguage == ELANGUAGE_ENGLISH
+                ? QStringLiteral("The data server gave no valid version information. The globe "
+                                 "works without map tiles; please try again later.")
+                : QStringLiteral("Der Datenserver hat keine gültigen Versionsangaben gesendet. "
+                                 "Der Globus arbeitet ohne Kartenkacheln; bitte versuchen Sie "
+                                 "es später noch einmal."));
     }
     int value = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &value) && value == 0 && HasDocumentArgument()

@@ -214,7 +214,8 @@ void CQGL_TPX_Interface::InitRefRects()
             continue;
         SRefRect &rr = mRefRects[i];
         rr.mRefTexture = tex;
-        const float w = float(tex[1]), h = float(tex[2]);
+        const float w = float(tex[1]) * InterfaceSheetScale();
+        const float h = float(tex[2]) * InterfaceSheetScale();
         for (int k = 0; k < 4; ++k)
             rr.mRect[k] = r * d.mRect[k];
         rr.mTex[0] = r * d.mRect[0] / w;
