@@ -248,6 +248,9 @@ public:
         // pixels, top-left origin): the attribution, the diagnostic line, the timed message
         // and the whiteboard read-outs.
         std::vector<std::pair<std::string, QRect>> mTextPlaces;
+        // The attribution's logo (widget pixels) and where its text lines begin.
+        QRect mAttributionLogo;
+        int mAttributionTextLeft = 0;
     };
     SFrameTrace mFrameTrace;
 

@@ -12,6 +12,7 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtNightControlDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
@@ -1395,6 +1396,12 @@ void TestGlobeFrame::firstScreenOfThisServer()
     // The frame has taken the size (window pixels, rounded down).
     QTRY_VERIFY(std::abs(GlobalWindowWidth() - mZedore->width() * ratio) < 1
         && std::abs(GlobalWindowHeight() - mZedore->height() * ratio) < 1);
+    // The search line beside the globe, which the start shows (the set-up of these tests hid it
+    // with the login).
+    QWidget *searchLine = mZedore->SearchInput();
+    QVERIFY(searchLine);
+    searchLine->show();
+    QVERIFY(QTest::qWaitForWindowExposed(searchLine));
     // The start's server line, shown for its first frames.
     const std::string host = mServer.Host().toStdString();
     mZedore->ShowTimedMessage(("Server:" + host + " Tiles:" + host).c_str(), 400);
@@ -1428,6 +1435,15 @@ void TestGlobeFrame::firstScreenOfThisServer()
             panels << i;
     }
     QVERIFY(!panels.isEmpty());
+    // The program's own windows over the globe count as panels.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mZedore && w->isVisible()) {
+            drawn.push_back({w->metaObject()->className(), EG3DRES_DIALOG,
+                QRectF(QRect(mZedore->mapFromGlobal(w->frameGeometry().topLeft()),
+                    w->frameGeometry().size())),
+                -1});
+            panels << drawn.size() - 1;
+        }
     for (int i : panels)
         if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn[i].mRect))
             faults << "panel off the window: " + placeText(drawn[i].mName, drawn[i].mRect);
@@ -1445,8 +1461,8 @@ void TestGlobeFrame::firstScreenOfThisServer()
     int labels = 0;
     for (int i = 0; i < drawn.size(); ++i) {
         const SDrawnElement &e = drawn[i];
-        const bool label = e.mType == EG3DRES_STRING && e.mParent >= 0
-            && isButton(drawn[e.mParent].mType);
+        const bool label
+            = e.mType == EG3DRES_STRING && e.mParent >= 0 && isButton(drawn[e.mParent].mType);
         if (label) {
             ++labels;
             const QRectF &button = drawn[e.mParent].mRect;
@@ -1470,8 +1486,8 @@ void TestGlobeFrame::firstScreenOfThisServer()
             if (ri.contains(rj) || rj.contains(ri))
                 continue;
             if (overlaps(drawn[i].mRect, drawn[j].mRect))
-                faults << "controls overlap: " + placeText(drawn[i].mName, drawn[i].mRect)
-                        + " and " + placeText(drawn[j].mName, drawn[j].mRect);
+                faults << "controls overlap: " + placeText(drawn[i].mName, drawn[i].mRect) + " and "
+                        + placeText(drawn[j].mName, drawn[j].mRect);
         }
     // The lower-left texts: inside the window, apart from one another and from the interface.
     const auto places = mZedore->mFrameTrace.mTextPlaces;
@@ -1490,8 +1506,12 @@ void TestGlobeFrame::firstScreenOfThisServer()
                 faults << "text over the interface: " + placeText(text, place) + " and "
                         + placeText(drawn[c].mName, drawn[c].mRect);
     }
-    for (const SDrawnElement &e : drawn)
-        qInfo().noquote() << placeText(e.mName, e.mRect) << e.mType << e.mParent;
+    // The attribution's logo ends before its text begins.
+    const QRect logo = mZedore->mFrameTrace.mAttributionLogo;
+    if (!logo.isEmpty() && logo.right() >= mZedore->mFrameTrace.mAttributionTextLeft)
+        faults << QString("attribution logo under its text: %1 and the text from %2")
+                      .arg(placeText("logo", logo))
+                      .arg(mZedore->mFrameTrace.mAttributionTextLeft);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
