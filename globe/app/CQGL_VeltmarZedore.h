@@ -234,6 +234,8 @@ public:
     // Timed message for a number of frames.
     void ShowTimedMessage(const char *text, int frames);
     bool mDiagnosticLine = false;
+    // A version reply could not be read (and was reported): the start goes on to the login.
+    bool mVersionReplyFailed = false;
     int mProfileScale = 1;
     // What the run-mode frames have drawn so far, and the first line of the last distance box.
     struct SFrameTrace

@@ -575,8 +575,11 @@ void TestGlobeStart::unreadableVersionReplyIsReported()
             answerBox();
         return qMakePair(versionRequests(), boxes);
     };
-    QVERIFY(QTest::qWaitFor(
-        [&] { return state().first >= 2 && loggedIn(); }, 60000));
+    QVERIFY2(QTest::qWaitFor([&] { return state().first >= 2 && loggedIn(); }, 60000),
+        qPrintable(QString("%1 version requests, %2 boxes, logged in: %3")
+                       .arg(versionRequests())
+                       .arg(boxes)
+                       .arg(loggedIn())));
     (void)globerun::waitUntilSteady(state, 3000, 30000);
     QCOMPARE(run.mGlobe.state(), QProcess::Running);
     const qulonglong window = waitForWindow("Sphaerix 4", 10000);
