@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
@@ -109,7 +110,12 @@ CQGL_VeltmarZedore::CQGL_VeltmarZedore(QWidget *parent)
 {
     mAtlasNumber = int(kDefaultAtlasCode);
     mUserAtlascode = kDefaultAtlasCode;
-    setMinimumSize(1095, 600);
+    // The least size keeps the view taller than the panel; on a smaller screen (or at a large
+    // display scale) the screen is the limit, or the window would reach past it.
+    QSize least(1095, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        least = least.boundedTo(screen->availableGeometry().size());
+    setMinimumSize(least);
     connect(this, SIGNAL(SignalShowMessageBox(const char *)), this,
         SLOT(SlotShowMessageBox(const char *)));
 }

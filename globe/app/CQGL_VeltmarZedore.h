@@ -234,6 +234,8 @@ public:
     // Timed message for a number of frames.
     void ShowTimedMessage(const char *text, int frames);
     bool mDiagnosticLine = false;
+    // A version reply could not be read (and was reported): the start goes on to the login.
+    bool mVersionReplyFailed = false;
     int mProfileScale = 1;
     // What the run-mode frames have drawn so far, and the first line of the last distance box.
     struct SFrameTrace
@@ -248,6 +250,9 @@ public:
         // pixels, top-left origin): the attribution, the diagnostic line, the timed message
         // and the whiteboard read-outs.
         std::vector<std::pair<std::string, QRect>> mTextPlaces;
+        // The attribution's logo (widget pixels) and where its text lines begin.
+        QRect mAttributionLogo;
+        int mAttributionTextLeft = 0;
     };
     SFrameTrace mFrameTrace;
 

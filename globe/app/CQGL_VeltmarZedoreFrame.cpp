@@ -317,7 +317,7 @@ void CQGL_VeltmarZedore::DrawStartScreen()
         mModeSelectDialog = new CQtModeSelectDialog(this);
         mModeSelectDialog->Init();
         ShowDraggable(mModeSelectDialog);
-    } else if (mEngine->mServerTime > 0) {
+    } else if (mEngine->mServerTime > 0 || mVersionReplyFailed) {
         StartLoginMode();
     }
     mStartTimer.reset();

@@ -266,6 +266,16 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         CreateHttpDaemon();
         CleanCachesByVersion();
         mNetwork->mVersionInfoOk = true;
+    } else {
+        // Without it no tile server is connected and the start screen would wait for it
+        // without a word: it says so, then goes on to the login, which asks again.
+        ShowMessageBoxText(mLanguage == ELANGUAGE_ENGLISH
+                ? QStringLiteral("The data server gave no valid version information. The globe "
+                                 "works without map tiles; please try again later.")
+                : QStringLiteral("Der Datenserver hat keine gültigen Versionsangaben gesendet. "
+                                 "Der Globus arbeitet ohne Kartenkacheln; bitte versuchen Sie "
+                                 "es später noch einmal."));
+        mVersionReplyFailed = true;
     }
     int value = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &value) && value == 0 && HasDocumentArgument()

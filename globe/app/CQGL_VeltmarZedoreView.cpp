@@ -36,6 +36,7 @@
 #include <QTemporaryFile>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -574,7 +575,7 @@ int CQGL_VeltmarZedore::DrawAttribution()
     const int lift = mWhiteboardMode != 1 && mInterfaceVisible ? int(std::lround(62 * r)) : 0;
     if (lift)
         glViewport(0, lift, GLsizei(GlobalWindowWidth()), GLsizei(GlobalWindowHeight()));
-    DrawTileAttributionBox(float(x0));
+    const float logo = DrawTileAttributionBox(float(x0));
     std::vector<std::string> texts;
     GetTileAttributions(mOsmLevel, mEngine->mFrontLong, mEngine->mFrontLati, texts);
     std::string line = "(c) 1987-2018 HERE";
@@ -597,8 +598,14 @@ int CQGL_VeltmarZedore::DrawAttribution()
     // The box with its logo, and the second text line, whose letters rise a little above it.
     const int left = int(std::lround(x0 / r)), bottom = int(std::lround(lift / r));
     const int top = bottom + kAttributionHeight;
+    // The text may run on past the box.
+    const int width = std::max(kAttributionWidth,
+        int(std::lround((x + CG3DResHelper::TextWidth12(line.c_str())) / r)) - left);
     mFrameTrace.mTextPlaces.emplace_back(
-        line, QRect(left, int(height()) - top, kAttributionWidth, kAttributionHeight));
+        line, QRect(left, int(height()) - top, width, kAttributionHeight));
+    mFrameTrace.mAttributionLogo = QRect(left, int(height()) - bottom - kAttributionHeight + 4,
+        int(std::lround(logo / r)), kAttributionHeight - 4);
+    mFrameTrace.mAttributionTextLeft = int(std::lround(x / r));
     return top;
 }
 

@@ -180,6 +180,13 @@ void CGL_FontTableau::ScaleCharRects(float factor)
     CalcTexRects();
 }
 
+void CGL_FontTableau::ScaleGlyphSizes(float factor)
+{
+    for (auto &r : mCharRects)
+        for (int &v : r)
+            v = int(std::lround(factor * float(v)));
+}
+
 int CGL_FontTableau::GetTextWidth(const char *text) const
 {
     int w = 0;

@@ -22,6 +22,9 @@ public:
     void SetCharRect(int code, int x0, int y0, int x1, int y1);
     void ExpandCharRects(int dx0, int dy0, int dx1, int dy1);
     void ScaleCharRects(float factor);
+    // Draws (and measures) every glyph factor times its size on the texture, which stays where
+    // it is: a font drawn for another pixel ratio.
+    void ScaleGlyphSizes(float factor);
     void CalcTexRects();
     void CharRectToTexRect(const int rect[4], float tex[4]) const;
 

@@ -26,7 +26,7 @@ void InitTileAttribution(const char *xmlPath, const char *logoPath)
     Logo().LoadTexture(logoPath, nullptr);
 }
 
-void DrawTileAttributionBox(float x)
+float DrawTileAttributionBox(float x)
 {
     const float s = GlobalDevicePixelRatio();
     glColor4f(0, 0, 0, 0.3f);
@@ -56,4 +56,5 @@ void DrawTileAttributionBox(float x)
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
+    return w;
 }

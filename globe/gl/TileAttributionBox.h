@@ -5,5 +5,5 @@
 // Reads the attribution XML and loads the logo; called once when the engine makes its objects.
 void InitTileAttribution(const char *xmlPath, const char *logoPath);
 // The box from (x, 0), 320 x 36 pixels times the device pixel ratio, with the logo at a quarter
-// of its pixel size (times the ratio) in its lower left corner.
-void DrawTileAttributionBox(float x);
+// of its pixel size (times the ratio) in its lower left corner. Returns the logo's drawn width.
+float DrawTileAttributionBox(float x);

@@ -1,5 +1,6 @@
 #include "glui/CG3DResHelper.h"
 
+#include "glui/CG3DResourceString.h"
 #include "glui/EG3Dcom.h"
 #include "util/MessageBoxes.h"
 
@@ -264,6 +265,17 @@ void DrawText12(const char *text, int x, int y)
 void DrawText13(const char *text, int x, int y)
 {
     drawText("verdana13", text, x, y);
+}
+
+int TextWidth12(const char *text)
+{
+    SG3DcomParams p;
+    p.mName = "verdana12";
+    command(EG3DcomSearchResource, &p);
+    auto *font = static_cast<CG3DResource *>(p.mCurrent);
+    if (!font || !font->IsType(EG3DRES_FONT) || !text)
+        return 0;
+    return static_cast<CG3DResourceFont *>(font)->GetTextWidth(text);
 }
 
 } // namespace CG3DResHelper

@@ -45,5 +45,7 @@ bool Inside(SG3DcomParams *record);
 // Text in the interface fonts "verdana12" and "verdana13"; nothing while the font is missing.
 void DrawText12(const char *text, int x, int y);
 void DrawText13(const char *text, int x, int y);
+// The width of a text in "verdana12" (window pixels), 0 while the font is missing.
+int TextWidth12(const char *text);
 
 } // namespace CG3DResHelper

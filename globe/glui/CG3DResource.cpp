@@ -4,6 +4,7 @@
 
 #include "glui/CG3DResourceButton.h"
 #include "glui/CG3DResourceKnot.h"
+#include "util/GlobalValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,12 @@ float *DefaultWhite()
 {
     static float white[4] = {1, 1, 1, 1};
     return white;
+}
+
+float InterfaceSheetScale()
+{
+    const float ratio = GlobalDevicePixelRatio();
+    return ratio > 1.0f ? ratio / 2.0f : ratio;
 }
 
 // CG3DResource -----------------------------------------------------------------------------

@@ -166,3 +166,8 @@ float InterfaceFlipY(float y);
 void UseDefaultColor();
 // Opaque white that belongs to no colour table.
 float *DefaultWhite();
+// Window pixels per pixel of the interface's picture sheets and fonts. The 1x set is drawn for
+// a pixel ratio of 1 and the 2x set (read above 1) for 2; at a ratio between, such as a display
+// scale of 1.25 or 1.5, the 2x pictures are drawn smaller, so that the rectangles the files give
+// (multiplied by the ratio) still meet their pictures.
+float InterfaceSheetScale();

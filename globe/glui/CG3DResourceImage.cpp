@@ -31,7 +31,8 @@ void endTextured()
 
 STextureParams CG3DResourceTableau::Params() const
 {
-    const int filter = mLinear ? GL_LINEAR : GL_NEAREST;
+    // A sheet drawn at another size than its own is smoothed.
+    const int filter = mLinear || InterfaceSheetScale() != 1.0f ? GL_LINEAR : GL_NEAREST;
     return STextureParams {filter, filter, GL_CLAMP_TO_EDGE, 0, 0};
 }
 
@@ -100,7 +101,9 @@ void CG3DResourceImage::UpdateTexRects()
         return;
     mTexRectWidth = mTableau->mWidth;
     mTexRectHeight = mTableau->mHeight;
-    const float w = float(mTableau->mWidth), h = float(mTableau->mHeight);
+    // The rectangles are window pixels: the sheet's size in window pixels divides them.
+    const float scale = InterfaceSheetScale();
+    const float w = float(mTableau->mWidth) * scale, h = float(mTableau->mHeight) * scale;
     for (int i = 0; i < 3; ++i) {
         if (!HasRect(i))
             continue;

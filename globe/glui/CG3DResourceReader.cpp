@@ -689,8 +689,12 @@ void CG3DResourceReader::Files()
         const std::string folder = base + Field(1) + "/";
         const std::string image = folder + Field(2) + ".png";
         const std::string rects = folder + "R_" + Field(2) + ".bin";
-        // Nearest filtering keeps the glyphs sharp at their own size.
-        f->Init(image.c_str(), rects.c_str(), InterfaceWindow().mHeight, 0);
+        // Nearest filtering keeps the glyphs sharp at their own size; glyphs drawn at another
+        // size are smoothed.
+        const float scale = InterfaceSheetScale();
+        f->Init(image.c_str(), rects.c_str(), InterfaceWindow().mHeight, scale != 1.0f ? 1 : 0);
+        if (scale != 1.0f)
+            f->ScaleGlyphSizes(scale);
     }
 }
 

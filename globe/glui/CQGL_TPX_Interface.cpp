@@ -6,6 +6,7 @@
 #include "gl/GLPrimitives.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResource.h"
+#include "glui/CG3DResourceList.h"
 #include "glui/CG3D_Whiteboard.h"
 #include "util/CConfig.h"
 #include "util/CG3D_Vars.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 std::string gLastButton = "-";
@@ -177,6 +179,7 @@ void CQGL_TPX_Interface::Init(int width, int height, int language)
         CG3DResHelper::SetButtonState("SbToolPenBt", true);
     }
     InitQtButtons();
+    FitPanelRow();
     mPenKind = ETOOL_PEN;
     mLanguage = language;
 }
@@ -214,7 +217,8 @@ void CQGL_TPX_Interface::InitRefRects()
             continue;
         SRefRect &rr = mRefRects[i];
         rr.mRefTexture = tex;
-        const float w = float(tex[1]), h = float(tex[2]);
+        const float w = float(tex[1]) * InterfaceSheetScale();
+        const float h = float(tex[2]) * InterfaceSheetScale();
         for (int k = 0; k < 4; ++k)
             rr.mRect[k] = r * d.mRect[k];
         rr.mTex[0] = r * d.mRect[0] / w;
@@ -277,6 +281,38 @@ void CQGL_TPX_Interface::Resize(int width, int height)
     EG3Dcom(EG3DcomAdjust, nullptr);
     CG3DResHelper::SetInterface(mCommandObject.get());
     InitQtButtons();
+    FitPanelRow();
+}
+
+void CQGL_TPX_Interface::FitPanelRow()
+{
+    CG3DResourceList *list = EG3DcomResourceList();
+    CG3DResChild *panel = list ? list->SearchChild("PanelBox") : nullptr;
+    CG3DResChild *ok = panel ? list->SearchChildBelow(panel->mResource, "SucheOkButton") : nullptr;
+    if (!ok)
+        return;
+    std::vector<CG3DResChild *> buttons;
+    for (const char *name : {"HilfeButton", "MaterialButton", "VerkehrsZeichBt", "SchulsuchButton"})
+        if (CG3DResChild *c = list->SearchChildBelow(panel->mResource, name))
+            buttons.push_back(c);
+    if (mPanelButtonRows.size() != buttons.size()) {
+        mPanelButtonRows.clear();
+        for (const CG3DResChild *c : buttons)
+            mPanelButtonRows.push_back(c->mOffset.y);
+    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->mOffset.y = mPanelButtonRows[i];
+    EG3Dcom(EG3DcomAdjust, nullptr);
+    float left = float(mWindow ? mWindow->mWidth : 0);
+    for (const CG3DResChild *c : buttons)
+        if (c->IsActive() && !c->Has(EG3DSTAT_INVISIBLE))
+            left = std::min(left, c->mPos.x);
+    const float gap = 4 * GlobalDevicePixelRatio();
+    if (left >= ok->mPos.x + ok->mWidth + gap)
+        return;
+    for (CG3DResChild *c : buttons)
+        c->mOffset.y = -(c->mHeight + gap);
+    EG3Dcom(EG3DcomAdjust, nullptr);
 }
 
 void CQGL_TPX_Interface::Draw()

@@ -186,6 +186,10 @@ signals:
 
 private:
     void InitQtButtons();
+    // Where the panel row is too narrow for the buttons at its right end beside the search
+    // (a small screen at a large display scale), they sit on the panel's top edge instead, at
+    // their places from the right; otherwise at the places the interface file gives.
+    void FitPanelRow();
     void ConnectSignals();
     void InitRefRects();
     void SetHeightReadout(double heightKm);
@@ -220,6 +224,8 @@ public:
     SG3DcomParams mSlider;
     std::unique_ptr<CG3DReslistInterface> mCommandObject;
     std::unique_ptr<SInterfaceWindow> mWindow;
+    // The offsets the interface file gives the buttons at the panel's right end (FitPanelRow).
+    std::vector<float> mPanelButtonRows;
     bool mWindowClosed = false;
     // The read-outs last written (8-bit texts): longitude, latitude, camera height.
     std::string mLongText;

@@ -68,10 +68,10 @@ def write_printlogo(path):
 
 
 def write_attribution_logo(path):
-    """The attribution box shows the logo at a quarter of its size, 36 pixels high at most."""
-    commands = globe_mvg(56, 64, 48, "#4682b4", "#ffffff", 5)
-    commands.append("font '%s' font-size 54 fill white stroke none text 114,84 'GMT'" % FONT_BOLD)
-    draw(path, 256, 128, "none", commands, "PNG32")
+    """The attribution box shows the logo at a quarter of its size, 36 pixels high at most, left
+    of its text, which begins 40 pixels in: 128 pixels square, 32 drawn. The text names GMT."""
+    commands = globe_mvg(64, 64, 56, "#4682b4", "#ffffff", 5)
+    draw(path, 128, 128, "none", commands, "PNG32")
 
 
 ATTRIBUTION_XML = """<?xml version="1.0" encoding="UTF-8"?>

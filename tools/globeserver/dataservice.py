@@ -62,6 +62,9 @@ NO_DATA_WORDS = ("osmroads", "osmtrains")
 
 
 def version_info(state, host):
+    if state.get("version") == "garbled":
+        # What a proxy's or a web server's error page in front of the service looks like.
+        return b"<html><body><h1>Wartungsarbeiten</h1>\nBitte spaeter erneut.</body></html>\n"
     lines = ["VERSION\t%d" % VERSION, "TIME\t%d" % int(time.time())]
     online, online_text = state.get("online"), "Der Server ist gerade nicht erreichbar."
     lines.append("ONLINE\t%s\t%s" % (online, online_text if online == "0" else "Server bereit"))

@@ -31,6 +31,7 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   login    normal | noanswer | refused | noatlas
   heremap  1 (aerial tiles from this server) or 0 (the outside aerial service)
   online   1, or 0 to announce the service offline
+  version  normal, or garbled: the version info is a page without its keyword lines
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
@@ -61,7 +62,8 @@ import fileservice
 import gmttiles
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
-            "login": "normal", "heremap": "1", "online": "1"}
+            "login": "normal", "heremap": "1", "online": "1",
+            "version": "normal"}
 AERIAL_APP_ID = "r4Tw8Bq2LzYk5Vn0PxGs"
 AERIAL_APP_CODE = "q7Ht2Wd9Fs_Kc4Rm8Jb1Xn"
 BODY_LIMIT = 16 * 1024 * 1024

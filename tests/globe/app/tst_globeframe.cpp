@@ -12,6 +12,7 @@
 
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtNightControlDialog.h"
+#include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
@@ -24,6 +25,7 @@
 #include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
+#include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
@@ -43,6 +45,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -106,6 +109,9 @@ private slots:
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
+    void firstScreensTidy_data();
+    void firstScreensTidy();
+    void firstScreenOfThisServer();
 
 private:
     // The widget pixel at the centre of a named interface element.
@@ -1251,6 +1257,262 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
     // Stopped stays stopped.
     QVERIFY(!QTest::qWaitFor([&] { return engine->mHeading != stopped; }, 500));
+}
+
+namespace {
+
+// An X server of the given screen size for one row; its display name, empty on failure.
+QString startXServer(QProcess &xserver, const QSize &size)
+{
+    xserver.start(QStringLiteral("Xvfb"),
+        {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
+    if (!xserver.waitForStarted(10000))
+        return QString();
+    QByteArray line;
+    while (!line.contains('\n') && xserver.waitForReadyRead(20000))
+        line += xserver.readAllStandardOutput();
+    bool ok = false;
+    const int number = line.trimmed().toInt(&ok);
+    return ok ? QStringLiteral(":%1").arg(number) : QString();
+}
+
+// One element the last frame of the in-GL interface drew: its resource, its place in widget
+// pixels and the index of the element that placed it (-1 for the root's children).
+struct SDrawnElement
+{
+    QString mName;
+    int mType;
+    QRectF mRect;
+    int mParent;
+};
+
+// The drawn elements below r in tree order: active entries that are not invisible, as the
+// drawing walks them; places are window pixels, divided by the pixel ratio.
+void collectDrawn(CG3DResource *r, int parent, double ratio, QVector<SDrawnElement> &out)
+{
+    if (!r || out.size() > 5000)
+        return;
+    for (auto &c : r->mChildren) {
+        if (!c->IsActive() || c->Has(EG3DSTAT_INVISIBLE) || !c->mResource)
+            continue;
+        out.push_back({QString::fromStdString(c->mResource->mName), c->mResource->mType,
+            QRectF(c->mPos.x / ratio, c->mPos.y / ratio, c->mWidth / ratio, c->mHeight / ratio),
+            parent});
+        collectDrawn(c->mResource, out.size() - 1, ratio, out);
+    }
+}
+
+bool isAncestor(const QVector<SDrawnElement> &all, int ancestor, int of)
+{
+    for (int i = all[of].mParent; i >= 0; i = all[i].mParent)
+        if (i == ancestor)
+            return true;
+    return false;
+}
+
+QString placeText(const QString &name, const QRectF &r)
+{
+    return QString("%1 (%2,%3 %4x%5)")
+        .arg(name)
+        .arg(r.x(), 0, 'f', 1)
+        .arg(r.y(), 0, 'f', 1)
+        .arg(r.width(), 0, 'f', 1)
+        .arg(r.height(), 0, 'f', 1);
+}
+
+// Two places overlap by more than rounding: a shared strip under a pixel is not covered
+// content.
+bool overlaps(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > 1 && common.height() > 1;
+}
+
+} // namespace
+
+// The first screen a teacher meets, at two screen sizes and three display scales: the globe
+// takes the screen with its panel, navigation and the start's server line. Every visible panel
+// lies inside the window, no two panels or controls cover each other, every button's text
+// lies inside its button and the lower-left texts lie apart. Each row runs this test program
+// once more in an X server of that size; the pictures stay in build/tests.
+void TestGlobeFrame::firstScreensTidy_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768)})
+        for (const char *factor : {"1", "1.25", "1.5"})
+            QTest::addRow("%dx%d at %s", size.width(), size.height(), factor)
+                << size << QString::fromLatin1(factor);
+}
+
+void TestGlobeFrame::firstScreensTidy()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, scale);
+    QProcess xserver;
+    const QString display = startXServer(xserver, screen);
+    QVERIFY2(!display.isEmpty(), "no X server of that size");
+    const auto stop = qScopeGuard([&xserver] {
+        xserver.kill();
+        xserver.waitForFinished();
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_SCALE_FACTOR", scale);
+    env.insert("QT_FONT_DPI", "96");
+    env.insert("GLOBE_FIRST_SCREEN",
+        QString("globe-first-%1x%2-%3").arg(screen.width()).arg(screen.height()).arg(scale));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"firstScreenOfThisServer"});
+    QVERIFY(child.waitForStarted(10000));
+    const bool ended = child.waitForFinished(300000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+        qPrintable(output.right(6000)));
+    QVERIFY2(output.contains("PASS   : TestGlobeFrame::firstScreenOfThisServer()"),
+        qPrintable(output.right(6000)));
+}
+
+// The checks of one first screen, run by firstScreensTidy in the row's own X server.
+void TestGlobeFrame::firstScreenOfThisServer()
+{
+    const QString name = qEnvironmentVariable("GLOBE_FIRST_SCREEN");
+    if (name.isEmpty())
+        QSKIP("runs in the X server of a first-screen row");
+    QScreen *screen = QGuiApplication::primaryScreen();
+    // As the program's start takes the screen.
+    mZedore->setGeometry(screen->availableGeometry());
+    const double ratio = GlobalDevicePixelRatio();
+    // The window stays on the screen, whatever its least size.
+    QTRY_COMPARE(mZedore->geometry(), screen->availableGeometry());
+    // The frame has taken the size (window pixels, rounded down).
+    QTRY_VERIFY(std::abs(GlobalWindowWidth() - mZedore->width() * ratio) < 1
+        && std::abs(GlobalWindowHeight() - mZedore->height() * ratio) < 1);
+    // The search line beside the globe, which the start shows (the set-up of these tests hid it
+    // with the login).
+    QWidget *searchLine = mZedore->SearchInput();
+    QVERIFY(searchLine);
+    searchLine->show();
+    QVERIFY(QTest::qWaitForWindowExposed(searchLine));
+    // The start's server line, shown for its first frames.
+    const std::string host = mServer.Host().toStdString();
+    mZedore->ShowTimedMessage(("Server:" + host + " Tiles:" + host).c_str(), 400);
+    QVERIFY(QTest::qWaitForWindowExposed(mZedore));
+    // The interface is laid out for the new size once its panel spans the window.
+    auto panelWidth = [] {
+        const CG3DResChild *panel = EG3DcomResourceList()->SearchChild("PanelBox");
+        return panel ? panel->mWidth : 0.0f;
+    };
+    QTRY_VERIFY(std::abs(panelWidth() - GlobalWindowWidth()) < 1);
+    QVERIFY(!globeImage().isNull());
+    QDir().mkpath(BUILD_DIR "/tests");
+    QVERIFY(screentest::settledScreen(5000).save(QString(BUILD_DIR "/tests/%1.png").arg(name)));
+
+    const QRectF window(mZedore->rect());
+    QVector<SDrawnElement> drawn;
+    collectDrawn(EG3DcomResourceList()->Root(), -1, ratio, drawn);
+    QVERIFY(drawn.size() > 10);
+    QStringList faults;
+    // Panels: the outermost boxes, dialogs, frames and lists.
+    auto isContainer = [](int type) {
+        return type == EG3DRES_BOX || type == EG3DRES_DIALOG || type == EG3DRES_FRAME
+            || type == EG3DRES_CLIPFRAME || type == EG3DRES_LISTBOX;
+    };
+    QVector<int> panels;
+    for (int i = 0; i < drawn.size(); ++i) {
+        bool outer = isContainer(drawn[i].mType);
+        for (int p = drawn[i].mParent; outer && p >= 0; p = drawn[p].mParent)
+            outer = !isContainer(drawn[p].mType);
+        if (outer)
+            panels << i;
+    }
+    QVERIFY(!panels.isEmpty());
+    // The program's own windows over the globe count as panels.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mZedore && w->isVisible()) {
+            drawn.push_back({w->metaObject()->className(), EG3DRES_DIALOG,
+                QRectF(QRect(mZedore->mapFromGlobal(w->frameGeometry().topLeft()),
+                    w->frameGeometry().size())),
+                -1});
+            panels << drawn.size() - 1;
+        }
+    for (int i : panels)
+        if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn[i].mRect))
+            faults << "panel off the window: " + placeText(drawn[i].mName, drawn[i].mRect);
+    for (int a = 0; a < panels.size(); ++a)
+        for (int b = a + 1; b < panels.size(); ++b)
+            if (overlaps(drawn[panels[a]].mRect, drawn[panels[b]].mRect))
+                faults << "panels overlap: "
+                        + placeText(drawn[panels[a]].mName, drawn[panels[a]].mRect) + " and "
+                        + placeText(drawn[panels[b]].mName, drawn[panels[b]].mRect);
+    // Controls: buttons, sliders, text fields, and texts that are no button's label.
+    auto isButton = [](int type) {
+        return type == EG3DRES_BUTTON || type == EG3DRES_OBUTTON || type == EG3DRES_SLIDER;
+    };
+    QVector<int> controls;
+    int labels = 0;
+    for (int i = 0; i < drawn.size(); ++i) {
+        const SDrawnElement &e = drawn[i];
+        const bool label
+            = e.mType == EG3DRES_STRING && e.mParent >= 0 && isButton(drawn[e.mParent].mType);
+        if (label) {
+            ++labels;
+            const QRectF &button = drawn[e.mParent].mRect;
+            if (!button.adjusted(-0.5, -0.5, 0.5, 0.5).contains(e.mRect))
+                faults << "button text cut: " + placeText(e.mName, e.mRect) + " in "
+                        + placeText(drawn[e.mParent].mName, button);
+        } else if (isButton(e.mType) || e.mType == EG3DRES_TEXTFIELD
+            || (e.mType == EG3DRES_STRING && !e.mRect.isEmpty())) {
+            controls << i;
+        }
+    }
+    QVERIFY(labels > 3);
+    for (int a = 0; a < controls.size(); ++a)
+        for (int b = a + 1; b < controls.size(); ++b) {
+            const int i = controls[a], j = controls[b];
+            if (isAncestor(drawn, i, j) || isAncestor(drawn, j, i))
+                continue;
+            // A control set wholly inside another is part of it (the north button in the
+            // middle of the turning ring).
+            const QRectF &ri = drawn[i].mRect, &rj = drawn[j].mRect;
+            if (ri.contains(rj) || rj.contains(ri))
+                continue;
+            if (overlaps(drawn[i].mRect, drawn[j].mRect))
+                faults << "controls overlap: " + placeText(drawn[i].mName, drawn[i].mRect) + " and "
+                        + placeText(drawn[j].mName, drawn[j].mRect);
+        }
+    // The lower-left texts: inside the window, apart from one another and from the interface.
+    const auto places = mZedore->mFrameTrace.mTextPlaces;
+    QVERIFY(!places.empty());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const QString text = QString::fromStdString(places[i].first);
+        const QRectF place(places[i].second);
+        if (!window.contains(place))
+            faults << "text off the window: " + placeText(text, place);
+        for (size_t j = i + 1; j < places.size(); ++j)
+            if (place.intersects(QRectF(places[j].second)))
+                faults << "texts overlap: " + placeText(text, place) + " and "
+                        + placeText(QString::fromStdString(places[j].first), places[j].second);
+        for (int c : controls + panels)
+            if (overlaps(place, drawn[c].mRect))
+                faults << "text over the interface: " + placeText(text, place) + " and "
+                        + placeText(drawn[c].mName, drawn[c].mRect);
+    }
+    // The attribution's logo ends before its text begins.
+    const QRect logo = mZedore->mFrameTrace.mAttributionLogo;
+    if (!logo.isEmpty() && logo.right() >= mZedore->mFrameTrace.mAttributionTextLeft)
+        faults << QString("attribution logo under its text: %1 and the text from %2")
+                      .arg(placeText("logo", logo))
+                      .arg(mZedore->mFrameTrace.mAttributionTextLeft);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 QTEST_MAIN(TestGlobeFrame)

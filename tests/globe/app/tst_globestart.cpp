@@ -100,6 +100,7 @@ private slots:
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
+    void unreadableVersionReplyIsReported();
 
 private:
     // One start against the stand-in: the server, the home with the start files, the program.
@@ -530,6 +531,61 @@ void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
     const QMap<QByteArray, double> written = globerun::readViewSettings(run.Home());
     QVERIFY2(std::abs(written.value("Altitude") - 2345.5) < 0.01,
         qPrintable(QString::number(written.value("Altitude"))));
+}
+
+// A version reply the program cannot read (an error page in its place) is reported in a box
+// instead of leaving the start waiting without a word; after the box the login goes through,
+// the program asks again and stays usable: its close ends it.
+void TestGlobeStart::unreadableVersionReplyIsReported()
+{
+    SRun run;
+    QVERIFY2(run.mServer.Start({"--set", "version=garbled"}), qPrintable(run.mServer.Error()));
+    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50));
+    QVERIFY(startProgram(run.mGlobe, run.Home()));
+    GlobeServerProcess &server = run.mServer;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    // The program's boxes carry its title and are far smaller than its window.
+    auto box = [&screen] {
+        for (qulonglong id : xdotest::findWindows("Sphaerix 4"))
+            if (windowRect(id).width() < screen.width() / 2)
+                return id;
+        return qulonglong(0);
+    };
+    int boxes = 0;
+    auto answerBox = [&] {
+        const qulonglong id = box();
+        if (!id)
+            return false;
+        const QRect r = windowRect(id);
+        xdo({"mousemove", QString::number(r.center().x()), QString::number(r.center().y()), "key",
+            "Return"});
+        ++boxes;
+        return QTest::qWaitFor([&] { return box() != id; }, 10000);
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return box() != 0; }, 60000), "no box for the bad reply");
+    QVERIFY(answerBox());
+    auto versionRequests
+        = [&server] { return globerun::requestTargets(server, "/cgi-bin/version41.pl").size(); };
+    auto loggedIn = [&server] { return !globerun::requestTargets(server, "/zedore").isEmpty(); };
+    // The login asks once more while the version is missing (a reply that comes while a box
+    // is open is dropped, as every reply then is); the boxes that come are answered until the
+    // requests and boxes have settled.
+    auto state = [&] {
+        if (box())
+            answerBox();
+        return qMakePair(versionRequests(), boxes);
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return state().first >= 2 && loggedIn(); }, 60000),
+        qPrintable(QString("%1 version requests, %2 boxes, logged in: %3")
+                       .arg(versionRequests())
+                       .arg(boxes)
+                       .arg(loggedIn())));
+    (void)globerun::waitUntilSteady(state, 3000, 30000);
+    QCOMPARE(run.mGlobe.state(), QProcess::Running);
+    const qulonglong window = waitForWindow("Sphaerix 4", 10000);
+    QVERIFY(window && !box());
+    QVERIFY(xdotest::endProgram(run.mGlobe, window));
+    QCOMPARE(run.mGlobe.exitCode(), 0);
 }
 
 QTEST_MAIN(TestGlobeStart)
