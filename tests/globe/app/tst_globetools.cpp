@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonObject>
@@ -72,19 +73,25 @@ void typeInto(const QPoint &field, const QString &text)
     xdo({"type", "--delay", "30", text});
 }
 
-// A line edit's text, copied to the clipboard (xdotool cannot read widgets).
+// A line edit's text, copied to the clipboard (xdotool cannot read widgets). A window just
+// shown may not take the click and keys yet on a busy machine, so the copy is asked again
+// until the clipboard holds text.
 QString fieldText(const QPoint &field)
 {
-    QGuiApplication::clipboard()->clear();
-    click(field.x(), field.y());
-    xdo({"key", "ctrl+a", "ctrl+c"});
     QString text;
-    (void)QTest::qWaitFor(
-        [&] {
-            text = QGuiApplication::clipboard()->text();
-            return !text.isEmpty();
-        },
-        10000);
+    QElapsedTimer spent;
+    spent.start();
+    while (text.isEmpty() && spent.elapsed() < 15000) {
+        QGuiApplication::clipboard()->clear();
+        click(field.x(), field.y());
+        xdo({"key", "ctrl+a", "ctrl+c"});
+        (void)QTest::qWaitFor(
+            [&] {
+                text = QGuiApplication::clipboard()->text();
+                return !text.isEmpty();
+            },
+            2000);
+    }
     return text;
 }
 
