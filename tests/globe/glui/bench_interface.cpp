@@ -181,7 +181,7 @@ int main(int argc, char **argv)
         return 0;
     });
     CG3D_Engine engine;
-    engine.SetDataFolder(testtools::buildPath("globedata/"));
+    engine.SetDataFolder(testtools::buildPath("globedata/").toStdString());
     engine.InitFlagMap();
     CQGL_TPX_Interface ui(nullptr, &engine);
     ui.Init(1280, 720, 0);
