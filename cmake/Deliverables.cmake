@@ -32,10 +32,34 @@ function(any_subsystem_exists out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The checkout's folders reach the tests at run time (tests/TestFolders.h), never through the
+# compile: an absolute path in a compile definition keeps a second checkout from sharing the
+# compiler cache. Every test registration puts this into its ENVIRONMENT.
+set(TEST_FOLDER_ENVIRONMENT "TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
+
+# build_relative_file(<out> <target>): the target's file relative to the build folder, for a
+# test's compile definition (joined to testtools::buildDir() at run time).
+function(build_relative_file out target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  else()
+    get_target_property(dir ${target} LIBRARY_OUTPUT_DIRECTORY)
+  endif()
+  if(NOT dir)
+    get_target_property(dir ${target} BINARY_DIR)
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${dir})
+  if(rel)
+    set(rel "${rel}/")
+  endif()
+  set(${out} "${rel}$<TARGET_FILE_NAME:${target}>" PARENT_SCOPE)
+endfunction()
+
 # add_program_test(<name> DELIVERABLE atlas|globe|bridge [SOURCES ...] [LIBS ...] [LABELS ...])
 # A QtTest executable in build/tests, registered with CTest and labelled by deliverable.
-# SOURCES defaults to <name>.cpp. The test sees SOURCE_DIR, BUILD_DIR and TESTS_DIR as
-# string macros so it can find fixtures and the built programs.
+# SOURCES defaults to <name>.cpp. The test finds fixtures and the built programs through
+# tests/TestFolders.h, which reads the folders from TEST_FOLDER_ENVIRONMENT at run time.
 function(add_program_test name)
   cmake_parse_arguments(T "" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
@@ -54,10 +78,6 @@ function(add_program_test name)
   if(TARGET ${T_DELIVERABLE}_test_pch)
     target_precompile_headers(${name} REUSE_FROM ${T_DELIVERABLE}_test_pch)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    BUILD_DIR="${CMAKE_BINARY_DIR}"
-    TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -67,7 +87,7 @@ function(add_program_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_DELIVERABLE};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
+    ENVIRONMENT "${TEST_FOLDER_ENVIRONMENT};QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
 endfunction()
 
 # One precompiled header for a program's tests, reused by every test of that program.

@@ -6,6 +6,9 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 # With debug information ccache hashes the working directory; a second checkout should still hit.
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# rcc writes each embedded file's modification time into its source; files drawn or checked out
+# anew have new times, so without a fixed time every resource source misses in another checkout.
+export QT_RCC_SOURCE_DATE_OVERRIDE=${QT_RCC_SOURCE_DATE_OVERRIDE:-1}
 # The size limit goes into the cache's own settings as well: a compile started without this file
 # (a test fixture's build under ctest) would otherwise trim the shared cache to ccache's default
 # 5 GB and throw away the other checkouts' hits.

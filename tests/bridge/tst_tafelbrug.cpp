@@ -4,6 +4,8 @@
 #include "Tafelbrug.h"
 #include "WindowServices.h"
 
+#include "../TestFolders.h"
+
 #include <QtTest>
 
 #include <climits>
@@ -92,7 +94,8 @@ private:
 void TestTafelbrug::initTestCase()
 {
     // Loaded by file name, the way the globe binds it.
-    mLib = dlopen(TAFELBRUG_PATH, RTLD_NOW | RTLD_LOCAL);
+    mLib = dlopen(
+        QFile::encodeName(testtools::buildPath(TAFELBRUG_FILE)).constData(), RTLD_NOW | RTLD_LOCAL);
     QVERIFY2(mLib, dlerror());
     mInit = reinterpret_cast<InitSmartboardFn>(dlsym(mLib, "InitSmartboard"));
     mGet = reinterpret_cast<GetSmartboardMessageFn>(dlsym(mLib, "GetSmartboardMessage"));

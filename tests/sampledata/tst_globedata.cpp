@@ -3,6 +3,7 @@
 // layout lists, the text table, the halo and the print logo.
 #include "GlTestContext.h"
 
+#include "../TestFolders.h"
 #include "gl/CGL_FontTableau.h"
 #include "gl/CGL_Gradnetz.h"
 #include "gl/CGL_LabelEngine.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(BUILD_DIR "/globedata/");
+const QString kData = testtools::buildPath("globedata/");
 
 QByteArray path(const char *name)
 {

@@ -1,6 +1,7 @@
 // Starts our small picture server (picture_server.py) on 127.0.0.1 for a test.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ namespace notestest {
 inline QString startPictureServer(QProcess &server, const QString &folder)
 {
     return testtools::startPythonServer(
-        server, QStringLiteral(TESTS_DIR "/atlas/annotation/picture_server.py"), {folder});
+        server, testtools::testsPath("atlas/annotation/picture_server.py"), {folder});
 }
 
 inline void stopPictureServer(QProcess &server)

@@ -1,6 +1,7 @@
 // Notes on a map scene under Xvfb: the window, its anchor dot and the line between them, lock
 // and minimise, dragging the anchor, the drawing section round trip (checked by xmllint and an
 // independent reader), deletion with undo, and which links a note opens.
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "../drawing/DrawingTestTools.h"
 #include "annotation/NoteTextWidgets.h"
@@ -322,15 +323,15 @@ void TestNotes::saveAndLoadRoundTrip()
     QDomElement root = doc.createElement(QStringLiteral("drawing"));
     doc.appendChild(root);
     c->saveSection(root, sizesOf(*d));
-    QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
+    QDir().mkpath(testtools::buildPath("tests"));
     // Left in build/tests as the scene fixture with notes.
-    const QString file = QStringLiteral(BUILD_DIR "/tests/notes-scene.xml");
+    const QString file = testtools::buildPath("tests/notes-scene.xml");
     QVERIFY(testtools::writeFile(file, doc.toByteArray(1)));
     const testtools::SToolResult lint
         = testtools::run(QStringLiteral("xmllint"), {"--noout", file});
     QVERIFY2(lint.exitCode == 0, lint.err.constData());
     const testtools::SToolResult r
-        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/annotation/read_notes.py"), {file});
+        = testtools::runPython(testtools::testsPath("atlas/annotation/read_notes.py"), {file});
     QVERIFY2(r.exitCode == 0, r.out.constData());
     const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);

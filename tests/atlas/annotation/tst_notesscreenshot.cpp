@@ -3,6 +3,7 @@
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/MapViewTestTools.h"
 
+#include "../../TestFolders.h"
 #include "annotation/NoteTextWidgets.h"
 #include "annotation/NotizItem.h"
 #include "lessons/ArrowW.h"
@@ -59,7 +60,7 @@ void TestNotesScreenshot::sampleMapWithNote()
             QPainter painter(&shot);
             painter.drawImage(view.viewport()->mapFrom(&view, w->pos()), w->grab().toImage());
         }
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/notes.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/notes.png")));
         scene.setDrawingController(nullptr);
         view.setScene(nullptr);
     }

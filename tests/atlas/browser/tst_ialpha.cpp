@@ -8,6 +8,7 @@
 #include "catalogue/Map.h"
 
 #include "../../PictureBombs.h"
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QtEndian>
@@ -98,8 +99,8 @@ void TestIalpha::roundTripKeepsAlphaExactlyAndColourWithinJpegLoss()
 
     // The independent reader decodes both parts and checks the layout.
     const QString pam = dir.filePath("round.pam");
-    const testtools::SToolResult r = testtools::runPython(
-        QStringLiteral(TESTS_DIR "/atlas/browser/read_ialpha.py"), {path, pam});
+    const testtools::SToolResult r
+        = testtools::runPython(testtools::testsPath("atlas/browser/read_ialpha.py"), {path, pam});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     const QStringList fields = QString::fromLatin1(r.out).split(' ');
     QCOMPARE(fields.value(0).toInt(), 37);

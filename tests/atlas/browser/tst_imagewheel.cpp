@@ -3,6 +3,7 @@
 // screen after a drag.
 #include "WheelTestTools.h"
 
+#include "../../TestFolders.h"
 #include "browser/imagewheel/TSVK_CImageWheel.h"
 #include "browser/imagewheel/TSVK_CWheelSlot.h"
 
@@ -83,7 +84,7 @@ std::unique_ptr<TSVK_CImageWheel> TestImageWheel::makeWheel(int count)
 {
     auto wheel = std::make_unique<TSVK_CImageWheel>();
     wheel->themeFolder = theme.toStdString();
-    wheel->fontFolder = BUILD_DIR "/Kartovia/data";
+    wheel->fontFolder = testtools::buildPath("Kartovia/data").toStdString();
     for (int i = 0; i < count; ++i)
         wheel->AddImage(pictures[i].toStdString(), QStringLiteral("map%1").arg(i).toStdString());
     gl.resize(kWidth, kHeight);

@@ -3,6 +3,7 @@
 // build/tests/imagewheel-sample.png.
 #include "WheelTestTools.h"
 
+#include "../../TestFolders.h"
 #include "browser/imagewheel/TSVK_CImageWheel.h"
 #include "browser/imagewheel/TSVK_CWheelSlot.h"
 
@@ -18,7 +19,7 @@ private slots:
 
 void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
 {
-    const QString data = QStringLiteral(BUILD_DIR "/sampledata");
+    const QString data = testtools::buildPath("sampledata");
     const QString theme = data + "/Theme/900100";
     QVERIFY2(QFile::exists(theme + "/files.txt"), "generate the sample edition first");
     WheelGlContext gl;
@@ -39,7 +40,7 @@ void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
     QVERIFY(QDir::setCurrent(unpacked.path()));
     TSVK_CImageWheel wheel;
     wheel.themeFolder = theme.toStdString();
-    wheel.fontFolder = BUILD_DIR "/Kartovia/data";
+    wheel.fontFolder = testtools::buildPath("Kartovia/data").toStdString();
     wheel.LoadFileList();
     QCOMPARE(int(wheel.Paths().size()), 6);
     QCOMPARE(wheel.Ids().front(), std::string("900100_004_01_01"));
@@ -59,7 +60,7 @@ void TestImageWheelSample::drawsTheSampleThumbnailsAndControlBar()
     QVERIFY(!wheel.isAnimating());
 
     const QImage shot = gl.image();
-    QVERIFY(shot.save(BUILD_DIR "/tests/imagewheel-sample.png"));
+    QVERIFY(shot.save(testtools::buildPath("tests/imagewheel-sample.png")));
     const int front = wheel.GetFrontListIndex();
     QVERIFY(front >= 0 && front < 6);
     const TSVK_CWheelSlot *place = wheel.Place(wheel.frontPlace);

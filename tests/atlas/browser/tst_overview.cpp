@@ -8,6 +8,7 @@
 #include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
+#include "../../TestFolders.h"
 #include "annotation/ClickItems.h"
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
@@ -360,7 +361,7 @@ private slots:
         // it. A thumbnail row varies in colour, the gradient and the control bar do not.
         const int y = pixels.height() - front.top() - 6;
         const QPoint centre((front.left() + front.right()) / 2, y);
-        QVERIFY(pixels.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-wheel.png")));
+        QVERIFY(pixels.save(testtools::buildPath("tests/overview-contents-wheel.png")));
         QSet<QRgb> colours;
         for (int dx = -20; dx <= 20; ++dx)
             colours.insert(pixels.pixel(centre.x() + dx, y));
@@ -373,7 +374,7 @@ private slots:
                            .arg(pixels.height())));
         QVERIFY(contents->coverFlowScene->isTitleVisible());
         const QPixmap shot = overview->screen()->grabWindow(overview->winId());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-contents-coverflow.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/overview-contents-coverflow.png")));
     }
 
     // The double-page tab with its page thumbnails, titles and the table's highlight strip;
@@ -389,7 +390,7 @@ private slots:
         QCOMPARE(pages->coverFlowScene->titleLabel()->text(),
             maps()->doublePageTitle(pages->coverFlowScene->ids().first()));
         const QPixmap shot = overview->screen()->grabWindow(overview->winId());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/overview-doublepages.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/overview-doublepages.png")));
 
         const QString packed = maps()->doublePageIds().last();
         QString found;

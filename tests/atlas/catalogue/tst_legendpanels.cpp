@@ -5,6 +5,7 @@
 #include "EconomyFixture.h"
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "annotation/SnapShotItems.h"
 #include "catalogue/Ebenen.h"
 #include "catalogue/EbenenPage.h"
@@ -97,7 +98,7 @@ private:
     void shoot(const QString &name)
     {
         const QImage shot = screentest::settledScreen();
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));
+        QVERIFY(shot.save(testtools::buildPath("tests/") + name));
     }
 
     void showPanel()
@@ -427,7 +428,7 @@ private slots:
         legend()->renderImage(&legendImage);
         QCOMPARE(picture.width(), plain.width() + legendImage.width());
         QCOMPARE(picture.height(), plain.height());
-        const QString path = QStringLiteral(BUILD_DIR "/tests/area.png");
+        const QString path = testtools::buildPath("tests/area.png");
         QVERIFY(window()->utilsWidget()->snapShot()->saveImage(path, &picture));
         QCOMPARE(QProcess::execute(QStringLiteral("pngcheck"), {QStringLiteral("-q"), path}), 0);
         // The caption box starts right of the legend and is white behind black text.

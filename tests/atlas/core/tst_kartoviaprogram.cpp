@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+#include "../../TestFolders.h"
+
 class tst_KartoviaProgram : public QObject
 {
     Q_OBJECT
@@ -35,13 +37,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        const QString built = QStringLiteral(BUILD_DIR "/Kartovia/kartovia");
+        const QString built = testtools::buildPath("Kartovia/kartovia");
         QVERIFY(QFile::exists(built));
         QDir().mkpath(folder("program/Theme/Plattform"));
         program = folder("program/kartovia");
         QVERIFY(QFile::copy(built, program));
         QVERIFY(QFile::setPermissions(program, QFile::permissions(built)));
-        QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL),
+        QCOMPARE(QProcess::execute(testtools::buildPath(SKINFILE_FILE),
                      {"--sample", folder("program/Theme/Plattform/res.dat")}),
             0);
         // Portable and standalone: user folder and data folder are the program folder.
@@ -55,7 +57,7 @@ private slots:
             QDir().mkpath(folder(sub));
         QFile::setPermissions(folder("runtime"),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert("LD_LIBRARY_PATH", QStringLiteral(BUILD_DIR "/Kartovia"));
+        env.insert("LD_LIBRARY_PATH", testtools::buildPath("Kartovia"));
         env.insert("HOME", folder("home"));
         env.insert("XDG_CONFIG_HOME", folder("config"));
         env.insert("XDG_DATA_HOME", folder("data"));

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <cstdio>
@@ -150,7 +151,7 @@ private slots:
     {
         QVERIFY(root.isValid());
         skinFile = root.filePath("sample-res.dat");
-        QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL), {"--sample", skinFile}), 0);
+        QCOMPARE(QProcess::execute(testtools::buildPath(SKINFILE_FILE), {"--sample", skinFile}), 0);
     }
 
     void failingCheckShowsItsBox_data()

@@ -1,6 +1,7 @@
 // The start-up from the splash into an edition, each case in a child process of this test with
 // folders of its own and a copy of the sample edition as its data folder; message boxes are
 // answered by the child and reported on its standard output, with what the child sees.
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
 #include "annotation/NotizItem.h"
@@ -159,13 +160,13 @@ QStringList screenProblems(const QString &name)
                                 .arg(b->contentsRect().width());
         }
     }
-    QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
+    QDir().mkpath(testtools::buildPath("tests"));
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    shot.save(QStringLiteral(BUILD_DIR "/tests/%1.png").arg(name));
+    shot.save(testtools::buildPath(QStringLiteral("tests/%1.png").arg(name)));
     // The README's picture of the atlas (docs/atlas.png) is the full-size map screen, halved.
     if (name == QLatin1String("screens-1920x1080-1-map"))
         shot.scaledToWidth(960, Qt::SmoothTransformation)
-            .save(QStringLiteral(BUILD_DIR "/tests/atlas-readme.png"));
+            .save(testtools::buildPath("tests/atlas-readme.png"));
     return problems;
 }
 
@@ -441,9 +442,9 @@ private:
         QFile::setPermissions(dir + "/runtime",
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (withEdition)
-            copyTree(QStringLiteral(BUILD_DIR "/sampledata"), dir + "/shared/Kartovia");
+            copyTree(testtools::buildPath("sampledata"), dir + "/shared/Kartovia");
         else
-            copyTree(QStringLiteral(BUILD_DIR "/sampledata/Theme"), dir + "/shared/Kartovia/Theme");
+            copyTree(testtools::buildPath("sampledata/Theme"), dir + "/shared/Kartovia/Theme");
         env.insert("HOME", dir + "/home");
         env.insert("XDG_CONFIG_HOME", dir + "/config");
         env.insert("XDG_DATA_HOME", dir + "/data");
@@ -500,11 +501,11 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFile::exists(QStringLiteral(BUILD_DIR "/sampledata/produkte.xml")),
+        QVERIFY2(QFile::exists(testtools::buildPath("sampledata/produkte.xml")),
             "no sample edition: run the sampledata_generate test or build the sampledata target");
         QTemporaryDir root;
-        base = testtools::startContentServer(
-            server, {"--root", QStringLiteral(BUILD_DIR "/sampledata")});
+        base
+            = testtools::startContentServer(server, {"--root", testtools::buildPath("sampledata")});
         QVERIFY(!base.isEmpty());
     }
 

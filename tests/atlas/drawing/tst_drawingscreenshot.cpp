@@ -7,6 +7,7 @@
 
 #include "../mapview/MapViewTestTools.h"
 
+#include "../../TestFolders.h"
 #include "annotation/ClickItems.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/SnapShotItems.h"
@@ -65,7 +66,7 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
 
         const QImage shot = mapviewtest::drawnPixels(view);
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/drawing-screenshot.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/drawing-screenshot.png")));
         // The snapshot's buttons and the red total label are on the screen.
         SnapShotItem *snapshot = controller.snapshotList().first();
         const QPointF close
@@ -83,7 +84,7 @@ void TestDrawingScreenshot::sampleMapWithDrawings()
         QDomElement root = document.createElement(QStringLiteral("paint"));
         document.appendChild(root);
         controller.saveSection(root, sizes);
-        const QString file = QStringLiteral(BUILD_DIR "/tests/drawing-section.xml");
+        const QString file = testtools::buildPath("tests/drawing-section.xml");
         QVERIFY(testtools::writeFile(file, document.toByteArray()));
         const testtools::SToolResult lint
             = testtools::run(QStringLiteral("xmllint"), {"--noout", file});

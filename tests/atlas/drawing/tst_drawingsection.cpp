@@ -12,6 +12,7 @@
 #include "drawing/UndoRedoManager.h"
 #include "mapview/ItemData.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QDir>
@@ -161,7 +162,7 @@ void TestDrawingSection::independentReaderSeesEveryElement()
     const QString file = m_dir.filePath(QStringLiteral("section.xml"));
     QVERIFY(testtools::writeFile(file, saveToText(d.controller.get(), sizesOf(d)).toUtf8()));
     const testtools::SToolResult r
-        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/drawing/check_section.py"), {file});
+        = testtools::runPython(testtools::testsPath("atlas/drawing/check_section.py"), {file});
     QVERIFY2(r.exitCode == 0, r.out.constData());
     QCOMPARE(QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts),
         (QStringList {"path 2 children=0", "path 8 children=3", "text", "object", "snapshot"}));
@@ -175,8 +176,8 @@ void TestDrawingSection::fixtureLoadsEveryKind()
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
     QDomDocument document;
-    const QDomElement section = readSection(
-        document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
+    const QDomElement section
+        = readSection(document, testtools::testsPath("atlas/drawing/fixtures/scene-section.xml"));
     QVERIFY(!section.isNull());
     QVERIFY(c->loadSection(section, sizesOf(d)));
     QStringList ids;
@@ -209,8 +210,8 @@ void TestDrawingSection::readingTwiceGivesSameItems()
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
     QDomDocument document;
-    const QDomElement section = readSection(
-        document, QStringLiteral(TESTS_DIR "/atlas/drawing/fixtures/scene-section.xml"));
+    const QDomElement section
+        = readSection(document, testtools::testsPath("atlas/drawing/fixtures/scene-section.xml"));
     c->loadSection(section, sizesOf(d));
     const int sceneItems = d.scene->items().size();
     c->loadSection(section, sizesOf(d));
@@ -234,7 +235,7 @@ void TestDrawingSection::sectionWithoutSnapshotsKeepsThem()
 void TestDrawingSection::hostileDocumentsLoadSafely_data()
 {
     QTest::addColumn<QString>("file");
-    const QDir seeds(QStringLiteral(TESTS_DIR "/fuzz/atlas/atlas_drawing_section/seed"));
+    const QDir seeds(testtools::testsPath("fuzz/atlas/atlas_drawing_section/seed"));
     for (const QString &name : seeds.entryList({"*.xml"}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << seeds.filePath(name);
 }

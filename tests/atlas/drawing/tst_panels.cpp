@@ -7,6 +7,7 @@
 #include "DrawingTestTools.h"
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/NotizItem.h"
 #include "annotation/SnapShotItems.h"
@@ -522,7 +523,7 @@ private slots:
         QVERIFY(settle());
         const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/panels.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/panels.png")));
         clearDrawings();
     }
 };

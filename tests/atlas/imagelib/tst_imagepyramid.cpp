@@ -3,6 +3,7 @@
 // replaced or removed between tile reads, also while other threads read.
 #include "ImageTestTools.h"
 
+#include "../../TestFolders.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/CGraflibPng.h"
 #include "imagelib/CGraflibTga.h"
@@ -147,8 +148,8 @@ void TestImagePyramid::initTestCase()
         m_source[i] = 90;
     QVERIFY(
         PngWriteFile(path("source.png").toLocal8Bit().constData(), m_source.data(), 600, 520, 24));
-    const SToolResult tool = run(
-        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), m_dir.path(), "7", "tga"});
+    const SToolResult tool = run(testtools::buildPath("tools/pyramid/make-pyramid"),
+        {path("source.png"), m_dir.path(), "7", "tga"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     m_index = readFile(path("K_7.idx"));
     m_data = readFile(path("K_7.dat"));
@@ -170,7 +171,8 @@ void TestImagePyramid::indexLayoutMatchesIndependentReader()
     QCOMPARE(levels[1].firstTile, 12);
     QCOMPARE(levels[2].firstTile, 16);
 
-    const SToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), idx});
+    const SToolResult py
+        = run("python3", {testtools::testsPath("atlas/imagelib/read_index.py"), idx});
     QCOMPARE(py.exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(py.out).object();
     QCOMPARE(o["tag"].toString(), QString("JIDX"));
@@ -221,8 +223,8 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
     QFETCH(QString, type);
     QDir(m_dir.path()).mkpath(type);
     const QString folder = path(type);
-    const SToolResult tool = run(
-        BUILD_DIR "/tools/pyramid/make-pyramid", {path("source.png"), folder, "12", type, "90"});
+    const SToolResult tool = run(testtools::buildPath("tools/pyramid/make-pyramid"),
+        {path("source.png"), folder, "12", type, "90"});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     const QByteArray idx = (folder + "/K_12.idx").toLocal8Bit();
     const QByteArray dat = readFile(folder + "/K_12.dat");
@@ -239,7 +241,8 @@ void TestImagePyramid::roundTripReassemblesLevelZero()
     QCOMPARE(IdxReadLevelGrid(idx.constData(), 3, &cols, &rows), 0);
     QCOMPARE(cols, 1);
 
-    const SToolResult py = run("python3", {QFINDTESTDATA("read_index.py"), QString(idx)});
+    const SToolResult py
+        = run("python3", {testtools::testsPath("atlas/imagelib/read_index.py"), QString(idx)});
     const QJsonArray records = QJsonDocument::fromJson(py.out).object()["tiles"].toArray();
     QCOMPARE(records.size(), 9 + 4 + 1 + 1);
 
@@ -317,8 +320,8 @@ void TestImagePyramid::alphaOptions()
     QVERIFY(PngWriteFile(source.toLocal8Bit().constData(), rgba.data(), w, h, 32));
     const QString folder = path(QString(option + type).remove('-'));
     QDir(m_dir.path()).mkpath(folder);
-    const SToolResult tool
-        = run(BUILD_DIR "/tools/pyramid/make-pyramid", {option, source, folder, "3", type});
+    const SToolResult tool = run(
+        testtools::buildPath("tools/pyramid/make-pyramid"), {option, source, folder, "3", type});
     QVERIFY2(tool.exitCode == 0, tool.err.constData());
     const QByteArray idx = (folder + "/K_3.idx").toLocal8Bit();
 
@@ -361,7 +364,7 @@ void TestImagePyramid::alphaOptions()
 
 void TestImagePyramid::jpegRefusesAlpha()
 {
-    const SToolResult tool = run(BUILD_DIR "/tools/pyramid/make-pyramid",
+    const SToolResult tool = run(testtools::buildPath("tools/pyramid/make-pyramid"),
         {"--alpha", path("source.png"), m_dir.path(), "4", "jpeg"});
     QCOMPARE(tool.exitCode, 2);
     QVERIFY(!QFile::exists(path("K_4.idx")));

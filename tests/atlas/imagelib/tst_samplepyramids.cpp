@@ -4,6 +4,7 @@
 #include "ImageTestTools.h"
 #include "RawTileDecode.h"
 
+#include "../../TestFolders.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
 
@@ -18,7 +19,8 @@ namespace {
 QStringList samplePyramids()
 {
     QStringList found;
-    QDirIterator it(BUILD_DIR "/sampledata", {"*.idx"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        testtools::buildPath("sampledata"), {"*.idx"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next();
     found.sort();
@@ -47,7 +49,7 @@ void TestSamplePyramids::editionHoldsEveryTileType()
 void TestSamplePyramids::tilesEqualIndependentDecode_data()
 {
     QTest::addColumn<QString>("index");
-    const QString root = BUILD_DIR "/sampledata/";
+    const QString root = testtools::buildPath("sampledata/");
     for (const QString &index : samplePyramids())
         QTest::newRow(qPrintable(QString(index).remove(root))) << index;
 }

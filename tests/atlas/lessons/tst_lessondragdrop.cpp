@@ -11,6 +11,7 @@
 #include "shell/BasisApplication.h"
 #include "ui_LektionWidget.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QApplication>
@@ -240,8 +241,8 @@ void TestLessonDragDrop::pictureLessonReadsArchive()
              "records = [('rom_t.jpg', open(sys.argv[2], 'rb').read()),"
              " ('rom_l.jpg', open(sys.argv[3], 'rb').read())]\n"
              "open(sys.argv[4], 'wb').write(mapfiles.container_bytes(records))",
-                SOURCE_DIR "/tools/sampledata", m_dir.filePath("t.jpg"), m_dir.filePath("l.jpg"),
-                archive});
+                testtools::sourcePath("tools/sampledata"), m_dir.filePath("t.jpg"),
+                m_dir.filePath("l.jpg"), archive});
         QVERIFY2(r.exitCode == 0, r.err.constData());
     } else {
         QVERIFY(testtools::writeFile(archive, QByteArray(300, '\x7f')));
@@ -282,7 +283,7 @@ void TestLessonDragDrop::authoringExportsBesideTask()
     QCOMPARE(testtools::readFile(m_lessonPath), task);
     QCOMPARE(testtools::runTool("xmllint", {"--noout", path}).exitCode, 0);
     const testtools::SToolResult r
-        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/lessons/read_lesson.py"), {path});
+        = testtools::runPython(testtools::testsPath("atlas/lessons/read_lesson.py"), {path});
     QCOMPARE(r.exitCode, 0);
     const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 6);

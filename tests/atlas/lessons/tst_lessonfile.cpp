@@ -2,6 +2,7 @@
 #include "catalogue/MapEntry.h"
 #include "lessons/RivArurXmlParser.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QDir>
@@ -320,7 +321,7 @@ void TestLessonFile::exportRoundTrip()
     QCOMPARE(testtools::runTool("xmllint", {"--noout", path}).exitCode, 0);
 
     const testtools::SToolResult r
-        = testtools::runPython(QStringLiteral(TESTS_DIR "/atlas/lessons/read_lesson.py"), {path});
+        = testtools::runPython(testtools::testsPath("atlas/lessons/read_lesson.py"), {path});
     QCOMPARE(r.exitCode, 0);
     const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
     const QString root = rivarur ? "rivarur" : "lesson";

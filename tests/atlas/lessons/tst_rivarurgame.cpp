@@ -5,6 +5,7 @@
 // First the lessons manager runs the sample's own quiz from its lessons list for one question.
 #include "../mapview/ProgramTestMain.h"
 
+#include "../../TestFolders.h"
 #include "annotation/LabelItem.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
@@ -305,7 +306,7 @@ private slots:
                 QWidget *window = produkt()->skinManager();
                 const QPixmap shot = window->screen()->grabWindow(0);
                 QVERIFY(!shot.isNull());
-                QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/rivarur.png")));
+                QVERIFY(shot.save(testtools::buildPath("tests/rivarur.png")));
             }
             // A press on the target goes on.
             clickScene(game->quizScene(), game->picture(RivArurManager2::Target)->scenePos());

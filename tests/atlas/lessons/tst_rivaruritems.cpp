@@ -1,6 +1,7 @@
 // The quiz's scene items and media: the distance line draws where setLine puts it, the flag
 // advances at most one frame per paint after 33 ms and loops, texts take left presses only,
 // every picture of ":/rivarur/" is embedded and every sound lies in the program's resources.
+#include "../../TestFolders.h"
 #include "lessons/RivArurItems.h"
 #include "lessons/RivArurSounds.h"
 
@@ -187,7 +188,7 @@ void TestRivArurItems::picturesAreEmbedded()
 void TestRivArurItems::soundsLieInTheResources()
 {
     RivArurSounds sounds;
-    sounds.setFolder(QStringLiteral(BUILD_DIR "/Kartovia/Ressourcen/"));
+    sounds.setFolder(testtools::buildPath("Kartovia/Ressourcen/"));
     for (int s = RivArurSounds::Start; s <= RivArurSounds::Question; ++s) {
         QFile file(sounds.folder() + RivArurSounds::fileName(RivArurSounds::Sound(s)));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));

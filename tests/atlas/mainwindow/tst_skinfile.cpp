@@ -3,6 +3,8 @@
 #include "mainwindow/skin/PsdDocument.h"
 #include "mainwindow/skin/PsdFile.h"
 
+#include "../../TestFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -62,7 +64,7 @@ private:
                         .arg(l.id);
         }
         QProcess tool;
-        tool.start(QStringLiteral(SKINFILE_TOOL), args);
+        tool.start(testtools::buildPath(SKINFILE_FILE), args);
         if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
             return QString();
         return out;
@@ -255,7 +257,7 @@ private slots:
         QFETCH(double, scale);
         QFETCH(int, side);
         const QString file = dir.filePath(QStringLiteral("sample.dat"));
-        QCOMPARE(QProcess::execute(QStringLiteral(SKINFILE_TOOL),
+        QCOMPARE(QProcess::execute(testtools::buildPath(SKINFILE_FILE),
                      {QStringLiteral("--rle"), QStringLiteral("--sample"), file}),
             0);
         MyUI::setScale(scale);
@@ -272,8 +274,8 @@ private slots:
     void failedLoadKeepsFileAndCorners()
     {
         const QString good = dir.filePath(QStringLiteral("sample2.dat"));
-        QCOMPARE(
-            QProcess::execute(QStringLiteral(SKINFILE_TOOL), {QStringLiteral("--sample"), good}),
+        QCOMPARE(QProcess::execute(
+                     testtools::buildPath(SKINFILE_FILE), {QStringLiteral("--sample"), good}),
             0);
         IconStore store;
         store.loadSkinFile(-1, good);

@@ -3,6 +3,7 @@
 #include "../mapview/ProgramTestMain.h"
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "catalogue/EbenenPage.h"
 #include "catalogue/WirtschaftTabMenu.h"
 #include "catalogue/ZRLegendeWidget.h"
@@ -285,7 +286,7 @@ private slots:
         const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         const QString name = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/") + name));
+        QVERIFY(shot.save(testtools::buildPath("tests/") + name));
     }
 };
 

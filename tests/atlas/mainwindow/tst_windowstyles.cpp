@@ -1,6 +1,7 @@
 // The skin of the tool windows, dialogs, browser pages, home and options windows, built with
 // the sample edition's colours at the display scale the test runs under (QT_FONT_DPI).
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "annotation/NoteTextWidgets.h"
 #include "annotation/NotizItem.h"
 #include "annotation/RichTextEdit.h"
@@ -162,8 +163,8 @@ private slots:
                              "theme.write_colours(sys.argv[3], theme.EDITION_COLOURS)");
         const QString platform = dir.filePath("platform.txt"),
                       edition = dir.filePath("edition.txt");
-        QCOMPARE(QProcess::execute(
-                     "python3", {"-c", script, SOURCE_DIR "/tools/sampledata", platform, edition}),
+        QCOMPARE(QProcess::execute("python3",
+                     {"-c", script, testtools::sourcePath("tools/sampledata"), platform, edition}),
             0);
         loadSkinColors(platform, false);
         loadSkinColors(edition, true);
@@ -428,11 +429,11 @@ private slots:
             const int text = QFontMetrics(b->font, b).horizontalAdvance(b->text());
             QVERIFY2(b->width() >= text, qPrintable(b->text()));
         }
-        QDir().mkpath(BUILD_DIR "/tests");
+        QDir().mkpath(testtools::buildPath("tests"));
         const QString name = qFuzzyCompare(scale, 1.0)
             ? QStringLiteral("skin-options.png")
             : QStringLiteral("skin-options-%1.png").arg(int(scale * 96));
-        QVERIFY(options.grab().save(BUILD_DIR "/tests/" + name));
+        QVERIFY(options.grab().save(testtools::buildPath("tests/") + name));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "../../TestTools.h"
 
+#include "../../TestFolders.h"
 #include "imagelib/ImagePyramid.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
@@ -63,13 +64,13 @@ inline QImage drawnPixels(MainGraphicsView &view)
 inline bool showSampleMap(ViewScene2 &scene, MainGraphicsView &view)
 {
     const QString idx
-        = QStringLiteral(BUILD_DIR "/sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
+        = testtools::buildPath("sampledata/Material/900100_010_01_01/K_900100_010_01_01.idx");
     if (!QFile::exists(idx)) {
         qWarning("missing %s", qPrintable(idx));
         return false;
     }
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/Plattform/colors.txt"), true);
-    loadSkinColors(QStringLiteral(BUILD_DIR "/sampledata/Theme/900100/colors.txt"), true);
+    loadSkinColors(testtools::buildPath("sampledata/Theme/Plattform/colors.txt"), true);
+    loadSkinColors(testtools::buildPath("sampledata/Theme/900100/colors.txt"), true);
     view.setScene(&scene);
     view.setFrameShape(QFrame::NoFrame);
     view.resize(800, 600);
@@ -85,7 +86,7 @@ inline bool showSampleMap(ViewScene2 &scene, MainGraphicsView &view)
 
 inline QString makePyramidTool()
 {
-    return QStringLiteral(BUILD_DIR "/tools/pyramid/make-pyramid");
+    return testtools::buildPath("tools/pyramid/make-pyramid");
 }
 
 // Grid of level L for an image side: tiles of 256 << L map pixels.

@@ -2,6 +2,7 @@
 // folders of its own, once the program's event loop runs.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
@@ -143,7 +144,7 @@ template <class Test> int runInProgram(int argc, char **argv, int dpi = 96)
     QFile::setPermissions(root.filePath("runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QProcess::execute(QStringLiteral("cp"),
-            {"-r", QStringLiteral(BUILD_DIR "/sampledata/."), root.filePath("shared/Kartovia")})
+            {"-r", testtools::buildPath("sampledata/."), root.filePath("shared/Kartovia")})
         != 0)
         return 2;
     qputenv("HOME", root.filePath("home").toLocal8Bit());

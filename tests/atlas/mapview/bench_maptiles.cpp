@@ -8,6 +8,7 @@
 // (cmake --build build --target sampledata).
 #include "MapViewTestTools.h"
 
+#include "../../TestFolders.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
 #include "mapview/MainGraphicsView.h"
@@ -165,7 +166,8 @@ int main(int argc, char *argv[])
         ids = QStringList {"900100_004_01_01", "900100_010_01_01", "900100_020_01_01"};
     int failures = 0;
     for (const QString &id : qAsConst(ids)) {
-        const QString idx = QStringLiteral(BUILD_DIR "/sampledata/Material/%1/K_%1.idx").arg(id);
+        const QString idx
+            = testtools::buildPath(QStringLiteral("sampledata/Material/%1/K_%1.idx").arg(id));
         Result r;
         if (!QFile::exists(idx) || !measure(idx, r) || r.queuedTiles == 0 || r.decodeMs <= 0) {
             std::printf("%s: not measured (missing sample data, no display or nothing queued)\n",

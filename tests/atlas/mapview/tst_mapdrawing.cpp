@@ -3,6 +3,7 @@
 // context current, the first drawing of a new map and dropped pyramids.
 #include "MapViewTestTools.h"
 
+#include "../../TestFolders.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/LayerCompositor.h"
 #include "mapview/MainGraphicsView.h"
@@ -177,8 +178,10 @@ void TestMapDrawing::sampleMapsMatchTheirPictures()
 {
     QFETCH(QString, id);
     QFETCH(double, tolerance);
-    const QString idx = QStringLiteral(BUILD_DIR "/sampledata/Material/%1/K_%1.idx").arg(id);
-    const QString source = QStringLiteral(BUILD_DIR "/sampledata-work/%1-full/%1-full.png").arg(id);
+    const QString idx
+        = testtools::buildPath(QStringLiteral("sampledata/Material/%1/K_%1.idx").arg(id));
+    const QString source
+        = testtools::buildPath(QStringLiteral("sampledata-work/%1-full/%1-full.png").arg(id));
     QVERIFY2(QFile::exists(idx), qPrintable(idx));
     const QImage picture = overClearColour(QImage(source));
     QVERIFY2(!picture.isNull(), qPrintable(source));

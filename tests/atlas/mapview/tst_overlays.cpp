@@ -4,6 +4,7 @@
 // independent Python reader.
 #include "../../TestTools.h"
 
+#include "../../TestFolders.h"
 #include "annotation/ClickItems.h"
 #include "catalogue/MapInfoFile.h"
 #include "mapview/GlobeHandoff.h"
@@ -44,7 +45,7 @@ void clickScene(QGraphicsScene &scene, const QPointF &at)
     }
 }
 
-const QString tpxTool = QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py");
+const QString tpxTool = testtools::sourcePath("tools/tpxfile/tpxfile.py");
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // a wheel on the Germany map, with two screenshots left in build/tests.
 #include "ProgramTestMain.h"
 
+#include "../../TestFolders.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
@@ -106,7 +107,7 @@ private:
     {
         ZRSkinManager *window = produkt()->skinManager();
         const QPixmap shot = window->screen()->grabWindow(window->winId());
-        return !shot.isNull() && shot.save(QStringLiteral(BUILD_DIR "/tests/") + name);
+        return !shot.isNull() && shot.save(testtools::buildPath("tests/") + name);
     }
 
 private slots:

@@ -7,6 +7,7 @@
 #include "ProgramTestMain.h"
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "annotation/AbstractContent.h"
 #include "annotation/ClickItems.h"
@@ -114,7 +115,7 @@ private:
     {
         // The window's part of the screen once the screen has stopped changing.
         const QImage shot = screentest::settledScreen().copy(window()->geometry());
-        return !shot.isNull() && shot.save(QStringLiteral(BUILD_DIR "/tests/") + name);
+        return !shot.isNull() && shot.save(testtools::buildPath("tests/") + name);
     }
 
     void wheel(ZRViewObject *v)
@@ -451,7 +452,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 0777), 0700);
         const testtools::SToolResult read = testtools::runPython(
-            QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py"), {"read", path});
+            testtools::sourcePath("tools/tpxfile/tpxfile.py"), {"read", path});
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(QString::fromLatin1(read.out).trimmed(), QStringLiteral("900100 1 20 1 1 0"));
     }
@@ -573,7 +574,7 @@ private slots:
         QVERIFY(testtools::writeFile(file, document.toByteArray()));
         QCOMPARE(QProcess::execute(QStringLiteral("xmllint"), {"--noout", file}), 0);
         const testtools::SToolResult read = testtools::runPython(
-            QStringLiteral(TESTS_DIR "/atlas/mapview/read_viewsection.py"), {file});
+            testtools::testsPath("atlas/mapview/read_viewsection.py"), {file});
         QCOMPARE(read.exitCode, 0);
         const QList<int> sizes = window()->splitViewPage()->splitter()->sizes();
         const int active = control()->activeIndex();

@@ -1,6 +1,7 @@
 // Starts and stops our local content server (tools/contentserver) for a test.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QNetworkAccessManager>
@@ -16,7 +17,7 @@ namespace testtools {
 inline QString startContentServer(QProcess &server, const QStringList &arguments)
 {
     return startPythonServer(
-        server, QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py"), arguments);
+        server, testtools::sourcePath("tools/contentserver/contentserver.py"), arguments);
 }
 
 inline void stopContentServer(QProcess &server)

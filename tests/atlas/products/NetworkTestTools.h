@@ -21,6 +21,8 @@
 
 #include <functional>
 
+#include "../../TestFolders.h"
+
 namespace nettest {
 
 // One content server for the life of the object; stopped when its standard input closes.
@@ -36,7 +38,7 @@ public:
     bool start(const QStringList &arguments)
     {
         m_process.start(QStringLiteral("python3"),
-            QStringList {QStringLiteral(SOURCE_DIR "/tools/contentserver/contentserver.py")}
+            QStringList {testtools::sourcePath("tools/contentserver/contentserver.py")}
                 + arguments);
         if (!m_process.waitForStarted(10000))
             return false;

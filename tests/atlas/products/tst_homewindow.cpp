@@ -6,6 +6,7 @@
 #include "../mapview/ProgramTestMain.h"
 #include "NetworkTestTools.h"
 
+#include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "browser/UbersichtenWidget2.h"
 #include "core/AppOptions.h"
@@ -457,7 +458,7 @@ private slots:
             int(KartenDLWidget3::NotLoaded));
         QCOMPARE(offered.last()->checkState(0), Qt::Checked);
         QTest::qWait(200);
-        const QString shot = QStringLiteral(BUILD_DIR "/tests/downloadpage.png");
+        const QString shot = testtools::buildPath("tests/downloadpage.png");
         QVERIFY(home->grab().save(shot));
         QCOMPARE(QProcess::execute("pngcheck", {"-q", shot}), 0);
 

@@ -8,6 +8,7 @@
 #include "products/ZRNetworkManager.h"
 #include "products/ZRNetworkWidget.h"
 
+#include "../../TestFolders.h"
 #include "NetworkTestTools.h"
 
 #include <QDir>
@@ -170,7 +171,7 @@ private slots:
             {"leProxyHostName", "sbProxyPort", "leProxyUserName", "leProxyPassword"})
             QVERIFY2(child<QWidget>(window(), name)->isEnabled(), name);
         QVERIFY(child<QLineEdit>(window(), "leProxyPassword")->displayText() != "tafel");
-        const QString folder = QStringLiteral(BUILD_DIR "/screenshots");
+        const QString folder = testtools::buildPath("screenshots");
         QVERIFY(QDir().mkpath(folder));
         const QImage shot = window()->grab().toImage();
         QVERIFY(shot.width() >= window()->minimumSizeHint().width());

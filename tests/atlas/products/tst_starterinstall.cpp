@@ -1,5 +1,6 @@
 // Installing an edition's starter material from our local content server into empty folders:
 // the result must equal the generated sample edition, and every failing run must still end.
+#include "../../TestFolders.h"
 #include "NetworkTestTools.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString sampleEdition = QStringLiteral(BUILD_DIR "/sampledata");
+const QString sampleEdition = testtools::buildPath("sampledata");
 const QString editionId = QStringLiteral("900100");
 
 int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
@@ -90,8 +91,8 @@ private slots:
         if (!QFileInfo::exists(sampleEdition + "/Material/Ressourcen/zr1_900100.xml"))
             QFAIL("the sample edition is missing: cmake --build build --target sampledata");
         QCOMPARE(run("python3",
-                     {SOURCE_DIR "/tools/sampledata/serverroot.py", "--data", sampleEdition,
-                         "--out", m_root.path()}),
+                     {testtools::sourcePath("tools/sampledata/serverroot.py"), "--data",
+                         sampleEdition, "--out", m_root.path()}),
             0);
         Settings::setSettingsFilePath(m_settingsDir.filePath("kartovia.conf"));
         m_networkManager = std::make_unique<ZRNetworkManager>();

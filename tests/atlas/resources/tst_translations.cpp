@@ -2,6 +2,7 @@
 // forms ask for: lupdate lists the tr() texts, our own scan adds the texts that go through
 // small translate() helpers lupdate cannot follow. The compiled English file must then turn
 // real panels English.
+#include "../../TestFolders.h"
 #include "drawing/ZoomWidget.h"
 #include "lessons/LessonCategories.h"
 #include "mainwindow/kit/Toolbar.h"
@@ -34,7 +35,7 @@ using Key = QPair<QString, QString>;
 
 QString atlasDir()
 {
-    return QStringLiteral(SOURCE_DIR "/atlas");
+    return testtools::sourcePath("atlas");
 }
 
 QString tsPath(const QString &language)

@@ -1,6 +1,7 @@
 // The sample edition in build/sampledata (made by the "sampledata_generate" fixture) as the
 // program reads it: edition list, map catalogue, every pyramid and the theme skin files.
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "catalogue/ZRMapManager.h"
 #include "imagelib/CDataRect.h"
 #include "imagelib/ImagePyramid.h"
@@ -23,7 +24,7 @@ const QString Product = QStringLiteral("900100");
 
 QString dataPath(const QString &name = QString())
 {
-    return QStringLiteral(BUILD_DIR "/sampledata/") + name;
+    return testtools::buildPath("sampledata/") + name;
 }
 
 QStringList packedMapIds()

@@ -3,6 +3,7 @@
 #include "search/FoldText.h"
 #include "search/SoundKeys.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QSqlDatabase>
@@ -17,9 +18,8 @@ class TestMetaphone : public QObject
 private slots:
     void matchesReferenceLibrary()
     {
-        const QString oracle = QStringLiteral(SOURCE_DIR "/tools/oracles/metaphone.mjs");
-        if (!QFile::exists(
-                QStringLiteral(SOURCE_DIR "/tools/oracles/node_modules/double-metaphone")))
+        const QString oracle = testtools::sourcePath("tools/oracles/metaphone.mjs");
+        if (!QFile::exists(testtools::sourcePath("tools/oracles/node_modules/double-metaphone")))
             QFAIL("the reference library is missing: run tools/install-deps.sh");
 
         QStringList words {"Caesar", "chianti", "Michael", "chemistry", "chorus", "orchestra",
@@ -33,7 +33,7 @@ private slots:
             "Tagliaferro", "Abernathy", "lloyd", "Tchaikovsky", "Jaeger", "Heinrich", "Uomo",
             "smith", "XAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXA"};
         const QString registerFile
-            = QStringLiteral(BUILD_DIR "/sampledata/Material/Ressourcen/zr1_900100.db");
+            = testtools::buildPath("sampledata/Material/Ressourcen/zr1_900100.db");
         int sampleNames = 0;
         if (QFile::exists(registerFile)) {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample");

@@ -22,6 +22,7 @@
 #include "shell/ZRSkinManager.h"
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "catalogue/ResultLegende.h"
 #include "ui_ResultWidget5.h"
 
@@ -356,7 +357,7 @@ private slots:
         results->raise();
         const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/registerwindow.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/registerwindow.png")));
     }
 };
 

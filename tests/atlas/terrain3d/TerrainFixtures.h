@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include "../../TestFolders.h"
+
 namespace terrainfixtures {
 
 // A 16-bit grey PNG whose samples are value(x, y) as signed heights.
@@ -50,7 +52,7 @@ inline bool runWriter(const QStringList &arguments)
 {
     QProcess process;
     process.start("python3",
-        QStringList {QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py")} + arguments);
+        QStringList {testtools::sourcePath("tools/globefiles/globefiles.py")} + arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
 }

@@ -1,5 +1,6 @@
 // The 3D window's scene: toolbar commands, mouse, wheel and pinch turned into engine calls,
 // the blend phase, the parameter string, and the terrain drawn in an OpenGL view under Xvfb.
+#include "../../TestFolders.h"
 #include "TerrainFixtures.h"
 #include "imagelib/Map3dLog.h"
 #include "mapview/MainGraphicsView.h"
@@ -243,7 +244,7 @@ private slots:
         scene.command(Map3DScene::CMD_ELEVATION_PLUS);
         QImage wet;
         QTRY_VERIFY_WITH_TIMEOUT((wet = shoot(), wetted(dry, wet) > all / 200), 30000);
-        QVERIFY(wet.save(QStringLiteral(BUILD_DIR "/tests/map3dscene.png")));
+        QVERIFY(wet.save(testtools::buildPath("tests/map3dscene.png")));
         QVERIFY(count(wet, isGlyph) > 20);
         QVERIFY(count(wet, isBlock) > all / 50);
         QVERIFY(scene.redrawTimer()->isActive());

@@ -5,6 +5,7 @@
 // is left as build/tests/terrain3d.png.
 #include "../mapview/ProgramTestMain.h"
 
+#include "../../TestFolders.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "mainwindow/kit/Button.h"
@@ -191,8 +192,8 @@ private slots:
         Map3DWidget *window = manager()->widget();
         const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
         QVERIFY(!shot.isNull());
-        QDir().mkpath(QStringLiteral(BUILD_DIR "/tests"));
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d.png")));
+        QDir().mkpath(testtools::buildPath("tests"));
+        QVERIFY(shot.save(testtools::buildPath("tests/terrain3d.png")));
     }
 
     void closeLabelClosesTheView()

@@ -1,5 +1,6 @@
 // The terrain engine drawing into an off-screen frame under Xvfb's OpenGL: the programs
 // compile and link, frames of a relief are read back, the per-frame animations count frames.
+#include "../../TestFolders.h"
 #include "TerrainFixtures.h"
 #include "terrain3d/engine/CGL_Shader.h"
 #include "terrain3d/engine/CMap3DViewer.h"
@@ -210,7 +211,7 @@ private slots:
         QVERIFY(bluePixels(wet) > bluePixels(dry));
         lib.SetElevationScale(3.0f);
         const QImage shot = frame(lib, 1);
-        QVERIFY(shot.save(QStringLiteral(BUILD_DIR "/tests/terrain3d-engine.png")));
+        QVERIFY(shot.save(testtools::buildPath("tests/terrain3d-engine.png")));
     }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -94,7 +95,8 @@ inline void click(int x, int y)
 // Asks the window to close as a window manager would (the program's close event runs).
 inline bool closeWindow(qulonglong id)
 {
-    return QProcess::execute("python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(id)})
+    return QProcess::execute(
+               "python3", {testtools::testsPath("globe/app/xclose.py"), QString::number(id)})
         == 0;
 }
 

@@ -17,6 +17,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "engine/CG3D_Engine.h"
 
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 double percentile(std::vector<double> values, double p)
 {

@@ -6,6 +6,7 @@
 #include "app/CGameControllers.h"
 #include "engine/CG3D_Engine.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <SDL2/SDL.h>
@@ -48,7 +49,8 @@ void TestGameControllers::initTestCase()
         {"-c",
             "import sys; sys.path.insert(0, sys.argv[1]); import nightview; "
             "nightview.write_night_files(sys.argv[2], sys.argv[3])",
-            SOURCE_DIR "/tools/globedata", mDir.filePath("daten"), SOURCE_DIR "/globe/gl/shaders"});
+            testtools::sourcePath("tools/globedata"), mDir.filePath("daten"),
+            testtools::sourcePath("globe/gl/shaders")});
     QVERIFY2(made.exitCode == 0, made.err.constData());
     mOldDir = QDir::currentPath();
     QDir::setCurrent(mDir.path());

@@ -8,6 +8,7 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
+#include "../../TestFolders.h"
 #include "util/GlobalValues.h"
 
 #include <QCryptographicHash>
@@ -25,10 +26,10 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 const QString kMap = QStringLiteral("900100_020_1");
 // The overlays drawn once for the globe tests (the stand-in only reads below its root).
-const QString kOverlays = QStringLiteral(BUILD_DIR "/globeoverlays");
+const QString kOverlays = testtools::buildPath("globeoverlays");
 
 using xdotest::findWindow;
 using xdotest::waitForWindow;
@@ -156,8 +157,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     // The map is drawn, then left to finish.
     QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) > 20, 30000);
     const QImage loaded = screentest::waitForStill(globerun::viewCentre(w), 5000);
-    QDir().mkpath(BUILD_DIR "/tests");
-    loaded.save(BUILD_DIR "/tests/globe-atlasmap.png");
+    QDir().mkpath(testtools::buildPath("tests"));
+    loaded.save(testtools::buildPath("tests/globe-atlasmap.png"));
     QVERIFY2(difference(before, loaded, centre, 20) > 20,
         qPrintable(QString::number(difference(before, loaded, centre, 20))));
     // Away from the map (the far corner of the view) nothing changed.
@@ -196,8 +197,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QTemporaryDir files;
     const QString handOff = files.path() + "/m.tpxfile";
     QCOMPARE(QProcess::execute(testtools::python(),
-                 {SOURCE_DIR "/tools/tpxfile/tpxfile.py", "write", handOff, "900100", "1", "20",
-                     "1", "0"}),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", handOff, "900100",
+                     "1", "20", "1", "0"}),
         0);
     QProcess second;
     second.setProcessEnvironment(env);

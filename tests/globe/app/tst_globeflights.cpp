@@ -9,6 +9,7 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
+#include "../../TestFolders.h"
 #include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "util/TextTable.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 using xdotest::waitForWindow;
 using xdotest::windowRect;
@@ -161,7 +162,7 @@ bool TestGlobeFlights::acceptQuestion(qulonglong mainWindow)
         }
         QTest::qWait(200);
     }
-    screen().save(BUILD_DIR "/tests/globe-flypath-question.png");
+    screen().save(testtools::buildPath("tests/globe-flypath-question.png"));
     qWarning() << xdo({"search", "--onlyvisible", "--name", "."});
     return false;
 }
@@ -228,7 +229,7 @@ void TestGlobeFlights::flypathFromTheServer()
     const QList<qulonglong> shown = xdotest::findWindows("Dialog");
     click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
     if (!QTest::qWaitFor([&] { return count(1, "flypaths.txt") > 0; }, 30000)) {
-        screen().save(BUILD_DIR "/tests/globe-flypath-failed.png");
+        screen().save(testtools::buildPath("tests/globe-flypath-failed.png"));
         for (const QJsonValue &r : mServer.Requests())
             qWarning() << r.toObject()["method"].toString() << r.toObject()["target"].toString();
         for (const SFileRequest &f : fileRequests())
@@ -267,8 +268,8 @@ void TestGlobeFlights::flypathFromTheServer()
             return moved(flying) > 2000 && orangePixels(flying, view) > 20;
         },
         30000);
-    QDir().mkpath(BUILD_DIR "/tests");
-    flying.save(BUILD_DIR "/tests/globe-flypath.png");
+    QDir().mkpath(testtools::buildPath("tests"));
+    flying.save(testtools::buildPath("tests/globe-flypath.png"));
     QVERIFY2(moved(flying) > 2000, qPrintable(QString::number(moved(flying))));
     QVERIFY2(orangePixels(flying, view) > 20, "no orange spline on the globe");
 

@@ -10,6 +10,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
@@ -64,7 +65,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 } // namespace
 
@@ -295,8 +296,9 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     // On the screen: the box's text beside the last click.
     QImage screen;
     QTRY_VERIFY_WITH_TIMEOUT(whiteIn(screen = shot()) > whiteBefore + 20, 10000);
-    QDir().mkpath(BUILD_DIR "/tests");
-    screen.save(QString(BUILD_DIR "/tests/globe-measure-%1.png").arg(QTest::currentDataTag()));
+    QDir().mkpath(testtools::buildPath("tests"));
+    screen.save(testtools::buildPath(
+        QStringLiteral("tests/globe-measure-%1.png").arg(QTest::currentDataTag())));
     // A click on the sky beside the globe adds no point.
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, QPoint(4, mZedore->height() / 2));
     QCOMPARE(engine->GetMeasureCircleCount(), 2);
@@ -611,8 +613,8 @@ void TestGlobeFrame::placedTextAndMaterialLinkShow()
     QImage after;
     QTRY_VERIFY2_WITH_TIMEOUT(changed(before, after = frame()) > 150,
         qPrintable(QString("%1 pixels changed").arg(changed(before, after))), 10000);
-    QVERIFY(after.save(
-        QString(BUILD_DIR "/tests/globe-placed-%1.png").arg(material ? "link" : "text")));
+    QVERIFY(after.save(testtools::buildPath(
+        QStringLiteral("tests/globe-placed-%1.png").arg(material ? "link" : "text"))));
     if (material)
         engine->DeleteSelectedSymbol();
     else
@@ -662,8 +664,8 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
     // The screen shows the new place.
     const QImage after = globeImage();
     QVERIFY(!before.isNull() && before.size() == after.size());
-    QDir().mkpath(BUILD_DIR "/tests");
-    after.save(BUILD_DIR "/tests/globe-search-bremen.png");
+    QDir().mkpath(testtools::buildPath("tests"));
+    after.save(testtools::buildPath("tests/globe-search-bremen.png"));
     int changed = 0;
     for (int y = 0; y < before.height(); y += 4)
         for (int x = 0; x < before.width(); x += 4)
@@ -730,7 +732,7 @@ void TestGlobeFrame::firstCloseShowsTheEndQuestion()
     for (const QPoint &button : {yes, no})
         QVERIFY2(!light(picture.pixel(button)) && qGray(picture.pixel(button)) > 10,
             qPrintable(QString("%1 %2").arg(button.x()).arg(button.y())));
-    QVERIFY(picture.save(BUILD_DIR "/tests/globe-end-question.png"));
+    QVERIFY(picture.save(testtools::buildPath("tests/globe-end-question.png")));
 
     clickElement("NeinButton");
     QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
@@ -821,8 +823,8 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
         return !engine->mGradnetz.mLabels.empty();
     };
     const bool found = QTest::qWaitFor(allShown, 60000);
-    QDir().mkpath(BUILD_DIR "/tests");
-    globeImage().save(BUILD_DIR "/tests/" + picture);
+    QDir().mkpath(testtools::buildPath("tests"));
+    globeImage().save(testtools::buildPath("tests/") + picture);
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
     int on = 0, inRange = 0, total = 0;
     if (CGL_StringList *layout = engine->mStringList.Layout()) {
@@ -885,12 +887,13 @@ void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
     const QSize before = mZedore->size();
     mZedore->resize(1920, 1080);
     QTRY_COMPARE(int(GlobalWindowHeight()), int(1080 * GlobalDevicePixelRatio()));
-    QDir().mkpath(BUILD_DIR "/tests");
+    QDir().mkpath(testtools::buildPath("tests"));
     const int strip = int(62 * GlobalDevicePixelRatio());
     bool intoStrip = false;
     for (const double height : {12800.0, 11500.0, 11000.0, 10500.0, 10000.0}) {
         engine->GotoView(10, 0, height, 0, 0);
-        const QString saved = QString(BUILD_DIR "/tests/globe-top-%1km.png").arg(int(height));
+        const QString saved
+            = testtools::buildPath(QStringLiteral("tests/globe-top-%1km.png").arg(int(height)));
         QVERIFY(mZedore->SaveGlobePicture(saved));
         mZedore->makeCurrent();
         const QImage frame = mZedore->grabFrameBuffer();
@@ -1015,8 +1018,8 @@ void TestGlobeFrame::timedMessageIsReadable()
     const QImage image = globeImage();
     mZedore->ShowTimedMessage("", 0);
     QVERIFY(!image.isNull());
-    QDir().mkpath(BUILD_DIR "/tests");
-    image.save(BUILD_DIR "/tests/globe-message.png");
+    QDir().mkpath(testtools::buildPath("tests"));
+    image.save(testtools::buildPath("tests/globe-message.png"));
     // The reference: the same font, a black shadow one pixel down and right, white on top.
     QFont font;
     font.setPixelSize(14);
@@ -1142,8 +1145,9 @@ void TestGlobeFrame::polarCapsFillOnlyWhatTheTilesLeave()
     engine->GotoView(0, lat, 3000, 0, 0);
     const QImage image = globeImage();
     QVERIFY(!image.isNull());
-    QDir().mkpath(BUILD_DIR "/tests");
-    image.save(QString(BUILD_DIR "/tests/globe-pole-%1.png").arg(lat > 0 ? "north" : "south"));
+    QDir().mkpath(testtools::buildPath("tests"));
+    image.save(testtools::buildPath(
+        QStringLiteral("tests/globe-pole-%1.png").arg(lat > 0 ? "north" : "south")));
     // Picture rows start (height mod 16) rows below the window's top.
     const int skipped = int(GlobalWindowHeight()) % 16;
     // Window pixels of a point at a latitude on the meridian of longitude 0, radius 25.

@@ -8,6 +8,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeug, EShowMainMenu };
 

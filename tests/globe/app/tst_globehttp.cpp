@@ -2,6 +2,7 @@
 // stand-in server, it answers on 127.0.0.1:12550 once the server's version info has come, and
 // a "/goto" switches the look and is answered with 204.
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 using globerun::writeFile;
 
@@ -112,10 +113,10 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
         },
         30000);
     if (changed >= 2000) {
-        QDir().mkpath(BUILD_DIR "/tests");
-        after.save(BUILD_DIR "/tests/globe-goto.png");
+        QDir().mkpath(testtools::buildPath("tests"));
+        after.save(testtools::buildPath("tests/globe-goto.png"));
     }
-    before.save(BUILD_DIR "/tests/globe-goto-before.png");
+    before.save(testtools::buildPath("tests/globe-goto-before.png"));
     QVERIFY2(changed >= 2000, qPrintable(QString::number(changed)));
     QCOMPARE(globe.state(), QProcess::Running);
     QVERIFY(ask("GET /cmd=version HTTP/1.1").startsWith("HTTP/1.0 200 Ok\n"));

@@ -5,6 +5,7 @@
 // lit where its time label reads noon, whose north pole goes dark when the season slider goes
 // from summer to winter, and which a drag still turns (two screenshots in build/tests).
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 const int kPanel = 62; // the desktop panel at device pixel ratio 1
 // Timed messages: 14-pixel bold text whose baseline lies 132 pixels above the window's bottom.
 const int kMessageBaseline = 132;
@@ -189,7 +190,7 @@ void TestGlobeKeys::keyTable()
         // globe.
         const QRect box = textBox(shot, strip);
         if (box.isEmpty())
-            shot.save(BUILD_DIR "/tests/globe-keys-shot.png");
+            shot.save(testtools::buildPath("tests/globe-keys-shot.png"));
         QVERIFY2(!box.isEmpty(), row.message);
         QVERIFY2(box.left() - mRect.left() <= 12 && box.height() <= 22, row.message);
         widths[row.message] = box.width();
@@ -329,7 +330,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     click(mRect.left() + 168, mRect.bottom() - 30);
     const qulonglong menu = xdotest::waitForMainMenu(10000);
     if (!menu) {
-        screen().save(BUILD_DIR "/tests/globe-keys-menu.png");
+        screen().save(testtools::buildPath("tests/globe-keys-menu.png"));
         for (qulonglong id : xdotest::findWindows("Dialog"))
             qWarning() << "Dialog" << windowRect(id);
     }
@@ -354,8 +355,8 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     // The night globe, over the northern tropic, at rest.
     auto settled = [&]() { return screentest::waitForStill(centreBox(250), 30000, 1500); };
     QImage first = settled();
-    QDir().mkpath(BUILD_DIR "/tests");
-    QVERIFY(first.save(BUILD_DIR "/tests/globe-night-1.png"));
+    QDir().mkpath(testtools::buildPath("tests"));
+    QVERIFY(first.save(testtools::buildPath("tests/globe-night-1.png")));
     QPointF view = viewCentre();
     QVERIFY2(std::fabs(view.x() - 23.44) < 0.5, qPrintable(QString::number(view.x())));
     // Not the day globe: a night side as dark as the night picture where the day globe had
@@ -433,7 +434,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     (void)QTest::qWaitFor([&] { return northRim(screen()).dark > summer.dark + 0.25; }, 30000);
     // The new season drawn in full.
     const QImage second = settled();
-    QVERIFY(second.save(BUILD_DIR "/tests/globe-night-2.png"));
+    QVERIFY(second.save(testtools::buildPath("tests/globe-night-2.png")));
     const SArea winter = northRim(second);
     QVERIFY2(summer.mean > 1.5 * winter.mean && winter.dark > summer.dark + 0.25,
         qPrintable(QString("north rim: summer %1; winter %2").arg(summer.Text(), winter.Text())));

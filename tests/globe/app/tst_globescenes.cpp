@@ -12,6 +12,7 @@
 #include "InProcessGlobe.h"
 #include "XdoTools.h"
 
+#include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 using xdotest::click;
 using xdotest::waitForWindow;
@@ -336,7 +337,7 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
 {
     QTemporaryDir home, files;
     // The Europe and Germany overlays drawn once for the globe tests.
-    const QString root = QStringLiteral(BUILD_DIR "/globeoverlays");
+    const QString root = testtools::buildPath("globeoverlays");
     QVERIFY2(QFile::exists(root + "/overlays/900100_010_1/segliste.txt"),
         "draw the overlays first (cmake --build build --target globeoverlays)");
     GlobeServerProcess server;
@@ -349,8 +350,8 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     auto handOff = [&](int page) {
         const QString path = files.path() + QString("/m%1.tpxfile").arg(page);
         const bool written = QProcess::execute(testtools::python(),
-                                 {SOURCE_DIR "/tools/tpxfile/tpxfile.py", "write", path, "900100",
-                                     "1", QString::number(page), "1", "0"})
+                                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path,
+                                     "900100", "1", QString::number(page), "1", "0"})
             == 0;
         if (written)
             zedore->HandOver(path.toLocal8Bit());

@@ -8,6 +8,7 @@
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
 
+#include "../../TestFolders.h"
 #include "util/GlobalValues.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 using xdotest::waitForWindow;
 using xdotest::windowRect;
@@ -83,7 +84,7 @@ bool startProgram(QProcess &p, const QString &home, const QStringList &arguments
 int closeWindow(qulonglong window)
 {
     return QProcess::execute(
-        "python3", {TESTS_DIR "/globe/app/xclose.py", QString::number(window)});
+        "python3", {testtools::testsPath("globe/app/xclose.py"), QString::number(window)});
 }
 
 } // namespace
@@ -217,12 +218,12 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     QVERIFY2(sea.blue() > sea.red() + 20, qPrintable(sea.name()));
     // The picture the README shows (docs/globe.png is a copy): the window, 960 pixels wide,
     // in a palette of 256 colours to keep the file small.
-    QDir().mkpath(BUILD_DIR "/tests");
+    QDir().mkpath(testtools::buildPath("tests"));
     QVERIFY(screentest::screen()
                 .copy(w)
                 .scaledToWidth(960, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_Indexed8)
-                .save(BUILD_DIR "/tests/globe-readme.png"));
+                .save(testtools::buildPath("tests/globe-readme.png")));
 
     // A drag of 300 pixels to the left turns the globe by h / 8000 * 0.25 * 300 * 0.5 / cos(lat)
     // degrees eastwards: about 66 degrees at 12800 km, to 26 E over the Sahara.
@@ -261,7 +262,8 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     };
     (void)globerun::waitUntilSteady(cacheState, 3000, 60000);
     QProcess dump;
-    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    dump.start("python3",
+        {testtools::sourcePath("tools/globefiles/globefiles.py"), "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
     const QJsonArray records = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
     QVERIFY(!records.isEmpty());
@@ -313,7 +315,8 @@ void TestGlobeStart::wholeStartAgainstStandIn()
     screentest::waitForStill(globerun::viewCentre(windowRect(againWindow)), 10000);
     (void)globerun::waitUntilSteady(cacheState, 3000, 60000);
     // Nothing cached was fetched (nor stored) a second time.
-    dump.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", cache});
+    dump.start("python3",
+        {testtools::sourcePath("tools/globefiles/globefiles.py"), "osmcache-dump", cache});
     QVERIFY(dump.waitForFinished(20000));
     QSet<QString> keys;
     for (const QJsonValue &v : QJsonDocument::fromJson(dump.readAllStandardOutput()).array()) {

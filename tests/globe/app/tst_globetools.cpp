@@ -5,6 +5,7 @@
 // opens the material-link window, "Einsetzen" places a link symbol with the typed title at
 // the view centre, and a Shift-click on it opens the window again with that title.
 #include "../../ScreenTools.h"
+#include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "XdoTools.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QString kProgramDir = QStringLiteral(BUILD_DIR "/Sphaerix");
+const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 using xdotest::findWindow;
 using xdotest::waitForWindow;
@@ -165,7 +166,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     const QPoint to(w.center().x() + 260, w.center().y() + 40);
     const QRect box = QRect(from, to).adjusted(-6, -6, 6, 6);
     QVERIFY(!box.intersects(t));
-    const QImage before = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-before.png"));
+    const QImage before = screen(testtools::buildPath("tests/globe-tools-before.png"));
     xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
     for (int i = 1; i <= 20; ++i) {
         const QPoint p = from + (to - from) * i / 20;
@@ -176,8 +177,8 @@ void TestGlobeTools::penMeasureAndMaterial()
     const int blueBefore = bluePixels(before, box);
     screentest::waitForAbove(
         [&](const QImage &now) { return bluePixels(now, box); }, blueBefore + 150, 30000);
-    QDir().mkpath(BUILD_DIR "/tests");
-    const QImage pen = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-pen.png"));
+    QDir().mkpath(testtools::buildPath("tests"));
+    const QImage pen = screen(testtools::buildPath("tests/globe-tools-pen.png"));
     QVERIFY(!pen.isNull());
     const int blueAfter = bluePixels(pen, box);
     QVERIFY2(blueAfter > blueBefore + 150,
@@ -193,14 +194,14 @@ void TestGlobeTools::penMeasureAndMaterial()
     const QPoint a(w.center().x() + 80, w.center().y() + 120);
     const QPoint b(w.center().x() + 280, w.center().y() + 160);
     const QRect between = QRect(a, b).adjusted(-40, -40, 40, 40);
-    const QImage beforeMeasure = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m0.png"));
+    const QImage beforeMeasure = screen(testtools::buildPath("tests/globe-tools-m0.png"));
     click(a.x(), a.y());
     // Far enough apart not to count as a double click.
     QTest::qWait(600);
     click(b.x(), b.y());
     screentest::waitForAbove(
         [&](const QImage &now) { return changedPixels(beforeMeasure, now, between); }, 100, 30000);
-    const QImage measured = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-measure.png"));
+    const QImage measured = screen(testtools::buildPath("tests/globe-tools-measure.png"));
     QVERIFY2(changedPixels(beforeMeasure, measured, between) > 100,
         qPrintable(QString::number(changedPixels(beforeMeasure, measured, between))));
 
@@ -222,7 +223,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     const QPoint titleField(m.left() + 1 + 18 + 180, m.top() + 21 + 58 + 84 + 12);
     const QString title = QStringLiteral("Elbe Arbeitsblatt 7");
     typeInto(titleField, title);
-    const QImage beforeSymbol = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-m1.png"));
+    const QImage beforeSymbol = screen(testtools::buildPath("tests/globe-tools-m1.png"));
     // "Einsetzen" places the first category's symbol at the view centre.
     click(m.left() + 246, m.top() + 21 + 38);
     const QRect centre = QRegion(QRect(w.center() - QPoint(60, 60), QSize(120, 120)))
@@ -230,7 +231,7 @@ void TestGlobeTools::penMeasureAndMaterial()
                              .boundingRect();
     screentest::waitForAbove(
         [&](const QImage &now) { return changedPixels(beforeSymbol, now, centre); }, 50, 30000);
-    const QImage placed = screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material.png"));
+    const QImage placed = screen(testtools::buildPath("tests/globe-tools-material.png"));
     QVERIFY2(changedPixels(beforeSymbol, placed, centre) > 50,
         qPrintable(QString::number(changedPixels(beforeSymbol, placed, centre))));
 
@@ -250,7 +251,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     qulonglong reopened = 0;
     QTRY_VERIFY_WITH_TIMEOUT((reopened = materialWindow()) != 0, 5000);
     const QRect r = windowRect(reopened);
-    screen(QStringLiteral(BUILD_DIR "/tests/globe-tools-material-reopened.png"));
+    screen(testtools::buildPath("tests/globe-tools-material-reopened.png"));
     QCOMPARE(fieldText(r.topLeft() + (titleField - m.topLeft())), title);
 
     QVERIFY(xdotest::endProgram(globe, window));

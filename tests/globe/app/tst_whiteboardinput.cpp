@@ -11,6 +11,7 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "util/GlobalValues.h"
 
+#include "../../TestFolders.h"
 #include "SmartBoardSdkControl.h"
 #include "SmartboardMessage.h"
 #include "WindowServices.h"
@@ -73,7 +74,9 @@ void TestWhiteboardInput::initTestCase()
     setConnectedBoardCount(1);
     setBoardConnected(true);
     WindowServices::setClientOrigin(mWindow, 0, 0);
-    QCOMPARE(int(mBridge.Init(TAFELBRUG_PATH, mWindow, &mForward)), int(CInterfaceTafelbrug::EOK));
+    QCOMPARE(
+        int(mBridge.Init(testtools::buildPath(TAFELBRUG_FILE).toStdString(), mWindow, &mForward)),
+        int(CInterfaceTafelbrug::EOK));
     QVERIFY(mBridge.mEnabled);
     QCOMPARE(mBridge.GetMessageNr(), 0);
 }
@@ -97,10 +100,10 @@ void TestWhiteboardInput::missingLibraryOrExport_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no library") << QString(BUILD_DIR "/nowhere/libtafelbrug.so") << 1
+    QTest::newRow("no library") << testtools::buildPath("nowhere/libtafelbrug.so") << 1
                                 << "LoadLibrary Fehler (DLL nicht gefunden): libtafelbrug.so";
     // A library of ours without the bridge's exports.
-    QTest::newRow("no export") << QString(WINSERVICES_PATH) << 2
+    QTest::newRow("no export") << testtools::buildPath(WINSERVICES_FILE) << 2
                                << "Funktion in DLL nicht gefunden: GetMessageNr";
 }
 
@@ -246,8 +249,8 @@ void TestWhiteboardInput::penStrokeDrawsALine()
     QImage picture(kSide, kSide, QImage::Format_RGBA8888);
     glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, picture.bits());
     picture = picture.mirrored();
-    QDir().mkpath(BUILD_DIR "/tests");
-    QVERIFY(picture.save(BUILD_DIR "/tests/globe-whiteboard.png"));
+    QDir().mkpath(testtools::buildPath("tests"));
+    QVERIFY(picture.save(testtools::buildPath("tests/globe-whiteboard.png")));
     // Green along the stroke, the background beside it.
     for (int i : {2, 8, 14}) {
         const QPoint c = clientOf(70 + 2.5 * i, -15 + 1.875 * i);

@@ -3,6 +3,7 @@
 // file. The engine needs a GL context from its constructor on.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "EngineTestTools.h"
 #include "engine/CG3D_Engine.h"
@@ -28,8 +29,8 @@ using testtools::writeFile;
 
 namespace {
 
-const QString kTpxTool = QStringLiteral(SOURCE_DIR "/tools/tpxfile/tpxfile.py");
-const QString kReplayTool = QStringLiteral(SOURCE_DIR "/tools/g3dreplay/g3dreplay.py");
+const QString kTpxTool = testtools::sourcePath("tools/tpxfile/tpxfile.py");
+const QString kReplayTool = testtools::sourcePath("tools/g3dreplay/g3dreplay.py");
 
 // Angle in degrees of a rotation about x (or z) kept in a camera matrix.
 double angleAboutX(const CGL_MatObject<double> &m)

@@ -3,6 +3,7 @@
 // Messages are written by the stand-in server's own writer (tools/globeserver/imsg.py).
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "engine/CG3D_Engine.h"
 #include "server/SOrt.h"
@@ -24,7 +25,7 @@ QByteArray imsg(const QString &expression)
          "sys.path.insert(0, sys.argv[1])\n"
          "import imsg\n"
          "sys.stdout.buffer.write(eval(sys.argv[2]))",
-            SOURCE_DIR "/tools/globeserver", expression});
+            testtools::sourcePath("tools/globeserver"), expression});
     if (r.exitCode != 0)
         qWarning("%s", r.err.constData());
     return r.out;

@@ -3,6 +3,7 @@
 // container written by tools/globefiles, and the pick of the patch under a pixel.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 #include "server/OsmTiles.h"
@@ -322,7 +323,7 @@ void TestOsmLayer::baseTilesFromContainer()
                 .toUtf8());
     f.close();
     QCOMPARE(QProcess::execute("python3",
-                 {SOURCE_DIR "/tools/globefiles/globefiles.py", "scont-write",
+                 {testtools::sourcePath("tools/globefiles/globefiles.py"), "scont-write",
                      dir.filePath("daten/OsmTilesLevel3/0_3_0_0.scont"), spec}),
         0);
 
@@ -531,8 +532,8 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
     QVERIFY(near(texel(patch), {g, g, TileGammaValue(200)}, 3));
 
     QProcess dump;
-    dump.start(
-        "python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", dir.path()});
+    dump.start("python3",
+        {testtools::sourcePath("tools/globefiles/globefiles.py"), "osmcache-dump", dir.path()});
     QVERIFY(dump.waitForFinished(30000));
     QCOMPARE(dump.exitCode(), 0);
     const QJsonArray records = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();

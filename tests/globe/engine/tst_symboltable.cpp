@@ -3,6 +3,7 @@
 // sheet give no picture.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "util/CDataRect.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kTool = QStringLiteral(SOURCE_DIR "/tools/symbolset/symbolset.py");
+const QString kTool = testtools::sourcePath("tools/symbolset/symbolset.py");
 
 // Pixel of the writer's sheets, in kept order (blue before red).
 std::array<int, 4> sheetPixel(int x, int y)

@@ -2,6 +2,7 @@
 // independent tools/labellist, and the label fonts of a data folder of our own.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@
 
 namespace labeltest {
 
-const QString kLabelListTool = QStringLiteral(SOURCE_DIR "/tools/labellist/labellist.py");
-const QString kFontAtlasTool = QStringLiteral(BUILD_DIR "/bin/fontatlas");
+const QString kLabelListTool = testtools::sourcePath("tools/labellist/labellist.py");
+const QString kFontAtlasTool = testtools::buildPath("bin/fontatlas");
 
 // A label whose characters stand 0.5 degrees apart eastwards; extra adds fields or replaces
 // them (font 0 unless given).

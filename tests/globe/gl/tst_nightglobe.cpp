@@ -3,6 +3,7 @@
 // view after releasing the first initialises again.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "gl/CG3D_NightGlobe.h"
 #include "gl/CGL_NGO_Shader.h"
 #include "util/CDataRect.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-const std::string kVert = SOURCE_DIR "/globe/gl/shaders/nighttime.vert";
-const std::string kFrag = SOURCE_DIR "/globe/gl/shaders/nighttime.frag";
+const std::string kVert = testtools::sourcePath("globe/gl/shaders/nighttime.vert").toStdString();
+const std::string kFrag = testtools::sourcePath("globe/gl/shaders/nighttime.frag").toStdString();
 
 // A plain 24-bit image of one colour; the buffer lives in the vector.
 struct SImage

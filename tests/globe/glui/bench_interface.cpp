@@ -7,6 +7,7 @@
 // Prints the time per frame of both and their ratio.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceButton.h"
@@ -180,7 +181,7 @@ int main(int argc, char **argv)
         return 0;
     });
     CG3D_Engine engine;
-    engine.SetDataFolder(BUILD_DIR "/globedata/");
+    engine.SetDataFolder(testtools::buildPath("globedata/").toStdString());
     engine.InitFlagMap();
     CQGL_TPX_Interface ui(nullptr, &engine);
     ui.Init(1280, 720, 0);

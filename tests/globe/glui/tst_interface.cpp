@@ -8,6 +8,7 @@
 #include "../../TestTools.h"
 #include "GluiTestTools.h"
 
+#include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceButton.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(BUILD_DIR "/globedata/");
+const QString kData = testtools::buildPath("globedata/");
 
 QStringList gWarnings;
 
@@ -625,7 +626,7 @@ void TestInterface::screenshotOfTheDesktop()
     glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, shot.bits());
     shot = shot.mirrored();
     const QString path
-        = QStringLiteral(BUILD_DIR "/tests/interface-desktop-%1x.png").arg(int(mRatio));
+        = testtools::buildPath(QStringLiteral("tests/interface-desktop-%1x.png").arg(int(mRatio)));
     QVERIFY(shot.save(path));
     const testtools::SToolResult check = testtools::runTool("pngcheck", {path});
     if (check.exitCode == -1)

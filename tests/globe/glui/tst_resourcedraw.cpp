@@ -7,6 +7,7 @@
 #include "../../TestTools.h"
 #include "GluiTestTools.h"
 
+#include "../../TestFolders.h"
 #include "glui/CG3DResourceBox.h"
 #include "glui/CG3DResourceImage.h"
 #include "glui/CG3DResourceScrollList.h"
@@ -19,7 +20,7 @@ using gluitest::crlf;
 
 namespace {
 
-const QString kFontAtlasTool = QStringLiteral(BUILD_DIR "/bin/fontatlas");
+const QString kFontAtlasTool = testtools::buildPath("bin/fontatlas");
 
 // Pixel at a top-left window point of a window 'height' pixels high.
 std::array<int, 4> pixelAt(const GlTestContext &gl, int x, int y)

@@ -3,6 +3,7 @@
 // extent; the document map header against the independent writer (tools/globefiles).
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "util/CDataRect.h"
@@ -398,7 +399,7 @@ void TestDocumentPatch::documentHeaderFromIndependentWriter()
     spec.write("{\"geo\": [0.9, 0.8, 0.3, 0.1, -5, 120.5, 0.25],"
                " \"profile\": {\"width\": 2, \"height\": 2, \"samples\": [1, 2, 3, 4]}}");
     spec.close();
-    QCOMPARE(testtools::runPython(SOURCE_DIR "/tools/globefiles/globefiles.py",
+    QCOMPARE(testtools::runPython(testtools::sourcePath("tools/globefiles/globefiles.py"),
                  {"vmap-write", dir.filePath("doc.vmap"), spec.fileName()})
                  .exitCode,
         0);

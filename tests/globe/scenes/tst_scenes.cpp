@@ -3,6 +3,7 @@
 // texts, symbols and lines, and the list and store tables follow their examples.
 #include "GlTestContext.h"
 
+#include "../../TestFolders.h"
 #include "../engine/EngineTestTools.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CG3D_SymbolEntry.h"
@@ -73,7 +74,8 @@ QString elementTree(const QString &path)
 QJsonObject sceneDump(const QString &path, QString *error)
 {
     QProcess p;
-    p.start("python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "scene-dump", path});
+    p.start(
+        "python3", {testtools::sourcePath("tools/globefiles/globefiles.py"), "scene-dump", path});
     p.waitForFinished(20000);
     *error = QString::fromUtf8(p.readAllStandardError());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

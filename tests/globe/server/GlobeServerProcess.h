@@ -3,6 +3,7 @@
 // test. Header only.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,9 @@ public:
     {
         mProcess.setProcessChannelMode(QProcess::SeparateChannels);
         mProcess.start(testtools::python(),
-            QStringList {QStringLiteral(SOURCE_DIR "/tools/globeserver/globeserver.py"),
-                "--watch-stdin",
+            QStringList {testtools::sourcePath("tools/globeserver/globeserver.py"), "--watch-stdin",
                 // Drawn tiles are kept for every test and run.
-                "--tile-cache", QStringLiteral(BUILD_DIR "/globeserver/tilecache")}
+                "--tile-cache", testtools::buildPath("globeserver/tilecache")}
                 + arguments);
         if (!mProcess.waitForStarted(10000))
             return fail("globeserver did not start");

@@ -2,6 +2,7 @@
 // real image tools, and small fixture files.
 #pragma once
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ using testtools::writeFile;
 
 inline SToolResult globefiles(const QStringList &args)
 {
-    return testtools::runPython(SOURCE_DIR "/tools/globefiles/globefiles.py", args);
+    return testtools::runPython(testtools::sourcePath("tools/globefiles/globefiles.py"), args);
 }
 
 inline QJsonDocument globefilesJson(const QStringList &args)

@@ -3,6 +3,7 @@
 // dropped, and no listener on any address but loopback.
 #include "server/CQGL_Http_Daemon.h"
 
+#include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QNetworkInterface>
@@ -70,7 +71,7 @@ QByteArray TestHttpDaemon::request(const QStringList &pieces, double pause, QByt
 {
     QProcess client;
     client.start(testtools::python(),
-        QStringList {TESTS_DIR "/globe/server/http_client.py", "127.0.0.1",
+        QStringList {testtools::testsPath("globe/server/http_client.py"), "127.0.0.1",
             QString::number(mDaemon->BoundPort()), QString::number(pause)}
             + pieces);
     if (!client.waitForStarted())

@@ -1,6 +1,7 @@
 // Tile mathematics against @mapbox/tilebelt, the zoom level by camera height, the neighbourhood
 // tables, the tile disk cache read back by tools/globefiles, the elevation grids and the
 // request pacing.
+#include "../../TestFolders.h"
 #include "server/COsmProfileCache.h"
 #include "server/COsmRequestQueue.h"
 #include "server/CSegmentCache.h"
@@ -38,8 +39,8 @@ QJsonDocument runJson(const QString &program, const QStringList &args, const QSt
 
 QJsonArray cacheDump(const QString &folder)
 {
-    return runJson(
-        "python3", {SOURCE_DIR "/tools/globefiles/globefiles.py", "osmcache-dump", folder})
+    return runJson("python3",
+        {testtools::sourcePath("tools/globefiles/globefiles.py"), "osmcache-dump", folder})
         .array();
 }
 
@@ -111,7 +112,7 @@ void TestOsmTiles::levelByHeight()
 
 void TestOsmTiles::tileIdsAgreeWithTilebelt()
 {
-    const QString oracles = SOURCE_DIR "/tools/oracles";
+    const QString oracles = testtools::sourcePath("tools/oracles");
     if (!QFile::exists(oracles + "/node_modules/@mapbox/tilebelt"))
         QFAIL("the test oracles are missing: run tools/install-deps.sh");
     struct P

@@ -4,6 +4,7 @@
 
 #include "../../../TestTools.h"
 
+#include "../../../TestFolders.h"
 #include "util/CPaths.h"
 #include "util/HexCodes.h"
 #include "util/MessageBoxes.h"
@@ -40,7 +41,7 @@ inline bool loadTexts(const QString &folder)
     const testtools::SToolResult r = testtools::runPython("-c",
         {"import sys; sys.path.insert(0, sys.argv[1]); import strings; "
          "strings.write_text_table(sys.argv[2])",
-            QStringLiteral(SOURCE_DIR "/tools/globedata"), folder});
+            testtools::sourcePath("tools/globedata"), folder});
     return r.exitCode == 0
         && LoadTextTable(QFile::encodeName(folder + "/strings.tabsv").constData());
 }
@@ -53,8 +54,8 @@ inline bool drawPictures(const QString &folder)
         {"import sys; sys.path.insert(0, sys.argv[1]); sys.path.insert(0, sys.argv[2]); "
          "import pictures; pictures.write_login_picture(sys.argv[3] + '/veltmarzedore.png'); "
          "pictures.write_slider_handle(sys.argv[3] + '/slider75.png')",
-            QStringLiteral(SOURCE_DIR "/tools/globedata"),
-            QStringLiteral(SOURCE_DIR "/tools/sampledata"), folder + "/daten/buttons"});
+            testtools::sourcePath("tools/globedata"), testtools::sourcePath("tools/sampledata"),
+            folder + "/daten/buttons"});
     return r.exitCode == 0;
 }
 
@@ -74,7 +75,7 @@ inline QString settingsFolder(const QString &documents)
 inline QJsonObject readSettingsFile(const QString &kind, const QString &path)
 {
     const testtools::SToolResult r
-        = testtools::runPython(QStringLiteral(SOURCE_DIR "/tools/globefiles/globefiles.py"),
+        = testtools::runPython(testtools::sourcePath("tools/globefiles/globefiles.py"),
             {"settings-dump", kind, path, QString::fromStdString(SettingsScrambleKey())});
     return QJsonDocument::fromJson(r.out).object();
 }

@@ -4,6 +4,7 @@
 #include "../../../ScreenTools.h"
 #include "DialogTestTools.h"
 
+#include "../../../TestFolders.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ void TestKeyboardMini::labelsFitTheirKeys()
 {
     QFETCH(int, language);
     QFETCH(bool, shift);
-    QFile sheet(QStringLiteral(BUILD_DIR "/Sphaerix/daten/Stylesheets/main.qss"));
+    QFile sheet(testtools::buildPath("Sphaerix/daten/Stylesheets/main.qss"));
     QVERIFY2(sheet.open(QIODevice::ReadOnly),
         "build the program's data first (cmake --build build --target globedata)");
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));

@@ -5,6 +5,7 @@
 #include "../../server/GlobeServerProcess.h"
 #include "DialogTestTools.h"
 
+#include "../../../TestFolders.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
@@ -165,8 +166,8 @@ private slots:
         QVERIFY(child<QRadioButton>(login, "radioButtonDeutsch")->isChecked());
         QCOMPARE(login->size(), QSize(400, 285));
         QCOMPARE(mMain.mLanguages.value(0), 0);
-        QDir().mkpath(BUILD_DIR "/tests/screenshots");
-        QVERIFY(login->grab().save(BUILD_DIR "/tests/screenshots/login.png"));
+        QDir().mkpath(testtools::buildPath("tests/screenshots"));
+        QVERIFY(login->grab().save(testtools::buildPath("tests/screenshots/login.png")));
 
         SetTextLanguage(1);
         login->SetLanguage(1);

@@ -3,6 +3,7 @@
 #include "../../server/GlobeServerProcess.h"
 #include "DialogTestTools.h"
 
+#include "../../../TestFolders.h"
 #include "dialogs/base/AccountSettings.h"
 #include "dialogs/base/CQGL_TPX_Proxy.h"
 #include "dialogs/base/CQtModeSelectDialog.h"
@@ -229,7 +230,8 @@ private slots:
     void markerOfTheServer()
     {
         // The marker and the stand-in's contest script agree byte for byte.
-        QByteArray script = testtools::readFile(SOURCE_DIR "/tools/globeserver/account.py");
+        QByteArray script
+            = testtools::readFile(testtools::sourcePath("tools/globeserver/account.py"));
         QVERIFY(script.contains(
             QByteArray("CONNECTION_MARKER = b\"") + CQtProxyDialog::ConnectionMarker() + "\""));
         QCOMPARE(int(strlen(CQtProxyDialog::ConnectionMarker())), 8);

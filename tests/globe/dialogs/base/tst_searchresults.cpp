@@ -4,6 +4,7 @@
 #include "GlTestContext.h"
 #include "LabelTestTools.h"
 
+#include "../../../TestFolders.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "engine/CG3D_Engine.h"
@@ -97,7 +98,7 @@ void TestSearchResults::rowsOfTownsAndPlaces()
     QFETCH(int, towns);
     QFETCH(int, places);
     const testtools::SToolResult answer = testtools::runPython(
-        "-c", {kTownAnswer, SOURCE_DIR "/tools/globeserver", QString::number(towns)});
+        "-c", {kTownAnswer, testtools::sourcePath("tools/globeserver"), QString::number(towns)});
     QVERIFY2(answer.exitCode == 0, answer.err.constData());
 
     mGl.MakeCurrent();
@@ -144,8 +145,8 @@ void TestSearchResults::countryNames()
 {
     QFETCH(QString, code);
     QFETCH(QString, name);
-    const testtools::SToolResult answer
-        = testtools::runPython("-c", {kCountryAnswer, SOURCE_DIR "/tools/globeserver", code});
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", {kCountryAnswer, testtools::sourcePath("tools/globeserver"), code});
     QVERIFY2(answer.exitCode == 0, answer.err.constData());
     mGl.MakeCurrent();
     CG3D_Engine engine;

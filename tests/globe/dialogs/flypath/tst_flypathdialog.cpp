@@ -3,6 +3,7 @@
 // delete with its question), the small form and the pause caption.
 #include "../base/DialogTestTools.h"
 
+#include "../../../TestFolders.h"
 #include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -30,7 +31,7 @@ QByteArray sampleFlight()
     const testtools::SToolResult r = testtools::runPython("-c",
         {"import sys; sys.path.insert(0, sys.argv[1]); import fileservice; "
          "sys.stdout.buffer.write(fileservice.sample_flight('lehrer'))",
-            QStringLiteral(SOURCE_DIR "/tools/globeserver")});
+            testtools::sourcePath("tools/globeserver")});
     return r.out;
 }
 

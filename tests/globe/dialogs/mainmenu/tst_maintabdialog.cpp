@@ -10,6 +10,7 @@
 #include "server/CQGL_TPX_MapsXml.h"
 #include "util/CG3D_Vars.h"
 
+#include "../../../TestFolders.h"
 #include "ui_CQtTabDialog.h"
 
 #include <QSignalSpy>
@@ -115,7 +116,8 @@ void TestMainTabDialog::initTestCase()
     QVERIFY(QDir().mkpath(dialogtest::settingsFolder(mDir.path())));
     const QString catalogue = mDir.filePath("maplist.xml");
     const testtools::SToolResult r = testtools::runPython("-c",
-        {kCatalogue, SOURCE_DIR "/tools/globedata", SOURCE_DIR "/tools/sampledata", catalogue});
+        {kCatalogue, testtools::sourcePath("tools/globedata"),
+            testtools::sourcePath("tools/sampledata"), catalogue});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     MapListXml().Clear();
     QVERIFY(MapListXml().Read(QFile::encodeName(catalogue).constData(), 0));
