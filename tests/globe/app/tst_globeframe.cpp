@@ -1417,8 +1417,9 @@ void TestGlobeFrame::firstScreenOfThisServer()
     };
     QTRY_VERIFY(std::abs(panelWidth() - GlobalWindowWidth()) < 1);
     QVERIFY(!globeImage().isNull());
-    QDir().mkpath(BUILD_DIR "/tests");
-    QVERIFY(screentest::settledScreen(5000).save(QString(BUILD_DIR "/tests/%1.png").arg(name)));
+    QDir().mkpath(testtools::buildPath(QStringLiteral("tests")));
+    QVERIFY(screentest::settledScreen(5000).save(
+        testtools::buildPath(QStringLiteral("tests/%1.png").arg(name))));
 
     const QRectF window(mZedore->rect());
     QVector<SDrawnElement> drawn;
