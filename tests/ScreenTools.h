@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QProcess>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -202,6 +203,23 @@ template <typename Measure> double waitForAbove(Measure measure, double threshol
         },
         timeout);
     return value;
+}
+
+// Starts an X server of the given screen size (for one row of a test run at several sizes);
+// returns its display name, empty on failure.
+inline QString startXServer(QProcess &xserver, const QSize &size)
+{
+    xserver.start(QStringLiteral("Xvfb"),
+        {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
+    if (!xserver.waitForStarted(10000))
+        return QString();
+    QByteArray line;
+    while (!line.contains('\n') && xserver.waitForReadyRead(20000))
+        line += xserver.readAllStandardOutput();
+    bool ok = false;
+    const int number = line.trimmed().toInt(&ok);
+    return ok ? QStringLiteral(":%1").arg(number) : QString();
 }
 
 } // namespace screentest

@@ -1,6 +1,7 @@
 // The start-up from the splash into an edition, each case in a child process of this test with
 // folders of its own and a copy of the sample edition as its data folder; message boxes are
 // answered by the child and reported on its standard output, with what the child sees.
+#include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
 #include "../products/ContentServer.h"
@@ -458,22 +459,6 @@ private:
         return env;
     }
 
-    // An X server of the given screen size for one case; returns its display name.
-    static QString startXServer(QProcess &xserver, const QSize &size)
-    {
-        xserver.start(QStringLiteral("Xvfb"),
-            {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
-        if (!xserver.waitForStarted(10000))
-            return QString();
-        QByteArray line;
-        while (!line.contains('\n') && xserver.waitForReadyRead(20000))
-            line += xserver.readAllStandardOutput();
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        return ok ? QStringLiteral(":%1").arg(number) : QString();
-    }
-
     ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
     {
         QProcess child;
@@ -639,7 +624,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QString, scale);
         QProcess xserver;
-        const QString display = startXServer(xserver, screen);
+        const QString display = screentest::startXServer(xserver, screen);
         QVERIFY2(!display.isEmpty(), "no X server of that size");
         const QString name = QStringLiteral("screens-%1x%2-%3")
                                  .arg(screen.width())

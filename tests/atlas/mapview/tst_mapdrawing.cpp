@@ -491,36 +491,40 @@ void TestMapDrawing::closedViewHandsItsTexturesOn()
                     names.insert(tile->texture);
     }
     QVERIFY(!names.isEmpty());
+    // Every textured tile of the view uses one of the names handed on; the corner colour of
+    // each, as stored in its texture.
+    const auto storedCorners = [&names](const MapLayerView &view) {
+        QVector<QColor> corners;
+        for (int level = 0; level < 4; ++level)
+            for (const MapTile *tile : view.tilesOfLevel(level)) {
+                if (!tile->texture)
+                    continue;
+                if (!names.contains(tile->texture))
+                    return QVector<QColor>();
+                QImage stored(256, 256, QImage::Format_RGB888);
+                glBindTexture(GL_TEXTURE_2D, tile->texture);
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
+                corners << stored.pixelColor(1, 1);
+            }
+        return corners;
+    };
     // The next view's preloaded tiles need no new texture, and each shows its own picture.
     MapLayerView next(&state);
     QVERIFY(next.openMap(m_flatIdx));
     QCOMPARE(next.texturesMade(), 0);
-    for (int level = 0; level < 4; ++level)
-        for (const MapTile *tile : next.tilesOfLevel(level)) {
-            if (!tile->texture)
-                continue;
-            QVERIFY(names.contains(tile->texture));
-            QImage stored(256, 256, QImage::Format_RGB888);
-            glBindTexture(GL_TEXTURE_2D, tile->texture);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
-            QCOMPARE(stored.pixelColor(1, 1), FLAT_GREEN);
-        }
+    QVector<QColor> corners = storedCorners(next);
+    QVERIFY(!corners.isEmpty());
+    for (const QColor &c : corners)
+        QCOMPARE(c, FLAT_GREEN);
 
     // Another map in the same view fills the textures of the one before.
     QVERIFY(next.openMap(m_checkerIdx));
     QCOMPARE(next.texturesMade(), 0);
-    for (int level = 0; level < 4; ++level)
-        for (const MapTile *tile : next.tilesOfLevel(level)) {
-            if (!tile->texture)
-                continue;
-            QVERIFY(names.contains(tile->texture));
-            QImage stored(256, 256, QImage::Format_RGB888);
-            glBindTexture(GL_TEXTURE_2D, tile->texture);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, stored.bits());
-            QVERIFY(stored.pixelColor(1, 1) != FLAT_GREEN);
-        }
+    corners = storedCorners(next);
+    QVERIFY(!corners.isEmpty());
+    for (const QColor &c : corners)
+        QVERIFY(c != FLAT_GREEN);
 }
 
 void TestMapDrawing::texturesFollowTheLayerMode()

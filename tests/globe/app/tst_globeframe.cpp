@@ -1265,22 +1265,6 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
 
 namespace {
 
-// An X server of the given screen size for one row; its display name, empty on failure.
-QString startXServer(QProcess &xserver, const QSize &size)
-{
-    xserver.start(QStringLiteral("Xvfb"),
-        {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
-            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
-    if (!xserver.waitForStarted(10000))
-        return QString();
-    QByteArray line;
-    while (!line.contains('\n') && xserver.waitForReadyRead(20000))
-        line += xserver.readAllStandardOutput();
-    bool ok = false;
-    const int number = line.trimmed().toInt(&ok);
-    return ok ? QStringLiteral(":%1").arg(number) : QString();
-}
-
 // One element the last frame of the in-GL interface drew: its resource, its place in widget
 // pixels and the index of the element that placed it (-1 for the root's children).
 struct SDrawnElement
@@ -1355,7 +1339,7 @@ void TestGlobeFrame::firstScreensTidy()
     QFETCH(QSize, screen);
     QFETCH(QString, scale);
     QProcess xserver;
-    const QString display = startXServer(xserver, screen);
+    const QString display = screentest::startXServer(xserver, screen);
     QVERIFY2(!display.isEmpty(), "no X server of that size");
     const auto stop = qScopeGuard([&xserver] {
         xserver.kill();
