@@ -1786,6 +1786,10 @@ Fehler: %1</translation>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</translation>
     </message>
+    <message>
+        <source>Die Verbindung zum Server wurde vor dem Ende der Datei "%1" getrennt.</source>
+        <translation>Die Verbindung zum Server wurde vor dem Ende der Datei "%1" getrennt.</translation>
+    </message>
 </context>
 <context>
     <name>SnapShot</name>

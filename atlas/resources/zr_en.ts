@@ -1786,6 +1786,10 @@ Error: %1</translation>
         <source>Die Datei "%1" kann nicht nach "%2" umbenannt werden: %3</source>
         <translation>The file "%1" cannot be renamed to "%2": %3</translation>
     </message>
+    <message>
+        <source>Die Verbindung zum Server wurde vor dem Ende der Datei "%1" getrennt.</source>
+        <translation>The connection to the server closed before the end of the file "%1".</translation>
+    </message>
 </context>
 <context>
     <name>SnapShot</name>
