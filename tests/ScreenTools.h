@@ -222,4 +222,16 @@ inline QString startXServer(QProcess &xserver, const QSize &size)
     return ok ? QStringLiteral(":%1").arg(number) : QString();
 }
 
+// The rows of a first-screen test: the common screen sizes, each at display scales 1, 1.25
+// and 1.5 (columns "screen" and "scale").
+inline void addScreenSizeRows()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768)})
+        for (const char *factor : {"1", "1.25", "1.5"})
+            QTest::addRow("%dx%d at %s", size.width(), size.height(), factor)
+                << size << QString::fromLatin1(factor);
+}
+
 } // namespace screentest

@@ -609,15 +609,7 @@ private slots:
     // The first screens a teacher meets, at two screen sizes and three display scales: no
     // window of the program covers another, none reaches off the screen, every button's text
     // fits. Each row runs on an X server of that size; the pictures stay in build/tests.
-    void firstScreensTidy_data()
-    {
-        QTest::addColumn<QSize>("screen");
-        QTest::addColumn<QString>("scale");
-        for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768)})
-            for (const char *factor : {"1", "1.25", "1.5"})
-                QTest::addRow("%dx%d at %s", size.width(), size.height(), factor)
-                    << size << QString::fromLatin1(factor);
-    }
+    void firstScreensTidy_data() { screentest::addScreenSizeRows(); }
 
     void firstScreensTidy()
     {

@@ -1326,12 +1326,7 @@ bool overlaps(const QRectF &a, const QRectF &b)
 // once more in an X server of that size; the pictures stay in build/tests.
 void TestGlobeFrame::firstScreensTidy_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("scale");
-    for (const QSize &size : {QSize(1920, 1080), QSize(1366, 768)})
-        for (const char *factor : {"1", "1.25", "1.5"})
-            QTest::addRow("%dx%d at %s", size.width(), size.height(), factor)
-                << size << QString::fromLatin1(factor);
+    screentest::addScreenSizeRows();
 }
 
 void TestGlobeFrame::firstScreensTidy()
