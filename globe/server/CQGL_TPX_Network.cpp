@@ -390,7 +390,12 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         s << (tile != mOsmReplies.end() ? "\n***** Error-Tile:" + OsmTileText(tile->second.mTile)
                                         : std::string("\n***** Kein OSM-Segment"));
         trace(s.str());
+        const bool versionFailed = reply == mIdVersion;
         dropRegistrations(reply);
+        // The start screen waits for the version answer; an unreachable server must end that
+        // wait the way an unreadable answer does, with a word to the user.
+        if (versionFailed && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
+            emit SignalVersionInfo(nullptr);
     } else if (reply == mIdTownSearch) {
         std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
         mIdTownSearch = nullptr;

@@ -31,7 +31,8 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   login    normal | noanswer | refused | noatlas
   heremap  1 (aerial tiles from this server) or 0 (the outside aerial service)
   online   1, or 0 to announce the service offline
-  version  normal, or garbled: the version info is a page without its keyword lines
+  version  normal, garbled (the version info is a page without its keyword lines) or
+           error (the version info is answered 503 Service Unavailable)
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
@@ -235,7 +236,10 @@ def make_handler(state):
             query = urllib.parse.parse_qs(raw_query, keep_blank_values=True)
             host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
             if path == "/cgi-bin/version41.pl":
-                self.answer(200, "text/plain", dataservice.version_info(state, host))
+                if state.get("version") == "error":
+                    self.answer(503, "text/plain", b"service unavailable")
+                else:
+                    self.answer(200, "text/plain", dataservice.version_info(state, host))
             elif path == "/cgi-bin/segloader11tc":
                 if "find" in query:
                     data = dataservice.town_search(dataservice.decoded_find(raw_query))

@@ -101,6 +101,7 @@ private slots:
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
+    void unreadableVersionReplyIsReported_data();
     void unreadableVersionReplyIsReported();
 
 private:
@@ -536,13 +537,21 @@ void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
         qPrintable(QString::number(written.value("Altitude"))));
 }
 
-// A version reply the program cannot read (an error page in its place) is reported in a box
-// instead of leaving the start waiting without a word; after the box the login goes through,
-// the program asks again and stays usable: its close ends it.
+void TestGlobeStart::unreadableVersionReplyIsReported_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("error page") << "garbled";
+    QTest::newRow("failed request") << "error";
+}
+
+// A version reply the program cannot read (an error page in its place) or a failed version
+// request is reported in a box instead of leaving the start waiting without a word; after the
+// box the login goes through, the program asks again and stays usable: its close ends it.
 void TestGlobeStart::unreadableVersionReplyIsReported()
 {
+    QFETCH(QString, version);
     SRun run;
-    QVERIFY2(run.mServer.Start({"--set", "version=garbled"}), qPrintable(run.mServer.Error()));
+    QVERIFY2(run.mServer.Start({"--set", "version=" + version}), qPrintable(run.mServer.Error()));
     QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50));
     QVERIFY(startProgram(run.mGlobe, run.Home()));
     GlobeServerProcess &server = run.mServer;
