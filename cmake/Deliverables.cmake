@@ -56,12 +56,15 @@ function(build_relative_file out target)
   set(${out} "${rel}$<TARGET_FILE_NAME:${target}>" PARENT_SCOPE)
 endfunction()
 
-# add_program_test(<name> DELIVERABLE atlas|globe|bridge [SOURCES ...] [LIBS ...] [LABELS ...])
+# add_program_test(<name> DELIVERABLE atlas|globe|bridge [OWN_DISPLAY] [SOURCES ...] [LIBS ...]
+#                  [LABELS ...])
 # A QtTest executable in build/tests, registered with CTest and labelled by deliverable.
 # SOURCES defaults to <name>.cpp. The test finds fixtures and the built programs through
 # tests/TestFolders.h, which reads the folders from TEST_FOLDER_ENVIRONMENT at run time.
+# OWN_DISPLAY runs it on an X server of its own (tests/own-display.sh): a test that reads the
+# screen then runs beside others instead of alone.
 function(add_program_test name)
-  cmake_parse_arguments(T "" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${name}.cpp)
   endif()
@@ -77,8 +80,18 @@ function(add_program_test name)
   endif()
   if(TARGET ${T_DELIVERABLE}_test_pch)
     target_precompile_headers(${name} REUSE_FROM ${T_DELIVERABLE}_test_pch)
+    # A test includes its own moc output, which leaves the generated moc source nearly always
+    # empty; loading the 200 MB precompiled header for it cost about 10 s a test in a full
+    # parallel build, a fifth of the whole build.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own-display.sh
+      $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -394,7 +394,8 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         dropRegistrations(reply);
         // The start screen waits for the version answer; an unreachable server must end that
         // wait the way an unreadable answer does, with a word to the user.
-        if (versionFailed && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
+        if (versionFailed
+            && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
             emit SignalVersionInfo(nullptr);
     } else if (reply == mIdTownSearch) {
         std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));

@@ -124,6 +124,15 @@ private:
         });
     }
 
+    // A failed reply delivers nothing, except the version info: the start waits for that one,
+    // so its failure arrives as a missing reply.
+    void failedVersionIsAMissingReply()
+    {
+        QCOMPARE(mReceiver->count("version"), 1);
+        QCOMPARE(mReceiver->mDeliveries.size(), 1);
+        QVERIFY(mReceiver->mDeliveries.first().mNull);
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(mServer.Start(), qPrintable(mServer.Error())); }
 
@@ -228,7 +237,7 @@ private slots:
         mClient->ReceiveSzeneList("veltmar", true);
         mClient->RequestTownSegment(CSegment(5, 1, 1, 8), 0);
         QVERIFY(settled(3));
-        QVERIFY(mReceiver->mDeliveries.isEmpty());
+        failedVersionIsAMissingReply();
     }
 
     void replyOverTheLimitFails()
@@ -237,7 +246,7 @@ private slots:
         mClient->ReceiveVersionInfo();
         QVERIFY(mClient->RequestOsmTile(tile(2))); // 512 bytes
         QVERIFY(settled(2));
-        QVERIFY(mReceiver->mDeliveries.isEmpty());
+        failedVersionIsAMissingReply();
     }
 
     void messageBoxOpenDiscards()
