@@ -392,8 +392,10 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     // The halves from 12 degrees beside the centre on.
     auto west = [&](int dx, int) { return dx < -0.3 * radius; };
     auto east = [&](int dx, int) { return dx > 0.3 * radius; };
+    // Most of the lit half is dark ocean under the sun: with the sun's meridian where it should
+    // be, 9.4 % of the western half's pixels are bright, against 0.06 % of the eastern half's.
     const SArea sunny = area(first, 0, 1, west), dark = area(first, 0, 1, east);
-    QVERIFY2(sunny.bright > 0.1 && dark.bright < sunny.bright / 4,
+    QVERIFY2(sunny.bright > 0.05 && dark.bright < sunny.bright / 4,
         qPrintable(QString("west %1; east %2").arg(sunny.Text(), dark.Text())));
 
     // The season slider lies below the control's 19-pixel headline, its knob at the left
