@@ -56,6 +56,9 @@ function(build_relative_file out target)
   set(${out} "${rel}$<TARGET_FILE_NAME:${target}>" PARENT_SCOPE)
 endfunction()
 
+# Runs the command after it on an X server of its own (tests/own-display.sh).
+set(OWN_DISPLAY_COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own-display.sh)
+
 # add_program_test(<name> DELIVERABLE atlas|globe|bridge [OWN_DISPLAY] [SOURCES ...] [LIBS ...]
 #                  [LABELS ...])
 # A QtTest executable in build/tests, registered with CTest and labelled by deliverable.
@@ -87,8 +90,7 @@ function(add_program_test name)
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(T_OWN_DISPLAY)
-    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own-display.sh
-      $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${OWN_DISPLAY_COMMAND} $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

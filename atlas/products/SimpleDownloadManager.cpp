@@ -139,7 +139,6 @@ void SimpleDownloadManager::failBeforeStart(QNetworkReply::NetworkError code, co
 void SimpleDownloadManager::sendRequest(const QNetworkRequest &request)
 {
     m_reply = m_networkAccessManager->get(request);
-    m_replyBytes = 0;
     m_reply->setReadBufferSize(ReadBufferBytes);
     // A server that stops sending ends the download instead of holding it open for ever.
     TransferGuard::watch(m_reply, ZRNetworkManager::transferIdleTimeout(), 0);
@@ -193,10 +192,8 @@ bool SimpleDownloadManager::appendFromReply()
     if (!m_reply || !m_partFile || !m_partFile->isOpen())
         return true;
     const QByteArray data = m_reply->readAll();
-    if (data.isEmpty() || (m_partFile->write(data) == data.size() && m_partFile->flush())) {
-        m_replyBytes += data.size();
+    if (data.isEmpty() || (m_partFile->write(data) == data.size() && m_partFile->flush()))
         return true;
-    }
     failLocally(QNetworkReply::UnknownContentError,
         tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
             .arg(partFilePath(), m_partFile->errorString()));
@@ -286,7 +283,7 @@ void SimpleDownloadManager::slotFinished()
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (!m_error && m_partFile && announced.isValid()
         && m_reply->rawHeader("Content-Encoding").isEmpty()
-        && m_replyBytes < announced.toLongLong()) {
+        && m_partFile->size() - m_resumeOffset < announced.toLongLong()) {
         failLocally(QNetworkReply::RemoteHostClosedError,
             tr("Die Verbindung zum Server wurde vor dem Ende der Datei \"%1\" getrennt.")
                 .arg(m_fileName));

@@ -87,8 +87,6 @@ private:
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QFile> m_partFile;
     qint64 m_resumeOffset = 0;
-    // Body bytes of the current reply written to the part file.
-    qint64 m_replyBytes = 0;
     bool m_checkResume = false;
     int m_index = -1;
     QString m_fileName;
