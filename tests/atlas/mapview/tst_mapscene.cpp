@@ -15,6 +15,7 @@
 #include "catalogue/Map.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QGestureEvent>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
@@ -460,16 +461,21 @@ void TestMapScene::wheelStepsFinishTransformOnce()
     };
     QSignalSpy moved(&scene, &MoveZoomScene::signalSceneMoved);
     const float before = scene.zoomLevel();
+    QElapsedTimer sinceStep;
     for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            QTest::qWait(300);
         wheel();
-        QTest::qWait(200);
+        sinceStep.restart();
         QVERIFY(scene.isTransformTimerActive(false));
     }
     QVERIFY(scene.zoomLevel() > before);
     QCOMPARE(moved.size(), 3);
-    QTest::qWait(400); // 600 ms after the last step
-    QVERIFY(scene.isTransformTimerActive(false));
-    QTRY_VERIFY_WITH_TIMEOUT(!scene.isTransformTimerActive(false), 400);
+    // Each step starts the 700 ms interval again: the end comes one interval after the last
+    // step (a coarse timer may fire 5 % early), not 700 ms after the first. A stalled machine
+    // only makes it later.
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.isTransformTimerActive(false), 10000);
+    QVERIFY2(sinceStep.elapsed() >= 650, qPrintable(QString::number(sinceStep.elapsed())));
     QVERIFY(!scene.isTransformTimerActive(true));
 
     // Releasing the right button finishes at once; the left button outside zoom mode not.
