@@ -17,11 +17,16 @@ cmake -S . -B "$tree" >/dev/null
 # The programs behind the matching tests are the targets to build.
 mapfile -t targets < <(cd "$tree" && ctest --show-only=json-v1 -R "$pattern" | python3 -c '
 import json, os, sys
+build = os.getcwd()
 for t in json.load(sys.stdin)["tests"]:
     cmd = t.get("command") or []
-    if cmd and "/tests/" in cmd[0]:
-        print(os.path.basename(cmd[0]))
-    elif not cmd:  # not built yet: the target is named after the test
+    # Test programs may stand behind a wrapper (own-display.sh) or be an argument of a script.
+    for word in cmd:
+        if word.startswith(build + "/tests/"):
+            print(os.path.basename(word))
+        elif word.startswith(build + "/") and word.endswith(".so"):
+            print(os.path.basename(word)[3:-3])
+    if not cmd:  # not built yet: the target is named after the test
         name = t["name"]
         print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
 args=()
