@@ -29,8 +29,12 @@ for t in json.load(sys.stdin)["tests"]:
     if not cmd:  # not built yet: the target is named after the test
         name = t["name"]
         print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
+# A test that runs a program a second time (tst_interface_2x) is named after no target.
+mapfile -t known < <(ninja -C "$tree" -t targets all | sed 's/:.*//')
 args=()
-for t in "${targets[@]}"; do args+=(--target "$t"); done
+for t in "${targets[@]}"; do
+  printf '%s\n' "${known[@]}" | grep -qxF "$t" && args+=(--target "$t")
+done
 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
 # The sample editions are made before the preload below; their tools run without it.
 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
