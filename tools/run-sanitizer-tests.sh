@@ -35,9 +35,11 @@ args=()
 for t in "${targets[@]}"; do
   printf '%s\n' "${known[@]}" | grep -qxF "$t" && args+=(--target "$t")
 done
-cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
+# The build runs our own generators (font atlases, icons); their exit-time leaks of Qt's
+# platform plugin are not what this run looks for.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
 # The sample editions are made before the preload below; their tools run without it.
-cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
 cc -shared -fPIC -o "$tree/libnodlclose.so" tests/sanitizer/nodlclose.c
 cd "$tree"
 export LD_PRELOAD=$PWD/libnodlclose.so
