@@ -18,7 +18,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,9 +96,16 @@ private slots:
         // Similar names are compared as a German reader sorts them, whatever the machine's
         // locale.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // Should the bounds fail, the endless registers stop here instead of filling the
-        // machine's memory.
-        struct rlimit memory = {rlim_t(4) << 30, rlim_t(4) << 30};
+        // Should the bounds fail, the endless registers stop at 3 GiB more address space
+        // instead of filling the machine's memory (added to what is mapped, so that a
+        // sanitizer's reserved shadow still fits).
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t mapped = statm.readAll().split(' ').value(0).toULongLong() * getpagesize();
+        QVERIFY(mapped > 0);
+        struct rlimit memory = {};
+        QVERIFY(getrlimit(RLIMIT_AS, &memory) == 0);
+        memory.rlim_cur = std::min(memory.rlim_max, mapped + (rlim_t(3) << 30));
         QVERIFY(setrlimit(RLIMIT_AS, &memory) == 0);
         QVERIFY(dir.isValid());
         window = std::make_unique<ZRResultWidget>();
