@@ -4,10 +4,16 @@
 #include "search/Phonet.h"
 #include "search/SoundKeys.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextCodec>
+
+#include <sqlite3.h>
 
 #include <optional>
 #include <vector>
@@ -48,7 +54,69 @@ uint qHash(const RowKey &k, uint seed = 0)
     return qHash(*k.row, seed);
 }
 
+// SQLite steps between two looks at the clock.
+const int progressSteps = 1000;
+
+// Holds one statement on the default connection to its budget: SQLite asks the progress
+// handler every few steps and gives up when it answers 1, and the caller looks at the same
+// clock while it reads the rows. No text value longer than the limit leaves SQLite.
+class StatementBudget
+{
+public:
+    explicit StatementBudget(const RegisterLimits &limits)
+        : m_ms(limits.statementMs)
+        , m_handle(sqliteHandle(
+              QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)))
+    {
+        m_clock.start();
+        if (m_handle) {
+            sqlite3_limit(m_handle, SQLITE_LIMIT_LENGTH, limits.maxValueBytes);
+            sqlite3_progress_handler(m_handle, progressSteps, &StatementBudget::onProgress, this);
+        }
+    }
+    ~StatementBudget()
+    {
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    StatementBudget(const StatementBudget &) = delete;
+    StatementBudget &operator=(const StatementBudget &) = delete;
+
+    bool expired() const { return m_clock.hasExpired(m_ms); }
+
+    // Why a statement was stopped, or null when it ran to its end or failed otherwise.
+    const char *stopOf(const QSqlError &error) const
+    {
+        if (error.type() == QSqlError::NoError)
+            return nullptr;
+        const int code = error.nativeErrorCode().toInt();
+        if (code == SQLITE_INTERRUPT && expired())
+            return "over its time budget";
+        if (code == SQLITE_TOOBIG)
+            return "a value over the length limit";
+        return nullptr;
+    }
+
+private:
+    static int onProgress(void *self)
+    {
+        return static_cast<const StatementBudget *>(self)->expired() ? 1 : 0;
+    }
+
+    int m_ms;
+    sqlite3 *m_handle;
+    QElapsedTimer m_clock;
+};
+
 } // namespace
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
 
 QString foldSearchText(const QString &text, int mode)
 {
@@ -79,15 +147,40 @@ void RegisterQuery::run(QString &text, const QString &userText)
 
 void RegisterQuery::applyPreMap(QString &text)
 {
+    const StatementBudget budget(limits);
     QSqlQuery q(QStringLiteral("SELECT %1 FROM %2")
                     .arg(QStringLiteral("pre_map_in, ") + QStringLiteral("pre_map_out"),
                         QStringLiteral("pre_map")));
+    // Worked on a copy: a statement that fails or is stopped leaves the text as it was.
+    QString work = text;
+    const char *stop = nullptr;
+    int rows = 0;
     while (q.next()) {
+        if (++rows > limits.maxPreMapRows)
+            stop = "too many substitutions";
+        else if (budget.expired())
+            stop = "over its time budget";
+        if (stop)
+            break;
         const QString in = q.value(0).toString();
         const QString out = q.value(1).toString();
-        if (!in.isEmpty() && text.contains(in, Qt::CaseInsensitive))
-            text.replace(in, out, Qt::CaseInsensitive);
+        if (in.isEmpty() || !work.contains(in, Qt::CaseInsensitive))
+            continue;
+        // The text may not grow past its limit; a substitution that would is left out.
+        const qint64 grown
+            = work.size() + qint64(work.count(in, Qt::CaseInsensitive)) * (out.size() - in.size());
+        if (grown > limits.maxSearchText && grown > work.size())
+            continue;
+        work.replace(in, out, Qt::CaseInsensitive);
     }
+    if (!stop)
+        stop = budget.stopOf(q.lastError());
+    if (stop) {
+        qWarning() << "'register' substitutions left out:" << stop;
+        return;
+    }
+    if (q.lastError().type() == QSqlError::NoError)
+        text = work;
 }
 
 RegisterStatement RegisterQuery::buildSql(
@@ -174,22 +267,43 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
     if (!results)
         return;
     const RegisterStatement st = buildSql(phonetKey(text), text, true);
-    QSqlQuery q;
     QList<RegisterRow> rows;
-    if (q.prepare(st.sql)) {
-        for (const QVariant &v : st.values)
-            q.addBindValue(v);
-        if (q.exec()) {
-            while (q.next()) {
-                RegisterRow r;
-                r.name = q.value(0).toString();
-                r.registerId = q.value(1).toString();
-                r.code = q.value(2).toInt();
-                r.polygon = q.value(6).toString();
-                r.input = q.value(3).toString();
-                rows << r;
+    const char *stop = nullptr;
+    {
+        const StatementBudget budget(limits);
+        QSqlQuery q;
+        if (q.prepare(st.sql)) {
+            for (const QVariant &v : st.values)
+                q.addBindValue(v);
+            qint64 chars = 0;
+            if (q.exec()) {
+                while (q.next()) {
+                    RegisterRow r;
+                    r.name = q.value(0).toString();
+                    r.registerId = q.value(1).toString();
+                    r.code = q.value(2).toInt();
+                    r.polygon = q.value(6).toString();
+                    r.input = q.value(3).toString();
+                    chars
+                        += r.name.size() + r.registerId.size() + r.polygon.size() + r.input.size();
+                    if (rows.size() >= limits.maxRows)
+                        stop = "too many rows";
+                    else if (chars > limits.maxChars)
+                        stop = "too much text";
+                    else if (budget.expired())
+                        stop = "over its time budget";
+                    if (stop)
+                        break;
+                    rows << r;
+                }
             }
+            if (!stop)
+                stop = budget.stopOf(q.lastError());
         }
+    }
+    if (stop) {
+        qWarning() << "'register' query stopped, no hits:" << stop;
+        rows.clear();
     }
     const QList<RegisterRow> merged = mergeRows(rows, text);
 

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QSqlDatabase;
+struct sqlite3;
+
 // One selected register row; equal rows share registerId, code, name and polygon.
 struct RegisterRow
 {
@@ -29,6 +32,19 @@ struct RegisterStatement
     QVariantList values;
 };
 
+// Bounds of one search, far above any real register (a few hundred thousand short rows), so
+// that only a broken or crafted database meets them. A statement that meets one ends as if it
+// had found nothing, with a line in the log.
+struct RegisterLimits
+{
+    int statementMs = 10000; // each statement, its rows read included
+    int maxRows = 500000; // rows of the register statement
+    qint64 maxChars = qint64(128) << 20; // characters of all those rows together
+    int maxValueBytes = 1 << 20; // one text value (SQLite's length limit on the connection)
+    int maxPreMapRows = 10000;
+    int maxSearchText = 1024; // characters the substitutions may grow the text to
+};
+
 // Turns one search text into the register kinds 0 exact, 1 begins with, 2 contains and
 // 3 similar (found by the sound key or a substitution but passing no text test). Runs on Qt's
 // default connection; every outside value is bound, never pasted into the statement.
@@ -40,6 +56,7 @@ public:
     QStringList registerIds; // restriction to these maps; emptied after each run
     bool attached = false; // schema "part" (the edition on top of a base product) is attached
     SearchResults *results = nullptr;
+    RegisterLimits limits;
 
     // text: folded and upper-cased, changed in place by the substitutions; userText: as typed.
     void run(QString &text, const QString &userText);
@@ -53,6 +70,9 @@ public:
     static QList<RegisterRow> mergeRows(const QList<RegisterRow> &rows, const QString &text);
     static int rank(const QString &input, const QString &q);
 };
+
+// The sqlite3 handle under a Qt connection, or null for another driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 QString phonetKey(const QString &text);
 QString umlautFold(const QString &text, bool shortForm);

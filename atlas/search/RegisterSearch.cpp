@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -19,15 +18,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// The sqlite3 handle under the Qt driver, or null for another driver.
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.data());
-}
 
 // An SQL identifier in double quotes, inner quotes doubled.
 QString quotedName(const QString &name)

@@ -52,6 +52,8 @@ public:
     QSqlTableModel *createTableModel(const QString &table);
 
     const RegisterQuery &query() const { return m_query; }
+    // The bounds of each search; tests and harnesses lower them.
+    RegisterLimits &limits() { return m_query.limits; }
 
 private:
     ZRMapManager *catalogue() const;

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = fuzz::inputPath(data, size, ".db");
     RegisterSearch search;
+    // Crafted registers that never end a statement must not cost seconds each.
+    search.limits().statementMs = 250;
     if (!search.open(path))
         return 0;
     search.tables();

@@ -1,0 +1,229 @@
+// The result window's search field on registers made in the test: crafted databases that never
+// end a statement or hand over endless or enormous values end the search within its bounds,
+// and similar-sounding hits are listed by name.
+#include <QtTest>
+
+#include "catalogue/ZRMapManager.h"
+#include "mainwindow/kit/MultisortTableView.h"
+#include "mainwindow/kit/SearchLineEdit.h"
+#include "search/RegisterSearch.h"
+#include "search/ResultView2.h"
+#include "search/ZRResultWidget.h"
+
+#include "ui_ResultWidget5.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const char registerTable[]
+    = "CREATE TABLE VeltmarDigital1Register (id INTEGER PRIMARY KEY, anzeigename TEXT, "
+      "registerid TEXT, signaturenCode INTEGER, sucheingabe TEXT, sucheingabe_phon TEXT, "
+      "polygon TEXT)";
+
+// Counts without end.
+const char endless[] = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+
+// A register view of Berlin rows, one per number of the count (r: endless, one: a single row).
+QString registerView(const QString &polygon, const QString &from = QStringLiteral("r"))
+{
+    return QStringLiteral("CREATE VIEW VeltmarDigital1Register AS %1 SELECT 'Berlin' AS "
+                          "anzeigename, 'M' || n AS registerid, 1 AS signaturenCode, 'BERLIN' AS "
+                          "sucheingabe, n AS id, '' AS sucheingabe_phon, %2 AS polygon FROM %3")
+        .arg(QLatin1String(endless), polygon, from);
+}
+
+} // namespace
+
+class TestResultWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    ZRMapManager catalogue;
+    std::unique_ptr<ZRResultWidget> window;
+    int databases = 0;
+
+    // A register written by SQLite from the given statements.
+    QString makeRegister(const QStringList &statements)
+    {
+        const QString path = dir.filePath(QStringLiteral("zr1_%1.db").arg(++databases));
+        const QString name = QStringLiteral("writer");
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            ok = db.open();
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                ok = ok && q.exec(sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok ? path : QString();
+    }
+
+    // Types the text into the window's own field and presses Return. Keys reach the field's
+    // frame, which holds the focus for its inner line edit.
+    void typeSearch(const QString &text)
+    {
+        window->ui->searchLine->lineEdit()->clear();
+        QTest::keyClicks(window->ui->searchLine, text);
+        QTest::keyClick(window->ui->searchLine, Qt::Key_Return);
+    }
+
+    QStringList shownNames() const
+    {
+        const QAbstractItemModel *m = window->ui->tvAllMaps->model();
+        QStringList names;
+        for (int r = 0; r < m->rowCount(); ++r)
+            names << m->index(r, ResultView2::NameColumn).data().toString();
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Similar names are compared as a German reader sorts them, whatever the machine's
+        // locale.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // Should the bounds fail, the endless registers stop at 3 GiB more address space
+        // instead of filling the machine's memory (added to what is mapped, so that a
+        // sanitizer's reserved shadow still fits).
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const rlim_t mapped = statm.readAll().split(' ').value(0).toULongLong() * getpagesize();
+        QVERIFY(mapped > 0);
+        struct rlimit memory = {};
+        QVERIFY(getrlimit(RLIMIT_AS, &memory) == 0);
+        memory.rlim_cur = std::min(memory.rlim_max, mapped + (rlim_t(3) << 30));
+        QVERIFY(setrlimit(RLIMIT_AS, &memory) == 0);
+        QVERIFY(dir.isValid());
+        window = std::make_unique<ZRResultWidget>();
+        window->setCatalogue(&catalogue);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanupTestCase() { window.reset(); }
+
+    // Each statement of the search stops at its bound and the search goes on as without the
+    // offending part: substitutions are left out, a register query ends with no hits.
+    void craftedRegisterEndsWithinBounds_data()
+    {
+        QTest::addColumn<QStringList>("schema");
+        QTest::addColumn<int>("statementMs");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("hits");
+
+        const QString berlinRow = QStringLiteral(
+            "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
+            "sucheingabe, polygon) VALUES ('Berlin', 'M1', 1, 'BERLIN', '1,1 2,2')");
+        const QStringList found {QString(), QStringLiteral("Berlin")};
+        const QStringList none {QStringLiteral("Keine Treffer")};
+        auto preMap = [&](const QString &view) {
+            return QStringList {QLatin1String(registerTable), berlinRow,
+                QStringLiteral("CREATE VIEW pre_map AS ") + view};
+        };
+
+        QTest::newRow("substitutions that never end")
+            << preMap(QLatin1String(endless)
+                   + QStringLiteral("SELECT 'BERLIN' AS pre_map_in, 'X' AS pre_map_out FROM r "
+                                    "WHERE n < 0"))
+            << 300 << QStringLiteral("substitutions left out: over its time budget") << found << 1;
+        QTest::newRow("endless substitutions")
+            << preMap(QLatin1String(endless)
+                   + QStringLiteral("SELECT 'QQQ' AS pre_map_in, 'X' AS pre_map_out FROM r"))
+            << 30000 << QStringLiteral("substitutions left out: too many substitutions") << found
+            << 1;
+        QTest::newRow("200 MB replacement")
+            << preMap(
+                   QStringLiteral("SELECT 'BERLIN' AS pre_map_in, "
+                                  "replace(hex(zeroblob(100000000)), '00', 'XY') AS pre_map_out"))
+            << 30000 << QStringLiteral("substitutions left out: a value over the length limit")
+            << found << 1;
+        QTest::newRow("register that never ends")
+            << QStringList {registerView(QStringLiteral("''"), QStringLiteral("r WHERE n < 0"))}
+            << 300 << QStringLiteral("query stopped, no hits: over its time budget") << none << 0;
+        QTest::newRow("endless register")
+            << QStringList {registerView(QStringLiteral("'1,1'"))} << 30000
+            << QStringLiteral("query stopped, no hits: too many rows") << none << 0;
+        // Each outline just under the length limit: the text of all rows is the bound.
+        QTest::newRow("endless long outlines")
+            << QStringList {registerView(
+                   QStringLiteral("replace(hex(zeroblob(250000)), '00', '1,1 ')"))}
+            << 30000 << QStringLiteral("query stopped, no hits: too much text") << none << 0;
+        QTest::newRow("10-million-point outline")
+            << QStringList {registerView(
+                   QStringLiteral("replace(hex(zeroblob(10000000)), '00', '1,1 ')"),
+                   QStringLiteral("(SELECT 1 AS n)"))}
+            << 30000 << QStringLiteral("query stopped, no hits: a value over the length limit")
+            << none << 0;
+    }
+    void craftedRegisterEndsWithinBounds()
+    {
+        QFETCH(QStringList, schema);
+        QFETCH(int, statementMs);
+        QFETCH(QString, warning);
+        QFETCH(QStringList, shown);
+        QFETCH(int, hits);
+        const QString path = makeRegister(schema);
+        QVERIFY(!path.isEmpty());
+        RegisterSearch *search = window->registerSearch();
+        QVERIFY(search->open(path));
+        RegisterLimits &limits = search->limits();
+        limits.statementMs = statementMs;
+        limits.maxRows = 2000;
+        limits.maxChars = 4 << 20;
+        limits.maxPreMapRows = 100;
+        // A newly opened register is searched again even for the same text.
+        window->setForceNextSearch(true);
+
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^'register' ") + QRegularExpression::escape(warning)
+                + QLatin1Char('$')));
+        typeSearch(QStringLiteral("Berlin"));
+        QCOMPARE(window->lastSearchText(), QStringLiteral("Berlin"));
+        QCOMPARE(shownNames(), shown);
+        QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("%1 Treffer").arg(hits));
+    }
+
+    // "Koeln" finds Köln only by its sound; among the similar hits it stands in its place by
+    // name, as a German reader sorts: after Kolín, before Kowloon.
+    void similarHitsByName()
+    {
+        QStringList schema {QLatin1String(registerTable)};
+        const char *places[][2] = {{"Kowloon", "KOWLOON"}, {"Köln", "KÖLN"},
+            {"Goleniów", "GOLENIOW"}, {"Kolín", "KOLIN"}, {"Geleen", "GELEEN"}};
+        for (const auto &p : places)
+            schema << QStringLiteral(
+                "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, "
+                "signaturenCode, sucheingabe, polygon) VALUES ('%1', 'M1', "
+                "3, '%2', '1,1 2,2')")
+                          .arg(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
+        const QString path = makeRegister(schema);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(window->registerSearch()->open(path));
+        window->setForceNextSearch(true);
+        typeSearch(QStringLiteral("Koeln"));
+        QCOMPARE(shownNames(),
+            (QStringList {QString(), QStringLiteral("Geleen"), QString::fromUtf8("Goleniów"),
+                QString::fromUtf8("Kolín"), QString::fromUtf8("Köln"), QStringLiteral("Kowloon")}));
+        const QAbstractItemModel *m = window->ui->tvAllMaps->model();
+        QCOMPARE(m->index(0, 0).data().toString(), QString::fromUtf8("Ähnlich (5)"));
+        QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("5 Treffer"));
+    }
+};
+
+QTEST_MAIN(TestResultWindow)
+#include "tst_resultwindow.moc"
