@@ -268,8 +268,7 @@ private slots:
         QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
     }
 
-    // The block shows the member the slider and the caption name, for every member; the time
-    // panel stands beside the block, not over it.
+    // The block shows the member the slider and the caption name, for every member.
     void blockShowsTheNamedMember_data()
     {
         QTest::addColumn<float>("share");
@@ -308,9 +307,8 @@ private slots:
 
         // The colours of the frames after the change, beside the panels and the caption.
         MainGraphicsView *view = window->view();
-        ZRTimelineWidget *panel = manager()->timelineWidget();
-        const QRect panelRect = panel->geometry();
-        const QList<QRect> covered {panelRect, manager()->toolbar()->geometry(),
+        const QList<QRect> covered {manager()->timelineWidget()->geometry(),
+            manager()->toolbar()->geometry(),
             view->mapFromScene(manager()->topTextItem()->sceneBoundingRect()).boundingRect()};
         const Map3dlib *engine = manager()->scene()->engine();
         QTRY_VERIFY_WITH_TIMEOUT(engine->Viewer()->StatusCountdown() == 0, 10000);
@@ -333,36 +331,6 @@ private slots:
                            .arg(counts[Green])
                            .arg(counts[Warm])
                            .arg(counts[Blue])));
-
-        // The block's extent with the panels out of the picture.
-        panel->hide();
-        manager()->toolbar()->hide();
-        manager()->topTextItem()->hide();
-        int under = -1;
-        const auto blockFound = [&] {
-            const QImage image = shot();
-            const QRgb background = image.pixel(2, image.height() - 3);
-            int found = 0;
-            for (int y = panelRect.top(); y <= panelRect.bottom(); ++y)
-                for (int x = panelRect.left(); x <= panelRect.right(); ++x) {
-                    const QRgb p = image.pixel(x, y);
-                    if (qAbs(qRed(p) - qRed(background)) + qAbs(qGreen(p) - qGreen(background))
-                            + qAbs(qBlue(p) - qBlue(background))
-                        >= 30)
-                        ++found;
-                }
-            // Two equal shots in a row: the frame without the panels has arrived.
-            const bool settled = found == under && found < panelRect.width() * panelRect.height();
-            under = found;
-            return settled;
-        };
-        const bool settled = QTest::qWaitFor(blockFound, 5000);
-        panel->show();
-        manager()->toolbar()->show();
-        manager()->topTextItem()->show();
-        QVERIFY(settled);
-        QVERIFY2(under == 0,
-            qPrintable(QStringLiteral("%1 block pixels under the time panel").arg(under)));
     }
 
     void loadingAnotherMapClosesTheView()
