@@ -319,6 +319,7 @@ void RivArurManager2::startLesson()
     if (titles.isEmpty())
         return;
     lessonWidget()->adjustHeight();
+    placeLessonWindow();
     const QRectF area = gameScene->sceneRect();
     pictures.value(StartPicture)->setPos(area.width() / 2, area.height() / 2);
     distanceLine->setOpacity(0);
@@ -360,6 +361,21 @@ void RivArurManager2::startLesson()
 
     soundPlayer->play(RivArurSounds::Start);
     QTimer::singleShot(startDelayMs, this, SLOT(slotLadeStummeKarte()));
+}
+
+void RivArurManager2::placeLessonWindow()
+{
+    // Centred in the main window the lesson window would cover the target, which waits in
+    // the middle of the map: it opens in the map view's top right corner instead.
+    LektionWidget *window = lessonWidget();
+    QGraphicsView *view = gameScene->views().value(0);
+    if (window->isVisible() || !view || !view->isVisible())
+        return;
+    const int margin = int(10 * MyUI::scale());
+    const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+    // Before its first show the window's layout has not yet widened it to the footer.
+    const int width = window->size().expandedTo(window->minimumSizeHint()).width();
+    window->move(area.right() + 1 - margin - width, area.top() + margin);
 }
 
 void RivArurManager2::drawRound(int count)

@@ -120,6 +120,7 @@ protected:
     void lessonViewResized(const QRectF &rect) override;
 
 private:
+    void placeLessonWindow();
     void createPictures();
     void createTexts();
     void createBlinkTimers();

@@ -233,13 +233,18 @@ QList<int> TimesliderItem::markPositions(int first, const QList<int> &middle, in
     return positions;
 }
 
+bool TimesliderItem::labelShown(int i) const
+{
+    return m_fullDrawing || m_allLabels || i == 0 || i == m_labels.size() - 1;
+}
+
 QList<QPointF> TimesliderItem::labelPositions() const
 {
     QList<QPointF> points;
     const int baseline = int(85 * s());
     const int count = m_labels.size();
     for (int i = 0; i < count; ++i) {
-        if (!m_fullDrawing && i != 0 && i != count - 1) {
+        if (!labelShown(i)) {
             points.append(QPointF());
             continue;
         }
@@ -308,7 +313,7 @@ void TimesliderItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->setFont(m_labelFont);
         const QList<QPointF> points = labelPositions();
         for (int i = 0; i < m_labels.size(); ++i) {
-            if (!m_fullDrawing && i != 0 && i != m_labels.size() - 1)
+            if (!labelShown(i))
                 continue;
             painter->drawText(points.at(i), m_labels.at(i));
         }

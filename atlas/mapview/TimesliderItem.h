@@ -70,6 +70,8 @@ public:
     ClickItem3 *layoutButton(int id) const;
     int layout() const { return m_layout; }
     void setFullDrawing(bool full) { m_fullDrawing = full; }
+    // The compact drawing names only the ends unless every member's label is asked for.
+    void setAllLabelsShown(bool all) { m_allLabels = all; }
     // Where each label is drawn, in item coordinates (its baseline's left end).
     QList<QPointF> labelPositions() const;
 
@@ -88,6 +90,8 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    bool labelShown(int i) const;
+
     QStringList m_labels;
     QList<QRectF> m_labelRects;
     QFont m_labelFont;
@@ -101,4 +105,5 @@ private:
     int m_layout = 16;
     bool m_enabled = true;
     bool m_fullDrawing = true;
+    bool m_allLabels = false;
 };

@@ -24,6 +24,8 @@
 #include <QGesture>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 enum { CommandShow = 0, CommandClose = 1, CommandFold = 13, LastCommand = 15 };
@@ -104,6 +106,9 @@ Timeslider *Map3DManager2::timeslider()
         connect(m_scene.get(), &Map3DScene::signalVariantenView, m_timeslider.get(),
             &Timeslider::slotVariantenView);
         m_timeslider->createItem();
+        // The panel has room for every member's name, and the middle ones are the ones a
+        // pupil has no other way to find.
+        m_timeslider->item()->setAllLabelsShown(true);
     }
     return m_timeslider.get();
 }
@@ -181,6 +186,12 @@ void Map3DManager2::show()
         files << (p ? p->mapPath(id, MapFileStructure::Terrain) : QString());
     m_scene->setFiles(files);
     const bool reposition = m_scene->loadPending();
+    if (reposition && map->isBlendable()) {
+        // The first frames show the opened member; the slider takes over once it is placed.
+        const int member = map->blendIndex();
+        m_scene->setBlendGap(std::max(1, member));
+        m_scene->setPhase(member > 0 ? 100 : 0);
+    }
 
     TopTextItem *caption = topTextItem();
     if (map->title().isEmpty()) {
@@ -255,6 +266,9 @@ void Map3DManager2::slotIndexValueChanged(int index, int value)
 {
     if (!m_open || !m_map || !m_map->isBlendable())
         return;
+    // The phase blends the two members around the knob, not always the first two.
+    if (index >= 1)
+        m_scene->setBlendGap(index);
     m_scene->setPhase(value);
     if (index < 0)
         return;

@@ -14,6 +14,7 @@
 #include <QPinchGesture>
 #include <QTimer>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -84,6 +85,26 @@ void Map3DScene::setFiles(const QStringList &paths)
     }
     m_loadPending = true;
     m_files = paths;
+    m_pairFirst = 0;
+    m_texturesPending = false;
+    m_phase.clear();
+}
+
+void Map3DScene::setBlendGap(int gap)
+{
+    const int first = std::clamp(gap - 1, 0, std::max(0, int(m_files.size()) - 2));
+    if (first == m_pairFirst)
+        return;
+    m_pairFirst = first;
+    // A pending load reads the new pair anyway.
+    m_texturesPending = !m_loadPending;
+}
+
+std::string Map3DScene::reliefPath(int member) const
+{
+    if (member < 0 || member >= m_files.size())
+        return std::string();
+    return m_files.at(member).toLocal8Bit().toStdString();
 }
 
 void Map3DScene::setBackgroundColor(const QColor &colour)
@@ -114,8 +135,8 @@ QString Map3DScene::parameterString() const
     items << QStringLiteral("textoffset=250") << QStringLiteral("zoom=1.25")
           << QStringLiteral("rotation=-45.0,0.0,22.5")
           << QStringLiteral("language=%1").arg(currentLanguage());
-    if (m_files.size() >= 2)
-        items << QStringLiteral("phase2=%1").arg(m_files.at(1));
+    if (m_files.size() >= m_pairFirst + 2)
+        items << QStringLiteral("phase2=%1").arg(m_files.at(m_pairFirst + 1));
     items << QStringLiteral("fontscale=%1").arg(MyUI::scale(), 0, 'g');
     return items.join(QLatin1Char('&'));
 }
@@ -134,8 +155,9 @@ std::string Map3DScene::phaseItem(int value)
 
 void Map3DScene::setPhase(int value)
 {
+    m_phase = phaseItem(value);
     if (m_engine)
-        m_engine->SetParam(phaseItem(value));
+        m_engine->SetParam(m_phase);
 }
 
 void Map3DScene::loadIfPending()
@@ -145,11 +167,12 @@ void Map3DScene::loadIfPending()
     gRenewalRequested = false;
     const QString parameters = parameterString();
     // Tests hand their relief path in through setFiles; there is no side door.
-    const QString relief = m_files.first();
-    m_engine->ReadMapfile(
-        relief.toLocal8Bit().toStdString(), parameters.toLocal8Bit().toStdString());
+    m_engine->ReadMapfile(reliefPath(m_pairFirst), parameters.toLocal8Bit().toStdString());
     m_engine->SetMouseMode(kMouseRotate);
     m_loadPending = false;
+    m_texturesPending = false;
+    // The terrain program may only come with the first frame: the phase follows it.
+    m_phaseResendPending = !m_phase.empty();
 }
 
 void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
@@ -181,6 +204,10 @@ void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
     GLint unpackAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
     loadIfPending();
+    if (m_texturesPending) {
+        m_texturesPending = false;
+        m_engine->SetTextures(reliefPath(m_pairFirst), reliefPath(m_pairFirst + 1));
+    }
     // The painter may leave its clipping and masks behind; the engine draws the whole view.
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -195,6 +222,10 @@ void Map3DScene::drawBackground(QPainter *painter, const QRectF &)
     const int width = int(ratio * area.width()), height = int(ratio * area.height());
     glViewport(0, 0, width, height);
     m_engine->Draw(width, height);
+    if (m_phaseResendPending) {
+        m_phaseResendPending = false;
+        m_engine->SetParam(m_phase);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     painter->endNativePainting();
     if (!redrawTimer()->isActive())
@@ -217,6 +248,9 @@ void Map3DScene::command(int id)
         if (e.IsSeaLevelOn())
             e.SwitchSeaLevel();
         e.ResetModel();
+        // The model's place resets, the shown member does not.
+        if (!m_phase.empty())
+            e.SetParam(m_phase);
         break;
     case CMD_AUTO_ROTATE: e.SwitchRotation(); break;
     case CMD_MOUSE_ROTATE:

@@ -46,6 +46,11 @@ public:
     void resetState();
     void command(int id);
     void setPhase(int value);
+    // The pair of blend members whose textures the phase mixes: gap g of the time slider
+    // (counted from 1) joins members g - 1 and g. A new pair reaches the engine at the next
+    // paint.
+    void setBlendGap(int gap);
+    int blendGap() const { return m_pairFirst + 1; }
     QTimer *redrawTimer();
     void setVariantsPending(bool on);
     bool variantsPending() const { return m_variantsPending; }
@@ -76,6 +81,7 @@ protected:
 
 private:
     void loadIfPending();
+    std::string reliefPath(int member) const;
 
     std::unique_ptr<Map3dlib> m_engine;
     QPoint m_current {-1, -1};
@@ -87,4 +93,10 @@ private:
     QStringList m_files;
     QColor m_background;
     bool m_variantsPending = false;
+    // First member of the blended pair, and whether the engine still shows another pair.
+    int m_pairFirst = 0;
+    bool m_texturesPending = false;
+    // The last phase item: a load or a model reset puts the engine's blend weight back to 0.
+    std::string m_phase;
+    bool m_phaseResendPending = false;
 };

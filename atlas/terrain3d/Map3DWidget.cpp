@@ -25,6 +25,8 @@ Map3DWidget::Map3DWidget(QWidget *parent)
     , m_resizeTimer(new QTimer)
 {
     ui->setupUi(this);
+    const double scale = MyUI::scale();
+    m_openSize = QSize(int(width() * scale), int(height() * scale));
     MyUI::instance()->scaleLayouts(
         {ui->verticalLayout_5, ui->verticalLayout_6, ui->verticalLayout_4, ui->verticalLayout});
     // On the view itself: the scene sees moves without a pressed button.
@@ -36,7 +38,6 @@ Map3DWidget::Map3DWidget(QWidget *parent)
     m_resizeTimer->setInterval(resizeSettleMs);
     connect(m_resizeTimer, &QTimer::timeout, this, &Map3DWidget::slotResizeWidget);
     sizeGrip = new QSizeGrip(this);
-    const double scale = MyUI::scale();
     setMinimumSize(int(500 * scale), int(350 * scale));
     centerWhenUnplaced = true;
     MyUI::instance()->styleMap3DWidget(ui);
@@ -47,6 +48,11 @@ Map3DWidget::~Map3DWidget()
 {
     delete m_resizeTimer;
     delete ui;
+}
+
+QSize Map3DWidget::sizeHint() const
+{
+    return m_openSize;
 }
 
 MainGraphicsView *Map3DWidget::view() const

@@ -26,6 +26,8 @@ public:
     MainGraphicsView *view() const;
     int headerHeight() const;
     Ui::Map3DWidget *form() const { return ui; }
+    // The form's own size, scaled: the window opens at it, not at the view's small hint.
+    QSize sizeHint() const override;
 
 signals:
     void signalClickedItem(int id);
@@ -42,4 +44,5 @@ private:
     QRect m_savedGeometry;
     bool m_maximized = false;
     QTimer *m_resizeTimer;
+    QSize m_openSize;
 };

@@ -282,6 +282,7 @@ void CGL_HeightMap::SetTexture(const RAro3Z::CDataRect &image)
 {
     if (!mTexture)
         mTexture = std::make_unique<CGL_Texture>();
+    mTexture->DeleteTexture();
     mTexture->CreateTexture(image);
 }
 
@@ -290,6 +291,7 @@ void CGL_HeightMap::SetTexturePhase2(const RAro3Z::CDataRect *image)
     if (image && image->data) {
         if (!mTexturePhase2)
             mTexturePhase2 = std::make_unique<CGL_Texture>();
+        mTexturePhase2->DeleteTexture();
         mTexturePhase2->CreateTexture(*image);
     } else if (mTexturePhase2) {
         mTexturePhase2->DeleteTexture();

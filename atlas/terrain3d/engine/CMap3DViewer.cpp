@@ -44,6 +44,21 @@ std::vector<std::string> split(const std::string &text, char c)
     return parts;
 }
 
+// The texture of a relief file, mirrored as the height map takes it; false when unreadable.
+bool readMirroredTexture(const std::string &path, RAro3Z::CDataRect &texture)
+{
+    CMapSegment segment;
+    const bool read = segment.ReadMapSegment(path) && segment.mTexture.data;
+    if (read) {
+        texture = segment.mTexture;
+        segment.mTexture.data = nullptr;
+        texture.MirrorVertical();
+    }
+    CMapSegment::FreeImage(segment.mProfile);
+    CMapSegment::FreeImage(segment.mTexture);
+    return read;
+}
+
 } // namespace
 
 std::string Map3dNumber(double value)
@@ -185,18 +200,7 @@ bool CMap3DViewer::ReadMapfile(const std::string &file, const std::string &param
     pa->loadFailed = false;
 
     RAro3Z::CDataRect phase2;
-    bool havePhase2 = false;
-    if (!pa->phase2File.empty()) {
-        CMapSegment second;
-        if (second.ReadMapSegment(pa->phase2File) && second.mTexture.data) {
-            phase2 = second.mTexture;
-            second.mTexture.data = nullptr;
-            phase2.MirrorVertical();
-            havePhase2 = true;
-        }
-        CMapSegment::FreeImage(second.mProfile);
-        CMapSegment::FreeImage(second.mTexture);
-    }
+    const bool havePhase2 = !pa->phase2File.empty() && readMirroredTexture(pa->phase2File, phase2);
 
     CMapSegment &segment = pa->segment;
     const bool read = segment.ReadMapSegment(file);
@@ -229,6 +233,26 @@ bool CMap3DViewer::ReadMapfile(const std::string &file, const std::string &param
     if (pa->mShader3D)
         pa->mShader3D->mLight = true;
     M3D_LOG("Map3dlib::ReadMapfile OK");
+    return true;
+}
+
+bool CMap3DViewer::SetTextures(const std::string &file, const std::string &phase2File)
+{
+    if (pa->loadFailed)
+        return false;
+    RAro3Z::CDataRect texture;
+    if (!readMirroredTexture(file, texture))
+        return false;
+    RAro3Z::CDataRect phase2;
+    const bool havePhase2 = !phase2File.empty() && readMirroredTexture(phase2File, phase2);
+    CGL_HeightMap &map = pa->scene.HeightMap();
+    map.SetTexture(texture);
+    map.SetTexturePhase2(havePhase2 ? &phase2 : nullptr);
+    pa->phase2File = phase2File;
+    CMapSegment::FreeImage(texture);
+    if (havePhase2)
+        CMapSegment::FreeImage(phase2);
+    M3D_LOG("CMap3DViewer::SetTextures OK");
     return true;
 }
 

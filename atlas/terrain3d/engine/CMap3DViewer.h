@@ -28,6 +28,10 @@ public:
     ~CMap3DViewer();
 
     bool ReadMapfile(const std::string &file, const std::string &parameters);
+    // Replaces the map and the phase-2 texture of the loaded model (an empty phase-2 path drops
+    // it); the height map, the transforms and the blend weight stay. False without a loaded
+    // model or when the first file cannot be read.
+    bool SetTextures(const std::string &file, const std::string &phase2File);
     void ResetModel();
     void ParseParams(const std::string &parameters);
     void SetParam(const std::string &item);

@@ -25,6 +25,11 @@ bool Map3dlib::Draw(int width, int height)
     return true;
 }
 
+bool Map3dlib::SetTextures(const std::string &file, const std::string &phase2File)
+{
+    return mMap3DViewer && mMap3DViewer->SetTextures(file, phase2File);
+}
+
 void Map3dlib::ResetModel()
 {
     if (mMap3DViewer)

@@ -16,6 +16,8 @@ public:
 
     bool ReadMapfile(const std::string &file, const std::string &parameters);
     bool Draw(int width, int height);
+    // Another pair of blended textures on the loaded relief; GL context current.
+    bool SetTextures(const std::string &file, const std::string &phase2File);
     void ResetModel();
     void SetParam(const std::string &item);
     void Translate(float dx, float dy);

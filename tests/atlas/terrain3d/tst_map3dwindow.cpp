@@ -14,6 +14,7 @@
 #include "mainwindow/kit/Toolbar.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Timeslider.h"
+#include "mapview/TimesliderItem.h"
 #include "mapview/TopTextItem.h"
 #include "terrain3d/Map3DManager2.h"
 #include "terrain3d/Map3DScene.h"
@@ -25,10 +26,12 @@
 #include "ui_HeaderWidget.h"
 
 #include <QApplication>
+
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,36 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Colour classes of the blend members' block: the landscape's green land, the states' warm
+// fills and the waters' sky-blue sea and blue rivers.
+enum EColourClass { Green, Warm, Blue };
+
+// Pixels of each class in the shot, skipping those near the background colour.
+QVector<int> colourClasses(const QImage &shot, QRgb background, const QList<QRect> &covered)
+{
+    QVector<int> counts(3, 0);
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (std::any_of(covered.cbegin(), covered.cend(),
+                    [x, y](const QRect &r) { return r.contains(x, y); }))
+                continue;
+            const QRgb p = shot.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (qAbs(r - qRed(background)) + qAbs(g - qGreen(background))
+                    + qAbs(b - qBlue(background))
+                < 30)
+                continue;
+            if (b > r + 60)
+                ++counts[Blue];
+            else if (g > r + 25 && g > b + 25)
+                ++counts[Green];
+            else if (r > b + 40 && r > 60)
+                ++counts[Warm];
+        }
+    }
+    return counts;
+}
 
 } // namespace
 
@@ -233,6 +266,71 @@ private slots:
         own->setSliderPosition(end / 4);
         QTRY_COMPARE(map->sliderPosition(), own->sliderPosition());
         QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
+    }
+
+    // The block shows the member the slider and the caption name, for every member.
+    void blockShowsTheNamedMember_data()
+    {
+        QTest::addColumn<float>("share");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<int>("colours");
+        QTest::newRow("Gewässer") << 1.0f << QStringLiteral("900100_030_01_03") << int(Blue);
+        QTest::newRow("Staaten") << 0.5f << QStringLiteral("900100_030_01_02") << int(Warm);
+        QTest::newRow("Landschaft") << 0.0f << QStringLiteral("900100_030_01_01") << int(Green);
+    }
+
+    void blockShowsTheNamedMember()
+    {
+        QFETCH(float, share);
+        QFETCH(QString, member);
+        QFETCH(int, colours);
+        // Opened on the member, as from its map.
+        control()->open3DView(member);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 30000);
+        Map3DWidget *window = manager()->widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+        Timeslider *own = manager()->timeslider();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(own->sliderPosition() - share * Timeslider::trackLength()) <= 1, 10000);
+        QTRY_COMPARE(
+            manager()->topTextItem()->text(), produkt()->mapManager()->mapTitleWithPage(member));
+        // Every member is named under the track, the middle one too.
+        const QList<QPointF> labels = own->item()->labelPositions();
+        QCOMPARE(labels.size(), 3);
+        for (const QPointF &at : labels)
+            QVERIFY(!at.isNull());
+        // The window opens at its form's size, well above its minimum.
+        QVERIFY2(window->width() >= 1.5 * window->minimumWidth()
+                && window->height() >= 1.4 * window->minimumHeight(),
+            qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+
+        // The colours of the frames after the change, beside the panels and the caption.
+        MainGraphicsView *view = window->view();
+        const QList<QRect> covered {manager()->timelineWidget()->geometry(),
+            manager()->toolbar()->geometry(),
+            view->mapFromScene(manager()->topTextItem()->sceneBoundingRect()).boundingRect()};
+        const Map3dlib *engine = manager()->scene()->engine();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->Viewer()->StatusCountdown() == 0, 10000);
+        const auto shot = [view] {
+            return view->screen()
+                ->grabWindow(view->viewport()->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QVector<int> counts;
+        const auto shows = [&] {
+            const QImage image = shot();
+            counts = colourClasses(image, image.pixel(2, image.height() - 3), covered);
+            const int total = counts[Green] + counts[Warm] + counts[Blue];
+            return total > 500 && counts[colours] * 2 > total;
+        };
+        const bool shownOk = QTest::qWaitFor(shows, 10000);
+        QVERIFY2(shownOk,
+            qPrintable(QStringLiteral("green %1, warm %2, blue %3")
+                           .arg(counts[Green])
+                           .arg(counts[Warm])
+                           .arg(counts[Blue])));
     }
 
     void loadingAnotherMapClosesTheView()

@@ -1,0 +1,218 @@
+// The sample edition's own lessons inside the program, started as a pupil does: the map's
+// lessons button opens the exercises window, a category is ticked and "Start" pressed. The
+// Europe drag-and-drop lesson starts and scores a drop; the Germany quiz opens its window
+// beside the target, with the question whole, on a large and on a small screen.
+#include "../mapview/ProgramTestMain.h"
+
+#include "annotation/LabelItem.h"
+#include "catalogue/LegendePage.h"
+#include "catalogue/Legendeansicht.h"
+#include "lessons/DragAndDropManager2.h"
+#include "lessons/DragDropItems.h"
+#include "lessons/LektionWidget.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
+#include "lessons/LessonTypes.h"
+#include "lessons/RivArurItems.h"
+#include "lessons/RivArurManager2.h"
+#include "mapview/MapViewTypes.h"
+#include "ui_Legendeansicht.h"
+#include "ui_LektionWidget.h"
+#include "ui_LektionenWidget.h"
+
+#include <QCheckBox>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Europe = QStringLiteral("900100_010_01_01");
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+using mapviewtest::app;
+
+// Ticks the category row named title of the exercises window, on the kind given.
+bool tickCategory(LektionenWidget *list, int kind, const QString &title)
+{
+    const int index = list->ui->cbLektion->findData(kind);
+    if (index < 0)
+        return false;
+    list->ui->cbLektion->setCurrentIndex(index);
+    emit list->ui->cbLektion->activated(index);
+    for (Legendeansicht *row : list->ui->pageAufgaben->rows()) {
+        if (row->entryVisible() && row->text() == title) {
+            row->form()->checkbox->setChecked(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList visibleRows(LektionenWidget *list)
+{
+    QStringList rows;
+    for (Legendeansicht *row : list->ui->pageAufgaben->rows())
+        if (row->entryVisible())
+            rows << row->text();
+    return rows;
+}
+
+} // namespace
+
+class tst_LessonsInProgram : public mapviewtest::ProgramFixture
+{
+    Q_OBJECT
+
+private:
+    LektionenManager *lessons() const { return produkt()->lektionenManager(); }
+
+    // The map's lessons button, as the map view's title bar sends it.
+    void openExercises(const QString &mapId)
+    {
+        control()->slotShowAufgaben(mapId);
+        QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+    }
+
+    void dragAndDropLessonStartsAndScores()
+    {
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QCOMPARE(list->ui->cbLektion->itemText(0), QStringLiteral("Drag'n'Drop"));
+        const QStringList rows = visibleRows(list);
+        QVERIFY2(
+            rows.contains(QStringLiteral("Hauptstädte")) && rows.contains(QStringLiteral("Bilder")),
+            qPrintable(rows.join(QLatin1Char(','))));
+        QVERIFY(!list->ui->btnStartAufgabe->isEnabled());
+        QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Hauptstädte")));
+        QVERIFY(list->ui->btnStartAufgabe->isEnabled());
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        DragAndDropManager2 *game = lessons()->dragAndDrop();
+        QVERIFY(lessons()->isLessonRunning());
+        QVERIFY(game->lessonWidget()->isVisible());
+        QCOMPARE(view()->view()->scene(), static_cast<QGraphicsScene *>(game->scene()));
+        QList<NewNode *> labels;
+        const auto trayLabels = [&] {
+            labels.clear();
+            for (QGraphicsItem *child : game->exercise()->childItems())
+                if (child->type() == QGraphicsItem::UserType + 10)
+                    labels << static_cast<NewNode *>(child);
+            return labels.size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(trayLabels(), 5, 10000);
+        QMap<int, Anchor *> boxes;
+        for (QGraphicsItem *item : game->scene()->items())
+            if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
+                boxes.insert(static_cast<Anchor *>(item)->id(), static_cast<Anchor *>(item));
+        NewNode *label = labels.first();
+        Anchor *box = boxes.value(label->id);
+        QVERIFY(box);
+        std::unique_ptr<QMimeData> mime(label->dragData());
+        QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+        drop.setMimeData(mime.get());
+        drop.setSource(game->lessonWidget()->view());
+        drop.setProposedAction(Qt::MoveAction);
+        drop.setPossibleActions(Qt::MoveAction);
+        game->scene()->sendEvent(box, &drop);
+        QVERIFY(box->docked);
+        QTest::mouseClick(game->lessonWidget()->ui->btnLoesung, Qt::LeftButton);
+        QCOMPARE(game->correct(), 1);
+        QCOMPARE(game->resultText(), QStringLiteral("1 von 5 richtig."));
+
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    void quizWindowBesideTheTarget_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+    }
+
+    void quizWindowBesideTheTarget()
+    {
+        QFETCH(QSize, screen);
+        QWidget *main = produkt()->skinManager();
+        main->showNormal();
+        main->setGeometry(QRect(QPoint(0, 0), screen));
+        QTRY_COMPARE(main->size(), screen);
+        QTRY_VERIFY(view()->view()->width() <= screen.width());
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        RivArurManager2 *quiz = lessons()->rivArur();
+        LektionWidget *window = quiz->lessonWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        QVERIFY(window->isVisible());
+        // The target's screen rectangle, in the map view, and the window do not meet.
+        LabelItem *target = quiz->picture(RivArurManager2::Target);
+        QGraphicsView *mapView = view()->view();
+        const QRect onView = mapView->mapFromScene(target->sceneBoundingRect()).boundingRect();
+        const QRect onScreen(mapView->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+        QVERIFY2(!window->frameGeometry().intersects(onScreen),
+            qPrintable(QStringLiteral("window %1,%2 %3x%4, target %5,%6")
+                           .arg(window->x())
+                           .arg(window->y())
+                           .arg(window->width())
+                           .arg(window->height())
+                           .arg(onScreen.x())
+                           .arg(onScreen.y())));
+        // Inside the main window.
+        QVERIFY2(main->frameGeometry().contains(window->frameGeometry()),
+            qPrintable(QStringLiteral("window %1,%2 %3x%4, main %5x%6")
+                           .arg(window->x())
+                           .arg(window->y())
+                           .arg(window->width())
+                           .arg(window->height())
+                           .arg(main->width())
+                           .arg(main->height())));
+        // The question, the progress and the points stand whole in the window's view.
+        QGraphicsView *side = window->view();
+        const QRect shown = side->viewport()->rect();
+        for (int key : {RivArurManager2::TextReminder, RivArurManager2::TextProgress,
+                 RivArurManager2::TextPoints}) {
+            NewTextItem2 *text = quiz->text(key);
+            QTRY_VERIFY_WITH_TIMEOUT(text->isVisible() && text->opacity() > 0.5, 10000);
+            const QRect drawn = side->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            QVERIFY2(shown.contains(drawn),
+                qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                               .arg(text->text())
+                               .arg(drawn.x())
+                               .arg(drawn.y())
+                               .arg(drawn.width())
+                               .arg(drawn.height())
+                               .arg(shown.width())
+                               .arg(shown.height())));
+        }
+        QVERIFY(quiz->text(RivArurManager2::TextReminder)
+                    ->text()
+                    .startsWith(QStringLiteral("Wo liegt ")));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_LessonsInProgram>(argc, argv);
+}
+
+#include "tst_lessonsinprogram.moc"
