@@ -123,6 +123,8 @@ public slots:
     void slotLegendeResize();
     void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry) override;
     void slotCatalogueReloaded();
+    // The federal-state chooser connects here by name at its first change.
+    void slotBundeslandChanged(const QString &state);
 
 private:
     void splitOn();

@@ -35,12 +35,14 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
@@ -115,6 +117,53 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QVERIFY(openMap(Germany));
         showPanel();
+    }
+
+    // Map changes and a search leave the legend tab showing its rows: the same height for the
+    // same map, and never less than the rows (or three of them, the rest scrolled to).
+    void legendKeepsItsRowsAcrossMapChangesAndSearch()
+    {
+        showPanel();
+        menu()->tabButton(1)->click();
+        LegendePage *page = window()->legendePage(0);
+        QTRY_VERIFY(!page->rows().isEmpty());
+        QVERIFY(settle());
+        const int germanyHeight = menu()->height();
+        const auto showsRows = [page](const QString &where) {
+            int rowHeight = 0;
+            for (Legendeansicht *row : page->rows())
+                if (row->entryVisible())
+                    rowHeight = qMax(rowHeight, row->sizeHint().height());
+            const int need = qMin(page->visibleRowsHeight(), 3 * rowHeight);
+            const int shown = page->scrollArea()->viewport()->height();
+            return shown >= need ? QString()
+                                 : QStringLiteral("%1: %2 of %3 pixels of rows shown")
+                                       .arg(where)
+                                       .arg(shown)
+                                       .arg(need);
+        };
+        for (const QString &id : {Europe, Germany, Europe, World, Germany}) {
+            QVERIFY(openMap(id));
+            if (menu()->currentTab() != 1)
+                continue;
+            const QString problem = showsRows(id);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QCOMPARE(menu()->currentTab(), 1);
+        QCOMPARE(menu()->height(), germanyHeight);
+
+        QLineEdit *field = window()->searchLineEdit();
+        field->setText(QStringLiteral("Berlin"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(window()->resultWidget()->isVisible());
+        QVERIFY(!menu()->isVisible());
+        window()->resultWidget()->slotClose();
+        QTRY_VERIFY(menu()->isVisible());
+        QVERIFY(settle());
+        QCOMPARE(menu()->currentTab(), 1);
+        QCOMPARE(menu()->height(), germanyHeight);
+        const QString problem = showsRows(QStringLiteral("after the search"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // The visibility rule of the legend: "Alle", shown ids, empty ids keep their state.
