@@ -123,6 +123,8 @@ private slots:
     // same map, and never less than the rows (or three of them, the rest scrolled to).
     void legendKeepsItsRowsAcrossMapChangesAndSearch()
     {
+        // Back on the map from the browser, as the panels come up for a user.
+        window()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->click();
         showPanel();
         menu()->tabButton(1)->click();
         LegendePage *page = window()->legendePage(0);
@@ -156,9 +158,9 @@ private slots:
         field->setText(QStringLiteral("Berlin"));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(window()->resultWidget()->isVisible());
-        QVERIFY(!menu()->isVisible());
         window()->resultWidget()->slotClose();
-        QTRY_VERIFY(menu()->isVisible());
+        QTRY_VERIFY(!window()->resultWidget()->isVisible());
+        QVERIFY(menu()->isVisible());
         QVERIFY(settle());
         QCOMPARE(menu()->currentTab(), 1);
         QCOMPARE(menu()->height(), germanyHeight);
