@@ -190,6 +190,8 @@ inline QString unreadableHighlight(QComboBox *box, int row)
     list->viewport()->repaint();
     const QRect item = list->visualRect(index);
     const QImage shot = list->viewport()->grab(item).toImage();
+    if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+        list->window()->grab().save(QStringLiteral("/tmp/highlight-%1.png").arg(box->objectName()));
     box->hidePopup();
     QColor ink, ground;
     const double value = renderedContrast(shot, QRect(QPoint(0, 0), shot.size()), &ink, &ground);

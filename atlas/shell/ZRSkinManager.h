@@ -42,6 +42,7 @@ public:
 
     // Toolbar, navigator panel and the toolbar's commands (ZRSkinManagerCommands.cpp)
     Toolbar *toolbar() override;
+    bool hasToolbar() const override { return m_toolbar != nullptr; }
     ZRLocatorWidget2 *locatorWidget() override;
     void updateForActiveView(ZRViewObject *view, bool reselect) override;
     void updateToolbarForMap(ZRViewObject *view);

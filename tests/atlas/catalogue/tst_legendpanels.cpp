@@ -24,6 +24,7 @@
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
@@ -42,10 +43,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -454,6 +458,33 @@ private slots:
         QVERIFY(menu()->tabButton(1)->isEnabled());
         QVERIFY(openMap(Germany));
         QVERIFY(menu()->tabButton(2)->isEnabled());
+    }
+
+    // The screenshot button's save dialog shows its labels readably on its ground.
+    void snapshotSaveDialogReadable()
+    {
+        QStringList found;
+        QStringList labels;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog))
+                return;
+            poll.stop();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    labels << label->objectName();
+            found = screentest::unreadableTexts(dialog);
+            dialog->reject();
+        });
+        poll.start();
+        auto *button = window()->utilsWidget()->findChild<UtilsItem *>(QStringLiteral("Snapshot"));
+        QVERIFY(button);
+        button->button()->click();
+        QTRY_VERIFY(!labels.isEmpty());
+        QVERIFY2(labels.contains(QStringLiteral("fileNameLabel")), qPrintable(labels.join(' ')));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void snapshotFrameIsAFifth()

@@ -34,10 +34,12 @@
 #include "ui_ZRNetworkInfo.h"
 #include "ui_ZROptionen2.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -369,6 +371,36 @@ private slots:
         layout->addWidget(pale, 9, 0);
         QTRY_VERIFY(pale->isVisible());
         QCOMPARE(unreadableTexts(&top).size(), 1);
+    }
+
+    // The open list of a combo box shows its highlighted entry readably, under the program's
+    // own sheet: the federal state of the options, the lesson and the number of exercises.
+    void comboListHighlightReadable()
+    {
+        qApp->setStyleSheet(applicationStyleSheet());
+        QWidget top;
+        auto lessons = styled(&MyUI::styleLektionenWidget);
+        auto *options = new ZROptionen;
+        auto *layout = new QHBoxLayout(&top);
+        layout->addWidget(&lessons->root);
+        layout->addWidget(options);
+        QComboBox *state = options->findChild<LocationSelection *>()->comboBox();
+        QStringList found;
+        for (QComboBox *box : {lessons->form.cbLektion, lessons->form.cbAnzahlAufgaben, state}) {
+            if (box->count() < 2)
+                box->addItems({QStringLiteral("Flüsse Europas"), QStringLiteral("Hauptstädte")});
+            box->show();
+        }
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (QComboBox *box : {lessons->form.cbLektion, lessons->form.cbAnzahlAufgaben, state}) {
+            QVERIFY2(box->isVisibleTo(&top), qPrintable(box->objectName()));
+            const QString problem = screentest::unreadableHighlight(box, 1);
+            if (!problem.isEmpty())
+                found << problem;
+        }
+        qApp->setStyleSheet(QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The options window as a user sees it; the picture is kept for a look.
