@@ -202,19 +202,22 @@ inline QString unreadableHighlight(QComboBox *box, int row)
         .arg(value, 0, 'f', 2);
 }
 
-// Every shown button below top whose icon stands out from its button's ground below ratio
-// (3:1 for the lines of an enabled symbol), read from the rendered pixels of the icon's box.
-inline QStringList faintIcons(QWidget *top, double ratio = 3.0)
+// Every shown button below top whose picture stands out from the ground it is drawn on less
+// than 3:1 (an enabled symbol's lines) or, disabled, less than 2:1 (still there, but dimmed),
+// read off the window's rendered pixels in the button's box.
+inline QStringList faintIcons(QWidget *top, double enabled = 3.0, double disabled = 2.0)
 {
+    QWidget *window = top->window();
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
     QStringList found;
     for (QAbstractButton *b : top->findChildren<QAbstractButton *>()) {
-        if (!b->isVisibleTo(top) || b->width() < 4 || b->height() < 4)
+        if (!b->isVisibleTo(window) || b->width() < 4 || b->height() < 4)
             continue;
-        const QImage shot = b->grab().toImage();
+        const QRect box(b->mapTo(window, QPoint(0, 0)) * ratio, b->size() * ratio);
         QColor ink, ground;
-        const double value
-            = renderedContrast(shot, QRect(QPoint(0, 0), shot.size()), &ink, &ground);
-        if (value < ratio)
+        const double value = renderedContrast(shot, box, &ink, &ground);
+        if (value < (b->isEnabled() ? enabled : disabled))
             found << QStringLiteral("%1%2: %3 on %4 (%5:1)")
                          .arg(b->objectName(), b->isEnabled() ? QString() : " (disabled)",
                              ink.name(), ground.name())
