@@ -659,7 +659,7 @@ private slots:
         for (int start = 0; start < 2; ++start) {
             const ChildResult r = runChild(env);
             QCOMPARE(r.field("LOCATION"), asked.at(start));
-            QCOMPARE(r.field("OPTIONS"), shown);
+            QVERIFY2(r.field("OPTIONS") == shown, qPrintable(r.lines.join(QLatin1Char('|'))));
             if (asked.at(start) == "1")
                 QCOMPARE(r.field("WEBSITE"), QStringLiteral("1"));
             QCOMPARE(r.exitCode, 0);
