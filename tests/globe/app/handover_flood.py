@@ -12,8 +12,8 @@ hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
 resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 held = []
 for _ in range(count):
+    # Blocking: a full backlog makes the connect wait for the server to accept.
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.settimeout(20)
     try:
         s.connect(path)
         held.append(s)
