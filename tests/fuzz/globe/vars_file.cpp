@@ -2,7 +2,7 @@
 // variables' own calls.
 #include "FuzzSupport.h"
 #include "util/CG3D_Vars.h"
-#include "util/CPaths.h"
+#include "util/ShellFolders.h"
 #include "util/TabFile.h"
 
 #include <QDir>
@@ -16,10 +16,8 @@ std::string gVars;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::coreApplication();
-    // The stick edition keeps its user folder below the current folder.
-    if (chdir(fuzz::inputFolder().c_str()) != 0)
-        return 0;
-    CPaths::SetStickEdition(true);
+    // The user's documents folder, where "vars.txt" is looked for, is the harness's own.
+    SetPersonalFolderOverride(QString::fromStdString(fuzz::inputFolder()));
     QDir().mkpath(QString::fromStdString(CG3D_Vars::GetSettingsPath()));
     gVars = CG3D_Vars::GetFilename();
     return 0;
