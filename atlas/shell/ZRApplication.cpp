@@ -1,5 +1,6 @@
 #include "shell/ZRApplication.h"
 
+#include "TerminationSignals.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/ClientConfig.h"
@@ -9,7 +10,6 @@
 #include "core/ProcessUtils.h"
 #include "core/ProductNumbers.h"
 #include "core/Settings.h"
-#include "core/TerminationSignals.h"
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"

@@ -40,6 +40,9 @@ namespace GameControllers {
 int InitJoysticks()
 {
     gJoystickCount = 0;
+    // SDL would take TERM and INT for its own quit event, which nothing here reads: the
+    // program's own handling of them must stay.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         return 0;
     // The controller layer keeps the mappings; it rides on the joystick subsystem.

@@ -192,6 +192,9 @@ public:
     void CreateDialogs();
     void InitEndDialog();
     void FinishEndDialog();
+    // An end asked for from outside (the session ends, a kill): what the end dialog's "Ja"
+    // does, without asking.
+    void EndWithoutQuestion();
     void SetDialogsLanguage(int language);
     bool IsInsideDialog(int x, int y) const;
     void ShowHideAllDialogs(bool hide);

@@ -198,6 +198,17 @@ void CQGL_VeltmarZedore::InitEndDialog()
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 
+void CQGL_VeltmarZedore::EndWithoutQuestion()
+{
+    if (mAppMode != EAPPMODE_ENDDIALOG) {
+        CG3D_Vars::SetVarInt(
+            "MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
+        mModeBeforeEnd = mAppMode;
+        mAppMode = EAPPMODE_ENDDIALOG;
+    }
+    SlotJaNeinButton(true);
+}
+
 void CQGL_VeltmarZedore::FinishEndDialog()
 {
     mAppMode = mModeBeforeEnd;

@@ -2,12 +2,12 @@
 
 #include "util/TraceHooks.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
 #include <chrono>
@@ -23,26 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A connection gets this long to deliver its record.
-const int kRecordTimeoutMs = 2000;
-
-bool readExactly(QIODevice &in, char *out, int size, QElapsedTimer &clock, int timeoutMs)
-{
-    int got = 0;
-    while (got < size) {
-        if (in.bytesAvailable() <= 0) {
-            const int left = timeoutMs - int(clock.elapsed());
-            if (left <= 0 || !in.waitForReadyRead(left))
-                return false;
-        }
-        const qint64 n = in.read(out + got, size - got);
-        if (n < 0)
-            return false;
-        got += int(n);
-    }
-    return true;
-}
 
 // Only a process of the user who runs the globe may hand it commands.
 bool peerIsUser(const QLocalSocket &socket)
@@ -74,25 +54,22 @@ bool socketAnswers(const QString &path)
 
 } // namespace
 
-bool ReadPipeRecord(QIODevice &in, SPipeRecord *out, int timeoutMs)
+EPipeRead ParsePipeRecord(const QByteArray &received, SPipeRecord *out)
 {
-    QElapsedTimer clock;
-    clock.start();
-    char head[8];
-    if (!readExactly(in, head, 8, clock, timeoutMs))
-        return false;
+    if (received.size() < 8)
+        return EPIPEREAD_INCOMPLETE;
     SPipeRecord record;
-    record.mType = qFromLittleEndian<qint32>(head);
-    record.mSize = qFromLittleEndian<qint32>(head + 4);
+    record.mType = qFromLittleEndian<qint32>(received.constData());
+    record.mSize = qFromLittleEndian<qint32>(received.constData() + 4);
     if (record.mSize > kPipePayloadMax)
-        return false;
+        return EPIPEREAD_REFUSED;
     if (record.mSize > 0) {
-        record.mPayload.resize(record.mSize);
-        if (!readExactly(in, record.mPayload.data(), record.mSize, clock, timeoutMs))
-            return false;
+        if (received.size() < 8 + record.mSize)
+            return EPIPEREAD_INCOMPLETE;
+        record.mPayload = received.mid(8, record.mSize);
     }
     *out = record;
-    return true;
+    return EPIPEREAD_RECORD;
 }
 
 // The queued sender: one text at a time on its own thread. The three flags stand in for the
@@ -212,6 +189,7 @@ bool CWindowsPipe::CreateServer(const QString &name)
 void CWindowsPipe::StopServer()
 {
     requestInterruption();
+    quit();
     wait();
 }
 
@@ -231,23 +209,76 @@ void CWindowsPipe::run()
         std::puts("***** CWindowsPipe::CreateServer: listen failed");
         return;
     }
-    while (!isInterruptionRequested()) {
-        if (!server.waitForNewConnection(100))
-            continue;
-        std::unique_ptr<QLocalSocket> socket(server.nextPendingConnection());
-        if (!socket)
-            continue;
-        SPipeRecord record;
-        const bool ok = peerIsUser(*socket) && ReadPipeRecord(*socket, &record, kRecordTimeoutMs);
-        socket->abort();
-        if (!ok)
-            continue; // a cut, oversized or foreign record is dropped
-        if (record.mSize > 0)
-            OnMessage(record);
-        if (record.mType == EPIPE_END)
-            break;
-    }
+    connect(
+        &server, &QLocalServer::newConnection, &server, [this, &server] { acceptClients(server); });
+    if (!isInterruptionRequested())
+        exec();
+    const QList<QLocalSocket *> left = mClients;
+    mClients.clear();
+    qDeleteAll(left);
     server.close();
+}
+
+void CWindowsPipe::acceptClients(QLocalServer &server)
+{
+    while (QLocalSocket *socket = server.nextPendingConnection()) {
+        if (!peerIsUser(*socket)) {
+            delete socket;
+            continue;
+        }
+        if (mClients.size() >= kMaxClients)
+            dropClient(mClients.first());
+        mClients.append(socket);
+        QTimer::singleShot(kRecordTimeoutMs, socket, [this, socket] { dropClient(socket); });
+        connect(socket, &QLocalSocket::readyRead, socket, [this] { serveClients(); });
+        connect(socket, &QLocalSocket::disconnected, socket, [this] { serveClients(); });
+    }
+    serveClients();
+}
+
+void CWindowsPipe::serveClients()
+{
+    // Taking in a client's bytes can report more of them at once; the pass then runs again.
+    if (mServing) {
+        mServeAgain = true;
+        return;
+    }
+    mServing = true;
+    do {
+        mServeAgain = false;
+        const QList<QLocalSocket *> clients = mClients;
+        for (QLocalSocket *socket : clients) {
+            if (!mClients.contains(socket))
+                continue;
+            // What a client has sent is taken in before a later one is served, so clients that
+            // come one after another are served in that order; one that has sent nothing (or
+            // part of a record) holds up nobody.
+            socket->waitForReadyRead(0);
+            SPipeRecord record;
+            const EPipeRead read = ParsePipeRecord(socket->peek(8 + kPipePayloadMax), &record);
+            if (read == EPIPEREAD_INCOMPLETE && socket->state() == QLocalSocket::ConnectedState)
+                continue;
+            dropClient(socket); // served, refused, or gone before its record was whole
+            if (read != EPIPEREAD_RECORD)
+                continue;
+            if (record.mSize > 0)
+                OnMessage(record);
+            if (record.mType == EPIPE_END) {
+                quit();
+                mServeAgain = false;
+                break;
+            }
+        }
+    } while (mServeAgain);
+    mServing = false;
+}
+
+void CWindowsPipe::dropClient(QLocalSocket *socket)
+{
+    if (!mClients.removeOne(socket))
+        return;
+    socket->abort();
+    socket->deleteLater();
 }
 
 void CWindowsPipe::OnMessage(const SPipeRecord &) { }

@@ -1,6 +1,8 @@
 // One-record-per-connection pipe server and its sending side. Stands in for the Win32 named
 // pipe: on Linux the pipe is a local socket in the user's runtime folder, open to the user
-// only, and the server pass runs on its own QThread.
+// only, and the server runs on its own QThread. Connections are served side by side, so one
+// that sends nothing holds up no other; it is dropped after a short while, as is one that
+// leaves before its record is whole, and a flood of them pushes out the oldest.
 //
 // Record (integers little-endian), one per connection:
 //   offset 0  int32  type: 2 data, 3 end (the server ends after it)
@@ -9,12 +11,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
 
-class QIODevice;
+class QLocalServer;
+class QLocalSocket;
 class QSemaphore;
 
 enum EPipeMessage { EPIPE_DATA = 2, EPIPE_END = 3 };
@@ -29,9 +33,11 @@ struct SPipeRecord
     QByteArray mPayload; // exactly mSize bytes
 };
 
-// Reads one record within the time limit. False, with nothing handed over, for a record cut
-// short by the sender or one announcing more than kPipePayloadMax bytes.
-bool ReadPipeRecord(QIODevice &in, SPipeRecord *out, int timeoutMs);
+// What the bytes a connection has brought so far amount to: a whole record (the header and as
+// many payload bytes as it announces), not yet one, or one announcing more than
+// kPipePayloadMax bytes, which is refused.
+enum EPipeRead { EPIPEREAD_INCOMPLETE, EPIPEREAD_RECORD, EPIPEREAD_REFUSED };
+EPipeRead ParsePipeRecord(const QByteArray &received, SPipeRecord *out);
 
 class CWindowsPipe : public QThread
 {
@@ -59,15 +65,28 @@ public:
     // text still being sent is cancelled. Returns once the sender has taken the text.
     void PostToPipe(const QString &path, const QByteArray &text);
 
+    // A connection gets this long to deliver its record.
+    static const int kRecordTimeoutMs = 2000;
+    // Connections served at once.
+    static const int kMaxClients = 32;
+
 protected:
     void run() override;
     // A received record with a payload; runs on the server thread.
     virtual void OnMessage(const SPipeRecord &record);
 
 private:
+    void acceptClients(QLocalServer &server);
+    void serveClients();
+    void dropClient(QLocalSocket *socket);
+
     struct SSender;
     std::unique_ptr<SSender> mSender;
     QString mPath;
     QSemaphore *mListening = nullptr;
     std::atomic<bool> mListenResult {false};
+    // Server thread only.
+    QList<QLocalSocket *> mClients; // oldest first
+    bool mServing = false;
+    bool mServeAgain = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -10,6 +11,8 @@
 namespace {
 
 const int kConnectMs = 500;
+// How often a server that has stopped tries to listen again.
+const int kRelistenMs = 1000;
 const char kMutexName[] = "C91071A8-49DC-452D-BD0A-4318719DE9B9";
 
 // Whether the peer of a connected local socket runs as this user.
@@ -51,7 +54,15 @@ bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(mServer, &QLocalServer::newConnection, this, &CInstanceHandOver::acceptConnection);
-    mServer->listen(name);
+    mName = name;
+    if (mServer->listen(name)) {
+        // Qt's server closes itself and removes its socket when an accept fails (all files in
+        // use), and says nothing: without a new listen the next start would open a second
+        // program.
+        auto *watch = new QTimer(this);
+        connect(watch, &QTimer::timeout, this, &CInstanceHandOver::listenAgain);
+        watch->start(kRelistenMs);
+    }
     return false;
 }
 
@@ -71,18 +82,45 @@ bool CInstanceHandOver::SendArgument(const QString &name, const QByteArray &argu
     return sent;
 }
 
+void CInstanceHandOver::listenAgain()
+{
+    // No removeServer here: a socket file that exists now belongs to whoever made it.
+    if (!mServer->isListening())
+        mServer->listen(mName);
+}
+
 void CInstanceHandOver::acceptConnection()
 {
     while (QLocalSocket *socket = mServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSameUser(socket)) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readClient(socket); });
-        if (socket->bytesAvailable() > 0)
+        if (mClients.size() >= kMaxClients)
+            dropClient(mClients.first());
+        mClients.append(socket);
+        // A peer that leaves may have sent its line first.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket]() {
             readClient(socket);
+            dropClient(socket);
+        });
+        QTimer::singleShot(kIdleMs, socket, [this, socket]() { dropClient(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readClient(socket); });
+        // What the peer sent before it was accepted is read now: a flood of newer peers must
+        // not push it out unread.
+        socket->waitForReadyRead(0);
+        readClient(socket);
     }
+}
+
+void CInstanceHandOver::dropClient(QLocalSocket *socket)
+{
+    if (!mClients.removeOne(socket))
+        return;
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 CInstanceHandOver::EMessage CInstanceHandOver::ParseMessage(
@@ -101,13 +139,14 @@ CInstanceHandOver::EMessage CInstanceHandOver::ParseMessage(
 
 void CInstanceHandOver::readClient(QLocalSocket *socket)
 {
+    if (!mClients.contains(socket))
+        return;
     QByteArray argument;
     switch (ParseMessage(socket->peek(kMaxMessage + 1), &argument)) {
     case EMESSAGE_INCOMPLETE: return;
-    case EMESSAGE_REFUSED: socket->abort(); return;
+    case EMESSAGE_REFUSED: dropClient(socket); return;
     case EMESSAGE_ARGUMENT: break;
     }
-    socket->readAll();
-    socket->disconnectFromServer();
+    dropClient(socket);
     emit ArgumentReceived(argument);
 }

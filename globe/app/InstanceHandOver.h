@@ -1,11 +1,12 @@
 // One running instance per user, and the hand-over of a second start's argument to it. On
 // Linux a local socket in the user's runtime folder stands in for the named mutex and the
 // posted window message: the first instance listens on it, a second start finds it there,
-// sends its first argument as one line and ends. Only peers of the same user are heard, and
-// a message is bounded.
+// sends its first argument as one line and ends. Only peers of the same user are heard, a
+// message is bounded, and so are the time a peer may take and the number of peers at once.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 
 class QLocalServer;
@@ -16,6 +17,10 @@ class CInstanceHandOver : public QObject
     Q_OBJECT
 public:
     static const int kMaxMessage = 4096;
+    // A peer that has not brought its line by then is dropped.
+    static const int kIdleMs = 3000;
+    // Peers served at once; a further one pushes out the one that has waited longest.
+    static const int kMaxClients = 32;
 
     explicit CInstanceHandOver(QObject *parent = nullptr);
     ~CInstanceHandOver() override;
@@ -23,7 +28,8 @@ public:
     // The socket's name for this user (a test may pass its own).
     static QString DefaultName();
     // True when another instance answers under the name; otherwise this one starts listening
-    // there. A failed listen leaves the instance unreachable, nothing more.
+    // there. A failed listen leaves the instance unreachable, nothing more. A server that
+    // stops after an error (no file left for one more connection) listens again.
     bool OtherInstanceRunning(const QString &name);
     // Sends the argument to the instance listening under the name; false when none answers or
     // the argument is too long.
@@ -40,6 +46,10 @@ signals:
 private:
     void acceptConnection();
     void readClient(QLocalSocket *socket);
+    void dropClient(QLocalSocket *socket);
+    void listenAgain();
 
     QLocalServer *mServer = nullptr;
+    QString mName;
+    QList<QLocalSocket *> mClients; // oldest first
 };

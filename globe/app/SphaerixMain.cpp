@@ -1,5 +1,6 @@
 #include "app/SphaerixMain.h"
 
+#include "TerminationSignals.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "app/InstanceHandOver.h"
 #include "util/CPaths.h"
@@ -164,6 +165,9 @@ int SphaerixMain(int argc, char **argv)
             zedore->setGeometry(screen->availableGeometry());
         zedore->showMaximized();
     }
+    // Stands in for the close and end-of-session messages: TERM, INT and HUP end the program
+    // as a confirmed close does, keeping the view and the caches.
+    TerminationSignals termination([zedore] { zedore->EndWithoutQuestion(); });
     QObject::connect(&instance, &CInstanceHandOver::ArgumentReceived, zedore,
         [zedore](const QByteArray &argument) { zedore->HandOver(argument); });
 

@@ -255,6 +255,12 @@ void CG3D_Engine::ActivateSzene(
     if (mToolDraw)
         mToolDraw->RemoveSceneLines();
     AddSzeneDrawings(scene.mLineVec);
+    if (scene.mRefusedLines > 0) {
+        ShowMessageBoxText(QString::fromUtf8("Die Szene enthält %1 Zeichnung(en) mit mehr als %2 "
+                                             "Punkten; sie werden nicht gezeigt.")
+                               .arg(scene.mRefusedLines)
+                               .arg(CTPXSzene::kMaxLineVertices));
+    }
 
     if (doc && scene.mDocPage > 0) {
         doc->mValid = true;

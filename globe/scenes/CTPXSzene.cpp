@@ -70,11 +70,14 @@ std::string readText(CXml &xml, Element *start, const char *name, const std::str
     return e ? DecodeSceneText(e->mText) : fallback;
 }
 
-// Every "vert" below the element, three doubles each, in one array owned by the line.
-void readVertices(
+// Every "vert" below the element, three doubles each, in one array owned by the line; false,
+// reading none, when there are more than the scene takes.
+bool readVertices(
     CXml &xml, Element *line, std::vector<double *> &out, std::unique_ptr<double[]> &data)
 {
     const std::vector<Element *> verts = allBelow(xml, line, "vert");
+    if (verts.size() > CTPXSzene::kMaxLineVertices)
+        return false;
     data.reset(new double[verts.size() * 3 + 1]);
     out.clear();
     for (size_t i = 0; i < verts.size(); ++i) {
@@ -82,6 +85,7 @@ void readVertices(
         StringToDoubleArray(verts[i]->mText, v, 3);
         out.push_back(v);
     }
+    return true;
 }
 
 } // namespace
@@ -282,6 +286,7 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
 void CTPXSzene::ParseXmlContent(const char *data, int length)
 {
     mErrorCount = 0;
+    mRefusedLines = 0;
     mDocPage = 0;
     CXml xml;
     // Texts are written with only <, > and & escaped, so a quote in a name is plain text.
@@ -383,11 +388,15 @@ void CTPXSzene::ParseDrawings(Element *document)
             line->mWidth = parseNumber<float>(e->mText);
         if (Element *e = firstBelow(xml, d, "drawmode"))
             line->mDrawMode = parseNumber<int>(e->mText);
+        bool taken = true;
         if (line->mDrawMode == DRAWMODE_FREIHAND || line->mDrawMode == DRAWMODE_FREIHAND_FUELL)
-            readVertices(xml, d, line->mVertex, line->mVertexData);
+            taken = readVertices(xml, d, line->mVertex, line->mVertexData);
         else if (line->mDrawMode == DRAWMODE_POLY || line->mDrawMode == DRAWMODE_POLY_FUELL)
-            readVertices(xml, d, line->mControl, line->mControlData);
-        mLineVec.push_back(std::move(line));
+            taken = readVertices(xml, d, line->mControl, line->mControlData);
+        if (taken)
+            mLineVec.push_back(std::move(line));
+        else
+            ++mRefusedLines;
     }
 }
 
@@ -404,7 +413,9 @@ void CTPXSzene::ParseDrawings2(Element *document)
             line->mWidth = parseNumber<float>(e->mText);
         if (Element *e = firstBelow(xml, d, "flags"))
             line->mFlags = parseNumber<unsigned int>(e->mText);
-        readVertices(xml, d, line->mVertex, line->mVertexData);
-        mLineVec.push_back(std::move(line));
+        if (readVertices(xml, d, line->mVertex, line->mVertexData))
+            mLineVec.push_back(std::move(line));
+        else
+            ++mRefusedLines;
     }
 }

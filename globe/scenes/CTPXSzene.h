@@ -107,6 +107,10 @@ public:
     std::vector<SSzeneUserText> mUserTextVec;
     std::string mTexture;
     int mErrorCount = 0;
+    // Drawings of the last read left out for having more than kMaxLineVertices points: the
+    // globe would spend minutes turning them into filled polygons.
+    int mRefusedLines = 0;
+    static const size_t kMaxLineVertices = 20000;
     int mDocPage = 0;
     int mDocAtlas = 0;
     double mDocTransparency = 0;

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
@@ -52,7 +53,7 @@ QNetworkReply *CHttpRequester::startGet(QString url, const char *path, bool keep
     LogTextValue(
         "GET url=", url.section(QLatin1Char('?'), 0, 0).toUtf8().constData(), kTraceRequester);
     QNetworkReply *reply = mManager->get(makeRequest(url, keepAlive));
-    LimitReplySize(reply);
+    GuardReply(reply);
     return reply;
 }
 
@@ -61,7 +62,7 @@ QNetworkReply *CHttpRequester::Post(const char *host, const char *path, const QB
     const QString url
         = QLatin1String("http://") + QString::fromUtf8(host) + QString::fromUtf8(path);
     QNetworkReply *reply = mManager->post(makeRequest(url, false), body);
-    LimitReplySize(reply);
+    GuardReply(reply);
     return reply;
 }
 
@@ -77,16 +78,45 @@ const char *GetUserAgent()
     return buffer;
 }
 
-void LimitReplySize(QNetworkReply *reply)
+void GuardReply(QNetworkReply *reply)
 {
-    const qint64 limit = ServerSettings().mReplyLimit;
-    if (!reply || limit <= 0)
+    if (!reply)
         return;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-        [reply, limit](qint64 received, qint64 total) {
-            if ((received > limit || total > limit) && reply->isRunning())
-                reply->abort();
-        });
+    const qint64 limit = ServerSettings().mReplyLimit;
+    if (limit > 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, limit](qint64 received, qint64 total) {
+                if ((received > limit || total > limit) && reply->isRunning())
+                    reply->abort();
+            });
+    }
+    const int idleMs = ServerSettings().mTransferIdleMs;
+    if (idleMs <= 0)
+        return;
+    // Every sign of life (headers, a byte up or down) starts the idle time afresh.
+    auto *idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(idleMs);
+    QObject::connect(idle, &QTimer::timeout, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+    auto restart = [idle] { idle->start(); };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, restart);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, idle, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, restart);
+    QObject::connect(reply, &QNetworkReply::finished, idle, &QTimer::stop);
+    idle->start();
+}
+
+void LimitReplyTime(QNetworkReply *reply, int ms)
+{
+    if (!reply || ms <= 0)
+        return;
+    QTimer::singleShot(ms, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
 }
 
 bool ReplyOverLimit(QNetworkReply *reply)

@@ -1,6 +1,7 @@
 // Turns a host and a path into an HTTP request with the program's fixed headers and starts it
 // on a network access manager. The returned reply is the request's only handle: clients
-// recognise the answer by its address. No retries, no time-outs, no redirects followed.
+// recognise the answer by its address. No retries and no redirects followed; a transfer that
+// stalls ends as failed (GuardReply).
 #pragma once
 
 #include <QString>
@@ -36,7 +37,10 @@ private:
 const char *GetUserAgent();
 
 // Aborts the reply as soon as its body is known to pass the reply limit of the server
-// settings, so that it finishes with an error and delivers nothing.
-void LimitReplySize(QNetworkReply *reply);
+// settings, or once no byte has moved for the transfer idle time, so that it finishes with an
+// error and delivers nothing.
+void GuardReply(QNetworkReply *reply);
+// Aborts the reply when it has not finished within the given time.
+void LimitReplyTime(QNetworkReply *reply, int ms);
 // True when the finished reply holds more than the reply limit; such a reply counts as failed.
 bool ReplyOverLimit(QNetworkReply *reply);

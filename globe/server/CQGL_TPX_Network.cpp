@@ -137,6 +137,7 @@ int CQGL_TPX_Network::elapsed() const
 void CQGL_TPX_Network::ReceiveVersionInfo()
 {
     mIdVersion = mRequester->Get("/cgi-bin/version41.pl");
+    LimitReplyTime(mIdVersion, ServerSettings().mVersionTimeoutMs);
 }
 
 void CQGL_TPX_Network::RequestMaterial(const char *name)

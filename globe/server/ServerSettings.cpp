@@ -60,4 +60,8 @@ void LoadServerSettings(const CConfig &config)
         gSettings.mEditorModeAllowed = value != 0;
     if (config.GetInt("HTTP_IDLE_TIMEOUT_MS", &value) && value > 0)
         gSettings.mHttpIdleTimeoutMs = value;
+    if (config.GetInt("TRANSFER_IDLE_MS", &value) && value > 0)
+        gSettings.mTransferIdleMs = value;
+    if (config.GetInt("VERSION_TIMEOUT_MS", &value) && value > 0)
+        gSettings.mVersionTimeoutMs = value;
 }

@@ -37,6 +37,12 @@ struct SServerSettings
     // A connection to the local HTTP interface that sends no complete request line within
     // this time is closed, so idle clients cannot hold sockets open for ever.
     int mHttpIdleTimeoutMs = 10000;
+    // A request of the server clients during which no byte moves for this long fails like a
+    // network error, so a stalled server cannot keep the program waiting for ever.
+    int mTransferIdleMs = 30000;
+    // The start screen waits for the version answer: it fails when it is not complete within
+    // this time, even from a server that sends a byte now and then.
+    int mVersionTimeoutMs = 60000;
 };
 
 SServerSettings &ServerSettings();
@@ -46,8 +52,8 @@ void ResetServerSettings();
 // "SERVER_OVERLAY", "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL", "AERIAL_APP_ID",
 // "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE", "LOOKUP_LEXICON_DE",
 // "LOOKUP_LEXICON_EN", "LOOKUP_SEARCH_DE", "LOOKUP_SEARCH_EN", "LOOKUP_MAP", "LOOKUP_WEATHER",
-// "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB", "EDITOR_MODE" and "HTTP_IDLE_TIMEOUT_MS"
-// (integers).
+// "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB", "EDITOR_MODE", "HTTP_IDLE_TIMEOUT_MS",
+// "TRANSFER_IDLE_MS" and "VERSION_TIMEOUT_MS" (integers).
 void LoadServerSettings(const CConfig &config);
 
 // The proxy in force, as the login last applied it; the server clients answer a proxy's

@@ -31,8 +31,9 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   login    normal | noanswer | refused | noatlas
   heremap  1 (aerial tiles from this server) or 0 (the outside aerial service)
   online   1, or 0 to announce the service offline
-  version  normal, garbled (the version info is a page without its keyword lines) or
-           error (the version info is answered 503 Service Unavailable)
+  version  normal, garbled (the version info is a page without its keyword lines),
+           error (the version info is answered 503 Service Unavailable), stall (the version
+           request is never answered) or trickle (the version info comes one byte a second)
   scenelag N: a posted scene is stored after N seconds; a scene list is read at once and
            sent after 2N seconds (a list asked for beside a post then arrives last, without it)
 GET /_requests answers the requests seen (method, target, headers in order, body in hex) as
@@ -131,6 +132,23 @@ def make_handler(state):
             self.end_headers()
             if status != 204 and self.command != "HEAD":
                 self.wfile.write(body)
+
+        def trickle(self, body):
+            """Sends the headers at once and the body one byte a second."""
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.flush()
+            for i in range(len(body)):
+                if state.stopping.wait(1):
+                    break
+                try:
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                except OSError:
+                    break
+            self.close_connection = True
 
         def read_body(self):
             length = int(self.headers.get("Content-Length") or 0)
@@ -238,6 +256,11 @@ def make_handler(state):
             if path == "/cgi-bin/version41.pl":
                 if state.get("version") == "error":
                     self.answer(503, "text/plain", b"service unavailable")
+                elif state.get("version") == "stall":
+                    state.stopping.wait(300)
+                    self.close_connection = True
+                elif state.get("version") == "trickle":
+                    self.trickle(dataservice.version_info(state, host))
                 else:
                     self.answer(200, "text/plain", dataservice.version_info(state, host))
             elif path == "/cgi-bin/segloader11tc":

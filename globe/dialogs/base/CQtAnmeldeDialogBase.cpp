@@ -330,7 +330,7 @@ int CQtAnmeldeDialogBase::SendLogin(const std::vector<std::pair<QString, std::st
     query.addQueryItem(QStringLiteral("app"), QStringLiteral("veltmar"));
     const QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
     mLoginReply = mNetworkManager.post(LoginRequest(), body);
-    LimitReplySize(mLoginReply);
+    GuardReply(mLoginReply);
     setCursor(Qt::WaitCursor);
     mRequestPending = true;
     return ETEST_SENT;

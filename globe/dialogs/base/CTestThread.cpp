@@ -16,7 +16,7 @@ CTestThread::~CTestThread()
 void CTestThread::run()
 {
     mLastReply = mManager.get(QNetworkRequest(mUrl));
-    LimitReplySize(mLastReply);
+    GuardReply(mLastReply);
 }
 
 void CTestThread::SlotProxyAuthenticationRequired(

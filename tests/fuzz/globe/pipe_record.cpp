@@ -2,15 +2,17 @@
 #include "FuzzSupport.h"
 #include "app/C3DZedorePipe.h"
 
-#include <QBuffer>
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
-    QBuffer connection(&bytes);
-    connection.open(QIODevice::ReadOnly);
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
     SPipeRecord record;
-    if (ReadPipeRecord(connection, &record, 0)) {
+    if (ParsePipeRecord(bytes, &record) == EPIPEREAD_RECORD) {
+        // The payload is exactly as long as the record says.
+        if (record.mPayload.size() != std::max(record.mSize, 0))
+            abort();
         SAtlasKarte map;
         ParsePipeCommand(record.mPayload.constData(), record.mPayload.size(), &map);
     }

@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,10 +101,13 @@ private slots:
     void failedStartChecks_data();
     void failedStartChecks();
     void secondStartHandsOver();
+    void handOverOutlastsAFloodOfIdlePeers();
     void wholeStartAgainstStandIn();
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
+    void endSignalEndsAsAConfirmedClose_data();
+    void endSignalEndsAsAConfirmedClose();
     void unreadableVersionReplyIsReported_data();
     void unreadableVersionReplyIsReported();
 
@@ -198,6 +205,48 @@ void TestGlobeStart::secondStartHandsOver()
     QVERIFY(startProgram(third, home.path()));
     QVERIFY(third.waitForFinished(15000));
     QCOMPARE(third.exitCode(), 0);
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+// A program with the common limit of 1,024 open files, flooded with more idle connections to
+// its single-instance socket than it has files: it drops them (each after a short wait or when
+// newer ones come) instead of running out of files and losing its socket, so the next start
+// still hands over and ends.
+void TestGlobeStart::handOverOutlastsAFloodOfIdlePeers()
+{
+    QTemporaryDir home;
+    QProcess first;
+    rlimit own {};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &own) == 0);
+    rlimit low = own;
+    low.rlim_cur = std::min<rlim_t>(1024, own.rlim_max);
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &low) == 0);
+    const bool started = startProgram(first, home.path());
+    setrlimit(RLIMIT_NOFILE, &own);
+    QVERIFY(started);
+    QVERIFY(waitForWindow("Sphaerix 4", 30000));
+
+    const QString socket = home.path() + "/tmp/sphaerix-" + QString::number(getuid())
+        + "-C91071A8-49DC-452D-BD0A-4318719DE9B9";
+    QVERIFY(QFileInfo::exists(socket));
+    QProcess flood;
+    flood.start(
+        "python3", {testtools::testsPath("globe/app/handover_flood.py"), socket, "1200", "30"});
+    QVERIFY(flood.waitForFinished(120000));
+    const QStringList counts = QString::fromLatin1(flood.readAllStandardOutput()).split(' ');
+    QCOMPARE(counts.size(), 4);
+    QVERIFY2(counts[1].toInt() > 1100, qPrintable(counts.join(' ')));
+    QCOMPARE(counts[3].toInt(), counts[1].toInt()); // every idle peer was dropped
+
+    QProcess second;
+    QVERIFY(startProgram(second, home.path(), {"/nowhere/tpx_5_6_7_8.tpxfile"}));
+    const bool ended = second.waitForFinished(20000);
+    if (!ended)
+        second.kill();
+    QVERIFY2(ended, "the second start runs as a program of its own");
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
 }
@@ -537,22 +586,71 @@ void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
         qPrintable(QString::number(written.value("Altitude"))));
 }
 
+void TestGlobeStart::endSignalEndsAsAConfirmedClose_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("TERM") << int(SIGTERM);
+    QTest::newRow("INT") << int(SIGINT);
+    QTest::newRow("HUP") << int(SIGHUP);
+}
+
+// The end of a session or a kill ends the running program as the end dialog's "Ja" does,
+// without asking: it writes its view and language and marks the run as ended cleanly.
+void TestGlobeStart::endSignalEndsAsAConfirmedClose()
+{
+    QFETCH(int, signalNumber);
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    const qulonglong window = startLoggedIn(run);
+    QVERIFY(window);
+    QProcess &globe = run.mGlobe;
+    const QString failsafe = userDir(run.Home()) + "/failsafe.txt";
+    QVERIFY(QFileInfo::exists(failsafe)); // a run under way
+    QVERIFY(!globerun::readViewSettings(run.Home()).contains("LinkMode"));
+    QCOMPARE(::kill(pid_t(globe.processId()), signalNumber), 0);
+    const bool ended = globe.waitForFinished(30000);
+    if (!ended)
+        globe.kill();
+    QVERIFY2(ended, "still running after the signal");
+    QCOMPARE(globe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(globe.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(failsafe));
+    const QMap<QByteArray, double> written = globerun::readViewSettings(run.Home());
+    QVERIFY(written.contains("LinkMode"));
+    QCOMPARE(written.value("Landscape"), 1.0);
+    QFile vars(run.Settings() + "vars.txt");
+    QVERIFY(vars.open(QIODevice::ReadOnly));
+    QVERIFY(vars.readAll().contains("LANGUAGE\t"));
+}
+
 void TestGlobeStart::unreadableVersionReplyIsReported_data()
 {
     QTest::addColumn<QString>("version");
-    QTest::newRow("error page") << "garbled";
-    QTest::newRow("failed request") << "error";
+    QTest::addColumn<QByteArray>("config");
+    // How long the requests and boxes must stay as they are to count as settled: longer than
+    // a second failed version request takes.
+    QTest::addColumn<int>("settleMs");
+    QTest::newRow("error page") << "garbled" << QByteArray() << 3000;
+    QTest::newRow("failed request") << "error" << QByteArray() << 3000;
+    QTest::newRow("stalled request")
+        << "stall" << QByteArray("TRANSFER_IDLE_MS\tINT\t3000\r\n") << 8000;
+    // A byte a second keeps the idle time from running out; the version's own bound ends it.
+    QTest::newRow("trickling reply")
+        << "trickle" << QByteArray("VERSION_TIMEOUT_MS\tINT\t5000\r\n") << 10000;
 }
 
-// A version reply the program cannot read (an error page in its place) or a failed version
-// request is reported in a box instead of leaving the start waiting without a word; after the
-// box the login goes through, the program asks again and stays usable: its close ends it.
+// A version reply the program cannot read (an error page in its place), a failed version
+// request or one that stalls or trickles past its time is reported in a box instead of leaving the
+// start waiting without a word; after the box the login goes through, the program asks again and
+// stays usable: its close ends it.
 void TestGlobeStart::unreadableVersionReplyIsReported()
 {
     QFETCH(QString, version);
+    QFETCH(QByteArray, config);
+    QFETCH(int, settleMs);
     SRun run;
     QVERIFY2(run.mServer.Start({"--set", "version=" + version}), qPrintable(run.mServer.Error()));
-    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50));
+    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50, config));
     QVERIFY(startProgram(run.mGlobe, run.Home()));
     GlobeServerProcess &server = run.mServer;
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -592,7 +690,7 @@ void TestGlobeStart::unreadableVersionReplyIsReported()
                        .arg(versionRequests())
                        .arg(boxes)
                        .arg(loggedIn())));
-    (void)globerun::waitUntilSteady(state, 3000, 30000);
+    (void)globerun::waitUntilSteady(state, settleMs, 30000 + settleMs);
     QCOMPARE(run.mGlobe.state(), QProcess::Running);
     const qulonglong window = waitForWindow("Sphaerix 4", 10000);
     QVERIFY(window && !box());

@@ -6,6 +6,7 @@
 #include "app/C3DZedorePipe.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +90,7 @@ private slots:
     void records_data();
     void records();
     void eachCommandKeepsItsValues();
+    void idleClientsHoldUpNoOne();
     void endRecordStopsServing();
     void secondServerRefused();
     void parseCommand_data();
@@ -205,6 +207,42 @@ void TestZedorePipe::eachCommandKeepsItsValues()
     QTRY_COMPARE(mSpy->count(), 5);
     QCOMPARE(
         received(), QStringList({"1 1 1 1 0", "2 1 2 1 0", "3 1 3 1 0", "4 1 4 1 0", "5 1 5 1 0"}));
+}
+
+// Ten clients that connect and send nothing, held open, then a load command: it is served
+// while they wait, and each of them is dropped in the end.
+void TestZedorePipe::idleClientsHoldUpNoOne()
+{
+    const char *const idleThenLoad = R"(
+import select, socket, struct, sys, time
+path, payload = sys.argv[1], sys.argv[2].encode() + b'\0'
+idle = []
+for _ in range(10):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.connect(path)
+    idle.append(s)
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(path)
+s.sendall(struct.pack('<ii', 2, len(payload)) + payload)
+s.close()
+closed, end = 0, time.monotonic() + 60
+while idle and time.monotonic() < end:
+    ready, _, _ = select.select(idle, [], [], 0.2)
+    for r in ready:
+        if not r.recv(16):
+            closed += 1
+        idle.remove(r)
+        r.close()
+print(closed)
+)";
+    QProcess client;
+    client.start(testtools::python(),
+        {"-c", idleThenLoad, CWindowsPipe::PipePath("zedorepipe"), "load?4_1_8_2_0"});
+    QVERIFY(client.waitForStarted());
+    // Served one after another, the ten would hold it up 20 s.
+    QTRY_COMPARE_WITH_TIMEOUT(received(), QStringList {"4 1 8 2 0"}, 15000);
+    QVERIFY(client.waitForFinished(90000));
+    QCOMPARE(client.readAllStandardOutput().trimmed(), QByteArray("10"));
 }
 
 void TestZedorePipe::endRecordStopsServing()

@@ -16,13 +16,15 @@ namespace enginetest {
 struct SCaughtBoxes
 {
     int mBoxes = 0;
+    QString mLastText;
     int mFatalCode = 0;
     QString mFatalText;
 
     void Install()
     {
-        SetMessageBoxHandler([this](const SMessageBoxRequest &) {
+        SetMessageBoxHandler([this](const SMessageBoxRequest &request) {
             ++mBoxes;
+            mLastText = request.mText;
             return 0;
         });
         SetFatalExitHandler([this](int code, const QString &text) {
@@ -33,6 +35,7 @@ struct SCaughtBoxes
     void Clear()
     {
         mBoxes = 0;
+        mLastText.clear();
         mFatalCode = 0;
         mFatalText.clear();
     }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -117,6 +118,8 @@ private slots:
     void activatedLegendStates();
     void drawingsFromScene();
     void unknownDrawModeKeepsScene();
+    void oversizedDrawingsRefused_data();
+    void oversizedDrawingsRefused();
     void companionFileHasPlainName();
     void sceneList_data();
     void sceneList();
@@ -581,6 +584,46 @@ void TestScenes::unknownDrawModeKeepsScene()
     QVERIFY(mBoxes.mFatalText.isEmpty());
     QCOMPARE(int(mEngine->GetToolDraw()->mPolygonList.size()), 1);
     QCOMPARE(mEngine->mHeightKm, 700.0);
+}
+
+void TestScenes::oversizedDrawingsRefused_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("filled polygon") << QByteArray("drawline2") << QByteArray("<flags>4</flags>");
+    QTest::newRow("old filled freehand")
+        << QByteArray("drawline") << QByteArray("<drawmode>3</drawmode>");
+    QTest::newRow("old filled polygon")
+        << QByteArray("drawline") << QByteArray("<drawmode>5</drawmode>");
+}
+
+// A drawing with more points than a scene takes (here a filled circle of 20,001 points, which
+// the tessellator would take minutes over at a few hundred thousand) is left out with a word;
+// one of exactly the limit and the rest of the scene are applied.
+void TestScenes::oversizedDrawingsRefused()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QByteArray, head);
+    auto circle = [&](int points) {
+        QByteArray out = "<" + element + ">" + head;
+        for (int i = 0; i < points; ++i) {
+            const double a = 2 * M_PI * i / points;
+            out += "<vert>" + QByteArray::number(10 + 5 * std::cos(a)) + ' '
+                + QByteArray::number(50 + 5 * std::sin(a)) + " 0</vert>";
+        }
+        return out + "</" + element + ">";
+    };
+    const int limit = int(CTPXSzene::kMaxLineVertices);
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>" + circle(limit + 1)
+        + circle(limit) + "<usertext><text>bleibt</text></usertext></document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 1);
+    QCOMPARE(int(polys[0]->mVertices.size()), limit);
+    QVERIFY(polys[0]->mTess);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
+    QCOMPARE(mEngine->mHeightKm, 900.0);
 }
 
 void TestScenes::companionFileHasPlainName()

@@ -249,6 +249,20 @@ private slots:
         failedVersionIsAMissingReply();
     }
 
+    // A server that takes the requests and never answers: each of them ends once nothing has
+    // moved for the idle time, with nothing delivered but the version's failure.
+    void stalledRequestsEndAfterTheIdleTime()
+    {
+        ServerSettings().mTransferIdleMs = 500;
+        QVERIFY(mServer.Control("stall=1"));
+        mClient->ReceiveVersionInfo();
+        mClient->ReceiveSzeneList("veltmar", true);
+        mClient->RequestMaterial("karte.pdf");
+        QVERIFY(mClient->RequestOsmTile(tile(3)));
+        QVERIFY(settled(4));
+        failedVersionIsAMissingReply();
+    }
+
     void messageBoxOpenDiscards()
     {
         QVERIFY(mServer.Control("stall=1"));

@@ -1,4 +1,4 @@
-#include "core/TerminationSignals.h"
+#include "TerminationSignals.h"
 
 #include <QSocketNotifier>
 
