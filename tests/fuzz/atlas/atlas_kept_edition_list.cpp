@@ -10,27 +10,40 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+QString &editions()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::guiApplication();
-    // Standalone: the data folder is the working folder, here the input folder.
-    const QString folder = QString::fromStdString(fuzz::inputFolder()) + "/editions";
-    QDir().mkpath(folder);
-    Settings::setSettingsFilePath(folder + "/kartovia.conf");
+    // Standalone: the data folder is the working folder, the input folder while an input runs.
+    editions() = QString::fromStdString(fuzz::inputFolder()) + "/editions";
+    QDir().mkpath(editions());
+    Settings::setSettingsFilePath(editions() + "/kartovia.conf");
     Settings(QStringLiteral("optionen")).setValue(QStringLiteral("standalone"), "1");
-    QDir::setCurrent(folder);
     ZRNetworkManager::setContentServer(QStringLiteral("http://127.0.0.1:9"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QFile list(QStringLiteral("produkte.xml"));
+    QFile list(editions() + "/produkte.xml");
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
     list.write(reinterpret_cast<const char *>(data), qint64(size));
     list.close();
-    ZRProduktManager2 manager;
-    manager.loadProdukte();
+    // libFuzzer's own folders are relative to the folder it started in.
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(editions());
+    {
+        ZRProduktManager2 manager;
+        manager.loadProdukte();
+    }
+    QDir::setCurrent(started);
     return 0;
 }

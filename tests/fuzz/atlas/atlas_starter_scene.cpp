@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
-    // The map record is made anew for every load, so its entry layers are read again.
+    // The catalogue keeps the layers it read; forget them so this input is read.
+    if (MapEntry *entry = ZRMapManager::current()->mapEntry(MapId)) {
+        entry->setFlag(MapEntry::FlagLayersStored, false);
+        entry->entryLayers.clear();
+    }
     ZRViewControl control;
     control.initMainView(nullptr);
     if (ZRViewObject *view = control.viewOne())
