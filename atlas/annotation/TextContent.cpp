@@ -42,8 +42,7 @@ TextContent::~TextContent()
 
 QString TextContent::placeholderText()
 {
-    return currentLanguage() == QLatin1String("de") ? QStringLiteral("Hier Text eingeben..")
-                                                    : QStringLiteral("Enter text here..");
+    return textPlaceholder();
 }
 
 QString TextContent::contentName() const

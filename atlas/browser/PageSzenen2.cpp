@@ -195,6 +195,11 @@ void PageSzenen2::addSzenenItems(
 
 bool PageSzenen2::loadSzene(const QString &path, bool)
 {
+    // Said here, where the user chose the scene: otherwise its header reads as no maps at all.
+    if (Szene::isTooLarge(path)) {
+        Szene::reportTooLarge(path);
+        return false;
+    }
     SzeneMapIds record;
     Szene::readSzeneMapIds(path, &record);
     const LoadCheck check = loadSzeneChecked(path, record.produkt, record.mapIds);

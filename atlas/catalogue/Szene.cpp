@@ -1,5 +1,6 @@
 #include "catalogue/Szene.h"
 
+#include "catalogue/SzeneDocument.h"
 #include "catalogue/SzeneInputWidget2.h"
 #include "core/AppContext.h"
 #include "core/CommandLine.h"
@@ -8,6 +9,7 @@
 #include "core/SafeSave.h"
 #include "core/Settings.h"
 #include "core/ShellHooks.h"
+#include "core/XmlContent.h"
 #include "drawing/UtilsWidget.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/MainWindowHost.h"
@@ -45,45 +47,6 @@ int message(QMessageBox::Icon kind, const QString &title, const QString &text,
     }
 }
 
-// Parses a scene document; false for a missing, unreadable or broken file.
-bool parseDocument(const QString &path, QDomDocument &document)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    return document.setContent(&file, false);
-}
-
-QDomElement sceneElementOrRoot(const QDomDocument &document)
-{
-    const QDomElement root = document.documentElement();
-    const QDomElement scene = root.firstChildElement(QStringLiteral("scene"));
-    return scene.isNull() ? root : scene;
-}
-
-// Map ids of the "map" manager's views below the scene element; one view without a map id
-// gives no ids at all.
-QStringList mapIdsBelow(const QDomElement &scene)
-{
-    QStringList ids;
-    for (QDomElement manager = scene.firstChildElement(); !manager.isNull();
-         manager = manager.nextSiblingElement()) {
-        if (manager.tagName() != QLatin1String("manager")
-            || manager.attribute(QStringLiteral("id")) != QLatin1String("map"))
-            continue;
-        for (QDomElement view = manager.firstChildElement(); !view.isNull();
-             view = view.nextSiblingElement()) {
-            if (view.tagName() != QLatin1String("view"))
-                continue;
-            const QString id = view.firstChildElement().attribute(QStringLiteral("mapId"));
-            if (id.isEmpty())
-                return {};
-            ids.append(id);
-        }
-    }
-    return ids;
-}
-
 QString baseName(const QString &path)
 {
     return QFileInfo(path).completeBaseName();
@@ -99,6 +62,14 @@ Szene::Szene(QObject *parent)
 }
 
 Szene::~Szene() = default;
+
+ZRViewControl *Szene::viewControl() const
+{
+    if (m_viewControl)
+        return m_viewControl;
+    ProduktContext *p = AppContext::currentProdukt();
+    return p ? p->viewControl() : nullptr;
+}
 
 SzeneInfo *Szene::szeneInfo()
 {
@@ -158,8 +129,8 @@ bool Szene::writeSzene(const QString &path)
         scene.appendChild(preview);
     }
 
-    if (p)
-        p->viewControl()->writeViewState(scene, false);
+    if (ZRViewControl *control = viewControl())
+        control->writeViewState(scene, false);
 
     // The old scene stays whole until the new one is completely on disk.
     QSaveFile file(path);
@@ -181,19 +152,19 @@ bool Szene::writeSzene(const QString &path)
 
 bool Szene::readSzene(const QString &path, int index)
 {
-    QFile file(path);
-    if (!file.exists())
-        return false;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    switch (readSzeneFile(path, &data)) {
+    case SzeneFileStatus::Missing: return false;
+    case SzeneFileStatus::TooLarge: reportTooLarge(path); return false;
+    case SzeneFileStatus::Unreadable:
         message(QMessageBox::Critical, tr("Ladefehler"),
             tr("Fehler beim Laden der Szene \"%1\"").arg(path));
         return false;
+    case SzeneFileStatus::Read: break;
     }
     QDomDocument document;
     QString error;
-    const bool parsed = document.setContent(&file, false, &error);
-    file.close();
-    if (!parsed) {
+    if (!setXmlContent(document, data, false, &error)) {
         message(QMessageBox::Critical, tr("Fehler beim Parsen"),
             tr("Es ist nicht möglich die Szenendatei \"%1\" zu laden (%2).").arg(path, error));
         return false;
@@ -207,36 +178,33 @@ bool Szene::readSzene(const QString &path, int index)
         element = document.documentElement();
 
     m_viewApplied = true;
-    if (ProduktContext *p = AppContext::currentProdukt())
-        p->viewControl()->readViewState(element);
+    if (ZRViewControl *control = viewControl())
+        control->readViewState(element);
     emit signalSzeneLaden(Loaded);
     return true;
 }
 
 SzeneInfo *Szene::readSzeneInfo(const QString &path)
 {
-    QDomDocument document;
-    if (!parseDocument(path, document))
+    SzeneHeader header;
+    if (!readSzeneHeaderFile(path, &header)) {
+        logIfTooLarge(path);
         return nullptr;
+    }
     SzeneInfo *info = szeneInfo();
     info->clear();
-    info->sceneCount = document.elementsByTagName(QStringLiteral("scene")).count();
     info->path = path;
-    const QDomElement root = document.documentElement();
-    const QDomElement scene = root.firstChildElement(QStringLiteral("scene"));
-    info->titel = scene.firstChildElement(QStringLiteral("titel")).text();
-    info->description = scene.firstChildElement(QStringLiteral("description")).text();
-    info->produkt = root.attribute(QStringLiteral("produkt"));
-    info->version = root.attribute(QStringLiteral("version"));
-    const QDomElement preview = scene.firstChildElement(QStringLiteral("preview"));
-    if (!preview.isNull()) {
-        QByteArray data
-            = QByteArray::fromBase64(preview.attribute(QStringLiteral("source")).toLatin1());
-        QBuffer buffer(&data);
+    info->titel = header.titel;
+    info->description = header.description;
+    info->produkt = header.produkt;
+    info->version = header.version;
+    info->sceneCount = header.sceneCount;
+    if (header.hasPreview) {
+        QByteArray png = QByteArray::fromBase64(header.previewBase64);
+        QBuffer buffer(&png);
         QImage picture;
-        info->preview = PictureLimit::readImage(&buffer, &picture, "PNG")
-            ? QPixmap::fromImage(picture)
-            : QPixmap();
+        if (PictureLimit::readImage(&buffer, &picture, "PNG"))
+            info->preview = QPixmap::fromImage(picture);
     }
     return info;
 }
@@ -245,23 +213,50 @@ void Szene::readSzeneMapIds(const QString &path, SzeneMapIds *record)
 {
     if (!record || path.isEmpty())
         return;
-    QDomDocument document;
-    if (!parseDocument(path, document))
+    SzeneHeader header;
+    if (!readSzeneHeaderFile(path, &header)) {
+        logIfTooLarge(path);
         return;
-    const QDomElement root = document.documentElement();
-    record->produkt = root.attribute(QStringLiteral("produkt"));
-    record->version = root.attribute(QStringLiteral("version"));
-    record->mapIds = mapIdsBelow(sceneElementOrRoot(document));
+    }
+    record->produkt = header.produkt;
+    record->version = header.version;
+    record->mapIds = header.mapIds;
 }
 
 QStringList Szene::szeneMapIds(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    SzeneHeader header;
+    if (!readSzeneHeaderFile(path, &header)) {
+        logIfTooLarge(path);
         return {};
-    QDomDocument document;
-    if (!parseDocument(path, document))
-        return {};
-    return mapIdsBelow(sceneElementOrRoot(document));
+    }
+    return header.mapIds;
+}
+
+bool Szene::isTooLarge(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.size() > kMaxSzeneBytes;
+}
+
+void Szene::reportTooLarge(const QString &path)
+{
+    logIfTooLarge(path);
+    // The last scene opens unasked at start-up; the log is enough there.
+    if (path.contains(QLatin1String("letzte Szene")))
+        return;
+    message(QMessageBox::Critical, tr("Ladefehler"),
+        tr("Die Szenendatei \"%1\" ist mit %2 MB zu groß; Szenen bis %3 MB werden geladen.")
+            .arg(path)
+            .arg(QFileInfo(path).size() / (1024 * 1024))
+            .arg(kMaxSzeneBytes / (1024 * 1024)));
+}
+
+void Szene::logIfTooLarge(const QString &path)
+{
+    if (isTooLarge(path))
+        qWarning("Scene file %s not read: %lld bytes, more than the %lld a scene may have",
+            qPrintable(QDir::toNativeSeparators(path)), QFileInfo(path).size(), kMaxSzeneBytes);
 }
 
 void Szene::loadDirs()

@@ -8,6 +8,7 @@
 
 class QDomElement;
 class Settings;
+class ZRViewControl;
 
 // Header of a scene document: title, description, edition, version and preview picture.
 struct SzeneInfo
@@ -50,6 +51,10 @@ public:
     static void readSzeneMapIds(const QString &path, SzeneMapIds *record);
     static QStringList szeneMapIds(const QString &path);
     SzeneInfo *szeneInfo();
+    // Whether a scene file is above the size the program reads, and the message that says so
+    // to the user who chose it (only logged for the last scene, which opens unasked).
+    static bool isTooLarge(const QString &path);
+    static void reportTooLarge(const QString &path);
 
     // Saving and opening.
     void loadDirs();
@@ -71,6 +76,9 @@ public:
     bool viewApplied() const { return m_viewApplied; }
     bool withPreview() const { return m_withPreview; }
     void setWithPreview(bool on) { m_withPreview = on; }
+    // The view control documents are applied to and written from; the running edition's
+    // unless one is set.
+    void setViewControl(ZRViewControl *control) { m_viewControl = control; }
 
     // The user's and the publisher's scene folders of the running edition.
     static QString userSzeneFolder();
@@ -87,6 +95,9 @@ private slots:
     void slotSave();
 
 private:
+    static void logIfTooLarge(const QString &path);
+    ZRViewControl *viewControl() const;
+
     QString m_currentPath;
     bool m_viewApplied = false;
     std::unique_ptr<Settings> m_settings;
@@ -94,4 +105,5 @@ private:
     bool m_withPreview = true;
     std::unique_ptr<SzeneInfo> m_info;
     int m_nextStep = 1;
+    ZRViewControl *m_viewControl = nullptr;
 };

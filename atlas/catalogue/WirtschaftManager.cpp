@@ -9,6 +9,7 @@
 #include "core/AppContext.h"
 #include "core/Language.h"
 #include "core/ProduktContext.h"
+#include "core/XmlContent.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
 #include "mainwindow/kit/MainWindowHost.h"
@@ -159,7 +160,7 @@ void WirtschaftManager::loadSignatures(const QString &signatureFile, const QStri
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QDomDocument document;
-    if (!document.setContent(&file)) {
+    if (!setXmlContent(document, &file, false)) {
         file.close();
         return;
     }

@@ -141,6 +141,12 @@ QString currentLanguage()
     return cache;
 }
 
+QString textPlaceholder()
+{
+    return currentLanguage() == QLatin1String("de") ? QStringLiteral("Hier Text eingeben..")
+                                                    : QStringLiteral("Enter text here..");
+}
+
 bool setLanguage(const QString &code)
 {
     QString wanted = code;

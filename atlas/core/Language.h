@@ -21,4 +21,6 @@ bool installTranslators(const QString &code);
 
 // The interface language in use (the installer's choice until one is set), and its switch.
 QString currentLanguage();
+// The text a new text item shows until the user types, in the interface language.
+QString textPlaceholder();
 bool setLanguage(const QString &code);

@@ -2,12 +2,14 @@
 
 #include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
+#include "catalogue/SzeneDocument.h"
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
+#include "core/XmlContent.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -132,9 +134,13 @@ bool ZRViewObject::readEntryLayers()
         return true;
     QStringList layers;
     if (m_map->starterSzeneExists()) {
-        QFile file(m_map->starterSzenePath());
+        QByteArray data;
+        const SzeneFileStatus read = readSzeneFile(m_map->starterSzenePath(), &data);
+        if (read == SzeneFileStatus::TooLarge)
+            qWarning("Starter scene %s not read: larger than a scene may be",
+                qPrintable(m_map->starterSzenePath()));
         QDomDocument document;
-        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        if (read != SzeneFileStatus::Read || !setXmlContent(document, data, false))
             return false;
         const QDomNode node = document.elementsByTagName(QStringLiteral("ebenen")).item(0);
         if (node.isElement()) {

@@ -4,6 +4,7 @@
 #include "core/PlatformHost.h"
 #include "core/ProduktContext.h"
 #include "core/Settings.h"
+#include "core/XmlContent.h"
 #include "mainwindow/skin/MyUI.h"
 #include "products/ProduktWidget2.h"
 #include "products/Produktansicht.h"
@@ -111,7 +112,7 @@ void ZRProduktManager2::loadProdukte()
     file.close();
 
     QDomDocument document;
-    if (!document.setContent(localListData, false)) {
+    if (!setXmlContent(document, localListData, false)) {
         nextStep(LocalListInvalid);
         return;
     }

@@ -1908,6 +1908,10 @@ Download gestartet:
         <translation>Fehler beim Laden der Szene "%1"</translation>
     </message>
     <message>
+        <source>Die Szenendatei "%1" ist mit %2 MB zu groß; Szenen bis %3 MB werden geladen.</source>
+        <translation>Die Szenendatei "%1" ist mit %2 MB zu groß; Szenen bis %3 MB werden geladen.</translation>
+    </message>
+    <message>
         <source>Fehler beim Parsen</source>
         <translation>Fehler beim Parsen</translation>
     </message>

@@ -1908,6 +1908,10 @@ Download started:
         <translation>Error loading the scene "%1"</translation>
     </message>
     <message>
+        <source>Die Szenendatei "%1" ist mit %2 MB zu groß; Szenen bis %3 MB werden geladen.</source>
+        <translation>The scene file "%1" is too large at %2 MB; scenes up to %3 MB are loaded.</translation>
+    </message>
+    <message>
         <source>Fehler beim Parsen</source>
         <translation>Parse error</translation>
     </message>

@@ -1,10 +1,10 @@
 #include "mainwindow/kit/LineEdit.h"
 
+#include "core/Language.h"
+
 #include <QFocusEvent>
 
 namespace {
-bool germanPlaceholder = true;
-
 bool clearsPlaceholder(const QWidget *edit, const char *ownName)
 {
     const QWidget *parent = edit->parentWidget();
@@ -40,7 +40,7 @@ void LineEdit::mousePressEvent(QMouseEvent *event)
 
 void LineEdit::focusInEvent(QFocusEvent *event)
 {
-    if (clearsPlaceholder(this, "lineEdit") && text() == PlainTextEdit::textPlaceholder())
+    if (clearsPlaceholder(this, "lineEdit") && text() == textPlaceholder())
         clear();
     QLineEdit::focusInEvent(event);
 }
@@ -65,17 +65,6 @@ PlainTextEdit::PlainTextEdit(QWidget *parent)
 {
 }
 
-QString PlainTextEdit::textPlaceholder()
-{
-    return germanPlaceholder ? QStringLiteral("Hier Text eingeben..")
-                             : QStringLiteral("Enter text here..");
-}
-
-void PlainTextEdit::setGermanPlaceholder(bool german)
-{
-    germanPlaceholder = german;
-}
-
 void PlainTextEdit::mousePressEvent(QMouseEvent *event)
 {
     emit signalFocus(this, true);
@@ -84,8 +73,7 @@ void PlainTextEdit::mousePressEvent(QMouseEvent *event)
 
 void PlainTextEdit::focusInEvent(QFocusEvent *event)
 {
-    if (clearsPlaceholder(this, "plainTextEdit")
-        && toPlainText() == PlainTextEdit::textPlaceholder())
+    if (clearsPlaceholder(this, "plainTextEdit") && toPlainText() == textPlaceholder())
         clear();
     QPlainTextEdit::focusInEvent(event);
 }

@@ -45,10 +45,6 @@ class PlainTextEdit : public QPlainTextEdit
 public:
     explicit PlainTextEdit(QWidget *parent = nullptr);
 
-    // The placeholder of a new text, by the running language.
-    static QString textPlaceholder();
-    static void setGermanPlaceholder(bool german);
-
 signals:
     void signalFocus(QWidget *w, bool in);
 

@@ -9,6 +9,7 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
+#include "catalogue/SzeneDocument.h"
 #include "catalogue/ZRMapManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
@@ -298,13 +299,15 @@ private slots:
         QVERIFY(writeScene(scene, mapId));
         BasisApplication::setLoadFile(scene);
         QSignalSpy initialized(window, &ZRSkinManager::signalInitialized);
-        answerNextBox(QMessageBox::Ok);
+        const auto refusal = answerNextBox(QMessageBox::Ok);
         window->slotInitialize();
         if (!opens) {
             QVERIFY(!BasisApplication::hasLoadFile());
             QCOMPARE(initialized.count(), 1);
             return;
         }
+        // A scene that opens asks nothing; the answer must not wait for a later test's box.
+        refusal->stop = true;
         QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), mapId, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 1, 20000);
         // The start after it: the file is dropped and the map stays, no browser.
@@ -331,6 +334,51 @@ private slots:
         window->slotStart();
         QTRY_VERIFY(window->ubersichtenWidget()->isVisible());
         window->closeUbersichten();
+    }
+
+    // A scene nested deeper than the reader takes or larger than the program reads is listed
+    // under its file name and leaves the shown map. Opening the deep one is treated as any
+    // unreadable scene (of the default edition); the large one says why it does not open.
+    void unreadableScenesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        const QByteArray open = "<?xml version=\"1.0\" ?>\n<zr produkt=\"900100\"><scene>"
+                                "<titel>Titel</titel><manager id=\"map\" layout=\"normal\">"
+                                "<view active=\"1\" id=\"0\"><mapInfo mapId=\"900100_020_01_01\"/>"
+                                "</view></manager>";
+        const QByteArray close = "</scene></zr>\n";
+        QTest::newRow("30000 levels deep")
+            << open + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000) + close
+            << int(QMessageBox::No) << QStringLiteral("anderen Atlas");
+        QTest::newRow("larger than a scene may be")
+            << open + "<!--" + QByteArray(int(kMaxSzeneBytes), ' ') + "-->" + close
+            << int(QMessageBox::Ok) << QStringLiteral("zu groß");
+    }
+    void unreadableScenesAreRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        ZRViewControl *control = produkt()->viewControl();
+        const QString shown = control->activeView()->mapId();
+        QVERIFY(shown != QLatin1String("900100_020_01_01"));
+        QDir(own).removeRecursively();
+        QVERIFY(QDir().mkpath(own));
+        QFile file(own + "/kaputt.zr");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(document), qint64(document.size()));
+        file.close();
+
+        page->refresh(0);
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(topLevel(tree), QStringList({"kaputt"}));
+        const auto box = answerNextBox(QMessageBox::StandardButton(answer));
+        emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(message), qPrintable(box->text));
+        QCOMPARE(control->activeView()->mapId(), shown);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "../mapview/ProgramTestMain.h"
 
 #include "annotation/NotizItem.h"
+#include "browser/PageSzenen2.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
 #include "drawing/PaintItemManager.h"
@@ -22,9 +24,12 @@
 #include "shell/ZRSkinManager.h"
 #include "shell/ZRSzeneInputWidget.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDomDocument>
 #include <QProcess>
 #include <QSet>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -181,10 +186,18 @@ private slots:
 
     // A note saved in a scene document comes back on the same spot of the map: its window
     // and its anchor, seen in the shown view, stand on the map points they stood on. The
-    // document goes through the save a teacher uses and comes back through the scene list's
-    // open, after the note was deleted and another map shown.
+    // document goes through the save a teacher uses and comes back, after the note was deleted
+    // and another map shown, through the scene list's open or a double-click in the browser's
+    // scenes tab.
+    void noteComesBackOnItsMapSpot_data()
+    {
+        QTest::addColumn<bool>("throughBrowser");
+        QTest::newRow("scene list") << false;
+        QTest::newRow("browser") << true;
+    }
     void noteComesBackOnItsMapSpot()
     {
+        QFETCH(bool, throughBrowser);
         QVERIFY(openMap(Germany));
         QVERIFY(mapviewtest::settleView(view()));
         PaintItemManager *drawing = view()->drawingController();
@@ -212,9 +225,23 @@ private slots:
         drawing->deleteAll(false);
         QVERIFY(openMap(World));
 
-        QVERIFY(szene()->selectSzene(path, false));
+        if (throughBrowser) {
+            ZRUbersichtenWidget2 *overview = produkt()->skinManager()->ubersichtenWidget();
+            overview->showOverview();
+            overview->tabButtons->button(4)->click();
+            overview->pageSzenen->refresh(0);
+            auto *tree = overview->pageSzenen->findChild<QTreeWidget *>(QStringLiteral("tree"));
+            QVERIFY(tree);
+            const QList<QTreeWidgetItem *> hits
+                = tree->findItems(QStringLiteral("notiz"), Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(hits.size(), 1);
+            emit tree->itemDoubleClicked(hits.first(), 0);
+            QTRY_VERIFY(!overview->isVisible());
+        } else {
+            QVERIFY(szene()->selectSzene(path, false));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
-        QCOMPARE(view()->map()->mapId(), Germany);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 20000);
         QVERIFY(mapviewtest::settleView(view()));
         PaintItemManager *read = view()->drawingController();
         QTRY_COMPARE(read->itemList().size(), 1);
@@ -373,6 +400,18 @@ private slots:
         QVERIFY(ok.text.contains(QStringLiteral("broken.zr")));
         QVERIFY(!szene()->readSzene(root->filePath("missing.zr"), 0));
         QCOMPARE(ok.count, 1);
+
+        // Nesting deeper than any scene is a parse error, not a stack overflow.
+        const QString deep = root->filePath("deep.zr");
+        writeText(deep,
+            "<zr><scene>" + QByteArray("<a>").repeated(30000) + QByteArray("</a>").repeated(30000)
+                + "</scene></zr>");
+        QVERIFY(!szene()->readSzeneInfo(deep));
+        Szene::readSzeneMapIds(deep, &record);
+        QCOMPARE(record.mapIds, QStringList {"kept"});
+        QVERIFY(!szene()->readSzene(deep, 0));
+        QCOMPARE(ok.count, 2);
+        QVERIFY(ok.text.contains(QStringLiteral("deep.zr")));
     }
 
     void namesAndPaths()

@@ -14,6 +14,7 @@
 #include "annotation/TextContent.h"
 #include "catalogue/Iconbutton.h"
 #include "catalogue/Map.h"
+#include "core/Language.h"
 #include "drawing/ColorMenu.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
@@ -469,6 +470,38 @@ private slots:
         panel->textButton("btnAbbrechen")->click();
         QCOMPARE(drawing()->itemList().size(), 1);
         clearDrawings();
+    }
+
+    // A new text: a click into the text tool's edit and typing replace the placeholder the
+    // item shows, in either language of the program.
+    void typingReplacesPlaceholder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("de") << QStringLiteral("de");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void typingReplacesPlaceholder()
+    {
+        QFETCH(QString, language);
+        const QString before = currentLanguage();
+        QVERIFY(setLanguage(language));
+        clearDrawings();
+        tools()->triggerTool(UtilsWidget::Text);
+        FontUtilsWidget *panel = tools()->textPanel();
+        TextContent *text = drawing()->createText(QPointF(400, 300));
+        QTRY_VERIFY(panel->isVisible());
+        PlainTextEdit *edit = panel->textEdit();
+        QCOMPARE(edit->toPlainText(), text->toPlainText());
+        QCOMPARE(text->toPlainText(), textPlaceholder());
+
+        panel->activateWindow();
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Halbinsel"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Halbinsel"));
+        panel->textButton("btnOk")->click();
+        clearDrawings();
+        QVERIFY(setLanguage(before));
     }
 
     // Measuring on a map of a very small scale warns that distances are approximations.

@@ -1,3 +1,4 @@
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/AlphanumSortProxyModel.h"
 #include "mainwindow/kit/Button.h"
@@ -404,7 +405,7 @@ private slots:
         auto *other = new QLineEdit(&textstyle);
         textstyle.show();
         QVERIFY(QTest::qWaitForWindowExposed(&textstyle));
-        edit->setPlainText(PlainTextEdit::textPlaceholder());
+        edit->setPlainText(textPlaceholder());
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(edit, &in);
         QVERIFY(edit->toPlainText().isEmpty());

@@ -121,7 +121,8 @@ inline std::shared_ptr<BoxAnswer> answerNextBox(
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
         if (seen->stop || clock->hasExpired(timeout)) {
             poll->deleteLater();
-        } else if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        } else if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                   box && box->button(answer)) {
             poll->deleteLater();
             seen->title = box->windowTitle();
             seen->text = box->text();

@@ -2,6 +2,7 @@
 // snapshots and their pictures, then written again.
 #include "FuzzSupport.h"
 
+#include "core/XmlContent.h"
 #include "drawing/PaintItemManager.h"
 #include "imagelib/PictureLimit.h"
 #include "mapview/ItemData.h"
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (fuzz::widgetApplication())
         PictureLimit::setMaxSide(fuzz::kPictureSide);
     QDomDocument document;
-    if (!document.setContent(QByteArray(reinterpret_cast<const char *>(data), int(size))))
+    if (!setXmlContent(
+            document, QByteArray(reinterpret_cast<const char *>(data), int(size)), false))
         return 0;
     ZRScene scene(QStringLiteral("fuzz"));
     scene.setSceneRect(0, 0, 800, 600);
