@@ -443,6 +443,8 @@ void CQGL_VeltmarZedore::DrawRunMode()
         glLineWidth(1);
         if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
             mEngine->DrawTownLabels();
+        else
+            mEngine->ForgetTownLabels();
         mEngine->DrawMeasureMarkers();
         if (!mNightViewOn)
             DrawSymbols(false);
