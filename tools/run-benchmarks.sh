@@ -58,3 +58,6 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_interface"
 echo "== whole globe frame, turning and zooming"
 FONTCONFIG_FILE="$PWD/tests/fonts.conf" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_globeframe"
+echo "== running globe, drags and wheel turns, then idle"
+FONTCONFIG_FILE="$PWD/tests/fonts.conf" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$bench/bench_globesoak"

@@ -243,6 +243,8 @@ public:
     // What the run-mode frames have drawn so far, and the first line of the last distance box.
     struct SFrameTrace
     {
+        // Run-mode frames drawn since the start.
+        int mFrames = 0;
         int mMeasureBoxes = 0;
         int mPenCursors = 0;
         int mEyeBars = 0;
@@ -329,6 +331,11 @@ public:
     int mClickCount = 0;
     bool mFlightRunning = false;
     int mWheelCount = 0;
+    // The tile queue's periodic look at an unchanged view: it draws only what it changes.
+    bool mTileRecheck = false;
+    double mRecheckView[5] = {};
+    // Longitude and latitude angles, heading, tilt and height of the camera.
+    void ViewSignature(double out[5]) const;
     int mReplayState = 0;
     int mStereoMode = 0;
     float mEyeDistance = 20.0f;

@@ -102,13 +102,23 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     // Labels and graticule below level 0 draw only the segments of this set.
     mEngine->BuildVisibleSegmentSet();
     if (mEngine->mSettleCount > 0 && --mEngine->mSettleCount == 0) {
+        double view[5];
+        ViewSignature(view);
+        const bool recheck = mTileRecheck && std::equal(view, view + 5, mRecheckView);
+        mTileRecheck = false;
         makeCurrent();
-        if (mEngine->GetEngineFlag(EG3D_FLAG_STREETMAP))
+        const bool streetMap = mEngine->GetEngineFlag(EG3D_FLAG_STREETMAP);
+        if (streetMap)
             GetOsmSegment();
         mEngine->UpdateLevel();
         mEngine->mLabelsFrozen = false;
         mEngine->UpdateLabelVisibility();
-        updateGL();
+        // A look of the tile queue at a view nobody moved leaves the picture as it was unless
+        // it found tiles to fetch; arriving tiles and towns ask for their own frames.
+        if (recheck && streetMap && mOsmQueue.Requests().empty())
+            mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+        else
+            updateGL();
     }
     if (mWheelCount > 0)
         --mWheelCount;
@@ -169,11 +179,16 @@ bool CQGL_VeltmarZedore::ProcessEventList()
 
 void CQGL_VeltmarZedore::RequestTownSegments(int count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count;) {
         CSegment segment(0, 0, -1, 8);
         if (!mEngine->GetTownRequest(segment, 9))
             return;
+        // Every tile pass queues the segments without towns again, those still on their way
+        // included; one query per segment is enough.
+        if (mNetworkOsm->IsSegmentRequested(segment))
+            continue;
         mNetworkOsm->RequestTownSegment(segment, mLanguage);
+        ++i;
     }
 }
 
@@ -403,6 +418,7 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
 
 void CQGL_VeltmarZedore::DrawRunMode()
 {
+    ++mFrameTrace.mFrames;
     mFrameTrace.mTextPlaces.clear();
     const int stage = GlobalGetInitStage();
     if (stage == 1) {
@@ -427,6 +443,8 @@ void CQGL_VeltmarZedore::DrawRunMode()
         glLineWidth(1);
         if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
             mEngine->DrawTownLabels();
+        else
+            mEngine->ForgetTownLabels();
         mEngine->DrawMeasureMarkers();
         if (!mNightViewOn)
             DrawSymbols(false);

@@ -29,7 +29,7 @@ namespace {
 
 constexpr double kTropic = 23.44;
 // Where the time label reads 12:00: the sun stands over this meridian.
-constexpr double kNoonLongitude = 360.0 * (1 - (12.0 + 24 - 7) / 24);
+constexpr double kNoonLongitude = -75.0;
 
 const char *const kNightFiles[4]
     = {"daten/nighttime/grafiken/day.jpg", "daten/nighttime/grafiken/night.jpg",
@@ -62,7 +62,9 @@ void LightNightGlobe(CG3D_NightGlobe *globe)
 
 std::string CQGL_VeltmarZedore::NightTimeText(double longitude)
 {
-    float t = float((1 - longitude / 360) * 24 + 7);
+    // Local time rises eastwards, an hour every 15 degrees, and is noon under the sun, so the
+    // label agrees with the lit half: morning to the west of the light's edge, evening east.
+    float t = float(12 + (longitude - kNoonLongitude) / 15);
     if (t > 24)
         t -= 24;
     const int hours = int(t);

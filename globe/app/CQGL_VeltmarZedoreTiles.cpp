@@ -51,8 +51,23 @@ void CQGL_VeltmarZedore::ProcessOsmRequestDeque()
             mNetworkOsm->RequestOsmTile(tile);
     };
     hooks.mReleaseSlots = [this]() { mEngine->ReleaseOsmSlots(); };
-    hooks.mRetrigger = [this]() { mEngine->mSettleCount = 1; };
+    hooks.mRetrigger = [this]() {
+        if (mEngine->mSettleCount == 0) {
+            mTileRecheck = true;
+            ViewSignature(mRecheckView);
+        }
+        mEngine->mSettleCount = 1;
+    };
     mOsmQueue.Tick(hooks);
+}
+
+void CQGL_VeltmarZedore::ViewSignature(double out[5]) const
+{
+    out[0] = mEngine->mLonAngle;
+    out[1] = mEngine->mLatAngle;
+    out[2] = mEngine->mHeading;
+    out[3] = mEngine->mTilt;
+    out[4] = mEngine->mHeightKm;
 }
 
 void CQGL_VeltmarZedore::SlotOsmTileReceived(

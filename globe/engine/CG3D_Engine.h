@@ -507,6 +507,8 @@ public:
     int TownMouseMove(int x, int y);
     void ClearTownHover();
     void DrawTownLabels();
+    // A frame without town labels: none to point at, none that names a place.
+    void ForgetTownLabels();
     void TestTownLabelVisibility();
 
     CG3D_TownEngine mTownEngine;

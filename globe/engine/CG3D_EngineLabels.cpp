@@ -2,12 +2,15 @@
 // visibility or ask for a redraw.
 #include "engine/CG3D_Engine.h"
 
+#include "engine/CG3D_TownEngine.h"
 #include "engine/PlaceSearch.h"
 #include "gl/CVector2.h"
 #include "util/CException.h"
 #include "util/MessageBoxes.h"
 
+#include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -37,8 +40,16 @@ void CG3D_Engine::UpdateLabelVisibility()
 
 void CG3D_Engine::DrawLayoutLabels()
 {
-    if (!mLabelsFrozen)
-        mStringList.DrawLayout();
+    if (mLabelsFrozen)
+        return;
+    // A town the town layer names (in the last frame) gets no second name from the place
+    // labels.
+    std::set<std::string> towns;
+    if (mTownEngine.mLabels)
+        for (const STownLabel &label : *mTownEngine.mLabels)
+            if (!label.mHidden && label.mTown)
+                towns.insert(label.mTown->mLabel + 1);
+    mStringList.DrawLayout(&towns);
 }
 
 void CG3D_Engine::DrawUserLabels()

@@ -163,10 +163,12 @@ void CG3D_Engine::DumpServerMessage(const char *data, int size)
 
 void CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &segment)
 {
-    if (size < kServerMessageHead + 4
-        || GetLE32s(reinterpret_cast<const unsigned char *>(data) + kServerMessageHead) <= 0)
+    if (size < kServerMessageHead + 4)
         return;
+    // A segment without towns is loaded all the same, so that it is not asked for again.
     mTownEngine.AddSegment(segment);
+    if (GetLE32s(reinterpret_cast<const unsigned char *>(data) + kServerMessageHead) <= 0)
+        return;
     ForEachTownRecord(data, size, [this](const SOrt &record, const char *name) {
         auto *town = new CG3D_Town;
         town->mId = record.mTownId;

@@ -78,6 +78,12 @@ void CG3D_Engine::ClearTownHover()
     mTownEngine.ClearHover();
 }
 
+void CG3D_Engine::ForgetTownLabels()
+{
+    if (mTownEngine.mLabels)
+        mTownEngine.mLabels->clear();
+}
+
 void CG3D_Engine::DrawTownLabels()
 {
     mTownEngine.DrawTowns(*this);

@@ -169,8 +169,22 @@ void CGL_StringList::CheckVisible(
     }
 }
 
-void CGL_StringList::Draw()
+std::string LabelName(const CGL_TextString &label)
 {
+    const unsigned char kMapDot = 158;
+    std::string name;
+    for (const STextChar &c : label.mChars)
+        if (c.mCode != kMapDot)
+            name += char(c.mCode);
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+void CGL_StringList::Draw(const std::set<std::string> *namedElsewhere)
+{
+    mDrawnVec.clear();
     if (!mInitialized) {
         ShowMessageBox("***** CGL_StringList init=false");
         return;
@@ -179,9 +193,14 @@ void CGL_StringList::Draw()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glLineWidth(1);
-    for (CGL_TextString *label : mVisibleVec)
-        if (label->mFlags & CGL_TextString::FLAG_ON)
-            label->Draw();
+    for (CGL_TextString *label : mVisibleVec) {
+        if (!(label->mFlags & CGL_TextString::FLAG_ON))
+            continue;
+        if (namedElsewhere && !namedElsewhere->empty() && namedElsewhere->count(LabelName(*label)))
+            continue;
+        label->Draw();
+        mDrawnVec.push_back(label);
+    }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     const float white[4] = {1, 1, 1, 1};

@@ -12,6 +12,9 @@
 
 class CGL_TableauList;
 
+// A label's text without the map dot and the blanks around it (Latin-1 bytes).
+std::string LabelName(const CGL_TextString &label);
+
 class CGL_StringList
 {
 public:
@@ -28,7 +31,9 @@ public:
     CGL_TextString *AddString(const char *text, CGL_FontTableau *font, double lon, double lat,
         double altitude, double size, double rotation, bool colour);
     void CheckVisible(const std::set<CSegment> &segments, int level, double distance, double scale);
-    void Draw();
+    // Draws the visible labels, except those whose name (the text without the map dot) is in
+    // namedElsewhere: places that another layer names already.
+    void Draw(const std::set<std::string> *namedElsewhere = nullptr);
     void DrawColorCodes() const;
     CGL_TextString *StringClicked(const CGL_LabelEngine &engine, int x, int y);
     // The label shown under the window point, without selecting it.
@@ -72,6 +77,8 @@ public:
     bool mWholeLabelMode = false;
     STextVertexParams mParams;
     std::vector<CGL_TextString *> mVisibleVec;
+    // The labels the last Draw drew.
+    std::vector<CGL_TextString *> mDrawnVec;
     unsigned mKind = 0;
     double mScale = 1.0;
 };

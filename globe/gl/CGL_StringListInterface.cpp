@@ -125,13 +125,13 @@ int CGL_StringListInterface::CheckVisible(
     return 1;
 }
 
-void CGL_StringListInterface::DrawLayout()
+void CGL_StringListInterface::DrawLayout(const std::set<std::string> *namedElsewhere)
 {
     if (!mInitialized)
         return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    mLayout->Draw();
+    mLayout->Draw(namedElsewhere);
 }
 
 void CGL_StringListInterface::DrawUser()

@@ -295,6 +295,14 @@ bool CQGL_TPX_Network::RequestOsmTile(SOsmTile tile)
     return true;
 }
 
+bool CQGL_TPX_Network::IsSegmentRequested(const CSegment &segment) const
+{
+    return std::any_of(
+        mSegmentRequests.begin(), mSegmentRequests.end(), [&segment](const SSegmentRequest &r) {
+            return !(r.mSegment < segment) && !(segment < r.mSegment);
+        });
+}
+
 void CQGL_TPX_Network::ClearSegmentRequests()
 {
     mSegmentRequests.clear();

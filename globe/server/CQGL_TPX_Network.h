@@ -105,6 +105,8 @@ public:
     bool RequestOsmTile(SOsmTile tile);
 
     int GetSegmentRequestCount() const { return int(mSegmentRequests.size()); }
+    // Whether a query for this segment is still waiting for its reply.
+    bool IsSegmentRequested(const CSegment &segment) const;
     // Forgets the town-segment queries; their replies are read and discarded later.
     void ClearSegmentRequests();
     // Empties the tile registrations and aborts their replies; nothing is delivered.

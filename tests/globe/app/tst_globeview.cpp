@@ -106,13 +106,15 @@ void TestGlobeView::nightTimeLabel_data()
 {
     QTest::addColumn<double>("longitude");
     QTest::addColumn<QString>("label");
-    QTest::newRow("0") << 0.0 << "07:00";
-    QTest::newRow("90") << 90.0 << "01:00";
-    QTest::newRow("-90") << -90.0 << "13:00";
-    QTest::newRow("180") << 180.0 << "19:00";
-    QTest::newRow("-180") << -180.0 << "19:00";
+    // Noon under the sun (75 W), an hour later every 15 degrees eastwards.
+    QTest::newRow("-75 noon") << -75.0 << "12:00";
+    QTest::newRow("0") << 0.0 << "17:00";
+    QTest::newRow("90") << 90.0 << "23:00";
+    QTest::newRow("-90") << -90.0 << "11:00";
+    QTest::newRow("180") << 180.0 << "05:00";
+    QTest::newRow("-180") << -180.0 << "05:00";
     QTest::newRow("105 stays 24") << 105.0 << "24:00";
-    QTest::newRow("7.5") << 7.5 << "06:30";
+    QTest::newRow("7.5") << 7.5 << "17:30";
 }
 
 void TestGlobeView::nightTimeLabel()

@@ -328,10 +328,11 @@ void TestEngineMessages::townsFiledBySegmentAndId()
     QCOMPARE(engine.mSegmentTowns[a][0], engine.mSegmentTowns[a][2]);
     QCOMPARE(engine.mSegmentTowns[b].front(), engine.mSegmentTowns[a].front());
 
-    // A count of 0 leaves a segment without a town list.
+    // A segment without towns counts as loaded, with an empty list, and is not queued again.
     const QByteArray none = imsg(towns("[]"));
     mEngine->ProcessTownData(none.constData(), none.size(), CSegment(3, 1, 2, 9));
-    QVERIFY(!engine.IsSegmentLoaded(CSegment(3, 1, 2, 9)));
+    QVERIFY(engine.IsSegmentLoaded(CSegment(3, 1, 2, 9)));
+    QVERIFY(engine.mSegmentTowns[CSegment(3, 1, 2, 9)].empty());
 }
 
 void TestEngineMessages::cutTownRecordEndsReading()

@@ -1,0 +1,250 @@
+// Town names and the graticule over Germany as a user reaches them: the main widget built in
+// this process against our stand-in server, every name layer on, zoomed in with wheel turns.
+#include <GL/glew.h>
+
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "engine/CG3D_Engine.h"
+#include "engine/CG3D_TownEngine.h"
+#include "gl/CGL_Gradnetz.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
+#include "server/CQGL_TPX_Network.h"
+#include "util/CDataRect.h"
+
+#include <GL/glu.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+} // namespace
+
+class TestGlobeNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void zoomToBerlinAsksForEachTownSegmentOnce();
+    void parallelsLieLevelInANorthUpView_data();
+    void parallelsLieLevelInANorthUpView();
+
+private:
+    // Wheel turns at the view's centre until the camera is at or below km.
+    void zoomInTo(double km);
+    // Waits until the town requests have all been answered and nothing new is queued.
+    bool waitForTownsSettled();
+    // Names of the town labels and of the place labels the last frame drew.
+    QStringList townNames() const;
+    QStringList placeNames() const;
+    QImage globeImage();
+
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+};
+
+void TestGlobeNames::initTestCase()
+{
+    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mZedore)
+            w->hide();
+    // Every name layer on: all place-label categories, towns of every size with their names,
+    // the graticule.
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        std::set<int> categories;
+        for (size_t i = 0; i < layout->Count(); ++i)
+            categories.insert(layout->At(i)->mCategory);
+        for (int category : categories)
+            engine->SetLabelCategory(category, true);
+    }
+    for (int flag = 24; flag <= 29; ++flag)
+        engine->SetEngineFlag(flag, true);
+    engine->SetEngineFlag(30, false);
+    engine->SetEngineFlag(31, false);
+    engine->SetEngineFlag(32, true);
+    mZedore->mTownsShown = true;
+}
+
+void TestGlobeNames::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+    delete mZedore;
+    mZedore = nullptr;
+}
+
+void TestGlobeNames::zoomInTo(double km)
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QPoint c(mZedore->width() / 2, (mZedore->height() + 62) / 2);
+    for (int i = 0; i < 200 && engine->mHeightKm > km; ++i) {
+        const int frames = mZedore->mFrameTrace.mFrames;
+        QWheelEvent e(QPointF(c), QPointF(mZedore->mapToGlobal(c)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(mZedore, &e);
+        // Each turn is drawn before the next, as a hand on the wheel sees it.
+        QTRY_VERIFY(mZedore->mFrameTrace.mFrames != frames);
+    }
+}
+
+bool TestGlobeNames::waitForTownsSettled()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Network *network = mZedore->NetworkOsm();
+    auto settled = [&] {
+        return engine->mSettleCount == 0 && network->GetSegmentRequestCount() == 0
+            && engine->mTownEngine.mRequestQueue.empty();
+    };
+    // Settled for a second on end: replies that come in queue no further requests.
+    QElapsedTimer since;
+    since.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (!settled())
+                since.restart();
+            return since.elapsed() >= 1000;
+        },
+        60000);
+}
+
+QStringList TestGlobeNames::townNames() const
+{
+    QStringList names;
+    const CG3D_TownEngine &towns = mZedore->Engine()->mTownEngine;
+    if (towns.mLabels)
+        for (const STownLabel &label : *towns.mLabels)
+            if (!label.mHidden && label.mTown)
+                // The first character is the size symbol.
+                names << QString::fromLatin1(label.mTown->mLabel + 1);
+    return names;
+}
+
+QStringList TestGlobeNames::placeNames() const
+{
+    QStringList names;
+    if (CGL_StringList *layout = mZedore->Engine()->mStringList.Layout())
+        for (const CGL_TextString *label : layout->mDrawnVec)
+            names << QString::fromLatin1(LabelName(*label).c_str());
+    return names;
+}
+
+QImage TestGlobeNames::globeImage()
+{
+    CDataRect picture;
+    if (!mZedore->GrabGlobePicture(&picture))
+        return QImage();
+    // Rows top first, blue, green, red.
+    const QImage image = QImage(
+        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
+                             .convertToFormat(QImage::Format_RGB32);
+    picture.FreePixels();
+    return image;
+}
+
+// Zoomed in on Berlin with the wheel and left alone: the stand-in saw each town segment once
+// (empty ones and those asked for while a reply was on its way included), none while idle,
+// Berlin is named at 320 km, and no town carries a second name from the place labels.
+void TestGlobeNames::zoomToBerlinAsksForEachTownSegmentOnce()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    QVERIFY(mServer.Reset());
+    engine->GotoView(13.4, 52.5, 12800, 0, 0);
+    engine->mSettleCount = 1;
+    zoomInTo(320);
+    QVERIFY2(waitForTownsSettled(), "the town requests did not settle");
+    // The tile queue's periodic look at the unchanged view, as an idle globe makes it.
+    const int townRequests = globerun::requestTargets(mServer, "orte=1").size();
+    for (int look = 0; look < 3; ++look) {
+        engine->mSettleCount = 1;
+        QVERIFY(waitForTownsSettled());
+    }
+    const QStringList targets = globerun::requestTargets(mServer, "orte=1");
+    QCOMPARE(targets.size(), townRequests);
+    QMap<QString, int> seen;
+    for (const QString &t : targets)
+        ++seen[t];
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1,
+            qPrintable(QString("%1 asked %2 times").arg(it.key()).arg(it.value())));
+    QVERIFY(!targets.isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 20000);
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QDir().mkpath(testtools::buildPath("tests"));
+    globeImage().save(testtools::buildPath("tests/globe-towns-berlin-320km.png"));
+    const QStringList towns = townNames(), places = placeNames();
+    QVERIFY(towns.contains("Berlin"));
+    for (const QString &town : towns)
+        QVERIFY2(!places.contains(town), qPrintable(town + " is named twice"));
+}
+
+void TestGlobeNames::parallelsLieLevelInANorthUpView_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("latitude");
+    QTest::newRow("320 km, 52 N") << 320.0 << 52.0;
+    QTest::newRow("320 km, 53 N") << 320.0 << 53.0;
+    QTest::newRow("1810 km, 50 N") << 1810.0 << 50.0;
+}
+
+// North up over Berlin, a parallel runs level across the screen: its points east and west of
+// the centre, as the frame projects them, lie at the same height, and the graticule draws it.
+void TestGlobeNames::parallelsLieLevelInANorthUpView()
+{
+    QFETCH(double, height);
+    QFETCH(double, latitude);
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(13.4, 52.5, 12800, 0, 0);
+    engine->mSettleCount = 1;
+    zoomInTo(height);
+    QCOMPARE(engine->mHeading, 0.0);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames != frames);
+    auto project = [&](double lon, double lat) {
+        const double l = lon / 57.29577951308232, p = lat / 57.29577951308232;
+        double x = 0, y = 0, z = 0;
+        gluProject(-25 * std::cos(p) * std::cos(l), 25 * std::sin(p),
+            25 * std::cos(p) * std::sin(l), engine->mModelViewMatrix, engine->mProjectionMatrix,
+            engine->mViewport, &x, &y, &z);
+        return QPointF(x, y);
+    };
+    const QPointF west = project(engine->mFrontLong - 1, latitude);
+    const QPointF east = project(engine->mFrontLong + 1, latitude);
+    const double degrees = std::atan2(east.y() - west.y(), east.x() - west.x()) * 57.29577951308232;
+    QVERIFY2(east.x() > west.x() && std::abs(degrees) < 0.5, qPrintable(QString::number(degrees)));
+    bool drawn = false;
+    for (const SGradnetzLabel &label : engine->mGradnetz.mLabels)
+        drawn = drawn || (label.mKind == 1 && std::abs(label.mLat - latitude) < 0.01);
+    QVERIFY(drawn);
+}
+
+QTEST_MAIN(TestGlobeNames)
+#include "tst_globenames.moc"
