@@ -497,6 +497,56 @@ private slots:
         }
     }
 
+    // A map opened once by a double click in the browser stands once in the history; the
+    // history tab's list and its cover flow show the same maps.
+    void openedMapStandsOnceInTheHistory()
+    {
+        for (const QString &id : maps()->history())
+            maps()->removeHistoryEntry(id);
+        QVERIFY(maps()->history().isEmpty());
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QListView *titles = contents->mapTitleWidget->listView();
+        QTRY_VERIFY(rows(titles) > 1);
+        // Not the map shown now: that one is not opened again.
+        QModelIndex cell = titles->model()->index(0, 0);
+        if (control()->activeView()->map()
+            && cell.data(MyListModel::ROLE_MAPID).toString()
+                == control()->activeView()->map()->mapId())
+            cell = titles->model()->index(1, 0);
+        const QString mapId = cell.data(MyListModel::ROLE_MAPID).toString();
+        titles->scrollTo(cell);
+        const QPoint at = titles->visualRect(cell).center();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+        QCOMPARE(maps()->history(), QStringList {mapId});
+
+        overview->showOverview();
+        showTab(6);
+        PageVerlauf *history = overview->pageVerlauf;
+        QVERIFY(history->isVisible());
+        QCOMPARE(history->coverFlowScene->ids(), QStringList {mapId});
+        QCOMPARE(rows(history->table), 1);
+        QCOMPARE(
+            history->table->model()->index(0, 0).data(MyListModel::ROLE_MAPID).toString(), mapId);
+        // The row is drawn: the list is not scrolled or sized away.
+        const QRect row = history->table->visualRect(history->table->model()->index(0, 0));
+        QVERIFY2(history->table->viewport()->rect().intersects(row),
+            qPrintable(QStringLiteral("row at %1,%2 %3x%4 of a %5x%6 list")
+                           .arg(row.x())
+                           .arg(row.y())
+                           .arg(row.width())
+                           .arg(row.height())
+                           .arg(history->table->viewport()->width())
+                           .arg(history->table->viewport()->height())));
+    }
+
     // The toolbar's history button opens the browser on its history tab, and closes it.
     void historyButtonOpensHistory()
     {

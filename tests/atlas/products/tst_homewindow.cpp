@@ -8,10 +8,19 @@
 
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
+#include "browser/ContentHelper2.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
+#include "browser/PageVerzeichnis2.h"
 #include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
+#include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRWidget.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
@@ -21,6 +30,9 @@
 #include "products/ZRHomeWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
+#include "search/RegisterSearch.h"
+#include "search/ResultView2.h"
+#include "search/ZRResultWidget.h"
 #include "shell/Application.h"
 #include "shell/BasisApplication.h"
 #include "shell/ZRApplication.h"
@@ -29,6 +41,7 @@
 #include "shell/ZRSkinManager.h"
 #include "ui_HomeWidget.h"
 #include "ui_ProxySettingWidget.h"
+#include "ui_ResultWidget5.h"
 #include "ui_ZROptionen2.h"
 
 #include <QAbstractButton>
@@ -38,6 +51,8 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -92,6 +107,89 @@ private:
     bool waitForReload(QSignalSpy &initialized)
     {
         return initialized.count() > 0 || initialized.wait(60000);
+    }
+
+    // The download page after "Aktualisieren" against the server.
+    KartenDLWidget3 *checkForUpdates(const nettest::ContentServer &server)
+    {
+        ZRNetworkManager::setContentServer(server.base());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnKartenManager->click();
+        KartenDLWidget3 *page = home->downloadPage();
+        QSignalSpy checked(page->updateManager(), &UpdateManager::signalUpdates);
+        page->findChild<QAbstractButton *>("btnAktualisieren")->click();
+        if (!checked.wait(30000))
+            return nullptr;
+        QTest::qWait(100);
+        return page;
+    }
+    static QTreeWidgetItem *rowTitled(KartenDLWidget3 *page, const QString &title)
+    {
+        for (QTreeWidgetItem *leaf : page->leaves())
+            if (leaf->text(0) == title)
+                return leaf;
+        return nullptr;
+    }
+    // Ticks the database row and presses "Auswahl laden"; the boxes of the run.
+    QStringList loadDatabase(KartenDLWidget3 *page)
+    {
+        QTreeWidgetItem *database = rowTitled(page, QStringLiteral("Datenbasis"));
+        if (!database)
+            return {QStringLiteral("no database row")};
+        database->setCheckState(0, Qt::Checked);
+        page->selectionSize();
+        nettest::ModalAnswerer answerer;
+        page->findChild<QAbstractButton *>("btnLaden")->click();
+        if (!answerer.waitForBoxes(1, 120000))
+            return {QStringLiteral("no box")};
+        if (!QTest::qWaitFor([page] { return !page->isBusy(); }, 20000))
+            return {QStringLiteral("still busy")};
+        return answerer.boxes;
+    }
+    // Opens the first map of the browser's contents list by a double click on its title.
+    QString openFromBrowser()
+    {
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Karten)->click();
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QListView *titles = contents->mapTitleWidget->listView();
+        if (!QTest::qWaitFor([&] { return titles->model() && titles->model()->rowCount() > 0; }))
+            return QString();
+        const QModelIndex first = titles->model()->index(0, 0);
+        const QString mapId = first.data(MyListModel::ROLE_MAPID).toString();
+        titles->scrollTo(first);
+        const QPoint at = titles->visualRect(first).center();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return mapId;
+    }
+    // Searches the top bar's field for a place and opens the map of its first hit.
+    QString openFromSearch(const QString &place)
+    {
+        QLineEdit *field = mainWindow()->searchLineEdit();
+        field->setText(place);
+        QTest::keyClick(field, Qt::Key_Return);
+        ZRResultWidget *results = mainWindow()->resultWidget();
+        MultisortTableView *all = results->ui->tvAllMaps;
+        const QModelIndex hit = all->model()->index(1, ResultView2::NameColumn);
+        if (hit.data().toString() != place)
+            return QStringLiteral("first hit: ") + hit.data().toString();
+        emit all->doubleClicked(hit);
+        return hit.data(MapIdRole).toString();
+    }
+    void atlasStillOpensMaps()
+    {
+        QVERIFY(produkt()->mapManager()->contains(QStringLiteral("900100_020_01_01")));
+        const QString fromBrowser = openFromBrowser();
+        QVERIFY(!fromBrowser.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(control()->activeView()->mapId(), fromBrowser, 20000);
+        const QString fromSearch = openFromSearch(QStringLiteral("Berlin"));
+        QVERIFY2(produkt()->mapManager()->contains(fromSearch), qPrintable(fromSearch));
+        QTRY_COMPARE_WITH_TIMEOUT(control()->activeView()->mapId(), fromSearch, 20000);
     }
 
 private slots:
@@ -183,13 +281,43 @@ private slots:
         QCOMPARE(options->form()->stackedWidget->currentWidget()->objectName(), page);
     }
 
+    // The privacy statement opens in the browser; the section shown before stays, marked.
     void privacyButtonOpensTheBrowser()
     {
+        options->form()->btnStart->click();
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
-        options->form()->btnDSGVO->click();
+        nettest::ModalAnswerer answerer;
+        QTest::mouseClick(options->form()->btnDSGVO, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.mUrls, QList<QUrl> {QUrl(ZROptionen::privacyAddress())});
+        QCOMPARE(options->form()->stackedWidget->currentWidget(), options->form()->pageStart);
+        QVERIFY(options->form()->btnStart->isChecked());
+        QVERIFY(!options->form()->btnDSGVO->isChecked());
+        QVERIFY(answerer.boxes.isEmpty());
+    }
+
+    // Without any browser to start, a box says so and names the address.
+    void privacyWithoutBrowserTellsTheUser()
+    {
+        QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+        qputenv("PATH", noPrograms.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        nettest::ModalAnswerer answerer;
+        QTest::mouseClick(options->form()->btnDSGVO, Qt::LeftButton);
+        qputenv("PATH", path);
+        if (!browser.isNull())
+            qputenv("BROWSER", browser);
+        if (!defaultBrowser.isNull())
+            qputenv("DEFAULT_BROWSER", defaultBrowser);
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY2(answerer.boxes.first().contains(ZROptionen::privacyAddress()),
+            qPrintable(answerer.boxes.first()));
     }
 
     void aboutPageNamesTheProgram()
@@ -361,6 +489,64 @@ private slots:
         // The next check works with new workers.
         QVERIFY(manager->versionParser()->threadRunning());
         QVERIFY(manager->updateParser()->threadRunning());
+    }
+
+    // The local content server on the generated edition: its list is the edition's own
+    // catalogue with the register as a package. Fetching both leaves the atlas whole.
+    void sampleServerUpdateKeepsTheAtlas()
+    {
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QTreeWidgetItem *registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
+        QVERIFY(registerRow);
+        QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        const QStringList boxes = loadDatabase(page);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("Download abgeschlossen")),
+            qPrintable(boxes.first()));
+        QVERIFY(produkt()->skinManager()->resultWidget()->registerSearch()->isOpen());
+        server.stop();
+        homeButton()->click();
+        atlasStillOpensMaps();
+    }
+
+    // A server whose list is no catalogue: the installed catalogue stays and the user hears
+    // that the data were not taken over.
+    void brokenCatalogueIsNotInstalled()
+    {
+        QTemporaryDir root;
+        for (const auto &file : {std::make_pair(QStringLiteral("liste_900100.xml"),
+                                     QByteArray("<tpx><extras update=\"9\"/></tpx>")),
+                 std::make_pair(QStringLiteral("version_900100.xml"),
+                     QByteArray("<tpx><karte><version>9</version><update>9</update></karte>"
+                                "</tpx>"))}) {
+            QFile f(root.filePath(file.first));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.second);
+        }
+        const QString installed = produkt()->materialPath() + "/Ressourcen/zr1_900100.xml";
+        const QByteArray before = sha1Of(installed);
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", root.path()}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QSignalSpy failed(page, &KartenDLWidget3::signalRunFailed);
+        const QStringList boxes = loadDatabase(page);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("nicht übernommen"))
+                && boxes.first().contains(QStringLiteral("zr1_900100.xml")),
+            qPrintable(boxes.first()));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(sha1Of(installed), before);
+        QCOMPARE(rowTitled(page, QStringLiteral("Datenbasis"))
+                     ->data(2, KartenDLWidget3::StateRole)
+                     .toInt(),
+            int(KartenDLWidget3::Failed));
+        server.stop();
+        homeButton()->click();
+        atlasStillOpensMaps();
     }
 
     // The page after "Aktualisieren" against our content server: the maps of the edition are
