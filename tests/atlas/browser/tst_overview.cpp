@@ -37,6 +37,7 @@
 #include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
@@ -95,6 +96,16 @@ QImage coverFlowPixels(ViewsWidgetUi2 *views)
         30000);
     // One more frame, read once it is on screen.
     return mapviewtest::drawnPixels(*view);
+}
+
+// The middle of a map's thumbnail in the browser's thumbnail list, as its delegate lays the
+// cell out: the picture, then 40 scaled pixels of buttons, centred together.
+QPoint thumbnailCentre(QListView *thumbs, const QModelIndex &index)
+{
+    const QPixmap picture = index.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>();
+    const QRect cell = thumbs->visualRect(index);
+    const int left = int(cell.x() + (cell.width() - (picture.width() + 40 * MyUI::scale())) / 2);
+    return QPoint(left + picture.width() / 2, cell.center().y());
 }
 
 } // namespace
@@ -497,30 +508,40 @@ private slots:
         }
     }
 
-    // A map opened once by a double click in the browser stands once in the history; the
+    // A map opened once by a click on its thumbnail in the browser stands once in the history; the
     // history tab's list and its cover flow show the same maps.
     void openedMapStandsOnceInTheHistory()
     {
-        for (const QString &id : maps()->history())
-            maps()->removeHistoryEntry(id);
-        QVERIFY(maps()->history().isEmpty());
         overview->showOverview();
         showTab(1);
         PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
         contents->viewsWidget->selectView(0);
-        QListView *titles = contents->mapTitleWidget->listView();
-        QTRY_VERIFY(rows(titles) > 1);
-        // Not the map shown now: that one is not opened again.
-        QModelIndex cell = titles->model()->index(0, 0);
-        if (control()->activeView()->map()
-            && cell.data(MyListModel::ROLE_MAPID).toString()
-                == control()->activeView()->map()->mapId())
-            cell = titles->model()->index(1, 0);
-        const QString mapId = cell.data(MyListModel::ROLE_MAPID).toString();
-        titles->scrollTo(cell);
-        const QPoint at = titles->visualRect(cell).center();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QListView *thumbs = contents->mapTitleWidget->thumbsView();
+        QTRY_VERIFY(rows(thumbs) > 0);
+        const QModelIndex cell = thumbs->model()->index(0, 0);
+        const QString mapId = cell.data(ThumbnailListModel::ROLE_MAPID).toString();
+        // Another map in front, so that the double click opens one.
+        const QString other = mapId == QLatin1String("900100_010_01_01")
+            ? QStringLiteral("900100_004_01_01")
+            : QStringLiteral("900100_010_01_01");
+        control()->slotChangeMapView(other);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == other,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+        for (const QString &id : maps()->history())
+            maps()->removeHistoryEntry(id);
+        QVERIFY(maps()->history().isEmpty());
+
+        overview->showOverview();
+        showTab(1);
+        QTRY_VERIFY(rows(thumbs) > 0);
+        const QModelIndex target = thumbs->model()->index(0, 0);
+        QCOMPARE(target.data(ThumbnailListModel::ROLE_MAPID).toString(), mapId);
+        thumbs->scrollTo(target);
+        const QPoint at = thumbs->visualRect(target).center();
+        QVERIFY(thumbs->isVisible());
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTRY_VERIFY_WITH_TIMEOUT(
             control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId,
             20000);

@@ -8,10 +8,13 @@
 
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
+#include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
 #include "browser/MyListModel.h"
+#include "browser/PageFavoriten2.h"
 #include "browser/PageVerzeichnis2.h"
+#include "browser/ThumbnailListModel.h"
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/ZRMapManager.h"
@@ -19,6 +22,7 @@
 #include "core/Settings.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRWidget.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
@@ -56,6 +60,7 @@
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -80,6 +85,16 @@ QByteArray sha1Of(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+// The middle of a map's thumbnail in the browser's thumbnail list, as its delegate lays the
+// cell out: the picture, then 40 scaled pixels of buttons, centred together.
+QPoint thumbnailCentre(QListView *thumbs, const QModelIndex &index)
+{
+    const QPixmap picture = index.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>();
+    const QRect cell = thumbs->visualRect(index);
+    const int left = int(cell.x() + (cell.width() - (picture.width() + 40 * MyUI::scale())) / 2);
+    return QPoint(left + picture.width() / 2, cell.center().y());
 }
 
 } // namespace
@@ -119,10 +134,13 @@ private:
         home->form()->btnKartenManager->click();
         KartenDLWidget3 *page = home->downloadPage();
         QSignalSpy checked(page->updateManager(), &UpdateManager::signalUpdates);
+        nettest::ModalAnswerer notice;
         page->findChild<QAbstractButton *>("btnAktualisieren")->click();
         if (!checked.wait(30000))
             return nullptr;
-        QTest::qWait(100);
+        // The user's check ends with the note that updates are there.
+        if (!notice.waitForBoxes(1) || !notice.boxes.first().contains("Aktualisierungen"))
+            return nullptr;
         return page;
     }
     static QTreeWidgetItem *rowTitled(KartenDLWidget3 *page, const QString &title)
@@ -148,7 +166,7 @@ private:
             return {QStringLiteral("still busy")};
         return answerer.boxes;
     }
-    // Opens the first map of the browser's contents list by a double click on its title.
+    // Opens the first map of the browser's contents list by a click on its thumbnail.
     QString openFromBrowser()
     {
         ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
@@ -156,17 +174,20 @@ private:
         overview->tabButtons->button(UbersichtenWidget2::Karten)->click();
         PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
         contents->viewsWidget->selectView(0);
-        QListView *titles = contents->mapTitleWidget->listView();
-        if (!QTest::qWaitFor([&] { return titles->model() && titles->model()->rowCount() > 0; }))
+        QListView *thumbs = contents->mapTitleWidget->thumbsView();
+        if (!QTest::qWaitFor([&] { return thumbs->model() && thumbs->model()->rowCount() > 0; }))
             return QString();
-        const QModelIndex first = titles->model()->index(0, 0);
-        const QString mapId = first.data(MyListModel::ROLE_MAPID).toString();
-        titles->scrollTo(first);
-        const QPoint at = titles->visualRect(first).center();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        return mapId;
+        const QModelIndex first = thumbs->model()->index(0, 0);
+        thumbs->scrollTo(first);
+        if (!QTest::qWaitFor([&] {
+                return !first.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull();
+            }))
+            return QString();
+        QTest::mouseClick(
+            thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, thumbnailCentre(thumbs, first));
+        return first.data(ThumbnailListModel::ROLE_MAPID).toString();
     }
+
     // Searches the top bar's field for a place and opens the map of its first hit.
     QString openFromSearch(const QString &place)
     {
@@ -190,6 +211,14 @@ private:
         const QString fromSearch = openFromSearch(QStringLiteral("Berlin"));
         QVERIFY2(produkt()->mapManager()->contains(fromSearch), qPrintable(fromSearch));
         QTRY_COMPARE_WITH_TIMEOUT(control()->activeView()->mapId(), fromSearch, 20000);
+        // The history tab lists what its cover flow shows.
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Verlauf)->click();
+        PageVerlauf *history = overview->pageVerlauf;
+        QVERIFY(history->coverFlowScene->ids().contains(fromSearch));
+        QCOMPARE(history->table->model()->rowCount(), history->coverFlowScene->ids().size());
+        overview->slotClose();
     }
 
 private slots:
@@ -449,6 +478,49 @@ private slots:
         applyProxySettings(record);
     }
 
+    // With the system's proxy or none chosen, the manual fields take no typing and do not
+    // look as if they did: their background differs from the editable one.
+    void manualFieldsOnlyForManualProxy()
+    {
+        ProxySettings *record
+            = ZRApplication::instance()->networkManager()->proxyAuthentication()->settings();
+        const ProxySettings saved = *record;
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnOptionen->click();
+        QTest::mouseClick(options->form()->btnProxySetting, Qt::LeftButton);
+        Ui::ProxySettingWidget *form = options->proxyPage()->form();
+        QVERIFY(QTest::qWaitForWindowExposed(home));
+        const QList<QLineEdit *> fields
+            = {form->leProxyHostName, form->leProxyUserName, form->leProxyPassword};
+        auto background = [](QLineEdit *field) {
+            return field->grab().toImage().pixelColor(2, field->height() / 2);
+        };
+        QTest::mouseClick(form->rbManualProxy, Qt::LeftButton);
+        QVERIFY(form->rbManualProxy->isChecked());
+        QList<QColor> editable;
+        for (QLineEdit *field : fields) {
+            QVERIFY(field->isEnabled());
+            editable << background(field);
+        }
+        for (QRadioButton *mode : {form->rbSystemProxy, form->rbNoProxy}) {
+            QTest::mouseClick(mode, Qt::LeftButton);
+            QVERIFY(mode->isChecked());
+            for (int i = 0; i < fields.size(); ++i) {
+                QLineEdit *field = fields.at(i);
+                const QString before = field->text();
+                QTest::mouseClick(field, Qt::LeftButton);
+                QTest::keyClicks(field, "x");
+                QCOMPARE(field->text(), before);
+                QVERIFY2(background(field) != editable.at(i),
+                    qPrintable(field->objectName() + " looks editable"));
+            }
+        }
+        *record = saved;
+        options->proxyPage()->reload();
+        homeButton()->click();
+    }
+
     // Asked for, the end of the run forgets every tool window's place, and only those.
     void windowPlacesResetAtExit_data()
     {
@@ -502,11 +574,14 @@ private slots:
         QTreeWidgetItem *registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
         QVERIFY(registerRow);
         QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
         const QStringList boxes = loadDatabase(page);
-        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
         QVERIFY2(boxes.first().contains(QStringLiteral("Download abgeschlossen")),
             qPrintable(boxes.first()));
         QVERIFY(produkt()->skinManager()->resultWidget()->registerSearch()->isOpen());
+        // The catalogues are read again and the views get their maps back.
+        QVERIFY(waitForReload(restarted));
         server.stop();
         homeButton()->click();
         atlasStillOpensMaps();
@@ -533,8 +608,9 @@ private slots:
         KartenDLWidget3 *page = checkForUpdates(server);
         QVERIFY(page);
         QSignalSpy failed(page, &KartenDLWidget3::signalRunFailed);
+        QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
         const QStringList boxes = loadDatabase(page);
-        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
         QVERIFY2(boxes.first().contains(QStringLiteral("nicht übernommen"))
                 && boxes.first().contains(QStringLiteral("zr1_900100.xml")),
             qPrintable(boxes.first()));
@@ -544,6 +620,7 @@ private slots:
                      ->data(2, KartenDLWidget3::StateRole)
                      .toInt(),
             int(KartenDLWidget3::Failed));
+        QVERIFY(waitForReload(restarted));
         server.stop();
         homeButton()->click();
         atlasStillOpensMaps();
@@ -587,8 +664,9 @@ private slots:
             f.write(bytes);
         };
         write("liste_900100.xml", list.toUtf8());
+        // Newer than any list an earlier download of this run left in place.
         write("version_900100.xml",
-            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+            "<tpx><karte><version>5</version><update>5</update></karte></tpx>");
         nettest::ContentServer server;
         QVERIFY(server.start({"--root", serverRoot.path()}));
         ZRNetworkManager::setContentServer(server.base());
