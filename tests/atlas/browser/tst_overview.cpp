@@ -7,6 +7,7 @@
 #include "../../TestTools.h"
 #include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
+#include "ThumbnailClick.h"
 
 #include "../../TestFolders.h"
 #include "annotation/ClickItems.h"
@@ -37,7 +38,6 @@
 #include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
-#include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/OpenGLWidget.h"
@@ -96,16 +96,6 @@ QImage coverFlowPixels(ViewsWidgetUi2 *views)
         30000);
     // One more frame, read once it is on screen.
     return mapviewtest::drawnPixels(*view);
-}
-
-// The middle of a map's thumbnail in the browser's thumbnail list, as its delegate lays the
-// cell out: the picture, then 40 scaled pixels of buttons, centred together.
-QPoint thumbnailCentre(QListView *thumbs, const QModelIndex &index)
-{
-    const QPixmap picture = index.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>();
-    const QRect cell = thumbs->visualRect(index);
-    const int left = int(cell.x() + (cell.width() - (picture.width() + 40 * MyUI::scale())) / 2);
-    return QPoint(left + picture.width() / 2, cell.center().y());
 }
 
 } // namespace
@@ -539,7 +529,8 @@ private slots:
         const QModelIndex target = thumbs->model()->index(0, 0);
         QCOMPARE(target.data(ThumbnailListModel::ROLE_MAPID).toString(), mapId);
         thumbs->scrollTo(target);
-        const QPoint at = thumbs->visualRect(target).center();
+        QTRY_VERIFY(!target.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull());
+        const QPoint at = thumbnailCentre(thumbs, target);
         QVERIFY(thumbs->isVisible());
         QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -3,6 +3,7 @@
 // material folder, shows the terms in the program language and a proxy login at once, and
 // forgets the tool windows' places at the end when asked. The download page's run is left as
 // build/tests/downloadpage.png.
+#include "../browser/ThumbnailClick.h"
 #include "../mapview/ProgramTestMain.h"
 #include "NetworkTestTools.h"
 
@@ -11,7 +12,6 @@
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
-#include "browser/MyListModel.h"
 #include "browser/PageFavoriten2.h"
 #include "browser/PageVerzeichnis2.h"
 #include "browser/ThumbnailListModel.h"
@@ -22,7 +22,6 @@
 #include "core/Settings.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRWidget.h"
-#include "mainwindow/skin/MyUI.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
@@ -85,16 +84,6 @@ QByteArray sha1Of(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
-}
-
-// The middle of a map's thumbnail in the browser's thumbnail list, as its delegate lays the
-// cell out: the picture, then 40 scaled pixels of buttons, centred together.
-QPoint thumbnailCentre(QListView *thumbs, const QModelIndex &index)
-{
-    const QPixmap picture = index.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>();
-    const QRect cell = thumbs->visualRect(index);
-    const int left = int(cell.x() + (cell.width() - (picture.width() + 40 * MyUI::scale())) / 2);
-    return QPoint(left + picture.width() / 2, cell.center().y());
 }
 
 } // namespace
