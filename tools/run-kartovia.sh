@@ -5,10 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 # The programs, their data tools and libraries only: the tests build with tools/run-tests.sh.
-BUILD_TARGETS="atlas/all globe/all bridge/all tools/all" bash tools/build.sh
-if [ -x build/tools/sampledata/make-sample-data ] || [ -f tools/sampledata/make-sample-data.sh ]; then
-  bash tools/sampledata/make-sample-data.sh build
-fi
+# The sample edition is a target of its own with a stamp: it is made again only when its
+# generator or the tools it runs changed.
+BUILD_TARGETS="atlas/all globe/all bridge/all tools/all sampledata" bash tools/build.sh
 if [ -x build/Kartovia/kartovia ]; then
   # A settings file named after the program beside it makes a portable set-up: the program
   # folder is the user folder. Its option "standalone" makes it the data folder too, where the

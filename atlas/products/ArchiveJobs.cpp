@@ -1,9 +1,12 @@
 #include "products/ArchiveJobs.h"
 
 #include "core/MapFileStructure.h"
+#include "core/XmlContent.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 const char UnfinishedMark[] = ".unpacking";
@@ -76,4 +79,49 @@ bool discardUnfinishedStaging(const QString &downloadFolder)
     // Only once the folders are gone: a kill in between repeats the discard.
     markStagingFinished(downloadFolder);
     return true;
+}
+
+namespace {
+
+bool readsAsCatalogue(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !setXmlContent(document, &file, false))
+        return false;
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("tpx"))
+        return false;
+    // A list without a single map would leave the atlas empty.
+    return !root.firstChildElement(QStringLiteral("karte")).isNull()
+        || !root.firstChildElement(QStringLiteral("bild")).isNull();
+}
+
+bool readsAsSqlite(const QString &path)
+{
+    static const char header[] = "SQLite format 3";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+        && file.read(sizeof header) == QByteArray(header, sizeof header);
+}
+
+} // namespace
+
+QStringList dropUnreadableStartFiles(const QString &stagedResources, const QString &listFileName)
+{
+    if (listFileName.isEmpty())
+        return {};
+    const QString catalogue = stagedResources + QLatin1Char('/') + listFileName;
+    const QString database = stagedResources + QLatin1Char('/')
+        + QFileInfo(listFileName).completeBaseName() + QStringLiteral(".db");
+    QStringList dropped;
+    if (QFileInfo::exists(catalogue) && !readsAsCatalogue(catalogue)) {
+        QFile::remove(catalogue);
+        dropped << listFileName;
+    }
+    if (QFileInfo::exists(database) && !readsAsSqlite(database)) {
+        QFile::remove(database);
+        dropped << QFileInfo(database).fileName();
+    }
+    return dropped;
 }

@@ -28,3 +28,10 @@ void markStagingUnfinished(const QString &downloadFolder);
 void markStagingFinished(const QString &downloadFolder);
 // True when a mark was found and the staging folders were removed.
 bool discardUnfinishedStaging(const QString &downloadFolder);
+
+// Files of the staged "Material/Ressourcen" that the program reads at every start, checked
+// before they replace the installed ones: the edition's catalogue (named like the edition's
+// list file) must be a "tpx" document that holds maps, its register database (the same name
+// with ".db") an SQLite file. Each staged file that does not read as its kind is removed, so
+// the installed one stays; the names of the removed files are returned.
+QStringList dropUnreadableStartFiles(const QString &stagedResources, const QString &listFileName);

@@ -34,6 +34,7 @@
 #include <QStorageInfo>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -1027,6 +1028,7 @@ void KartenDLWidget3::copyPhase()
     const QString ressourcen = staging(QStringLiteral("Material/Ressourcen"));
     QDir().mkpath(ressourcen);
     UpdateManager *manager = updateManager();
+    m_rejectedFiles.clear();
     if (manager) {
         const QString listName = QFileInfo(manager->editionListFile()).fileName();
         manager->setListPath(ressourcen + QLatin1Char('/') + listName);
@@ -1038,6 +1040,8 @@ void KartenDLWidget3::copyPhase()
         } else {
             manager->saveList();
         }
+        // A staged catalogue or register the program could not read would empty the atlas.
+        m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
     }
     CopyInfo material;
     material.sourceFolder = staging(QStringLiteral("Material"));
@@ -1076,7 +1080,32 @@ void KartenDLWidget3::slotCopyFinished()
     }
     if (ProduktContext *edition = downloadRunningEdition())
         edition->reloadCatalogues();
+    if (!m_rejectedFiles.isEmpty()) {
+        markRejectedRows();
+        setBusy(false);
+        information(tr("Die heruntergeladenen Daten (%1) sind unvollständig und wurden nicht "
+                       "übernommen; die bisherigen bleiben erhalten. Bitte wiederholen Sie den "
+                       "Vorgang.")
+                        .arg(m_rejectedFiles.join(QStringLiteral(", "))));
+        m_rejectedFiles.clear();
+        emit signalRunFailed();
+        return;
+    }
     emit signalCatalogueReload();
+}
+
+void KartenDLWidget3::markRejectedRows()
+{
+    const bool catalogue = m_rejectedFiles.contains(
+        QFileInfo(updateManager() ? updateManager()->editionListFile() : QString()).fileName());
+    const bool database = std::any_of(m_rejectedFiles.cbegin(), m_rejectedFiles.cend(),
+        [](const QString &name) { return name.endsWith(QLatin1String(".db")); });
+    for (QTreeWidgetItem *item : leaves()) {
+        const QString kind = item->data(2, KindRole).toString();
+        if ((catalogue && kind == QLatin1String("database"))
+            || (database && kind == QLatin1String("dbsearch")))
+            setState(item, Failed, false);
+    }
 }
 
 void KartenDLWidget3::cancelRun()

@@ -90,7 +90,8 @@ signals:
     // The staged material is in place: the edition's catalogues are to be reloaded, and then
     // setBusy(false). Also sent when the page is not in a running program.
     void signalCatalogueReload();
-    // A run has ended without reaching the copy phase, or its copying did not finish.
+    // A run has ended without reaching the copy phase, its copying did not finish, or a staged
+    // catalogue or register was refused.
     void signalRunFailed();
     // A map's archive is about to be fetched: views showing the map let go of it.
     void signalMapReplaced(const QString &mapId);
@@ -130,6 +131,7 @@ private:
     bool processDownloadedFile(QTreeWidgetItem *item, const QByteArray &hash);
     QString archiveName(QTreeWidgetItem *item) const;
     void copyPhase();
+    void markRejectedRows();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;
@@ -150,6 +152,8 @@ private:
     QStringList m_unpackedArchives;
     QList<CopyInfo> m_copyJobs;
     QList<QTreeWidgetItem *> m_failedExtras;
+    // Staged start files that did not read as their kind and were not copied.
+    QStringList m_rejectedFiles;
     bool m_runError = false;
     bool m_databaseSelected = false;
     bool m_registerSelected = false;

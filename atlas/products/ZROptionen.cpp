@@ -19,6 +19,7 @@
 #include "products/KartenDLWidget3.h"
 #include "products/ProxySettingWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -189,8 +190,36 @@ void ZROptionen::slotOptionButtonClicked(int id)
         showBundesland();
         ui->stackedWidget->setCurrentIndex(SettingsPage);
         break;
-    case Privacy: QDesktopServices::openUrl(QUrl(privacyAddress())); break;
+    case Privacy: openPrivacyPage(); break;
     default: break;
+    }
+}
+
+void ZROptionen::openPrivacyPage()
+{
+    // The privacy statement has no page here: the section shown stays marked.
+    if (QAbstractButton *shown
+        = m_pageGroup->button(sectionOfPage(ui->stackedWidget->currentIndex())))
+        shown->setChecked(true);
+    if (QDesktopServices::openUrl(QUrl(privacyAddress())))
+        return;
+    AppContext *app = optionenApplication();
+    const auto box = Messages::create();
+    box->information(app ? ShellHooks::topWidget() : window(), tr("Information"),
+        tr("Die Datenschutzerklärung konnte nicht im Webbrowser geöffnet werden. Sie finden sie "
+           "unter %1.")
+            .arg(privacyAddress()),
+        QMessageBox::Ok);
+}
+
+int ZROptionen::sectionOfPage(int page)
+{
+    switch (page) {
+    case AboutPage: return About;
+    case SettingsPage: return Start;
+    case TermsPage: return Terms;
+    case NetworkPage: return Network;
+    default: return -1;
     }
 }
 

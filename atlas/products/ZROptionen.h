@@ -58,6 +58,8 @@ public slots:
 
 private:
     void showImprint();
+    void openPrivacyPage();
+    static int sectionOfPage(int page);
     void invalidMaterialPath();
 
     std::unique_ptr<Ui::ZROptionen2> ui;

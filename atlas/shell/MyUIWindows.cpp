@@ -268,7 +268,9 @@ void MyUI::styleProxySettingWidget(Ui::ProxySettingWidget *form)
     for (QLabel *l : form->proxySupport->findChildren<QLabel *>())
         l->setStyleSheet(caption);
     form->cbProxyType->setStyleSheet(comboBoxStyle(QString()));
-    form->proxySupport->setStyleSheet(lineEditStyle());
+    // Outside the manual mode the fields are disabled; they must not look editable.
+    form->proxySupport->setStyleSheet(lineEditStyle() + "QLineEdit:disabled { "
+        + backgroundColorStyle(103) + "; " + colorStyle(171) + "; }");
     form->sbProxyPort->setStyleSheet(spinBoxStyle());
     form->btnOkay->pressedBackgroundColor = colour(170);
     form->btnOkay->pressedTextColor = colour(100);

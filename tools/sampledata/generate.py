@@ -8,7 +8,9 @@ The data folder is laid out as the path tables expect it:
     produkte.xml, Theme/Plattform/..., Theme/<product id>/...,
     Material/Ressourcen/zr1_<product id>.xml, Material/Thumbnails/T_<map id>.ialpha,
     Material/ThumbnailsSeiten/T_<double page id>.ialpha, Material/<double page id>/K_<id>.idx|.ini,
-    Material/<map id>/K_<map id>.idx|.dat|.ini, L_<map id>.vxmaps, Ebenen/E_<map id>.xml ..."""
+    Material/<map id>/K_<map id>.idx|.dat|.ini, L_<map id>.vxmaps, Ebenen/E_<map id>.xml ...
+and, for the local content server, liste_<product id>.xml, version_<product id>.xml and
+pakete/register-<product id>.zip."""
 
 import argparse
 import os
@@ -33,6 +35,7 @@ import register  # noqa: E402
 import relief  # noqa: E402
 import render  # noqa: E402
 import scenes  # noqa: E402
+import serverroot  # noqa: E402
 import theme  # noqa: E402
 
 
@@ -153,6 +156,8 @@ def build(data_dir, work, build_dir):
     scenes.write_scenes(data_dir)
     scenes.write_scene_icon(data_dir)
     theme.write_edition_theme(data_dir, work, skin_tool, pyramid_tool, ialpha_tool)
+    # The data folder doubles as the content server's root (contentserver.py --root).
+    serverroot.write_offer(data_dir, edition.PRODUCT_ID)
     print("sampledata: edition %s written to %s in %.1f s" % (edition.PRODUCT_ID, data_dir, time.time() - started))
 
 

@@ -9,6 +9,9 @@ the material folder, and the edition's theme (the platform's "Theme" folder). Th
 list (Material/Ressourcen/zr1_<id>.xml) is not packed: the program stores the list it reads there.
 
 Usage: serverroot.py --data <generated edition> --out <server root> [--id <product id>]
+
+write_offer() gives the generated edition itself the few server files that let it serve as
+the content server's root (see its comment).
 """
 
 import argparse
@@ -16,6 +19,7 @@ import hashlib
 import os
 import subprocess
 import sys
+import zipfile
 from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -98,8 +102,42 @@ def write_root(data, out, product_id):
         entries.append(item("theme", product_id, "Oberfläche", "Theme", archive))
 
     # The list: the edition's own catalogue list with the offered packages in "extras".
-    with open(os.path.join(material, "Ressourcen", "zr1_%s.xml" % product_id),
-              encoding="utf-8") as f:
+    write_list(out, product_id, os.path.join(material, "Ressourcen"), entries)
+
+
+def zip_files(archive, folder, names):
+    """A zip archive of the files below folder whose bytes depend only on the files: fixed
+    times and modes, names in the given order."""
+    with zipfile.ZipFile(archive, "w") as z:
+        for name in names:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3
+            info.external_attr = 0o100644 << 16
+            with open(os.path.join(folder, name), "rb") as f:
+                z.writestr(info, f.read(), compresslevel=6)
+
+
+def write_offer(data, product_id):
+    """The content server's files for a generated edition that serves as the server root
+    itself (contentserver.py --root <data folder>): the version answer and an update list that
+    is the edition's own catalogue, offered as a newer database, with the edition's real
+    register database as a package. Every entry the list offers downloads a real file."""
+    resources = os.path.join(data, "Material", "Ressourcen")
+    packages = os.path.join(data, PACKAGE_PATH.strip("/"))
+    os.makedirs(packages, exist_ok=True)
+    register = "zr1_%s.db" % product_id
+    archive = os.path.join(packages, "register-%s.zip" % product_id)
+    zip_files(archive, resources, [register])
+    # An empty target unpacks into the material folder's "Ressourcen".
+    entries = [item("dbsearch", product_id, "Ortsregister", "", archive)]
+    write_list(data, product_id, resources, entries)
+
+
+def write_list(out, product_id, resources, entries):
+    """liste_<id>.xml (the catalogue with the offered packages in "extras") and
+    version_<id>.xml in out."""
+    with open(os.path.join(resources, "zr1_%s.xml" % product_id), encoding="utf-8") as f:
         catalogue = f.read()
     head, sep, rest = catalogue.partition("<tpx>\n")
     if not sep:

@@ -7,6 +7,7 @@
 #include "../../TestTools.h"
 #include "../mapview/MapViewTestTools.h"
 #include "../mapview/ProgramTestMain.h"
+#include "ThumbnailClick.h"
 
 #include "../../TestFolders.h"
 #include "annotation/ClickItems.h"
@@ -512,6 +513,67 @@ private slots:
             control()->map3DManager()->slotClickedItem(1);
             QTRY_VERIFY(!control()->map3DManager()->isOpen());
         }
+    }
+
+    // A map opened once by a click on its thumbnail in the browser stands once in the history; the
+    // history tab's list and its cover flow show the same maps.
+    void openedMapStandsOnceInTheHistory()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QListView *thumbs = contents->mapTitleWidget->thumbsView();
+        QTRY_VERIFY(rows(thumbs) > 0);
+        const QModelIndex cell = thumbs->model()->index(0, 0);
+        const QString mapId = cell.data(ThumbnailListModel::ROLE_MAPID).toString();
+        // Another map in front, so that the double click opens one.
+        const QString other = mapId == QLatin1String("900100_010_01_01")
+            ? QStringLiteral("900100_004_01_01")
+            : QStringLiteral("900100_010_01_01");
+        control()->slotChangeMapView(other);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == other,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+        for (const QString &id : maps()->history())
+            maps()->removeHistoryEntry(id);
+        QVERIFY(maps()->history().isEmpty());
+
+        overview->showOverview();
+        showTab(1);
+        QTRY_VERIFY(rows(thumbs) > 0);
+        const QModelIndex target = thumbs->model()->index(0, 0);
+        QCOMPARE(target.data(ThumbnailListModel::ROLE_MAPID).toString(), mapId);
+        thumbs->scrollTo(target);
+        QTRY_VERIFY(!target.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull());
+        const QPoint at = thumbnailCentre(thumbs, target);
+        QVERIFY(thumbs->isVisible());
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+        QCOMPARE(maps()->history(), QStringList {mapId});
+
+        overview->showOverview();
+        showTab(6);
+        PageVerlauf *history = overview->pageVerlauf;
+        QVERIFY(history->isVisible());
+        QCOMPARE(history->coverFlowScene->ids(), QStringList {mapId});
+        QCOMPARE(rows(history->table), 1);
+        QCOMPARE(
+            history->table->model()->index(0, 0).data(MyListModel::ROLE_MAPID).toString(), mapId);
+        // The row is drawn: the list is not scrolled or sized away.
+        const QRect row = history->table->visualRect(history->table->model()->index(0, 0));
+        QVERIFY2(history->table->viewport()->rect().intersects(row),
+            qPrintable(QStringLiteral("row at %1,%2 %3x%4 of a %5x%6 list")
+                           .arg(row.x())
+                           .arg(row.y())
+                           .arg(row.width())
+                           .arg(row.height())
+                           .arg(history->table->viewport()->width())
+                           .arg(history->table->viewport()->height())));
     }
 
     // The toolbar's history button opens the browser on its history tab, and closes it.

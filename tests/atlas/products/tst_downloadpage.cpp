@@ -137,7 +137,9 @@ private slots:
                 ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" "
                  "update=\"2\">"
                     + item("material", "k50", "Material", "karte50.zip", hashes)
-                    + item("theme", id, "Theme", "theme50.zip", hashes) + "</extras></tpx>\n")
+                    + item("theme", id, "Theme", "theme50.zip", hashes)
+                    // The list is also the edition's catalogue: it names its maps.
+                    + "</extras><karte><ZRKART_ID>900100_050_01_01</ZRKART_ID></karte></tpx>\n")
                     .toUtf8());
         }
         QVERIFY(m_server.start({"--root", m_root.path()}));

@@ -3,15 +3,27 @@
 // material folder, shows the terms in the program language and a proxy login at once, and
 // forgets the tool windows' places at the end when asked. The download page's run is left as
 // build/tests/downloadpage.png.
+#include "../browser/ThumbnailClick.h"
 #include "../mapview/ProgramTestMain.h"
 #include "NetworkTestTools.h"
 
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
+#include "browser/CfScene.h"
+#include "browser/ContentHelper2.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/PageFavoriten2.h"
+#include "browser/PageVerzeichnis2.h"
+#include "browser/ThumbnailListModel.h"
 #include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
+#include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRWidget.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
 #include "products/ProxyAuthentication.h"
 #include "products/ProxySettingWidget.h"
@@ -21,6 +33,9 @@
 #include "products/ZRHomeWidget.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
+#include "search/RegisterSearch.h"
+#include "search/ResultView2.h"
+#include "search/ZRResultWidget.h"
 #include "shell/Application.h"
 #include "shell/BasisApplication.h"
 #include "shell/ZRApplication.h"
@@ -29,6 +44,7 @@
 #include "shell/ZRSkinManager.h"
 #include "ui_HomeWidget.h"
 #include "ui_ProxySettingWidget.h"
+#include "ui_ResultWidget5.h"
 #include "ui_ZROptionen2.h"
 
 #include <QAbstractButton>
@@ -38,9 +54,12 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -92,6 +111,103 @@ private:
     bool waitForReload(QSignalSpy &initialized)
     {
         return initialized.count() > 0 || initialized.wait(60000);
+    }
+
+    // The download page after "Aktualisieren" against the server.
+    KartenDLWidget3 *checkForUpdates(const nettest::ContentServer &server)
+    {
+        ZRNetworkManager::setContentServer(server.base());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnKartenManager->click();
+        KartenDLWidget3 *page = home->downloadPage();
+        QSignalSpy checked(page->updateManager(), &UpdateManager::signalUpdates);
+        nettest::ModalAnswerer notice;
+        page->findChild<QAbstractButton *>("btnAktualisieren")->click();
+        if (!checked.wait(30000))
+            return nullptr;
+        // The user's check ends with the note that updates are there.
+        if (!notice.waitForBoxes(1) || !notice.boxes.first().contains("Aktualisierungen"))
+            return nullptr;
+        return page;
+    }
+    static QTreeWidgetItem *rowTitled(KartenDLWidget3 *page, const QString &title)
+    {
+        for (QTreeWidgetItem *leaf : page->leaves())
+            if (leaf->text(0) == title)
+                return leaf;
+        return nullptr;
+    }
+    // Ticks the database row and presses "Auswahl laden"; the boxes of the run.
+    QStringList loadDatabase(KartenDLWidget3 *page)
+    {
+        QTreeWidgetItem *database = rowTitled(page, QStringLiteral("Datenbasis"));
+        if (!database)
+            return {QStringLiteral("no database row")};
+        database->setCheckState(0, Qt::Checked);
+        page->selectionSize();
+        nettest::ModalAnswerer answerer;
+        page->findChild<QAbstractButton *>("btnLaden")->click();
+        if (!answerer.waitForBoxes(1, 120000))
+            return {QStringLiteral("no box")};
+        if (!QTest::qWaitFor([page] { return !page->isBusy(); }, 20000))
+            return {QStringLiteral("still busy")};
+        return answerer.boxes;
+    }
+    // Opens the first map of the browser's contents list by a click on its thumbnail.
+    QString openFromBrowser()
+    {
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Karten)->click();
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QListView *thumbs = contents->mapTitleWidget->thumbsView();
+        if (!QTest::qWaitFor([&] { return thumbs->model() && thumbs->model()->rowCount() > 0; }))
+            return QString();
+        const QModelIndex first = thumbs->model()->index(0, 0);
+        thumbs->scrollTo(first);
+        if (!QTest::qWaitFor([&] {
+                return !first.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull();
+            }))
+            return QString();
+        QTest::mouseClick(
+            thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, thumbnailCentre(thumbs, first));
+        return first.data(ThumbnailListModel::ROLE_MAPID).toString();
+    }
+
+    // Searches the top bar's field for a place and opens the map of its first hit.
+    QString openFromSearch(const QString &place)
+    {
+        QLineEdit *field = mainWindow()->searchLineEdit();
+        field->setText(place);
+        QTest::keyClick(field, Qt::Key_Return);
+        ZRResultWidget *results = mainWindow()->resultWidget();
+        MultisortTableView *all = results->ui->tvAllMaps;
+        const QModelIndex hit = all->model()->index(1, ResultView2::NameColumn);
+        if (hit.data().toString() != place)
+            return QStringLiteral("first hit: ") + hit.data().toString();
+        emit all->doubleClicked(hit);
+        return hit.data(MapIdRole).toString();
+    }
+    void atlasStillOpensMaps()
+    {
+        QVERIFY(produkt()->mapManager()->contains(QStringLiteral("900100_020_01_01")));
+        const QString fromBrowser = openFromBrowser();
+        QVERIFY(!fromBrowser.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(control()->activeView()->mapId(), fromBrowser, 20000);
+        const QString fromSearch = openFromSearch(QStringLiteral("Berlin"));
+        QVERIFY2(produkt()->mapManager()->contains(fromSearch), qPrintable(fromSearch));
+        QTRY_COMPARE_WITH_TIMEOUT(control()->activeView()->mapId(), fromSearch, 20000);
+        // The history tab lists what its cover flow shows.
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Verlauf)->click();
+        PageVerlauf *history = overview->pageVerlauf;
+        QVERIFY(history->coverFlowScene->ids().contains(fromSearch));
+        QCOMPARE(history->table->model()->rowCount(), history->coverFlowScene->ids().size());
+        overview->slotClose();
     }
 
 private slots:
@@ -183,13 +299,43 @@ private slots:
         QCOMPARE(options->form()->stackedWidget->currentWidget()->objectName(), page);
     }
 
+    // The privacy statement opens in the browser; the section shown before stays, marked.
     void privacyButtonOpensTheBrowser()
     {
+        options->form()->btnStart->click();
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
-        options->form()->btnDSGVO->click();
+        nettest::ModalAnswerer answerer;
+        QTest::mouseClick(options->form()->btnDSGVO, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(catcher.mUrls, QList<QUrl> {QUrl(ZROptionen::privacyAddress())});
+        QCOMPARE(options->form()->stackedWidget->currentWidget(), options->form()->pageStart);
+        QVERIFY(options->form()->btnStart->isChecked());
+        QVERIFY(!options->form()->btnDSGVO->isChecked());
+        QVERIFY(answerer.boxes.isEmpty());
+    }
+
+    // Without any browser to start, a box says so and names the address.
+    void privacyWithoutBrowserTellsTheUser()
+    {
+        QTemporaryDir noPrograms;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+        qputenv("PATH", noPrograms.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        nettest::ModalAnswerer answerer;
+        QTest::mouseClick(options->form()->btnDSGVO, Qt::LeftButton);
+        qputenv("PATH", path);
+        if (!browser.isNull())
+            qputenv("BROWSER", browser);
+        if (!defaultBrowser.isNull())
+            qputenv("DEFAULT_BROWSER", defaultBrowser);
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY2(answerer.boxes.first().contains(ZROptionen::privacyAddress()),
+            qPrintable(answerer.boxes.first()));
     }
 
     void aboutPageNamesTheProgram()
@@ -321,6 +467,49 @@ private slots:
         applyProxySettings(record);
     }
 
+    // With the system's proxy or none chosen, the manual fields take no typing and do not
+    // look as if they did: their background differs from the editable one.
+    void manualFieldsOnlyForManualProxy()
+    {
+        ProxySettings *record
+            = ZRApplication::instance()->networkManager()->proxyAuthentication()->settings();
+        const ProxySettings saved = *record;
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnOptionen->click();
+        QTest::mouseClick(options->form()->btnProxySetting, Qt::LeftButton);
+        Ui::ProxySettingWidget *form = options->proxyPage()->form();
+        QVERIFY(QTest::qWaitForWindowExposed(home));
+        const QList<QLineEdit *> fields
+            = {form->leProxyHostName, form->leProxyUserName, form->leProxyPassword};
+        auto background = [](QLineEdit *field) {
+            return field->grab().toImage().pixelColor(2, field->height() / 2);
+        };
+        QTest::mouseClick(form->rbManualProxy, Qt::LeftButton);
+        QVERIFY(form->rbManualProxy->isChecked());
+        QList<QColor> editable;
+        for (QLineEdit *field : fields) {
+            QVERIFY(field->isEnabled());
+            editable << background(field);
+        }
+        for (QRadioButton *mode : {form->rbSystemProxy, form->rbNoProxy}) {
+            QTest::mouseClick(mode, Qt::LeftButton);
+            QVERIFY(mode->isChecked());
+            for (int i = 0; i < fields.size(); ++i) {
+                QLineEdit *field = fields.at(i);
+                const QString before = field->text();
+                QTest::mouseClick(field, Qt::LeftButton);
+                QTest::keyClicks(field, "x");
+                QCOMPARE(field->text(), before);
+                QVERIFY2(background(field) != editable.at(i),
+                    qPrintable(field->objectName() + " looks editable"));
+            }
+        }
+        *record = saved;
+        options->proxyPage()->reload();
+        homeButton()->click();
+    }
+
     // Asked for, the end of the run forgets every tool window's place, and only those.
     void windowPlacesResetAtExit_data()
     {
@@ -363,6 +552,69 @@ private slots:
         QVERIFY(manager->updateParser()->threadRunning());
     }
 
+    // The local content server on the generated edition: its list is the edition's own
+    // catalogue with the register as a package. Fetching both leaves the atlas whole.
+    void sampleServerUpdateKeepsTheAtlas()
+    {
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QTreeWidgetItem *registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
+        QVERIFY(registerRow);
+        QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
+        const QStringList boxes = loadDatabase(page);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
+        QVERIFY2(boxes.first().contains(QStringLiteral("Download abgeschlossen")),
+            qPrintable(boxes.first()));
+        QVERIFY(produkt()->skinManager()->resultWidget()->registerSearch()->isOpen());
+        // The catalogues are read again and the views get their maps back.
+        QVERIFY(waitForReload(restarted));
+        server.stop();
+        homeButton()->click();
+        atlasStillOpensMaps();
+    }
+
+    // A server whose list is no catalogue: the installed catalogue stays and the user hears
+    // that the data were not taken over.
+    void brokenCatalogueIsNotInstalled()
+    {
+        QTemporaryDir root;
+        for (const auto &file : {std::make_pair(QStringLiteral("liste_900100.xml"),
+                                     QByteArray("<tpx><extras update=\"9\"/></tpx>")),
+                 std::make_pair(QStringLiteral("version_900100.xml"),
+                     QByteArray("<tpx><karte><version>9</version><update>9</update></karte>"
+                                "</tpx>"))}) {
+            QFile f(root.filePath(file.first));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.second);
+        }
+        const QString installed = produkt()->materialPath() + "/Ressourcen/zr1_900100.xml";
+        const QByteArray before = sha1Of(installed);
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", root.path()}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QSignalSpy failed(page, &KartenDLWidget3::signalRunFailed);
+        QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
+        const QStringList boxes = loadDatabase(page);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
+        QVERIFY2(boxes.first().contains(QStringLiteral("nicht übernommen"))
+                && boxes.first().contains(QStringLiteral("zr1_900100.xml")),
+            qPrintable(boxes.first()));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(sha1Of(installed), before);
+        QCOMPARE(rowTitled(page, QStringLiteral("Datenbasis"))
+                     ->data(2, KartenDLWidget3::StateRole)
+                     .toInt(),
+            int(KartenDLWidget3::Failed));
+        QVERIFY(waitForReload(restarted));
+        server.stop();
+        homeButton()->click();
+        atlasStillOpensMaps();
+    }
+
     // The page after "Aktualisieren" against our content server: the maps of the edition are
     // "Geladen", the two whose material was removed are offered "Nicht geladen"; both ticked
     // and loaded, the first transfer is held half-way so that the progress shows.
@@ -401,8 +653,9 @@ private slots:
             f.write(bytes);
         };
         write("liste_900100.xml", list.toUtf8());
+        // Newer than any list an earlier download of this run left in place.
         write("version_900100.xml",
-            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+            "<tpx><karte><version>5</version><update>5</update></karte></tpx>");
         nettest::ContentServer server;
         QVERIFY(server.start({"--root", serverRoot.path()}));
         ZRNetworkManager::setContentServer(server.base());
