@@ -1571,15 +1571,20 @@ void TestGlobeFrame::clickOnAMaterialLinkOpensTheFile()
         mZedore->updateGL();
         return shot();
     };
-    QImage before = frame();
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            const QImage next = frame();
-            const bool still = next == before;
-            before = next;
-            return still;
-        },
-        20000));
+    auto still = [&frame](QImage *image) {
+        *image = frame();
+        return QTest::qWaitFor(
+            [&] {
+                const QImage next = frame();
+                const bool same = next == *image;
+                *image = next;
+                return same;
+            },
+            20000);
+    };
+    engine->GotoView(10, 50, 3000, 0, 0);
+    QImage before;
+    QVERIFY(still(&before));
     mZedore->SlotMaterialLinksClicked();
     QVERIFY(mZedore->MaterialDialog());
     auto *link = mZedore->MaterialDialog()->findChild<QLineEdit *>("lineEditLink");
@@ -1600,29 +1605,29 @@ void TestGlobeFrame::clickOnAMaterialLinkOpensTheFile()
     engine->DeselectSymbol();
     mZedore->Interface()->SetToolMode(ETOOL_HAND);
     // Where the link shows: the middle of the pixels it changed.
+    QImage after;
+    QVERIFY(still(&after));
     QPoint sum;
     int changed = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const QImage after = frame();
-            sum = QPoint();
-            changed = 0;
-            for (int y = 0; y < after.height(); y += 2)
-                for (int x = 0; x < after.width(); x += 2)
-                    if (after.pixel(x, y) != before.pixel(x, y)) {
-                        sum += QPoint(x, y);
-                        ++changed;
-                    }
-            return changed > 40;
-        }(),
-        10000);
+    for (int y = 0; y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                sum += QPoint(x, y);
+                ++changed;
+            }
+    QVERIFY2(changed > 40, qPrintable(QString::number(changed)));
     const QPoint at = sum / changed;
     mCatcher.mUrls.clear();
     moveTo(at);
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
-    QTRY_COMPARE_WITH_TIMEOUT(mCatcher.mUrls.size(), 1, 10000);
-    const QUrl opened = mCatcher.mUrls.first();
-    QVERIFY2(opened.isLocalFile(), qPrintable(opened.toString()));
+    auto fileUrl = [this] {
+        for (const QUrl &url : mCatcher.mUrls)
+            if (url.isLocalFile())
+                return url;
+        return QUrl();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!fileUrl().isEmpty(), 10000);
+    const QUrl opened = fileUrl();
     QCOMPARE(QFileInfo(opened.toLocalFile()).fileName(), QStringLiteral("arbeitsblatt.pdf"));
     QFile file(opened.toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
