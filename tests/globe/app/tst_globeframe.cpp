@@ -95,6 +95,7 @@ private slots:
     void overlayDownloadHoldsTheOverlayLayers();
     void placedTextAndMaterialLinkShow_data();
     void placedTextAndMaterialLinkShow();
+    void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
@@ -117,7 +118,6 @@ private slots:
     void firstScreenOfThisServer();
     void helpPagesOpenOnTheConfiguredHost_data();
     void helpPagesOpenOnTheConfiguredHost();
-    void clickOnAMaterialLinkOpensTheFile();
 
 private:
     // The widget pixel at the centre of a named interface element.
