@@ -558,6 +558,9 @@ public:
     bool mShiftPickResult = false;
     // A symbol clicked without Shift; its link is followed when the click countdown ends.
     bool mSingleClick = false;
+    // The material file asked of the data server: a plain click does not select its symbol,
+    // so the reply is named after the request, not after the selection.
+    std::string mRequestedMaterial;
 
 protected:
     void Draw() override;

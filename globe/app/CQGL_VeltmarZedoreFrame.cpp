@@ -196,7 +196,12 @@ bool CQGL_VeltmarZedore::AutoRotateStep()
 {
     static int calls = 0;
     switch (mAutoRotate) {
-    case 1: mEngine->MoveView(0, 0, 0.1, false); break;
+    case 1:
+        mEngine->MoveView(0, 0, 0.1, false);
+        // The compass turns with the heading, as it does under a flight.
+        if (mInterface)
+            mInterface->SetRingAngle(float(-mEngine->mHeading));
+        break;
     case 2:
         mEngine->MoveView(0, -0.0005 * 0.0625 * 3 * 0.5 * mEngine->mHeightKm, 0, false);
         if (mInterface)

@@ -425,12 +425,10 @@ void CQGL_VeltmarZedore::SlotMaterialLinksClicked()
 void CQGL_VeltmarZedore::SlotMaterialReceived(QByteArray *data)
 {
     std::unique_ptr<QByteArray> owned(data);
-    if (!data || !mEngine)
+    const QString name = QString::fromStdString(mRequestedMaterial);
+    mRequestedMaterial.clear();
+    if (!data || !mEngine || name.isEmpty())
         return;
-    CG3D_SymbolEntry *entry = mEngine->GetSelectedSymbol();
-    if (!entry)
-        return;
-    const QString name = QString::fromStdString(entry->mLink);
     const bool english = mLanguage == ELANGUAGE_ENGLISH;
     // Programs, scripts and desktop entries are never written or opened; the user is told.
     if (!IsPlainMaterialName(name)) {
@@ -465,8 +463,10 @@ void CQGL_VeltmarZedore::CallSymbolLink()
     switch (entry->mSymbol->mLinkType) {
     case ESYMBOLLINK_WEB: OpenSymbolWebLink(QString::fromStdString(entry->mLink)); break;
     case ESYMBOLLINK_MATERIAL:
-        if (mNetwork && IsPlainMaterialName(QString::fromStdString(entry->mLink)))
+        if (mNetwork && IsPlainMaterialName(QString::fromStdString(entry->mLink))) {
+            mRequestedMaterial = entry->mLink;
             mNetwork->RequestMaterial(entry->mLink.c_str());
+        }
         break;
     default: break;
     }

@@ -87,7 +87,13 @@ void CQGL_VeltmarZedore::ShowTimedMessage(const char *text, int frames)
 
 void CQGL_VeltmarZedore::SlotRedraw()
 {
-    Draw();
+    // The search results move the camera before they ask for a frame: the read-outs follow
+    // it, and the frame is drawn in the widget's own context (updateGL), never outside it.
+    if (mEngine && mInterface && mAppMode == EAPPMODE_RUN) {
+        mInterface->UpdateZoomSlider();
+        mInterface->ShowPosition(mEngine);
+        mEngine->mSettleCount = 10;
+    }
     updateGL();
 }
 

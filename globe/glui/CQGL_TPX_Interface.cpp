@@ -8,6 +8,7 @@
 #include "glui/CG3DResource.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3D_Whiteboard.h"
+#include "server/ServerSettings.h"
 #include "util/CConfig.h"
 #include "util/CG3D_Vars.h"
 #include "util/GlobalValues.h"
@@ -49,25 +50,18 @@ const SRefRectDef kRefRects[5] = {
     {1, {668, 20, 850, 199}, {0, 0}},
 };
 
-QString gGlobeHost = QStringLiteral("www.sphaerix.example");
-QString gSchoolHost = QStringLiteral("grundschule.sphaerix.example");
-
-bool isPlainHost(const QString &host)
+// Opens a page of the configured web server ("SERVER_HELP", a host with an optional port).
+// A setting that is no plain host opens nothing rather than some other address.
+void openPage(const char *path)
 {
-    if (host.isEmpty())
-        return false;
+    const QString host = QString::fromStdString(ServerSettings().mHelpHost);
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(host, QUrl::StrictMode);
-    return url.isValid() && url.host() == host.toLower();
-}
-
-void openPage(const QString &host, const char *path)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(host);
+    url.setAuthority(host, QUrl::StrictMode);
     url.setPath(QLatin1String(path));
+    if (host.isEmpty() || !url.isValid() || url.authority().compare(host, Qt::CaseInsensitive)
+        || !url.userInfo().isEmpty())
+        return;
     QDesktopServices::openUrl(url);
 }
 
@@ -575,22 +569,13 @@ void CQGL_TPX_Interface::ClickNamedButton(const char *name)
 
 // Web pages ------------------------------------------------------------------------------
 
-bool CQGL_TPX_Interface::SetWebHosts(const QString &globeHost, const QString &schoolHost)
-{
-    if (!isPlainHost(globeHost) || !isPlainHost(schoolHost))
-        return false;
-    gGlobeHost = globeHost.toLower();
-    gSchoolHost = schoolHost.toLower();
-    return true;
-}
-
 void CQGL_TPX_Interface::OpenHelp()
 {
     const bool english = mWindow && mWindow->mLanguage != 0;
-    openPage(gGlobeHost, english ? "/tpx4/hilfe3-en" : "/tpx4/hilfe");
+    openPage(english ? "/tpx4/hilfe3-en" : "/tpx4/hilfe");
 }
 
 void CQGL_TPX_Interface::OpenSchoolSearch()
 {
-    openPage(gSchoolHost, "/schulsuche.php");
+    openPage("/schulsuche.php");
 }

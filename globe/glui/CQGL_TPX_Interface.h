@@ -104,8 +104,6 @@ public:
     void ClickNamedButton(const char *name);
     void ActivateWhiteboardControl(int) { }
     void OpenHelp();
-    // Host names of the help pages and of the school search; refused unless a plain host.
-    static bool SetWebHosts(const QString &globeHost, const QString &schoolHost);
 
     int GetToolMode() const { return mToolMode; }
     int GetPenMode() const { return mPenMode; }

@@ -154,7 +154,11 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
         mTable->SetText(row, 2, QString::fromLatin1(GetCountryName(code).c_str()));
         mTable->SetText(row, 3, QString("%1").arg(town->mPopulation, 10, 10, QChar('0')));
     }
-    ShowSuchErgebnisPlatz(row);
+    // An empty answer says so in the table; its row leads nowhere.
+    if (ShowSuchErgebnisPlatz(row) == 0)
+        mTable->SetTextWithValue(0, 0, -1,
+            mLanguage == 1 ? QStringLiteral("No town or place found")
+                           : QStringLiteral("Kein Ort gefunden"));
     mTable->SetHeaderLabels({TableText(104), TableText(108), TableText(106)});
 }
 

@@ -11,6 +11,7 @@
 #include "InProcessGlobe.h"
 
 #include "../../TestFolders.h"
+#include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
@@ -41,6 +42,7 @@
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
@@ -93,6 +95,7 @@ private slots:
     void overlayDownloadHoldsTheOverlayLayers();
     void placedTextAndMaterialLinkShow_data();
     void placedTextAndMaterialLinkShow();
+    void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
@@ -113,6 +116,8 @@ private slots:
     void firstScreensTidy_data();
     void firstScreensTidy();
     void firstScreenOfThisServer();
+    void helpPagesOpenOnTheConfiguredHost_data();
+    void helpPagesOpenOnTheConfiguredHost();
 
 private:
     // The widget pixel at the centre of a named interface element.
@@ -132,11 +137,17 @@ private:
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
+    UrlCatcher mCatcher;
 };
 
 void TestGlobeFrame::initTestCase()
 {
-    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    // Material files lie below the stand-in's root.
+    QVERIFY(QDir().mkpath(mHome.path() + "/serverroot/files"));
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(scheme, &mCatcher, "open");
+    const QString error = globerun::startInProcess(
+        mServer, mHome.path(), kProgramDir, &mZedore, {"--root", mHome.path() + "/serverroot"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
     // The login dialog of the start is not part of these frames.
@@ -661,6 +672,13 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3,
         10000);
     QVERIFY(std::abs(lon - 8.81) > 0.5 || std::abs(lat - 53.08) > 0.5);
+    // The panel's read-outs tell the new place at once, without a drag.
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    QVERIFY2(
+        QByteArray::fromStdString(panel->mLatiText).startsWith("53\xb0"), panel->mLatiText.c_str());
+    QVERIFY2(
+        QByteArray::fromStdString(panel->mLongText).startsWith("8\xb0"), panel->mLongText.c_str());
+    QVERIFY2(panel->mHeightText == "40km", panel->mHeightText.c_str());
     // The screen shows the new place.
     const QImage after = globeImage();
     QVERIFY(!before.isNull() && before.size() == after.size());
@@ -671,6 +689,17 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    // A search that finds nothing says so.
+    clickElement("SucheTextfield");
+    QTest::keyClicks(mZedore, "xqzvw");
+    QTest::keyClick(mZedore, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == 1 && table->item(0, 0)
+            && table->item(0, 0)->text() == QStringLiteral("Kein Ort gefunden"),
+        15000);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(0, 0)).center());
+    QVERIFY(
+        std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
 }
@@ -1250,6 +1279,18 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAutoRotate != 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
     const QImage after = globeImage();
+    // The compass shows the turned heading; N turns back to north while the turn goes on.
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    auto compassOff
+        = [&] { return std::fabs(std::remainder(panel->mRingAngle + engine->mHeading, 360.0)); };
+    QVERIFY2(compassOff() < 0.5,
+        qPrintable(QString("ring %1, heading %2").arg(panel->mRingAngle).arg(engine->mHeading)));
+    const double turned = std::fabs(std::remainder(engine->mHeading, 360.0));
+    clickElement("ResetNorthBt");
+    QVERIFY2(std::fabs(std::remainder(engine->mHeading, 360.0)) < turned / 2,
+        qPrintable(QString::number(engine->mHeading)));
+    QVERIFY(compassOff() < 0.5);
+    QCOMPARE(mZedore->mAutoRotate, 1);
     clickElement("AutoRotateBt");
     QTRY_COMPARE_WITH_TIMEOUT(mZedore->mAutoRotate, 0, 5000);
     const double stopped = engine->mHeading;
@@ -1497,6 +1538,100 @@ void TestGlobeFrame::firstScreenOfThisServer()
                       .arg(placeText("logo", logo))
                       .arg(mZedore->mFrameTrace.mAttributionTextLeft);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// The panel's "?" and "S" open their pages on the web host of "config3.txt".
+void TestGlobeFrame::helpPagesOpenOnTheConfiguredHost_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("help") << QByteArray("HilfeButton") << "/tpx4/hilfe";
+    QTest::newRow("school search") << QByteArray("SchulsuchButton") << "/schulsuche.php";
+}
+
+void TestGlobeFrame::helpPagesOpenOnTheConfiguredHost()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QString, path);
+    mCatcher.mUrls.clear();
+    clickElement(button.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(mCatcher.mUrls.size(), 1, 5000);
+    QCOMPARE(mCatcher.mUrls.first(), QUrl("http://" + mServer.Host() + path));
+}
+
+// A plain click on a placed material link fetches its file from the data server and opens it.
+void TestGlobeFrame::clickOnAMaterialLinkOpensTheFile()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QByteArray content = "%PDF-1.4 Arbeitsblatt";
+    QFile served(mHome.path() + "/serverroot/files/arbeitsblatt.pdf");
+    QVERIFY(served.open(QIODevice::WriteOnly) && served.write(content) == content.size());
+    served.close();
+    auto frame = [this] {
+        mZedore->updateGL();
+        return shot();
+    };
+    auto still = [&frame](QImage *image) {
+        *image = frame();
+        return QTest::qWaitFor(
+            [&] {
+                const QImage next = frame();
+                const bool same = next == *image;
+                *image = next;
+                return same;
+            },
+            20000);
+    };
+    engine->GotoView(10, 50, 3000, 0, 0);
+    QImage before;
+    QVERIFY(still(&before));
+    mZedore->SlotMaterialLinksClicked();
+    QVERIFY(mZedore->MaterialDialog());
+    auto *link = mZedore->MaterialDialog()->findChild<QLineEdit *>("lineEditLink");
+    auto *place = mZedore->MaterialDialog()->findChild<QPushButton *>("pushButtonEinsetzen");
+    QVERIFY(link && place);
+    link->setText("arbeitsblatt.pdf");
+    place->click();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mZedore)
+            w->hide();
+    const size_t symbols = engine->GetSymbolTable()->mSymbolList.size();
+    auto cleanup = qScopeGuard([&] {
+        auto &list = engine->GetSymbolTable()->mSymbolList;
+        engine->DeselectSymbol();
+        while (list.size() > symbols)
+            list.pop_back();
+    });
+    engine->DeselectSymbol();
+    mZedore->Interface()->SetToolMode(ETOOL_HAND);
+    // Where the link shows: the middle of the pixels it changed.
+    QImage after;
+    QVERIFY(still(&after));
+    QPoint sum;
+    int changed = 0;
+    for (int y = 0; y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                sum += QPoint(x, y);
+                ++changed;
+            }
+    QVERIFY2(changed > 40, qPrintable(QString::number(changed)));
+    const QPoint at = sum / changed;
+    mCatcher.mUrls.clear();
+    moveTo(at);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+    auto fileUrl = [this] {
+        for (const QUrl &url : mCatcher.mUrls)
+            if (url.isLocalFile())
+                return url;
+        return QUrl();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!fileUrl().isEmpty(), 10000);
+    const QUrl opened = fileUrl();
+    QCOMPARE(QFileInfo(opened.toLocalFile()).fileName(), QStringLiteral("arbeitsblatt.pdf"));
+    QFile file(opened.toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 QTEST_MAIN(TestGlobeFrame)
