@@ -272,7 +272,7 @@ void Szene::loadDirs()
 bool Szene::saveDirs()
 {
     m_settings->setValue(QStringLiteral("dirs"), m_szeneList);
-    return Settings::syncStore(m_settings);
+    return m_settings->syncChecked();
 }
 
 QString Szene::szenePath(const QString &name) const

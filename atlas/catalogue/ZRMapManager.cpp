@@ -431,7 +431,7 @@ bool ZRMapManager::saveLists()
     m_settings->setValue(QStringLiteral("favoriten"), m_favorites);
     m_settings->setValue(QStringLiteral("verlauf"), m_history);
     m_settings->endGroup();
-    return Settings::syncStore(m_settings);
+    return m_settings->syncChecked();
 }
 
 void ZRMapManager::loadLists()

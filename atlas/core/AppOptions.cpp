@@ -64,7 +64,7 @@ bool AppOptions::save()
     s->setValue(QStringLiteral("bundesland"), m_bundesland);
     s->setValue(QStringLiteral("language"), currentLanguage());
     s->endGroup();
-    return Settings::syncStore(m_settings);
+    return m_settings->syncChecked();
 }
 
 void AppOptions::setDefaults()

@@ -94,20 +94,14 @@ void Settings::sync()
     QSettings::sync();
 }
 
-bool Settings::syncStore(std::unique_ptr<Settings> &store)
+bool Settings::syncChecked()
 {
-    store->sync();
-    if (store->status() == QSettings::NoError)
-        return true;
-    // Made before the old one goes, so that the changes not written stay pending in the
-    // file's shared cache.
-    auto fresh = std::make_unique<Settings>(store->fileName(), QSettings::IniFormat, QString());
-    if (!store->group().isEmpty())
-        fresh->beginGroup(store->group());
-    fresh->defaults = store->defaults;
-    fresh->changed = store->changed;
-    store = std::move(fresh);
-    return false;
+    sync();
+    // QSettings keeps its first error for good, so this store's status cannot tell about this
+    // attempt. A store opened anew on the file writes what is still pending as it opens (the
+    // changes are kept in the file's shared cache) and reports that attempt alone.
+    const Settings check(fileName(), QSettings::IniFormat, QString());
+    return check.status() == QSettings::NoError;
 }
 
 bool Settings::event(QEvent *event)

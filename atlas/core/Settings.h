@@ -5,8 +5,6 @@
 #include <QSettings>
 #include <QVariant>
 
-#include <memory>
-
 // The one settings file of the program: a UTF-8 INI file in the user folder, readable by its
 // owner only. A value equal to its registered default is removed instead of written, so the
 // file only holds changes.
@@ -29,10 +27,8 @@ public:
 
     // Writes pending changes now; the program's own file stays readable by its owner only.
     void sync();
-    // Writes the store's changes now; false when the file could not be written. QSettings
-    // keeps its first error for good, so after one the store is replaced by a fresh one on
-    // the same file, group and defaults, which reports the next save afresh.
-    static bool syncStore(std::unique_ptr<Settings> &store);
+    // Writes pending changes now; false when the file could not be written this time.
+    bool syncChecked();
 
     // Where the application's file lives; the application object sets it at start-up and
     // tests point it into a temporary folder.

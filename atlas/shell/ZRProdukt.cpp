@@ -51,6 +51,12 @@ bool packageJob(const QString &package, const QString &name, int options, UnzipI
     return true;
 }
 
+void reportSettingsNotSaved()
+{
+    if (ZRApplication *a = ZRApplication::instance())
+        a->reportSettingsNotSaved();
+}
+
 // Loads both topic catalogues. Scale, fallback colour (skin colour 250) and language are read
 // at every load: the skin colours come with the edition, and the language may have changed.
 void loadTopicCatalogues(ZRProdukt *produkt)
@@ -247,7 +253,7 @@ void ZRProdukt::startProdukt(const ProduktInfo &entry)
     if (initialized) {
         ProduktFileStructure::saveMaterialPath(produktId());
         if (!mapManager()->saveLists())
-            ZRApplication::instance()->reportSettingsNotSaved();
+            reportSettingsNotSaved();
         skinManager()->resetForProductStart();
     }
 
@@ -403,7 +409,7 @@ void ZRProdukt::slotShowUp(const QString &file)
 void ZRProdukt::reloadCatalogues()
 {
     if (!mapManager()->saveLists())
-        ZRApplication::instance()->reportSettingsNotSaved();
+        reportSettingsNotSaved();
     // Where the user was: the main window puts the browser, the search and the maps back.
     if (m_skinManager) {
         BrowserViewState *state = m_skinManager->saveBrowserState();

@@ -7,6 +7,7 @@
 #include "../../FileSizeLimit.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "../../TestTools.h"
 #include "annotation/SnapShotItems.h"
 #include "catalogue/Ebenen.h"
 #include "catalogue/EbenenPage.h"

@@ -9,6 +9,7 @@
 #include "annotation/NotizItem.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
+#include "catalogue/ZRMapManager.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Toolbar.h"
