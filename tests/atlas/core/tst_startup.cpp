@@ -394,8 +394,10 @@ int childMain(int argc, char **argv)
             // scene shows that it was. Then the program ends.
             acted = true;
             QTimer::singleShot(0, [app, &boxesSeen] {
-                QTest::qWaitFor([&boxesSeen] { return boxesSeen > 0; }, 10000);
-                app->plattform()->produkt()->skinManager()->close();
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                QTest::qWaitFor(
+                    [&boxesSeen, main] { return boxesSeen > 0 && main->isVisible(); }, 20000);
+                QTimer::singleShot(0, main, &QWidget::close);
             });
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
@@ -606,7 +608,8 @@ private slots:
 
     // A second start with a scene while the first one is still starting, before its edition
     // and window exist: the second ends at once, and the scene is opened in the first once its
-    // window is up. The scene is empty, so opening it ends in the box that names it.
+    // window is up. The scene names the running edition but no map, so opening it ends in the
+    // box that names it.
     void earlyHandOverOpensScene()
     {
         QTemporaryDir dir;
@@ -614,6 +617,7 @@ private slots:
         const QString scene = dir.filePath("Uebergabe.zr");
         QFile file(scene);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<zr produkt=\"900100\"/>\n");
         file.close();
         env.insert("SCENE", scene);
         env.insert("CHILD_SCRIPT", "earlyhandover");
@@ -624,9 +628,10 @@ private slots:
         const ChildResult r = runChild(env);
         // The hand-over came before the edition was up.
         QCOMPARE(r.field("SECOND"), QStringLiteral("0\t0"));
-        QCOMPARE(r.boxes,
-            QStringList({"Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1).",
-                "Beenden | Programm beenden?"}));
+        QVERIFY2(r.boxes
+                == QStringList({"Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1).",
+                    "Beenden | Programm beenden?"}),
+            qPrintable(r.lines.join(QLatin1Char('\n'))));
         QCOMPARE(r.exitCode, 0);
     }
 
