@@ -264,10 +264,10 @@ void Szene::loadDirs()
     addToSzeneList(QString(), m_settings->value(QStringLiteral("dirs")).toStringList());
 }
 
-void Szene::saveDirs()
+bool Szene::saveDirs()
 {
     m_settings->setValue(QStringLiteral("dirs"), m_szeneList);
-    m_settings->sync();
+    return m_settings->syncChecked();
 }
 
 QString Szene::szenePath(const QString &name) const

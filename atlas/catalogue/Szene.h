@@ -58,7 +58,8 @@ public:
 
     // Saving and opening.
     void loadDirs();
-    void saveDirs();
+    // Writes the scene list to the settings file; false when the file could not be written.
+    bool saveDirs();
     QString szenePath(const QString &name) const;
     QString existingSzenePath(const QString &name, bool &exists) const;
     void saveSzene(const QString &name);

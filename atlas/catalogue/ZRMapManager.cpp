@@ -423,15 +423,15 @@ void ZRMapManager::removeHistoryEntry(const QString &id)
     emit historyChanged();
 }
 
-void ZRMapManager::saveLists()
+bool ZRMapManager::saveLists()
 {
     if (!m_settings)
-        return;
+        return true;
     m_settings->beginGroup(m_context.productId);
     m_settings->setValue(QStringLiteral("favoriten"), m_favorites);
     m_settings->setValue(QStringLiteral("verlauf"), m_history);
     m_settings->endGroup();
-    m_settings->sync();
+    return m_settings->syncChecked();
 }
 
 void ZRMapManager::loadLists()

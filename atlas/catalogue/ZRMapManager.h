@@ -92,7 +92,8 @@ public:
     void removeFavorite(const QString &id);
     void addToHistory(const QString &id);
     void removeHistoryEntry(const QString &id);
-    void saveLists();
+    // Writes favourites and history to the settings file; false when it could not be written.
+    bool saveLists();
     void loadLists();
 
     const CatalogueTables &tables() const { return m_tables; }

@@ -64,8 +64,7 @@ bool AppOptions::save()
     s->setValue(QStringLiteral("bundesland"), m_bundesland);
     s->setValue(QStringLiteral("language"), currentLanguage());
     s->endGroup();
-    s->sync();
-    return s->status() == QSettings::NoError;
+    return m_settings->syncChecked();
 }
 
 void AppOptions::setDefaults()

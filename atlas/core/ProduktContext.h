@@ -43,7 +43,8 @@ public:
 
     virtual void reloadCatalogues() = 0;
     virtual void saveMaterialPath() = 0;
-    virtual void saveSettings() = 0;
+    // False when a part of the settings could not be written.
+    virtual bool saveSettings() = 0;
     virtual void stopWorkers() = 0;
 
 protected:

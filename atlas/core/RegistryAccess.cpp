@@ -123,7 +123,9 @@ long RegistryAccess::setValue(
         return opened;
     m_dataSize = quint32(value.data.size());
     m_lastError = qint32(RegistryStore::writeValue(root, bytes(subKey), bytes(valueName), value));
-    return close();
+    const long closed = close();
+    // A value that could not be stored (a full disk) is reported, not taken for written.
+    return m_lastError != RegistryStore::Success ? m_lastError : closed;
 }
 
 long RegistryAccess::writeString(

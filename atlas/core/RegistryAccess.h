@@ -35,6 +35,8 @@ public:
     bool readBinary(
         RegistryRoot root, const char *subKey, const char *valueName, void *buffer, quint32 size);
 
+    // Result code 0 when the value is stored; the store's error when it could not be written,
+    // else the result of closing the key.
     long writeString(
         RegistryRoot root, const char *subKey, const char *valueName, const char *text);
     long writeNumber(RegistryRoot root, const char *subKey, const char *valueName, quint32 value);

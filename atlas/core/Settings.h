@@ -5,8 +5,9 @@
 #include <QSettings>
 #include <QVariant>
 
-// The one settings file of the program: a UTF-8 INI file in the user folder. A value equal
-// to its registered default is removed instead of written, so the file only holds changes.
+// The one settings file of the program: a UTF-8 INI file in the user folder, readable by its
+// owner only. A value equal to its registered default is removed instead of written, so the
+// file only holds changes.
 class Settings : public QSettings
 {
     Q_OBJECT
@@ -24,6 +25,11 @@ public:
 
     QMap<QString, QVariant> allValues() const;
 
+    // Writes pending changes now; the program's own file stays readable by its owner only.
+    void sync();
+    // Writes pending changes now; false when the file could not be written this time.
+    bool syncChecked();
+
     // Where the application's file lives; the application object sets it at start-up and
     // tests point it into a temporary folder.
     static void setSettingsFilePath(const QString &path);
@@ -32,6 +38,13 @@ public:
     static void clearAll();
     static void clearFile(const QString &filePath);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QHash<QString, QVariant> defaults;
+    // The program's own file, which is kept readable by its owner only.
+    bool ownerOnly = false;
+    // Set by a write through this object that is not on disk yet.
+    bool changed = false;
 };

@@ -6,8 +6,10 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTimer>
@@ -28,6 +30,10 @@ public:
     // Show-ups waiting for a modal window to close, and the check that delivers them.
     QStringList pendingShowUps;
     QTimer *deliveryTimer = nullptr;
+    // Looks after the server: Qt's local server closes for good, and removes its socket,
+    // when one accept fails (out of file descriptors under a flood of connections).
+    QTimer *serverWatch = nullptr;
+    bool relisten = false;
 };
 
 namespace {
@@ -111,6 +117,27 @@ void SingleApplication::becomeFirstInstance()
     d->deliveryTimer = new QTimer(this);
     d->deliveryTimer->setInterval(200);
     connect(d->deliveryTimer, &QTimer::timeout, this, &SingleApplication::slotDeliverShowUps);
+    d->serverWatch = new QTimer(this);
+    d->serverWatch->setInterval(ServerWatchMs);
+    connect(d->serverWatch, &QTimer::timeout, this, &SingleApplication::slotWatchServer);
+    d->serverWatch->start();
+}
+
+// A failed accept gives no signal: the server only stops, its socket file gone. It then
+// listens anew, as soon as descriptors are free again; until then every round tries again.
+void SingleApplication::slotWatchServer()
+{
+    if (!d->relisten) {
+        if (!d->server->isListening() || QFileInfo::exists(d->server->fullServerName()))
+            return;
+        qDebug() << "'sapp' server stopped:" << d->server->errorString();
+        d->relisten = true;
+    }
+    d->server->close();
+    if (d->server->listen(serverName())) {
+        d->relisten = false;
+        qDebug() << "'sapp' listening again";
+    }
 }
 
 bool SingleApplication::handOver(QStringList arguments)
@@ -250,8 +277,17 @@ void SingleApplication::closeConnection(QLocalSocket *socket, const QString &mes
     slotDeliverShowUps();
 }
 
+void SingleApplication::deliverPendingShowUps()
+{
+    slotDeliverShowUps();
+}
+
 void SingleApplication::slotDeliverShowUps()
 {
+    // Nobody to open the scene yet (the edition context is made later in the start-up): the
+    // requests wait until deliverPendingShowUps is called.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&SingleApplication::signalShowUp)))
+        return;
     if (activeModalWidget()) {
         d->deliveryTimer->start();
         return;

@@ -26,6 +26,8 @@ public:
     enum { MaxMessageBytes = 64 * 1024 };
     // A connection that has not brought its whole message by then is dropped.
     enum { HandOverTimeoutMs = 3000 };
+    // How often the first instance checks that its server still listens.
+    enum { ServerWatchMs = 500 };
 
     // Reads the hand-over message from the bytes a connection has brought so far: a 32-bit
     // big-endian byte count, then that many bytes of UTF-16 (big-endian), as QDataStream
@@ -39,9 +41,12 @@ signals:
 
 public slots:
     void slotConnectionEstablished();
+    // Hands on the requests that waited for a receiver of signalShowUp.
+    void deliverPendingShowUps();
 
 private slots:
     void slotDeliverShowUps();
+    void slotWatchServer();
 
 private:
     bool handOver(QStringList arguments);

@@ -558,5 +558,12 @@ QString DragAndDropManager2::writeLessonXml(bool rivarur)
         k.box = QPointF(boxPoint.x() / w, boxPoint.y() / h);
         lesson.keywords.append(k);
     }
-    return ::writeLessonXml(path, lesson, rivarur) ? path : QString();
+    if (::writeLessonXml(path, lesson, rivarur))
+        return path;
+    // The author pressed the key for this file: a file that is not there must not go unnoticed.
+    QGraphicsView *view = m_scene->views().value(0);
+    showLessonInformation(view ? view->window() : nullptr, tr("Fehler"),
+        tr("Die Aufgabendatei \"%1\" konnte nicht gespeichert werden.")
+            .arg(QDir::toNativeSeparators(path)));
+    return QString();
 }

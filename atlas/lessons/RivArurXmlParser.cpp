@@ -1,6 +1,7 @@
 #include "lessons/RivArurXmlParser.h"
 
 #include "catalogue/MapEntry.h"
+#include "core/SafeSave.h"
 
 #include <QDir>
 #include <QDomElement>
@@ -233,9 +234,7 @@ bool writeLessonXml(const QString &path, const LessonExport &lesson, bool rivaru
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError()) {
+    if (xml.hasError())
         file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return commitSaveFile(file);
 }

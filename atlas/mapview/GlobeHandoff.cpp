@@ -1,8 +1,9 @@
 #include "mapview/GlobeHandoff.h"
 
+#include "core/SafeSave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
@@ -12,15 +13,15 @@
 #include <unistd.h>
 
 QByteArray makeGlobeHandoffRecord(const QByteArray &fileName, int atlas, int part, int page,
-    int map, int timeSlice, int blendCount)
+    int map, int timeSlice, int blendCount, bool *written)
 {
     const qint32 record[globeHandoffRecordValues]
         = {32, 1, atlas, part, page, map, timeSlice, blendCount};
-    return writeGlobeHandoffFile(fileName, record);
+    return writeGlobeHandoffFile(fileName, record, written);
 }
 
 QByteArray writeGlobeHandoffFile(
-    const QByteArray &fileName, const qint32 (&record)[globeHandoffRecordValues])
+    const QByteArray &fileName, const qint32 (&record)[globeHandoffRecordValues], bool *written)
 {
     QByteArray name = fileName;
     if (name.isEmpty()) {
@@ -42,11 +43,9 @@ QByteArray writeGlobeHandoffFile(
 
     // A new file renamed into place: the globe never reads half a record, and a link left
     // under that name is replaced instead of followed.
-    QSaveFile file(QString::fromLocal8Bit(name));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    const bool saved = saveFileContents(QString::fromLocal8Bit(name), bytes);
+    if (written)
+        *written = saved;
     return name;
 }
 

@@ -16,13 +16,14 @@ constexpr int globeHandoffFileSize = 44;
 // Builds the record (32 and 1 in front of the six values) and writes it with
 // writeGlobeHandoffFile. Returns the file name used.
 QByteArray makeGlobeHandoffRecord(const QByteArray &fileName, int atlas, int part, int page,
-    int map, int timeSlice, int blendCount);
+    int map, int timeSlice, int blendCount, bool *written = nullptr);
 
 // Writes the header and the 32-byte record, replacing an existing file. Without a name the
-// file is "tpx_<atlas>_<part>_<page>_<map>.tpxfile" in the working folder. A failure to write
-// is not reported; the name is returned all the same.
-QByteArray writeGlobeHandoffFile(
-    const QByteArray &fileName, const qint32 (&record)[globeHandoffRecordValues]);
+// file is "tpx_<atlas>_<part>_<page>_<map>.tpxfile" in the working folder. The name is
+// returned in any case; written tells whether the new file is in place (on a failure an
+// older file of that name stays as it was).
+QByteArray writeGlobeHandoffFile(const QByteArray &fileName,
+    const qint32 (&record)[globeHandoffRecordValues], bool *written = nullptr);
 
 // The numbers a map id hands to the globe: its first four "_" sections (atlas, page, map,
 // time slice); a section that is not a number counts 0. False for an id of fewer than four

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/ProduktContext.h"
+#include "core/SafeSave.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
 #include "mainwindow/kit/FileDialog.h"
@@ -180,8 +181,10 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
             return false;
     }
     QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly)
-        && picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()) && file.commit();
+    if (file.open(QIODevice::WriteOnly)
+        && !picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()))
+        file.cancelWriting();
+    const bool saved = commitSaveFile(file);
     if (!saved && a)
         Messages::shared()->critical(snapShotTopWidget(), tr("Fehler"),
             tr("Fehler beim Speichern des Screenshots: \"%1\"").arg(path), QMessageBox::Ok);

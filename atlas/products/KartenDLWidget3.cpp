@@ -1032,16 +1032,23 @@ void KartenDLWidget3::copyPhase()
     if (manager) {
         const QString listName = QFileInfo(manager->editionListFile()).fileName();
         manager->setListPath(ressourcen + QLatin1Char('/') + listName);
+        bool saved = true;
         if (!m_failedExtras.isEmpty()) {
             QStringList keys;
             for (QTreeWidgetItem *item : qAsConst(m_failedExtras))
                 keys << item->data(2, KeyRole).toString();
-            manager->keepOldVersions(keys);
+            saved = manager->keepOldVersions(keys);
         } else {
-            manager->saveList();
+            saved = manager->saveList();
         }
         // A staged catalogue or register the program could not read would empty the atlas.
         m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
+        // The material is copied all the same; the installed list stays the old one, so the
+        // next check offers these contents again.
+        if (!saved)
+            information(tr("Die Liste der installierten Inhalte konnte nicht gespeichert werden "
+                           "(ist der Datenträger voll?). Die Inhalte werden bei der nächsten "
+                           "Prüfung erneut angeboten."));
     }
     CopyInfo material;
     material.sourceFolder = staging(QStringLiteral("Material"));

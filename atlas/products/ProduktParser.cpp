@@ -71,14 +71,15 @@ ProduktInfo ProduktParser::readProduktInfo(const QDomElement &element)
     return info;
 }
 
-bool saveListDocument(const QDomDocument &document, const QString &path)
+bool saveListDocument(
+    const QDomDocument &document, const QString &path, QDomNode::EncodingPolicy encoding)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    document.save(stream, 2, QDomNode::EncodingFromTextStream);
+    document.save(stream, 2, encoding);
     stream.flush();
     return commitSaveFile(file);
 }

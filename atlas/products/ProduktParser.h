@@ -2,6 +2,7 @@
 
 #include "products/Parser2.h"
 
+#include <QDomNode>
 #include <QImage>
 #include <QMap>
 #include <QString>
@@ -61,5 +62,8 @@ private:
     QString m_listFile;
 };
 
-// Writes a list document as UTF-8 with indentation 2, replacing the file atomically.
-bool saveListDocument(const QDomDocument &document, const QString &path);
+// Writes a list document as UTF-8 with indentation 2, replacing the file atomically; false
+// with the old file untouched when it cannot be written whole. The XML declaration names the
+// stream's encoding, or with EncodingFromDocument keeps the document's own.
+bool saveListDocument(const QDomDocument &document, const QString &path,
+    QDomNode::EncodingPolicy encoding = QDomNode::EncodingFromTextStream);

@@ -9,6 +9,7 @@
 #include "core/ShellHooks.h"
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
+#include "products/ProduktParser.h"
 #include "products/UpdateParser.h"
 #include "products/VersionCompare.h"
 #include "products/VersionParser.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -231,25 +231,21 @@ void UpdateManager::step(int code)
     }
 }
 
-void UpdateManager::saveList()
+bool UpdateManager::saveList()
 {
     if (!m_updateParser || m_updateParser->document.isNull())
-        return;
-    QSaveFile file(listPath.isEmpty() ? editionListFile() : listPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    m_updateParser->document.save(stream, 2, QDomNode::EncodingFromDocument);
-    stream.flush();
-    file.commit();
+        return true;
+    if (!saveListDocument(m_updateParser->document,
+            listPath.isEmpty() ? editionListFile() : listPath, QDomNode::EncodingFromDocument))
+        return false;
     m_updateParser.reset();
+    return true;
 }
 
-void UpdateManager::keepOldVersions(const QStringList &keys)
+bool UpdateManager::keepOldVersions(const QStringList &keys)
 {
     if (!m_updateParser || m_updateParser->document.isNull())
-        return;
+        return true;
     if (!keys.isEmpty()) {
         QDomDocument &document = m_updateParser->document;
         QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
@@ -277,7 +273,7 @@ void UpdateManager::keepOldVersions(const QStringList &keys)
             version.appendChild(document.createTextNode(value));
         }
     }
-    saveList();
+    return saveList();
 }
 
 bool UpdateManager::installProgramUpdate(const QString &folder)

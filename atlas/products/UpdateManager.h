@@ -49,8 +49,11 @@ public:
     void clear();
 
     void setListPath(const QString &path) { listPath = path; }
-    void saveList();
-    void keepOldVersions(const QStringList &keys);
+    // Write the downloaded list as the installed one (keepOldVersions first turns the given
+    // entries back to their installed versions). False only when there was a list and it
+    // could not be written; the old file then stays.
+    bool saveList();
+    bool keepOldVersions(const QStringList &keys);
     bool installProgramUpdate(const QString &folder);
     // Offers to run the downloaded installer of the entry; true when it was started and the
     // program is ending.

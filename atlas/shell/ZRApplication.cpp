@@ -305,13 +305,27 @@ void ZRApplication::powerStateChanged(bool resumed)
 
 void ZRApplication::saveState()
 {
-    if (m_plattform)
-        m_plattform->saveSettings();
+    bool saved = !m_plattform || m_plattform->saveSettings();
     if (m_networkManager)
         m_networkManager->saveSettings();
-    if (m_options && !m_options->save())
-        qWarning() << "the options could not be saved:" << Settings::settingsFilePath();
+    if (m_options)
+        saved = m_options->save() && saved;
+    if (!saved)
+        reportSettingsNotSaved();
     BasisApplication::saveState();
+}
+
+void ZRApplication::reportSettingsNotSaved()
+{
+    qWarning() << "the settings could not be saved:" << Settings::settingsFilePath();
+    // An end asked for by the system (log-out, a signal) must not wait for an answer.
+    if (exitWithoutQuestion || !messageWidget())
+        return;
+    messageWidget()->critical(m_plattform ? m_plattform->topWidget() : nullptr, tr("Fehler"),
+        tr("Die Einstellungen konnten nicht gespeichert werden (ist der Datenträger voll?): "
+           "\"%1\"")
+            .arg(QDir::toNativeSeparators(Settings::settingsFilePath())),
+        QMessageBox::Ok);
 }
 
 QString ZRApplication::legacyPath(const QString &path)

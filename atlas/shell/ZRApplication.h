@@ -34,6 +34,8 @@ public:
     int initialize() override;
     void powerStateChanged(bool resumed) override;
     void saveState() override;
+    // Tells the user that the settings file could not be written.
+    void reportSettingsNotSaved();
 
     int exec();
     int checkArguments();

@@ -391,12 +391,12 @@ void ZRPlattform2::slotShutdown()
     QCoreApplication::exit(exitCode);
 }
 
-void ZRPlattform2::saveSettings()
+bool ZRPlattform2::saveSettings()
 {
-    if (m_produkt)
-        m_produkt->saveSettings();
+    const bool saved = !m_produkt || m_produkt->saveSettings();
     if (m_produktManager && mode == AtlasRunning)
         m_produktManager->saveSettings();
+    return saved;
 }
 
 void ZRPlattform2::retranslate()

@@ -47,7 +47,8 @@ public:
     bool switchAtlas(const QString &atlasId, const QString &sceneFile) override;
     void requestExit() override;
     void forceExit();
-    void saveSettings();
+    // False when a part of the settings could not be written.
+    bool saveSettings();
     void retranslate();
 
     // The message of a starter-package error code.

@@ -51,6 +51,12 @@ bool packageJob(const QString &package, const QString &name, int options, UnzipI
     return true;
 }
 
+void reportSettingsNotSaved()
+{
+    if (ZRApplication *a = ZRApplication::instance())
+        a->reportSettingsNotSaved();
+}
+
 // Loads both topic catalogues. Scale, fallback colour (skin colour 250) and language are read
 // at every load: the skin colours come with the edition, and the language may have changed.
 void loadTopicCatalogues(ZRProdukt *produkt)
@@ -102,8 +108,11 @@ void connectLocationServices(ZRProdukt *edition)
 
 ZRProdukt::ZRProdukt()
 {
-    if (ZRApplication *a = ZRApplication::instance())
+    if (ZRApplication *a = ZRApplication::instance()) {
         connect(a, &SingleApplication::signalShowUp, this, &ZRProdukt::slotShowUp);
+        // Second starts that came before this context existed are handed on now.
+        QTimer::singleShot(0, a, &SingleApplication::deliverPendingShowUps);
+    }
     connectLocationServices(this);
 }
 
@@ -243,7 +252,8 @@ void ZRProdukt::startProdukt(const ProduktInfo &entry)
     stopWorkers();
     if (initialized) {
         ProduktFileStructure::saveMaterialPath(produktId());
-        mapManager()->saveLists();
+        if (!mapManager()->saveLists())
+            reportSettingsNotSaved();
         skinManager()->resetForProductStart();
     }
 
@@ -357,12 +367,27 @@ void ZRProdukt::slotContinueInitialize()
         QTimer::singleShot(100, dialog, &QDialog::exec);
     }
     QTimer::singleShot(0, skinManager(), &ZRSkinManager::slotStart);
+    // After the window's own start, which would otherwise open its start page over the scene.
+    if (m_showUpPending) {
+        QTimer::singleShot(0, this, [this] {
+            m_showUpPending = false;
+            slotShowUp(m_pendingShowUpFile);
+            m_pendingShowUpFile.clear();
+        });
+    }
 }
 
 void ZRProdukt::slotShowUp(const QString &file)
 {
-    if (!m_skinManager)
+    // While the edition still starts there is no window to show or scene page to open with:
+    // the request waits for slotContinueInitialize. A scene handed over wins over a plain
+    // request for the window.
+    if (!initialized || !m_skinManager) {
+        if (!file.isEmpty() || !m_showUpPending)
+            m_pendingShowUpFile = file;
+        m_showUpPending = true;
         return;
+    }
     // A file opened from outside ends a running lesson first.
     if (!file.isEmpty() && m_lektionenManager
         && (m_lektionenManager->isLessonRunning() || m_lektionenManager->isListVisible()))
@@ -383,7 +408,8 @@ void ZRProdukt::slotShowUp(const QString &file)
 
 void ZRProdukt::reloadCatalogues()
 {
-    mapManager()->saveLists();
+    if (!mapManager()->saveLists())
+        reportSettingsNotSaved();
     // Where the user was: the main window puts the browser, the search and the maps back.
     if (m_skinManager) {
         BrowserViewState *state = m_skinManager->saveBrowserState();
@@ -410,18 +436,20 @@ void ZRProdukt::saveMaterialPath()
     ProduktFileStructure::saveMaterialPath(produktId());
 }
 
-void ZRProdukt::saveSettings()
+bool ZRProdukt::saveSettings()
 {
     if (initialized)
         ProduktFileStructure::saveMaterialPath(produktId());
     if (m_skinManager)
         m_skinManager->saveToolWindowState();
+    bool saved = true;
     if (m_szene)
-        m_szene->saveDirs();
+        saved = m_szene->saveDirs() && saved;
     if (m_mapManager)
-        m_mapManager->saveLists();
+        saved = m_mapManager->saveLists() && saved;
     if (m_lektionenManager)
         m_lektionenManager->save();
+    return saved;
 }
 
 void ZRProdukt::stopWorkers()

@@ -56,7 +56,7 @@ public:
     void createCursors();
     void reloadCatalogues() override;
     void saveMaterialPath() override;
-    void saveSettings() override;
+    bool saveSettings() override;
     void stopWorkers() override;
     void retranslate();
     void exitApplication();
@@ -87,6 +87,9 @@ private:
     // A copy of the edition manager's record: the list may be reloaded under it.
     ProduktInfo m_current;
     bool m_hasCurrent = false;
+    // A second start that came before the main window was up; shown once it is.
+    bool m_showUpPending = false;
+    QString m_pendingShowUpFile;
     QMap<int, QCursor> m_toolCursors;
     QMap<int, QCursor> m_viewCursors;
 };

@@ -145,12 +145,21 @@ void ZRSkinManager::showInGlobe()
     if (folder.isEmpty())
         return;
     const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/tpx.tpxfile"));
+    bool written = false;
     makeGlobeHandoffRecord(QFile::encodeName(path), sections[0], 1, sections[1], sections[2],
-        sections[3], view->map()->blendCount());
-    if (QFileInfo(path).size() != globeHandoffFileSize)
-        return;
+        sections[3], view->map()->blendCount(), &written);
     ZRApplication *a = ZRApplication::instance();
     QWidget *top = a ? a->plattform()->topWidget() : this;
+    // An older hand-off file may still lie there: the globe would show its map, not this one.
+    if (!written) {
+        if (a)
+            a->messageWidget()->critical(top, tr("Fehler"),
+                tr("Die Karte konnte nicht an den \"Sphaerix\" übergeben werden: Die Datei "
+                   "\"%1\" lässt sich nicht schreiben.")
+                    .arg(path),
+                QMessageBox::Ok);
+        return;
+    }
     if (isStandalone()) {
         const QString program = globeProgramPath();
         if (QFileInfo::exists(program))

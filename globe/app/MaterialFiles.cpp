@@ -1,5 +1,7 @@
 #include "app/MaterialFiles.h"
 
+#include "util/AtomicFile.h"
+
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QDir>
@@ -49,7 +51,9 @@ QString WriteMaterialFile(const QString &folder, const QString &name, const QByt
     if (!file.open(QIODevice::WriteOnly))
         return QString();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size())
+        file.cancelWriting();
+    if (!CommitSaveFile(file))
         return QString();
     return path;
 }

@@ -3,11 +3,11 @@
 #include "browser/imagewheel/TSVK_CGraflibJpeg.h"
 #include "browser/imagewheel/TSVK_CGraflibPng.h"
 #include "catalogue/Map.h"
+#include "core/SafeSave.h"
 #include "imagelib/CFileIO.h"
 #include "imagelib/PictureLimit.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QtEndian>
 
@@ -87,14 +87,7 @@ bool encodePart(
 
 bool replaceFile(const char *path, const QByteArray &bytes)
 {
-    QSaveFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFileContents(QString::fromLocal8Bit(path), bytes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "browser/imagewheel/TSVK_CGraflibPng.h"
 #include "catalogue/Map.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../PictureBombs.h"
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
@@ -180,6 +181,14 @@ void TestIalpha::emptyImageOrUnwritablePathFailsWithoutHarm()
     QCOMPARE(testtools::readFile(path), QByteArray("old content"));
     QVERIFY(!TSVK_CGraflibAlpha::Write(
         flat, dir.filePath("missing/folder/x.ialpha").toLocal8Bit().constData()));
+    // A full disk: the old file stays whole and no temporary file is left.
+    {
+        testtools::FileSizeLimit full(16);
+        QVERIFY(full.active());
+        QVERIFY(!TSVK_CGraflibAlpha::Write(flat, path.toLocal8Bit().constData()));
+    }
+    QCOMPARE(testtools::readFile(path), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"keep.ialpha"});
     flat.Free();
 }
 

@@ -4,8 +4,10 @@
 #include "../mapview/ProgramTestMain.h"
 #include "EconomyFixture.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "../../TestTools.h"
 #include "annotation/SnapShotItems.h"
 #include "catalogue/Ebenen.h"
 #include "catalogue/EbenenPage.h"
@@ -536,6 +538,18 @@ private slots:
         QImage none;
         QVERIFY(!drawLogo(&none, QPoint()));
         QVERIFY(!drawCaption(&none, QString(), 0));
+
+        // On a full disk the earlier picture stays whole and the error box names the file.
+        const QByteArray earlier = testtools::readFile(path);
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok);
+        {
+            testtools::FileSizeLimit full(64);
+            QVERIFY(full.active());
+            QVERIFY(!window()->utilsWidget()->snapShot()->saveImage(path, &picture));
+        }
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(path), qPrintable(box->text));
+        QCOMPARE(testtools::readFile(path), earlier);
     }
 
     void pagePadding_data()

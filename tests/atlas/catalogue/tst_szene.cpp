@@ -11,6 +11,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
+#include "catalogue/ZRMapManager.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "mainwindow/kit/Toolbar.h"
@@ -508,6 +509,38 @@ private slots:
         QTRY_COMPARE(ok.count, 1);
         QVERIFY(ok.text.contains(QStringLiteral("voll.zr")));
         QCOMPARE(readAll(path), old);
+    }
+
+    // The end of the program on a full disk: the scene list, favourites and history cannot be
+    // written; a box says so and the settings file keeps what it had. With room they are saved.
+    void unsavedSettingsAreReported()
+    {
+        szene()->setWithPreview(false);
+        szene()->saveSzene(QStringLiteral("Liste voll"));
+        const QString scene = szene()->szenePath(QStringLiteral("Liste voll"));
+        QVERIFY(szene()->szeneList().contains(scene));
+        produkt()->mapManager()->addFavorite(Germany);
+        const QString file = Settings::settingsFilePath();
+        const QByteArray before = readAll(file);
+        QVERIFY(before.size() > 32);
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Ok);
+        {
+            testtools::FileSizeLimit full(32);
+            QVERIFY(full.active());
+            mapviewtest::app()->saveState();
+        }
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(QStringLiteral("Die Einstellungen konnten nicht gespeichert")),
+            qPrintable(box->text));
+        QCOMPARE(readAll(file), before);
+
+        const auto none = mapviewtest::answerNextBox(QMessageBox::Ok, 1000);
+        mapviewtest::app()->saveState();
+        none->stop = true;
+        QVERIFY(!none->answered);
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value("szene/dirs").toStringList(),
+            szene()->szeneList());
+        QVERIFY(readAll(file).contains(Germany.toUtf8()));
     }
 
     void starterSceneGoesToPublisherFolder()

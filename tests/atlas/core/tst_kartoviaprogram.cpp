@@ -2,6 +2,7 @@
 // beside it, so everything it writes stays in that folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +52,9 @@ private slots:
         QVERIFY(conf.open(QIODevice::WriteOnly));
         conf.write("[optionen]\nstandalone=1\n");
         conf.close();
+        // As an older release left it: readable by everyone.
+        QVERIFY(conf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
         env = QProcessEnvironment::systemEnvironment();
         for (const char *sub : {"home", "config", "data", "runtime", "tmp"})
@@ -115,6 +119,12 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         QVERIFY(!QFile::exists(pidFile));
         QFile::remove(log);
+        // The settings file may hold the proxy password: after the program wrote it, only its
+        // owner may read it.
+        QCOMPARE(QFileInfo(folder("program/Kartovia.conf")).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                    | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
         QSettings conf(folder("program/Kartovia.conf"), QSettings::IniFormat);
         QCOMPARE(conf.value("optionen/standalone").toString(), QString("1"));
         // The settings file existed at start, so the options were read from it, not set to the

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 class TestRegistry : public QObject
 {
@@ -43,6 +44,7 @@ private slots:
     void deleteKeyRefusesKeyWithSubkeys();
     void namesIgnoreCase();
     void hiveFileIsPlainIni();
+    void fullDiskKeepsTheHive_data();
     void fullDiskKeepsTheHive();
     void locationCanBeMoved();
 };
@@ -212,21 +214,45 @@ void TestRegistry::hiveFileIsPlainIni()
         QByteArray("say \"hi\" 100%"));
 }
 
+using RegistryWrite = std::function<long()>;
+Q_DECLARE_METATYPE(RegistryWrite)
+
+void TestRegistry::fullDiskKeepsTheHive_data()
+{
+    QTest::addColumn<RegistryWrite>("write");
+    // Each write makes the hive longer than the file-size limit of the test.
+    QTest::newRow("user string") << RegistryWrite(
+        [] { return writeUserString("Software\\Voll", "Neu", QString(300, 'n')); });
+    QTest::newRow("string") << RegistryWrite([] {
+        RegistryAccess access;
+        return access.writeString(
+            HKEY_CURRENT_USER, "Software\\Voll", "Neu", QByteArray(300, 's').constData());
+    });
+    QTest::newRow("number") << RegistryWrite([] {
+        RegistryAccess access;
+        return access.writeNumber(HKEY_CURRENT_USER, "Software\\Voll", "Zahl", 7);
+    });
+}
+
 void TestRegistry::fullDiskKeepsTheHive()
 {
+    QFETCH(RegistryWrite, write);
     QCOMPARE(writeUserString("Software\\Voll", "Alt", QStringLiteral("bleibt")), 0L);
     QFile hive(RegistryStore::hiveFilePath(HKEY_CURRENT_USER));
     QVERIFY(hive.open(QIODevice::ReadOnly));
     const QByteArray before = hive.readAll();
     hive.close();
+    QVERIFY(before.size() > 16);
     {
         testtools::FileSizeLimit full(16);
         QVERIFY(full.active());
-        QCOMPARE(writeUserString("Software\\Voll", "Neu", QString(300, 'n')),
-            long(RegistryStore::AccessDenied));
+        QCOMPARE(write(), long(RegistryStore::AccessDenied));
     }
     QVERIFY(hive.open(QIODevice::ReadOnly));
     QCOMPARE(hive.readAll(), before);
+    hive.close();
+    // With room on the disk the same write succeeds.
+    QCOMPARE(write(), 0L);
 }
 
 void TestRegistry::locationCanBeMoved()

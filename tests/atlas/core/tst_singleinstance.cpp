@@ -5,13 +5,16 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -121,6 +124,43 @@ private slots:
             if (call.first().toString() != QStringLiteral("/tmp/SZENE~1.ZR"))
                 QCOMPARE(call.first().toString(), QString());
         }
+    }
+
+    // Idle connections at a low limit of open files make an accept fail, which stops Qt's
+    // server and removes its socket; the instance listens again and a later hand-over arrives.
+    void serverListensAgainAfterAcceptFails()
+    {
+        auto *app = qobject_cast<SingleApplication *>(qApp);
+        QSignalSpy shown(app, &SingleApplication::signalShowUp);
+        // Idle connections wait in the server's backlog; then no descriptor is left for them.
+        std::vector<std::unique_ptr<QLocalSocket>> flood;
+        for (int i = 0; i < 8; ++i) {
+            auto socket = std::make_unique<QLocalSocket>();
+            socket->connectToServer(SingleApplication::serverName());
+            QVERIFY(socket->waitForConnected(5000));
+            flood.push_back(std::move(socket));
+        }
+        struct rlimit old = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        int open = 0;
+        for (int fd = 0; fd < int(qMin<rlim_t>(old.rlim_cur, 65536)); ++fd)
+            open += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+        struct rlimit low = old;
+        low.rlim_cur = rlim_t(open);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        const bool stopped = QTest::qWaitFor(
+            [] { return !QFileInfo::exists(SingleApplication::serverName()); }, 5000);
+        flood.clear();
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        QVERIFY2(stopped, "the flood did not stop the server");
+
+        // A second start once descriptors are free again: its message arrives.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(SingleApplication::serverName()), 10000);
+        auto sender = connectToInstance();
+        QVERIFY(sender);
+        sender->write(handOverBytes(QStringLiteral("/tmp/FLUT~1.ZR")));
+        sender->flush();
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains({QStringLiteral("/tmp/FLUT~1.ZR")}), 10000);
     }
 
     // A hand-over while a modal dialog is open waits until the dialog has closed.

@@ -194,12 +194,31 @@ int childMain(int argc, char **argv)
             .setValue(key.section(QLatin1Char('/'), -1), item.section(QLatin1Char('='), 1));
     }
 
+    // A second start of the program with a scene, while this one still starts up: it hands
+    // the scene over through the single-instance server and ends.
+    QProcess second;
+    int boxesSeen = 0;
+    if (script == "earlyhandover") {
+        QObject::connect(
+            &second, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), [&](int code) {
+                ZRPlattform2 *p = app->plattform();
+                report(QStringLiteral("SECOND\t%1\t%2")
+                           .arg(code)
+                           .arg(p->hasProdukt() && p->produkt()->initialized));
+            });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CHILD_SCRIPT", "none");
+        second.setProcessEnvironment(env);
+        second.start(QCoreApplication::applicationFilePath(), {qEnvironmentVariable("SCENE")});
+    }
+
     QTimer watcher;
     bool acted = false;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             if (!box->isVisible())
                 return;
+            ++boxesSeen;
             report(QStringLiteral("BOX\t%1\t%2").arg(box->windowTitle(), box->text()));
             const QString answer = answers.isEmpty() ? QStringLiteral("ok") : answers.takeFirst();
             QAbstractButton *button = box->button(answer == "yes"
@@ -401,6 +420,17 @@ int childMain(int argc, char **argv)
                 QTimer::singleShot(0, main, &QWidget::close);
             });
             step->start(30);
+        } else if (script == "earlyhandover" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized && second.state() == QProcess::NotRunning) {
+            // The handed-over scene is opened once the window is up; the box of the unreadable
+            // scene shows that it was. Then the program ends.
+            acted = true;
+            QTimer::singleShot(0, [app, &boxesSeen] {
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                QTest::qWaitFor(
+                    [&boxesSeen, main] { return boxesSeen > 0 && main->isVisible(); }, 20000);
+                QTimer::singleShot(0, main, &QWidget::close);
+            });
         } else if (script == "remembered" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
@@ -427,6 +457,9 @@ int childMain(int argc, char **argv)
     watcher.start(30);
 
     app->initialize();
+    // The hand-over is read while nothing of the edition exists yet.
+    if (second.state() != QProcess::NotRunning)
+        QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 60000);
     const int rc = app->exec();
     report(QStringLiteral("PIDFILE\t%1").arg(app->pidFilePath));
     report(QStringLiteral("EXIT\t%1").arg(rc));
@@ -630,6 +663,35 @@ private slots:
             QCOMPARE(r.exitCode, 0);
             env.remove("CHILD_SETTINGS");
         }
+    }
+
+    // A second start with a scene while the first one is still starting, before its edition
+    // and window exist: the second ends at once, and the scene is opened in the first once its
+    // window is up. The scene names the running edition but no map, so opening it ends in the
+    // box that names it.
+    void earlyHandOverOpensScene()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        const QString scene = dir.filePath("Uebergabe.zr");
+        QFile file(scene);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<zr produkt=\"900100\"/>\n");
+        file.close();
+        env.insert("SCENE", scene);
+        env.insert("CHILD_SCRIPT", "earlyhandover");
+        env.insert("CHILD_ANSWERS", "ok,yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        const ChildResult r = runChild(env);
+        // The hand-over came before the edition was up.
+        QCOMPARE(r.field("SECOND"), QStringLiteral("0\t0"));
+        QVERIFY2(r.boxes
+                == QStringList({"Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1).",
+                    "Beenden | Programm beenden?"}),
+            qPrintable(r.lines.join(QLatin1Char('\n'))));
+        QCOMPARE(r.exitCode, 0);
     }
 
     // The federal state is asked once: the answer is kept where the start check and the

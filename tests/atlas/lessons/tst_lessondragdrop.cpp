@@ -11,15 +11,18 @@
 #include "shell/BasisApplication.h"
 #include "ui_LektionWidget.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
 
 #include <QApplication>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -85,6 +88,7 @@ private slots:
     void pictureLessonReadsArchive_data();
     void pictureLessonReadsArchive();
     void authoringExportsBesideTask();
+    void authoringExportOnFullDiskIsReported();
 
 private:
     void start(DragAndDropManager2 &game, int count);
@@ -294,6 +298,38 @@ void TestLessonDragDrop::authoringExportsBesideTask()
     QCOMPARE(berlin.size(), 1);
     QVERIFY2(berlin.first().endsWith("category id=Hauptstädte|anchor x2=0.5 y2=0.3 x1=0.6 y1=0.2"),
         qPrintable(berlin.first()));
+}
+
+// The author's key "S" on a full disk: the earlier export stays whole and a box names the file.
+void TestLessonDragDrop::authoringExportOnFullDiskIsReported()
+{
+    BasisApplication::setOption(QStringLiteral("tutor"), QString());
+    DragAndDropManager2 game;
+    start(game, 1);
+    QTRY_COMPARE(trayLabels(game).size(), 3);
+    const QString path = m_lessonPath + QStringLiteral("_new");
+    const QByteArray earlier = QByteArray("<lesson/>\n").repeated(8);
+    QVERIFY(testtools::writeFile(path, earlier));
+
+    QStringList shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    {
+        testtools::FileSizeLimit full(16);
+        QVERIFY(full.active());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier);
+        QCoreApplication::sendEvent(game.scene(), &key);
+    }
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QDir::toNativeSeparators(path)), qPrintable(shown.first()));
+    QCOMPARE(testtools::readFile(path), earlier);
+    QCOMPARE(QDir(m_entry.lessonsFolder).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestLessonDragDrop)

@@ -6,6 +6,7 @@
 #include "MapViewTestTools.h"
 #include "ProgramTestMain.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "mapview/GlobeHandoff.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
@@ -456,6 +458,28 @@ private slots:
             testtools::sourcePath("tools/tpxfile/tpxfile.py"), {"read", path});
         QCOMPARE(read.exitCode, 0);
         QCOMPARE(QString::fromLatin1(read.out).trimmed(), QStringLiteral("900100 1 20 1 1 0"));
+    }
+
+    // On a full disk the hand-off file of an earlier command stays as it was and the globe is
+    // not started on it: a box tells why.
+    void globeHandOffOnFullDisk()
+    {
+        const QString path = privateHandoffFolder() + QStringLiteral("/tpx.tpxfile");
+        QVERIFY(testtools::writeFile(path, QByteArray(44, '\x01')));
+        catcher.mUrls.clear();
+        const auto box = answerNextBox(QMessageBox::Ok);
+        {
+            testtools::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            control()->slotClickedItem(Toolbar::Globe);
+        }
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(QStringLiteral("tpx.tpxfile")), qPrintable(box->text));
+        QVERIFY(catcher.mUrls.isEmpty());
+        QCOMPARE(testtools::readFile(path), QByteArray(44, '\x01'));
+        // With room again the command works.
+        control()->slotClickedItem(Toolbar::Globe);
+        QCOMPARE(catcher.mUrls.size(), 1);
     }
 
     // The layer page's drawing switch follows the drawing: off without one, on with the

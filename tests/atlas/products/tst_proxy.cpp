@@ -11,6 +11,7 @@
 
 #include <QAuthenticator>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,11 @@ private slots:
         QCOMPARE(applied.port(), quint16(10080));
         QCOMPARE(applied.password(), password);
         m_manager->saveSettings();
+        // The file holds the (reversibly scrambled) password: nobody else may read it.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+            | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(m_settingsFile).permissions() & others, QFileDevice::Permissions());
 
         QCOMPARE(testtools::iniValue(m_settingsFile, "proxy", "use"), QStringLiteral("2"));
         QCOMPARE(testtools::iniValue(m_settingsFile, "proxy", "port"), QStringLiteral("10080"));

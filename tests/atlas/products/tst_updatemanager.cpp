@@ -1,6 +1,7 @@
 // The update manager against our local content server: which list a check reads, how every
 // check ends, the network notice of a check the user started, the program entry of this
 // installation, the saved list and the installer offer.
+#include "../../FileSizeLimit.h"
 #include "NetworkTestTools.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
@@ -11,6 +12,7 @@
 #include "shell/BasisApplication.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QMessageBox>
@@ -340,6 +342,31 @@ private slots:
         QVERIFY(QFile::remove(saved));
         manager.saveList();
         QVERIFY(!QFile::exists(saved));
+    }
+
+    // On a full disk the installed list keeps its old contents and the failure is reported;
+    // the downloaded list is kept, so a later save can still write it.
+    void fullDiskKeepsInstalledList()
+    {
+        UpdateManager manager;
+        QVERIFY(runCheck(manager, "7", "10"));
+        const QString saved = m_edition.filePath("installed.xml");
+        writeFile(saved, localList("7"));
+        manager.setListPath(saved);
+        {
+            testtools::FileSizeLimit full(16);
+            QVERIFY(full.active());
+            QVERIFY(!manager.saveList());
+        }
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), localList("7"));
+        file.close();
+        QCOMPARE(QDir(m_edition.path()).entryList({"installed*"}, QDir::Files),
+            QStringList {"installed.xml"});
+        QVERIFY(manager.saveList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("id=\"9\""));
     }
 
     void declinedInstallerIsNotStarted()

@@ -2,6 +2,7 @@
 // old file survives whole and the failure is reported. The disk fills up by a lowered
 // process file-size limit, so no root is needed.
 #include "../../FileSizeLimit.h"
+#include "app/MaterialFiles.h"
 #include "dialogs/base/AccountSettings.h"
 #include "engine/CReplayTrack.h"
 #include "gl/CGL_LabelEngine.h"
@@ -85,6 +86,13 @@ private slots:
         QTest::newRow("whole buffer")
             << "buffer.bin" << QByteArray("old buffer") << Writer([=](const QByteArray &p) {
                    return WriteBufferToFile(p.constData(), longValue.data(), int(longValue.size()));
+               });
+        QTest::newRow("material file")
+            << "blatt.pdf" << QByteArray("%PDF-alt") << Writer([=](const QByteArray &p) {
+                   const QFileInfo target(QFile::decodeName(p));
+                   return !WriteMaterialFile(target.path(), target.fileName(),
+                       QByteArray(longValue.data(), int(longValue.size())))
+                               .isEmpty();
                });
         QTest::newRow("streamed save file")
             << "stream.bin" << QByteArray("old stream") << Writer([=](const QByteArray &p) {
