@@ -184,6 +184,14 @@ Fehler: %1</translation>
         <source>1:1</source>
         <translation>1:1</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Die Aufgabendatei "%1" konnte nicht gespeichert werden.</source>
+        <translation>Die Aufgabendatei "%1" konnte nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>EbenenPage</name>
@@ -486,6 +494,14 @@ Fehler: %1</translation>
     <message>
         <source>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
         <translation>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</translation>
+    </message>
+    <message>
+        <source>Die Liste der installierten Inhalte konnte nicht gespeichert werden (ist der Datenträger voll?). Die Inhalte werden bei der nächsten Prüfung erneut angeboten.</source>
+        <translation>Die Liste der installierten Inhalte konnte nicht gespeichert werden (ist der Datenträger voll?). Die Inhalte werden bei der nächsten Prüfung erneut angeboten.</translation>
+    </message>
+    <message>
+        <source>Die heruntergeladenen Daten (%1) sind unvollständig und wurden nicht übernommen; die bisherigen bleiben erhalten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>Die heruntergeladenen Daten (%1) sind unvollständig und wurden nicht übernommen; die bisherigen bleiben erhalten. Bitte wiederholen Sie den Vorgang.</translation>
     </message>
 </context>
 <context>
@@ -2448,6 +2464,14 @@ Download gestartet:
         <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
         <translation>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden (ist der Datenträger voll?): "%1"</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden (ist der Datenträger voll?): "%1"</translation>
+    </message>
 </context>
 <context>
     <name>ZRLegendeWidget</name>
@@ -2568,6 +2592,14 @@ Download gestartet:
     <message>
         <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
         <translation>Bitte geben Sie ein gültiges Materialverzeichnis an.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Datenschutzerklärung konnte nicht im Webbrowser geöffnet werden. Sie finden sie unter %1.</source>
+        <translation>Die Datenschutzerklärung konnte nicht im Webbrowser geöffnet werden. Sie finden sie unter %1.</translation>
     </message>
 </context>
 <context>
@@ -2867,6 +2899,14 @@ Download gestartet:
     <message>
         <source>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</source>
         <translation>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</source>
+        <translation>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</translation>
     </message>
 </context>
 <context>

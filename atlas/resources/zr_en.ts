@@ -184,6 +184,14 @@ Error: %1</translation>
         <source>1:1</source>
         <translation>1:1</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Die Aufgabendatei "%1" konnte nicht gespeichert werden.</source>
+        <translation>The exercise file "%1" could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>EbenenPage</name>
@@ -486,6 +494,14 @@ Error: %1</translation>
     <message>
         <source>Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen Sie den Vorgang.</source>
         <translation>An error occurred while copying the contents. Please try again.</translation>
+    </message>
+    <message>
+        <source>Die Liste der installierten Inhalte konnte nicht gespeichert werden (ist der Datenträger voll?). Die Inhalte werden bei der nächsten Prüfung erneut angeboten.</source>
+        <translation>The list of installed contents could not be saved (is the disk full?). The contents will be offered again at the next check.</translation>
+    </message>
+    <message>
+        <source>Die heruntergeladenen Daten (%1) sind unvollständig und wurden nicht übernommen; die bisherigen bleiben erhalten. Bitte wiederholen Sie den Vorgang.</source>
+        <translation>The downloaded data (%1) are incomplete and were not installed; the previous data are kept. Please try again.</translation>
     </message>
 </context>
 <context>
@@ -2448,6 +2464,14 @@ Download started:
         <source>Das Programm wurde möglicherweise nicht korrekt beendet. Es werden nun die Standardeinstellungen geladen.</source>
         <translation>The program may not have been closed properly. The default settings will now be loaded.</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden (ist der Datenträger voll?): "%1"</source>
+        <translation>The settings could not be saved (is the disk full?): "%1"</translation>
+    </message>
 </context>
 <context>
     <name>ZRLegendeWidget</name>
@@ -2568,6 +2592,14 @@ Download started:
     <message>
         <source>Bitte geben Sie ein gültiges Materialverzeichnis an.</source>
         <translation>Please enter a valid material folder.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Die Datenschutzerklärung konnte nicht im Webbrowser geöffnet werden. Sie finden sie unter %1.</source>
+        <translation>The privacy policy could not be opened in the web browser. You can find it at %1.</translation>
     </message>
 </context>
 <context>
@@ -2867,6 +2899,14 @@ Download started:
     <message>
         <source>&lt;b&gt;Fehlendes Programm zur Anzeige der Hilfe: Bitte laden Sie das Programm &lt;/b&gt;Acrobat Reader&lt;b&gt; herunter und installieren Sie es.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/de/reader/"&gt;https://get.adobe.com/de/reader/&lt;/a&gt;</source>
         <translation>&lt;b&gt;No program to show the help: please download and install &lt;/b&gt;Acrobat Reader&lt;b&gt;.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&lt;a href="https://get.adobe.com/reader/"&gt;https://get.adobe.com/reader/&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</source>
+        <translation>The map could not be handed to "Sphaerix": the file "%1" cannot be written.</translation>
     </message>
 </context>
 <context>
