@@ -425,9 +425,16 @@ void CQGL_VeltmarZedore::SlotMaterialLinksClicked()
 void CQGL_VeltmarZedore::SlotMaterialReceived(QByteArray *data)
 {
     std::unique_ptr<QByteArray> owned(data);
-    const QString name = QString::fromStdString(mRequestedMaterial);
+    QString name = QString::fromStdString(mRequestedMaterial);
     mRequestedMaterial.clear();
-    if (!data || !mEngine || name.isEmpty())
+    if (!data || !mEngine)
+        return;
+    // A request made while its symbol was selected names no file of its own.
+    if (name.isEmpty()) {
+        if (CG3D_SymbolEntry *entry = mEngine->GetSelectedSymbol())
+            name = QString::fromStdString(entry->mLink);
+    }
+    if (name.isEmpty())
         return;
     const bool english = mLanguage == ELANGUAGE_ENGLISH;
     // Programs, scripts and desktop entries are never written or opened; the user is told.
