@@ -248,14 +248,10 @@ void ZRViewControl::syncCoupledView(ZRViewObject *view)
 
 void ZRViewControl::updateItems()
 {
-    if (m_activeView) {
+    if (m_activeView)
         m_activeView->zrScene()->updateItems();
-        m_activeView->placeCaption();
-    }
-    if (isSplitPageShown() && m_otherView) {
+    if (isSplitPageShown() && m_otherView)
         m_otherView->zrScene()->updateItems();
-        m_otherView->placeCaption();
-    }
 }
 
 bool ZRViewControl::hasPendingViewState() const
