@@ -4,15 +4,17 @@
 #include "SmartBoardSdk.h"
 #include "SmartboardMessage.h"
 
-#include <memory>
+#include <cstddef>
 
 namespace {
 
-// The SDK and its handlers are set up once and live as long as the process.
-std::unique_ptr<CSBSDK2> gSdk;
-std::unique_ptr<CSBSDK2Advanced> gSdkAdvanced;
-std::unique_ptr<CSmartBoardEventHandler> gHandler;
-std::unique_ptr<CSmartBoardAdvancedHandler> gAdvancedHandler;
+// The SDK and its handlers are set up once and live as long as the process. They are never
+// destroyed: the interface, a static of another file, may end after them at exit and still
+// looks at the handler.
+CSBSDK2 *gSdk = nullptr;
+CSBSDK2Advanced *gSdkAdvanced = nullptr;
+CSmartBoardEventHandler *gHandler = nullptr;
+CSmartBoardAdvancedHandler *gAdvancedHandler = nullptr;
 
 } // namespace
 
@@ -29,23 +31,23 @@ bool CSmartBoardInterface::InitSmartBoard(WindowHandle window)
 {
     mReady = false;
     if (!gSdk)
-        gSdk = std::make_unique<CSBSDK2>(false);
+        gSdk = new CSBSDK2(false);
     if (gSdk->SBSDKGetConnectedBoardCount() < 1)
         return false;
 
     if (!gHandler)
-        gHandler = std::make_unique<CSmartBoardEventHandler>(gSdk.get());
+        gHandler = new CSmartBoardEventHandler(gSdk);
     gSdk->SBSDKAttach(CSBSDKWnd(window), false);
     gHandler->mWindow = window;
     gHandler->mInterface = this;
     gHandler->mMessageId = WindowServices::registerWindowMessage("SBSDK_NEW_MESSAGE");
-    gSdk->SetEventHandler(gHandler.get());
+    gSdk->SetEventHandler(gHandler);
 
     if (!gSdkAdvanced)
-        gSdkAdvanced = std::make_unique<CSBSDK2Advanced>(gSdk.get());
+        gSdkAdvanced = new CSBSDK2Advanced(gSdk);
     if (!gAdvancedHandler)
-        gAdvancedHandler = std::make_unique<CSmartBoardAdvancedHandler>(gHandler.get());
-    gSdkAdvanced->SetEventHandler(gAdvancedHandler.get());
+        gAdvancedHandler = new CSmartBoardAdvancedHandler(gHandler);
+    gSdkAdvanced->SetEventHandler(gAdvancedHandler);
     gSdkAdvanced->SBSDKRegisterDataMonitor();
     gSdkAdvanced->SBSDKIsBoardDViT(0);
 
