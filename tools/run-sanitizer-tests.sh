@@ -33,11 +33,12 @@ for t in json.load(sys.stdin)["tests"]:
 mapfile -t known < <(ninja -C "$tree" -t targets all | sed 's/:.*//')
 args=()
 for t in "${targets[@]}"; do
-  printf '%s\n' "${known[@]}" | grep -qxF "$t" && args+=(--target "$t")
+  printf '%s\n' "${known[@]}" | grep -qxF "$t" && args+=("$t")
 done
 # The build runs our own generators (font atlases, icons); their exit-time leaks of Qt's
 # platform plugin are not what this run looks for.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
+# Ninja itself takes the whole list; repeated --target options to cmake --build did not all build.
+ASAN_OPTIONS=detect_leaks=0 ninja -C "$tree" -j "${BUILD_JOBS:-$(nproc)}" "${args[@]}"
 # The sample editions are made before the preload below; their tools run without it.
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$tree" -j "${BUILD_JOBS:-$(nproc)}" --target sampledata globedata
 cc -shared -fPIC -o "$tree/libnodlclose.so" tests/sanitizer/nodlclose.c
