@@ -337,11 +337,18 @@ void ZRSkinManager::fillScreenWhenMaximized()
     if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
         return;
     const QRect available = windowHandle()->screen()->availableGeometry();
-    // A window bigger than the screen (a small or strongly scaled one) is brought onto it too.
-    if (frameGeometry().width() < available.width() - 50
-        || frameGeometry().height() < available.height() - 50
-        || !available.contains(frameGeometry()))
-        setGeometry(available);
+    const QRect frame = frameGeometry();
+    // Without a frame nobody placed the window: it takes the available area exactly (a stored
+    // geometry may have put it a title bar's height low). A decorated one is left to its
+    // window manager unless it is far off, or bigger than the screen.
+    const bool undecorated = frame == geometry();
+    if (undecorated ? frame != available
+                    : frame.width() < available.width() - 50
+                || frame.height() < available.height() - 50 || !available.contains(frame)) {
+        // Through the native window: QWidget::setGeometry would drop the maximised state,
+        // and the next start would then not open maximised.
+        windowHandle()->setGeometry(available);
+    }
 }
 
 void ZRSkinManager::slotTopBarButtonClicked(int id)
