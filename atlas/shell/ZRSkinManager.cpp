@@ -345,9 +345,14 @@ void ZRSkinManager::fillScreenWhenMaximized()
     if (undecorated ? frame != available
                     : frame.width() < available.width() - 50
                 || frame.height() < available.height() - 50 || !available.contains(frame)) {
-        // Through the native window: QWidget::setGeometry would drop the maximised state,
-        // and the next start would then not open maximised.
-        windowHandle()->setGeometry(available);
+        // Set on the widget at once: panels placed right after this (the browser centred on
+        // the window) must see the new size, not the one a later reply of the display server
+        // brings. A widget's setGeometry drops the maximised state, so it is set again (the
+        // next start reads it from the saved geometry).
+        setGeometry(available.marginsRemoved(
+            QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                frame.right() - geometry().right(), frame.bottom() - geometry().bottom())));
+        setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
