@@ -687,13 +687,13 @@ private slots:
         const ChildResult r = runChild(env);
         // The hand-over came before the edition was up.
         QCOMPARE(r.field("SECOND"), QStringLiteral("0\t0"));
-        // The box that names the scene shows it reached the first program.
-        QVERIFY2(r.boxes.value(0)
-                == QStringLiteral(
-                    "Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1)."),
+        // The box that names the scene shows it reached the first program; closing it then
+        // asks as always, and Yes ends it.
+        QVERIFY2(r.boxes
+                == QStringList({"Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1).",
+                    "Beenden | Programm beenden?"}),
             qPrintable(r.lines.join(QLatin1Char('\n'))));
-        // How the first program ends after this is not checked here: in the merged tree its
-        // close after the opened scene does not reach the end question yet.
+        QCOMPARE(r.exitCode, 0);
     }
 
     // The federal state is asked once: the answer is kept where the start check and the
