@@ -3,12 +3,18 @@
 // the program only this way.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColor>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPoint>
 #include <QProcess>
 #include <QPushButton>
@@ -17,10 +23,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace screentest {
 
@@ -83,6 +92,138 @@ inline QColor commonColour(const QImage &image, const QRect &rect)
         }
     }
     return QColor::fromRgb(best);
+}
+
+// How well what is drawn in the area stands out: the contrast of its most common colour (the
+// ground) with the pixel that differs from it most (the core of a text's strokes or an icon's
+// lines). 1 when the area is all one colour. ink and ground receive the two colours.
+inline double renderedContrast(
+    const QImage &image, const QRect &area, QColor *ink = nullptr, QColor *ground = nullptr)
+{
+    const QColor common = commonColour(image, area);
+    const QRect r = area.intersected(image.rect());
+    QColor most = common;
+    double best = 1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y) | 0xff000000u);
+            const double value = contrast(c, common);
+            if (value > best) {
+                best = value;
+                most = c;
+            }
+        }
+    if (ink)
+        *ink = most;
+    if (ground)
+        *ground = common;
+    return best;
+}
+
+// Reads text and text colour off a program's own kind of widget; false leaves the widget to
+// the standard kinds that unreadableTexts knows.
+using TextInk = std::function<bool(QWidget *w, QString *text, QColor *ink)>;
+
+// Every shown, enabled text below top whose colour stands below 4.5:1 against what is drawn
+// under it, as "name "text": ink on ground (ratio)". The text colour comes from the style
+// (the polished palette, or what own reads off the program's widgets), the ground from the
+// window's picture.
+inline QStringList unreadableTexts(QWidget *top, const TextInk &own = {})
+{
+    const QImage shot = top->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QStringList found;
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
+            continue;
+        QString text;
+        QColor ink;
+        if (own && own(w, &text, &ink)) {
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->text();
+            ink = l->palette().color(l->foregroundRole());
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (e->text().isEmpty())
+                continue;
+            text = e->text();
+            ink = e->palette().color(QPalette::Text);
+        } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
+            text = e->toPlainText();
+            ink = e->palette().color(QPalette::Text);
+        } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
+            // Rich text carries its own colour; without one the palette's applies.
+            text = e->toPlainText();
+            QTextCursor first(e->document());
+            first.movePosition(QTextCursor::NextCharacter);
+            const QTextCharFormat format = first.charFormat();
+            ink = format.hasProperty(QTextFormat::ForegroundBrush)
+                ? format.foreground().color()
+                : e->palette().color(QPalette::Text);
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+            ink = b->palette().color(b->foregroundRole());
+        }
+        text = text.trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('<')))
+            continue;
+        const QRect area(w->mapTo(top, QPoint(0, 0)) * ratio, w->size() * ratio);
+        const QColor ground = commonColour(shot, area);
+        const double value = contrast(ink, ground);
+        if (value < 4.5)
+            found << QStringLiteral("%1 \"%2\": %3 on %4 (%5:1)")
+                         .arg(w->objectName(), text.left(30), ink.name(), ground.name())
+                         .arg(value, 0, 'f', 2);
+    }
+    return found;
+}
+
+// The highlighted entry of a combo box's open list as the screen shows it: empty when its
+// text stands out at 4.5:1 from the highlight, else what was seen. The list is closed again.
+inline QString unreadableHighlight(QComboBox *box, int row)
+{
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return QStringLiteral("%1: the list did not open").arg(box->objectName());
+    const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+    list->setCurrentIndex(index);
+    list->viewport()->repaint();
+    const QRect item = list->visualRect(index);
+    const QImage shot = list->viewport()->grab(item).toImage();
+    if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+        list->window()->grab().save(QStringLiteral("/tmp/highlight-%1.png").arg(box->objectName()));
+    box->hidePopup();
+    QColor ink, ground;
+    const double value = renderedContrast(shot, QRect(QPoint(0, 0), shot.size()), &ink, &ground);
+    if (value >= 4.5)
+        return QString();
+    return QStringLiteral("%1 \"%2\" highlighted: %3 on %4 (%5:1)")
+        .arg(box->objectName(), box->itemText(row), ink.name(), ground.name())
+        .arg(value, 0, 'f', 2);
+}
+
+// Every shown button below top whose picture stands out from the ground it is drawn on less
+// than 3:1 (an enabled symbol's lines) or, disabled, less than 2:1 (still there, but dimmed),
+// read off the window's rendered pixels in the button's box.
+inline QStringList faintIcons(QWidget *top, double enabled = 3.0, double disabled = 2.0)
+{
+    QWidget *window = top->window();
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QStringList found;
+    for (QAbstractButton *b : top->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(window) || b->width() < 4 || b->height() < 4)
+            continue;
+        const QRect box(b->mapTo(window, QPoint(0, 0)) * ratio, b->size() * ratio);
+        QColor ink, ground;
+        const double value = renderedContrast(shot, box, &ink, &ground);
+        if (value < (b->isEnabled() ? enabled : disabled))
+            found << QStringLiteral("%1%2: %3 on %4 (%5:1)")
+                         .arg(b->objectName(), b->isEnabled() ? QString() : " (disabled)",
+                             ink.name(), ground.name())
+                         .arg(value, 0, 'f', 2);
+    }
+    return found;
 }
 
 inline QImage screen()

@@ -1,11 +1,11 @@
 #include "catalogue/SzeneInputWidget2.h"
 
 #include "core/ProduktFileStructure.h"
+#include "mainwindow/kit/FileDialog.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_SzeneInputWidget2.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSizeGrip>
 
@@ -110,8 +110,8 @@ void SzeneInputWidget2::slotClickedItem(int id)
     case Browse: {
         if (lastFolder.isEmpty())
             lastFolder = ProduktFileStructure().userFolder(QStringLiteral("Szenen"));
-        const QString path = QFileDialog::getSaveFileName(this, tr("Szene speichern unter ..."),
-            lastFolder, tr("Szene (*%1)").arg(QStringLiteral(".zr")));
+        const QString path = askSaveFileName(this, tr("Szene speichern unter ..."), lastFolder,
+            tr("Szene (*%1)").arg(QStringLiteral(".zr")));
         // A cancelled dialog empties both: the next one starts in the scene folder again.
         lastFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
         ui->lineFileNamen->setText(path);

@@ -198,40 +198,53 @@ void ZRTabMenu::toggleFold()
 void ZRTabMenu::resizeToPage(int page, bool fit)
 {
     const double s = MyUI::scale();
+    MainWindowHost *window = panels::mainWindow();
+    QWidget *pageWidget = nullptr;
+    QScrollArea *area = nullptr;
+    int around = 0;
+    if (page == 0) {
+        pageWidget = m_ebenenPage;
+        area = m_ebenenPage->scrollArea();
+        for (const char *name :
+            {"header_ebenen", "header_ebenen_2", "header_ebenen_3", "footer_ebenen"})
+            around += m_ebenenPage->row(name)->height();
+    } else if ((page == 1 || page == 2) && window) {
+        LegendePage *legend = window->legendePage(page - 1);
+        pageWidget = legend;
+        area = legend->scrollArea();
+        around = legend->footer()->height();
+    }
+    // What the page and the panel lay around the scroll area, measured off their layouts
+    // before anything is resized: the size grip and the separator lines count too, and a
+    // height summed from the known rows alone lost them at every map change.
+    if (pageWidget && pageWidget->height() >= area->height() && area->height() > 0)
+        around = pageWidget->height() - area->height();
+    const int panelAround = m_stack->height() > 0 && height() > m_stack->height()
+        ? height() - m_stack->height()
+        : int(int(m_header->height() + m_tabRow->height() + 2 * s) + 2 * s);
     int w = 0;
     int h = 0;
-    int extra = 0;
-    int footer = 0;
-    if (page == 0) {
-        for (const char *name : {"header_ebenen", "header_ebenen_2", "header_ebenen_3"})
-            extra += m_ebenenPage->row(name)->height();
-        footer = m_ebenenPage->row("footer_ebenen")->height();
+    if (page == 0 && area) {
         if (fit) {
             w = int(m_ebenenPage->contentWidth() + 10 * s);
             h = m_ebenenPage->contentHeight();
-            m_ebenenPage->scrollArea()->resize(w, h);
+            area->resize(w, h);
         } else {
-            w = m_ebenenPage->scrollArea()->width();
-            h = m_ebenenPage->scrollArea()->height();
+            w = area->width();
+            h = area->height();
         }
-    } else if (page == 1 || page == 2) {
-        MainWindowHost *window = panels::mainWindow();
-        LegendePage *legend = window ? window->legendePage(page - 1) : nullptr;
-        if (legend) {
-            footer = legend->footer()->height();
-            if (fit) {
-                w = int(legend->maxVisibleRowWidth() + 10 * s);
-                h = legend->visibleRowsHeight();
-                legend->scrollArea()->resize(w, h);
-            } else {
-                w = legend->scrollArea()->width();
-                h = legend->scrollArea()->height();
-            }
+    } else if (area) {
+        auto *legend = static_cast<LegendePage *>(pageWidget);
+        if (fit) {
+            w = int(legend->maxVisibleRowWidth() + 10 * s);
+            h = legend->visibleRowsHeight();
+            area->resize(w, h);
+        } else {
+            w = area->width();
+            h = area->height();
         }
     }
-    int height = h + m_header->height() + m_tabRow->height() + extra + footer;
-    height = int(height + 2 * s);
-    height = int(height + 2 * s);
+    int height = h + around + panelAround;
     int width = int(w + 2 * s);
     width = int(width + 2 * s);
     QPoint position = pos();

@@ -7,6 +7,7 @@
 #include "core/SafeSave.h"
 #include "core/ShellHooks.h"
 #include "drawing/PaintItemBasis.h"
+#include "mainwindow/kit/FileDialog.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MainGraphicsView.h"
@@ -17,7 +18,6 @@
 #include "mapview/ZRViewObject.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QImage>
@@ -139,7 +139,7 @@ void SnapShot::savePicture()
         return;
     if (lastDirectory.isEmpty())
         lastDirectory = a->produkt()->userFolder(QStringLiteral("Screenshots"));
-    QString file = QFileDialog::getSaveFileName(a->produkt()->skinManager(),
+    QString file = askSaveFileName(a->produkt()->skinManager(),
         tr("Screenshot speichern unter ..."), lastDirectory, tr("Bilder (*.png)"));
     lastDirectory = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     // A chosen path keeps its folder; only the picture suffix is added when it is missing.

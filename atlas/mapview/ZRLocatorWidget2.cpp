@@ -141,14 +141,18 @@ void ZRLocatorWidget2::resizeToLocators(const QSizeF &size)
         QGraphicsPixmapItem *b = m_second->thumbnailItem(0);
         if (!a || !b)
             return;
-        const QRectF r1 = a->boundingRect();
-        const QRectF r2 = b->boundingRect();
+        // The thumbnails as drawn, and the splitter's handle between them in the direction
+        // of the split only: a handle counted across the split left a strip beside the maps,
+        // one not counted along it cut the second map.
+        const QRectF r1 = a->sceneBoundingRect();
+        const QRectF r2 = b->sceneBoundingRect();
+        const int handle = m_splitter->handleWidth();
         if (mode == 1)
-            resize(int(r1.width() + r2.width() + 4 * s + 5 * s),
+            resize(int(r1.width() + r2.width() + 4 * s) + handle,
                 int(std::max(int(r1.height()), int(r2.height())) + 4 * s + hh));
         else
-            resize(int(std::max(int(r1.width()), int(r2.width())) + 4 * s + 5 * s),
-                int(r1.height() + r2.height() + 4 * s + hh));
+            resize(int(std::max(int(r1.width()), int(r2.width())) + 4 * s),
+                int(r1.height() + r2.height() + 4 * s + hh) + handle);
     }
     updateGeometry();
 }

@@ -248,10 +248,14 @@ void ZRViewControl::syncCoupledView(ZRViewObject *view)
 
 void ZRViewControl::updateItems()
 {
-    if (m_activeView)
+    if (m_activeView) {
         m_activeView->zrScene()->updateItems();
-    if (isSplitPageShown() && m_otherView)
+        m_activeView->placeCaption();
+    }
+    if (isSplitPageShown() && m_otherView) {
         m_otherView->zrScene()->updateItems();
+        m_otherView->placeCaption();
+    }
 }
 
 bool ZRViewControl::hasPendingViewState() const

@@ -44,6 +44,8 @@ QString &lastLoaded()
 
 // The logo sits in the lower right corner of the scene.
 constexpr int logoCorner = 3;
+// The caption's distance from the top of the view, or from a panel over it.
+constexpr qreal captionTop = 4;
 
 } // namespace
 
@@ -211,6 +213,31 @@ void ZRViewObject::setCaption()
     const QRectF area = m_scene->sceneRect();
     const QRectF text = caption->textRect();
     caption->setPos(area.x() + 0.5 * area.width() - (0.5 * text.width() + text.x()), caption->y());
+    placeCaption();
+}
+
+void ZRViewObject::placeCaption()
+{
+    TopTextItem *caption = topTextItem();
+    caption->setY(captionTop);
+    MainWindowHost *window = AppContext::currentMainWindow();
+    MainGraphicsView *shown = view();
+    if (!caption->isVisible() || !window || !window->hasToolbar() || !shown)
+        return;
+    QWidget *toolbar = window->toolbar();
+    if (!toolbar->isVisible())
+        return;
+    // The toolbar floats over the top of the map; in a split view the left view's caption,
+    // centred in half the width, comes to lie under it.
+    const QRect covered = toolbar->frameGeometry();
+    const QPolygon onView = shown->mapFromScene(caption->sceneBoundingRect());
+    const QRect title(shown->viewport()->mapToGlobal(onView.boundingRect().topLeft()),
+        onView.boundingRect().size());
+    if (!title.intersects(covered))
+        return;
+    const QPoint below = shown->viewport()->mapFromGlobal(QPoint(title.x(), covered.bottom() + 1));
+    const qreal shift = shown->mapToScene(below).y() - caption->sceneBoundingRect().top();
+    caption->setY(caption->y() + shift + captionTop);
 }
 
 void ZRViewObject::showMap()

@@ -34,6 +34,8 @@ public:
     void loadStartMap();
     float zoomLevel() const;
     TopTextItem *topTextItem();
+    // Puts the caption at the top of the view, below the main toolbar where that covers it.
+    void placeCaption();
     bool hasTopTextItem() const { return m_caption != nullptr; }
 
     // Overlays (ZRViewObjectOverlays.cpp)

@@ -51,7 +51,8 @@ Draw haloed(Draw white)
             return t;
         };
         const QImage rim = tinted(Qt::white);
-        const int r = qMax(1, w / 28);
+        // At least two pixels, so that a rim survives the halving of small symbols.
+        const int r = qMax(2, w / 28);
         for (int dy = -r; dy <= r; ++dy) {
             for (int dx = -r; dx <= r; ++dx) {
                 if (dx * dx + dy * dy <= r * r)
@@ -313,24 +314,25 @@ void windowIcons(QMap<QString, Icon> &m)
                        p.drawText(QRectF(h, 0, w - h, h), Qt::AlignVCenter | Qt::AlignLeft,
                            QStringLiteral("Zedore"));
                    }};
-    // View modes of the browser's list pages.
-    m["details"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+    // View modes of the browser's list pages: with a light rim, as they stand on the dark
+    // bar of the browser and are shown faded while not chosen.
+    m["details"] = {{48, 48}, haloed([pen](QPainter &p, int w, int h) {
                         pen(p, 3);
                         for (qreal y : {0.28, 0.5, 0.72}) {
                             p.drawPoint(QPointF(w * 0.2, h * y));
                             p.drawLine(QPointF(w * 0.32, h * y), QPointF(w * 0.82, h * y));
                         }
-                    }};
-    m["coverflow"] = {{48, 48}, [pen](QPainter &p, int w, int h) {
+                    })};
+    m["coverflow"] = {{48, 48}, haloed([pen](QPainter &p, int w, int h) {
                           pen(p, 3);
                           p.drawRect(QRectF(w * 0.35, h * 0.22, w * 0.3, h * 0.56));
                           p.drawLine(QPointF(w * 0.12, h * 0.3), QPointF(w * 0.25, h * 0.26));
                           p.drawLine(QPointF(w * 0.12, h * 0.7), QPointF(w * 0.25, h * 0.74));
                           p.drawLine(QPointF(w * 0.88, h * 0.3), QPointF(w * 0.75, h * 0.26));
                           p.drawLine(QPointF(w * 0.88, h * 0.7), QPointF(w * 0.75, h * 0.74));
-                      }};
+                      })};
     auto spread = [pen](bool list) {
-        return [=](QPainter &p, int w, int h) {
+        return haloed([=](QPainter &p, int w, int h) {
             pen(p, 3);
             const qreal top = list ? 0.18 : 0.25, height = list ? 0.38 : 0.5;
             p.drawRect(QRectF(w * 0.12, h * top, w * 0.38, h * height));
@@ -338,7 +340,7 @@ void windowIcons(QMap<QString, Icon> &m)
             if (list)
                 for (qreal y : {0.7, 0.82})
                     p.drawLine(QPointF(w * 0.12, h * y), QPointF(w * 0.88, h * y));
-        };
+        });
     };
     m["doppelseite_liste"] = {{48, 48}, spread(true)};
     m["doppelseite"] = {{48, 48}, spread(false)};

@@ -10,6 +10,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -87,6 +89,16 @@ QString MessageWidget::styleSheetText()
 int MessageWidget::showWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title,
     const QString &text, QMessageBox::StandardButtons buttons)
 {
+    // A message that comes while this box still waits for its answer (a timer, a scene handed
+    // over by a second start, a close) gets a box of its own: this one would put it over the
+    // text being read, and its second exec() would return at once with no answer.
+    if (waiting) {
+        // Held by a guard: the parent may take the box with it while it waits.
+        QPointer<MessageWidget> other = new MessageWidget;
+        const int answer = other->showWithIcon(icon, parent, title, text, buttons);
+        delete other;
+        return answer;
+    }
     setWindowFlags(Qt::WindowStaysOnTopHint);
     setIcon(icon);
     return showMessage(parent, title, text, buttons);
@@ -129,6 +141,7 @@ int MessageWidget::showMessage(QWidget *parent, const QString &title, const QStr
     setStandardButtons(buttons);
     setParent(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     arrangeLayout(title);
+    const QScopedValueRollback<bool> busy(waiting, true);
     return exec();
 }
 

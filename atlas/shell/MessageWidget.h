@@ -41,6 +41,9 @@ public:
     QDialogButtonBox *buttonBox = nullptr;
 
 private:
+    // From exec() until it has returned, also after the answer closed the box.
+    bool waiting = false;
+
     int showWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title,
         const QString &text, QMessageBox::StandardButtons buttons);
 };

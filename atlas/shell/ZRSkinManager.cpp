@@ -337,11 +337,23 @@ void ZRSkinManager::fillScreenWhenMaximized()
     if (!isMaximized() || !windowHandle() || !windowHandle()->screen())
         return;
     const QRect available = windowHandle()->screen()->availableGeometry();
-    // A window bigger than the screen (a small or strongly scaled one) is brought onto it too.
-    if (frameGeometry().width() < available.width() - 50
-        || frameGeometry().height() < available.height() - 50
-        || !available.contains(frameGeometry()))
-        setGeometry(available);
+    const QRect frame = frameGeometry();
+    // Without a frame nobody placed the window: it takes the available area exactly (a stored
+    // geometry may have put it a title bar's height low). A decorated one is left to its
+    // window manager unless it is far off, or bigger than the screen.
+    const bool undecorated = frame == geometry();
+    if (undecorated ? frame != available
+                    : frame.width() < available.width() - 50
+                || frame.height() < available.height() - 50 || !available.contains(frame)) {
+        // Set on the widget at once: panels placed right after this (the browser centred on
+        // the window) must see the new size, not the one a later reply of the display server
+        // brings. A widget's setGeometry drops the maximised state, so it is set again (the
+        // next start reads it from the saved geometry).
+        setGeometry(available.marginsRemoved(
+            QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                frame.right() - geometry().right(), frame.bottom() - geometry().bottom())));
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 void ZRSkinManager::slotTopBarButtonClicked(int id)

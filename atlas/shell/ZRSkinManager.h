@@ -42,6 +42,7 @@ public:
 
     // Toolbar, navigator panel and the toolbar's commands (ZRSkinManagerCommands.cpp)
     Toolbar *toolbar() override;
+    bool hasToolbar() const override { return m_toolbar != nullptr; }
     ZRLocatorWidget2 *locatorWidget() override;
     void updateForActiveView(ZRViewObject *view, bool reselect) override;
     void updateToolbarForMap(ZRViewObject *view);
@@ -123,6 +124,8 @@ public slots:
     void slotLegendeResize();
     void slotShowLargeLegendeItem(const PsdLayerInfoQt *entry) override;
     void slotCatalogueReloaded();
+    // The federal-state chooser connects here by name at its first change.
+    void slotBundeslandChanged(const QString &state);
 
 private:
     void splitOn();

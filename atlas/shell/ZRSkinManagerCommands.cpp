@@ -98,8 +98,31 @@ void ZRSkinManager::updateForActiveView(ZRViewObject *view, bool reselect)
 
 void ZRSkinManager::updateToolbarForMap(ZRViewObject *view)
 {
-    if (view && view->map())
-        toolbar()->setMapId(view->map()->mapId());
+    if (!view || !view->map())
+        return;
+    MapExt *map = view->map();
+    Toolbar *bar = toolbar();
+    bar->setMapId(map->mapId());
+    const auto enable = [bar](const char *name, bool on) {
+        if (UtilsItem *item = bar->item(QLatin1String(name)))
+            item->setEnabled(on);
+    };
+    enable("TB_View3D", map->has3D());
+    enable("TB_Aufgaben", map->aufgabenFolderExists());
+    ZRApplication *app = ZRApplication::instance();
+    const bool bavaria = !app || app->options()->isBavaria();
+    enable("TB_Website", !bavaria && !map->linkText().isEmpty() && map->isOnlineAllowed());
+    enable("TB_Coach", !map->coachLink().isEmpty());
+    enable("TB_Zedore", map->isInGlobeOnline());
+}
+
+void ZRSkinManager::slotBundeslandChanged(const QString &)
+{
+    // The options already hold the new state; the shown map's link is looked at again on the
+    // next map change.
+    ZRApplication *app = ZRApplication::instance();
+    if (UtilsItem *item = toolbar()->item(QStringLiteral("TB_Website")))
+        item->setEnabled(app && !app->options()->isBavaria());
 }
 
 QString ZRSkinManager::globeProgramPath()

@@ -53,6 +53,7 @@ public:
 
     // Floating panels and tool windows, created on first use.
     virtual Toolbar *toolbar() = 0;
+    virtual bool hasToolbar() const = 0;
     virtual ZRLocatorWidget2 *locatorWidget() = 0;
     virtual ZoomWidget *zoomWidget() = 0;
     virtual UtilsWidget *utilsWidget() = 0;

@@ -226,7 +226,9 @@ QString comboBoxStyle(const QString &)
         + "; border-left-color: white; border-left-style: solid; }"
         + "QComboBox::down-arrow { width: " + px(6) + "; height: " + px(4) + "; image: url("
         + icon("arrow_down") + "); }" + "QComboBox QAbstractItemView { background: white; "
-        + fontStyle(false) + " }"
+        + fontStyle(false)
+        // Without its own colours the open list's highlight came out white on white.
+        + "; selection-background-color: " + rgb(102) + "; selection-" + fg(120) + "; }"
         + "QComboBox:!editable, QComboBox::drop-down:editable { background: white; }"
         + "QComboBox:!editable:on, QComboBox::drop-down:editable:on { background: white; }"
         + "QComboBox::down-arrow:on { top: " + px(1) + "; left: " + px(1) + "; }";

@@ -233,6 +233,23 @@ private slots:
         QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
     }
 
+    // The view-mode buttons show their symbols on the browser's bar, the chosen one and the
+    // others alike.
+    void viewModeSymbolsStandOut()
+    {
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        auto *modes = contents->viewsWidget->findChild<QWidget *>(QStringLiteral("viewSelection"));
+        QVERIFY(modes);
+        QTRY_VERIFY(modes->isVisible());
+        int shown = 0;
+        for (QAbstractButton *b : modes->findChildren<QAbstractButton *>())
+            shown += b->isVisible();
+        QVERIFY(shown >= 2);
+        const QStringList faint = screentest::faintIcons(modes);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
+    }
+
     // The thumbnail of a map in the list opens it in the active view.
     void clickOpensMap()
     {

@@ -26,6 +26,7 @@
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
@@ -37,15 +38,20 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "search/ZRResultWidget.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -117,6 +123,55 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QVERIFY(openMap(Germany));
         showPanel();
+    }
+
+    // Map changes and a search leave the legend tab showing its rows: the same height for the
+    // same map, and never less than the rows (or three of them, the rest scrolled to).
+    void legendKeepsItsRowsAcrossMapChangesAndSearch()
+    {
+        // Back on the map from the browser, as the panels come up for a user.
+        window()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->click();
+        showPanel();
+        menu()->tabButton(1)->click();
+        LegendePage *page = window()->legendePage(0);
+        QTRY_VERIFY(!page->rows().isEmpty());
+        QVERIFY(settle());
+        const int germanyHeight = menu()->height();
+        const auto showsRows = [page](const QString &where) {
+            int rowHeight = 0;
+            for (Legendeansicht *row : page->rows())
+                if (row->entryVisible())
+                    rowHeight = qMax(rowHeight, row->sizeHint().height());
+            const int need = qMin(page->visibleRowsHeight(), 3 * rowHeight);
+            const int shown = page->scrollArea()->viewport()->height();
+            return shown >= need ? QString()
+                                 : QStringLiteral("%1: %2 of %3 pixels of rows shown")
+                                       .arg(where)
+                                       .arg(shown)
+                                       .arg(need);
+        };
+        for (const QString &id : {Europe, Germany, Europe, World, Germany}) {
+            QVERIFY(openMap(id));
+            if (menu()->currentTab() != 1)
+                continue;
+            const QString problem = showsRows(id);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QCOMPARE(menu()->currentTab(), 1);
+        QCOMPARE(menu()->height(), germanyHeight);
+
+        QLineEdit *field = window()->searchLineEdit();
+        field->setText(QStringLiteral("Berlin"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(window()->resultWidget()->isVisible());
+        window()->resultWidget()->slotClose();
+        QTRY_VERIFY(!window()->resultWidget()->isVisible());
+        QVERIFY(menu()->isVisible());
+        QVERIFY(settle());
+        QCOMPARE(menu()->currentTab(), 1);
+        QCOMPARE(menu()->height(), germanyHeight);
+        const QString problem = showsRows(QStringLiteral("after the search"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     // The visibility rule of the legend: "Alle", shown ids, empty ids keep their state.
@@ -405,6 +460,33 @@ private slots:
         QVERIFY(menu()->tabButton(1)->isEnabled());
         QVERIFY(openMap(Germany));
         QVERIFY(menu()->tabButton(2)->isEnabled());
+    }
+
+    // The screenshot button's save dialog shows its labels readably on its ground.
+    void snapshotSaveDialogReadable()
+    {
+        QStringList found;
+        QStringList labels;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog))
+                return;
+            poll.stop();
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    labels << label->objectName();
+            found = screentest::unreadableTexts(dialog);
+            dialog->reject();
+        });
+        poll.start();
+        auto *button = window()->utilsWidget()->findChild<UtilsItem *>(QStringLiteral("Snapshot"));
+        QVERIFY(button);
+        button->button()->click();
+        QTRY_VERIFY(!labels.isEmpty());
+        QVERIFY2(labels.contains(QStringLiteral("fileNameLabel")), qPrintable(labels.join(' ')));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     void snapshotFrameIsAFifth()

@@ -398,6 +398,53 @@ private slots:
         QCOMPARE(box.parentWidget(), &parent);
     }
 
+    // A message that comes while the box still waits for its answer (a timer, a close, a
+    // scene handed over) is shown and answered in a box of its own, also in the moment
+    // between the first answer and the end of its wait; the first box keeps its text.
+    void messageWhileBoxWaitsGetsItsOwnBox_data()
+    {
+        QTest::addColumn<bool>("firstAnswered");
+        QTest::newRow("first still shown") << false;
+        QTest::newRow("first just answered") << true;
+    }
+
+    void messageWhileBoxWaitsGetsItsOwnBox()
+    {
+        QFETCH(bool, firstAnswered);
+        QWidget parent;
+        parent.show();
+        MessageWidget box;
+        int second = -1;
+        QString secondText;
+        QString firstText;
+        QTimer::singleShot(0, [&] {
+            if (firstAnswered)
+                box.button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, [&] {
+                auto *other = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!other || other == &box)
+                    return;
+                secondText = other->text();
+                other->button(QMessageBox::Yes)->click();
+            });
+            second = box.question(
+                &parent, "Beenden", "Programm beenden?", QMessageBox::Yes | QMessageBox::No);
+            firstText = box.text();
+            // Without a box of its own the question replaced the first box's buttons.
+            if (firstAnswered)
+                return;
+            if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+                ok->click();
+            else
+                box.done(0);
+        });
+        const int first = box.information(&parent, "Achtung", "Erste", QMessageBox::Ok);
+        QCOMPARE(first, int(QMessageBox::Ok));
+        QCOMPARE(second, int(QMessageBox::Yes));
+        QCOMPARE(secondText, QString("Programm beenden?"));
+        QCOMPARE(firstText, QString("Erste"));
+    }
+
     // Parts below the shell ask through core; the shell's box must answer there, not Qt's.
     void coreMessagesUseTheProgramsBox()
     {

@@ -16,6 +16,8 @@
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationDialog.h"
 #include "mainwindow/kit/LocationSelection.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -296,6 +298,33 @@ int childMain(int argc, char **argv)
                            .arg(screenProblems(prefix + "-home").join(QLatin1Char('|'))));
                 main->close();
             });
+        } else if (script == "maximised" && p->mode == ZRPlattform2::AtlasRunning
+            && p->produkt()->initialized) {
+            acted = true;
+            QTimer::singleShot(0, [app] {
+                ZRSkinManager *main = app->plattform()->produkt()->skinManager();
+                // The window settles once the browser has opened over it.
+                QTest::qWaitFor([main] {
+                    return main->isVisible() && main->isMaximized() && main->hasUbersichtenWidget()
+                        && main->ubersichtenWidget()->isVisible();
+                });
+                QTest::qWaitFor(
+                    [main] { return main->frameGeometry() == main->screen()->availableGeometry(); },
+                    3000);
+                const QRect frame = main->frameGeometry();
+                const QRect available = main->screen()->availableGeometry();
+                report(QStringLiteral("FRAME\t%1\t%2,%3 %4x%5\t%6,%7 %8x%9")
+                           .arg(main->isMaximized())
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(available.x())
+                           .arg(available.y())
+                           .arg(available.width())
+                           .arg(available.height()));
+                main->close();
+            });
         } else if (script == "notesave" && p->mode == ZRPlattform2::AtlasRunning
             && p->produkt()->initialized) {
             acted = true;
@@ -380,6 +409,9 @@ int childMain(int argc, char **argv)
                 if (dialog && dialog->isVisible())
                     return;
                 step->stop();
+                // A state other than Bavaria lets the toolbar open a map's web page.
+                report(QStringLiteral("WEBSITE\t%1")
+                           .arg(main->toolbar()->item(QStringLiteral("TB_Website"))->isEnabled()));
                 ZROptionen *options = main->optionen();
                 options->showPage(ZROptionen::Start);
                 report(
@@ -496,6 +528,7 @@ private:
     {
         QProcess child;
         child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
         if (!child.waitForFinished(120000)) {
@@ -606,6 +639,32 @@ private slots:
         QCOMPARE(r.exitCode, 0);
     }
 
+    // A window closed maximised opens maximised at the next start, filling the screen's
+    // available area: the scale bar and the buttons along its bottom stay on screen.
+    void maximisedWindowReopensOnTheScreen()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path(), true);
+        env.insert("CHILD_SCRIPT", "maximised");
+        env.insert("CHILD_ANSWERS", "yes");
+        env.insert("CHILD_SETTINGS",
+            "optionen/contentserver=" + base
+                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        for (int start = 1; start <= 3; ++start) {
+            const ChildResult r = runChild(env);
+            const QStringList f = r.field("FRAME").split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 3);
+            QVERIFY2(f.value(0) == "1",
+                qPrintable(QStringLiteral("start %1: %2").arg(start).arg(f.join(' '))));
+            QVERIFY2(f.value(1) == f.value(2),
+                qPrintable(QStringLiteral("start %1: frame %2, screen %3")
+                               .arg(start)
+                               .arg(f.value(1), f.value(2))));
+            QCOMPARE(r.exitCode, 0);
+            env.remove("CHILD_SETTINGS");
+        }
+    }
+
     // A second start with a scene while the first one is still starting, before its edition
     // and window exist: the second ends at once, and the scene is opened in the first once its
     // window is up. The scene names the running edition but no map, so opening it ends in the
@@ -628,13 +687,13 @@ private slots:
         const ChildResult r = runChild(env);
         // The hand-over came before the edition was up.
         QCOMPARE(r.field("SECOND"), QStringLiteral("0\t0"));
-        // The box that names the scene shows it reached the first program.
-        QVERIFY2(r.boxes.value(0)
-                == QStringLiteral(
-                    "Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1)."),
+        // The box that names the scene shows it reached the first program; closing it then
+        // asks as always, and Yes ends it.
+        QVERIFY2(r.boxes
+                == QStringList({"Achtung | Die Szene \"Uebergabe\" kann nicht geladen werden (1).",
+                    "Beenden | Programm beenden?"}),
             qPrintable(r.lines.join(QLatin1Char('\n'))));
-        // How the first program ends after this is not checked here: in the merged tree its
-        // close after the opened scene does not reach the end question yet.
+        QCOMPARE(r.exitCode, 0);
     }
 
     // The federal state is asked once: the answer is kept where the start check and the
@@ -664,7 +723,9 @@ private slots:
         for (int start = 0; start < 2; ++start) {
             const ChildResult r = runChild(env);
             QCOMPARE(r.field("LOCATION"), asked.at(start));
-            QCOMPARE(r.field("OPTIONS"), shown);
+            QVERIFY2(r.field("OPTIONS") == shown, qPrintable(r.lines.join(QLatin1Char('|'))));
+            if (asked.at(start) == "1")
+                QCOMPARE(r.field("WEBSITE"), QStringLiteral("1"));
             QCOMPARE(r.exitCode, 0);
             env.remove("CHILD_SETTINGS");
         }

@@ -34,10 +34,12 @@
 #include "ui_ZRNetworkInfo.h"
 #include "ui_ZROptionen2.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,63 +85,24 @@ std::unique_ptr<Built<Form, Root>> styled(void (MyUI::*style)(Form *))
     return built;
 }
 
-using screentest::commonColour;
+// The skin's buttons draw their text in their own colour (the checked one when checked); a
+// button that shows a picture has no text to read.
+bool skinButtonInk(QWidget *w, QString *text, QColor *ink)
+{
+    auto *b = dynamic_cast<Button *>(w);
+    if (!b)
+        return false;
+    if (b->pixmap.isNull()) {
+        *text = b->text();
+        *ink = b->isChecked() && b->checkedTextColor.alpha() ? b->checkedTextColor : b->textColor;
+    }
+    return true;
+}
 
-// Every shown, enabled text of the window whose colour stands below 4.5:1 against what is
-// drawn under it: the text colour comes from the style (the skin button's own colour, the
-// polished palette otherwise), the background from the window's picture.
+// Every shown, enabled text of the window that stands below 4.5:1 against its ground.
 QStringList unreadableTexts(QWidget *top)
 {
-    const QImage shot = top->grab().toImage();
-    const qreal ratio = shot.devicePixelRatio();
-    QStringList found;
-    for (QWidget *w : top->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(top) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
-            continue;
-        QString text;
-        QColor ink;
-        if (auto *b = dynamic_cast<Button *>(w)) {
-            if (!b->pixmap.isNull())
-                continue;
-            text = b->text();
-            ink = b->isChecked() && b->checkedTextColor.alpha() ? b->checkedTextColor
-                                                                : b->textColor;
-        } else if (auto *l = qobject_cast<QLabel *>(w)) {
-            text = l->text();
-            ink = l->palette().color(l->foregroundRole());
-        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            text = e->text().isEmpty() ? e->placeholderText() : e->text();
-            if (e->text().isEmpty())
-                continue;
-            ink = e->palette().color(QPalette::Text);
-        } else if (auto *e = qobject_cast<QPlainTextEdit *>(w)) {
-            text = e->toPlainText();
-            ink = e->palette().color(QPalette::Text);
-        } else if (auto *e = qobject_cast<QTextEdit *>(w)) {
-            // Rich text carries its own colour; without one the palette's applies.
-            text = e->toPlainText();
-            QTextCursor first(e->document());
-            first.movePosition(QTextCursor::NextCharacter);
-            const QTextCharFormat format = first.charFormat();
-            ink = format.hasProperty(QTextFormat::ForegroundBrush)
-                ? format.foreground().color()
-                : e->palette().color(QPalette::Text);
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            text = b->text();
-            ink = b->palette().color(b->foregroundRole());
-        }
-        text = text.trimmed();
-        if (text.isEmpty() || text.startsWith(QLatin1Char('<')))
-            continue;
-        const QRect area(w->mapTo(top, QPoint(0, 0)) * ratio, w->size() * ratio);
-        const QColor ground = commonColour(shot, area);
-        const double value = screentest::contrast(ink, ground);
-        if (value < 4.5)
-            found << QStringLiteral("%1 \"%2\": %3 on %4 (%5:1)")
-                         .arg(w->objectName(), text.left(30), ink.name(), ground.name())
-                         .arg(value, 0, 'f', 2);
-    }
-    return found;
+    return screentest::unreadableTexts(top, skinButtonInk);
 }
 } // namespace
 
@@ -408,6 +371,36 @@ private slots:
         layout->addWidget(pale, 9, 0);
         QTRY_VERIFY(pale->isVisible());
         QCOMPARE(unreadableTexts(&top).size(), 1);
+    }
+
+    // The open list of a combo box shows its highlighted entry readably, under the program's
+    // own sheet: the federal state of the options, the lesson and the number of exercises.
+    void comboListHighlightReadable()
+    {
+        qApp->setStyleSheet(applicationStyleSheet());
+        QWidget top;
+        auto lessons = styled(&MyUI::styleLektionenWidget);
+        auto *options = new ZROptionen;
+        auto *layout = new QHBoxLayout(&top);
+        layout->addWidget(&lessons->root);
+        layout->addWidget(options);
+        QComboBox *state = options->findChild<LocationSelection *>()->comboBox();
+        QStringList found;
+        for (QComboBox *box : {lessons->form.cbLektion, lessons->form.cbAnzahlAufgaben, state}) {
+            if (box->count() < 2)
+                box->addItems({QStringLiteral("Flüsse Europas"), QStringLiteral("Hauptstädte")});
+            box->show();
+        }
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (QComboBox *box : {lessons->form.cbLektion, lessons->form.cbAnzahlAufgaben, state}) {
+            QVERIFY2(box->isVisibleTo(&top), qPrintable(box->objectName()));
+            const QString problem = screentest::unreadableHighlight(box, 1);
+            if (!problem.isEmpty())
+                found << problem;
+        }
+        qApp->setStyleSheet(QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // The options window as a user sees it; the picture is kept for a look.

@@ -46,6 +46,7 @@
 #include "mapview/SplitViewPage.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TimesliderItem.h"
+#include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
@@ -535,6 +536,79 @@ private slots:
         // The browser opened to choose the second map; close it for the picture.
         window()->showMapIfNoWindowOpen(QString());
         QVERIFY(screenshot(QStringLiteral("overlays-split.png")));
+    }
+
+    // The split as its button opens it, side by side and then one above the other: each view
+    // shows its caption clear of the toolbar and its whole scale bar, and the navigator shows
+    // both maps whole.
+    void splitViewsShowTheirOverlays()
+    {
+        window()->arrangePanels(true);
+        Toolbar *toolbar = window()->toolbar();
+        QVERIFY(toolbar->isVisible());
+        for (const char *button : {"TB_VerticalView", "TB_HorizontalView"}) {
+            clickToolbar(button);
+            for (ZRViewObject *v : {control()->viewOne(), control()->viewTwo()}) {
+                QVERIFY(settle(v));
+                MainGraphicsView *shown = v->view();
+                const QRect port = shown->viewport()->rect();
+                const auto onScreen = [shown](QGraphicsItem *item) {
+                    const QRect r = shown->mapFromScene(item->sceneBoundingRect()).boundingRect();
+                    return QRect(shown->viewport()->mapToGlobal(r.topLeft()), r.size());
+                };
+                const QString where = QStringLiteral("%1, %2").arg(button, v->objectName());
+                TopTextItem *caption = v->topTextItem();
+                QVERIFY2(caption->isVisible(), qPrintable(where));
+                QTRY_VERIFY(!onScreen(caption).intersects(toolbar->frameGeometry()));
+                const QRect title = onScreen(caption);
+                QVERIFY(title.top() >= shown->viewport()->mapToGlobal(QPoint(0, 0)).y());
+                QVERIFY2(!title.intersects(toolbar->frameGeometry()),
+                    qPrintable(QStringLiteral("%1: caption %2,%3 %4x%5 under the toolbar")
+                                   .arg(where)
+                                   .arg(title.x())
+                                   .arg(title.y())
+                                   .arg(title.width())
+                                   .arg(title.height())));
+                Massstab2 *bar = v->scaleBar();
+                QVERIFY2(bar->isShown(), qPrintable(where));
+                for (QGraphicsItem *part : {static_cast<QGraphicsItem *>(bar->bar()),
+                         static_cast<QGraphicsItem *>(bar->label(Massstab2::LabelUnit))}) {
+                    QVERIFY2(part->isVisible(), qPrintable(where));
+                    const QRect r = shown->mapFromScene(part->sceneBoundingRect()).boundingRect();
+                    QVERIFY2(port.contains(r),
+                        qPrintable(QStringLiteral("%1: scale bar at %2,%3 outside %4x%5")
+                                       .arg(where)
+                                       .arg(r.x())
+                                       .arg(r.y())
+                                       .arg(port.width())
+                                       .arg(port.height())));
+                }
+            }
+            ZRLocatorWidget2 *navigator = window()->locatorWidget();
+            QVERIFY(navigator->isVisible());
+            for (int i = 0; i < 2; ++i) {
+                LocatorWidget *one = navigator->locator(i);
+                QGraphicsPixmapItem *thumbnail = one->thumbnailItem(0);
+                QVERIFY(thumbnail);
+                const QRect drawn = one->view()
+                                        ->mapFromScene(thumbnail->sceneBoundingRect())
+                                        .boundingRect()
+                                        .adjusted(1, 1, -1, -1);
+                QVERIFY2(one->view()->viewport()->rect().contains(drawn),
+                    qPrintable(QStringLiteral("%1: navigator %2 shows %3x%4 of %5x%6")
+                                   .arg(button)
+                                   .arg(i)
+                                   .arg(one->view()->viewport()->width())
+                                   .arg(one->view()->viewport()->height())
+                                   .arg(drawn.width())
+                                   .arg(drawn.height())));
+            }
+        }
+        clickToolbar("TB_VerticalView");
+        // The toolbar's disabled symbols (adding a third map) are dimmed but still there.
+        QVERIFY(!toolbar->button(Toolbar::AddMap)->isEnabled());
+        const QStringList faint = screentest::faintIcons(toolbar, 0.0, 2.0);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
     }
 
     // Switching the active view takes the drawing tool along, with its colour.
