@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int maxNoteSide = 10000;
-// The view cursor table's pointing hand, over a link in a note's text.
 
 // The edition's cursor for a link (or for plain text), so that notes point as the map does.
 QCursor linkCursor(bool isLink)

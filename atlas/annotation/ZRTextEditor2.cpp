@@ -81,6 +81,13 @@ void ZRTextEditor2::setNotizWidget(NotizWidget *note)
         m_richTextEdit->attachDocument(note->document());
 }
 
+void ZRTextEditor2::reset()
+{
+    m_richTextEdit->close();
+    m_richTextEdit->setText(QString());
+    notiz = nullptr;
+}
+
 void ZRTextEditor2::slotClickedItem(int id)
 {
     if (id != 5)

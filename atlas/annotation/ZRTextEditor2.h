@@ -19,6 +19,8 @@ public:
 
     void retranslate();
     void setNotizWidget(NotizWidget *note);
+    // Lets go of the note, its edits written back, and empties the editor.
+    void reset();
     NotizWidget *notizWidget() const { return notiz; }
     ZRRichTextEdit2 *richTextEdit() const { return m_richTextEdit; }
     HeaderWidget *headerWidget() const { return header; }

@@ -36,7 +36,6 @@ MapListPage::MapListPage(QWidget *parent, const QString &name, const QSize &size
     coverFlowScene->setObjectName(sceneName);
     coverFlowScene->placeTitle(QPointF(0, 2));
     ui->views->ui->wViewSelection->hide();
-    MyUI::instance()->stylePageFavoriten2(ui);
     coverFlowScene->setColours(skinColor(170), skinColor(160));
     coverFlowScene->setTitleBackground(skinColor(250));
     ui->trenner2->hide();
@@ -152,6 +151,7 @@ PageFavoriten2::PageFavoriten2(QWidget *parent)
     : MapListPage(
         parent, QStringLiteral("PageFavoriten2"), QSize(1196, 734), 5, QStringLiteral("FavCFScene"))
 {
+    MyUI::instance()->stylePageFavoriten2(ui);
     retranslate();
 }
 
@@ -189,6 +189,7 @@ PageVerlauf::PageVerlauf(QWidget *parent)
     : MapListPage(
         parent, QStringLiteral("PageVerlauf"), QSize(1196, 795), 6, QStringLiteral("HisCFScene"))
 {
+    MyUI::instance()->stylePageVerlauf(ui);
     retranslate();
 }
 

@@ -130,8 +130,6 @@ protected:
     bool oneDecimal = true;
     GraphicsSimpleTextItem *segmentLabel = nullptr;
     GraphicsSimpleTextItem *totalLabel = nullptr;
-    // The exact running total; the label shows it rounded.
-    double totalKm = 0;
     QPixmap stampPixmap;
     double stampAnchorX = 0;
     double stampAnchorY = 0;

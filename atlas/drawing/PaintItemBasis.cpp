@@ -336,6 +336,9 @@ void PaintItemBasis::afterUndoRedo(bool wasUndo)
         segmentLabel = nullptr;
         return;
     }
+    // An undone segment's label belongs to its command now; the next press makes a new one.
+    if (wasUndo)
+        segmentLabel = nullptr;
     if (path && !path->finished)
         pathTimer.start();
 }

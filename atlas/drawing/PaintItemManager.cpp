@@ -99,7 +99,13 @@ bool PaintItemManager::loadSection(const QDomElement &element, const ItemXmlSize
             && !id.contains(QLatin1String(".."));
         const QPixmap pixmap
             = plain ? archive.pixmap(id + QStringLiteral(".png"), "png") : QPixmap();
+        BildItem2 *viewer = pictureFor(id);
+        const bool wasShown = viewer->isShown();
         showPicture(id, pixmap, name);
+        // Where the user had moved and sized the picture; one already shown stays as it is.
+        const QDomElement object = e.firstChildElement(QStringLiteral("object"));
+        if (!wasShown && viewer->isShown() && !object.isNull())
+            viewer->fromXml(object, &sizes);
     }
     archive.close();
     return true;

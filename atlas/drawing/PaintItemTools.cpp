@@ -362,13 +362,14 @@ GraphicsSimpleTextItem *PaintItem::updateTotalLabel()
         const QRectF r = segmentLabel->contentsRect();
         label->setTransform(QTransform::fromTranslate(
             -(r.x() + r.width() / 2), r.height() - (r.height() / 2 + r.y()) + 8));
+        label->setData(KM_DATA_KEY, 0.0);
         totalLabel = label;
-        totalKm = 0;
     }
-    // The exact sum: adding the rounded segment texts would drift.
-    totalKm += segment;
-    totalLabel->setText(distanceText(totalKm));
-    totalLabel->setData(KM_DATA_KEY, totalKm);
+    // The exact sum, read from the label: an undo sets it back there, and adding the rounded
+    // segment texts would drift.
+    const double total = totalLabel->data(KM_DATA_KEY).toDouble() + segment;
+    totalLabel->setText(distanceText(total));
+    totalLabel->setData(KM_DATA_KEY, total);
     totalLabel->setPos(segmentLabel->pos());
     placeContent(totalLabel, segmentLabel->pos());
     return totalLabel;

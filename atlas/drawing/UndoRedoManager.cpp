@@ -510,12 +510,22 @@ ItemChangePolylineCommand::ItemChangePolylineCommand(PaintItemBasis *owner, cons
         newChildren.append(child1);
         if (child2)
             newChildren.append(child2);
+        if (!previousChildren.contains(child1))
+            ownLabel = child1;
     }
     setText(QObject::tr("Polyline hat sich geändert: %1").arg(itemId));
 }
 
+ItemChangePolylineCommand::~ItemChangePolylineCommand()
+{
+    // Dropped while undone (a new stroke replaced the redo branch): its label is shown nowhere.
+    if (!applied && ownLabel && !ownLabel->scene())
+        delete ownLabel;
+}
+
 void ItemChangePolylineCommand::redo()
 {
+    applied = true;
     controller->setItemPolylineById(id, newPoints);
     if (children)
         controller->setItemChildrenById(id, newChildren);
@@ -523,6 +533,7 @@ void ItemChangePolylineCommand::redo()
 
 void ItemChangePolylineCommand::undo()
 {
+    applied = false;
     controller->setItemPolylineById(id, oldPoints);
     if (children)
         controller->setItemChildrenById(id, oldChildren);

@@ -222,6 +222,7 @@ public:
     ItemChangePolylineCommand(PaintItemBasis *controller, const QString &id,
         const QVector<QPointF> &newPoints, const QVector<QPointF> &oldPoints, QGraphicsItem *child1,
         QGraphicsItem *child2, const QList<QGraphicsItem *> &oldChildren);
+    ~ItemChangePolylineCommand() override;
     void redo() override;
     void undo() override;
 
@@ -229,6 +230,9 @@ private:
     QPolygonF newPoints;
     QPolygonF oldPoints;
     bool children = false;
+    bool applied = false;
+    // The segment label made for this change; nothing else holds it while it is undone.
+    QGraphicsItem *ownLabel = nullptr;
     QList<QGraphicsItem *> newChildren;
     QList<QGraphicsItem *> oldChildren;
 };

@@ -6,6 +6,7 @@
 #include "catalogue/ZRMapManager.h"
 #include "core/AppContext.h"
 #include "core/ProduktContext.h"
+#include "drawing/PaintItemBasis.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/SkinColors.h"
@@ -80,15 +81,14 @@ QList<QGraphicsItem *> hideOverlayItems(QGraphicsScene *scene)
     for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
         if (!item->isVisible())
             continue;
-        const int type = item->type();
-        if (type == ItemKindMassstab) {
+        if (!PaintItemBasis::isOverlayItem(item))
+            continue;
+        // The scale bar stays in the picture; only its button goes.
+        if (item->type() == ItemKindMassstab)
             static_cast<MassstabItem *>(item)->setButtonVisible(false);
-            hidden.append(item);
-        } else if (type == ItemKindLogo || type == ItemKindTopText || type == ItemKindTimeslider
-            || type == ItemKindRect) {
+        else
             item->hide();
-            hidden.append(item);
-        }
+        hidden.append(item);
     }
     return hidden;
 }

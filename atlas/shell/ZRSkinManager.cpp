@@ -196,10 +196,19 @@ void ZRSkinManager::slotInitialize()
     if (reload)
         ubersichtenWidget()->initialisePages(UbersichtenWidget2::Karten);
     // After a download the views get back the maps they showed; the start slot loads them.
-    if (reload && browserState && !browserState->empty)
+    if (reload && browserState && !browserState->empty) {
         control->setStartMaps(*browserState);
-    else
+    } else {
         control->reloadView(control->activeView());
+        // Nothing says which maps the split page held: back to the single view.
+        if (reload && !isNormalViewPage()) {
+            control->setSplitMode(-1);
+            showMapPage(0);
+            toolbar()->updateButtons(ZRViewControl::SingleView);
+            control->activateView(-1);
+            locatorWidget()->setSplitMode(-1);
+        }
+    }
     // The navigator's and the tools panel's second-stage set-up, once; they are shown with
     // the other panels.
     if (!initialised) {

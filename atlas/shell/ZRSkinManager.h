@@ -74,6 +74,7 @@ public:
     void saveToolWindowState();
     // The note editor window, and the notes' way to it.
     ZRTextEditor2 *textEditor();
+    void resetTextEditor();
     void editNote(NotizWidget *note);
     void closeTextEditor();
     void connectNoteEditor();

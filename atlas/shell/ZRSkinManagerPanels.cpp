@@ -81,6 +81,11 @@ ZRTextEditor2 *ZRSkinManager::textEditor()
     return m_textEditor;
 }
 
+void ZRSkinManager::resetTextEditor()
+{
+    textEditor()->reset();
+}
+
 void ZRSkinManager::editNote(NotizWidget *note)
 {
     ZRTextEditor2 *editor = textEditor();

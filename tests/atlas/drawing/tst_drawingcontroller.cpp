@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QPinchGesture>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -49,6 +50,7 @@ class TestDrawingController : public QObject
 private slots:
     void distanceLabels_data();
     void distanceLabels();
+    void distanceTotalAfterUndo();
     void polylineRecordsOneCommandPerPoint();
     void polygonClosesNearItsFirstPoint();
     void freehandClickMakesNothing();
@@ -65,6 +67,7 @@ private slots:
     void pressedSnapshotGoesOnTop();
     void snapshotsKeptOrDroppedOnNewMap();
     void legendPictures();
+    void legendPictureFitsAndItsButtonsWork();
     void shortClickDeselectsPath_data();
     void shortClickDeselectsPath();
     void itemsFollowTheZoom_data();
@@ -122,6 +125,38 @@ void TestDrawingController::distanceLabels()
     QCOMPARE(path->pathType(), int(PaintItem::Measure));
     QVERIFY(!(path->flags() & QGraphicsItem::ItemIsMovable));
     QVERIFY(path->finished);
+}
+
+// An undone segment leaves the running total at once, and its label goes with the redo
+// branch that the next segment drops.
+void TestDrawingController::distanceTotalAfterUndo()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
+    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
+    c->setMeasureMode(float(1000.0 / (b.x() - a.x())), true); // 100 scene units = 1 km
+    click(c, QPointF(100, 300));
+    click(c, QPointF(200, 300));
+    click(c, QPointF(400, 300));
+    GraphicsPathItem *path = c->currentPathItem();
+    QVERIFY(path);
+    QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("3.0 km"));
+    QPointer<GraphicsSimpleTextItem> undone = labelsOf(path).at(1);
+
+    c->undo();
+    QCOMPARE(labelsOf(path).size(), 2);
+    QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("1.0 km"));
+    QVERIFY(!undone->scene());
+    // The press already shows the new total, before its release rebuilds the line.
+    sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(500, 300));
+    QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("4.0 km"));
+    sendMouse(c, QEvent::GraphicsSceneMouseRelease, QPointF(500, 300));
+    QStringList texts;
+    for (GraphicsSimpleTextItem *label : labelsOf(path))
+        texts << label->text();
+    QCOMPARE(texts, (QStringList {"1.0 km", "3.0 km", "4.0 km"}));
+    QVERIFY(undone.isNull());
 }
 
 void TestDrawingController::polylineRecordsOneCommandPerPoint()
@@ -432,6 +467,60 @@ void TestDrawingController::legendPictures()
     QCOMPARE(b->labelItem()->zValue(), 860.0);
     c->clearPictures();
     QCOMPARE(c->pictureFor(QStringLiteral("C")), c->pictureList().first());
+}
+
+namespace {
+
+void clickItem(QGraphicsView *view, QGraphicsItem *item)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->mapFromScene(item->sceneBoundingRect().center()));
+}
+
+} // namespace
+
+// A picture wider than the scene is shown centred and scaled into it; its buttons, clicked
+// on screen, restore the pixel size and close it, after which the same picture opens again.
+void TestDrawingController::legendPictureFitsAndItsButtonsWork()
+{
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    QPixmap picture(1500, 500);
+    picture.fill(Qt::darkBlue);
+    c->showPicture(QStringLiteral("A"), picture, QStringLiteral("Gross"));
+    BildItem2 *viewer = c->pictureFor(QStringLiteral("A"));
+    BildLabelItem *label = viewer->labelItem();
+    QVERIFY(viewer->isShown());
+    QCOMPARE(label->pos(), d.scene->sceneRect().center());
+    const QRectF shown = label->contentsRect();
+    QVERIFY2(shown.width() < d.scene->sceneRect().width() - 40,
+        qPrintable(QString::number(shown.width())));
+    QCOMPARE(shown.center(), QPointF(0, 0));
+    QVERIFY(qAbs(shown.width() / shown.height() - 1520.0 / 520.0) < 0.02);
+    QCOMPARE(label->controls.size(), 2);
+    QGraphicsObject *close = label->controls.at(0);
+    QGraphicsObject *natural = label->controls.at(1);
+    // Both buttons stand in a row under the picture's left edge.
+    QVERIFY(close->pos().y() > shown.bottom());
+    QVERIFY(natural->pos().x() > close->pos().x());
+    QTRY_COMPARE(close->opacity(), 1.0);
+
+    label->setRotation(20);
+    label->resizeContents(QRectF(-50, -40, 100, 80), false);
+    clickItem(view, natural);
+    QTRY_COMPARE(label->contentsRect().size(), QSizeF(viewer->picture().size()));
+    QCOMPARE(label->rotation(), 0.0);
+
+    clickItem(view, close);
+    QTRY_VERIFY(!viewer->isShown());
+    QVERIFY(!label->isVisible());
+    QCOMPARE(viewer->name(), QStringLiteral("..."));
+    c->showPicture(QStringLiteral("A"), picture, QStringLiteral("Gross"));
+    QVERIFY(viewer->isShown());
+    QVERIFY(label->isVisible());
 }
 
 void TestDrawingController::shortClickDeselectsPath_data()

@@ -96,6 +96,7 @@ private slots:
     void fixtureLoadsEveryKind();
     void readingTwiceGivesSameItems();
     void sectionWithoutSnapshotsKeepsThem();
+    void legendPictureKeepsPlaceAndSize();
     void hostileDocumentsLoadSafely_data();
     void hostileDocumentsLoadSafely();
 
@@ -230,6 +231,34 @@ void TestDrawingSection::sectionWithoutSnapshotsKeepsThem()
     QVERIFY(document.setContent(QStringLiteral("<paint/>")));
     c->loadSection(document.documentElement(), sizesOf(d));
     QCOMPARE(c->snapshotList().size(), 1);
+}
+
+// A legend picture the user moved and sized comes back there, not centred and fitted anew.
+void TestDrawingSection::legendPictureKeepsPlaceAndSize()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    QPixmap picture(120, 80);
+    picture.fill(Qt::darkGreen);
+    c->showPicture(QStringLiteral("900100_999_01_01_Bild"), picture, QStringLiteral("Alpen"));
+    BildLabelItem *label = c->pictureList().first()->labelItem();
+    label->setPos(210, 170);
+    label->resizeContents(QRectF(-90, -60, 180, 120), false);
+    const QString text = saveToText(c, sizesOf(d));
+
+    DrawingScene e;
+    QDomDocument document;
+    QVERIFY(document.setContent(text));
+    QVERIFY(e.controller->loadSection(document.documentElement(), sizesOf(e)));
+    QCOMPARE(e.controller->pictureList().size(), 1);
+    BildItem2 *viewer = e.controller->pictureList().first();
+    QVERIFY(viewer->isShown());
+    QCOMPARE(viewer->name(), QStringLiteral("Alpen"));
+    BildLabelItem *read = viewer->labelItem();
+    QVERIFY2(QLineF(read->pos(), QPointF(210, 170)).length() < 1.0,
+        qPrintable(QStringLiteral("%1,%2").arg(read->pos().x()).arg(read->pos().y())));
+    QCOMPARE(read->contentsRect(), QRectF(-90, -60, 180, 120));
+    QVERIFY(read->isVisible());
 }
 
 void TestDrawingSection::hostileDocumentsLoadSafely_data()

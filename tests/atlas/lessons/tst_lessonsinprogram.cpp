@@ -5,6 +5,12 @@
 #include "../mapview/ProgramTestMain.h"
 
 #include "annotation/LabelItem.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/PageVerzeichnis2.h"
+#include "browser/ThumbnailListModel.h"
+#include "browser/ThumbnailListviewItemDelegate.h"
+#include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
 #include "lessons/DragAndDropManager2.h"
@@ -20,8 +26,10 @@
 #include "ui_LektionWidget.h"
 #include "ui_LektionenWidget.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGraphicsSceneDragDropEvent>
+#include <QListView>
 #include <QMimeData>
 #include <QtTest>
 
@@ -82,6 +90,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
         QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
         QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+    }
+
+    // The lessons button beside a map's thumbnail in the browser's title list opens the
+    // map's exercises.
+    void thumbnailLessonsButtonOpensExercises()
+    {
+        window()->topBarButtons()->button(1)->click();
+        ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
+        QTRY_VERIFY(overview->isVisible());
+        ViewsWidgetUi2 *views = overview->pageKartenVerzeichnis->viewsWidget;
+        views->selectView(0);
+        KartenTitelWidget3 *titles = views->mapTitleWidget();
+        titles->showMaps(Europe, {Europe}, -1, -1, false);
+        QListView *strip = titles->thumbsView();
+        QTRY_VERIFY(strip->isVisible() && strip->model()->rowCount() == 1);
+        const QModelIndex cell = strip->model()->index(0, 0);
+        QVERIFY(cell.data(ThumbnailListModel::ROLE_LESSONS).toBool());
+        QTRY_VERIFY(strip->visualRect(cell).isValid());
+        const QRect button = ThumbnailListviewItemDelegate::buttonRect(
+            strip->visualRect(cell), cell, ThumbnailListModel::ROLE_LESSONS);
+        QVERIFY(!button.isEmpty());
+        QVERIFY(!lessons()->isListVisible());
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+        QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
+        QCOMPARE(lessons()->widget()->ui->cbLektion->itemText(0), QStringLiteral("Drag'n'Drop"));
+        lessons()->closeLessons();
+        window()->closeUbersichten();
     }
 
     void dragAndDropLessonStartsAndScores()

@@ -832,9 +832,18 @@ private slots:
         QVERIFY(
             window()->locatorWidget()->header()->ui->label->isVisibleTo(window()->locatorWidget()));
 
+        auto *browserButton = window()->findChild<QAbstractButton *>("btnUbersichten");
+        QVERIFY(browserButton);
+        QCOMPARE(browserButton->text(), QStringLiteral("Kartenbrowser"));
+
         chooseLanguage(QStringLiteral("en"));
         QTRY_COMPARE(fold->toolTip(), QStringLiteral("Minimise"));
         QCOMPARE(copy->toolTip(), QStringLiteral("Copy to clipboard"));
+        // The main window's own form follows too.
+        QCOMPARE(browserButton->text(), QStringLiteral("Map browser"));
+        QCOMPARE(browserButton->toolTip(), QStringLiteral("Maps, scenes and favourites"));
+        QCOMPARE(window()->searchLineEdit()->placeholderText(),
+            QStringLiteral("Search the index or by page number"));
         // "Copy" is a narrower face than "Kopieren".
         QVERIFY2(copy->pixmap.width() < germanWidth,
             qPrintable(QStringLiteral("%1 -> %2").arg(germanWidth).arg(copy->pixmap.width())));
@@ -842,8 +851,31 @@ private slots:
         chooseLanguage(QStringLiteral("de"));
         QTRY_COMPARE(fold->toolTip(), QStringLiteral("Minimieren"));
         QCOMPARE(copy->toolTip(), QStringLiteral("In Zwischenablage kopieren"));
+        QCOMPARE(browserButton->text(), QStringLiteral("Kartenbrowser"));
         QCOMPARE(copy->pixmap.width(), germanWidth);
         drawing->deleteAll(false);
+    }
+
+    // A catalogue load that no saved browser state precedes leaves the split page: one view,
+    // the toolbar and the navigator in their single-view state.
+    void catalogueLoadEndsTheSplit()
+    {
+        clickToolbar("TB_AddMap");
+        QVERIFY(!window()->isNormalViewPage());
+        QCOMPARE(window()->locatorWidget()->splitMode(), 1);
+        QSignalSpy started(window(), &ZRSkinManager::signalInitialized);
+        emit produkt()->mapManager()->signalMapManagerFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(control()->splitMode(), int(ZRViewControl::SingleView));
+        Toolbar *toolbar = window()->toolbar();
+        QVERIFY(toolbar->button(Toolbar::AddMap)->isEnabled());
+        QVERIFY(!toolbar->button(Toolbar::RemoveMap)->isEnabled());
+        QCOMPARE(window()->locatorWidget()->splitMode(), -1);
+        QCOMPARE(view()->view(), window()->mapView());
+        // As at the start, the browser opens over the edition's start map.
+        QTRY_VERIFY(window()->ubersichtenWidget()->isVisible());
+        window()->closeUbersichten();
     }
 };
 
