@@ -67,8 +67,8 @@ PageProdukte::PageProdukte(QWidget *parent)
     flick->activateOn(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    retranslate();
     MyUI::instance()->stylePageProdukte(this);
+    retranslate();
 }
 
 PageProdukte::~PageProdukte()

@@ -87,6 +87,7 @@ public:
     bool isRunning() const;
     int currentFrameIndex() const { return currentFrame; }
     int frameTotal() const { return frameCount; }
+    QPixmap frame(int index) const { return frames.value(index); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         QWidget *widget = nullptr) override;

@@ -751,6 +751,7 @@ void KartenDLWidget3::slotHasUpdate()
             showDownloadPage();
     } else if (m_userCheck) {
         m_userCheck = false;
+        // "heruntergeladen": the participle the sentence needs, not the infinitive.
         information(
             tr("Es sind Aktualisierungen vorhanden. Diese können nun heruntergeladen werden.")
             + extra);

@@ -9,8 +9,9 @@ class ScrollArea;
 class ZRProduktManager2;
 struct ProduktInfo;
 
-// The flick-scrollable list of edition tiles, one per edition in id order. It first sits in
-// the selection window and later in the home window; tiles are kept across rebuilds.
+// The flick-scrollable list of edition tiles, one per edition in id order. It stays in the
+// selection window while the atlas runs (the home window has only its download and options
+// pages); tiles are kept across rebuilds.
 class ProduktWidget2 : public QWidget
 {
     Q_OBJECT

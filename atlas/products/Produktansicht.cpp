@@ -37,8 +37,8 @@ Produktansicht::Produktansicht(QWidget *parent)
     ui->btnApply->setEnabled(false);
     ui->progressBar->hide();
     ui->lblStatus->setWordWrap(true);
-    retranslate();
     MyUI::instance()->styleProduktansicht(ui.get());
+    retranslate();
 }
 
 Produktansicht::~Produktansicht() = default;
@@ -71,6 +71,7 @@ void Produktansicht::retranslate()
 {
     ui->retranslateUi(this);
     ui->btnApply->setText(tr("Auswählen"));
+    // Only a line that shows something: an idle tile must not claim to be loading.
     if (ui->lblStatus->isVisible() && !ui->lblStatus->text().isEmpty())
         ui->lblStatus->setText(tr("Inhalte werden geladen.."));
 }

@@ -92,6 +92,8 @@ void ProxySettingWidget::showSettings(const ProxySettings *settings)
         || settings->mode == ProxySettings::ManualProxy);
     m_form->cbProxyType->setCurrentIndex(settings->type);
     m_form->leProxyHostName->setText(settings->hostName);
+    // The port box takes every TCP port (1 to 65535): capped at 10000 it would rewrite a
+    // stored port such as 10080 when the page is applied.
     m_form->sbProxyPort->setValue(settings->port);
     m_form->leProxyUserName->setText(settings->userName);
     m_form->leProxyPassword->setText(ProxySettings::unscramble(settings->password));

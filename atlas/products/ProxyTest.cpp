@@ -110,7 +110,8 @@ void ProxyTest::slotProxyTestFinished()
     if (m_passed) {
         ZRNetworkManager::information(tr("Information"), tr("Der Proxy-Test war erfolgreich."));
     } else {
-        // An answer without the prefix is not the content server (a proxy's own page, say).
+        // An answer without the prefix is not the content server (a proxy's own page, say):
+        // the user is told the test failed instead of being left without an answer.
         ZRNetworkManager::information(tr("Achtung"), failureText().trimmed());
     }
 }

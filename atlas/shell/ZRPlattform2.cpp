@@ -328,7 +328,7 @@ bool ZRPlattform2::switchAtlas(const QString &atlasId, const QString &sceneFile)
     if (!atlasId.isEmpty()) {
         for (const ProduktInfo &info : qAsConst(manager->produkte())) {
             if (info.atlasId == atlasId) {
-                id = info.productId;
+                id = manager->knownProduktId(info.productId);
                 break;
             }
         }

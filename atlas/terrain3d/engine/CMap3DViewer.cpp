@@ -204,6 +204,8 @@ bool CMap3DViewer::ReadMapfile(const std::string &file, const std::string &param
 
     CMapSegment &segment = pa->segment;
     const bool read = segment.ReadMapSegment(file);
+    // Refused rather than drawn: a profile of other depths would give a flat block, and a raw
+    // profile above 2048 x 2048 samples would need gigabytes of GL buffers for one relief.
     const bool usable = read && segment.HasUsableProfile()
         && (long long)segment.mProfile.width * segment.mProfile.height <= kMaxMeshSamples;
     if (usable) {

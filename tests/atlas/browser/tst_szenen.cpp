@@ -213,6 +213,23 @@ private slots:
         QCOMPARE(ZRApplication::instance()->produkt()->produktId(), QStringLiteral("900100"));
     }
 
+    // Agreeing to switch to an edition the edition list does not know keeps the running one.
+    void switchToUnknownEditionIsRefused()
+    {
+        const auto question = answerNextBox(QMessageBox::Yes);
+        const auto refusal = answerNextBox(QMessageBox::Ok);
+        QCOMPARE(int(page->loadSzeneChecked(
+                     "/s/b.zr", QStringLiteral("900300"), {QStringLiteral("900100_010_01_01")})),
+            int(PageSzenen2::Refused));
+        QVERIFY(question->answered);
+        QVERIFY(refusal->answered);
+        QCOMPARE(refusal->title, QStringLiteral("Information"));
+        QCOMPARE(refusal->text,
+            QStringLiteral("Der gewünschte Atlaswechsel kann nicht vollzogen werden. Der gewählte "
+                           "Atlas ist unbekannt."));
+        QCOMPARE(ZRApplication::instance()->produkt()->produktId(), QStringLiteral("900100"));
+    }
+
     // Double-clicking a publisher scene opens its map in the view; its title names it in
     // the tree.
     void doubleClickOpensScene()

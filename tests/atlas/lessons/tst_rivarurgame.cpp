@@ -363,6 +363,32 @@ private slots:
         QCOMPARE(RivArurManager2::shortageMessage(3, 0),
             QStringLiteral("Es wurden 3 ausgewählt. Leider steht keiner zur Verfügung."));
     }
+
+    // The waiting target blinks between its two phase pictures, the result asks to go on with
+    // the two "continue" pictures, and the planted flag waves its 30 frames in file order.
+    void targetBlinksAndFlagWaves()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 15000);
+        LabelItem *target = game->picture(RivArurManager2::Target);
+        const auto shows = [&](const char *name) {
+            return target->pixmap().toImage() == game->rivarurPixmap(QLatin1String(name)).toImage();
+        };
+        for (const char *phase : {"gz01_phase_01", "gz01_phase_02", "gz01_phase_01"})
+            QTRY_VERIFY2_WITH_TIMEOUT(shows(phase), phase, 5000);
+
+        answer(2 * game->scoring()->gradeUnit(), false);
+        for (const char *phase : {"weiter_phase_01", "weiter_phase_02", "weiter_phase_01"})
+            QTRY_VERIFY2_WITH_TIMEOUT(shows(phase), phase, 5000);
+
+        FahneItem *flag = game->flagItem();
+        QCOMPARE(flag->frameTotal(), 30);
+        for (int i = 0; i < 30; ++i) {
+            const QString name = QStringLiteral("Fahne/fahne%1").arg(i, 4, 10, QChar('0'));
+            const QImage shown = flag->frame(i).toImage();
+            QVERIFY2(!shown.isNull(), qPrintable(name));
+            QCOMPARE(shown, game->rivarurPixmap(name).toImage());
+        }
+    }
 };
 
 int main(int argc, char **argv)

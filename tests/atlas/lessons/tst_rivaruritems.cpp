@@ -3,6 +3,7 @@
 // every picture of ":/rivarur/" is embedded and every sound lies in the program's resources.
 #include "../../TestFolders.h"
 #include "lessons/RivArurItems.h"
+#include "lessons/RivArurManager2.h"
 #include "lessons/RivArurSounds.h"
 
 #include <QElapsedTimer>
@@ -165,11 +166,13 @@ void TestRivArurItems::picturesAreEmbedded()
     QStringList names {QStringLiteral("RivArur_landscape"), QStringLiteral("rivarur_zielscheibe"),
         QStringLiteral("gz01_phase_01"), QStringLiteral("gz01_phase_02"),
         QStringLiteral("weiter_phase_01"), QStringLiteral("weiter_phase_02")};
-    for (int i = 0; i < 30; ++i)
-        names << QStringLiteral("Fahne/fahne00")
-                + (i < 10 ? QStringLiteral("0%1") : QStringLiteral("%1")).arg(i);
-    QCOMPARE(names.at(6), QStringLiteral("Fahne/fahne0000"));
-    QCOMPARE(names.at(35), QStringLiteral("Fahne/fahne0029"));
+    const QStringList frames = RivArurManager2::flagFrameNames();
+    QCOMPARE(frames.size(), 30);
+    QCOMPARE(frames.at(0), QStringLiteral("Fahne/fahne0000"));
+    QCOMPARE(frames.at(9), QStringLiteral("Fahne/fahne0009"));
+    QCOMPARE(frames.at(10), QStringLiteral("Fahne/fahne0010"));
+    QCOMPARE(frames.at(29), QStringLiteral("Fahne/fahne0029"));
+    names << frames;
     QImage first;
     for (const QString &name : qAsConst(names)) {
         const QImage image(QStringLiteral(":/rivarur/") + name + QStringLiteral(".png"));

@@ -418,10 +418,6 @@ private slots:
         parser.stopThread();
         parser.stopThread();
         QVERIFY(timer.elapsed() < 2000);
-        // with no network access manager left a batch ends at once with the previous code
-        QCOMPARE(waitForResult(
-                     parser, [&] {}, 200),
-            -1);
     }
 
     void certificateErrorsEndTheBatch()

@@ -12,6 +12,7 @@
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TimesliderItem.h"
@@ -20,6 +21,7 @@
 #include "terrain3d/Map3DScene.h"
 #include "terrain3d/Map3DToolbar.h"
 #include "terrain3d/Map3DWidget.h"
+#include "terrain3d/TimelineWidget.h"
 #include "terrain3d/ZRTimelineWidget.h"
 #include "terrain3d/engine/CMap3DViewer.h"
 #include "terrain3d/engine/Map3dlib.h"
@@ -305,8 +307,21 @@ private slots:
                 && window->height() >= 1.4 * window->minimumHeight(),
             qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
 
-        // The colours of the frames after the change, beside the panels and the caption.
         MainGraphicsView *view = window->view();
+        // The time panel is its slider widget in a two-pixel frame, 14 pixels off the view's
+        // right and bottom edges, and leaves most of the block free.
+        ZRTimelineWidget *panel = manager()->timelineWidget();
+        const QWidget *slider = panel->timelineWidget();
+        const QSize frame = panel->size() - slider->size();
+        QVERIFY2(frame.width() >= 0 && frame.width() <= 4 * MyUI::scale() + 1 && frame.height() >= 0
+                && frame.height() <= 4 * MyUI::scale() + 1,
+            qPrintable(QStringLiteral("%1 x %2").arg(panel->width()).arg(panel->height())));
+        const int margin = int(14 * MyUI::scale());
+        QVERIFY(qAbs(view->width() - panel->geometry().right() - 1 - margin) <= 1);
+        QVERIFY(qAbs(view->height() - panel->geometry().bottom() - 1 - margin) <= 1);
+        QVERIFY(panel->width() * panel->height() * 4 < view->width() * view->height());
+
+        // The colours of the frames after the change, beside the panels and the caption.
         const QList<QRect> covered {manager()->timelineWidget()->geometry(),
             manager()->toolbar()->geometry(),
             view->mapFromScene(manager()->topTextItem()->sceneBoundingRect()).boundingRect()};
