@@ -1,6 +1,7 @@
 // The frame timer of the main widget (built in this process against our stand-in server):
 // a loaded replay plays one view per tick and starts over at its end, and the whiteboard
 // menu's highlight fades out over the frames. A Shift+click between frames finds a user label.
+// The widget starts after a run that was killed: its fail-safe file and caches are left over.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -14,7 +15,9 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "util/GlobalValues.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +52,7 @@ class TestGlobeTimer : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void startAfterAKilledRunClearsTheCaches();
     void replayPlaysAndStartsOver();
     void highlightFadesOverTheFrames();
     void shiftClickSelectsAUserLabel();
@@ -59,8 +63,27 @@ private:
     CQGL_VeltmarZedore *mZedore = nullptr;
 };
 
+namespace {
+
+const QByteArray kStale = "left by a killed run";
+
+QStringList leftOverCaches(const QString &home)
+{
+    const QString user = globerun::userDir(home);
+    return {user + "/cache/OsmCache/osmcache.idx", user + "/cache/OsmCache/osmcache.dat",
+        user + "/veltmarmaps/mapcache.idx", user + "/veltmarmaps/mapcache.dat"};
+}
+
+} // namespace
+
 void TestGlobeTimer::initTestCase()
 {
+    QStringList left = leftOverCaches(mHome.path());
+    left << globerun::userDir(mHome.path()) + "/failsafe.txt";
+    for (const QString &path : left) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(globerun::writeFile(path, kStale));
+    }
     const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
@@ -72,6 +95,20 @@ void TestGlobeTimer::cleanupTestCase()
         mZedore->hide();
     delete mZedore;
     mZedore = nullptr;
+}
+
+void TestGlobeTimer::startAfterAKilledRunClearsTheCaches()
+{
+    QVERIFY(mZedore->Engine()->GetEngineFlag(EG3D_FLAG_FAILSAFE));
+    for (const QString &path : leftOverCaches(mHome.path())) {
+        QFile file(path);
+        QVERIFY2(!file.open(QIODevice::ReadOnly) || !file.readAll().startsWith(kStale),
+            qPrintable(path));
+    }
+    // The new run is under way.
+    QFile failsafe(globerun::userDir(mHome.path()) + "/failsafe.txt");
+    QVERIFY(failsafe.open(QIODevice::ReadOnly));
+    QCOMPARE(failsafe.readAll(), QByteArray("Sphaerix - failsafe file \n"));
 }
 
 void TestGlobeTimer::replayPlaysAndStartsOver()
