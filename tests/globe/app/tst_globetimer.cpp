@@ -2,6 +2,7 @@
 // a loaded replay plays one view per tick and starts over at its end, and the whiteboard
 // menu's highlight fades out over the frames. A Shift+click between frames finds a user label.
 // The widget starts after a run that was killed: its fail-safe file and caches are left over.
+// A legend picture sent as a file message reaches the legend's file; anything else is reported.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -13,11 +14,15 @@
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_Network.h"
 #include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +61,7 @@ private slots:
     void replayPlaysAndStartsOver();
     void highlightFadesOverTheFrames();
     void shiftClickSelectsAUserLabel();
+    void legendFileMessage();
 
 private:
     QTemporaryDir mHome;
@@ -179,6 +185,38 @@ void TestGlobeTimer::shiftClickSelectsAUserLabel()
     QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::ShiftModifier, at);
     QCOMPARE(picked, int(ECLICKOBJECT_LABEL));
     QVERIFY(selected);
+}
+
+void TestGlobeTimer::legendFileMessage()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Network *network = mZedore->Network();
+    QStringList boxes;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const QString path = QString::fromStdString(engine->GetMapDataPath("legende.jpg"));
+    QFile::remove(path);
+    // An error page instead of a file message.
+    emit network->SignalFileData(
+        new QByteArray("<html>Fehler</html>"), std::string("legende"), ENETDATA_LEGENDE);
+    QCOMPARE(boxes, QStringList {"Legende konnte nicht empfangen werden"});
+    QVERIFY(!QFile::exists(path));
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG"));
+    QByteArray message("IMSG\x02\0\0\0", 8);
+    message += jpeg;
+    emit network->SignalFileData(new QByteArray(message), std::string("legende"), ENETDATA_LEGENDE);
+    QCOMPARE(boxes.size(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), jpeg);
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
 }
 
 QTEST_MAIN(TestGlobeTimer)
