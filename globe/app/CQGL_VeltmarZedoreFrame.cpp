@@ -66,6 +66,17 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         repaint();
     if (mClickCount > 0 && --mClickCount == 0)
         SingleClickAction();
+    if (mReplayState == 2) {
+        repaint();
+        unsigned int index = 0;
+        // At the end of the track the replay starts over until it is stopped.
+        if (mEngine->PlayReplayStep(&index))
+            mEngine->UpdateLevel();
+        else
+            mEngine->RewindReplay();
+        if (mEngine->mRedrawCount == 0)
+            mEngine->mRedrawCount = 30;
+    }
     if (mInterface && mInterface->TooltipStep())
         repaint();
     if (mMessageCount > 0 && --mMessageCount == 0)
@@ -84,6 +95,8 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         repaint();
     if (mHold.Tick())
         DoHoldAction();
+    if (mInterface && mInterface->HighlightStep())
+        repaint();
     AutoRotateStep();
     SlotZoomInOut(1);
     PollSmartBoard();
@@ -380,6 +393,8 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
     mEngine->DrawOsm();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Boxes over the last frame's labels, tested against the globe just drawn.
+    mEngine->TestTownLabelVisibility();
     if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY)) {
         if (!mNightViewOn) {
             mEngine->EnableClipPlane(true, true);
@@ -446,9 +461,11 @@ void CQGL_VeltmarZedore::DrawRunMode()
         }
         StartProjectionView();
         glLineWidth(1);
-        if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
+        if (mTownsShown && !mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY)) {
+            // While the globe turns by itself the queries are not waited for.
+            mEngine->mReadOcclusion = mAutoRotate == 0 ? 1 : 0;
             mEngine->DrawTownLabels();
-        else
+        } else
             mEngine->ForgetTownLabels();
         mEngine->DrawMeasureMarkers();
         if (!mNightViewOn)

@@ -407,6 +407,19 @@ void CQGL_VeltmarZedore::SlotNetFileData(QByteArray *data, std::string fileName,
         mNetworkMaps->mFileListReceived = true;
         ParseActionDeq();
         break;
+    case ENETDATA_LEGENDE: {
+        const int size = mEngine->CheckFileMessage(data->constData(), data->size());
+        if (size < 0) {
+            ShowMessageBox("Legende konnte nicht empfangen werden");
+            break;
+        }
+        if (mLegendeDialog) {
+            QByteArray picture = data->right(size);
+            const std::string path = mEngine->GetMapDataPath("legende.jpg");
+            mLegendeDialog->LoadLegende(&picture, path.c_str());
+        }
+        break;
+    }
     default:
         if (HandleSceneFileData(*data, int(type)) || HandleFlightFileData(data, int(type)))
             break;

@@ -103,8 +103,7 @@ void CQGL_VeltmarZedore::CaptureScreenToClipboard()
 void CQGL_VeltmarZedore::SlotScreenCaptureToMeeting()
 {
     CaptureScreenToClipboard();
-    // The board's notebook program does not exist on this desktop; starting it fails the way
-    // a failed shell start does.
+    // The board's notebook program does not exist on this desktop (see the README).
     if (!QProcess::startDetached(QStringLiteral("Notebook.exe"), QStringList())) {
         ShowMessageBox("MeetingPro kann nicht gestarted werden");
         LeftMouseButton(false);

@@ -188,6 +188,8 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
         SetPenColor(m.color);
         if (mInterface)
             mInterface->WhiteboardPen(true);
+        if (mEngine)
+            mEngine->UnselectToolLines();
         if (mHooks.mToolsDialogPen)
             mHooks.mToolsDialogPen(true);
         CG3DResHelper::ClickButton("SbHandBt", true);
@@ -198,6 +200,8 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
         mPenActive = true;
         if (mInterface)
             mInterface->WhiteboardPen(true);
+        if (mEngine)
+            mEngine->UnselectToolLines();
         if (mHooks.mUnselectPoly)
             mHooks.mUnselectPoly();
         if (mInterface) {

@@ -12,6 +12,8 @@
 #include "util/CGraflib.h"
 #include "util/GlobalValues.h"
 
+#include <GL/glu.h>
+
 #include <cstring>
 
 namespace {
@@ -122,6 +124,18 @@ CG3D_Engine::~CG3D_Engine()
 std::string CG3D_Engine::GetDataFilePath(const char *name) const
 {
     return mDataFolder + (name ? name : "");
+}
+
+bool CG3D_Engine::SLabelProjection::ProjectToWindow(
+    const CVector3<double> &p, double *x, double *y) const
+{
+    // Before the first globe pass there is nothing stored yet.
+    if (mEngine->mViewport[2] <= 0)
+        return CGL_LabelEngine::ProjectToWindow(p, x, y);
+    double z = 0;
+    return gluProject(p.x, p.y, p.z, mEngine->mModelViewMatrix, mEngine->mProjectionMatrix,
+               mEngine->mViewport, x, y, &z)
+        == GL_TRUE;
 }
 
 CGL_LabelEngine &CG3D_Engine::GetLabelEngine()

@@ -724,6 +724,18 @@ public:
     } mPlaceSearchHook {&mStringList};
 
 private:
+    // Labels project with the matrices of the last globe pass: between frames the GL
+    // matrices are the 2D interface's.
+    struct SLabelProjection : CGL_LabelEngine
+    {
+        explicit SLabelProjection(const CG3D_Engine *engine)
+            : mEngine(engine)
+        {
+        }
+        bool ProjectToWindow(const CVector3<double> &p, double *x, double *y) const override;
+        const CG3D_Engine *mEngine;
+    };
+
     std::string mDataFolder;
-    CGL_LabelEngine mLabelEngine;
+    SLabelProjection mLabelEngine {this};
 };

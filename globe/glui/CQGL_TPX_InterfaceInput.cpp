@@ -619,6 +619,9 @@ bool CQGL_TPX_Interface::WhiteboardGesture(int x, int y, const char *name)
 {
     if (!mWhiteboard || !name)
         return false;
+    // The knot works in device pixels, as at a mouse press.
+    x = int(ratio() * float(x));
+    y = int(ratio() * float(y));
     if (std::strcmp(name, "SbKippBt") == 0) {
         mWhiteboard->SetMouseDown(x, y);
         mWhiteboard->ActivateTiltKnot();

@@ -99,14 +99,21 @@ void CQGL_Http_Daemon::AdoptSocket(QTcpSocket *socket)
     connect(idle, &QTimer::timeout, this, [this, socket] { DropSocket(socket); });
     idle->start(mIdleTimeoutMs);
     // Bytes may have come with the connection already.
+    // A queued call has no sender: the socket goes along, and the call goes with the socket.
     if (socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, "readClient", Qt::QueuedConnection);
+        QTimer::singleShot(0, socket, [this, socket] { ReadSocket(socket); });
 }
 
 void CQGL_Http_Daemon::readClient()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket)
+    if (auto *socket = qobject_cast<QTcpSocket *>(sender()))
+        ReadSocket(socket);
+}
+
+void CQGL_Http_Daemon::ReadSocket(QTcpSocket *socket)
+{
+    // Already answered through readyRead.
+    if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     if (!socket->canReadLine()) {
         // A line that never ends would grow without limit: drop the connection unanswered.

@@ -47,6 +47,7 @@ protected:
 
 private:
     void AdoptSocket(QTcpSocket *socket);
+    void ReadSocket(QTcpSocket *socket);
     void HandleLine(QTcpSocket *socket, QByteArray line);
     void SendReply(QTcpSocket *socket, const QByteArray &bytes);
     void DropSocket(QTcpSocket *socket);

@@ -94,6 +94,8 @@ CQGL_TPX_Network::CQGL_TPX_Network(QObject *zedore)
     connect(this, SIGNAL(SignalGetHeight(QByteArray *)), zedore, SLOT(SlotGetHeight(QByteArray *)));
     connect(
         this, SIGNAL(SignalVersionInfo(QByteArray *)), zedore, SLOT(SlotVersionInfo(QByteArray *)));
+    // A town search refreshes the main menu's town buttons.
+    connect(this, SIGNAL(SignalSetLegendeTowns()), zedore, SLOT(SlotSetLegendeTowns()));
     connect(this, SIGNAL(SignalMaterialReceived(QByteArray *)), zedore,
         SLOT(SlotMaterialReceived(QByteArray *)));
     connect(this, SIGNAL(SignalOsmTileReceived(QByteArray *, const SOsmTile &, EContentType, int)),

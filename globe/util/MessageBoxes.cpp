@@ -99,8 +99,9 @@ void ShowInfoBox(const char *text)
 bool ShowQuestionBox(const char *text)
 {
     CStageGuard stage(true);
-    const QString yes = latin1(GetText(1110));
-    const QString no = latin1(GetText(1111));
+    // The text table is UTF-8, unlike the Latin-1 question text.
+    const QString yes = QString::fromUtf8(GetText(1110));
+    const QString no = QString::fromUtf8(GetText(1111));
     const SMessageBoxRequest request {
         EMSGBOX_QUESTION, latin1(GlobalProgramTitle()), latin1(text), {yes, no}, false};
     const int answer = ask(request);

@@ -5,9 +5,11 @@
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 #include "util/ShellFolders.h"
+#include "util/TextTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QtTest>
 
 #include <cstring>
@@ -119,6 +121,25 @@ private slots:
         SetMessageBoxHandler(
             [answer](const SMessageBoxRequest &r) { return r.mButtons.size() == 2 ? answer : 99; });
         QCOMPARE(ShowQuestionBox("Name existiert. Ueberschreiben?"), result);
+    }
+
+    // The button texts come from the UTF-8 text table.
+    void questionBoxButtonsFromTheTextTable()
+    {
+        const QString path = mDir.filePath("strings.tabsv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QString("1110\tJa, \u00fcberschreiben\tYes\r\n1111\tNein\tNo\r\n").toUtf8());
+        file.close();
+        QVERIFY(LoadTextTable(QFile::encodeName(path).constData()));
+        SetTextLanguage(0);
+        QStringList buttons;
+        SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+            buttons = r.mButtons;
+            return 0;
+        });
+        QVERIFY(ShowQuestionBox("Frage?"));
+        QCOMPARE(buttons, (QStringList {QString("Ja, \u00fcberschreiben"), QString("Nein")}));
     }
 
     void realWarningBoxClosesFromTheFrame()

@@ -47,6 +47,7 @@ private slots:
     void zoomToBerlinAsksForEachTownSegmentOnce();
     void parallelsLieLevelInANorthUpView_data();
     void parallelsLieLevelInANorthUpView();
+    void townBehindTheGroundHidesOnlyInATiltedView();
 
 private:
     // Wheel turns at the view's centre until the camera is at or below km.
@@ -244,6 +245,61 @@ void TestGlobeNames::parallelsLieLevelInANorthUpView()
     for (const SGradnetzLabel &label : engine->mGradnetz.mLabels)
         drawn = drawn || (label.mKind == 1 && std::abs(label.mLat - latitude) < 0.01);
     QVERIFY(drawn);
+}
+
+// A town under the ground (as behind a relief wall) keeps its label in a view from above; in
+// a tilted view the frame's occlusion boxes find it hidden, while its neighbours stay visible.
+void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CG3D_TownEngine &towns = engine->mTownEngine;
+    engine->GotoView(13.4, 52.5, 12800, 0, 0);
+    engine->mSettleCount = 1;
+    zoomInTo(320);
+    QVERIFY(waitForTownsSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 20000);
+    CG3D_Town *berlin = nullptr;
+    for (const STownLabel &label : *towns.mLabels)
+        if (QString::fromLatin1(label.mTown->mLabel + 1) == "Berlin")
+            berlin = label.mTown;
+    QVERIFY(berlin);
+    const float height = berlin->mHeight;
+    berlin->mHeight = -2000000;
+    // Drawn: not decluttered away, and not found behind the ground by the last pass.
+    auto shown = [&](const CG3D_Town *town) {
+        for (const STownLabel &label : *towns.mLabels)
+            if (label.mTown == town && !label.mHidden)
+                return town->mOcclusionVisible || !towns.mOcclusionValid;
+        return false;
+    };
+    auto frames = [&](int n) {
+        const int start = mZedore->mFrameTrace.mFrames;
+        engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+        return QTest::qWaitFor([&] {
+            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+            return mZedore->mFrameTrace.mFrames >= start + n;
+        });
+    };
+    QVERIFY(frames(3));
+    QVERIFY(shown(berlin));
+
+    engine->mTilt = 40;
+    QVERIFY(frames(3));
+    const bool hiddenTilted = !shown(berlin);
+    const QString state = QString("tilt %1, valid %2, visible %3")
+                              .arg(engine->mTilt)
+                              .arg(towns.mOcclusionValid)
+                              .arg(berlin->mOcclusionVisible);
+    int othersShown = 0;
+    for (const STownLabel &label : *towns.mLabels)
+        othersShown += label.mTown != berlin && shown(label.mTown) ? 1 : 0;
+    engine->mTilt = 0;
+    QVERIFY(frames(3));
+    const bool shownAgain = shown(berlin);
+    berlin->mHeight = height;
+    QVERIFY2(hiddenTilted, qPrintable(state));
+    QVERIFY(othersShown > 0);
+    QVERIFY(shownAgain);
 }
 
 QTEST_MAIN(TestGlobeNames)

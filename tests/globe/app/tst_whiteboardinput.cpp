@@ -52,6 +52,8 @@ private slots:
     void penStrokeDrawsALine();
     void trayGivesTheToolModeBack();
     void panTiltsAndScaleZooms();
+    void pickUpClearsTheLineSelection_data();
+    void pickUpClearsTheLineSelection();
 
 private:
     bool poll();
@@ -307,6 +309,31 @@ void TestWhiteboardInput::panTiltsAndScaleZooms()
     queueGesture(GesturePhase::Continue, 3, 100, 100, 0, 0);
     QVERIFY(poll());
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
+}
+
+void TestWhiteboardInput::pickUpClearsTheLineSelection_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("pen") << int(Tool::Pen);
+    QTest::newRow("eraser") << int(Tool::Eraser);
+}
+
+// A line selected with the mouse is no longer selected once a tool comes out of the tray.
+void TestWhiteboardInput::pickUpClearsTheLineSelection()
+{
+    QFETCH(int, tool);
+    const float red[3] = {1, 0, 0};
+    SPoly *line = mEngine->NewToolLine(red, 3, 0, true);
+    QVERIFY(line);
+    CGL_ToolDraw *draw = mEngine->GetToolDraw();
+    QVERIFY(draw->mCurrentPoly == line && (line->mFlags & EPOLY_FLAG_EDIT));
+    queueToolPickUp(Tool(tool), 2);
+    QVERIFY(poll());
+    QVERIFY(mInput->PenActive());
+    QVERIFY(!draw->mCurrentPoly);
+    QVERIFY(!(line->mFlags & EPOLY_FLAG_EDIT));
+    queueToolPickUp(Tool::None, 2);
+    QVERIFY(poll());
 }
 
 QTEST_MAIN(TestWhiteboardInput)

@@ -7,6 +7,7 @@
 #include "../../TestTools.h"
 #include "scenes/CGL_DocumentPatchList.h"
 #include "util/CDataRect.h"
+#include "util/GlobeUnits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,6 +127,9 @@ private slots:
     void tileMipLevelsMatchGlu();
     void extentAndDepthTest();
     void deletedPatchDrawsNothing();
+    void tileRowsAndHeightOrder();
+    void tileGridAboveSixteenBitIndicesIsNotDrawn_data();
+    void tileGridAboveSixteenBitIndicesIsNotDrawn();
     void documentHeaderFromIndependentWriter();
     void documentHeaderSizes_data();
     void documentHeaderSizes();
@@ -456,6 +460,64 @@ void TestDocumentPatch::documentHeaderSizes()
     h.mTgaSize = tga;
     h.mProfileSize = profile;
     QCOMPARE(h.FitsRecord(record), fits);
+}
+
+// A tile from 60 N to 50 N: its rows run in Mercator steps down to 50 N less 1/256 of the
+// window, and its heights are read by rows from the north, columns from the west.
+void TestDocumentPatch::tileRowsAndHeightOrder()
+{
+    CDataRect image, profile;
+    quadrants(image);
+    profileGrid(profile, 3, 3, 0);
+    short *h = reinterpret_cast<short *>(profile.mData);
+    for (short k = 0; k < 9; ++k)
+        h[k] = short(1000 * (k + 1));
+    CGL_DocumentPatch patch;
+    patch.InitFromImage(geo(60, 50, 20, 10), image, &profile, 1.0f, 7);
+    delete[] image.mData;
+    QCOMPARE(int(patch.mCornerPoints.size()), 4);
+    // Corners (0, 0), (0, T), (S, 0), (S, T); column 0 is the east edge.
+    const int value[4] = {h[2], h[8], h[0], h[6]};
+    const double latitude[4] = {60, 50 - 10.0 / 256, 60, 50 - 10.0 / 256};
+    for (int c = 0; c < 4; ++c) {
+        const CVector3<double> &p = patch.mCornerPoints[size_t(c)];
+        const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        QVERIFY2(
+            std::abs(r - 25 - HeightToGlobeUnits(value[c])) < 1e-9, qPrintable(QString::number(c)));
+        QVERIFY2(std::abs(std::asin(p.y / r) / kDeg - latitude[c]) < 1e-9,
+            qPrintable(QString::number(c)));
+    }
+    delete[] profile.mData;
+}
+
+void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("65536 points") << 256 << true;
+    QTest::newRow("66049 points") << 257 << false;
+}
+
+// A grid whose points 16-bit indices cannot all reach is left out rather than drawn wrong.
+void TestDocumentPatch::tileGridAboveSixteenBitIndicesIsNotDrawn()
+{
+    QFETCH(int, side);
+    QFETCH(bool, drawn);
+    mGl.PerspectiveLitFromEye(45, 60);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CGL_DocumentPatchList list;
+    auto *patch = new CGL_DocumentPatch;
+    CDataRect image, profile;
+    quadrants(image);
+    profileGrid(profile, side, side, 0);
+    patch->InitFromImage(geo(10, -10, 100, 80), image, &profile, 1.0f, 7);
+    delete[] image.mData;
+    delete[] profile.mData;
+    list.Add(patch);
+    list.DrawAll();
+    QCOMPARE(NearColour(mGl.GlobePixel(85, 5), 255, 0, 0), drawn);
+    QVERIFY(NearColour(mGl.GlobePixel(75, 0), 0, 0, 0));
 }
 
 QTEST_MAIN(TestDocumentPatch)

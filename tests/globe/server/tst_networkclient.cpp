@@ -67,6 +67,7 @@ public slots:
     void SlotVersionInfo(QByteArray *qb) { mDeliveries << take("version", qb); }
     void SlotMaterialReceived(QByteArray *qb) { mDeliveries << take("material", qb); }
     void SlotTownSearch(QByteArray *qb) { mDeliveries << take("towns", qb); }
+    void SlotSetLegendeTowns() { mDeliveries << take("legend", nullptr); }
     void SlotOsmTileReceived(QByteArray *qb, const SOsmTile &tile, EContentType type, int time)
     {
         // The client frees the tile data itself.
@@ -167,8 +168,12 @@ private slots:
         QCOMPARE(mReceiver->count("version"), 1);
         QCOMPARE(mReceiver->count("towns"), 1);
         QCOMPARE(mReceiver->count("segment"), 1);
+        // The search itself asks the widget to refresh the town buttons.
+        QCOMPARE(mReceiver->count("legend"), 1);
         for (const Receiver::SDelivery &d : mReceiver->mDeliveries) {
-            if (d.mSignal == "version") {
+            if (d.mSignal == "legend") {
+                continue;
+            } else if (d.mSignal == "version") {
                 QVERIFY(d.mData.startsWith("VERSION\t41\n"));
             } else if (d.mSignal == "towns") {
                 // One town, type 13: the space reached the server as a space.

@@ -1,0 +1,223 @@
+// The frame timer of the main widget (built in this process against our stand-in server):
+// a loaded replay plays one view per tick and starts over at its end, and the whiteboard
+// menu's highlight fades out over the frames. A Shift+click between frames finds a user label.
+// The widget starts after a run that was killed: its fail-safe file and caches are left over.
+// A legend picture sent as a file message reaches the legend's file; anything else is reported.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "engine/CG3D_Engine.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
+#include "gl/CVector2.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "server/CQGL_TPX_Network.h"
+#include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <GL/glu.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// A replay file: count, then latitude, longitude, heading, tilt and height per view.
+bool writeReplay(const QString &path, const QList<double> &heights)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(heights.size());
+    for (double h : heights)
+        out << 10.0 << 20.0 << 0.0 << 0.0 << h;
+    return out.status() == QDataStream::Ok;
+}
+
+} // namespace
+
+class TestGlobeTimer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void startAfterAKilledRunClearsTheCaches();
+    void replayPlaysAndStartsOver();
+    void highlightFadesOverTheFrames();
+    void shiftClickSelectsAUserLabel();
+    void legendFileMessage();
+
+private:
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+};
+
+namespace {
+
+const QByteArray kStale = "left by a killed run";
+
+QStringList leftOverCaches(const QString &home)
+{
+    const QString user = globerun::userDir(home);
+    return {user + "/cache/OsmCache/osmcache.idx", user + "/cache/OsmCache/osmcache.dat",
+        user + "/veltmarmaps/mapcache.idx", user + "/veltmarmaps/mapcache.dat"};
+}
+
+} // namespace
+
+void TestGlobeTimer::initTestCase()
+{
+    QStringList left = leftOverCaches(mHome.path());
+    left << globerun::userDir(mHome.path()) + "/failsafe.txt";
+    for (const QString &path : left) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(globerun::writeFile(path, kStale));
+    }
+    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+}
+
+void TestGlobeTimer::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+    delete mZedore;
+    mZedore = nullptr;
+}
+
+void TestGlobeTimer::startAfterAKilledRunClearsTheCaches()
+{
+    QVERIFY(mZedore->Engine()->GetEngineFlag(EG3D_FLAG_FAILSAFE));
+    for (const QString &path : leftOverCaches(mHome.path())) {
+        QFile file(path);
+        QVERIFY2(!file.open(QIODevice::ReadOnly) || !file.readAll().startsWith(kStale),
+            qPrintable(path));
+    }
+    // The new run is under way.
+    QFile failsafe(globerun::userDir(mHome.path()) + "/failsafe.txt");
+    QVERIFY(failsafe.open(QIODevice::ReadOnly));
+    QCOMPARE(failsafe.readAll(), QByteArray("Sphaerix - failsafe file \n"));
+}
+
+void TestGlobeTimer::replayPlaysAndStartsOver()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QString path = mHome.filePath("flug.g3dreplay");
+    // Each view held for ten ticks, so that a look between frames sees it.
+    QList<double> heights;
+    for (double km : {5000.0, 6000.0, 7000.0})
+        for (int i = 0; i < 10; ++i)
+            heights << km;
+    QVERIFY(writeReplay(path, heights));
+    QCOMPARE(engine->LoadReplay(QFile::encodeName(path).constData()), 0);
+    engine->RewindReplay();
+    mZedore->mReplayState = 2;
+    auto at = [engine](double km) { return std::abs(engine->mHeightKm - km) < 0.5; };
+    QVERIFY(QTest::qWaitFor([&] { return at(7000); }, 10000));
+    // The track's end plays its first view again.
+    QVERIFY(QTest::qWaitFor([&] { return at(5000); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return at(6000); }, 10000));
+    mZedore->mReplayState = 0;
+}
+
+void TestGlobeTimer::highlightFadesOverTheFrames()
+{
+    CQGL_TPX_Interface *ui = mZedore->Interface();
+    ui->StartHighlight("SbMessBt", 1);
+    QCOMPARE(ui->mHighlightCount, 30);
+    QTRY_COMPARE_WITH_TIMEOUT(ui->mHighlightCount, 0, 10000);
+}
+
+void TestGlobeTimer::shiftClickSelectsAUserLabel()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(13.4, 52.5, 3000, 0, 0);
+    auto frames = [&](int n) {
+        const int start = mZedore->mFrameTrace.mFrames;
+        return QTest::qWaitFor([&] {
+            engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+            return mZedore->mFrameTrace.mFrames >= start + n;
+        });
+    };
+    QVERIFY(frames(3));
+    const CVector2<double> where(engine->mFrontLong, engine->mFrontLati);
+    engine->AddUserText("Messpunkt am Rand der Stadt", &where, 0);
+    QVERIFY(frames(3));
+    CGL_StringList *user = engine->mStringList.User();
+    QVERIFY(user && user->mVisibleVec.size() == 1);
+    CGL_TextString *label = user->mVisibleVec.front();
+    QVERIFY(!label->mChars.empty());
+    // The middle of the label as the globe pass drew it, in widget pixels.
+    const STextChar &first = label->mChars.front(), &last = label->mChars.back();
+    double x = 0, y = 0;
+    for (const CVector3<double> &c :
+        {first.mCorner[1], first.mCorner[3], last.mCorner[0], last.mCorner[2]}) {
+        double wx = 0, wy = 0, wz = 0;
+        QVERIFY(gluProject(c.x, c.y, c.z, engine->mModelViewMatrix, engine->mProjectionMatrix,
+            engine->mViewport, &wx, &wy, &wz));
+        x += wx / 4;
+        y += wy / 4;
+    }
+    const float r = GlobalDevicePixelRatio();
+    const QPoint at(int(x / r), int((GlobalWindowHeight() - y) / r));
+    QVERIFY(mZedore->rect().contains(at));
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::ShiftModifier, at);
+    const int picked = mZedore->mClickObject;
+    const bool selected = label->mFlags & CGL_TextString::FLAG_SELECTED;
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE(picked, int(ECLICKOBJECT_LABEL));
+    QVERIFY(selected);
+}
+
+void TestGlobeTimer::legendFileMessage()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Network *network = mZedore->Network();
+    QStringList boxes;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const QString path = QString::fromStdString(engine->GetMapDataPath("legende.jpg"));
+    QFile::remove(path);
+    // An error page instead of a file message.
+    emit network->SignalFileData(
+        new QByteArray("<html>Fehler</html>"), std::string("legende"), ENETDATA_LEGENDE);
+    QCOMPARE(boxes, QStringList {"Legende konnte nicht empfangen werden"});
+    QVERIFY(!QFile::exists(path));
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG"));
+    QByteArray message("IMSG\x02\0\0\0", 8);
+    message += jpeg;
+    emit network->SignalFileData(new QByteArray(message), std::string("legende"), ENETDATA_LEGENDE);
+    QCOMPARE(boxes.size(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), jpeg);
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+}
+
+QTEST_MAIN(TestGlobeTimer)
+#include "tst_globetimer.moc"
