@@ -44,6 +44,8 @@ CQtTabDialog::CQtTabDialog(QWidget *parent)
 {
     mUi->setupUi(this);
     mMinimizeButton = mUi->hideButton;
+    // On the maps tab the arrow keys of any widget of the menu still move the globe.
+    InstallKeyFilter();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     mSizeGrip = new QSizeGrip(this);
     mUi->verticalLayout->addWidget(mSizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -135,6 +137,8 @@ void CQtTabDialog::Init(const STPX_Context *context)
     int checkVersion = 1;
     if (!CG3D_Vars::GetVarInt("CHECKVERSION", &checkVersion))
         CG3D_Vars::SetVarInt("CHECKVERSION", 1);
+    // The box is connected to the variable, so it shows what the start will do.
+    mUi->checkNewVersion->setChecked(checkVersion != 0);
     mUi->radioButtonInterChangeTown->hide();
     (mLanguage == 1 ? mUi->radioButtonLangEng : mUi->radioButtonLangGer)->setChecked(true);
     mUi->radioButtonDezimal->setChecked(true);
