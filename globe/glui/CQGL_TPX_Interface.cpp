@@ -407,9 +407,11 @@ void CQGL_TPX_Interface::SetHeightReadout(double heightKm)
 
 bool CQGL_TPX_Interface::TooltipStep()
 {
+    // The hover count runs in both layouts; the whiteboard ring's fade decides its redraws.
+    const bool hoverChanged = EG3Dcom(EG3DcomTimer, nullptr) != 0;
     if (IsWhiteboardLayout() && mWhiteboard)
         return mWhiteboard->FadeStep();
-    return EG3Dcom(EG3DcomTimer, nullptr) != 0;
+    return hoverChanged;
 }
 
 // Reference rectangles --------------------------------------------------------------------
