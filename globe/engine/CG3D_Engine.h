@@ -393,6 +393,8 @@ public:
     std::string mLink;
     std::string mLink2;
     float mProfileScale = 1.0f;
+    // The relief scale changed since the drawings were last tessellated.
+    bool mRetessellatePending = false;
     unsigned int *mFlags = nullptr;
     int mLevel = 0;
     int mRedrawCount = 0;

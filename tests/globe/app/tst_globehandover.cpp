@@ -70,6 +70,7 @@ private slots:
     void mainMenuKeepsTheDrawingMode();
     void textToolOpensTheKeyboard_data();
     void textToolOpensTheKeyboard();
+    void toolPageEvent_data();
     void toolPageEvent();
     void loginClosesTheKeyboard();
     void loginShowsTheMainMenu_data();
@@ -87,6 +88,7 @@ private slots:
     void menuOpensOnTheStoredTabAndLink();
     void keysOfTheMapsTabReachTheGlobe();
     void versionBoxFollowsTheVariable();
+    void reliefScaleRebuildsFilledDrawings();
     void editorialLoginOffersTheChangePlaceLink();
 
 private:
@@ -253,11 +255,23 @@ void TestGlobeHandOver::textToolOpensTheKeyboard()
     keyboard->SetTarget(nullptr, nullptr);
 }
 
-// The delayed tool-page event opens the tools window on its trash page.
+// The delayed tool-page event, queued by the main widget or through the interface, opens the
+// tools window on its trash page.
+void TestGlobeHandOver::toolPageEvent_data()
+{
+    QTest::addColumn<bool>("throughInterface");
+    QTest::newRow("main widget") << false;
+    QTest::newRow("interface") << true;
+}
+
 void TestGlobeHandOver::toolPageEvent()
 {
+    QFETCH(bool, throughInterface);
     mZedore->WerkzeugDialog()->hide();
-    mZedore->Events().AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
+    if (throughInterface)
+        mZedore->Interface()->AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
+    else
+        mZedore->Events().AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
     QTRY_VERIFY(mZedore->WerkzeugDialog()->isVisible());
     QCOMPARE(mZedore->WerkzeugDialog()->PageIndex(), int(ETABTOOL_TRASH));
     mZedore->WerkzeugDialog()->hide();
@@ -581,6 +595,32 @@ void TestGlobeHandOver::versionBoxFollowsTheVariable()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QVERIFY(CG3D_Vars::GetVarInt("CHECKVERSION", &stored));
     QCOMPARE(stored, 1);
+}
+
+// A filled drawing lies on the relief: a new exaggeration chosen in the menu rebuilds its
+// surface at the next frame.
+void TestGlobeHandOver::reliefScaleRebuildsFilledDrawings()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SelectToolDraw(0);
+    const float green[4] = {0, 1, 0, 1};
+    SPoly *area = engine->NewToolLine(green, 2, 0, true);
+    QVERIFY(area);
+    engine->AddToolPoint(10, 50, 0);
+    engine->AddToolPoint(12, 50, 0);
+    engine->AddToolPoint(11, 52, 0);
+    area->mTess = std::make_unique<CGL_TessObject>(); // a surface never built: no display list
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
+    const float before = engine->mProfileScale;
+    auto *radio = menu->findChild<QRadioButton *>(
+        before == 2.0f ? "radioButtonProfile300p" : "radioButtonProfile200p");
+    QVERIFY(radio && radio->isEnabled());
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(5, radio->height() / 2));
+    QVERIFY(engine->mProfileScale != before);
+    QTRY_VERIFY_WITH_TIMEOUT(area->mTess && area->mTess->mList != 0, 10000);
+    engine->ToolDelete(ETOOLDELETE_LINES, 0);
 }
 
 // A login with the editorial suffix offers the change-place link in the options; its radio
