@@ -189,7 +189,7 @@ public:
     void SortAtlasCodes(
         const std::vector<unsigned int> &codes, std::vector<unsigned int> &out) const;
     void GetServerAtlasCodes(std::vector<unsigned int> &out) const;
-    void SortD2Codes();
+    void SortMappedAtlasCodes();
     // The atlas codes an edition bundle stands for; false without a list for exactly the code.
     bool GetMappedAtlasCodes(
         unsigned int code, unsigned int *key, std::vector<unsigned int> *codes) const;
@@ -432,7 +432,7 @@ public:
     std::string mReplayFolder;
 
     std::set<SAtlasInfo> mServerAtlasSet;
-    std::map<int, std::vector<int>> mD2Codes;
+    std::map<int, std::vector<int>> mAtlasCodeMap;
     unsigned int mServerTime = 0;
     std::string mXmlServer;
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+// Our text table is written as UTF-8, so its texts are not read as Latin-1.
 QString tabText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
