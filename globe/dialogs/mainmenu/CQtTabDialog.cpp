@@ -516,9 +516,13 @@ void CQtTabDialog::SlotTableCellClicked(int row, int column)
 
 void CQtTabDialog::SlotItemSelectionChanged()
 {
-    if (mCurrentTab != EMENUTAB_MAPS)
+    // Choosing a row with the keys loads its map or activates its scene.
+    CSimpleTableWidget *table = mCurrentTab == EMENUTAB_MAPS ? mMapTable
+        : mCurrentTab == EMENUTAB_SCENES                     ? mSceneTable
+                                                             : nullptr;
+    if (!table)
         return;
-    const QList<QTableWidgetItem *> items = mMapTable->SelectedItems();
+    const QList<QTableWidgetItem *> items = table->SelectedItems();
     if (!items.isEmpty() && items.front()->column() == 0)
         SlotTableCellClicked(items.front()->row(), 0);
 }

@@ -53,6 +53,8 @@ enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeu
 } // namespace
 
 Q_DECLARE_METATYPE(EAction)
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ESzeneType)
 
 class TestGlobeHandOver : public QObject
 {
@@ -90,6 +92,7 @@ private slots:
     void versionBoxFollowsTheVariable();
     void reliefScaleRebuildsFilledDrawings();
     void editorialLoginOffersTheChangePlaceLink();
+    void keyInTheSceneListActivatesTheScene();
 
 private:
     void openFlypathWindow();
@@ -623,8 +626,35 @@ void TestGlobeHandOver::reliefScaleRebuildsFilledDrawings()
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
 }
 
+// Moving through the publisher's scene list with the keys activates the chosen scene.
+void TestGlobeHandOver::keyInTheSceneListActivatesTheScene()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const std::vector<SSzeneListEntry> kept = engine->mVeltmarSzeneList;
+    SSzeneListEntry first, second;
+    first.mName = "Alpen";
+    second.mName = "Nordsee";
+    engine->mVeltmarSzeneList = {first, second};
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(2);
+    menu->findChild<QRadioButton *>("veltmarSzenenButton")->setChecked(true);
+    menu->FillSceneTable(3); // as the list reply does
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(table);
+    table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<ESzeneType>("ESzeneType");
+    QSignalSpy activated(menu, &CQtTabDialog::SignalSzeneAktivieren);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated[0][0].value<std::string>(), std::string("Nordsee"));
+    QCOMPARE(activated[0][1].value<ESzeneType>(), ESZENE_VELTMAR);
+    engine->mVeltmarSzeneList = kept;
+}
+
 // A login with the editorial suffix offers the change-place link in the options; its radio
-// stores link mode 5. Last: the editorial mode stays on for the rest of the run.
+// stores link mode 5. The editorial mode stays on for the rest of the run.
 void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 {
     CQtTabDialog *menu = mZedore->MainMenu();
