@@ -10,7 +10,6 @@
 // (CQGL_VeltmarZedoreTools.cpp).
 #pragma once
 
-#include "app/CEventList.h"
 #include "app/CQGL_Basic.h"
 #include "app/CSmartboardPenInput.h"
 #include "dialogs/base/DialogTypes.h"
@@ -19,6 +18,7 @@
 #include "server/COsmRequestQueue.h"
 #include "server/SMapRegionInfo.h"
 #include "util/AppTypes.h"
+#include "util/CEventList.h"
 // The reply types of its slots (moc needs them complete).
 #include "server/CQGL_TPX_Network.h"
 #include "server/SOsmTile.h"

@@ -70,7 +70,10 @@ void CQGL_VeltmarZedore::ShowMainMenu()
     QPalette pal = mSceneDialog->palette();
     pal.setColor(QPalette::Window, QColor(8, 118, 178));
     mSceneDialog->setPalette(pal);
+    if (mInterface)
+        mSceneDialog->SetLinkModeRadio(mInterface->mLinkMode);
     mSceneDialog->ShowCentered(0, 0);
+    mSceneDialog->RestoreMenuTab();
     mSceneDialog->update();
     if (mWerkzeugDialog)
         mWerkzeugDialog->hide();

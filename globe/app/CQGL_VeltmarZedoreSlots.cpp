@@ -327,6 +327,8 @@ void CQGL_VeltmarZedore::SlotAnmelden(EG3D_UserAccountMode mode)
     if (dialog && dialog->mRedFlag) {
         mFlags |= EOPT_EDITORIAL;
         CG3DResHelper::ShowItem("MaterialButton", true);
+        if (mSceneDialog)
+            mSceneDialog->ShowChangeTownLink();
     }
     mLoggedIn = true;
     if (mNetwork->mVersionInfoOk)

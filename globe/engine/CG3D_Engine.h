@@ -189,7 +189,7 @@ public:
     void SortAtlasCodes(
         const std::vector<unsigned int> &codes, std::vector<unsigned int> &out) const;
     void GetServerAtlasCodes(std::vector<unsigned int> &out) const;
-    void SortD2Codes();
+    void SortMappedAtlasCodes();
     // The atlas codes an edition bundle stands for; false without a list for exactly the code.
     bool GetMappedAtlasCodes(
         unsigned int code, unsigned int *key, std::vector<unsigned int> *codes) const;
@@ -393,6 +393,8 @@ public:
     std::string mLink;
     std::string mLink2;
     float mProfileScale = 1.0f;
+    // The relief scale changed since the drawings were last tessellated.
+    bool mRetessellatePending = false;
     unsigned int *mFlags = nullptr;
     int mLevel = 0;
     int mRedrawCount = 0;
@@ -430,7 +432,7 @@ public:
     std::string mReplayFolder;
 
     std::set<SAtlasInfo> mServerAtlasSet;
-    std::map<int, std::vector<int>> mD2Codes;
+    std::map<int, std::vector<int>> mAtlasCodeMap;
     unsigned int mServerTime = 0;
     std::string mXmlServer;
 

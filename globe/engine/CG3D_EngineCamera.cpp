@@ -455,8 +455,7 @@ void CG3D_Engine::SetHeightKm(double km)
     mHeightKm = h;
     if (old > 0)
         mStringList.SetScale(h / old);
-    mViewOffset[2] = (h + gGroundHeightKm) / 255.12 + mCamera.mEye.z + 25;
-    UpdateLevel();
+    UpdateEyeDistance();
 }
 
 bool CG3D_Engine::UpdateLevel()

@@ -92,6 +92,8 @@ void CG3D_Engine::SetProfileScale(float scale)
 {
     // The street-map tile placer and the drawing tool take the scale once they exist.
     SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
+    if (scale != mProfileScale)
+        mRetessellatePending = true;
     mProfileScale = scale;
     SetRedrawCount(10);
 }

@@ -23,6 +23,11 @@ void CG3D_Engine::DrawToolLines()
 {
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
+    // Filled areas lie on the relief; their display lists are rebuilt here, where the GL
+    // context is current.
+    if (mToolDraw && mRetessellatePending)
+        mToolDraw->RetessellateAll(mProfileScale);
+    mRetessellatePending = false;
     if (mToolDraw)
         mToolDraw->DrawAllLines(*this);
     if (mFlypathEdit && (mShowFlypathLine || mFlyMode != 1)) {

@@ -61,7 +61,7 @@ bool CG3D_Engine::ParseVersionInfo(const char *data, int size)
                 std::vector<int> codes;
                 for (size_t i = 2; i < f.size(); ++i)
                     codes.push_back(StringToInt(f[i]));
-                mD2Codes.insert({StringToInt(f[1]), codes});
+                mAtlasCodeMap.insert({StringToInt(f[1]), codes});
             } else if (key == "CACHE" && n >= 2) {
                 const unsigned int v = StringToUInt(f[2]);
                 if (f[1] == "TEXTURES")
@@ -84,13 +84,13 @@ bool CG3D_Engine::ParseVersionInfo(const char *data, int size)
         }
         file.CloseFile();
     }
-    SortD2Codes();
+    SortMappedAtlasCodes();
     return result;
 }
 
-void CG3D_Engine::SortD2Codes()
+void CG3D_Engine::SortMappedAtlasCodes()
 {
-    for (auto &entry : mD2Codes) {
+    for (auto &entry : mAtlasCodeMap) {
         std::vector<unsigned int> codes(entry.second.begin(), entry.second.end());
         SortAtlasCodes(codes, codes);
         entry.second.assign(codes.begin(), codes.end());
@@ -143,8 +143,8 @@ void CG3D_Engine::GetServerAtlasCodes(std::vector<unsigned int> &out) const
 bool CG3D_Engine::GetMappedAtlasCodes(
     unsigned int code, unsigned int *key, std::vector<unsigned int> *codes) const
 {
-    const auto it = mD2Codes.find(int(code));
-    if (it == mD2Codes.end())
+    const auto it = mAtlasCodeMap.find(int(code));
+    if (it == mAtlasCodeMap.end())
         return false;
     if (key)
         *key = unsigned(it->first);
@@ -155,8 +155,8 @@ bool CG3D_Engine::GetMappedAtlasCodes(
 
 bool CG3D_Engine::GetMappedAtlasCode(unsigned int code, unsigned int *out) const
 {
-    const auto it = mD2Codes.find(int(code));
-    if (it == mD2Codes.end())
+    const auto it = mAtlasCodeMap.find(int(code));
+    if (it == mAtlasCodeMap.end())
         return false;
     *out = it->second.empty() ? unsigned(DefaultAtlasCode()) : unsigned(it->second.front());
     return true;

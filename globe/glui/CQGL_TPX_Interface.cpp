@@ -10,6 +10,7 @@
 #include "glui/CG3D_Whiteboard.h"
 #include "server/ServerSettings.h"
 #include "util/CConfig.h"
+#include "util/CEventList.h"
 #include "util/CG3D_Vars.h"
 #include "util/GlobalValues.h"
 
@@ -407,9 +408,11 @@ void CQGL_TPX_Interface::SetHeightReadout(double heightKm)
 
 bool CQGL_TPX_Interface::TooltipStep()
 {
+    // The hover count runs in both layouts; the whiteboard ring's fade decides its redraws.
+    const bool hoverChanged = EG3Dcom(EG3DcomTimer, nullptr) != 0;
     if (IsWhiteboardLayout() && mWhiteboard)
         return mWhiteboard->FadeStep();
-    return EG3Dcom(EG3DcomTimer, nullptr) != 0;
+    return hoverChanged;
 }
 
 // Reference rectangles --------------------------------------------------------------------
@@ -560,6 +563,12 @@ void CQGL_TPX_Interface::SetMousePosition(int x, int y)
     mMouseY = y;
     mMoveX = float(x - mPrevMouseX);
     mMoveY = float(mPrevMouseY - y);
+}
+
+void CQGL_TPX_Interface::AddEvent(int type, int delay, const char *name, void *data)
+{
+    if (mEventList)
+        mEventList->AddEvent(type, delay, name, data);
 }
 
 void CQGL_TPX_Interface::ClickNamedButton(const char *name)

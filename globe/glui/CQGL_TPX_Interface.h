@@ -102,6 +102,8 @@ public:
     void CollectConfiguredFlags(CConfig *settings, std::vector<int> &out);
     void CollectActiveFlags(std::set<int> &out);
     void ClickNamedButton(const char *name);
+    // Queues a delayed event on the main widget's event list (nothing before it is given).
+    void AddEvent(int type, int delay, const char *name, void *data);
     void ActivateWhiteboardControl(int) { }
     void OpenHelp();
 

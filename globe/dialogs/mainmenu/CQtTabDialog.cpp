@@ -17,6 +17,7 @@
 
 namespace {
 
+// Our text table is written as UTF-8, so its texts are not read as Latin-1.
 QString tabText(unsigned int id)
 {
     return QString::fromUtf8(GetText(id));
@@ -44,6 +45,8 @@ CQtTabDialog::CQtTabDialog(QWidget *parent)
 {
     mUi->setupUi(this);
     mMinimizeButton = mUi->hideButton;
+    // On the maps tab the arrow keys of any widget of the menu still move the globe.
+    InstallKeyFilter();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     mSizeGrip = new QSizeGrip(this);
     mUi->verticalLayout->addWidget(mSizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -135,6 +138,8 @@ void CQtTabDialog::Init(const STPX_Context *context)
     int checkVersion = 1;
     if (!CG3D_Vars::GetVarInt("CHECKVERSION", &checkVersion))
         CG3D_Vars::SetVarInt("CHECKVERSION", 1);
+    // The box is connected to the variable, so it shows what the start will do.
+    mUi->checkNewVersion->setChecked(checkVersion != 0);
     mUi->radioButtonInterChangeTown->hide();
     (mLanguage == 1 ? mUi->radioButtonLangEng : mUi->radioButtonLangGer)->setChecked(true);
     mUi->radioButtonDezimal->setChecked(true);
@@ -511,9 +516,13 @@ void CQtTabDialog::SlotTableCellClicked(int row, int column)
 
 void CQtTabDialog::SlotItemSelectionChanged()
 {
-    if (mCurrentTab != EMENUTAB_MAPS)
+    // Choosing a row with the keys loads its map or activates its scene.
+    CSimpleTableWidget *table = mCurrentTab == EMENUTAB_MAPS ? mMapTable
+        : mCurrentTab == EMENUTAB_SCENES                     ? mSceneTable
+                                                             : nullptr;
+    if (!table)
         return;
-    const QList<QTableWidgetItem *> items = mMapTable->SelectedItems();
+    const QList<QTableWidgetItem *> items = table->SelectedItems();
     if (!items.isEmpty() && items.front()->column() == 0)
         SlotTableCellClicked(items.front()->row(), 0);
 }

@@ -1,8 +1,8 @@
 // Frame logic of the main widget without a window: the held-button repeater, the delayed
 // events, the program folder of argument 0 and the hand-over to a running instance.
-#include "app/CEventList.h"
 #include "app/InstanceHandOver.h"
 #include "app/SphaerixMain.h"
+#include "util/CEventList.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>

@@ -31,10 +31,14 @@
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +53,8 @@ enum EAction { EShowToolMenu, EActivateToolPage, EActivateTextTool, EShowWerkzeu
 } // namespace
 
 Q_DECLARE_METATYPE(EAction)
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ESzeneType)
 
 class TestGlobeHandOver : public QObject
 {
@@ -66,6 +72,7 @@ private slots:
     void mainMenuKeepsTheDrawingMode();
     void textToolOpensTheKeyboard_data();
     void textToolOpensTheKeyboard();
+    void toolPageEvent_data();
     void toolPageEvent();
     void loginClosesTheKeyboard();
     void loginShowsTheMainMenu_data();
@@ -79,6 +86,13 @@ private slots:
     void materialFiles();
     void schoolLoginAsksBeforeOverwriting();
     void localMapListFillsTheAtlasChoice();
+    void menuOpensOnTheStoredTabAndLink_data();
+    void menuOpensOnTheStoredTabAndLink();
+    void keysOfTheMapsTabReachTheGlobe();
+    void versionBoxFollowsTheVariable();
+    void reliefScaleRebuildsFilledDrawings();
+    void editorialLoginOffersTheChangePlaceLink();
+    void keyInTheSceneListActivatesTheScene();
 
 private:
     void openFlypathWindow();
@@ -244,11 +258,23 @@ void TestGlobeHandOver::textToolOpensTheKeyboard()
     keyboard->SetTarget(nullptr, nullptr);
 }
 
-// The delayed tool-page event opens the tools window on its trash page.
+// The delayed tool-page event, queued by the main widget or through the interface, opens the
+// tools window on its trash page.
+void TestGlobeHandOver::toolPageEvent_data()
+{
+    QTest::addColumn<bool>("throughInterface");
+    QTest::newRow("main widget") << false;
+    QTest::newRow("interface") << true;
+}
+
 void TestGlobeHandOver::toolPageEvent()
 {
+    QFETCH(bool, throughInterface);
     mZedore->WerkzeugDialog()->hide();
-    mZedore->Events().AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
+    if (throughInterface)
+        mZedore->Interface()->AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
+    else
+        mZedore->Events().AddEvent(EEVENT_TOOL_PAGE, 2, nullptr, nullptr);
     QTRY_VERIFY(mZedore->WerkzeugDialog()->isVisible());
     QCOMPARE(mZedore->WerkzeugDialog()->PageIndex(), int(ETABTOOL_TRASH));
     mZedore->WerkzeugDialog()->hide();
@@ -484,3 +510,165 @@ void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
 
 QTEST_MAIN(TestGlobeHandOver)
 #include "tst_globehandover.moc"
+
+// The menu opens on the tab it was left on (the maps tab when none is stored) and shows the
+// link that a click on a place opens.
+void TestGlobeHandOver::menuOpensOnTheStoredTabAndLink_data()
+{
+    QTest::addColumn<int>("stored"); // -1: no variable
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("linkMode");
+    QTest::addColumn<QString>("radio");
+    QTest::newRow("options, town map") << 4 << 4 << 3 << "radioButtonInterMap";
+    QTest::newRow("globes, weather") << 0 << 0 << 4 << "radioButtonInterWeather";
+    QTest::newRow("no variable, search engine") << -1 << 3 << 2 << "radioButtonInterSearchengine";
+    QTest::newRow("scenes, lexicon") << 2 << 2 << 1 << "radioButtonInterLexicon";
+}
+
+void TestGlobeHandOver::menuOpensOnTheStoredTabAndLink()
+{
+    QFETCH(int, stored);
+    QFETCH(int, tab);
+    QFETCH(int, linkMode);
+    QFETCH(QString, radio);
+    CQtTabDialog *menu = mZedore->MainMenu();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(5); // left on the search tab, then the variable changed
+    menu->hide();
+    if (stored < 0) {
+        QFile vars(QString::fromStdString(CG3D_Vars::GetFilename()));
+        QVERIFY(vars.open(QIODevice::ReadOnly));
+        QByteArray kept;
+        for (const QByteArray &line : vars.readAll().split('\n'))
+            if (!line.startsWith("MENU_TAB") && !line.isEmpty())
+                kept += line + '\n';
+        vars.close();
+        QVERIFY(globerun::writeFile(vars.fileName(), kept));
+    } else
+        CG3D_Vars::SetVarInt("MENU_TAB", stored);
+    mZedore->Interface()->mLinkMode = linkMode;
+
+    emit mZedore->Interface()->SignalShowMainMenu();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(tabs->currentIndex(), tab);
+    auto *checked = menu->findChild<QRadioButton *>(radio);
+    QVERIFY(checked);
+    QVERIFY(checked->isChecked());
+    int written = -1;
+    QVERIFY(CG3D_Vars::GetVarInt("MENU_TAB", &written));
+    QCOMPARE(written, tab);
+}
+
+// On the maps tab a key taken by one of the menu's widgets still reaches the globe; on the
+// other tabs it stays with the widget.
+void TestGlobeHandOver::keysOfTheMapsTabReachTheGlobe()
+{
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QVERIFY(tabs && scenes && maps);
+    QSignalSpy keys(menu, SIGNAL(SignalKeyPress(int)));
+    tabs->setCurrentIndex(2);
+    QTest::keyClick(scenes, Qt::Key_A);
+    QCOMPARE(keys.count(), 0);
+    tabs->setCurrentIndex(3);
+    QTest::keyClick(maps, Qt::Key_A);
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(keys[0][0].toInt(), int(Qt::Key_A));
+}
+
+// The version box shows the stored choice (written as 1 at the first start) and changes it.
+void TestGlobeHandOver::versionBoxFollowsTheVariable()
+{
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
+    auto *box = menu->findChild<QCheckBox *>("checkNewVersion");
+    QVERIFY(box && box->isVisible());
+    int stored = -1;
+    QVERIFY(CG3D_Vars::GetVarInt("CHECKVERSION", &stored));
+    QCOMPARE(stored, 1);
+    QVERIFY(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QVERIFY(CG3D_Vars::GetVarInt("CHECKVERSION", &stored));
+    QCOMPARE(stored, 0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QVERIFY(CG3D_Vars::GetVarInt("CHECKVERSION", &stored));
+    QCOMPARE(stored, 1);
+}
+
+// A filled drawing lies on the relief: a new exaggeration chosen in the menu rebuilds its
+// surface at the next frame.
+void TestGlobeHandOver::reliefScaleRebuildsFilledDrawings()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SelectToolDraw(0);
+    const float green[4] = {0, 1, 0, 1};
+    SPoly *area = engine->NewToolLine(green, 2, 0, true);
+    QVERIFY(area);
+    engine->AddToolPoint(10, 50, 0);
+    engine->AddToolPoint(12, 50, 0);
+    engine->AddToolPoint(11, 52, 0);
+    area->mTess = std::make_unique<CGL_TessObject>(); // a surface never built: no display list
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
+    const float before = engine->mProfileScale;
+    auto *radio = menu->findChild<QRadioButton *>(
+        before == 2.0f ? "radioButtonProfile300p" : "radioButtonProfile200p");
+    QVERIFY(radio && radio->isEnabled());
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(5, radio->height() / 2));
+    QVERIFY(engine->mProfileScale != before);
+    QTRY_VERIFY_WITH_TIMEOUT(area->mTess && area->mTess->mList != 0, 10000);
+    engine->ToolDelete(ETOOLDELETE_LINES, 0);
+}
+
+// Moving through the publisher's scene list with the keys activates the chosen scene.
+void TestGlobeHandOver::keyInTheSceneListActivatesTheScene()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const std::vector<SSzeneListEntry> kept = engine->mVeltmarSzeneList;
+    SSzeneListEntry first, second;
+    first.mName = "Alpen";
+    second.mName = "Nordsee";
+    engine->mVeltmarSzeneList = {first, second};
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(2);
+    menu->findChild<QRadioButton *>("veltmarSzenenButton")->setChecked(true);
+    menu->FillSceneTable(3); // as the list reply does
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(table);
+    table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<ESzeneType>("ESzeneType");
+    QSignalSpy activated(menu, &CQtTabDialog::SignalSzeneAktivieren);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated[0][0].value<std::string>(), std::string("Nordsee"));
+    QCOMPARE(activated[0][1].value<ESzeneType>(), ESZENE_VELTMAR);
+    engine->mVeltmarSzeneList = kept;
+}
+
+// A login with the editorial suffix offers the change-place link in the options; its radio
+// stores link mode 5. The editorial mode stays on for the rest of the run.
+void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    auto *changeTown = menu->findChild<QRadioButton *>("radioButtonInterChangeTown");
+    QVERIFY(changeTown);
+    QVERIFY(!changeTown->isVisibleTo(menu));
+    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
+    login->mAccountSettings.mUser = "lehrer#red";
+    QVERIFY(QMetaObject::invokeMethod(login, "SlotAnmeldenReg"));
+    QTRY_VERIFY_WITH_TIMEOUT(changeTown->isVisibleTo(menu), 15000);
+    QVERIFY(login->mRedFlag);
+
+    mZedore->SlotShowMainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
+    QTest::mouseClick(changeTown, Qt::LeftButton, {}, QPoint(5, changeTown->height() / 2));
+    QCOMPARE(mZedore->Interface()->mLinkMode, 5);
+}

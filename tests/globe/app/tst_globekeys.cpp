@@ -336,6 +336,9 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     QVERIFY(menu);
     const QRect m = windowRect(menu);
+    // The menu opens on the tab it was left on: the globes tab first (left of the tab bar).
+    click(m.left() + 30, m.top() + 19 + 12);
+    screentest::waitForStill(m, 2000, 200);
     auto nightControl = []() {
         for (qulonglong id : xdotest::findWindows("Dialog"))
             if (windowRect(id).size() == QSize(400, 285))

@@ -217,8 +217,8 @@ private slots:
         QCOMPARE(QString::fromStdString(info.mArticle), QString("art5"));
         QVERIFY(!e->GetAtlasInfo(11, &info));
         // 12 and 7 share a sort number; 12 comes first in the line.
-        QCOMPARE(e->mD2Codes.at(100), (std::vector<int> {9, 12, 5}));
-        QVERIFY(!e->mD2Codes.count(101));
+        QCOMPARE(e->mAtlasCodeMap.at(100), (std::vector<int> {9, 12, 5}));
+        QVERIFY(!e->mAtlasCodeMap.count(101));
         QCOMPARE(e->mCacheVersionTextures, 3u);
         QCOMPARE(e->mCacheVersionMaps, 4u);
         QCOMPARE(e->mCacheVersionLines, 5u);

@@ -550,8 +550,17 @@ void TestInterface::whiteboardButtonsAndFade()
     QCOMPARE(mUi->Whiteboard()->mSmartFadeMode, int(CG3D_Whiteboard::ESMARTFADE_0));
     QVERIFY(EG3DcomResourceList()->SearchChild("SmVerschiebeBox")->mStatus & 0x2u);
 
+    // The hover count behind the tooltips goes on in this layout too.
+    const QPoint quit = centreOf("SbQuitBt");
+    mUi->MouseMove(mEngine.get(), quit.x(), quit.y(), &context);
+    mUi->TooltipStep();
+    const int hovered = EG3DcomResourceList()->HoverSteps();
+    mUi->TooltipStep();
+    mUi->TooltipStep();
+    QCOMPARE(EG3DcomResourceList()->HoverSteps(), hovered + 2);
+
     mUi->SetSmartMode(false);
-    QCOMPARE(GlobalPanelHeight(), kDesktopTopStrip);
+    QVERIFY(!mUi->IsWhiteboardLayout());
 }
 
 void TestInterface::layoutsAndLanguages()

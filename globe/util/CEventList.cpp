@@ -1,4 +1,4 @@
-#include "app/CEventList.h"
+#include "util/CEventList.h"
 
 #include <algorithm>
 
