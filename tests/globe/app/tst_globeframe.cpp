@@ -681,6 +681,13 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    // The jump's first frame, before the view settles, shows the ground, not a black screen
+    // (the panels at the right and the texts at the bottom left aside).
+    int dark = 0, counted = 0;
+    for (int y = 0; y < after.height() - 150; y += 4)
+        for (int x = 0; x < after.width() - 240; x += 4, ++counted)
+            dark += qGray(after.pixel(x, y)) < 16 ? 1 : 0;
+    QVERIFY2(dark < counted / 10, qPrintable(QString("%1 of %2 dark").arg(dark).arg(counted)));
     // A search that finds nothing says so.
     clickElement("SucheTextfield");
     QTest::keyClicks(mZedore, "xqzvw");
