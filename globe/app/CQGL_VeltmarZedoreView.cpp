@@ -20,7 +20,6 @@
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
-#include "server/OsmTiles.h"
 #include "util/CDataRect.h"
 #include "util/CGraflibPng.h"
 #include "util/GlobalValues.h"
@@ -93,10 +92,6 @@ void CQGL_VeltmarZedore::SlotRedraw()
     if (mEngine && mInterface && mAppMode == EAPPMODE_RUN) {
         mInterface->UpdateZoomSlider();
         mInterface->ShowPosition(mEngine);
-        // The tile pass sets the depth range only once the view has settled; a jump of
-        // thousands of kilometres would leave the range of the old height, which lies behind
-        // the new near surface and clips the whole globe away.
-        SetOsmClipRange(GetOsmLevel());
         mEngine->mSettleCount = 10;
     }
     updateGL();
@@ -119,8 +114,6 @@ void CQGL_VeltmarZedore::SlotGotoPosition(CG3D_Position<double> position)
         mInterface->UpdateZoomSlider();
         mInterface->ShowPosition(mEngine);
     }
-    // As after a search jump: the depth range of the new height for the frames until it settles.
-    SetOsmClipRange(GetOsmLevel());
     mEngine->mSettleCount = 10;
 }
 
