@@ -17,6 +17,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
+#include "server/OsmTiles.h"
 #include "util/AppTypes.h"
 #include "util/CG3D_Vars.h"
 #include "util/CSegment.h"
@@ -359,6 +360,10 @@ void CQGL_VeltmarZedore::DrawStartScreen()
 void CQGL_VeltmarZedore::DrawZedoreNormal()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The depth range follows the height of this frame: the tile pass sets it only once the
+    // view has settled, and a jump (a search result, a set view) would keep the range of the
+    // old height, which clips the whole globe away.
+    SetOsmClipRange(GetOsmLevel());
     glColor4f(1, 1, 1, 1);
     mEngine->SetupPerspective();
     mEngine->SetupModelView();

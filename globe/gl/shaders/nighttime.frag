@@ -13,7 +13,9 @@ void main()
 {
     float light = dot(normalize(vNormal), normalize(vToLight));
     float day = smoothstep(-0.1, 0.1, light);
-    vec3 dayColour = texture2D(EarthDay, vTexCoord).rgb * (0.25 + 0.75 * max(light, 0.0));
+    // The lit half as bright as the day globe draws the same picture: no shading by the
+    // sun's height, which would leave most of that half far darker than the day view.
+    vec3 dayColour = texture2D(EarthDay, vTexCoord).rgb;
     vec3 nightColour = texture2D(EarthNight, vTexCoord).rgb;
     gl_FragColor = vec4(mix(nightColour, dayColour, day), 1.0);
 }

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "app/CQGL_VeltmarZedore.h"
+#include "engine/CG3D_Engine.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
+#include "util/CDataRect.h"
 #include "util/CPaths.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
@@ -10,8 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
+#include <QWidget>
 #include <QtTest>
+
+#include <set>
 
 namespace globerun {
 
@@ -51,6 +59,57 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
             .arg(z->mAppMode)
             .arg(GlobalGetInitStage());
     return QString();
+}
+
+// As startInProcess, then waits for the engine and the interface and hides the other windows
+// (the start's login dialog), so that only the globe is drawn and grabbed.
+inline QString startGlobeAlone(GlobeServerProcess &server, const QString &home,
+    const QString &programDir, CQGL_VeltmarZedore **zedore,
+    const QStringList &serverArguments = QStringList())
+{
+    const QString error = startInProcess(server, home, programDir, zedore, serverArguments);
+    if (!error.isEmpty())
+        return error;
+    CQGL_VeltmarZedore *z = *zedore;
+    if (!QTest::qWaitFor([z] { return z->Interface() && z->Engine(); }, 10000))
+        return "the globe has no engine or interface";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != z)
+            w->hide();
+    return QString();
+}
+
+// Every name layer on: all place-label categories, towns of every size with their names.
+inline void showEveryName(CQGL_VeltmarZedore *zedore)
+{
+    CG3D_Engine *engine = zedore->Engine();
+    if (CGL_StringList *layout = engine->mStringList.Layout()) {
+        std::set<int> categories;
+        for (size_t i = 0; i < layout->Count(); ++i)
+            categories.insert(layout->At(i)->mCategory);
+        for (int category : categories)
+            engine->SetLabelCategory(category, true);
+    }
+    for (int flag = 24; flag <= 29; ++flag)
+        engine->SetEngineFlag(flag, true);
+    engine->SetEngineFlag(30, false);
+    engine->SetEngineFlag(31, false);
+    engine->SetEngineFlag(32, true);
+    zedore->mTownsShown = true;
+}
+
+// The globe's last drawn frame as the program grabs it; null when there is none.
+inline QImage globeImage(CQGL_VeltmarZedore *zedore)
+{
+    CDataRect picture;
+    if (!zedore->GrabGlobePicture(&picture))
+        return QImage();
+    // Rows top first, blue, green, red.
+    const QImage image = QImage(
+        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
+                             .convertToFormat(QImage::Format_RGB32);
+    picture.FreePixels();
+    return image;
 }
 
 } // namespace globerun

@@ -108,14 +108,11 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     GlobeServerProcess server;
     CQGL_VeltmarZedore *zedore = nullptr;
-    const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &zedore);
+    const QString error = globerun::startGlobeAlone(server, home.path(), kProgramDir, &zedore);
     if (!error.isEmpty()) {
         std::printf("not measured: %s\n", qPrintable(error));
         return 1;
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != zedore)
-            w->hide();
     CG3D_Engine *engine = zedore->Engine();
     FrameClock frames(zedore);
 

@@ -8,6 +8,8 @@
 //    between 12,800 and 300 km, sent as mouse and wheel events about every 16 ms: the longest
 //    time without a drawn frame, and how long after a step its frame came (median, 95th
 //    percentile, largest).
+//    While it runs, a watchdog thread writes the GUI thread's stack to standard error every 2 s
+//    while no frame comes, to show what holds it (addresses resolve with addr2line).
 // 2. Idle: no input, no flight, no rotation, night view off, once the town requests have
 //    settled: frames drawn and the share of a core the process used over 20 s.
 #include "../server/GlobeServerProcess.h"
@@ -30,11 +32,17 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <execinfo.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,12 +66,83 @@ double cpuSeconds()
         + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Milliseconds on a steady clock, shared between the GUI thread and the watchdog.
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Writes the GUI thread's stack from inside it (a signal), without stopping the process for a
+// debugger, every 2 s while armed and no frame comes; at most 20 stacks.
+void writeStack(int)
+{
+    void *frames[40];
+    const int count = backtrace(frames, 40);
+    backtrace_symbols_fd(frames, count, 2);
+}
+
+class StackWatchdog
+{
+public:
+    explicit StackWatchdog(const CG3D_Engine *engine)
+        : mEngine(engine)
+        , mGuiThread(pthread_self())
+    {
+        // The first backtrace loads its unwinder; not inside the signal handler.
+        void *warm[1];
+        backtrace(warm, 1);
+        signal(SIGUSR1, writeStack);
+        mThread = std::thread([this] { loop(); });
+    }
+    ~StackWatchdog()
+    {
+        mStop = true;
+        mThread.join();
+    }
+    void frameSeen() { mLastFrame = steadyMs(); }
+    void arm(bool on)
+    {
+        frameSeen();
+        mArmed = on;
+    }
+
+private:
+    void loop()
+    {
+        int stacks = 0;
+        qint64 nextAt = 0;
+        while (!mStop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const qint64 last = mLastFrame, now = steadyMs();
+            if (!mArmed || stacks >= 20 || now - last < 2000 || now < nextAt)
+                continue;
+            nextAt = now + 2000;
+            ++stacks;
+            // Read while the GUI thread may write them: a hint, not a measurement.
+            std::fprintf(stderr, "no frame for %lld ms at %.0f km, level %d, GUI thread:\n",
+                static_cast<long long>(now - last), mEngine->mHeightKm, mEngine->mLevel);
+            std::fflush(stderr);
+            pthread_kill(mGuiThread, SIGUSR1);
+        }
+    }
+
+    const CG3D_Engine *mEngine;
+    pthread_t mGuiThread;
+    std::thread mThread;
+    std::atomic<bool> mStop {false};
+    std::atomic<bool> mArmed {false};
+    std::atomic<qint64> mLastFrame {0};
+};
+
 // Watches the widget's frame counter while the event loop runs.
 class FrameWatch
 {
 public:
-    explicit FrameWatch(CQGL_VeltmarZedore *zedore)
+    FrameWatch(CQGL_VeltmarZedore *zedore, StackWatchdog *watchdog)
         : mZedore(zedore)
+        , mWatchdog(watchdog)
     {
         mClock.start();
         mLastFrames = zedore->mFrameTrace.mFrames;
@@ -84,6 +163,7 @@ public:
                 mLongestGap = std::max(mLongestGap, now - mLastFrameAt);
                 mLastFrameAt = now;
                 mLastFrames = frames;
+                mWatchdog->frameSeen();
                 if (first < 0)
                     first = double(now - start);
             }
@@ -100,6 +180,7 @@ public:
 
 private:
     CQGL_VeltmarZedore *mZedore;
+    StackWatchdog *mWatchdog;
     QElapsedTimer mClock;
     int mLastFrames = 0;
     qint64 mLastFrameAt = 0;
@@ -129,31 +210,20 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     GlobeServerProcess server;
     CQGL_VeltmarZedore *zedore = nullptr;
-    const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &zedore);
+    const QString error = globerun::startGlobeAlone(server, home.path(), kProgramDir, &zedore);
     if (!error.isEmpty()) {
         std::printf("not measured: %s\n", qPrintable(error));
         return 1;
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != zedore)
-            w->hide();
     CG3D_Engine *engine = zedore->Engine();
-    if (CGL_StringList *layout = engine->mStringList.Layout()) {
-        std::set<int> categories;
-        for (size_t i = 0; i < layout->Count(); ++i)
-            categories.insert(layout->At(i)->mCategory);
-        for (int category : categories)
-            engine->SetLabelCategory(category, true);
-    }
-    for (int flag = 24; flag <= 29; ++flag)
-        engine->SetEngineFlag(flag, true);
-    engine->SetEngineFlag(32, true);
-    zedore->mTownsShown = true;
+    globerun::showEveryName(zedore);
 
     // 1. Drags and wheel turns, one step about every 16 ms.
-    FrameWatch watch(zedore);
+    StackWatchdog watchdog(engine);
+    FrameWatch watch(zedore, &watchdog);
     watch.run(2000);
     watch.restartGap();
+    watchdog.arm(true);
     const QPoint centre(zedore->width() / 2, (zedore->height() + 62) / 2);
     std::vector<double> answers;
     int late = 0;
@@ -183,6 +253,7 @@ int main(int argc, char *argv[])
             answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
         }
     }
+    watchdog.arm(false);
     std::printf("soak, %d steps of drags and wheel turns at 1280 x 800: longest time without a "
                 "frame %lld ms; frame after a step %.0f ms median, %.0f ms p95, %.0f ms max\n",
         steps, static_cast<long long>(watch.longestGap()), percentile(answers, 0.5),

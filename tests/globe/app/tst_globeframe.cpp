@@ -36,7 +36,6 @@
 #include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/OsmTiles.h"
-#include "util/CDataRect.h"
 #include "util/GlobalValues.h"
 #include "util/GreatCircle.h"
 #include "util/MessageBoxes.h"
@@ -63,7 +62,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -130,7 +128,6 @@ private:
     void moveTo(const QPoint &p);
     QRgb centrePixel();
     // A frame drawn now, read as the saved screen pictures are.
-    QImage globeImage();
     // Texts of the place labels and town labels the last frames showed.
     QStringList shownNames();
 
@@ -146,14 +143,9 @@ void TestGlobeFrame::initTestCase()
     QVERIFY(QDir().mkpath(mHome.path() + "/serverroot/files"));
     for (const char *scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(scheme, &mCatcher, "open");
-    const QString error = globerun::startInProcess(
+    const QString error = globerun::startGlobeAlone(
         mServer, mHome.path(), kProgramDir, &mZedore, {"--root", mHome.path() + "/serverroot"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
-    // The login dialog of the start is not part of these frames.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != mZedore)
-            w->hide();
 }
 
 void TestGlobeFrame::init()
@@ -208,7 +200,7 @@ QImage TestGlobeFrame::shot() const
 
 QRgb TestGlobeFrame::centrePixel()
 {
-    const QImage image = globeImage();
+    const QImage image = globerun::globeImage(mZedore);
     return image.isNull() ? qRgb(255, 0, 255) : image.pixel(image.width() / 2, image.height() / 2);
 }
 
@@ -340,7 +332,7 @@ void TestGlobeFrame::penCursorOfTheDrawingTools()
         QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mPenCursors > before, 10000);
         QCOMPARE(mZedore->cursor().shape(), Qt::BlankCursor);
     } else {
-        QVERIFY(!globeImage().isNull());
+        QVERIFY(!globerun::globeImage(mZedore).isNull());
         QCOMPARE(mZedore->mFrameTrace.mPenCursors, before);
         QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
     }
@@ -664,7 +656,7 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
     QVERIFY(globerun::requestTargets(mServer, "BerlinBremen").isEmpty());
     QVERIFY(results->isVisible());
     const double lon = engine->mFrontLong, lat = engine->mFrontLati;
-    const QImage before = globeImage();
+    const QImage before = globerun::globeImage(mZedore);
     const QRect cell = table->visualItemRect(table->item(0, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     // Bremen lies at 8.81 E, 53.08 N.
@@ -680,7 +672,7 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         QByteArray::fromStdString(panel->mLongText).startsWith("8\xb0"), panel->mLongText.c_str());
     QVERIFY2(panel->mHeightText == "40km", panel->mHeightText.c_str());
     // The screen shows the new place.
-    const QImage after = globeImage();
+    const QImage after = globerun::globeImage(mZedore);
     QVERIFY(!before.isNull() && before.size() == after.size());
     QDir().mkpath(testtools::buildPath("tests"));
     after.save(testtools::buildPath("tests/globe-search-bremen.png"));
@@ -689,6 +681,13 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         for (int x = 0; x < before.width(); x += 4)
             changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 1000, qPrintable(QString::number(changed)));
+    // The jump's first frame, before the view settles, shows the ground, not a black screen
+    // (the panels at the right and the texts at the bottom left aside).
+    int dark = 0, counted = 0;
+    for (int y = 0; y < after.height() - 150; y += 4)
+        for (int x = 0; x < after.width() - 240; x += 4, ++counted)
+            dark += qGray(after.pixel(x, y)) < 16 ? 1 : 0;
+    QVERIFY2(dark < counted / 10, qPrintable(QString("%1 of %2 dark").arg(dark).arg(counted)));
     // A search that finds nothing says so.
     clickElement("SucheTextfield");
     QTest::keyClicks(mZedore, "xqzvw");
@@ -768,19 +767,6 @@ void TestGlobeFrame::firstCloseShowsTheEndQuestion()
     QTRY_VERIFY_WITH_TIMEOUT(!light(shot().pixel(middle)), 10000);
 }
 
-QImage TestGlobeFrame::globeImage()
-{
-    CDataRect picture;
-    if (!mZedore->GrabGlobePicture(&picture))
-        return QImage();
-    // Rows top first, blue, green, red.
-    const QImage image = QImage(
-        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
-                             .convertToFormat(QImage::Format_RGB32);
-    picture.FreePixels();
-    return image;
-}
-
 QStringList TestGlobeFrame::shownNames()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -825,21 +811,8 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
     QFETCH(QStringList, names);
     QFETCH(QString, picture);
     CG3D_Engine *engine = mZedore->Engine();
-    // Every name layer on: all place-label categories, towns of every size with their names.
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
-    if (CGL_StringList *layout = engine->mStringList.Layout()) {
-        std::set<int> categories;
-        for (size_t i = 0; i < layout->Count(); ++i)
-            categories.insert(layout->At(i)->mCategory);
-        for (int category : categories)
-            engine->SetLabelCategory(category, true);
-    }
-    for (int flag = 24; flag <= 29; ++flag)
-        engine->SetEngineFlag(flag, true);
-    engine->SetEngineFlag(30, false);
-    engine->SetEngineFlag(31, false);
-    engine->SetEngineFlag(32, true);
-    mZedore->mTownsShown = true;
+    globerun::showEveryName(mZedore);
     engine->GotoView(lon, lat, height, 0, 0);
     engine->mSettleCount = 1;
     QTRY_VERIFY(engine->mLevel > 0 || height > 1000);
@@ -853,7 +826,7 @@ void TestGlobeFrame::namesAndGraticuleWhenZoomedIn()
     };
     const bool found = QTest::qWaitFor(allShown, 60000);
     QDir().mkpath(testtools::buildPath("tests"));
-    globeImage().save(testtools::buildPath("tests/") + picture);
+    globerun::globeImage(mZedore).save(testtools::buildPath("tests/") + picture);
     engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
     int on = 0, inRange = 0, total = 0;
     if (CGL_StringList *layout = engine->mStringList.Layout()) {
@@ -1044,7 +1017,7 @@ void TestGlobeFrame::timedMessageIsReadable()
     mZedore->ShowTimedMessage(text.toLatin1().constData(), 1000);
     mZedore->makeCurrent();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const QImage image = globeImage();
+    const QImage image = globerun::globeImage(mZedore);
     mZedore->ShowTimedMessage("", 0);
     QVERIFY(!image.isNull());
     QDir().mkpath(testtools::buildPath("tests"));
@@ -1119,7 +1092,7 @@ void TestGlobeFrame::lowerLeftTextsLieApart()
         mZedore->ShowTimedMessage("", 0);
         mZedore->SlotSwitchZedoreTexture(landscape);
     });
-    QVERIFY(!globeImage().isNull());
+    QVERIFY(!globerun::globeImage(mZedore).isNull());
     const auto places = mZedore->mFrameTrace.mTextPlaces;
     int attributions = 0, diagnostics = 0, messages = 0;
     QRect attribution;
@@ -1172,7 +1145,7 @@ void TestGlobeFrame::polarCapsFillOnlyWhatTheTilesLeave()
     QFETCH(double, lat);
     CG3D_Engine *engine = mZedore->Engine();
     engine->GotoView(0, lat, 3000, 0, 0);
-    const QImage image = globeImage();
+    const QImage image = globerun::globeImage(mZedore);
     QVERIFY(!image.isNull());
     QDir().mkpath(testtools::buildPath("tests"));
     image.save(testtools::buildPath(
@@ -1233,7 +1206,7 @@ void TestGlobeFrame::overviewShowsTheViewedSide()
     CG3D_Engine *engine = mZedore->Engine();
     mZedore->mOverviewVisible = true;
     engine->GotoView(lon, lat, 12800, 0, 0);
-    const QImage image = globeImage();
+    const QImage image = globerun::globeImage(mZedore);
     QVERIFY(!image.isNull());
     // The picture starts below the top strip and (window height mod 16) rows further down.
     const float r = GlobalDevicePixelRatio();
@@ -1271,14 +1244,14 @@ void TestGlobeFrame::rotateButtonTurnsTheGlobe()
 {
     CG3D_Engine *engine = mZedore->Engine();
     engine->GotoView(10, 50, 6000, 0, 0);
-    const QImage before = globeImage();
+    const QImage before = globerun::globeImage(mZedore);
     const double heading = engine->mHeading;
     QVERIFY(mZedore->mAutoRotate == 0);
     QVERIFY(elementCentre("AutoRotateBt").x() >= 0);
     clickElement("AutoRotateBt");
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAutoRotate != 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(engine->mHeading - heading) > 2, 20000);
-    const QImage after = globeImage();
+    const QImage after = globerun::globeImage(mZedore);
     // The compass shows the turned heading; N turns back to north while the turn goes on.
     CQGL_TPX_Interface *panel = mZedore->Interface();
     auto compassOff
@@ -1436,7 +1409,7 @@ void TestGlobeFrame::firstScreenOfThisServer()
         return panel ? panel->mWidth : 0.0f;
     };
     QTRY_VERIFY(std::abs(panelWidth() - GlobalWindowWidth()) < 1);
-    QVERIFY(!globeImage().isNull());
+    QVERIFY(!globerun::globeImage(mZedore).isNull());
     QDir().mkpath(testtools::buildPath(QStringLiteral("tests")));
     QVERIFY(screentest::settledScreen(5000).save(
         testtools::buildPath(QStringLiteral("tests/%1.png").arg(name))));

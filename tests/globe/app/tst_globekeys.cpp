@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -362,11 +364,11 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     QVERIFY(first.save(testtools::buildPath("tests/globe-night-1.png")));
     QPointF view = viewCentre();
     QVERIFY2(std::fabs(view.x() - 23.44) < 0.5, qPrintable(QString::number(view.x())));
-    // Not the day globe: a night side as dark as the night picture where the day globe had
-    // none, beside a day side far brighter.
-    const SArea dayAll = area(day, 0, 1, all), nightAll = area(first, 0, 1, all);
-    QVERIFY2(nightAll.dark > dayAll.dark + 0.2,
-        qPrintable(QString("by night %1; by day %2").arg(nightAll.Text(), dayAll.Text())));
+    // Not the day globe: the eastern rim lies in the night, far darker than the day globe.
+    auto eastRim = [&](int dx, int) { return dx > 0.6 * radius; };
+    const SArea dayAll = area(day, 0, 1, all), nightEast = area(first, 0, 1, eastRim);
+    QVERIFY2(nightEast.mean < dayAll.mean / 2,
+        qPrintable(QString("by night %1; by day %2").arg(nightEast.Text(), dayAll.Text())));
 
     // The sun stands over the longitude whose time label reads 12:00 (75 W). Drags turn the
     // globe until that longitude lies 75 degrees west of the view centre: the western half
@@ -392,14 +394,32 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     }
     const double offset = fromNoon(view.y());
     QVERIFY2(std::fabs(offset + 75) < 10, qPrintable(QString::number(view.y())));
-    // The halves from 12 degrees beside the centre on.
+    // The western half from 12 degrees beside the centre on, and the south-east beyond the
+    // evening line (in this season the polar day lights the north-east).
     auto west = [&](int dx, int) { return dx < -0.3 * radius; };
-    auto east = [&](int dx, int) { return dx > 0.3 * radius; };
+    auto east = [&](int dx, int dy) { return dx > 0.85 * radius && dy > 0.2 * radius; };
     // Most of the lit half is dark ocean under the sun: with the sun's meridian where it should
-    // be, 9.4 % of the western half's pixels are bright, against 0.06 % of the eastern half's.
+    // be, far more of the western half's pixels are bright than of the south-east's.
+    QVERIFY(first.save(testtools::buildPath("tests/globe-night-noon-west.png")));
     const SArea sunny = area(first, 0, 1, west), dark = area(first, 0, 1, east);
     QVERIFY2(sunny.bright > 0.05 && dark.bright < sunny.bright / 4,
         qPrintable(QString("west %1; east %2").arg(sunny.Text(), dark.Text())));
+    // The lit land is as bright as the day globe's, not shaded down towards the evening line:
+    // the brightest tenth of the lit part (the desert) against that of the day globe.
+    auto brightest = [&](const QImage &shot, auto &&inside) {
+        std::vector<int> greys;
+        for (int y = int(centre.y() - radius); y <= centre.y() + radius; y += 3)
+            for (int x = int(centre.x() - radius); x <= centre.x() + radius; x += 3)
+                if (std::hypot(x - centre.x(), y - centre.y()) <= radius
+                    && inside(x - centre.x(), y - centre.y()))
+                    greys.push_back(qGray(shot.pixel(x, y)));
+        std::sort(greys.begin(), greys.end());
+        return greys.empty() ? 0 : greys[greys.size() * 9 / 10];
+    };
+    auto lit = [&](int dx, int) { return dx < 0.3 * radius; };
+    const int litTop = brightest(first, lit), dayTop = brightest(day, all);
+    QVERIFY2(litTop > 0.7 * dayTop,
+        qPrintable(QString("lit part %1, day globe %2").arg(litTop).arg(dayTop)));
 
     // The season slider lies below the control's 19-pixel headline, its knob at the left
     // end (summer: the sun over the northern tropic, polar day around the north pole). Dragged

@@ -14,7 +14,6 @@
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "server/CQGL_TPX_Network.h"
-#include "util/CDataRect.h"
 
 #include <GL/glu.h>
 
@@ -29,7 +28,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -57,7 +55,6 @@ private:
     // Names of the town labels and of the place labels the last frame drew.
     QStringList townNames() const;
     QStringList placeNames() const;
-    QImage globeImage();
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -66,29 +63,10 @@ private:
 
 void TestGlobeNames::initTestCase()
 {
-    const QString error = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore);
+    const QString error = globerun::startGlobeAlone(mServer, mHome.path(), kProgramDir, &mZedore);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != mZedore)
-            w->hide();
-    // Every name layer on: all place-label categories, towns of every size with their names,
-    // the graticule.
-    CG3D_Engine *engine = mZedore->Engine();
-    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
-    if (CGL_StringList *layout = engine->mStringList.Layout()) {
-        std::set<int> categories;
-        for (size_t i = 0; i < layout->Count(); ++i)
-            categories.insert(layout->At(i)->mCategory);
-        for (int category : categories)
-            engine->SetLabelCategory(category, true);
-    }
-    for (int flag = 24; flag <= 29; ++flag)
-        engine->SetEngineFlag(flag, true);
-    engine->SetEngineFlag(30, false);
-    engine->SetEngineFlag(31, false);
-    engine->SetEngineFlag(32, true);
-    mZedore->mTownsShown = true;
+    mZedore->Engine()->SetEngineFlag(EG3D_FLAG_GRADNETZ, true);
+    globerun::showEveryName(mZedore);
 }
 
 void TestGlobeNames::cleanupTestCase()
@@ -154,19 +132,6 @@ QStringList TestGlobeNames::placeNames() const
     return names;
 }
 
-QImage TestGlobeNames::globeImage()
-{
-    CDataRect picture;
-    if (!mZedore->GrabGlobePicture(&picture))
-        return QImage();
-    // Rows top first, blue, green, red.
-    const QImage image = QImage(
-        picture.mData, picture.mWidth, picture.mHeight, picture.mWidth * 3, QImage::Format_BGR888)
-                             .convertToFormat(QImage::Format_RGB32);
-    picture.FreePixels();
-    return image;
-}
-
 // Zoomed in on Berlin with the wheel and left alone: the stand-in saw each town segment once
 // (empty ones and those asked for while a reply was on its way included), none while idle,
 // Berlin is named at 320 km, and no town carries a second name from the place labels.
@@ -199,7 +164,7 @@ void TestGlobeNames::zoomToBerlinAsksForEachTownSegmentOnce()
     const int frames = mZedore->mFrameTrace.mFrames;
     QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
     QDir().mkpath(testtools::buildPath("tests"));
-    globeImage().save(testtools::buildPath("tests/globe-towns-berlin-320km.png"));
+    globerun::globeImage(mZedore).save(testtools::buildPath("tests/globe-towns-berlin-320km.png"));
     const QStringList towns = townNames(), places = placeNames();
     QVERIFY(towns.contains("Berlin"));
     for (const QString &town : towns)
