@@ -5,6 +5,7 @@
 #include "../../server/GlobeServerProcess.h"
 #include "DialogTestTools.h"
 
+#include "../../../ScreenTools.h"
 #include "../../../TestFolders.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using servertest::waitFor;
@@ -403,6 +405,33 @@ private slots:
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
         QCOMPARE(mBoxes.mTexts, QStringList {"Anmeldung fehlgeschlagen!"});
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
+    }
+
+    // With the program's style sheet the whiteboard screen's buttons show their whole texts.
+    void whiteboardButtonTextsFit()
+    {
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {"import sys; sys.path.insert(0, sys.argv[1]); import settings; "
+             "settings.write_settings(sys.argv[2], None)",
+                testtools::sourcePath("tools/globedata"), mProgram.path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QFile sheet(mProgram.path() + "/Stylesheets/main.qss");
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+        CQtAnmeldeDialogWhiteboard screen(&mMain);
+        QVERIFY(screen.Init());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QStringList clipped;
+        for (QPushButton *b : screen.findChildren<QPushButton *>()) {
+            const QString text = QString(b->text()).remove('&').trimmed();
+            const QString cut = screentest::clippedButtonText(b, text, b->objectName());
+            if (!text.isEmpty() && !cut.isEmpty())
+                clipped << cut;
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
     }
 
     // The whiteboard screen logs in by itself only with a stored name; its file keeps exactly
