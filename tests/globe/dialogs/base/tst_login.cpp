@@ -407,17 +407,55 @@ private slots:
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
     }
 
-    // With the program's style sheet the whiteboard screen's buttons show their whole texts.
-    void whiteboardButtonTextsFit()
+    // The program's style sheet as the data generator writes it, for the application.
+    QString programStyleSheet()
     {
         const testtools::SToolResult r = testtools::runPython("-c",
             {"import sys; sys.path.insert(0, sys.argv[1]); import settings; "
              "settings.write_settings(sys.argv[2], None)",
                 testtools::sourcePath("tools/globedata"), mProgram.path()});
-        QVERIFY2(r.exitCode == 0, r.err.constData());
         QFile sheet(mProgram.path() + "/Stylesheets/main.qss");
-        QVERIFY(sheet.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+        return r.exitCode == 0 && sheet.open(QIODevice::ReadOnly)
+            ? QString::fromLatin1(sheet.readAll())
+            : QString();
+    }
+
+    // With the program's style sheet the kind dialog's white texts stand on a ground dark
+    // enough to read them (measured on the drawn dialog).
+    void kindChoiceIsReadable()
+    {
+        const QString sheet = programStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        TestableLogin *login = makeLogin(mServer.Host());
+        login->Init();
+        child<QPushButton>(login, "AnmeldenButton")->click();
+        CQtAnmeldeDialog2 *kind = login->mKindDialog;
+        QVERIFY(kind && kind->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(kind));
+        const QImage shot = kind->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        QStringList faint;
+        for (const char *name :
+            {"labelTextWaehleAccount", "radioButtonLoginUsername", "radioButtonLoginPremium"}) {
+            QWidget *w = child<QWidget>(kind, name);
+            const QRect area(w->mapTo(kind, QPoint(0, 0)) * ratio, w->size() * ratio);
+            const QColor ground = screentest::commonColour(shot, area);
+            const double value = screentest::contrast(Qt::white, ground);
+            if (value < 4.5)
+                faint << QString("%1 on %2 (%3:1)").arg(name, ground.name()).arg(value);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
+        kind->hide();
+    }
+
+    // With the program's style sheet the whiteboard screen's buttons show their whole texts.
+    void whiteboardButtonTextsFit()
+    {
+        const QString sheet = programStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
         CQtAnmeldeDialogWhiteboard screen(&mMain);
