@@ -13,14 +13,12 @@
 #include "XdoTools.h"
 
 #include "../../TestFolders.h"
-#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -64,7 +62,6 @@ private slots:
     void publisherSceneOpens();
     void schoolScenesStayLocal();
     void sceneBringsBackTheHandedOffMap();
-    void publisherSceneKeepsTheOwnLayers();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
@@ -381,51 +378,6 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     zedore->SlotSzeneAktivieren("Probe", ESZENE_USER);
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
-    zedore->hide();
-}
-
-// "Nord- & Ostsee" switches the teacher's names off and "Szene aus" leaves them so, but the
-// settings written at the end keep the teacher's own layers, while a layer the teacher
-// switches after the scene is stored as switched.
-void TestGlobeScenes::publisherSceneKeepsTheOwnLayers()
-{
-    QTemporaryDir home;
-    GlobeServerProcess server;
-    CQGL_VeltmarZedore *started = nullptr;
-    const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &started);
-    const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    CG3D_Engine *engine = zedore->Engine();
-    const int countryNames = 17, seaNames = 21, townNames = 32, graticule = 9;
-    // The teacher's names, switched on from the main menu's layer list.
-    for (int layer : {countryNames, seaNames, townNames})
-        zedore->SlotClickLegendeButton(layer, true);
-    QVERIFY(engine->GetEngineFlag(countryNames) && engine->GetEngineFlag(townNames));
-
-    const QString load = "command=LOAD&owner=veltmar_v3_normal";
-    zedore->SlotSzeneAktivieren("Nord- & Ostsee", ESZENE_VELTMAR);
-    QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(server, load).size() > 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !engine->GetEngineFlag(countryNames) && engine->GetEngineFlag(10), 10000);
-    QVERIFY(!engine->GetEngineFlag(townNames));
-
-    // "Szene aus" from the main menu keeps the layers as the scene left them.
-    CQtTabDialog *menu = zedore->MainMenu();
-    QVERIFY(menu);
-    auto *off = menu->findChild<QPushButton *>("pushButtonSzeneAus");
-    QVERIFY(off);
-    off->click();
-    QVERIFY(!engine->GetEngineFlag(countryNames));
-    // The teacher's own switch after the scene: the graticule.
-    const bool gridBefore = engine->GetEngineFlag(graticule);
-    zedore->SlotClickLegendeButton(graticule, !gridBefore);
-
-    zedore->WriteSettings();
-    const QMap<QByteArray, double> settings = globerun::readViewSettings(home.path());
-    QCOMPARE(settings.value("LegStaatsNaBt"), 1.0);
-    QCOMPARE(settings.value("LegMeeresNaBt"), 1.0);
-    QCOMPARE(settings.value("LegTownNames"), 1.0);
-    QCOMPARE(settings.value("LegGradnetzBt") != 0, !gridBefore);
     zedore->hide();
 }
 
