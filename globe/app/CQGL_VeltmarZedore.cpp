@@ -468,10 +468,17 @@ void CQGL_VeltmarZedore::WriteSettings()
     CConfig out;
     if (mInterface)
         mInterface->GetConfig(&out);
+    // A scene's layers are not the teacher's settings.
+    for (const auto &own : mOwnLayerStates) {
+        const char *name = mEngine->GetMapName(own.first);
+        int stored = 0;
+        if (name && out.GetInt(name, &stored))
+            out.SetInt(name, own.second ? 1 : 0);
+    }
     out.SetDouble("Longitude", mEngine->mLatAngle);
     out.SetDouble("Latitude", mEngine->mLonAngle);
     out.SetDouble("Altitude", mEngine->mHeightKm);
-    out.SetInt("Landscape", mEngine->mLandscape);
+    out.SetInt("Landscape", mOwnLandscape >= 0 ? mOwnLandscape : mEngine->mLandscape);
     out.SetInt("LinkMode", mInterface ? mInterface->mLinkMode : 0);
     const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "settings3.txt";
     out.WriteConfig(path.c_str());

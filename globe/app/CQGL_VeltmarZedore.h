@@ -420,6 +420,11 @@ public:
     void ActivateSzeneData(const QByteArray &data);
     void ActivateSzeneDataLokal(const std::string &name);
     void SwitchLegendButtons(const std::map<int, bool> &states);
+    // The teacher's own state of each layer a scene switched and the teacher has not switched
+    // since, and the landscape before a scene changed it (-1: none): the settings keep these,
+    // so a scene's layers last only until the program ends.
+    std::map<int, bool> mOwnLayerStates;
+    int mOwnLandscape = -1;
     void ActivateDocScene(const SDocSzene &doc);
     // Own scenes live on the scene server only for personal online accounts.
     bool ScenesOnServer() const;

@@ -650,7 +650,8 @@ void CQGL_VeltmarZedore::DrawWhiteboardTexts()
 {
     if (!mInterface)
         return;
-    // The read-outs are 8-bit texts (the degree sign); the shadow text takes UTF-8.
+    // The read-outs are 8-bit texts (the degree sign); the shadow text takes UTF-8, as the
+    // text table already is.
     auto utf8 = [](const std::string &latin1) {
         return QString::fromLatin1(latin1.c_str()).toUtf8().toStdString();
     };
@@ -658,7 +659,7 @@ void CQGL_VeltmarZedore::DrawWhiteboardTexts()
     // moves left to end inside the window, and the position moves left to stay clear of it.
     const int W = int(width()), y = int(height()) - 24;
     const std::string position = utf8(mInterface->mLongText + "  " + mInterface->mLatiText);
-    const std::string heightText = utf8(std::string(GetText(135)) + ":" + mInterface->mHeightText);
+    const std::string heightText = std::string(GetText(135)) + ":" + utf8(mInterface->mHeightText);
     const int heightX
         = std::min(W - 120, W - kTextGap - ShadowTextRect(heightText, 0, y, 14).width());
     const int positionX

@@ -495,6 +495,7 @@ void CQGL_VeltmarZedore::SlotLegendeDialogClosed()
 void CQGL_VeltmarZedore::SlotClickLegendeButton(int buttonId, bool on)
 {
     if (buttonId != 48) {
+        mOwnLayerStates.erase(buttonId);
         mEngine->SetFlag(buttonId, on);
         GetOsmSegment();
     }

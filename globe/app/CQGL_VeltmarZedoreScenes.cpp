@@ -177,9 +177,15 @@ void CQGL_VeltmarZedore::ActivateSzeneDataLokal(const std::string &name)
 
 void CQGL_VeltmarZedore::SwitchLegendButtons(const std::map<int, bool> &states)
 {
-    for (const auto &s : states)
-        if (mEngine->GetMapName(s.first))
-            mEngine->SetFlag(s.first, s.second);
+    if (mOwnLandscape < 0)
+        mOwnLandscape = mEngine->mLandscape;
+    for (const auto &s : states) {
+        if (!mEngine->GetMapName(s.first))
+            continue;
+        // Only the first scene finds the teacher's own state.
+        mOwnLayerStates.insert({s.first, mEngine->GetEngineFlag(s.first)});
+        mEngine->SetFlag(s.first, s.second);
+    }
     if (mSceneDialog)
         mSceneDialog->ApplyLegendStates(states);
 }

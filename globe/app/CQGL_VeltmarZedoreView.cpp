@@ -203,6 +203,7 @@ void CQGL_VeltmarZedore::SlotSetZedoreTextur(ELandscape landscape)
         mNetworkOsm->ClearSegmentRequests();
     SlotDeactivateNightGlobe();
     mStereoMode = 0;
+    mOwnLandscape = -1;
     mEngine->SetZedoreTexture(landscape);
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mInterface) {

@@ -265,6 +265,10 @@ void SetWidgetTextWhite(QWidget *w)
     // may be the light grey of the system style.
     SetWidgetBackgroundBlue(w);
     w->setAutoFillBackground(true);
+    // Under the program's style sheet check boxes and radio buttons ignore their palette's
+    // ground; a rule of their own keeps both colours.
+    if (qobject_cast<QAbstractButton *>(w))
+        w->setStyleSheet(QStringLiteral("background-color: rgb(8, 118, 178); color: white;"));
 }
 
 void SetWidgetBackgroundBlue(QWidget *w)

@@ -213,6 +213,10 @@ void CQtTabDialog::InitLanguage(int language)
     mUi->sceneTable->setHorizontalHeaderLabels({tabText(43), tabText(48)});
     mUi->labelMapTheme->setText(tabText(46));
     mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({tabText(47), tabText(49)});
+    // The page column is narrow for its numbers; it keeps room for its header's text.
+    QHeaderView *mapHeader = mUi->VeltmarMapsTableWidgetA->horizontalHeader();
+    if (mapHeader->sectionSize(0) < mapHeader->sectionSizeHint(0))
+        mapHeader->resizeSection(0, mapHeader->sectionSizeHint(0));
     (language == 0 ? mUi->radioButtonLangGer : mUi->radioButtonLangEng)->setChecked(true);
     mUi->checkBoxMauszeiger->setChecked(CG3D_Vars::GetVarBool("SHOWMOUSE", false));
     mUi->pushButtonAlleAus->setText(tabText(mAllLayers ? 1601 : 1602));

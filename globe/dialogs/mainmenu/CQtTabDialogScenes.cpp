@@ -64,7 +64,8 @@ void CQtTabDialog::FillSceneTable(int listKind)
     const bool german = mLanguage == 0;
     if (listKind == ELIST_VELTMAR) {
         mCurrentSceneList = &mEngine->mVeltmarSzeneList;
-        mSceneTable->SetHeaderLabels({german ? "Szene" : "Scene"});
+        // An empty second header: without one the header shows its column number.
+        mSceneTable->SetHeaderLabels({german ? "Szene" : "Scene", QString()});
         mSceneTable->SetColumnWidths({330, 2});
     } else {
         mCurrentSceneList = &mEngine->mUserSzeneList;

@@ -1094,10 +1094,11 @@ void TestGlobeFrame::lowerLeftTextsLieApart()
     });
     QVERIFY(!globerun::globeImage(mZedore).isNull());
     const auto places = mZedore->mFrameTrace.mTextPlaces;
-    int attributions = 0, diagnostics = 0, messages = 0;
+    int attributions = 0, diagnostics = 0, messages = 0, heights = 0;
     QRect attribution;
     for (const auto &place : places) {
         const QString text = QString::fromStdString(place.first);
+        heights += text.startsWith(QString::fromUtf8("H\u00f6he:")) ? 1 : 0;
         if (text.startsWith("(c) 1987")) {
             ++attributions;
             attribution = place.second;
@@ -1109,6 +1110,8 @@ void TestGlobeFrame::lowerLeftTextsLieApart()
     QCOMPARE(attributions, 1);
     QCOMPARE(diagnostics, 1);
     QCOMPARE(messages, 1);
+    // The whiteboard look's height read-out, its label read from the text table as it is.
+    QCOMPARE(heights, whiteboard);
     if (!whiteboard)
         QVERIFY2(attribution.bottom() < mZedore->height() - 62,
             qPrintable(QString::number(attribution.bottom())));

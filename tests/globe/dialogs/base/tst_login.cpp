@@ -5,6 +5,7 @@
 #include "../../server/GlobeServerProcess.h"
 #include "DialogTestTools.h"
 
+#include "../../../ScreenTools.h"
 #include "../../../TestFolders.h"
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using servertest::waitFor;
@@ -403,6 +405,71 @@ private slots:
         QVERIFY(waitFor([&] { return !login->mRequestPending; }));
         QCOMPARE(mBoxes.mTexts, QStringList {"Anmeldung fehlgeschlagen!"});
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
+    }
+
+    // The program's style sheet as the data generator writes it, for the application.
+    QString programStyleSheet()
+    {
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {"import sys; sys.path.insert(0, sys.argv[1]); import settings; "
+             "settings.write_settings(sys.argv[2], None)",
+                testtools::sourcePath("tools/globedata"), mProgram.path()});
+        QFile sheet(mProgram.path() + "/Stylesheets/main.qss");
+        return r.exitCode == 0 && sheet.open(QIODevice::ReadOnly)
+            ? QString::fromLatin1(sheet.readAll())
+            : QString();
+    }
+
+    // With the program's style sheet the kind dialog's white texts stand on a ground dark
+    // enough to read them (measured on the drawn dialog).
+    void kindChoiceIsReadable()
+    {
+        const QString sheet = programStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        TestableLogin *login = makeLogin(mServer.Host());
+        login->Init();
+        child<QPushButton>(login, "AnmeldenButton")->click();
+        CQtAnmeldeDialog2 *kind = login->mKindDialog;
+        QVERIFY(kind && kind->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(kind));
+        const QImage shot = kind->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        QStringList faint;
+        for (const char *name :
+            {"labelTextWaehleAccount", "radioButtonLoginUsername", "radioButtonLoginPremium"}) {
+            QWidget *w = child<QWidget>(kind, name);
+            const QRect area(w->mapTo(kind, QPoint(0, 0)) * ratio, w->size() * ratio);
+            const QColor ground = screentest::commonColour(shot, area);
+            const double value = screentest::contrast(Qt::white, ground);
+            if (value < 4.5)
+                faint << QString("%1 on %2 (%3:1)").arg(name, ground.name()).arg(value);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
+        kind->hide();
+    }
+
+    // With the program's style sheet the whiteboard screen's buttons show their whole texts.
+    void whiteboardButtonTextsFit()
+    {
+        const QString sheet = programStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+        CQtAnmeldeDialogWhiteboard screen(&mMain);
+        QVERIFY(screen.Init());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QStringList clipped;
+        for (QPushButton *b : screen.findChildren<QPushButton *>()) {
+            const QString text = QString(b->text()).remove('&').trimmed();
+            const QString cut = screentest::clippedButtonText(b, text, b->objectName());
+            if (!text.isEmpty() && !cut.isEmpty())
+                clipped << cut;
+        }
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
     }
 
     // The whiteboard screen logs in by itself only with a stored name; its file keeps exactly

@@ -42,6 +42,7 @@ private slots:
     void webLinkOnlyForWebPages_data();
     void webLinkOnlyForWebPages();
     void closingTellsTheMainWidget();
+    void stateDialogShowsItsButtonsWhole();
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
@@ -370,6 +371,32 @@ void TestMapDialogs::lockedStateDialog()
         codes << dialog.GetSelectedAtlasCode();
     }
     QCOMPARE(codes.size(), 14); // thirteen distinct codes and Luxembourg's 0
+}
+
+// At the form's size every control of the federal-state dialog lies whole inside its parent:
+// Ok and Abbrechen end above the body's lower edge.
+void TestMapDialogs::stateDialogShowsItsButtonsWhole()
+{
+    CQtBundeslandDialog dialog(nullptr);
+    dialog.Init(0, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(400, 419));
+    QStringList cut;
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        QWidget *parent = w->parentWidget();
+        if (w->isVisibleTo(&dialog) && parent && !parent->rect().contains(w->geometry()))
+            cut << QString("%1 %2,%3 %4x%5 in %6 %7x%8")
+                       .arg(w->objectName())
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(parent->objectName())
+                       .arg(parent->width())
+                       .arg(parent->height());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
 }
 
 QTEST_MAIN(TestMapDialogs)

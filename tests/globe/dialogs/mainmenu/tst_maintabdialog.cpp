@@ -13,6 +13,7 @@
 #include "../../../TestFolders.h"
 #include "ui_CQtTabDialog.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -204,6 +205,10 @@ void TestMainTabDialog::tableRowsAndTitles()
     QVERIFY(column(1).contains(QString::fromUtf8("Ägypten")));
     QCOMPARE(mDialog->mUi->VeltmarMapsTableWidgetA->horizontalHeaderItem(0)->text(),
         QString("Seitenzahl"));
+    // The page column shows its header's text whole.
+    QHeaderView *header = mDialog->mUi->VeltmarMapsTableWidgetA->horizontalHeader();
+    QVERIFY2(header->sectionSize(0) >= header->sectionSizeHint(0),
+        qPrintable(QString("%1 < %2").arg(header->sectionSize(0)).arg(header->sectionSizeHint(0))));
 }
 
 void TestMainTabDialog::sortModes()
@@ -365,7 +370,7 @@ void TestMainTabDialog::sceneTables_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<int>("width0");
-    QTest::newRow("publisher, German") << 0 << 3 << QStringList {"Szene"} << 330;
+    QTest::newRow("publisher, German") << 0 << 3 << QStringList {"Szene", ""} << 330;
     QTest::newRow("own, German") << 0 << 4
                                  << QStringList {"Szene", QString::fromUtf8("L\u00f6schen")} << 270;
     QTest::newRow("own, English") << 1 << 4 << QStringList {"Scene", "Delete"} << 270;
@@ -388,8 +393,10 @@ void TestMainTabDialog::sceneTables()
     mDialog->FillSceneTable(kind);
     QTableWidget *table = mDialog->mUi->sceneTable;
     QStringList got;
+    // A column without a header item shows its number.
     for (int c = 0; c < headers.size(); ++c)
-        got << table->horizontalHeaderItem(c)->text();
+        got << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text()
+                                               : QString::number(c + 1));
     QCOMPARE(got, headers);
     // The last column takes the rest of the table's width.
     QCOMPARE(table->columnWidth(0), width0);
