@@ -32,6 +32,8 @@
 #include <QFileInfo>
 #include <QGLFormat>
 #include <QMessageBox>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -110,9 +112,26 @@ QString openGLVersionText(int flags)
     return text;
 }
 
+int openGLVersionFlags()
+{
+    // Qt's own query makes a context it never checks and dies where none can be made (no GLX,
+    // the offscreen platform); one that can fail gives "no version" there instead.
+    QOpenGLContext context;
+    if (!context.create())
+        return 0;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return 0;
+    const int flags = int(QGLFormat::openGLVersionFlags());
+    context.doneCurrent();
+    return flags;
+}
+
 QString openGLVersionText()
 {
-    return openGLVersionText(int(QGLFormat::openGLVersionFlags()));
+    return openGLVersionText(openGLVersionFlags());
 }
 
 double screenDpi()
@@ -353,14 +372,6 @@ void ZRApplication::renameLegacyFolder(const QString &path)
         QDir().rename(legacy, path);
 }
 
-void ZRApplication::removeFilesWithSuffix(const QString &folder, const QString &suffix)
-{
-    QStringList files;
-    collectFilesWithSuffix(folder, suffix, files);
-    for (const QString &file : files)
-        QFile::remove(file);
-}
-
 void ZRApplication::migrateDataFolder(const QString &dataFolder)
 {
     const QString d = QDir::toNativeSeparators(dataFolder);
@@ -498,8 +509,9 @@ int ZRApplication::exec()
             tr("Diese Software läuft ab Windows 7 und höher!"), QMessageBox::Ok);
         return 0;
     }
-    if (!(QGLFormat::openGLVersionFlags() & QGLFormat::OpenGL_Version_2_1)) {
-        const QString version = openGLVersionText();
+    const int glFlags = openGLVersionFlags();
+    if (!(glFlags & QGLFormat::OpenGL_Version_2_1)) {
+        const QString version = openGLVersionText(glFlags);
         QString text = version.isEmpty()
             ? tr("Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!")
             : tr("Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der OpenGL Version "
