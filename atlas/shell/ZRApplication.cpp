@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QGLFormat>
 #include <QMessageBox>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QStandardPaths>
@@ -115,17 +114,38 @@ QString openGLVersionText(int flags)
 int openGLVersionFlags()
 {
     // Qt's own query makes a context it never checks and dies where none can be made (no GLX,
-    // the offscreen platform); one that can fail gives "no version" there instead.
+    // the offscreen platform); a context that can fail gives "no version" there instead, and
+    // its format carries the version the driver granted.
     QOpenGLContext context;
-    if (!context.create())
+    if (!context.create() || context.isOpenGLES())
         return 0;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return 0;
-    const int flags = int(QGLFormat::openGLVersionFlags());
-    context.doneCurrent();
+    const QPair<int, int> version = context.format().version();
+    static const struct
+    {
+        int major, minor;
+        QGLFormat::OpenGLVersionFlag flag;
+    } rows[] = {
+        {1, 1, QGLFormat::OpenGL_Version_1_1},
+        {1, 2, QGLFormat::OpenGL_Version_1_2},
+        {1, 3, QGLFormat::OpenGL_Version_1_3},
+        {1, 4, QGLFormat::OpenGL_Version_1_4},
+        {1, 5, QGLFormat::OpenGL_Version_1_5},
+        {2, 0, QGLFormat::OpenGL_Version_2_0},
+        {2, 1, QGLFormat::OpenGL_Version_2_1},
+        {3, 0, QGLFormat::OpenGL_Version_3_0},
+        {3, 1, QGLFormat::OpenGL_Version_3_1},
+        {3, 2, QGLFormat::OpenGL_Version_3_2},
+        {3, 3, QGLFormat::OpenGL_Version_3_3},
+        {4, 0, QGLFormat::OpenGL_Version_4_0},
+        {4, 1, QGLFormat::OpenGL_Version_4_1},
+        {4, 2, QGLFormat::OpenGL_Version_4_2},
+        {4, 3, QGLFormat::OpenGL_Version_4_3},
+    };
+    int flags = 0;
+    for (const auto &row : rows) {
+        if (version >= qMakePair(row.major, row.minor))
+            flags |= row.flag;
+    }
     return flags;
 }
 
