@@ -55,7 +55,10 @@ bool isPlainCatalogueText(const QString &text)
     QChar previous;
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u == '<' || u == '&' || u == '>' || u < 0x20 || u == 0xa0 || u == 0x2028 || u == 0x2029)
+        // Unicode spaces (no-break, thin, ideographic and the like) read as a blank in HTML,
+        // noncharacters are dropped there.
+        if (u == '<' || u == '&' || u == '>' || u < 0x20 || (c.isSpace() && u != ' ')
+            || c.isNonCharacter())
             return false;
         if (u == ' ' && previous == QLatin1Char(' '))
             return false;

@@ -32,11 +32,6 @@ LegendeManager2 *tabMenuActiveLegend()
     return view ? view->legendeManager() : nullptr;
 }
 
-int tabMenuScaled(double value)
-{
-    return int(value * MyUI::scale());
-}
-
 } // namespace
 
 QWidget *findChildWidget(QObject *object, const QString &name)

@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/Settings.h"
+#include "core/ShellHooks.h"
 #include "core/SpecialFolders.h"
 
 #include <QDir>
@@ -25,12 +26,6 @@ QString &standaloneCache()
 {
     static QString cache;
     return cache;
-}
-
-// Where the fallback box finds its parent; the start-up controller supplies it once it runs.
-QWidget *boxParent()
-{
-    return nullptr;
 }
 
 } // namespace
@@ -155,7 +150,7 @@ QString PlattformFileStructure::fallbackUserFolder() const
         return QString();
     if (isFolderWritable(candidate))
         return candidate;
-    QMessageBox::information(boxParent(), appName(),
+    QMessageBox::information(ShellHooks::topWidget(), appName(),
         tr("Bitte überprüfen Sie Ihre Sicherheitseinstellungen für den Ordner: \"%1\".Es wird "
            "Vollzugriff benötigt.")
             .arg(candidate),

@@ -103,8 +103,12 @@ namespace {
 
 bool closingQuoteEscaped(const QString &text)
 {
-    // A backslash before the closing quote escapes it, unless it is itself escaped.
-    return text.endsWith(QLatin1String("\\\"")) && !text.endsWith(QLatin1String("\\\\\""));
+    // The closing quote is escaped by an odd run of backslashes before it: each pair is one
+    // literal backslash.
+    int backslashes = 0;
+    for (int i = text.size() - 2; i > 0 && text.at(i) == QLatin1Char('\\'); --i)
+        ++backslashes;
+    return backslashes % 2 == 1;
 }
 
 // Collects a quoted item starting at position (a double quote); returns false at a

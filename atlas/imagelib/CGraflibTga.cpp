@@ -117,6 +117,7 @@ int CGraflibTga::decode(const unsigned char *bytes, size_t length, unsigned char
     size_t pos = 18;
 
     std::unique_ptr<unsigned char[]> newPalette;
+    unsigned char *inPlacePalette = nullptr;
     if (depth == 8 && cmapType == 1) {
 #if !IMAGELIB_RARO3Z
         const size_t paletteBytes = 768;
@@ -126,7 +127,7 @@ int CGraflibTga::decode(const unsigned char *bytes, size_t length, unsigned char
         if (length - pos < paletteBytes)
             return 4;
         if (paletteInPlace) {
-            palette = const_cast<unsigned char *>(bytes + pos);
+            inPlacePalette = const_cast<unsigned char *>(bytes + pos);
         } else {
             newPalette.reset(new unsigned char[std::max<size_t>(paletteBytes, 768)]());
             memcpy(newPalette.get(), bytes + pos, paletteBytes);
@@ -174,8 +175,11 @@ int CGraflibTga::decode(const unsigned char *bytes, size_t length, unsigned char
             return 4;
         }
     }
+    // Only a finished read changes the palette: a failed one leaves nothing for a caller to free.
     if (newPalette)
         palette = newPalette.release();
+    else if (inPlacePalette)
+        palette = inPlacePalette;
     data = block;
     width = w;
     height = h;

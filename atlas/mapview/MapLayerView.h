@@ -121,7 +121,6 @@ public:
     bool loadNextPendingAtOtherLevel();
     void reloadTextures(int n);
     int autoPreloadCount() const;
-    void deleteLevelTextures(int level);
     // Released tile textures waiting to be filled again, and how many names the view made.
     int pooledTextureCount() const { return int(m_texturePool.size()); }
     int texturesMade() const { return m_texturesMade; }

@@ -162,6 +162,8 @@ bool MapLayerView::uploadTile(unsigned t, const CDataRect &pixels)
     return glGetError() == GL_NO_ERROR;
 }
 
+// Kept, the finest level of a large map would hold its whole image in graphics memory until the
+// next map; off-view tiles give their textures back to the pool and are loaded again when seen.
 void MapLayerView::releaseTilesOutsideView(const QVector<MapTile *> &tiles, int level)
 {
     // The preloaded levels are the fallback for every part of the map; they stay.
@@ -255,19 +257,6 @@ void MapLayerView::reloadTextures(int n)
             tile->stale = true;
             tile->failed = false;
         }
-    }
-}
-
-void MapLayerView::deleteLevelTextures(int level)
-{
-    const bool inGroup = inTextureShareGroup();
-    for (MapTile *tile : tilesOfLevel(level)) {
-        if (tile->texture != 0 && inGroup) {
-            const GLuint name = tile->texture;
-            glDeleteTextures(1, &name);
-        }
-        // A deleted name may be handed out again, to this or another view: forget it.
-        tile->texture = 0;
     }
 }
 

@@ -169,9 +169,11 @@ void StarterPaketManager::start(const QStringList &produktIds)
     m_editionCount = 0;
 
     QDir().mkpath(downloadFolder());
-    if (!m_locks)
+    if (!m_locks) {
         m_locks = std::make_unique<DirectoryLocks>(downloadFolder(), dataFolder());
-    m_locks->setDirectory(DirectoryLocks::MaterialFolder, materialFolder(produktIds.first()));
+        m_locks->setMaterialFolderOf([this](const QString &id) { return materialFolder(id); });
+    }
+    m_locks->setProduktDirectory(produktIds.first());
     if (m_locks->tryLockAll(tr("Start"))) {
         step(FolderLocked);
         return;

@@ -1,5 +1,6 @@
 #include "search/SoundKeys.h"
 
+#include "core/TextUtils.h"
 #include "search/FoldText.h"
 
 #include <sqlite3.h>
@@ -8,99 +9,20 @@
 
 namespace {
 
-struct SoundexEntry
-{
-    const char *letters;
-    int code;
-};
-
-// Table 0: the classic codes. Table 1 (never selected) knows "ch" and codes j 0 and w 1.
-const SoundexEntry table0[] = {
-    {"a", 0},
-    {"b", 1},
-    {"c", 2},
-    {"d", 3},
-    {"e", 0},
-    {"f", 1},
-    {"g", 2},
-    {"h", 0},
-    {"i", 0},
-    {"j", 2},
-    {"k", 2},
-    {"l", 4},
-    {"m", 5},
-    {"n", 5},
-    {"o", 0},
-    {"p", 1},
-    {"q", 2},
-    {"r", 6},
-    {"s", 2},
-    {"t", 3},
-    {"u", 0},
-    {"v", 1},
-    {"w", 0},
-    {"x", 2},
-    {"y", 0},
-    {"z", 2},
-    {"", -1},
-};
-const SoundexEntry table1[] = {
-    {"ch", 7},
-    {"a", 0},
-    {"b", 1},
-    {"c", 2},
-    {"d", 3},
-    {"e", 0},
-    {"f", 1},
-    {"g", 2},
-    {"h", 0},
-    {"i", 0},
-    {"j", 0},
-    {"k", 2},
-    {"l", 4},
-    {"m", 5},
-    {"n", 5},
-    {"o", 0},
-    {"p", 1},
-    {"q", 2},
-    {"r", 6},
-    {"s", 2},
-    {"t", 3},
-    {"u", 0},
-    {"v", 1},
-    {"w", 1},
-    {"x", 2},
-    {"y", 0},
-    {"z", 2},
-    {"", -1},
-};
-
 inline bool isAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-inline char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Code of the letters at text, -1 when there is none; len receives the matched length.
-int lookup(const char *text, const SoundexEntry *table, int &len)
+int lookup(const char *text, const CodeTableEntry *table, int &len)
 {
-    if (!isAsciiLetter(*text))
+    const char *position = text;
+    int code = -1;
+    if (!matchCodeTable(table, &position, &code))
         return -1;
-    for (const SoundexEntry *e = table; e->code != -1; ++e) {
-        const int n = int(std::strlen(e->letters));
-        int k = 0;
-        while (k < n && text[k] && lower(text[k]) == e->letters[k])
-            ++k;
-        if (k == n) {
-            len = n;
-            return e->code;
-        }
-    }
-    return -1;
+    len = int(position - text);
+    return code;
 }
 
 } // namespace
@@ -108,7 +30,7 @@ int lookup(const char *text, const SoundexEntry *table, int &len)
 void soundexCode(const char *text, char code[5], int table)
 {
     std::memcpy(code, "Z000", 5);
-    const SoundexEntry *t = table == 1 ? table1 : table0;
+    const CodeTableEntry *t = table == 1 ? soundexVariantCodeTable : soundexCodeTable;
     const char *s = text;
     while (*s && !isAsciiLetter(*s))
         ++s;

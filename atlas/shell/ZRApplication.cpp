@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGLFormat>
 #include <QMessageBox>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -110,9 +111,47 @@ QString openGLVersionText(int flags)
     return text;
 }
 
+int openGLVersionFlags()
+{
+    // Qt's own query makes a context it never checks and dies where none can be made (no GLX,
+    // the offscreen platform); a context that can fail gives "no version" there instead, and
+    // its format carries the version the driver granted.
+    QOpenGLContext context;
+    if (!context.create() || context.isOpenGLES())
+        return 0;
+    const QPair<int, int> version = context.format().version();
+    static const struct
+    {
+        int major, minor;
+        QGLFormat::OpenGLVersionFlag flag;
+    } rows[] = {
+        {1, 1, QGLFormat::OpenGL_Version_1_1},
+        {1, 2, QGLFormat::OpenGL_Version_1_2},
+        {1, 3, QGLFormat::OpenGL_Version_1_3},
+        {1, 4, QGLFormat::OpenGL_Version_1_4},
+        {1, 5, QGLFormat::OpenGL_Version_1_5},
+        {2, 0, QGLFormat::OpenGL_Version_2_0},
+        {2, 1, QGLFormat::OpenGL_Version_2_1},
+        {3, 0, QGLFormat::OpenGL_Version_3_0},
+        {3, 1, QGLFormat::OpenGL_Version_3_1},
+        {3, 2, QGLFormat::OpenGL_Version_3_2},
+        {3, 3, QGLFormat::OpenGL_Version_3_3},
+        {4, 0, QGLFormat::OpenGL_Version_4_0},
+        {4, 1, QGLFormat::OpenGL_Version_4_1},
+        {4, 2, QGLFormat::OpenGL_Version_4_2},
+        {4, 3, QGLFormat::OpenGL_Version_4_3},
+    };
+    int flags = 0;
+    for (const auto &row : rows) {
+        if (version >= qMakePair(row.major, row.minor))
+            flags |= row.flag;
+    }
+    return flags;
+}
+
 QString openGLVersionText()
 {
-    return openGLVersionText(int(QGLFormat::openGLVersionFlags()));
+    return openGLVersionText(openGLVersionFlags());
 }
 
 double screenDpi()
@@ -353,14 +392,6 @@ void ZRApplication::renameLegacyFolder(const QString &path)
         QDir().rename(legacy, path);
 }
 
-void ZRApplication::removeFilesWithSuffix(const QString &folder, const QString &suffix)
-{
-    QStringList files;
-    collectFilesWithSuffix(folder, suffix, files);
-    for (const QString &file : files)
-        QFile::remove(file);
-}
-
 void ZRApplication::migrateDataFolder(const QString &dataFolder)
 {
     const QString d = QDir::toNativeSeparators(dataFolder);
@@ -498,8 +529,9 @@ int ZRApplication::exec()
             tr("Diese Software läuft ab Windows 7 und höher!"), QMessageBox::Ok);
         return 0;
     }
-    if (!(QGLFormat::openGLVersionFlags() & QGLFormat::OpenGL_Version_2_1)) {
-        const QString version = openGLVersionText();
+    const int glFlags = openGLVersionFlags();
+    if (!(glFlags & QGLFormat::OpenGL_Version_2_1)) {
+        const QString version = openGLVersionText(glFlags);
         QString text = version.isEmpty()
             ? tr("Für diese Anwendung ist ihre Grafikkartenkonfiguration nicht ausreichend!")
             : tr("Für diese Anwendung ist ihre Grafikkartenkonfiguration mit der OpenGL Version "

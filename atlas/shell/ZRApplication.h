@@ -67,7 +67,6 @@ public:
     static QString legacyPath(const QString &path);
     static void renameLegacyFolder(const QString &path);
     static void removeLegacyFolder(const QString &path);
-    static void removeFilesWithSuffix(const QString &folder, const QString &suffix);
     // Merges the older installation's data folder into the current one (see the source).
     static void migrateDataFolder(const QString &dataFolder);
 
@@ -88,6 +87,8 @@ private:
     TerminationSignals *m_terminationSignals = nullptr;
 };
 
+// Qt's OpenGL version flags of this machine, 0 where no context can be made.
+int openGLVersionFlags();
 // The text of the highest OpenGL version in the flags, "" for none.
 QString openGLVersionText();
 QString openGLVersionText(int versionFlags);

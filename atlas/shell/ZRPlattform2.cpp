@@ -59,7 +59,7 @@ ZRSplashScreen *ZRPlattform2::splashScreen()
     if (m_splash)
         return m_splash;
     m_splash = new ZRSplashScreen;
-    m_splash->setPixmap(IconStore::icon(QStringLiteral("introscreen")));
+    m_splash->setPixmap(ZRApplication::instance()->startIconStore()->introScreen());
     if (ZRApplication::instance()->isClientMode())
         m_splash->productView();
     QString message = tr("Version ") + BasisApplication::versionString();

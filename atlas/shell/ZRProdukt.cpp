@@ -304,6 +304,8 @@ void ZRProdukt::initDesign()
     if (ZRApplication *a = ZRApplication::instance())
         a->setStyleSheet(applicationStyleSheet());
     const QString skin = path(SkinFile);
+    // Pictures made from the previous theme must be made again from this one.
+    iconStore()->clearCache();
     iconStore()->loadSkinFile(-1, skin);
     iconStore()->setEdition(path(LogoBar), produktId());
     if (!iconStore()->skinLoaded()) {

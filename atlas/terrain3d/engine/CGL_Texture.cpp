@@ -100,7 +100,7 @@ bool CGL_Texture::LoadTextureTgaMem(const unsigned char *data, size_t length, in
     }
     delete[] tga.data;
     tga.data = nullptr;
-    delete[] tga.palette;
+    // The palette points into the caller's bytes.
     tga.palette = nullptr;
     M3D_LOG("CGL_Texture::LoadTextureTgaMem OK");
     return result;

@@ -9,22 +9,28 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString S = QDir::separator();
 
-// Answers the modal dialogs that appear, in order: a file dialog is cancelled, a message
-// box gets the given button.
-void answerDialogs(const QList<QMessageBox::StandardButton> &boxAnswers, QStringList *seen)
+// Answers the modal dialogs that appear, in order: the folder chooser gets the next folder
+// (cancelled when there is none or it is empty), a message box the next button. The caller
+// keeps the timer for as long as its row runs.
+std::unique_ptr<QTimer> answerDialogs(const QStringList &folders,
+    const QList<QMessageBox::StandardButton> &boxAnswers, QStringList *seen)
 {
+    auto remainingFolders = std::make_shared<QStringList>(folders);
     auto remaining = std::make_shared<QList<QMessageBox::StandardButton>>(boxAnswers);
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining, seen] {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [remainingFolders, remaining, seen] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
@@ -33,13 +39,21 @@ void answerDialogs(const QList<QMessageBox::StandardButton> &boxAnswers, QString
             const QMessageBox::StandardButton answer
                 = remaining->isEmpty() ? QMessageBox::Cancel : remaining->takeFirst();
             box->button(answer)->click();
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        } else if (auto *chooser = qobject_cast<QFileDialog *>(modal)) {
             seen->append(QStringLiteral("chooser"));
-            dialog->reject();
+            const QString folder
+                = remainingFolders->isEmpty() ? QString() : remainingFolders->takeFirst();
+            if (folder.isEmpty()) {
+                chooser->reject();
+            } else {
+                // With nothing typed, the chooser answers the folder it shows.
+                chooser->setDirectory(folder);
+                static_cast<QDialog *>(chooser)->accept();
+            }
         }
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, timer, &QObject::deleteLater);
     timer->start(50);
+    return timer;
 }
 
 } // namespace
@@ -263,10 +277,48 @@ private slots:
         ProduktFileStructure table;
         table.setMaterialPath(QStringLiteral("/before"));
         QStringList seen;
-        answerDialogs({QMessageBox::Cancel}, &seen);
+        const auto answering = answerDialogs({}, {QMessageBox::Cancel}, &seen);
         QCOMPARE(table.chooseMaterialFolder(insist), QString());
         QCOMPARE(seen, expectedDialogs);
         QCOMPARE(table.materialPath(), QStringLiteral("/before"));
+    }
+
+    // An edition's material folder holds its description; a folder without it is refused and
+    // the chooser asked again.
+    void chooserStoresValidFolder_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("expectedDialogs");
+        QTest::newRow("valid at once") << QStringList {"valid"} << QStringList {"chooser"};
+        QTest::newRow("invalid, then valid")
+            << QStringList {"invalid", "valid"}
+            << QStringList {"chooser",
+                   "Kartovia|Bitte geben Sie ein gültiges Materialverzeichnis an.", "chooser"};
+    }
+
+    void chooserStoresValidFolder()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, expectedDialogs);
+        QTemporaryDir material;
+        QVERIFY(QDir(material.path()).mkpath(QStringLiteral("valid/Ressourcen")));
+        QVERIFY(QDir(material.path()).mkpath(QStringLiteral("invalid")));
+        QFile description(material.filePath(QStringLiteral("valid/Ressourcen/zr1_900100.xml")));
+        QVERIFY(description.open(QIODevice::WriteOnly));
+        description.close();
+        for (QString &folder : folders)
+            folder = material.filePath(folder);
+
+        ProduktFileStructure table;
+        table.setProduktId(QStringLiteral("900100"));
+        table.setMaterialPath(QStringLiteral("/before"));
+        QStringList seen;
+        const auto answering = answerDialogs(folders, {QMessageBox::Ok}, &seen);
+        const QString expected
+            = QDir::toNativeSeparators(material.filePath(QStringLiteral("valid")));
+        QCOMPARE(table.chooseMaterialFolder(false), expected);
+        QCOMPARE(seen, expectedDialogs);
+        QCOMPARE(table.materialPath(), expected);
     }
 };
 

@@ -182,6 +182,16 @@ private slots:
                "AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL "
                "Unterstützung ab Version 2.1 zur Verfügung steht."
             << 0;
+        // No display and no GL at all: the message, not a crash in the version query.
+        QTest::newRow("no OpenGL")
+            << "nogl"
+            << ""
+            << "Fehler beim Starten der Software! | Für diese Anwendung ist ihre "
+               "Grafikkartenkonfiguration nicht ausreichend!\\nBitte "
+               "überprüfen Sie auf der Internetseite Ihres Grafikkartenherstellers (z.B. Nvidia, "
+               "AMD bzw. ATI oder Intel), ob eine aktuellere Treiberversion mit einer OpenGL "
+               "Unterstützung ab Version 2.1 zur Verfügung steht."
+            << 0;
         QTest::newRow("log level off")
             << "ok"
             << "-loglevel|off"
@@ -210,6 +220,10 @@ private slots:
             installSkin(dir.path());
         if (situation == "gl20")
             env.insert("MESA_GL_VERSION_OVERRIDE", "2.0");
+        if (situation == "nogl") {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.remove("DISPLAY");
+        }
         if (situation == "nofolder") {
             // A plain file where the folders would have to be made.
             QFile blocker(dir.filePath("blocker"));

@@ -133,6 +133,8 @@ void TestTextUtils::unquoting_data()
     QTest::newRow("escapes") << "\"say \\\"hi\\\" \\\\ x\"" << true << "say \"hi\" \\ x";
     QTest::newRow("escaped closing quote") << "\"abc\\\"" << false << "";
     QTest::newRow("escaped backslash before quote") << "\"abc\\\\\"" << true << "abc\\";
+    QTest::newRow("escaped backslash then escaped quote") << "\"abc\\\\\\\"" << false << "";
+    QTest::newRow("two escaped backslashes before quote") << "\"abc\\\\\\\\\"" << true << "abc\\\\";
     QTest::newRow("no quotes") << "abc" << false << "";
 }
 
@@ -179,6 +181,7 @@ void TestTextUtils::splitFailures_data()
     QTest::newRow("unclosed") << "\"b c";
     QTest::newRow("trailing backslash in quote") << "\"abc\\";
     QTest::newRow("escaped end") << "\"abc\\\"";
+    QTest::newRow("escaped backslash then escaped end") << "\"abc\\\\\\\"";
 }
 
 void TestTextUtils::splitFailures()

@@ -384,9 +384,6 @@ void TestMapDrawing::preloadedLevels()
     QVERIFY(layer.loadNextPending(0));
     QVERIFY(seen.first()->isLoaded());
     QVERIFY(!layer.loadNextPending(3)); // nothing queued there
-    layer.deleteLevelTextures(1);
-    for (const MapTile *tile : layer.tilesOfLevel(1))
-        QCOMPARE(tile->texture, 0u);
 }
 
 void TestMapDrawing::texturesAreReusedAfterPanning()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <climits>
@@ -93,6 +94,23 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(fixCatalogueText(in), out);
+    }
+
+    // A title without markup must read as the same title with markup: each character alone
+    // between two letters gives what the HTML reading gives.
+    void plainTextReadsLikeMarkup()
+    {
+        QStringList differing;
+        for (uint u = 0x20; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(u) || u == '<' || u == '&')
+                continue;
+            const QString text = QLatin1Char('a') + QChar(u) + QLatin1Char('b');
+            QTextDocument document;
+            document.setHtml(text);
+            if (fixCatalogueText(text) != document.toPlainText())
+                differing << QStringLiteral("U+%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
     }
 
     void joinsTitles_data()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QLockFile>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QSignalSpy>
@@ -175,19 +176,27 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("status");
-        QTest::newRow("list hash wrong") << "hash=wrong" << 7527;
-        QTest::newRow("server error") << "status=500" << 7521;
+        QTest::addColumn<bool>("materialHeld");
+        QTest::newRow("list hash wrong") << "hash=wrong" << 7527 << false;
+        QTest::newRow("server error") << "status=500" << 7521 << false;
+        QTest::newRow("material folder held elsewhere") << "status=0" << 7530 << true;
     }
     void failingRunsEnd()
     {
         QFETCH(QString, control);
         QFETCH(int, status);
+        QFETCH(bool, materialHeld);
         QVERIFY(m_server.control(control));
         nettest::ModalAnswerer answerer;
         Folders folders;
         UpdateManager updates;
         StarterPaketManager manager;
+        // Another instance's lock on the edition's material folder.
+        QLockFile holder(folders.material.filePath(QStringLiteral("~zrLaqk1640.lock")));
+        if (materialHeld)
+            QVERIFY(holder.tryLock(0));
         QVERIFY(install(folders, {editionId}, manager, updates));
+        holder.unlock();
         QVERIFY(manager.failed);
         QCOMPARE(manager.status, status);
         QCOMPARE(QDir(folders.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -3,6 +3,7 @@
 #include "../../TestFolders.h"
 #include "TerrainFixtures.h"
 #include "terrain3d/engine/CGL_Shader.h"
+#include "terrain3d/engine/CGL_Texture.h"
 #include "terrain3d/engine/CMap3DViewer.h"
 #include "terrain3d/engine/Map3dlib.h"
 
@@ -175,6 +176,34 @@ private slots:
         };
         QVERIFY(darkInBand(withText) > 300);
         QCOMPARE(darkInBand(withoutText), 0);
+    }
+
+    void colourMappedTgaIsRefusedWithoutFreeingTheCallersBytes_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("whole") << 0;
+        QTest::newRow("pixels missing") << 3;
+    }
+
+    // The palette of such a file lies inside the bytes handed in; freeing it aborts the program.
+    void colourMappedTgaIsRefusedWithoutFreeingTheCallersBytes()
+    {
+        QFETCH(int, cut);
+        QByteArray tga(18, '\0');
+        tga[1] = 1; // colour map present
+        tga[2] = 1; // colour-mapped image
+        tga[6] = 1; // 256 entries
+        tga[7] = 24;
+        tga[12] = 2;
+        tga[14] = 2;
+        tga[16] = 8;
+        tga[17] = 0x20;
+        tga += QByteArray(768, '\x40') + QByteArray(4, '\x01');
+        tga.chop(cut);
+        CGL_Texture texture;
+        QVERIFY(!texture.LoadTextureTgaMem(reinterpret_cast<const unsigned char *>(tga.constData()),
+            size_t(tga.size()), GL_LINEAR));
+        QCOMPARE(texture.mBits, 0);
     }
 
     void failedLoadDoesNotDisableLaterLoads()
