@@ -158,11 +158,15 @@ void CG3D_TownEngine::NewVisibleSegmentsOsm(const std::deque<SOsmTile> &tiles, i
 
 bool CG3D_TownEngine::PopRequest(CSegment &out)
 {
-    if (mRequestQueue.empty())
-        return false;
-    out = mRequestQueue.front();
-    mRequestQueue.pop_front();
-    return true;
+    // The queue was made at the last tile pass: a segment that was on its way then may have
+    // arrived since, and is not asked for again.
+    while (!mRequestQueue.empty()) {
+        out = mRequestQueue.front();
+        mRequestQueue.pop_front();
+        if (!IsSegmentLoaded(out))
+            return true;
+    }
+    return false;
 }
 
 void CG3D_TownEngine::UpdateVisibleSegments(const std::set<CSegment> &segments, int level)

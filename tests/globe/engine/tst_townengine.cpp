@@ -61,6 +61,7 @@ private slots:
     void clearTownsDropsLabelsAndHover();
     void requestQueue();
     void requestQueueFromTiles();
+    void segmentArrivedSinceQueuedIsNotAskedAgain();
     void visibleSegments();
     void filterByHeight_data();
     void filterByHeight();
@@ -160,6 +161,20 @@ void TestTownEngine::requestQueue()
     QVERIFY(engine.PopRequest(s));
     QCOMPARE(s.xs, 3);
     QCOMPARE(s.level, 3);
+    QVERIFY(!engine.PopRequest(s));
+}
+
+// The queue is made while earlier requests are still on their way; one that arrives before its
+// turn must not be asked for a second time.
+void TestTownEngine::segmentArrivedSinceQueuedIsNotAskedAgain()
+{
+    CG3D_TownEngine engine;
+    std::set<CSegment> visible {CSegment(1, 2, 3, 8), CSegment(2, 2, 3, 8)};
+    engine.NewVisibleSegments(visible, 3);
+    engine.AddSegment(CSegment(1, 2, 3, 8));
+    CSegment s;
+    QVERIFY(engine.PopRequest(s));
+    QCOMPARE(s.xs, 2);
     QVERIFY(!engine.PopRequest(s));
 }
 
