@@ -30,10 +30,12 @@ for t in json.load(sys.stdin)["tests"]:
         name = t["name"]
         print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
 # A test that runs a program a second time (tst_interface_2x) is named after no target.
-mapfile -t known < <(ninja -C "$tree" -t targets all | sed 's/:.*//')
+# (A set, not grep -q in a pipe: under pipefail grep's early exit fails the pipe at random.)
+declare -A known=()
+while read -r t; do known[$t]=1; done < <(ninja -C "$tree" -t targets all | sed 's/:.*//')
 args=()
 for t in "${targets[@]}"; do
-  printf '%s\n' "${known[@]}" | grep -qxF "$t" && args+=("$t")
+  [ -n "${known[$t]:-}" ] && args+=("$t")
 done
 # The build runs our own generators (font atlases, icons); their exit-time leaks of Qt's
 # platform plugin are not what this run looks for.
