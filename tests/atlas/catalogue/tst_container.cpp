@@ -198,7 +198,9 @@ private slots:
         QCOMPARE(size, 10);
         QCOMPARE(buffer[0], '#');
         size = int(sizeof buffer);
-        QCOMPARE(c.readInto(QStringLiteral("r"), buffer, &size), static_cast<const char *>(buffer));
+        // As addresses: QCOMPARE would read two char pointers as terminated strings.
+        QCOMPARE(static_cast<const void *>(c.readInto(QStringLiteral("r"), buffer, &size)),
+            static_cast<const void *>(buffer));
         QCOMPARE(size, 10);
         QCOMPARE(QByteArray(buffer, 10), QByteArray("0123456789"));
         QCOMPARE(buffer[10], '#');
