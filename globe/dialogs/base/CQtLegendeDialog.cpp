@@ -15,6 +15,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 CQtLegendeDialog::CQtLegendeDialog(QWidget *parent)
@@ -75,12 +76,17 @@ void CQtLegendeDialog::LoadLegende(QByteArray *data, const char *path)
     file.CloseFile();
 
     CGraflibJpeg jpeg;
-    if (!jpeg.Read(path) || !jpeg.mData || jpeg.mWidth <= 0 || jpeg.mHeight <= 0)
+    if (!jpeg.Read(path))
         return;
     if (jpeg.mBits == 8)
         jpeg.ExpandGrey();
+    // The decoded pixels are the reader's caller's to free; the pixmap keeps a copy.
+    const std::unique_ptr<unsigned char[]> pixels(jpeg.mData);
+    jpeg.mData = nullptr;
+    if (!pixels || jpeg.mWidth <= 0 || jpeg.mHeight <= 0)
+        return;
     const QImage image(
-        jpeg.mData, jpeg.mWidth, jpeg.mHeight, jpeg.mWidth * 3, QImage::Format_RGB888);
+        pixels.get(), jpeg.mWidth, jpeg.mHeight, jpeg.mWidth * 3, QImage::Format_RGB888);
     *mPixmap = QPixmap::fromImage(image);
     if (mPixmap->isNull()) {
         ShowMessageBox("QPixmap::fromImage failed (CQtLegendeDialog)");
