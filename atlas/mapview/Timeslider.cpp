@@ -46,6 +46,16 @@ Timeslider::Timeslider(QObject *mapScene, QGraphicsScene *embeddingScene, QObjec
     m_embeddingScene = embeddingScene;
 }
 
+Timeslider::~Timeslider()
+{
+    delete m_item.data();
+}
+
+TimesliderItem *Timeslider::item() const
+{
+    return m_item.data();
+}
+
 QGraphicsScene *Timeslider::graphicsScene() const
 {
     return qobject_cast<QGraphicsScene *>(m_mapScene);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QRectF>
 #include <QStringList>
 
@@ -21,9 +22,10 @@ class Timeslider : public QObject
 public:
     explicit Timeslider(QObject *mapScene, QObject *parent = nullptr);
     Timeslider(QObject *mapScene, QGraphicsScene *embeddingScene, QObject *parent = nullptr);
+    ~Timeslider() override;
 
     void createItem();
-    TimesliderItem *item() const { return m_item; }
+    TimesliderItem *item() const;
     void setVisible(bool visible);
     void setLabels(const QStringList &labels);
     void setSteps(int first, const QList<int> &middle, int last);
@@ -72,7 +74,8 @@ private:
     void placeInCorner();
 
     QObject *m_mapScene;
-    TimesliderItem *m_item = nullptr; // owned by the scene that holds it
+    // Owned by the scene that holds it; it calls back into this slider, so it goes with it.
+    QPointer<TimesliderItem> m_item;
     QList<int> m_keys;
     QList<int> m_positions;
     float m_t = 0;
