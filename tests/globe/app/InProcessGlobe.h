@@ -19,9 +19,20 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace globerun {
+
+// The value below which the share p of the values lie (the nearest rank), for benchmark reports.
+inline double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
 
 // Starts the stand-in with the given arguments, writes the start files into home, answers
 // every message box with 0, shows the widget at 1280 x 800 and waits until it runs. Returns

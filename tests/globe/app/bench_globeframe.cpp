@@ -35,15 +35,6 @@ namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[i];
-}
-
 // Resident memory of this process in MB.
 double residentMb()
 {
@@ -128,14 +119,14 @@ int main(int argc, char *argv[])
         withTiles.push_back(frames.draw(true));
         withoutTiles.push_back(frames.draw(false));
     }
-    const double median = percentile(withTiles, 0.5);
-    const double p95 = percentile(withTiles, 0.95);
-    const double bareMedian = percentile(withoutTiles, 0.5);
+    const double median = globerun::percentile(withTiles, 0.5);
+    const double p95 = globerun::percentile(withTiles, 0.95);
+    const double bareMedian = globerun::percentile(withoutTiles, 0.5);
     std::printf("turning, %d frames at 1280 x 800: %.2f ms median, %.2f ms p95 (p95/median "
                 "%.2f); without the tile pass %.2f ms median, %.2f ms p95; tile pass %.2f ms "
                 "(ratio %.2f)\n",
         turning, median, p95, median > 0 ? p95 / median : 0, bareMedian,
-        percentile(withoutTiles, 0.95), median - bareMedian,
+        globerun::percentile(withoutTiles, 0.95), median - bareMedian,
         bareMedian > 0 ? median / bareMedian : 0);
     std::fflush(stdout);
 
@@ -170,9 +161,11 @@ int main(int argc, char *argv[])
                 "median, last 200 %.2f ms (last/first %.2f); trend %+.3f ms per 1000 frames; "
                 "resident memory %.0f MB at the start, %.0f MB after 100 frames, %.0f MB at "
                 "the end\n",
-        n, percentile(trace, 0.5), percentile(trace, 0.95), percentile(first, 0.5),
-        percentile(last, 0.5),
-        percentile(first, 0.5) > 0 ? percentile(last, 0.5) / percentile(first, 0.5) : 0,
+        n, globerun::percentile(trace, 0.5), globerun::percentile(trace, 0.95),
+        globerun::percentile(first, 0.5), globerun::percentile(last, 0.5),
+        globerun::percentile(first, 0.5) > 0
+            ? globerun::percentile(last, 0.5) / globerun::percentile(first, 0.5)
+            : 0,
         slope * 1000, rssStart, rssAfterFirst, rssEnd);
     std::fflush(stdout);
 

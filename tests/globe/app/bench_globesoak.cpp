@@ -49,14 +49,6 @@ namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
-}
-
 // CPU seconds of this process (user and system).
 double cpuSeconds()
 {
@@ -256,8 +248,8 @@ int main(int argc, char *argv[])
     watchdog.arm(false);
     std::printf("soak, %d steps of drags and wheel turns at 1280 x 800: longest time without a "
                 "frame %lld ms; frame after a step %.0f ms median, %.0f ms p95, %.0f ms max\n",
-        steps, static_cast<long long>(watch.longestGap()), percentile(answers, 0.5),
-        percentile(answers, 0.95), percentile(answers, 1.0));
+        steps, static_cast<long long>(watch.longestGap()), globerun::percentile(answers, 0.5),
+        globerun::percentile(answers, 0.95), globerun::percentile(answers, 1.0));
     std::fflush(stdout);
 
     // 2. Idle, once the town requests have settled.
