@@ -450,7 +450,8 @@ private slots:
         kind->hide();
     }
 
-    // With the program's style sheet the whiteboard screen's buttons show their whole texts.
+    // With the program's style sheet the whiteboard screen's buttons and its title label show
+    // their whole texts.
     void whiteboardButtonTextsFit()
     {
         const QString sheet = programStyleSheet();
@@ -469,6 +470,12 @@ private slots:
             if (!text.isEmpty() && !cut.isEmpty())
                 clipped << cut;
         }
+        // The title label is only as wide as the form makes it.
+        auto *title = child<QLabel>(&screen, "WindowTitle");
+        QVERIFY(!title->text().isEmpty());
+        const int need = title->fontMetrics().horizontalAdvance(title->text());
+        if (need > title->contentsRect().width())
+            clipped << QString("WindowTitle needs %1 of %2").arg(need).arg(title->width());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
     }
 
