@@ -276,19 +276,46 @@ void SetWidgetBackgroundBlue(QWidget *w)
     setPaletteColor(w, QPalette::Window, QColor(8, 118, 178));
 }
 
+namespace {
+
+// One step of the nested frames every dialog form shares: a named widget in the parent's
+// layout, with a vertical layout of its own.
+QWidget *addFrame(QVBoxLayout *parentLayout, QWidget *parent, const char *name,
+    const char *layoutName, int margin, QVBoxLayout **layout)
+{
+    auto *frame = new QWidget(parent);
+    frame->setObjectName(QLatin1String(name));
+    parentLayout->addWidget(frame);
+    *layout = new QVBoxLayout(frame);
+    (*layout)->setObjectName(QLatin1String(layoutName));
+    (*layout)->setSpacing(0);
+    (*layout)->setContentsMargins(margin, margin, margin, margin);
+    return frame;
+}
+
+} // namespace
+
 QWidget *CQtStandardDialog::BuildFrame(
     int width, int height, QLabel **title, QPushButton **hide, QPushButton **close)
 {
     resize(width, height);
     auto *outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget_2"));
-    outer->addWidget(frame);
+    // The style sheets draw the dialog's border with the two outer frames, so the same
+    // names and margins as in the Designer forms.
+    QVBoxLayout *layout1 = nullptr;
+    QWidget *widget1 = addFrame(outer, this, "widget1", "verticalLayout_2", 1, &layout1);
+    QVBoxLayout *layout2 = nullptr;
+    QWidget *widget = addFrame(layout1, widget1, "widget", "verticalLayout_3", 1, &layout2);
+    QVBoxLayout *layout3 = nullptr;
+    QWidget *frame = addFrame(layout2, widget, "widget_2", "verticalLayout_4", 0, &layout3);
     auto *headline = new QWidget(frame);
     headline->setObjectName(QStringLiteral("headline"));
-    headline->setGeometry(1, 1, width - 2, 19);
+    headline->setMinimumHeight(kHeadlineHeight);
+    headline->setMaximumHeight(kHeadlineHeight);
+    layout3->addWidget(headline);
     *title = new QLabel(headline);
     (*title)->setObjectName(QStringLiteral("WindowTitle"));
     (*title)->setGeometry(10, 0, 101, 20);
@@ -304,6 +331,6 @@ QWidget *CQtStandardDialog::BuildFrame(
     (*close)->setGeometry(width - 30, 0, 24, 19);
     auto *body = new QWidget(frame);
     body->setObjectName(QStringLiteral("body"));
-    body->setGeometry(1, 20, width - 2, height - 21);
+    layout3->addWidget(body);
     return body;
 }

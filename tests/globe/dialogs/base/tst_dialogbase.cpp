@@ -4,13 +4,16 @@
 #include "../../../ScreenTools.h"
 #include "DialogTestTools.h"
 
+#include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtStandardDialog.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/base/DragMoveCharm.h"
 #include "dialogs/base/QLineEditFocus.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "util/GlobalValues.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -239,6 +242,68 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(d->pos(), start);
+    }
+
+    // The forms built in code nest the same frames as the Designer forms: the dialog's layout
+    // holds widget1, which holds widget, which holds widget_2 with the headline above the body.
+    void codeBuiltFormsHaveTheSharedFrame_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("keyboard") << "keyboard" << QSize(420, 219);
+        QTest::newRow("flypath") << "flypath" << QSize(400, 423);
+    }
+
+    void codeBuiltFormsHaveTheSharedFrame()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        std::unique_ptr<CQtStandardDialog> d;
+        if (kind == "keyboard")
+            d = std::make_unique<CQtKeyboardMini>(&mMain);
+        else
+            d = std::make_unique<CQtFlypathDialog>(&mMain);
+        d->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QCOMPARE(d->size(), size);
+
+        struct Step
+        {
+            const char *widget;
+            const char *layout;
+            int margin;
+        };
+        const Step steps[] = {{nullptr, "verticalLayout", 0}, {"widget1", "verticalLayout_2", 1},
+            {"widget", "verticalLayout_3", 1}, {"widget_2", "verticalLayout_4", 0}};
+        QWidget *frame = d.get();
+        for (const Step &step : steps) {
+            if (step.widget) {
+                QWidget *inner = frame->layout()->itemAt(0)->widget();
+                QVERIFY(inner);
+                QCOMPARE(inner->objectName(), QString(step.widget));
+                QCOMPARE(inner->parentWidget(), frame);
+                frame = inner;
+            }
+            QLayout *layout = frame->layout();
+            QVERIFY2(layout, step.layout);
+            QCOMPARE(layout->objectName(), QString(step.layout));
+            QCOMPARE(layout->spacing(), 0);
+            QCOMPARE(layout->contentsMargins(),
+                QMargins(step.margin, step.margin, step.margin, step.margin));
+        }
+        QCOMPARE(frame->layout()->count(), 2);
+        QWidget *headline = frame->layout()->itemAt(0)->widget();
+        QWidget *body = frame->layout()->itemAt(1)->widget();
+        QCOMPARE(headline->objectName(), QString("headline"));
+        QCOMPARE(body->objectName(), QString("body"));
+        // Two one-pixel frames around the 19-pixel headline, the body filling the rest.
+        QCOMPARE(headline->mapTo(d.get(), QPoint(0, 0)), QPoint(2, 2));
+        QCOMPARE(headline->size(), QSize(size.width() - 4, 19));
+        QCOMPARE(body->mapTo(d.get(), QPoint(0, 0)), QPoint(2, 21));
+        QCOMPARE(body->size(), QSize(size.width() - 4, size.height() - 23));
+        for (const char *name : {"WindowTitle", "hideButton", "closeButton"})
+            QCOMPARE(d->findChild<QWidget *>(name)->parentWidget(), headline);
     }
 
     void widgetHelpers()
