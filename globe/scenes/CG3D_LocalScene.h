@@ -43,6 +43,7 @@ public:
     void FillUserSzeneList(std::vector<SSzeneListEntry> &list) const;
     const std::string &ListPath() const { return mListPath; }
 
+    // A tab or line break would split the name's line of the list file; such names are refused.
     static bool IsStorableName(const std::string &name);
 
     std::vector<std::string> mFiles;
