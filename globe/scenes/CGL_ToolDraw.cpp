@@ -468,6 +468,7 @@ bool CGL_ToolDraw::ComputeScreenRect(SPoly &poly, const CG3D_Engine &engine) con
         }
     }
     double box[6] = {lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]};
+    // Cartesian vertices are globe coordinates already; only geographic ones are converted.
     if (!poly.Has(EPOLY_FLAG_PROJECTED)) {
         double clo[3] = {1e300, 1e300, 1e300}, chi[3] = {-1e300, -1e300, -1e300};
         for (int i = 0; i < 8; ++i) {
