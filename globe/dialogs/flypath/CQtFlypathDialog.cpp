@@ -230,7 +230,7 @@ void CQtFlypathDialog::FillFlypathTable()
     if (mEngine)
         mEngine->FillUserFlypathList(mFlypathList);
     if (mLanguage == 0)
-        mTable->SetHeaderLabels({"Flugpfad", "Loeschen"});
+        mTable->SetHeaderLabels({"Flugpfad", QString::fromUtf8("L\u00f6schen")});
     else
         mTable->SetHeaderLabels({"Flypath", "Delete"});
     mTable->SetColumnWidths({270, 60});
@@ -251,7 +251,7 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
     std::string fileName;
     if (column == 1) {
         const QString question = flypathTr("Flugpfad") + " \"" + QString::fromUtf8(name.c_str())
-            + "\"" + flypathTr(" wirklich loeschen?");
+            + "\"" + flypathTr(" wirklich l\u00f6schen?");
         // The question box's buttons are "Ja" (accept) and "Nein" (reject).
         if (!ShowQuestionBox(question.toLatin1().constData()))
             return;

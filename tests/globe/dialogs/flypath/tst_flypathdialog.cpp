@@ -212,7 +212,7 @@ void TestFlypathDialog::tableHeadersByLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("German") << 0 << QStringList {"Flugpfad", "Loeschen"};
+    QTest::newRow("German") << 0 << QStringList {"Flugpfad", QString::fromUtf8("L\u00f6schen")};
     QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"};
 }
 
@@ -255,7 +255,7 @@ void TestFlypathDialog::tableClicks()
     // The wastebasket asks; "Nein" keeps the flypath.
     mAnswer = 1;
     emit mDialog->flypathTable->cellClicked(0, 1);
-    QCOMPARE(mAsked, QStringList {QString("Flugpfad \"Alpen\" wirklich loeschen?")});
+    QCOMPARE(mAsked, QStringList {QString::fromUtf8("Flugpfad \"Alpen\" wirklich l\u00f6schen?")});
     QCOMPARE(remove.count(), 0);
     mAnswer = 0;
     emit mDialog->flypathTable->cellClicked(0, 1);
