@@ -229,6 +229,7 @@ void CQtFlypathDialog::FillFlypathTable()
     mFlypathList.clear();
     if (mEngine)
         mEngine->FillUserFlypathList(mFlypathList);
+    // Spelled with its umlaut: teachers read the transliterated "Loeschen" as a typo.
     if (mLanguage == 0)
         mTable->SetHeaderLabels({"Flugpfad", QString::fromUtf8("L\u00f6schen")});
     else
