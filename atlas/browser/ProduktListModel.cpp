@@ -52,8 +52,8 @@ QVariant ProduktListModel::data(const QModelIndex &index, int role) const
     case ROLE_ATLASID: return edition->atlasId;
     case ROLE_TITLE: return edition->title;
     case ROLE_COVER:
-        if (!edition->thumbnail.isNull())
-            return QPixmap::fromImage(edition->thumbnail);
+        if (!edition->image.isNull())
+            return QPixmap::fromImage(edition->image);
         return AppContext::instance()->startIconStore()->pixmap(kDefaultCover);
     case ROLE_MARGIN: return 36 * MyUI::scale();
     default: return QVariant();

@@ -368,8 +368,13 @@ void ViewScene2::slotHideHighlightRect()
     setHighlightRect(QRectF(), false);
 }
 
-void ViewScene2::slotSceneRectChanged(QRectF)
+void ViewScene2::slotSceneRectChanged(QRectF rect)
 {
+    // Map-following items are re-placed on this same signal, before the next drawing: they
+    // must convert with the new view size, or each resize moves them by half its change.
+    MapViewState &state = *viewState();
+    state.viewWidth = rect.width();
+    state.viewHeight = rect.height();
     restartSceneTimer(SceneRectTimer);
 }
 

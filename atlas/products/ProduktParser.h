@@ -21,7 +21,9 @@ struct ProduktInfo
     QString thumbnailUrl;
     QString regionalPart;
     QString language = QStringLiteral("de");
-    QImage thumbnail;
+    // An image, not a pixmap: the record is made in the list worker's thread. Null until
+    // loaded; the users show the icon store's pixmap 19 in its place.
+    QImage image;
     bool selected = false;
 };
 

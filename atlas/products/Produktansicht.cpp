@@ -51,8 +51,8 @@ void Produktansicht::setProdukt(const ProduktInfo *produkt)
     m_produktId = produkt->productId;
     ui->lblCover->show();
     ui->lblCover->setEnabled(true);
-    ui->lblCover->setPixmap(produkt->thumbnail.isNull() ? MyUI::iconStore()->pixmap(19)
-                                                        : QPixmap::fromImage(produkt->thumbnail));
+    ui->lblCover->setPixmap(produkt->image.isNull() ? MyUI::iconStore()->pixmap(19)
+                                                    : QPixmap::fromImage(produkt->image));
     ui->lblTitel->setText(produkt->title);
     ui->lblDescription->setText(produkt->description);
     ui->btnApply->show();
@@ -96,6 +96,11 @@ void Produktansicht::setProgress(int value)
     if (ui->progressBar->isHidden())
         ui->progressBar->show();
     ui->progressBar->setValue(value);
+}
+
+void Produktansicht::setProgressVisible(bool visible)
+{
+    ui->progressBar->setVisible(visible);
 }
 
 void Produktansicht::startLoading()

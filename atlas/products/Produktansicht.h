@@ -32,6 +32,7 @@ public:
     void emitSelect();
     void setStatusText(const QString &text);
     void setProgress(int value);
+    void setProgressVisible(bool visible);
     void startLoading();
     void stopLoading();
 

@@ -313,6 +313,8 @@ void SimpleDownloadManager::complete(const QByteArray &hash)
             ? m_targetFolder
             : m_downloadFolder;
         const QString finished = QDir::toNativeSeparators(target + QLatin1Char('/') + m_fileName);
+        // The older file is removed where the new one goes, the target folder included: a
+        // rename onto it would fail and leave the fresh download behind as a part file.
         if (QFileInfo::exists(finished))
             QFile::remove(finished);
         if (m_partFile->rename(finished)) {

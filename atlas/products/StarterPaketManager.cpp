@@ -419,8 +419,11 @@ void StarterPaketManager::continueRun()
     Produktansicht *view = progressView();
 
     if (!m_unpackJobs.isEmpty()) {
-        if (view)
+        if (view) {
+            // The unpacking reports no progress: the downloads' full bar would stand still.
+            view->setProgressVisible(false);
             view->setStatusText(tr("Inhalte werden entpackt.."));
+        }
         Unzip2 *worker = unzipper();
         connect(worker, &Unzip2::signalFinishedAll, this, &StarterPaketManager::slotFinishedAll,
             Qt::UniqueConnection);
@@ -466,10 +469,9 @@ void StarterPaketManager::continueRun()
         m_copyJobs.clear();
         m_fileTotal = 0;
     }
-    if (view) {
+    if (view && !m_copyJobs.isEmpty()) {
         view->setProgress(0);
-        if (!m_copyJobs.isEmpty())
-            view->setStatusText(tr("Inhalte werden kopiert.."));
+        view->setStatusText(tr("Inhalte werden kopiert.."));
     }
     Copier *worker = copier();
     connect(worker, &Copier::signalCopyFinished, this, &StarterPaketManager::slotCopyFinished,

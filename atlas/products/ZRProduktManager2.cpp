@@ -292,7 +292,7 @@ void ZRProduktManager2::finishLoading()
             continue;
         const QImage picture(file);
         if (!picture.isNull())
-            info.thumbnail = picture.scaledToWidth(width, Qt::SmoothTransformation);
+            info.image = picture.scaledToWidth(width, Qt::SmoothTransformation);
     }
     if (m_produkte.contains(m_currentProduktId))
         m_produkte[m_currentProduktId].selected = true;

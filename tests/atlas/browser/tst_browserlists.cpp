@@ -569,11 +569,11 @@ void TestBrowserLists::editionModelLooksUpTheEditionList()
     covered.productId = "900100";
     covered.title = "Weltatlas";
     covered.atlasId = "A1";
-    covered.thumbnail = QImage(120, 160, QImage::Format_RGB32);
-    covered.thumbnail.fill(Qt::blue);
+    covered.image = QImage(120, 160, QImage::Format_RGB32);
+    covered.image.fill(Qt::blue);
     ProduktInfo bare = covered;
     bare.productId = "900200";
-    bare.thumbnail = QImage();
+    bare.image = QImage();
     editions.insert(covered.productId, covered);
     editions.insert(bare.productId, bare);
     const QStringList ids {"900100", "123456", "900200"};
@@ -585,7 +585,7 @@ void TestBrowserLists::editionModelLooksUpTheEditionList()
     QCOMPARE(known.data(257).toString(), QStringLiteral("900100"));
     QCOMPARE(known.data(258).toString(), QStringLiteral("A1"));
     QCOMPARE(known.data(259).toString(), QStringLiteral("Weltatlas"));
-    QCOMPARE(known.data(260).value<QPixmap>().toImage(), covered.thumbnail);
+    QCOMPARE(known.data(260).value<QPixmap>().toImage(), covered.image);
     QCOMPARE(known.data(264).toDouble(), 36.0);
     QVERIFY(known.data(Qt::DisplayRole).isNull());
     QCOMPARE(noCover.data(260).value<QPixmap>().toImage(),

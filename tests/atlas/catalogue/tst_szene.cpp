@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QDomDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTreeWidget>
 #include <QtTest>
@@ -193,12 +194,15 @@ private slots:
     void noteComesBackOnItsMapSpot_data()
     {
         QTest::addColumn<bool>("throughBrowser");
-        QTest::newRow("scene list") << false;
-        QTest::newRow("browser") << true;
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("scene list") << false << false;
+        QTest::newRow("browser") << true << false;
+        QTest::newRow("window resized after placing") << false << true;
     }
     void noteComesBackOnItsMapSpot()
     {
         QFETCH(bool, throughBrowser);
+        QFETCH(bool, resized);
         QVERIFY(openMap(Germany));
         QVERIFY(mapviewtest::settleView(view()));
         PaintItemManager *drawing = view()->drawingController();
@@ -215,7 +219,38 @@ private slots:
             return QPair<QPointF, QPointF>(view()->scene()->sceneToMap(shown->mapToScene(corner)),
                 view()->scene()->sceneToMap(note->anchorPoint()->scenePos()));
         };
-        const QPair<QPointF, QPointF> saved = onMap(item->noteWidget());
+        QPair<QPointF, QPointF> saved = onMap(item->noteWidget());
+        // Within the map pixels one screen pixel spans at this zoom.
+        auto onePixel = [this] {
+            return QLineF(view()->scene()->sceneToMap(QPointF(0, 0)),
+                view()->scene()->sceneToMap(QPointF(1, 0)))
+                .length();
+        };
+        const QRect screenFrame = window()->geometry();
+        const auto restoreWindow = qScopeGuard([this, resized, screenFrame] {
+            if (resized) {
+                window()->setGeometry(screenFrame);
+                window()->showMaximized();
+            }
+        });
+        if (resized) {
+            // The view loses 50 px of height: the anchor follows the map, the note window
+            // keeps its place in the view.
+            MainGraphicsView *shown = view()->view();
+            const int before = shown->height();
+            window()->showNormal();
+            window()->setGeometry(screenFrame.adjusted(0, 0, 0, -50));
+            QTRY_VERIFY(shown->height() < before);
+            QVERIFY(mapviewtest::settleView(view()));
+            const QPair<QPointF, QPointF> now = onMap(item->noteWidget());
+            QVERIFY2(QLineF(now.second, saved.second).length() <= 1.5 * onePixel() + 0.01,
+                qPrintable(QStringLiteral("anchor after resize %1,%2 -> %3,%4 (map pixels)")
+                               .arg(saved.second.x())
+                               .arg(saved.second.y())
+                               .arg(now.second.x())
+                               .arg(now.second.y())));
+            saved.first = now.first;
+        }
 
         szene()->setWithPreview(true);
         const QString path = szene()->szenePath(QStringLiteral("notiz"));
@@ -251,10 +286,7 @@ private slots:
         QTRY_VERIFY(back->noteWidget()->isVisible());
         QCOMPARE(back->noteWidget()->parentWidget(), static_cast<QWidget *>(view()->view()));
         const QPair<QPointF, QPointF> again = onMap(back->noteWidget());
-        // Within the map pixels one screen pixel spans at this zoom.
-        const double pixel = QLineF(
-            view()->scene()->sceneToMap(QPointF(0, 0)), view()->scene()->sceneToMap(QPointF(1, 0)))
-                                 .length();
+        const double pixel = onePixel();
         QVERIFY2(QLineF(again.first, saved.first).length() <= 1.5 * pixel + 0.01,
             qPrintable(QStringLiteral("note %1,%2 -> %3,%4 (map pixels)")
                            .arg(saved.first.x())

@@ -109,8 +109,8 @@ private slots:
         // Every cover the list names is fetched; one the server lacks leaves no file.
         QVERIFY(QFile::exists(ZRProduktManager2::thumbnailFolder() + "/900100.png"));
         QVERIFY(!QFile::exists(ZRProduktManager2::thumbnailFolder() + "/900300.png"));
-        QCOMPARE(manager.produkte().value("900100").thumbnail.size(), QSize(64, 96));
-        QVERIFY(manager.produkte().value("900300").thumbnail.isNull());
+        QCOMPARE(manager.produkte().value("900100").image.size(), QSize(64, 96));
+        QVERIFY(manager.produkte().value("900300").image.isNull());
         QDomDocument kept;
         QFile file(QStringLiteral("produkte.xml"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -209,9 +209,9 @@ private slots:
         ZRProduktManager2 manager;
         QCOMPARE(load(manager), 2);
         const ProduktInfo first = manager.produkte().value("900100");
-        QCOMPARE(first.thumbnail.size(), QSize(64, 96));
+        QCOMPARE(first.image.size(), QSize(64, 96));
         QVERIFY(first.selected);
-        QVERIFY(manager.produkte().value("900200").thumbnail.isNull());
+        QVERIFY(manager.produkte().value("900200").image.isNull());
         QVERIFY(!manager.produkte().value("900200").selected);
     }
 

@@ -4,6 +4,7 @@
 #include "NetworkTestTools.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
+#include "products/Produktansicht.h"
 #include "products/StarterPaketManager.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
@@ -13,9 +14,11 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,9 +144,32 @@ private slots:
         Folders folders;
         UpdateManager updates;
         StarterPaketManager manager;
-        QVERIFY(install(folders, {editionId}, manager, updates));
+        // The edition's tile shows the run: the downloads' bar, no bar while unpacking (no
+        // progress to show), the copying's bar.
+        Produktansicht tile;
+        manager.setProgressView(&tile);
+        auto *bar = tile.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        auto *status = tile.findChild<QLabel *>(QStringLiteral("lblStatus"));
+        QVERIFY(bar && status);
+        // Connected before the run, so this sees the tile before the run goes on to copying.
+        QStringList unpacking;
+        connect(m_unzipper.get(), &Unzip2::signalFinishedAll, this,
+            [&] { unpacking << QStringLiteral("%1 %2").arg(bar->isHidden()).arg(status->text()); });
+        int copyingShown = 0;
+        connect(m_copier.get(), &Copier::signalCopyProgress, this,
+            [&] { copyingShown += bar->isHidden() ? 0 : 1; });
+        const bool ended = install(folders, {editionId}, manager, updates);
+        disconnect(m_unzipper.get(), nullptr, this, nullptr);
+        disconnect(m_copier.get(), nullptr, this, nullptr);
+        QVERIFY(ended);
         QVERIFY(!manager.failed);
         QCOMPARE(manager.status, int(StarterPaketManager::NoFailure));
+        QVERIFY(!unpacking.isEmpty());
+        QCOMPARE(unpacking.filter(QStringLiteral("1 Inhalte werden entpackt..")), unpacking);
+        QVERIFY(copyingShown > 0);
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->value(), 100);
+        QCOMPARE(status->text(), QStringLiteral("Inhalte werden kopiert.."));
 
         // The material equals the edition's; its list is the one the program read and stored.
         QByteArray output;
