@@ -2,8 +2,9 @@
 // 1280 x 800 from the program's folder against our stand-in server, town names and place labels
 // on, under Xvfb:
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/bench_globesoak [steps]
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/bench_globesoak [steps [width height]]
 //
+// (the window 1280 x 800 unless width and height are given)
 // 1. [steps] (default 2000) scripted input steps, drags of the globe and wheel turns in and out
 //    between 12,800 and 300 km, sent as mouse and wheel events about every 16 ms: the longest
 //    time without a drawn frame, and how long after a step its frame came (median, 95th
@@ -208,6 +209,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     CG3D_Engine *engine = zedore->Engine();
+    if (argc > 3) {
+        const int width = std::max(320, std::atoi(argv[2]));
+        zedore->resize(width, std::max(240, std::atoi(argv[3])));
+        QTest::qWaitFor([width] { return int(GlobalWindowWidth()) == width; }, 10000);
+    }
     globerun::showEveryName(zedore);
 
     // 1. Drags and wheel turns, one step about every 16 ms.
@@ -246,10 +252,11 @@ int main(int argc, char *argv[])
         }
     }
     watchdog.arm(false);
-    std::printf("soak, %d steps of drags and wheel turns at 1280 x 800: longest time without a "
+    std::printf("soak, %d steps of drags and wheel turns at %d x %d: longest time without a "
                 "frame %lld ms; frame after a step %.0f ms median, %.0f ms p95, %.0f ms max\n",
-        steps, static_cast<long long>(watch.longestGap()), globerun::percentile(answers, 0.5),
-        globerun::percentile(answers, 0.95), globerun::percentile(answers, 1.0));
+        steps, zedore->width(), zedore->height(), static_cast<long long>(watch.longestGap()),
+        globerun::percentile(answers, 0.5), globerun::percentile(answers, 0.95),
+        globerun::percentile(answers, 1.0));
     std::fflush(stdout);
 
     // 2. Idle, once the town requests have settled.
