@@ -11,8 +11,8 @@
 //    percentile, largest).
 //    While it runs, a watchdog thread writes the GUI thread's stack to standard error every 2 s
 //    while no frame comes, to show what holds it (addresses resolve with addr2line).
-// 2. Idle: no input, no flight, no rotation, night view off, once the town requests have
-//    settled: frames drawn and the share of a core the process used over 20 s.
+// 2. Idle: no input, no flight, no rotation, night view off, once the tile and town requests
+//    have settled: frames drawn and the share of a core the process used over 20 s.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -259,9 +260,15 @@ int main(int argc, char *argv[])
         globerun::percentile(answers, 1.0));
     std::fflush(stdout);
 
-    // 2. Idle, once the town requests have settled.
-    globerun::waitUntilSteady([&] { return server.Requests().size(); }, 3000, 60000);
+    // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's
+    // own look after 6 s of quiet.
+    QElapsedTimer settling;
+    settling.start();
+    const bool settled
+        = globerun::waitUntilSteady([&] { return server.Requests().size(); }, 8000, 90000);
     const int requestsBefore = server.Requests().size();
+    std::printf("requests %s after %.1f s\n", settled ? "settled" : "still coming",
+        settling.elapsed() / 1000.0);
     const int framesBefore = zedore->mFrameTrace.mFrames;
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
@@ -274,6 +281,19 @@ int main(int argc, char *argv[])
         int(requests.size()) - requestsBefore);
     for (int i = requestsBefore; i < requests.size() && i < requestsBefore + 10; ++i)
         std::printf("  %s\n", qPrintable(requests[i].toObject()["target"].toString()));
+    // A place asked for again while its answer is kept would be a request without end.
+    QMap<QString, int> asked;
+    for (const QJsonValue &r : requests)
+        ++asked[r.toObject()["target"].toString()];
+    int most = 0;
+    QString mostAsked;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            mostAsked = it.key();
+        }
+    std::printf("whole run: %d requests for %d distinct targets; most asked %d times: %s\n",
+        int(requests.size()), int(asked.size()), most, qPrintable(mostAsked));
     std::fflush(stdout);
 
     zedore->hide();
