@@ -103,14 +103,17 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     PollSmartBoard();
     GameControllers::ControllerNavigation(mEngine, mInterface);
     ProcessOsmRequestDeque();
+    bool drawn = false;
     if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {
         mEngine->ProcessPendingUpdates();
         updateGL();
+        drawn = true;
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
     } else if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW_UI)) {
         if (mInterface)
             mInterface->ApplyTilt(mEngine);
         updateGL();
+        drawn = true;
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
     }
     // Labels and graticule below level 0 draw only the segments of this set.
@@ -131,6 +134,10 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         // it found tiles to fetch; arriving tiles and towns ask for their own frames.
         if (recheck && streetMap && mOsmQueue.Requests().empty())
             mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+        else if (drawn)
+            // Departure: one frame per tick, the next tick draws the settled view; a second
+            // frame in one tick doubled the slowest ticks on a software renderer.
+            mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         else
             updateGL();
     }

@@ -4,6 +4,7 @@
 
 #include "gl/CGL_NGO_Shader.h"
 #include "gl/CGL_Patch.h"
+#include "gl/CGL_Texture.h"
 #include "util/CDataRect.h"
 #include "util/GlobeUnits.h"
 
@@ -266,8 +267,8 @@ unsigned *CG3D_NightGlobe::CreateSplitTextures(const CDataRect *image, int colum
     }
     unsigned *names = new unsigned[size_t(columns) * rows]();
     if (GLEW_EXT_texture_filter_anisotropic) {
-        float anisotropy = 4.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        // Lands on whatever texture is bound: on a software renderer that keeps 1.
+        const float anisotropy = LargestAnisotropy();
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
     }
     if (image->mData && image->mBits == 24 && columns > 0 && rows > 0) {

@@ -149,6 +149,28 @@ const STextureParams *DefaultTextureParams()
     return &params;
 }
 
+bool IsSoftwareRenderer()
+{
+    const char *name = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    if (!name)
+        return false;
+    for (const char *mark : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (std::strstr(name, mark))
+            return true;
+    return false;
+}
+
+float LargestAnisotropy()
+{
+    // Departure from the texture record's flag 8: a software renderer takes up to 16 samples
+    // per texel on a globe rim seen edge-on, and a frame then takes seconds; 1 keeps it to one.
+    if (IsSoftwareRenderer())
+        return 1.0f;
+    float anisotropy = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    return anisotropy;
+}
+
 CGL_Texture::~CGL_Texture()
 {
     if (!mKeep && mHandle != 0)
@@ -175,9 +197,7 @@ void CGL_Texture::SetTextureParams(const STextureParams *p)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, p->mWrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, p->mWrap);
     if (GLEW_EXT_texture_filter_anisotropic) {
-        float anisotropy = 1.0f;
-        if (p->mFlags & 8)
-            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        const float anisotropy = (p->mFlags & 8) ? LargestAnisotropy() : 1.0f;
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
     }
     if (p->mFlags & 4) {

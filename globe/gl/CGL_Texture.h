@@ -19,6 +19,12 @@ struct STextureParams
 // Linear filters, clamp to edge, no flags: what a null record stands for.
 const STextureParams *DefaultTextureParams();
 
+// The anisotropy flag 8 asks for: the driver's largest, or 1 on a software renderer.
+float LargestAnisotropy();
+// Whether the current context's renderer rasterises on the CPU (Mesa's llvmpipe, softpipe, or a
+// "Software Rasterizer").
+bool IsSoftwareRenderer();
+
 class CGL_Texture
 {
 public:

@@ -2,16 +2,17 @@
 // 1280 x 800 from the program's folder against our stand-in server, town names and place labels
 // on, under Xvfb:
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/bench_globesoak [steps]
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/bench_globesoak [steps [width height]]
 //
+// (the window 1280 x 800 unless width and height are given)
 // 1. [steps] (default 2000) scripted input steps, drags of the globe and wheel turns in and out
 //    between 12,800 and 300 km, sent as mouse and wheel events about every 16 ms: the longest
 //    time without a drawn frame, and how long after a step its frame came (median, 95th
 //    percentile, largest).
 //    While it runs, a watchdog thread writes the GUI thread's stack to standard error every 2 s
 //    while no frame comes, to show what holds it (addresses resolve with addr2line).
-// 2. Idle: no input, no flight, no rotation, night view off, once the town requests have
-//    settled: frames drawn and the share of a core the process used over 20 s.
+// 2. Idle: no input, no flight, no rotation, night view off, once the tile and town requests
+//    have settled: frames drawn and the share of a core the process used over 20 s.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -208,6 +210,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     CG3D_Engine *engine = zedore->Engine();
+    if (argc > 3) {
+        const int width = std::max(320, std::atoi(argv[2]));
+        zedore->resize(width, std::max(240, std::atoi(argv[3])));
+        QTest::qWaitFor([width] { return int(GlobalWindowWidth()) == width; }, 10000);
+    }
     globerun::showEveryName(zedore);
 
     // 1. Drags and wheel turns, one step about every 16 ms.
@@ -246,15 +253,22 @@ int main(int argc, char *argv[])
         }
     }
     watchdog.arm(false);
-    std::printf("soak, %d steps of drags and wheel turns at 1280 x 800: longest time without a "
+    std::printf("soak, %d steps of drags and wheel turns at %d x %d: longest time without a "
                 "frame %lld ms; frame after a step %.0f ms median, %.0f ms p95, %.0f ms max\n",
-        steps, static_cast<long long>(watch.longestGap()), globerun::percentile(answers, 0.5),
-        globerun::percentile(answers, 0.95), globerun::percentile(answers, 1.0));
+        steps, zedore->width(), zedore->height(), static_cast<long long>(watch.longestGap()),
+        globerun::percentile(answers, 0.5), globerun::percentile(answers, 0.95),
+        globerun::percentile(answers, 1.0));
     std::fflush(stdout);
 
-    // 2. Idle, once the town requests have settled.
-    globerun::waitUntilSteady([&] { return server.Requests().size(); }, 3000, 60000);
+    // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's
+    // own look after 6 s of quiet.
+    QElapsedTimer settling;
+    settling.start();
+    const bool settled
+        = globerun::waitUntilSteady([&] { return server.Requests().size(); }, 8000, 90000);
     const int requestsBefore = server.Requests().size();
+    std::printf("requests %s after %.1f s\n", settled ? "settled" : "still coming",
+        settling.elapsed() / 1000.0);
     const int framesBefore = zedore->mFrameTrace.mFrames;
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
@@ -267,6 +281,19 @@ int main(int argc, char *argv[])
         int(requests.size()) - requestsBefore);
     for (int i = requestsBefore; i < requests.size() && i < requestsBefore + 10; ++i)
         std::printf("  %s\n", qPrintable(requests[i].toObject()["target"].toString()));
+    // A place asked for again while its answer is kept would be a request without end.
+    QMap<QString, int> asked;
+    for (const QJsonValue &r : requests)
+        ++asked[r.toObject()["target"].toString()];
+    int most = 0;
+    QString mostAsked;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            mostAsked = it.key();
+        }
+    std::printf("whole run: %d requests for %d distinct targets; most asked %d times: %s\n",
+        int(requests.size()), int(asked.size()), most, qPrintable(mostAsked));
     std::fflush(stdout);
 
     zedore->hide();

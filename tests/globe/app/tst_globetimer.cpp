@@ -3,6 +3,7 @@
 // menu's highlight fades out over the frames. A Shift+click between frames finds a user label.
 // The widget starts after a run that was killed: its fail-safe file and caches are left over.
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
+// No tick draws more than one frame.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -24,11 +25,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,7 @@ private slots:
     void highlightFadesOverTheFrames();
     void shiftClickSelectsAUserLabel();
     void legendFileMessage();
+    void aSettlingTickDrawsOneFrame();
 
 private:
     QTemporaryDir mHome;
@@ -217,6 +222,37 @@ void TestGlobeTimer::legendFileMessage()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), jpeg);
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+}
+
+// Turning asks for a frame every tick and for the level and tile update every 31st; that tick
+// draws once too (a second frame in one tick doubles the slowest ticks).
+void TestGlobeTimer::aSettlingTickDrawsOneFrame()
+{
+    QTimer *frameTimer = nullptr;
+    for (QTimer *t : mZedore->findChildren<QTimer *>())
+        if (t->isActive() && t->interval() == 16)
+            frameTimer = t;
+    QVERIFY(frameTimer);
+    std::vector<int> perTick;
+    int last = -1;
+    // Connected after the widget's own slot, so it runs after each tick's work; counted from
+    // the end of the first tick (frames between ticks, of the start or the key, are not a tick's).
+    const QMetaObject::Connection watch = connect(frameTimer, &QTimer::timeout, [&] {
+        const int frames = mZedore->mFrameTrace.mFrames;
+        if (last >= 0)
+            perTick.push_back(frames - last);
+        last = frames;
+    });
+    QTest::keyClick(mZedore, Qt::Key_5, Qt::ControlModifier);
+    QCOMPARE(mZedore->mAutoRotate, 1);
+    // 100 turning ticks hold three update ticks.
+    const bool enough = QTest::qWaitFor([&] { return perTick.size() >= 100; }, 60000);
+    QTest::keyClick(mZedore, Qt::Key_5, Qt::ControlModifier);
+    disconnect(watch);
+    QCOMPARE(mZedore->mAutoRotate, 0);
+    QVERIFY(enough);
+    QCOMPARE(*std::max_element(perTick.begin(), perTick.end()), 1);
+    QVERIFY(std::count(perTick.begin(), perTick.end(), 1) >= 90);
 }
 
 QTEST_MAIN(TestGlobeTimer)

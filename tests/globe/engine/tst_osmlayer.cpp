@@ -147,6 +147,7 @@ private slots:
     void finerZoomCoversALiftedCoarserOne();
     void fineFirstDrawingMatchesThePlainOrder();
     void receivedTilesAreCachedAsSentAndPlaced();
+    void placedTileSamplesWithoutAnisotropyInSoftware();
 
 private:
     GlTestContext mGl;
@@ -553,4 +554,38 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
         offset += sent[i].size() + 16;
     }
     QCOMPARE(QFileInfo(dir.filePath("osmcache.dat")).size(), offset);
+}
+
+// A received tile's texture: trilinear, with the driver's largest anisotropy on a graphics
+// card; on a software renderer one sample, since a rim tile seen edge-on then took seconds.
+void TestOsmLayer::placedTileSamplesWithoutAnisotropyInSoftware()
+{
+    if (!GLEW_EXT_texture_filter_anisotropic)
+        QSKIP("the driver has no anisotropic filtering");
+    float largest = 0;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &largest);
+    QVERIFY(largest > 1);
+    const QByteArray renderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    const bool software = renderer.contains("llvmpipe") || renderer.contains("softpipe")
+        || renderer.contains("Software Rasterizer");
+
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    auto *api = new COsmApi;
+    engine.mOsmApi = api;
+    api->mMode = 0;
+    api->mCurrentLevel = 5;
+    api->InitCache(dir.path().toStdString(), true);
+    const QByteArray tile = encodedTile(QColor(90, 160, 60), "JPG");
+    engine.SetOsmTile(
+        tile.constData(), tile.size(), SOsmTile {0, 5, 17, 10, EOSMLAYER_BASE}, ECONTENT_JPEG);
+    QCOMPARE(shownCount(*api), 1);
+    api->mPatches[0].Bind();
+    float anisotropy = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    int minFilter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    QCOMPARE(anisotropy, software ? 1.0f : largest);
+    QCOMPARE(minFilter, int(GL_LINEAR_MIPMAP_LINEAR));
 }

@@ -58,6 +58,7 @@ private slots:
     void splitTexturesDropTheRest_data();
     void splitTexturesDropTheRest();
     void missingFragmentFileReported();
+    void boundTextureKeepsOneSampleInSoftware();
     void initTwiceAfterRelease();
     void lightSplitsDayAndNight();
     void nightTimeTurnsLight();
@@ -128,6 +129,29 @@ void TestNightGlobe::splitTexturesDropTheRest()
     glDeleteTextures(50, names);
     delete[] names;
     QVERIFY(!CG3D_NightGlobe::CreateSplitTextures(nullptr, 10, 5));
+}
+
+// The night view's start sets the largest anisotropy on whatever texture is bound (a globe
+// tile, say); on a software renderer that made the tile's frames take seconds.
+void TestNightGlobe::boundTextureKeepsOneSampleInSoftware()
+{
+    if (!GLEW_EXT_texture_filter_anisotropic)
+        QSKIP("the driver has no anisotropic filtering");
+    const QByteArray renderer(reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+    if (!renderer.contains("llvmpipe") && !renderer.contains("softpipe"))
+        QSKIP("not a software renderer");
+    GLuint tile = 0;
+    glGenTextures(1, &tile);
+    glBindTexture(GL_TEXTURE_2D, tile);
+    SImage day(100, 50, 255, 0, 0), night(100, 50, 0, 0, 255);
+    CG3D_NightGlobe globe;
+    globe.SetShaderFiles(kVert.c_str(), kFrag.c_str());
+    QVERIFY(globe.Init(&day.rect, &night.rect, nullptr));
+    glBindTexture(GL_TEXTURE_2D, tile);
+    float anisotropy = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    glDeleteTextures(1, &tile);
+    QCOMPARE(anisotropy, 1.0f);
 }
 
 void TestNightGlobe::missingFragmentFileReported()
