@@ -297,6 +297,26 @@ inline QRect changedBox(const QImage &a, const QImage &b, const QRect &area)
     return box;
 }
 
+// Where the picture lies in the area of the shot: the top-left of the first place at which no
+// pixel of it clearly differs from the shot's (up to one in fifty, for smoothed edges), or
+// (-1, -1) when it is not there.
+inline QPoint findPicture(const QImage &shot, const QRect &area, const QImage &picture)
+{
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect within = area.intersected(shot.rect());
+    const int allowed = p.width() * p.height() / 50;
+    for (int y = within.top(); y + p.height() - 1 <= within.bottom(); ++y)
+        for (int x = within.left(); x + p.width() - 1 <= within.right(); ++x) {
+            int differing = 0;
+            for (int py = 0; py < p.height() && differing <= allowed; ++py)
+                for (int px = 0; px < p.width() && differing <= allowed; ++px)
+                    differing += clearlyDiffers(shot.pixel(x + px, y + py), p.pixel(px, py));
+            if (differing <= allowed)
+                return QPoint(x, y);
+        }
+    return QPoint(-1, -1);
+}
+
 // Waits until the area has stopped changing: no pixel in it clearly differs between shots taken
 // interval ms apart (or no more than tolerance pixels). The interval only spaces the shots; how
 // long the program takes to settle is waited for, up to timeout. Returns the last shot, still or

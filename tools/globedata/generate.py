@@ -12,6 +12,7 @@ The data folder is laid out as the program folder expects it:
           gamecontrollerdb.txt,
           maplist.xml, singlemap.xml, strings.tabsv, symbols/..., OsmTilesLevel3/*.scont,
           config3.txt, settings3.txt, settings3_intel.txt, Stylesheets/main.qss,
+          Stylesheets/titel_minimieren.png, titel_wiederherstellen.png, titel_schliessen.png,
           translations/qt_de.qm
     Resource1x/halo5.png, Fonts/..., Fonts-neu/..., Fonts-Layout/..., Layout/*.lst,
                ZedoreResource.r3d and its includes, Sheets/*.png (the in-GL interface)

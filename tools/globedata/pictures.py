@@ -1,7 +1,7 @@
 # -*- coding: utf-8 -*-
 """The small pictures the globe loads at start besides its base pictures: the halo texture,
 the logo stamped into saved and printed views, the attribution logo and its area file, and
-the pictures of the dialogs (login picture, slider handle)."""
+the pictures of the dialogs (login picture, slider handle, headline buttons)."""
 
 import math
 import os
@@ -123,6 +123,21 @@ def write_trash_icon(path):
         "line 10,10 10,20", "line 14,10 14,20"], "PNG32")
 
 
+# The fold, unfold and close buttons of every dialog's headline: 24 x 19, as the buttons are.
+HEADLINE_BUTTONS = {
+    "titel_minimieren.png": ("#06598a", ["fill white stroke none rectangle 7,12 16,13"]),
+    "titel_wiederherstellen.png": ("#06598a", ["fill white stroke none rectangle 7,5 16,13",
+                                              "fill '#06598a' rectangle 8,7 15,12"]),
+    "titel_schliessen.png": ("#c42b1c", ["fill none stroke white stroke-width 1.6",
+                                        "line 8,5 16,13", "line 16,5 8,13"]),
+}
+
+
+def write_headline_buttons(folder):
+    for name, (ground, commands) in HEADLINE_BUTTONS.items():
+        draw(os.path.join(folder, name), 24, 19, ground, commands, "PNG24")
+
+
 def layer_icon_commands():
     """The 39 x 13 icons of the main menu's layer list, by file name: town dots by size, name
     layers as a short lettering in the colour the globe labels them, lines as the globe draws
@@ -188,6 +203,9 @@ def write_pictures(daten, resource1x):
     write_login_picture(os.path.join(buttons, "veltmarzedore.png"))
     write_slider_handle(os.path.join(buttons, "slider75.png"))
     write_layer_icons(buttons)
+    stylesheets = os.path.join(daten, "Stylesheets")
+    os.makedirs(stylesheets, exist_ok=True)
+    write_headline_buttons(stylesheets)
     with open(os.path.join(resource1x, "halo5.png"), "wb") as f:
         f.write(halo_png())
     write_printlogo(os.path.join(daten, "printlogo.png"))

@@ -89,7 +89,13 @@ def write_settings(daten, build_dir):
                # The forms place most buttons at fixed sizes (Szene speichern 110 x 20,
                # Zusatzinfo 80 x 24, Uebernehmen 90 x 24): a wider padding cuts their words.
                "QPushButton { padding: 1px 3px; }\n"
-               "QLineEdit { padding: 2px; }\n")
+               "QLineEdit { padding: 2px; }\n"
+               # The headline's fold and close buttons have no text: their pictures fill them.
+               "QPushButton#hideButton, QPushButton#closeButton { padding: 0px; border: none; }\n"
+               "QPushButton#hideButton { image: url(daten/Stylesheets/titel_minimieren.png); }\n"
+               "QPushButton#hideButton:checked"
+               " { image: url(daten/Stylesheets/titel_wiederherstellen.png); }\n"
+               "QPushButton#closeButton { image: url(daten/Stylesheets/titel_schliessen.png); }\n")
     for source in QT_TRANSLATIONS:
         if os.path.exists(source):
             target = os.path.join(daten, "translations", "qt_de.qm")

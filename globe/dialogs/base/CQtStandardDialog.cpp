@@ -159,8 +159,20 @@ void CQtStandardDialog::InstallKeyFilter()
 
 bool CQtStandardDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mForwardKeys && event->type() == QEvent::KeyPress)
-        emit SignalKeyPress(static_cast<QKeyEvent *>(event)->key());
+    if (event->type() == QEvent::KeyPress) {
+        // A key no widget takes climbs to each filtered ancestor in turn; forwarded at every
+        // stop it would act once per level of the form. Only its first stop forwards it.
+        auto *stop = qobject_cast<QWidget *>(watched);
+        const bool climbing = event == mKeyEvent && stop && mKeyStop && stop != mKeyStop
+            && stop->isAncestorOf(mKeyStop);
+        mKeyEvent = event;
+        mKeyStop = stop;
+        if (mForwardKeys && !climbing)
+            emit SignalKeyPress(static_cast<QKeyEvent *>(event)->key());
+    } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) {
+        // The next press may reuse the address of the last one.
+        mKeyEvent = nullptr;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

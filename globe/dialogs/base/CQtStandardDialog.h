@@ -3,6 +3,7 @@
 // 19-pixel headline, hand their key presses to the main widget and retranslate themselves.
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -60,6 +61,10 @@ public slots:
     void SlotMaximize();
 
 protected:
+    // The key press the filter saw last and the widget it saw it at.
+    const QEvent *mKeyEvent = nullptr;
+    QPointer<QWidget> mKeyStop;
+
     // Forms built in code: the frame filling the dialog of this size, its 19-pixel headline
     // with title, fold and close buttons, and the body below it, which is returned.
     QWidget *BuildFrame(

@@ -396,7 +396,10 @@ void CQtTabDialog::SlotStereoOff()
 
 void CQtTabDialog::keyPressEvent(QKeyEvent *event)
 {
-    emit SignalKeyPress(event->key());
+    // With forwarding on, the key filter has handed this key on already at its first stop; a
+    // second signal would make the globe act on it twice.
+    if (!mForwardKeys)
+        emit SignalKeyPress(event->key());
 }
 
 void CQtTabDialog::changeEvent(QEvent *event)

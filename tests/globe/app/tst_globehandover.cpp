@@ -23,6 +23,7 @@
 #include "engine/CG3D_Symbol.h"
 #include "engine/CG3D_SymbolEntry.h"
 #include "engine/CG3D_SymbolTable.h"
+#include "engine/CG3D_TownEngine.h"
 #include "gl/CGL_StringListInterface.h"
 #include "glui/CG3D_Whiteboard.h"
 #include "glui/CQGL_TPX_Interface.h"
@@ -90,9 +91,10 @@ private slots:
     void menuOpensOnTheStoredTabAndLink();
     void keysOfTheMapsTabReachTheGlobe();
     void versionBoxFollowsTheVariable();
+    void keyOfTheMapsTabActsOnce();
     void reliefScaleRebuildsFilledDrawings();
-    void editorialLoginOffersTheChangePlaceLink();
     void keyInTheSceneListActivatesTheScene();
+    void editorialLoginOffersTheChangePlaceLink();
 
 private:
     void openFlypathWindow();
@@ -580,6 +582,35 @@ void TestGlobeHandOver::keysOfTheMapsTabReachTheGlobe()
     QCOMPARE(keys[0][0].toInt(), int(Qt::Key_A));
 }
 
+// A key the maps table does not take climbs through the menu's nested widgets to the menu
+// itself; the globe acts on it once: Ctrl+2 moves the town-label scale one step (of three).
+void TestGlobeHandOver::keyOfTheMapsTabActsOnce()
+{
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(3);
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QVERIFY(maps && maps->isVisible());
+    maps->setFocus();
+    CG3D_TownEngine::SetLabelScale(1.0f);
+    QSignalSpy keys(menu, SIGNAL(SignalKeyPress(int)));
+    // The Control key comes as a press of its own.
+    auto twos = [&] {
+        int n = 0;
+        for (const QList<QVariant> &key : keys)
+            n += key[0].toInt() == Qt::Key_2 ? 1 : 0;
+        return n;
+    };
+    QTest::keyClick(maps, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(twos(), 1);
+    QCOMPARE(CG3D_TownEngine::LabelScale(), 1.5f);
+    // A second press is a new key, not the first one climbing.
+    QTest::keyClick(maps, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(twos(), 2);
+    QCOMPARE(CG3D_TownEngine::LabelScale(), 2.0f);
+    CG3D_TownEngine::SetLabelScale(1.0f);
+}
+
 // The version box shows the stored choice (written as 1 at the first start) and changes it.
 void TestGlobeHandOver::versionBoxFollowsTheVariable()
 {
@@ -657,18 +688,23 @@ void TestGlobeHandOver::keyInTheSceneListActivatesTheScene()
 // stores link mode 5. The editorial mode stays on for the rest of the run.
 void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 {
+    // The options tab shows the link choices; on any other tab none of them is visible.
+    mZedore->SlotShowMainMenu();
     CQtTabDialog *menu = mZedore->MainMenu();
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
     auto *changeTown = menu->findChild<QRadioButton *>("radioButtonInterChangeTown");
     QVERIFY(changeTown);
     QVERIFY(!changeTown->isVisibleTo(menu));
     CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
     login->mAccountSettings.mUser = "lehrer#red";
     QVERIFY(QMetaObject::invokeMethod(login, "SlotAnmeldenReg"));
-    QTRY_VERIFY_WITH_TIMEOUT(changeTown->isVisibleTo(menu), 15000);
+    // The login's reply shows the link.
+    QTRY_VERIFY_WITH_TIMEOUT(!changeTown->isHidden(), 15000);
     QVERIFY(login->mRedFlag);
-
     mZedore->SlotShowMainMenu();
     menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(4);
+    QVERIFY(changeTown->isVisibleTo(menu));
+
     QTest::mouseClick(changeTown, Qt::LeftButton, {}, QPoint(5, changeTown->height() / 2));
     QCOMPARE(mZedore->Interface()->mLinkMode, 5);
 }

@@ -106,6 +106,7 @@ private slots:
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
+    void menuHeadlineButtonsShowTheirPictures();
     void endSignalEndsAsAConfirmedClose_data();
     void endSignalEndsAsAConfirmedClose();
     void unreadableVersionReplyIsReported_data();
@@ -584,6 +585,46 @@ void TestGlobeStart::closeAsksAndTheNextStartKeepsTheZoom()
     const QMap<QByteArray, double> written = globerun::readViewSettings(run.Home());
     QVERIFY2(std::abs(written.value("Altitude") - 2345.5) < 0.01,
         qPrintable(QString::number(written.value("Altitude"))));
+}
+
+// The main menu's headline shows its fold and close pictures (as every dialog's headline, from
+// the style sheet); folded, the fold button shows the unfold picture.
+void TestGlobeStart::menuHeadlineButtonsShowTheirPictures()
+{
+    const QString styles = kProgramDir + "/daten/Stylesheets/";
+    const QImage fold(styles + "titel_minimieren.png"),
+        unfold(styles + "titel_wiederherstellen.png"), close(styles + "titel_schliessen.png");
+    QVERIFY(!fold.isNull() && !unfold.isNull() && !close.isNull());
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    const qulonglong window = startLoggedIn(run);
+    QVERIFY(window);
+    // The login may have shown the menu; otherwise the panel's menu button opens it.
+    qulonglong menu = xdotest::waitForMainMenu(3000);
+    if (!menu) {
+        const QRect w = windowRect(window);
+        xdotest::click(w.left() + 168, w.bottom() - 30);
+        menu = xdotest::waitForMainMenu(10000);
+    }
+    QVERIFY(menu);
+    const QRect m = windowRect(menu);
+    const QRect headline(m.left(), m.top(), m.width(), 24);
+    QImage shot = screentest::waitForStill(headline, 10000);
+    const QPoint closeAt = screentest::findPicture(shot, headline, close);
+    const QPoint foldAt = screentest::findPicture(shot, headline, fold);
+    if (closeAt.x() < 0 || foldAt.x() < 0)
+        shot.copy(headline).save(QDir::temp().filePath("menu-headline.png"));
+    QVERIFY2(closeAt.x() >= 0, "no close picture in the headline");
+    QVERIFY2(foldAt.x() >= 0, "no fold picture in the headline");
+    QVERIFY(foldAt.x() < closeAt.x() && foldAt.y() == closeAt.y());
+
+    xdotest::click(foldAt.x() + fold.width() / 2, foldAt.y() + fold.height() / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(windowRect(menu).height() < 60, 10000);
+    shot = screentest::waitForStill(headline, 10000);
+    QCOMPARE(screentest::findPicture(shot, headline, unfold), foldAt);
+    QCOMPARE(screentest::findPicture(shot, headline, close), closeAt);
+    run.mGlobe.kill();
+    run.mGlobe.waitForFinished(5000);
 }
 
 void TestGlobeStart::endSignalEndsAsAConfirmedClose_data()
