@@ -129,13 +129,14 @@ AbstractDisposeable::AbstractDisposeable(bool fadeIn, QGraphicsItem *parent)
     if (!fadeIn)
         return;
     m_contentOpacity = 0.01f;
-    auto *fade = new QPropertyAnimation(this, "contentOpacity");
+    // Animations are the item's children: one still running when the item goes goes with it.
+    auto *fade = new QPropertyAnimation(this, "contentOpacity", this);
     fade->setStartValue(0.01);
     fade->setEndValue(1.0);
     fade->setDuration(150);
     fade->setEasingCurve(QEasingCurve::OutQuad);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    auto *grow = new QPropertyAnimation(this, "scale");
+    auto *grow = new QPropertyAnimation(this, "scale", this);
     grow->setStartValue(0.2);
     grow->setEndValue(1.0);
     grow->setDuration(500);
@@ -155,7 +156,7 @@ void AbstractDisposeable::setContentOpacity(double opacity)
 
 void AbstractDisposeable::dispose()
 {
-    auto *fade = new QPropertyAnimation(this, "contentOpacity");
+    auto *fade = new QPropertyAnimation(this, "contentOpacity", this);
     fade->setEndValue(0.0);
     fade->setDuration(300);
     fade->setEasingCurve(QEasingCurve::OutCubic);
@@ -207,7 +208,7 @@ void AbstractContent::dispose()
     qDeleteAll(cornerItems);
     cornerItems.clear();
     controlsVisible = false;
-    auto *turn = new QPropertyAnimation(this, "rotation");
+    auto *turn = new QPropertyAnimation(this, "rotation", this);
     turn->setEndValue(-30.0);
     turn->setDuration(300);
     turn->setEasingCurve(QEasingCurve::InQuad);

@@ -12,7 +12,7 @@ namespace {
 void animateOpacity(QObject *target, double from, double to, int ms, QObject *notify = nullptr,
     BildItem2 *viewer = nullptr)
 {
-    auto *animation = new QPropertyAnimation(target, "opacity");
+    auto *animation = new QPropertyAnimation(target, "opacity", target);
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setDuration(ms);

@@ -14,7 +14,7 @@ LabelItem::LabelItem(const QPixmap &pixmap, QGraphicsScene *scene, bool fadeIn)
 {
     setPixmap(pixmap);
     if (fadeIn) {
-        auto *fade = new QPropertyAnimation(this, "opacity");
+        auto *fade = new QPropertyAnimation(this, "opacity", this);
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         fade->setDuration(500);

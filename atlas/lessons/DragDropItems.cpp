@@ -108,7 +108,7 @@ NewNode::NewNode(int labelId, const QString &labelName, QGraphicsItem *parent)
 {
     setFlags(ItemIsMovable | ItemIsSelectable);
     setSelected(false);
-    auto *fade = new QPropertyAnimation(this, "opacity");
+    auto *fade = new QPropertyAnimation(this, "opacity", this);
     fade->setStartValue(0.01);
     fade->setEndValue(1.0);
     fade->setDuration(500);

@@ -457,7 +457,7 @@ void RivArurManager2::beginRound()
     start->setVisible(true);
     start->setOpacity(1);
     layoutText(TextReminder);
-    auto *fade = new QPropertyAnimation(start, "opacity");
+    auto *fade = new QPropertyAnimation(start, "opacity", start);
     fade->setEasingCurve(QEasingCurve::InQuad);
     fade->setDuration(startFadeMs);
     fade->setStartValue(1.0);

@@ -45,6 +45,14 @@ QStringList texts(const QList<QTreeWidgetItem *> &items)
     return list;
 }
 
+QStringList childTexts(const QTreeWidgetItem *item)
+{
+    QStringList list;
+    for (int i = 0; i < item->childCount(); ++i)
+        list << item->child(i)->text(0);
+    return list;
+}
+
 QStringList topLevel(QTreeWidget *tree)
 {
     QList<QTreeWidgetItem *> items;
@@ -116,7 +124,7 @@ private slots:
         QTreeWidget *tree = page->ui->tree;
         QCOMPARE(topLevel(tree), QStringList({"Klasse 5", "leer", "zeta", "A", "b"}));
         QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
-        QCOMPARE(texts(tree->topLevelItem(2)->takeChildren()), QStringList({"w"}));
+        QCOMPARE(childTexts(tree->topLevelItem(2)), QStringList({"w"}));
         QVERIFY(tree->topLevelItem(0)->data(0, PageSzenen2::SzeneFolderRole).toBool());
         QCOMPARE(
             tree->topLevelItem(3)->data(0, PageSzenen2::SzenePathRole).toString(), own + "/A.zr");

@@ -70,6 +70,7 @@ class TestToolDialogs : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void pagesSendModeAndHeight_data();
@@ -158,6 +159,12 @@ void TestToolDialogs::initTestCase()
     addSymbol(2001, 1, 32, "Text", "Text");
     addSymbol(2002, 1, 32, "Video", "Video");
     addSymbol(2003, 1, 32, "Ton", "Sound");
+}
+
+void TestToolDialogs::cleanupTestCase()
+{
+    // The record does not free its pixels itself.
+    mSheetPixels.FreePixels();
 }
 
 void TestToolDialogs::init()
