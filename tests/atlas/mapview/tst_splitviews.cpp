@@ -511,8 +511,17 @@ private slots:
         QVERIFY(note->isVisible());
         // The second view's map comes through the opening road, which asks about the note.
         answerNextBox(QMessageBox::No);
+        ZRViewObject *first = view();
+        const qreal fullWidthBar = first->scaleBar()->bar()->line().length();
         clickToolbar("TB_AddMap");
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
+        // The first view refitted to its half at once, and its scale bar took the new zoom.
+        Massstab2 *bar = first->scaleBar();
+        QVERIFY(bar->isShown());
+        const qreal drawn = bar->bar()->line().length();
+        QVERIFY(drawn != fullWidthBar);
+        bar->slotZoomLevel(first->scene()->zoomLevel());
+        QCOMPARE(bar->bar()->line().length(), drawn);
         QVERIFY(!window()->isNormalViewPage());
         Toolbar *toolbar = window()->toolbar();
         QVERIFY(!toolbar->button(Toolbar::AddMap)->isEnabled());
