@@ -641,6 +641,33 @@ private slots:
         control()->activateView(before);
     }
 
+    // A press into the navigator of the other view makes that view active, and the layers
+    // panel takes back the height it had while that view was last active.
+    void navigatorPressActivatesItsView()
+    {
+        const int before = control()->activeIndex();
+        control()->activateView(0);
+        QWidget *panel = window()->tabMenu();
+        const auto pressNavigatorOf = [](ZRViewObject *v) {
+            QWidget *port = v->locatorWidget()->view()->viewport();
+            QTest::mousePress(port, Qt::LeftButton, {}, port->rect().center());
+            QTest::mouseRelease(port, Qt::LeftButton, {}, port->rect().center());
+        };
+        const int oneHeight = qMax(panel->minimumSizeHint().height(), 300) + 20;
+        const int twoHeight = oneHeight + 60;
+        panel->resize(panel->width(), oneHeight);
+        pressNavigatorOf(control()->viewTwo());
+        QCOMPARE(control()->activeView(), control()->viewTwo());
+        panel->resize(panel->width(), twoHeight);
+        pressNavigatorOf(control()->viewOne());
+        QCOMPARE(control()->activeView(), control()->viewOne());
+        QCOMPARE(panel->height(), oneHeight);
+        pressNavigatorOf(control()->viewTwo());
+        QCOMPARE(control()->activeView(), control()->viewTwo());
+        QCOMPARE(panel->height(), twoHeight);
+        control()->activateView(before);
+    }
+
     // With coupling on, one wheel step in the left view zooms both.
     void coupledWheel()
     {
