@@ -381,6 +381,13 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
 
 void ZRViewControl::slotShowAufgaben(const QString &givenId)
 {
+    // The lessons take the map: a drawing tool still in hand is put down first.
+    if (m_activeView && m_activeView->drawingController()
+        && m_activeView->drawingController()->paintMode() != 0) {
+        MainWindowHost *window = AppContext::currentMainWindow();
+        if (window && window->hasUtilsWidget())
+            window->utilsWidget()->triggerTool(UtilsWidget::Pointer);
+    }
     const QString id = givenId.section(QLatin1Char('#'), 0, 0);
     pendingTasks = false;
     slotChangeMapView(id);
