@@ -159,6 +159,23 @@ private slots:
         for (QGraphicsItem *item : game->scene()->items())
             if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
                 boxes.insert(static_cast<Anchor *>(item)->id(), static_cast<Anchor *>(item));
+        // A wheel step on the map takes each point anchor along, its answer box at the same
+        // distance from it.
+        Anchor *point = nullptr;
+        for (QGraphicsItem *item : game->scene()->items())
+            if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() < 0)
+                point = static_cast<Anchor *>(item);
+        QVERIFY(point && point->firstArrow());
+        const QPointF pointBefore = point->pos();
+        QWidget *port = view()->view()->viewport();
+        const QPoint at = port->rect().topLeft() + QPoint(10, 10);
+        QWheelEvent wheel(QPointF(at), QPointF(port->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(port, &wheel);
+        QVERIFY(point->pos() != pointBefore);
+        QCOMPARE(point->pos(), game->scene()->mapToScene(point->mapPosition()));
+        QCOMPARE(
+            point->firstArrow()->secondItem->pos(), point->pos() - point->firstArrow()->offset);
         NewNode *label = labels.first();
         Anchor *box = boxes.value(label->id);
         QVERIFY(box);
