@@ -1,6 +1,7 @@
 #include "mapview/MoveZoomScene.h"
 
 #include "annotation/GraphicsPathItem.h"
+#include "lessons/DragDropItems.h"
 #include "mapview/ItemData.h"
 #include "mapview/MapViewTypes.h"
 
@@ -47,7 +48,10 @@ void MoveZoomScene::updateItemPositions()
 {
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
-        if (followsMap(item->type()) || (item->type() == ItemKindPathText && item->isVisible()))
+        if (item->type() == ItemKindAnchor)
+            placeAnchor(item);
+        else if (followsMap(item->type())
+            || (item->type() == ItemKindPathText && item->isVisible()))
             placeAtMapPosition(item);
     }
 }
@@ -58,7 +62,9 @@ void MoveZoomScene::updateItemScales()
     const QList<QGraphicsItem *> all = items(Qt::DescendingOrder);
     for (QGraphicsItem *item : all) {
         const int kind = item->type();
-        if (kind == ItemKindGraphicsPath || kind == ItemKindTextContent) {
+        if (kind == ItemKindAnchor) {
+            placeAnchor(item);
+        } else if (kind == ItemKindGraphicsPath || kind == ItemKindTextContent) {
             rescaleContent(zoom, item);
             placeAtMapPosition(item);
         } else if (kind == ItemKindGraphicsSimpleText || kind == ItemKindLabel
@@ -106,6 +112,17 @@ void MoveZoomScene::rescaleContent(float zoom, QGraphicsItem *item)
     const float k = 1.0f / content->resizeZoom;
     const float s = k * zoom;
     content->resizeContents(QTransform::fromScale(s, s).mapRect(content->baseRect()), false);
+}
+
+void MoveZoomScene::placeAnchor(QGraphicsItem *item)
+{
+    auto *anchor = dynamic_cast<Anchor *>(item);
+    if (!anchor || !anchor->correctName.isEmpty())
+        return;
+    placeAtMapPosition(anchor);
+    Arrow *arrow = anchor->firstArrow();
+    if (arrow && arrow->secondItem)
+        arrow->secondItem->setPos(anchor->pos() - arrow->offset);
 }
 
 void MoveZoomScene::setZoomLevel(float zoom)

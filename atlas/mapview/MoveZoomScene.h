@@ -29,6 +29,8 @@ public:
     void placeAtMapPosition(QGraphicsItem *item);
     // Sizes a path or text item for the zoom from its reference rectangle.
     void rescaleContent(float zoom, QGraphicsItem *item);
+    // A lesson's unnamed point anchor follows the map and takes its answer box along.
+    void placeAnchor(QGraphicsItem *item);
     // A subclass consumes a pinch by returning true (a selected drawing item takes it).
     virtual bool handlePinchGesture(QPinchGesture *gesture);
 

@@ -1,6 +1,7 @@
 #include "mapview/ZRViewControl.h"
 
 #include "catalogue/EbenenPage.h"
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
@@ -180,10 +181,14 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         return;
     QString id = givenId;
     const MapExt *current = view->map();
-    // A shown map is not loaded again. A blend member is, unless the view's legend shows
-    // exactly that member, and no legend shows one yet.
-    if (!reload && current && id == current->mapId() && !current->isBlendable())
+    // A shown map is not loaded again, only the browser that asked for it is closed. A blend
+    // member counts as shown only while the view's legend is that member's.
+    if (!reload && current && id == current->mapId()
+        && (!current->isBlendable() || view->legendeManager()->legendId() == id)) {
+        if (MainWindowHost *window = AppContext::currentMainWindow())
+            window->closeUbersichten();
         return;
+    }
     if (id.isEmpty() && current)
         id = current->mapId();
     const QString produktId = AppContext::currentProdukt()->produktId();
@@ -227,9 +232,7 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
     if (m_map3DManager && m_map3DManager->isOpen())
         m_map3DManager->slotClickedItem(1);
     view->loadMap(id);
-    AppContext *a = AppContext::instance();
-    MainWindowHost *window
-        = a && a->produkt()->hasSkinManager() ? a->produkt()->skinManager() : nullptr;
+    MainWindowHost *window = AppContext::currentMainWindow();
     // A map chosen in the browser replaces it; a scene's own loads leave it to the scene page.
     if (askBeforeReplacing && window)
         window->closeUbersichten();
@@ -378,6 +381,13 @@ void ZRViewControl::slotUnzipFinished(const QString &id)
 
 void ZRViewControl::slotShowAufgaben(const QString &givenId)
 {
+    // The lessons take the map: a drawing tool still in hand is put down first.
+    if (m_activeView && m_activeView->drawingController()
+        && m_activeView->drawingController()->paintMode() != 0) {
+        MainWindowHost *window = AppContext::currentMainWindow();
+        if (window && window->hasUtilsWidget())
+            window->utilsWidget()->triggerTool(UtilsWidget::Pointer);
+    }
     const QString id = givenId.section(QLatin1Char('#'), 0, 0);
     pendingTasks = false;
     slotChangeMapView(id);

@@ -183,6 +183,8 @@ private:
     QDomElement m_sceneElement;
     std::unique_ptr<ViewLayoutRecord> m_layoutRecord;
     QList<ZRViewObject *> m_loadedViews;
+    // Height of the layers panel per view object name, kept while the other view is active.
+    QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
 
     void connectViewObject(ZRViewObject *object);

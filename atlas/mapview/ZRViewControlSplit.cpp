@@ -2,6 +2,7 @@
 #include "mapview/ZRViewControl.h"
 
 #include "catalogue/Map.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/AppContext.h"
 #include "core/BrowserViewState.h"
 #include "drawing/PaintItemManager.h"
@@ -99,6 +100,9 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (!window || window->isNormalViewPage())
         return;
     m_activeIndex = index;
+    // Each view keeps the layers panel at the height it had while that view was active.
+    if (m_activeView && window->hasTabMenu())
+        m_tabMenuHeights.insert(m_activeView->objectName(), window->tabMenu()->height());
     if (index != 0) {
         m_activeView = m_viewTwo;
         m_otherView = m_viewOne;
@@ -111,10 +115,15 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (m_otherView)
         m_otherView->setActive(false, true);
     syncCoupledView(m_activeView);
-    handOverDrawingTool();
     if (m_activeView)
         window->zoomWidget()->slotZoomLevel(m_activeView->scene()->zoomLevel());
+    handOverDrawingTool();
     window->updateForActiveView(m_activeView, true);
+    const int height = m_activeView ? m_tabMenuHeights.value(m_activeView->objectName()) : 0;
+    if (height >= 1 && window->hasTabMenu()) {
+        QWidget *panel = window->tabMenu();
+        panel->resize(panel->width(), height);
+    }
 }
 
 void ZRViewControl::handOverDrawingTool()
@@ -191,6 +200,8 @@ void ZRViewControl::slotLocatorPos(QPointF, QPointF delta)
         return;
     const QPointF centre = navigator->moveFrameBy(delta);
     target->zrScene()->slotLocatorPos(centre);
+    if (PaintItemManager *drawing = target->drawingController())
+        drawing->adjustItemsToZoom();
 }
 
 void ZRViewControl::slotInternMousePress(QPointF) { }

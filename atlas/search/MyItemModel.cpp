@@ -30,11 +30,11 @@ QStandardItemModel *MyItemModel::groupModel(int group)
 
     auto *view = new MultisortTableView;
     view->setModifier(Qt::ShiftModifier);
-    view->setSortEnabled(true);
+    view->setSortingEnabled(true);
     view->setModel(m);
     view->setSourceModel(m);
     if (rankTable)
-        view->setRankTable(*rankTable);
+        view->setSortRanks(*rankTable);
     groupViews.insert(group, view);
     return m;
 }

@@ -158,7 +158,7 @@ void ResultView2::setTableView(MultisortTableView *tableView)
     view->setStyleSheet(backgroundColorStyle(150));
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->setModifier(Qt::ShiftModifier);
-    view->setSortEnabled(true);
+    view->setSortingEnabled(true);
     view->setSortIcons(IconStore::icon(QStringLiteral("bullet_up")),
         IconStore::icon(QStringLiteral("bullet_down")));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -176,7 +176,7 @@ void ResultView2::setTableView(MultisortTableView *tableView)
     view->setModel(itemModel);
     view->setSourceModel(itemModel);
     // The table's own proxy only shows the sort indicators; the groups reorder themselves.
-    view->sortModel()->setSortOnClick(false);
+    view->sortModel()->setApplySorting(false);
     connect(view, &QAbstractItemView::doubleClicked, this, &ResultView2::slotTableItemClicked);
     view->setColumnWidth(0, 103);
     view->setColumnWidth(1, 220);
@@ -335,7 +335,7 @@ int ResultView2::fill(const SearchResults *results)
         appendRowItem(NameColumn, false)->setText(tr("Keine Treffer"));
         newRowItem(MapTitleColumn, false)->setText(tr("-"));
         if (view) {
-            view->setSortEnabled(false);
+            view->setSortingEnabled(false);
             for (int c = 0; c < 3; ++c)
                 view->resizeColumnToContents(c);
         }
@@ -343,7 +343,7 @@ int ResultView2::fill(const SearchResults *results)
     }
     itemModel->flat = false;
     if (view)
-        view->setSortEnabled(true);
+        view->setSortingEnabled(true);
     ZRMapManager *cat = catalogue();
     for (auto it = results->constBegin(); it != results->constEnd(); ++it) {
         if (it.value().isEmpty())

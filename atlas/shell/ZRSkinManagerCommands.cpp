@@ -239,8 +239,9 @@ void ZRSkinManager::splitOn()
     if (active && active->map())
         control->openMap(control->otherView(), active->map()->mapId(), false);
     if (active) {
+        // Refit to the half-width view now and tell the zoom panel and scale bar its level.
         active->scene()->setFitPending(true);
-        active->scene()->fitLayers();
+        active->scene()->redrawLayersNow();
         active->scene()->update();
     }
     locatorWidget()->setSplitMode(1);

@@ -11,18 +11,18 @@ void AlphanumSortProxyModel::setSortIcons(const QIcon &ascending, const QIcon &d
     descendingIcon = descending;
 }
 
-void AlphanumSortProxyModel::setRankTable(const QMap<int, int> &ranks)
+void AlphanumSortProxyModel::setSortRanks(const QMap<int, int> &ranks)
 {
     if (!sortRanks.isSharedWith(ranks))
         sortRanks = ranks;
 }
 
-void AlphanumSortProxyModel::setSortOnClick(bool apply)
+void AlphanumSortProxyModel::setApplySorting(bool apply)
 {
     applySorting = apply;
 }
 
-void AlphanumSortProxyModel::addSortColumn(int column, bool add)
+void AlphanumSortProxyModel::sortByColumn(int column, bool add)
 {
     const auto flip = [this](int c) {
         sortingOrders[c] = sortingOrders.value(c) == Qt::AscendingOrder ? Qt::DescendingOrder

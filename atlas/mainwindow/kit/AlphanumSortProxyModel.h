@@ -17,9 +17,9 @@ public:
     explicit AlphanumSortProxyModel(QObject *parent = nullptr);
 
     void setSortIcons(const QIcon &ascending, const QIcon &descending);
-    void setRankTable(const QMap<int, int> &ranks);
-    void setSortOnClick(bool apply);
-    void addSortColumn(int column, bool add);
+    void setSortRanks(const QMap<int, int> &ranks);
+    void setApplySorting(bool apply);
+    void sortByColumn(int column, bool add);
     // Forgets every sort column and order; the header shows no indicators.
     void clearSortColumns();
 

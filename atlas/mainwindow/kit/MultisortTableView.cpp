@@ -29,7 +29,7 @@ void MultisortTableView::setModifier(Qt::KeyboardModifiers m)
     modifier = m;
 }
 
-void MultisortTableView::setSortEnabled(bool enabled)
+void MultisortTableView::setSortingEnabled(bool enabled)
 {
     sortingEnabled = enabled;
 }
@@ -48,19 +48,19 @@ void MultisortTableView::setSourceModel(QAbstractItemModel *model)
     proxyModel->setSourceModel(model);
 }
 
-void MultisortTableView::setRankTable(const QMap<int, int> &ranks)
+void MultisortTableView::setSortRanks(const QMap<int, int> &ranks)
 {
-    proxyModel->setRankTable(ranks);
+    proxyModel->setSortRanks(ranks);
 }
 
 void MultisortTableView::headerClicked(int column)
 {
     if (sortingEnabled)
-        proxyModel->addSortColumn(column, (QApplication::keyboardModifiers() & modifier) != 0);
+        proxyModel->sortByColumn(column, (QApplication::keyboardModifiers() & modifier) != 0);
 }
 
 void MultisortTableView::headerClicked2(int column)
 {
     if (sortingEnabled)
-        proxyModel->addSortColumn(column, true);
+        proxyModel->sortByColumn(column, true);
 }

@@ -15,11 +15,12 @@ public:
 
     void setSortIcons(const QIcon &ascending, const QIcon &descending);
     void setModifier(Qt::KeyboardModifiers modifier);
-    void setSortEnabled(bool enabled);
+    // Only header clicks sort; QTableView's own sorting (and its indicator) stays off.
+    virtual void setSortingEnabled(bool enabled);
     bool isSortEnabled() const { return sortingEnabled; }
     void setModel(QAbstractItemModel *model) override;
     void setSourceModel(QAbstractItemModel *model);
-    void setRankTable(const QMap<int, int> &ranks);
+    void setSortRanks(const QMap<int, int> &ranks);
     AlphanumSortProxyModel *sortModel() const { return proxyModel; }
 
 public slots:

@@ -106,17 +106,16 @@ QString PsdFile::plainFileName(const QString &layerName)
 }
 
 namespace {
-QStringList readLines(const QString &path)
+bool readLines(const QString &path, QStringList &lines)
 {
-    QStringList lines;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
+        return false;
     QTextStream in(&file);
     in.setCodec("UTF-8");
     while (!in.atEnd())
         lines << in.readLine();
-    return lines;
+    return true;
 }
 
 bool writeLines(const QString &path, const QStringList &lines)
@@ -161,8 +160,10 @@ void PsdFile::exportLayers(const QString &folder) const
     }
     namesFile.close();
 
-    const QStringList a = readLines(namesPath);
-    const QStringList b = readLines(QDir::toNativeSeparators(dir + "/psdlayers.txt"));
+    QStringList a;
+    QStringList b;
+    if (!readLines(namesPath, a) || !readLines(QDir::toNativeSeparators(dir + "/psdlayers.txt"), b))
+        return;
     QStringList onlyA, onlyB;
     for (const QString &line : a)
         if (!b.contains(line))

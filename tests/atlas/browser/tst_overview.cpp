@@ -272,6 +272,12 @@ private slots:
         const QModelIndexList selected = list->listView()->selectionModel()->selectedIndexes();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().data(MyListModel::ROLE_MAPID).toString(), mapId);
+        // Choosing the map already shown closes the browser as well, without a new load.
+        QVERIFY(overview->isVisible());
+        const MapExt *shown = control()->activeView()->map();
+        list->slotButtonClicked(259, cell);
+        QVERIFY(!overview->isVisible());
+        QCOMPARE(control()->activeView()->map(), shown);
     }
 
     void viewStateSurvivesReload_data()

@@ -13,6 +13,7 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
+#include "drawing/PaintItemManager.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
@@ -108,12 +109,18 @@ private slots:
         const QModelIndex cell = strip->model()->index(0, 0);
         QVERIFY(cell.data(ThumbnailListModel::ROLE_LESSONS).toBool());
         QTRY_VERIFY(strip->visualRect(cell).isValid());
+        // The buttons sit beside the thumbnail, which arrives from the loader thread.
+        QTRY_VERIFY(!cell.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull());
         const QRect button = ThumbnailListviewItemDelegate::buttonRect(
             strip->visualRect(cell), cell, ThumbnailListModel::ROLE_LESSONS);
         QVERIFY(!button.isEmpty());
         QVERIFY(!lessons()->isListVisible());
+        // A drawing tool in hand is put down when the lessons take the map.
+        PaintItemManager *drawing = view()->drawingController();
+        drawing->setPaintMode(PaintItem::PolyLine);
         QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
         QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
+        QCOMPARE(drawing->paintMode(), int(PaintItem::Pointer));
         QCOMPARE(lessons()->widget()->ui->cbLektion->itemText(0), QStringLiteral("Drag'n'Drop"));
         lessons()->closeLessons();
         window()->closeUbersichten();
@@ -152,6 +159,23 @@ private slots:
         for (QGraphicsItem *item : game->scene()->items())
             if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
                 boxes.insert(static_cast<Anchor *>(item)->id(), static_cast<Anchor *>(item));
+        // A wheel step on the map takes each point anchor along, its answer box at the same
+        // distance from it.
+        Anchor *point = nullptr;
+        for (QGraphicsItem *item : game->scene()->items())
+            if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() < 0)
+                point = static_cast<Anchor *>(item);
+        QVERIFY(point && point->firstArrow());
+        const QPointF pointBefore = point->pos();
+        QWidget *port = view()->view()->viewport();
+        const QPoint at = port->rect().topLeft() + QPoint(10, 10);
+        QWheelEvent wheel(QPointF(at), QPointF(port->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(port, &wheel);
+        QVERIFY(point->pos() != pointBefore);
+        QCOMPARE(point->pos(), game->scene()->mapToScene(point->mapPosition()));
+        QCOMPARE(
+            point->firstArrow()->secondItem->pos(), point->pos() - point->firstArrow()->offset);
         NewNode *label = labels.first();
         Anchor *box = boxes.value(label->id);
         QVERIFY(box);

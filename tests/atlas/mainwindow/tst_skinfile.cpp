@@ -340,6 +340,13 @@ private slots:
         QFile extra(target + QStringLiteral("/ignoreLayers.txt"));
         QVERIFY(extra.open(QIODevice::ReadOnly));
         QCOMPARE(extra.readAll(), QByteArray("../../escaped\n/abs\n"));
+        // Without the list of expected names the export ends after the pictures.
+        const QString bare = outer.filePath(QStringLiteral("bare"));
+        QVERIFY(QDir().mkpath(bare));
+        psd.exportLayers(bare);
+        QVERIFY(QFile::exists(bare + QStringLiteral("/Plain.png")));
+        QVERIFY(!QFile::exists(bare + QStringLiteral("/ignoreLayers.txt")));
+        QVERIFY(!QFile::exists(bare + QStringLiteral("/IgnorePsdLayers.txt")));
     }
 };
 

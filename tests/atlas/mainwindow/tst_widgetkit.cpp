@@ -229,11 +229,11 @@ private slots:
             model.appendRow(item);
         }
         MultisortTableView view;
-        view.setSortEnabled(true);
+        view.setSortingEnabled(true);
         view.setModel(&model);
         view.setSourceModel(&model);
         QMap<int, int> ranks {{100, 1000}, {99, 990}, {1, 5}};
-        view.setRankTable(ranks);
+        view.setSortRanks(ranks);
         view.headerClicked(0);
         QStringList order;
         for (int r = 0; r < view.model()->rowCount(); ++r)
@@ -250,7 +250,7 @@ private slots:
         for (const auto &r : rows)
             model.appendRow({new QStandardItem(r.first), new QStandardItem(r.second)});
         MultisortTableView view;
-        view.setSortEnabled(true);
+        view.setSortingEnabled(true);
         view.setModel(&model);
         view.setSourceModel(&model);
         AlphanumSortProxyModel *proxy = view.sortModel();

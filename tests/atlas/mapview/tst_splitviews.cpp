@@ -511,8 +511,17 @@ private slots:
         QVERIFY(note->isVisible());
         // The second view's map comes through the opening road, which asks about the note.
         answerNextBox(QMessageBox::No);
+        ZRViewObject *first = view();
+        const qreal fullWidthBar = first->scaleBar()->bar()->line().length();
         clickToolbar("TB_AddMap");
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
+        // The first view refitted to its half at once, and its scale bar took the new zoom.
+        Massstab2 *bar = first->scaleBar();
+        QVERIFY(bar->isShown());
+        const qreal drawn = bar->bar()->line().length();
+        QVERIFY(drawn != fullWidthBar);
+        bar->slotZoomLevel(first->scene()->zoomLevel());
+        QCOMPARE(bar->bar()->line().length(), drawn);
         QVERIFY(!window()->isNormalViewPage());
         Toolbar *toolbar = window()->toolbar();
         QVERIFY(!toolbar->button(Toolbar::AddMap)->isEnabled());
@@ -629,6 +638,33 @@ private slots:
         QCOMPARE(one->paintMode(), int(PaintItem::PolyLine));
         QCOMPARE(two->paintMode(), int(PaintItem::Pointer));
         one->setPaintMode(PaintItem::Pointer);
+        control()->activateView(before);
+    }
+
+    // A press into the navigator of the other view makes that view active, and the layers
+    // panel takes back the height it had while that view was last active.
+    void navigatorPressActivatesItsView()
+    {
+        const int before = control()->activeIndex();
+        control()->activateView(0);
+        QWidget *panel = window()->tabMenu();
+        const auto pressNavigatorOf = [](ZRViewObject *v) {
+            QWidget *port = v->locatorWidget()->view()->viewport();
+            QTest::mousePress(port, Qt::LeftButton, {}, port->rect().center());
+            QTest::mouseRelease(port, Qt::LeftButton, {}, port->rect().center());
+        };
+        const int oneHeight = qMax(panel->minimumSizeHint().height(), 300) + 20;
+        const int twoHeight = oneHeight + 60;
+        panel->resize(panel->width(), oneHeight);
+        pressNavigatorOf(control()->viewTwo());
+        QCOMPARE(control()->activeView(), control()->viewTwo());
+        panel->resize(panel->width(), twoHeight);
+        pressNavigatorOf(control()->viewOne());
+        QCOMPARE(control()->activeView(), control()->viewOne());
+        QCOMPARE(panel->height(), oneHeight);
+        pressNavigatorOf(control()->viewTwo());
+        QCOMPARE(control()->activeView(), control()->viewTwo());
+        QCOMPARE(panel->height(), twoHeight);
         control()->activateView(before);
     }
 
