@@ -736,6 +736,9 @@ void ZRRichTextEdit2::buildForm()
         auto *item = new UtilsItem(entry.first ? row1 : secondRow);
         item->setObjectName(QString::fromLatin1(entry.name));
         Button *b = item->button();
+        // The thin divider bar at the right edge of every tool button.
+        b->indicatorVisible = true;
+        b->indicatorAlignment = Qt::AlignRight;
         b->setCheckable(false);
         const QPixmap icon
             = *entry.icon ? IconStore::icon(QString::fromLatin1(entry.icon)) : QPixmap();

@@ -41,6 +41,7 @@ public:
     void restartTimer(int which);
     void stopTimer(int which);
     void setTitleBackground(const QColor &colour);
+    QColor titleBackground() const { return m_titleBackground; }
     void setColours(const QColor &top, const QColor &bottom);
     QString currentMapId() const;
     // The scene draws no title of its own; the label of the views widget shows it.

@@ -80,6 +80,7 @@ void IconCaptionItemDelegate::paint(
         int(r.width() - 2 * 5 * s), int(r.height() - iconHeight - 10 * s - 5 * s - 5 * s));
 
     painter->save();
+    // HighQualityAntialiasing is obsolete in Qt 5.15 (the raster engine ignores it).
     painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
     if (!index.model() || index.model()->flags(index) == Qt::NoItemFlags)
         painter->setOpacity(0.3);

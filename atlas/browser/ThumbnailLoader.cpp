@@ -16,6 +16,7 @@ ThumbnailLoader::ThumbnailLoader()
 
 ThumbnailLoader::~ThumbnailLoader()
 {
+    // The owner is going: a running job stops at its next entry instead of decoding the rest.
     cancel();
     thread.quit();
     thread.wait();

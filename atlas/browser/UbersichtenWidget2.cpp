@@ -311,7 +311,11 @@ ZRUbersichtenWidget2::ZRUbersichtenWidget2(QWidget *parent)
 void ZRUbersichtenWidget2::showOverview()
 {
     refreshCurrentPage();
-    raise();
+    // The home window stays on top when it is open.
+    ProduktContext *p = browser::produkt();
+    MainWindowHost *main = p && p->hasSkinManager() ? p->skinManager() : nullptr;
+    if (!main || !main->isHomeWindowVisible())
+        raise();
     if (ui->btnMinMax->isChecked()) {
         ui->btnMinMax->setChecked(false);
         show();

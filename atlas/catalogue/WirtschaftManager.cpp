@@ -37,6 +37,7 @@ PaintItemManager *wirtschaftController()
     return view ? view->drawingController() : nullptr;
 }
 
+// Creates the menu when it does not exist yet.
 WirtschaftTabMenu *menu()
 {
     MainWindowHost *window = AppContext::currentMainWindow();
@@ -76,8 +77,10 @@ QString WirtschaftManager::titleTagForLanguage()
 
 LegendePage *WirtschaftManager::page(int number) const
 {
-    WirtschaftTabMenu *m = menu();
-    return m ? m->findChild<LegendePage *>(QStringLiteral("page_item%1").arg(number)) : nullptr;
+    MainWindowHost *window = AppContext::currentMainWindow();
+    return window ? qobject_cast<LegendePage *>(
+               window->economyMenuChild(QStringLiteral("page_item%1").arg(number)))
+                  : nullptr;
 }
 
 void WirtschaftManager::configurePage(LegendePage *p)
@@ -93,11 +96,13 @@ void WirtschaftManager::configurePage(LegendePage *p)
 
 void WirtschaftManager::initialize()
 {
-    for (int i = 0; i < 3; ++i)
-        configurePage(page(i));
+    // The connection creates the menu; made first, so the form's three pages exist to be
+    // configured (looked up afterwards they would stay unconfigured and pick no symbol).
     if (WirtschaftTabMenu *m = menu())
         connect(m, &WirtschaftTabMenu::signalItemSize, this, &WirtschaftManager::slotItemSize,
             Qt::UniqueConnection);
+    for (int i = 0; i < 3; ++i)
+        configurePage(page(i));
 }
 
 void WirtschaftManager::parseGroup(
@@ -310,8 +315,8 @@ void WirtschaftManager::slotItemSize(int formatSize)
 
 void WirtschaftManager::resumeStamp()
 {
-    WirtschaftTabMenu *m = menu();
-    LegendePage *current = m ? m->currentPage() : nullptr;
+    MainWindowHost *window = AppContext::currentMainWindow();
+    auto *current = window ? qobject_cast<LegendePage *>(window->economyMenuPage()) : nullptr;
     if (!current || !current->hasSelection())
         return;
     if (PaintItemManager *c = wirtschaftController()) {

@@ -4,6 +4,7 @@
 #include "catalogue/Map.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
+#include "core/ShellHooks.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/PaletteWidget.h"
@@ -348,7 +349,7 @@ void UtilsWidget::startMeasuring()
         return;
     const int scaleNumber = view->map()->massstab();
     if (scaleNumber > approximateFrom)
-        PaintItemBasis::showMessage(false, nullptr, tr("Information"),
+        PaintItemBasis::showMessage(false, ShellHooks::topWidget(), tr("Information"),
             tr("Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu "
                "Näherungswerten."));
     controller->setMeasureMode(float(view->map()->scaleFactor()), scaleNumber < oneDecimalBelow);
@@ -362,8 +363,8 @@ void UtilsWidget::deleteItems()
         else if (controller->canRedo() || controller->canUndo())
             controller->deleteAll(true);
         else
-            PaintItemBasis::showMessage(
-                false, nullptr, tr("Information"), tr("Keine Elemente zum Löschen vorhanden."));
+            PaintItemBasis::showMessage(false, ShellHooks::topWidget(), tr("Information"),
+                tr("Keine Elemente zum Löschen vorhanden."));
     }
     if (m_textPanel->isVisible())
         m_textPanel->slotClickedItem(FontUtilsWidget::CloseKeep);

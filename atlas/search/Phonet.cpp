@@ -34,7 +34,8 @@ struct Language
 {
     const Rule *rules = nullptr;
     int count = 0;
-    // Rule indexes by their first byte, in table order.
+    // Rule indexes by their first byte, in table order. No narrower ranges by the following
+    // letter: at most a hundred rules share a first letter, and the rule found is the same.
     std::vector<int> byFirst[256];
     bool ready = false;
 };
@@ -281,7 +282,8 @@ int phonet(const char *src, char *dest, int len, int mode)
 
             if (std::strchr(r.pattern + 1, '<') && z == 0) {
                 // The replacement goes back into the text and is examined again. A longer
-                // replacement is inserted rather than written over the letters after the match.
+                // replacement is inserted: written over the text, "AEU" for "ÄU" would eat the
+                // letter after the match.
                 const size_t rl = std::strlen(repl);
                 if (!key.empty() && rl > 0
                     && (static_cast<unsigned char>(key.back())

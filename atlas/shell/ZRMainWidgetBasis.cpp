@@ -126,6 +126,11 @@ WirtschaftTabMenu *ZRMainWidgetBasis::wirtschaftTabMenu()
     return m_wirtschaftTabMenu;
 }
 
+bool ZRMainWidgetBasis::isHomeWindowVisible() const
+{
+    return m_homeWidget && m_homeWidget->isVisible();
+}
+
 QWidget *ZRMainWidgetBasis::economyMenuChild(const QString &name) const
 {
     return m_wirtschaftTabMenu ? findChildWidget(m_wirtschaftTabMenu, name) : nullptr;

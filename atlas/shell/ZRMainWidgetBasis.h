@@ -71,13 +71,14 @@ public:
     // (ZRMainWidgetBasisHome.cpp).
     ZRHomeWidget *homeWidget() override;
     bool hasHomeWidget() const { return m_homeWidget != nullptr; }
+    bool isHomeWindowVisible() const override;
     ZROptionen *optionen() override;
     // The economy legend and its "Signaturen" panel.
     WirtschaftManager *wirtschaftManager() override;
     WirtschaftTabMenu *wirtschaftTabMenu() override;
     bool hasWirtschaftTabMenu() const { return m_wirtschaftTabMenu != nullptr; }
-    QWidget *economyMenuChild(const QString &name) const;
-    QWidget *economyMenuPage() const;
+    QWidget *economyMenuChild(const QString &name) const override;
+    QWidget *economyMenuPage() const override;
     void setMeasureToolEnabled(bool enabled) override;
     // Removes the map-section frame of the tools panel.
     void startSnapshot();

@@ -31,6 +31,7 @@
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ZRHomeWidget.h"
 #include "search/ZRResultWidget.h"
 #include "shell/BasisApplication.h"
 #include "shell/MessageWidget.h"
@@ -368,6 +369,8 @@ void ZRSkinManager::runSearch(const QString &text)
     results->search(text);
     if (!results->isVisible())
         results->show();
+    if (hasHomeWidget() && homeWidget()->isVisible())
+        homeWidget()->slotClose();
     if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())
         ubersichtenWidget()->slotClose();
 }

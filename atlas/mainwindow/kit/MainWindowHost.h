@@ -69,9 +69,13 @@ public:
     virtual ZRResultWidget *resultWidget() = 0;
     virtual bool hasResultWidget() const = 0;
     virtual ZRHomeWidget *homeWidget() = 0;
+    virtual bool isHomeWindowVisible() const = 0;
     virtual ZROptionen *optionen() = 0;
     virtual WirtschaftManager *wirtschaftManager() = 0;
     virtual WirtschaftTabMenu *wirtschaftTabMenu() = 0;
+    // Look into the economy menu only when it exists (never create it).
+    virtual QWidget *economyMenuChild(const QString &name) const = 0;
+    virtual QWidget *economyMenuPage() const = 0;
 
 public slots:
     virtual void slotTopBarButtonClicked(int id) = 0;

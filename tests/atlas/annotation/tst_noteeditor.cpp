@@ -9,6 +9,10 @@
 #include "annotation/RichTextEdit.h"
 #include "annotation/ZRTextEditor2.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mainwindow/skin/SkinColors.h"
+
+#include "../../TestTools.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -73,6 +77,7 @@ private slots:
     void twoPastesWhileLoading();
     void droppedFiles();
     void sizeTextIgnoresNonNumbers();
+    void toolButtonsDrawTheirDividerBar();
 
 private:
     QTemporaryDir ownTemp;
@@ -375,6 +380,26 @@ void TestNoteEditor::sizeTextIgnoresNonNumbers()
     const QTextCharFormat g
         = editor.editor()->document()->firstBlock().begin().fragment().charFormat();
     QCOMPARE(g.fontPointSize(), 10.5);
+}
+
+// Every tool button of the editor draws the thin divider bar at its right edge.
+void TestNoteEditor::toolButtonsDrawTheirDividerBar()
+{
+    QTemporaryDir dir;
+    QVERIFY(testtools::writeFile(dir.filePath("colors.txt"), "90\t1,200,3\n"));
+    loadSkinColors(dir.filePath("colors.txt"), true);
+    ZRRichTextEdit2 editor;
+    editor.resize(700, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    // Enabled buttons: a disabled one draws its whole face faded.
+    for (const char *name : {"Bold", "Link", "Apply"}) {
+        auto *item = editor.findChild<UtilsItem *>(QLatin1String(name));
+        QVERIFY2(item, name);
+        const QImage shot = item->button()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(shot.width() - 1, 5)), QColor(1, 200, 3));
+        QVERIFY(QColor(shot.pixel(shot.width() / 2, 5)) != QColor(1, 200, 3));
+    }
 }
 
 QTEST_MAIN(TestNoteEditor)

@@ -1,16 +1,22 @@
 // The view switcher of the list pages and the page badges: counter texts, which widgets
 // and stack page each view shows, and the left-page labels of double pages; the contents
-// table following the front map.
+// table following the front map; the subject-group page pressed group by group.
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/MyListModel.h"
 #include "browser/PageDoppelseiten2.h"
+#include "browser/PageSachgruppen2.h"
 #include "browser/PageVerzeichnis2.h"
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/CatalogueTables.h"
+#include "catalogue/SGCatalog.h"
+#include "catalogue/TopicEntry.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Settings.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mainwindow/skin/SkinColors.h"
 
 #include "../../TestTools.h"
 
@@ -196,6 +202,127 @@ private slots:
             page.frontFrameChanged(id);
             QCOMPARE(page.selectedTableMapId(), id);
         }
+    }
+
+    // The subject-group page pressed group by group in its top bar: its subgroups with their
+    // map counts, the single "Kein Unterthema vorhanden" row of a group filed without
+    // subgroups, the table as high as its rows, and the cover flow always in colour 250. A
+    // first group without maps hides the table and the map-title table.
+    void subjectGroupPagePressedGroupByGroup()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        QVERIFY(testtools::writeFile(
+            dir.filePath("colors.txt"), "170\t10,10,10\n160\t20,20,20\n250\t1,2,250\n"));
+        loadSkinColors(dir.filePath("colors.txt"), true);
+        const QString product = QStringLiteral("777003");
+        // Group 1: "Klima" with twelve maps, "Boden", "Wasser" and "Luft" with one each;
+        // group 2: three maps without a subgroup; group 3 only in the group list.
+        QString maps;
+        int n = 0;
+        auto addMap = [&](const QString &topics) {
+            ++n;
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %3"
+                                   "</titel><seite>%3</seite>%4</karte>")
+                        .arg(product)
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .arg(topics);
+        };
+        const QString natur = QStringLiteral("<ThemaTKS code=\"1.0.0\">Natur</ThemaTKS>");
+        const QStringList subgroups = {"Klima", "Boden", "Wasser", "Luft"};
+        for (int k = 0; k < subgroups.size(); ++k)
+            for (int i = 0; i < (k == 0 ? 12 : 1); ++i)
+                addMap(natur
+                    + QStringLiteral("<UnterthemaTKS code=\"1.%1.0\">%2</UnterthemaTKS>")
+                          .arg(k + 1)
+                          .arg(subgroups.at(k)));
+        for (int i = 0; i < 3; ++i)
+            addMap(QStringLiteral("<ThemaTKS code=\"2.0.0\">Politik</ThemaTKS>"));
+        const QString file = dir.filePath("zr1_" + product + ".xml");
+        QVERIFY(testtools::writeFile(
+            file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
+        ZRMapManager catalogue;
+        CatalogueContext context;
+        context.productId = product;
+        context.materialPath = dir.filePath("Material");
+        catalogue.setContext(context);
+        QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
+        catalogue.loadCatalogue(file);
+        QVERIFY(finished.count() == 1 || finished.wait(20000));
+        ZRMapManager::setCurrent(&catalogue);
+        struct Release
+        {
+            ~Release() { ZRMapManager::setCurrent(nullptr); }
+        } release;
+        // The empty group stands first in the group list.
+        QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"),
+            "leer\t10,10,120\tLeer\t3\nnatur\t10,120,10\tNatur\t1\n"
+            "politik\t120,10,10\tPolitik\t2\n"));
+        SGCatalog groups;
+        groups.load(dir.filePath("sg_titel.txt"));
+        QCOMPARE(groups.groups().size(), 3);
+        // As the overview window does: groups that hold maps can be pressed.
+        for (int g : catalogue.usedSubjectGroups())
+            if (TopicEntry *entry = groups.entry(g))
+                entry->used = true;
+
+        PageSachgruppen2 page;
+        page.sgCatalogue = &groups;
+        page.resize(1196, 474);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        QVERIFY(!page.table->isVisibleTo(&page));
+        QVERIFY(!page.mapTitleWidget->isVisibleTo(&page));
+
+        QAbstractItemView *top = page.topTable;
+        QCOMPARE(top->model()->rowCount(), 3);
+        auto *model = static_cast<MyListModel *>(page.table->model());
+        auto press = [&](int row) {
+            page.coverFlowScene->setTitleBackground(QColor(9, 9, 9));
+            const QModelIndex index = top->model()->index(row, 0);
+            top->scrollTo(index);
+            QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, top->visualRect(index).center());
+        };
+        auto titles = [&] {
+            QStringList list;
+            for (int r = 0; r < model->rowCount(); ++r)
+                list << model->index(r, 0).data(MyListModel::ROLE_TITLE).toString();
+            return list;
+        };
+        auto badge = [&](int row, QIcon::Mode mode) {
+            const QIcon icon = model->index(row, 0).data(MyListModel::ROLE_ICON).value<QIcon>();
+            return icon.pixmap(QSize(25, 12), mode, QIcon::On).toImage();
+        };
+
+        press(1);
+        QTRY_COMPARE(titles(), subgroups);
+        QCOMPARE(page.coverFlowScene->titleBackground(), skinColor(250));
+        QVERIFY(page.table->isVisibleTo(&page));
+        QVERIFY(page.mapTitleWidget->isVisibleTo(&page));
+        QCOMPARE(badge(0, QIcon::Selected),
+            ContentHelper2::badgePixmap("12", Qt::transparent, QColor(0, 69, 139)).toImage());
+        QVERIFY(badge(0, QIcon::Selected)
+            != ContentHelper2::badgePixmap("13", Qt::transparent, QColor(0, 69, 139)).toImage());
+        QCOMPARE(badge(1, QIcon::Normal),
+            ContentHelper2::badgePixmap("1", Qt::transparent, Qt::white).toImage());
+        QCOMPARE(model->index(1, 0).data(MyListModel::ROLE_MAPID).toString(),
+            QStringLiteral("%1_013_01_01#1.2").arg(product));
+        QCOMPARE(page.table->selectionModel()->selectedIndexes().value(0).row(), 0);
+
+        press(2);
+        QTRY_COMPARE(titles(), QStringList {"Kein Unterthema vorhanden"});
+        QCOMPARE(page.coverFlowScene->titleBackground(), skinColor(250));
+        QCOMPARE(badge(0, QIcon::Normal),
+            ContentHelper2::badgePixmap("3", Qt::transparent, Qt::white).toImage());
+        QCOMPARE(model->index(0, 0).data(MyListModel::ROLE_MAPID).toString(),
+            QStringLiteral("%1_016_01_01#2.1").arg(product));
+        // One row: the table is 20 (at scale 1) higher than the row.
+        const int rowHeight = page.table->itemDelegate()
+                                  ->sizeHint(QStyleOptionViewItem(), model->index(0, 0))
+                                  .height();
+        QCOMPARE(page.table->maximumHeight(), int(20 * MyUI::scale()) + rowHeight);
     }
 };
 

@@ -45,6 +45,7 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/KartenDLWidget3.h"
+#include "products/ZRHomeWidget.h"
 #include "products/ZRProduktManager2.h"
 #include "search/ZRResultWidget.h"
 #include "shell/Application.h"
@@ -58,6 +59,7 @@
 #include "ui_ViewsWidgetUi2.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QListView>
@@ -612,6 +614,31 @@ private slots:
         QVERIFY(!window->resultWidget()->isVisible());
         window->topBarButtons()->button(ZRSkinManager::BrowserButton)->click();
         QVERIFY(!overview->isVisible());
+    }
+
+    // An open home window stays on top when the browser opens beneath it (both are windows
+    // of their own: the topmost one at a point where they overlap is asked of the server).
+    void browserOpensUnderAnOpenHomeWindow()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        QAbstractButton *homeButton = window->topBarButtons()->button(ZRSkinManager::HomeButton);
+        QAbstractButton *browserButton
+            = window->topBarButtons()->button(ZRSkinManager::BrowserButton);
+        QWidget *home = window->homeWidget();
+        overview->slotClose();
+        if (!home->isVisible())
+            homeButton->click();
+        QTRY_VERIFY(home->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(home));
+        browserButton->click();
+        QVERIFY(overview->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
+        const QRect both = home->frameGeometry() & overview->frameGeometry();
+        QVERIFY(!both.isEmpty());
+        QTRY_COMPARE(QApplication::topLevelAt(both.center()), home);
+        homeButton->click();
+        QTRY_VERIFY(!home->isVisible());
+        overview->slotClose();
     }
 };
 

@@ -21,6 +21,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ZRHomeWidget.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "shell/ZRSzeneInputWidget.h"
@@ -31,6 +32,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -583,6 +586,49 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!szene()->szeneList().contains(path));
         QVERIFY(szene()->readSzeneInfo(path)->titel.isEmpty());
+    }
+
+    // Esc closes the save-scene window with its form emptied; the map button is clicked only
+    // when no other window stays open (here the browser does, then nothing does).
+    void saveWindowClosesEmpty()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        QAbstractButton *mapButton = window->topBarButtons()->button(ZRSkinManager::MapButton);
+        QSignalSpy mapClicks(mapButton, &QAbstractButton::clicked);
+        UbersichtenWidget2 *browser = window->ubersichtenWidget();
+        if (window->isHomeWindowVisible())
+            window->homeWidget()->slotClose();
+        if (browser->isVisible())
+            browser->slotClose();
+        // Opening the browser closes the result window.
+        window->topBarButtons()->button(ZRSkinManager::BrowserButton)->click();
+        QVERIFY(browser->isVisible());
+        for (int round = 0; round < 2; ++round) {
+            window->slotToolbarClicked(Toolbar::SaveScene);
+            QTRY_VERIFY(form->isVisible());
+            form->setName(QStringLiteral("Flüsse"));
+            form->setTitle(QStringLiteral("Titel"));
+            form->setDescription(QStringLiteral("Beschreibung"));
+            // The window's Esc shortcut fires: the test server does not keep the focus on a
+            // window that bypasses the window manager, so no key event reaches it.
+            QShortcut *esc = nullptr;
+            for (QShortcut *shortcut : form->findChildren<QShortcut *>())
+                if (shortcut->key() == QKeySequence(QStringLiteral("Esc")))
+                    esc = shortcut;
+            QVERIFY(esc);
+            emit esc->activated();
+            QTRY_VERIFY(!form->isVisible());
+            QVERIFY(form->name().isEmpty());
+            QVERIFY(form->title().isEmpty());
+            QVERIFY(form->description().isEmpty());
+            if (round == 0) {
+                QCOMPARE(mapClicks.count(), 0);
+                browser->slotClose();
+                mapClicks.clear();
+            }
+        }
+        QVERIFY(mapClicks.count() >= 1);
     }
 };
 

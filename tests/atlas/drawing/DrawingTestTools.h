@@ -94,6 +94,7 @@ struct BoxAnswer
             if (!box)
                 return;
             text = box->text();
+            parent = box->parentWidget();
             ++count;
             if (QAbstractButton *b = box->button(answer))
                 b->click();
@@ -104,6 +105,7 @@ struct BoxAnswer
     }
     QTimer timer;
     QString text;
+    QWidget *parent = nullptr;
     int count = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "catalogue/Iconbutton.h"
 #include "catalogue/Map.h"
 #include "core/Language.h"
+#include "core/ShellHooks.h"
 #include "drawing/ColorMenu.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
@@ -223,6 +224,8 @@ private slots:
         tools()->button(UtilsWidget::Delete)->click();
         QCOMPARE(ok.count, 1);
         QCOMPARE(ok.text, QStringLiteral("Keine Elemente zum Löschen vorhanden."));
+        QVERIFY(ok.parent);
+        QCOMPARE(ok.parent, ShellHooks::topWidget());
     }
 
     // The note button puts a new note on the map.
@@ -518,6 +521,8 @@ private slots:
         QCOMPARE(ok.text,
             QStringLiteral("Das Messen von Entfernungen in Karten dieses Maßstabes führt nur zu "
                            "Näherungswerten."));
+        QVERIFY(ok.parent);
+        QCOMPARE(ok.parent, ShellHooks::topWidget());
         QCOMPARE(drawing()->paintMode(), int(PaintItem::Measure));
         tools()->triggerTool(UtilsWidget::Pointer);
         QVERIFY(openMap(Germany));

@@ -6,6 +6,7 @@
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mapview/MainGraphicsView.h"
@@ -14,6 +15,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
 #include "search/ZRResultWidget.h"
@@ -93,15 +95,20 @@ private slots:
             qPrintable(QStringLiteral("at %1,%2").arg(results->x()).arg(results->y())));
     }
 
-    // The top bar's field searches in the result window; the window's own field searches
-    // through the main window, and both fields show the last term.
+    // The top bar's field searches in the result window, closing the home window over the
+    // map; the window's own field searches through the main window, and both fields show the
+    // last term.
     void searchFromEitherField()
     {
         results->close();
+        window()->topBarButtons()->button(MainWindowHost::HomeButton)->click();
+        QWidget *home = window()->homeWidget();
+        QTRY_VERIFY(home->isVisible());
         QLineEdit *mainField = window()->searchLineEdit();
         mainField->setText(QStringLiteral("Muenchen"));
         QTest::keyClick(mainField, Qt::Key_Return);
         QVERIFY(results->isVisible());
+        QTRY_VERIFY(!home->isVisible());
         QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
         QCOMPARE(results->ui->searchLine->lineEdit()->text(), QStringLiteral("Muenchen"));
         QCOMPARE(firstHit(results->ui->tvAllMaps).data().toString(), QString::fromUtf8("München"));
