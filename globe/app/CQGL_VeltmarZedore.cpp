@@ -319,9 +319,9 @@ void CQGL_VeltmarZedore::InitInterface()
     mEngine->SetEngineFlag(EG3D_FLAG_ORTHODROME, true);
     mEngine->SetEngineFlag(EG3D_FLAG_STREETMAP, true);
     CreateDialogs();
-    GameControllers::InitJoysticks();
     mNavi = std::make_unique<CQGL_TPX_NaviZedore>();
     mNavi->Init("");
+    GameControllers::InitJoysticks();
     // The clients time their requests and replies against one clock.
     gIntervalClock.start();
     for (CQGL_TPX_Network *client : {mNetwork, mNetworkMaps, mNetworkOsm})

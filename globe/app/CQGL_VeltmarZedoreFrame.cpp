@@ -16,6 +16,7 @@
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "scenes/CGL_ToolDraw.h"
+#include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/OsmTiles.h"
 #include "util/AppTypes.h"
@@ -341,6 +342,8 @@ void CQGL_VeltmarZedore::DrawStartScreen()
         glColor4f(1, 1, 1, 1);
         glLineWidth(1);
         mInterface->DrawRefRectCentered(0, 0, W, H, 3, 0, 0);
+        if (mTafelbrug)
+            mInterface->DrawRefRectCentered(-300, 0, W - 300, H, 5, 0, 0);
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
         std::string line = GlobalVersionText();
         if (CPaths::IsStickEdition())
@@ -469,6 +472,11 @@ void CQGL_VeltmarZedore::DrawRunMode()
         } else {
             glEnable(GL_TEXTURE_2D);
             DrawNightGlobe();
+            if (mMapsXml && mMapsXml->mDocMapActive) {
+                mEngine->EnableClipPlane(true, false);
+                mEngine->DrawDocumentMaps();
+                mEngine->EnableClipPlane(false, false);
+            }
             glDisable(GL_TEXTURE_2D);
         }
         StartProjectionView();

@@ -144,6 +144,8 @@ void CQGL_VeltmarZedore::MouseMove()
         mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (mInterface->MouseMove(mEngine, mMouseX, mMouseY, &context)) {
         if (mEngine->GetEngineFlag(EG3D_FLAG_VIEWMOVED)) {
+            // Level only: the slider's SetHeightKm already placed the view offset with the
+            // ground height, which ApplyPendingViewOffset would leave out.
             mEngine->UpdateLevel();
             mEngine->ClearEngineFlag(EG3D_FLAG_VIEWMOVED);
         }

@@ -355,6 +355,7 @@ void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
     mEngine->QueueMissingSegments(names, requests);
     for (; !requests.empty(); requests.pop())
         mMapsXml->mMapSegDeque.push_back(requests.front());
+    mMapsXml->mDocMapActive = 1;
     mEngine->SetEngineFlag(EG3D_FLAG_MAPOVERLAY, true);
     mMapsXml->ForgetSegmentReplies();
     if (!mMapsXml->RequestNextSegment() && mSceneDialog)

@@ -85,6 +85,14 @@ void CQGL_VeltmarZedore::CreateDialogs()
         mSceneDialog->mMapServerHost = mServerHost2;
         AddStandardDialogToList(mSceneDialog);
     }
+    if (!mWerkzeugDialog) {
+        mWerkzeugDialog = new CQtWerkzeugeDialog(this);
+        mWerkzeugDialog->Init();
+        mWerkzeugDialog->InitSymbolBox(mEngine ? mEngine->GetSymbolTable() : nullptr);
+        mWerkzeugDialog->SetPrimarySchool((mFlags & EOPT_PRIMARYSCHOOL) != 0);
+        mWerkzeugDialog->hide();
+        AddStandardDialogToList(mWerkzeugDialog);
+    }
     // A new map control every call, as its place in the list is taken anew.
     mVeltmarMapsCtrl = new CQtVeltmarMapsControl(this);
     mVeltmarMapsCtrl->Init(mEngine);
@@ -100,14 +108,6 @@ void CQGL_VeltmarZedore::CreateDialogs()
         connect(mSearchResults, &CQtSuchergebnisDialog::SignalRedraw, this,
             &CQGL_VeltmarZedore::SlotRedraw);
         AddStandardDialogToList(mSearchResults);
-    }
-    if (!mWerkzeugDialog) {
-        mWerkzeugDialog = new CQtWerkzeugeDialog(this);
-        mWerkzeugDialog->Init();
-        mWerkzeugDialog->InitSymbolBox(mEngine ? mEngine->GetSymbolTable() : nullptr);
-        mWerkzeugDialog->SetPrimarySchool((mFlags & EOPT_PRIMARYSCHOOL) != 0);
-        mWerkzeugDialog->hide();
-        AddStandardDialogToList(mWerkzeugDialog);
     }
     SetDialogsLanguage(mLanguage);
 }

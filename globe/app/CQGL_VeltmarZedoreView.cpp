@@ -235,6 +235,7 @@ void CQGL_VeltmarZedore::SlotSwitchProfiles()
     const bool on = !mEngine->GetEngineFlag(EG3D_FLAG_PROFILESHOW);
     CG3DResHelper::SetButtonState("ProfileButton", on);
     mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, on);
+    mEngine->RebuildDocumentMaps();
     mEngine->SetProfileScale(float(mProfileScale));
     if (mSceneDialog)
         mSceneDialog->SetProfileChecked(on);
@@ -440,7 +441,10 @@ void CQGL_VeltmarZedore::Key(int key)
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             if (mInterface && mInterface->GetToolMode() == ETOOL_NODRAW)
-                mEngine->ClearUserLabels();
+                mEngine->RemoveLastUserLabel();
+            else
+                mEngine->DeleteSelectedToolLine();
+            mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
             break;
         case Qt::Key_F1:
             if (ctrl) {

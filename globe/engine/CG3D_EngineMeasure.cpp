@@ -2,6 +2,7 @@
 #include <GL/glew.h>
 
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 
 #include "gl/CGL_Object.h"
 #include "util/GlobalValues.h"
@@ -90,8 +91,11 @@ void CG3D_Engine::DrawMeasureMarkers()
 
 void CG3D_Engine::SetProfileScale(float scale)
 {
-    // The street-map tile placer and the drawing tool take the scale once they exist.
+    if (mOsmApi)
+        mOsmApi->SetProfileScale(scale, GetEngineFlag(EG3D_FLAG_PROFILESHOW));
     SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
+    // The drawing tool's filled areas are rebuilt on the next frame, where the GL context is
+    // current.
     if (scale != mProfileScale)
         mRetessellatePending = true;
     mProfileScale = scale;

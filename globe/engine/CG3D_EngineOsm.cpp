@@ -292,6 +292,7 @@ void CG3D_Engine::DrawOsm()
 
 void CG3D_Engine::RequestOsmCalibration()
 {
+    // The temporary folder stands in for "c:\temp", which Linux does not have.
     if (mOsmApi)
         mOsmApi->mCalibrationPath = mPaths.mTemp + "/tpx_savescreen_kalib.png";
 }

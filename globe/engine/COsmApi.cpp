@@ -360,6 +360,7 @@ void COsmApi::SetMode(int kind)
 
 void COsmApi::LoadBaseTiles()
 {
+    // Mode 8: no base kind chosen yet; the first SetMode rebuilds them for its kind.
     if (mBasePatches || mMode == 8)
         return;
     const std::string file = mDataFolder

@@ -184,6 +184,7 @@ void CGL_DocumentPatch::StartGrid()
 
 void CGL_DocumentPatch::CreateArray(const CDataRect *profile, float profileScale)
 {
+    mProfileScale = profileScale;
     StartGrid();
     const SHeightGrid grid = heightGrid(profile);
     CreateMesh(mMesh, mLonStart, mPolarStart, mLonStep, mLatStep, mGeo.mRotation,
@@ -192,6 +193,7 @@ void CGL_DocumentPatch::CreateArray(const CDataRect *profile, float profileScale
 
 void CGL_DocumentPatch::CreateArrayMercator(const CDataRect *profile, float profileScale)
 {
+    mProfileScale = profileScale;
     StartGrid();
     const SHeightGrid grid = heightGrid(profile);
     CreateMercatorMesh(mMesh, mLonStart, mPolarStart, mLonStep, mLatStep, mGeo.mRotation,

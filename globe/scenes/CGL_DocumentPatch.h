@@ -84,6 +84,8 @@ public:
     const SGeoReference &GetGeoReference() const { return mGeo; }
     bool IsValid() const { return mValid; }
     bool HasMesh() const { return mMesh.mVertices != nullptr; }
+    // The relief factor the mesh was last built with.
+    float GetProfileScale() const { return mProfileScale; }
 
 private:
     // A profile with at least two samples each way, or null.
@@ -98,4 +100,5 @@ private:
     double mPolarStart = 0;
     double mLonStep = 0;
     double mLatStep = 0;
+    float mProfileScale = 0;
 };

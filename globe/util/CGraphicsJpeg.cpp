@@ -135,6 +135,7 @@ FILE *CGraphicsJpeg::OpenJpegFile(const char *path)
     FILE *f = fopen(path, "rb");
     if (!f)
         return nullptr;
+    // Wider than a JFIF-only test on purpose: Exif pictures (cameras, phones) are JPEGs too.
     // Any JPEG starts with the SOI marker and a further marker (JFIF, Exif or none at all).
     unsigned char soi[3];
     if (fseek(f, offset, SEEK_SET) != 0 || fread(soi, 1, 3, f) != 3 || soi[0] != 0xFF

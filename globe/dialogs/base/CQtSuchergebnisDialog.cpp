@@ -144,10 +144,9 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
         mEngine->ProcessCacheData(data->constData(), data->size(), nullptr);
     mTable->Clear();
     mTable->SetColumnWidths({150, 120, 80, 0});
-    const COrtSuchErgebnis &result = mEngine->mTownSearchResult;
+    COrtSuchErgebnis &result = mEngine->mTownSearchResult;
     int row = 0;
-    for (; row < result.GetCount(); ++row) {
-        const SOrt *town = result.GetAt(row);
+    for (const SOrt *town = result.GetFirst(); town; town = result.GetNext(), ++row) {
         mTable->SetTextWithValue(row, 0, row, QString::fromLatin1(town->mName ? town->mName : ""));
         mTable->SetText(row, 1, TableText(128 + unsigned(SizeClass(town->mPopulation))));
         const char code[3] = {town->mCountry[0], town->mCountry[1], 0};

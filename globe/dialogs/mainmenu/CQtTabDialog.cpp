@@ -573,6 +573,10 @@ void CQtTabDialog::MapTableClicked(int row, int column)
 
 void CQtTabDialog::RepeatMapTableClick()
 {
+    // Without a map of the table shown a repeated click would only wipe the overlay that came
+    // another way (hand-off file, pipe, scene); its patches follow the relief without it.
+    if (!mCurrentMap)
+        return;
     MapTableClicked(mLastRow, mLastColumn);
 }
 

@@ -86,6 +86,8 @@ private slots:
     void toolModeReachesTheDrawingToolAtOnce_data();
     void toolModeReachesTheDrawingToolAtOnce();
     void eraserKeyDropsTheSelectedLine();
+    void deleteKeysTakeOneTextOrTheSelectedLine();
+    void reliefKeysReachTheTiles();
     void stereoWithoutStereoBuffersShowsTheClearedBuffer();
     void pickOfTheTileCentreAndOfTheSky();
     void calibrationPictureOnF10();
@@ -403,6 +405,61 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
     QTest::keyClick(mZedore, Qt::Key_E);
     QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_HAND));
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
+}
+
+// In the text tool Backspace takes back the last text only; in the other tools Delete takes
+// the selected line and leaves the others.
+void TestGlobeFrame::deleteKeysTakeOneTextOrTheSelectedLine()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CGL_StringList *user = engine->mStringList.User();
+    QVERIFY(user);
+    const size_t texts = user->Count();
+    mZedore->SlotAddUserText("Erster Text");
+    mZedore->SlotAddUserText("Zweiter Text");
+    QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_NODRAW));
+    QCOMPARE(user->Count(), texts + 2);
+    QTest::keyClick(mZedore, Qt::Key_Backspace);
+    QCOMPARE(user->Count(), texts + 1);
+    std::vector<SUserString> left;
+    user->GetStrings(left);
+    QVERIFY(!left.empty());
+    QCOMPARE(QString::fromStdString(left.back().mText), QString("Erster Text"));
+
+    CGL_ToolDraw *tool = engine->GetToolDraw();
+    engine->SelectToolDraw(0);
+    mZedore->Interface()->SetToolMode(ETOOL_PEN);
+    const size_t lines = tool->mPolygonList.size();
+    const float red[4] = {1, 0, 0, 1};
+    SPoly *kept = engine->NewToolLine(red, 2, 0, true);
+    engine->AddToolPoint(10, 50, 0);
+    engine->AddToolPoint(11, 51, 0);
+    SPoly *chosen = engine->NewToolLine(red, 2, 0, true);
+    engine->AddToolPoint(12, 50, 0);
+    engine->AddToolPoint(13, 51, 0);
+    QVERIFY(kept && chosen);
+    chosen->mFlags |= EPOLY_FLAG_SELECTED;
+    tool->mSelectedPoly = chosen;
+    QTest::keyClick(mZedore, Qt::Key_Delete);
+    QCOMPARE(tool->mPolygonList.size(), lines + 1);
+    QCOMPARE(tool->mPolygonList.back().get(), kept);
+    QCOMPARE(user->Count(), texts + 1);
+    engine->ToolDelete(ETOOLDELETE_LINES | ETOOLDELETE_LABELS, 0);
+    mZedore->Interface()->SetToolMode(ETOOL_HAND);
+}
+
+// The relief keys set the exaggeration of the street-map tiles too, not only the globe's.
+void TestGlobeFrame::reliefKeysReachTheTiles()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    COsmApi *tiles = engine->GetOsmApi();
+    QVERIFY(tiles);
+    QTest::keyClick(mZedore, Qt::Key_3);
+    QCOMPARE(engine->mProfileScale, 3.0f);
+    QCOMPARE(tiles->mProfileScale, 3.0f);
+    QTest::keyClick(mZedore, Qt::Key_1);
+    QCOMPARE(engine->mProfileScale, 1.0f);
+    QCOMPARE(tiles->mProfileScale, 1.0f);
 }
 
 // Xvfb gives no stereo buffers: both passes run, the window shows the cleared buffer with the

@@ -1,0 +1,131 @@
+// A map overlay in the main widget (built in this process) against our stand-in server with
+// the overlays its generator draws: handed off a second time, its segments are all at hand and
+// none is asked for, yet the overlay counts as shown; the panel's relief button drapes it again
+// with the relief switched; the night view draws it, and it is gone with the maps off.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "engine/CG3D_Engine.h"
+#include "glui/CG3DResourceKnot.h"
+#include "glui/CG3DResourceList.h"
+#include "glui/EG3Dcom.h"
+#include "scenes/CGL_DocumentPatch.h"
+#include "scenes/CGL_DocumentPatchList.h"
+#include "server/CQGL_TPX_MapsXml.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+} // namespace
+
+class TestGlobeOverlayView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void mapOfTheListIsShownReliefAndNight();
+
+private:
+    QTemporaryDir mHome;
+    QTemporaryDir mFiles;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+};
+
+void TestGlobeOverlayView::initTestCase()
+{
+    const QString root = testtools::buildPath("globeoverlays");
+    QVERIFY2(QFile::exists(root + "/overlays/900100_010_1/segliste.txt"),
+        "draw the overlays first (cmake --build build --target globeoverlays)");
+    const QString error
+        = globerun::startInProcess(mServer, mHome.path(), kProgramDir, &mZedore, {"--root", root});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->Interface() && mZedore->Engine(), 10000);
+}
+
+void TestGlobeOverlayView::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+    delete mZedore;
+    mZedore = nullptr;
+}
+
+void TestGlobeOverlayView::mapOfTheListIsShownReliefAndNight()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    QVERIFY(engine && maps);
+
+    // Europe, page 10 of the sample atlas.
+    const QString path = mFiles.path() + "/europa.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path, "900100", "1",
+                     "10", "1", "0"}),
+        0);
+    auto segmentsAsked = [&] { return globerun::requestTargets(mServer, "seg=").size(); };
+    auto loaded = [&] {
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && maps->mMapSegDeque.empty()
+            && !maps->IsSegmentLoading();
+    };
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
+    QVERIFY(segmentsAsked() > 0);
+    mZedore->SlotKartenAus();
+    QCOMPARE(maps->mDocMapActive, 0);
+
+    const int asked = segmentsAsked();
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
+    QCOMPARE(segmentsAsked(), asked);
+    QCOMPARE(maps->mDocMapActive, 1);
+
+    // The panel's relief button drapes the shown map again, with the relief switched.
+    auto patchScale = [&] {
+        const CGL_DocumentPatchList &list = engine->mDocumentMaps[engine->mDocumentSlot];
+        return list.GetCount() > 0 ? list.GetPatch(0)->GetProfileScale() : -1.0f;
+    };
+    const bool relief = engine->GetEngineFlag(EG3D_FLAG_PROFILESHOW);
+    QVERIFY(engine->mProfileScale > 0);
+    QCOMPARE(patchScale(), relief ? engine->mProfileScale : 0.0f);
+    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("ProfileButton");
+    QVERIFY(button);
+    const double ratio = GlobalDevicePixelRatio();
+    const QPoint at(int((button->mPos.x + button->mWidth / 2) / ratio),
+        int((button->mPos.y + button->mHeight / 2) / ratio));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(mZedore->mapToGlobal(at)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mZedore, &move);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(engine->GetEngineFlag(EG3D_FLAG_PROFILESHOW), !relief);
+    QCOMPARE(patchScale(), relief ? 0.0f : engine->mProfileScale);
+
+    // The night view draws the shown map; with the maps off the same view lacks it.
+    mZedore->SlotActivateNightGlobe();
+    const QImage withMap = globerun::globeImage(mZedore);
+    mZedore->SlotKartenAus();
+    const QImage without = globerun::globeImage(mZedore);
+    const QImage again = globerun::globeImage(mZedore);
+    mZedore->SlotDeactivateNightGlobe();
+    QVERIFY(!withMap.isNull() && withMap.size() == without.size() && again == without);
+    int changed = 0;
+    for (int y = 0; y < withMap.height(); ++y)
+        for (int x = 0; x < withMap.width(); ++x)
+            changed += withMap.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+    QVERIFY2(changed > 2000, qPrintable(QString("%1 pixels changed").arg(changed)));
+    QVERIFY(withMap.save(testtools::buildPath("tests/globe-night-overlay.png")));
+}
+
+QTEST_MAIN(TestGlobeOverlayView)
+#include "tst_globeoverlayview.moc"
