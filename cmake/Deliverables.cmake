@@ -66,6 +66,10 @@ set(OWN_DISPLAY_COMMAND bash ${CMAKE_SOURCE_DIR}/tests/own-display.sh)
 # tests/TestFolders.h, which reads the folders from TEST_FOLDER_ENVIRONMENT at run time.
 # OWN_DISPLAY runs it on an X server of its own (tests/own-display.sh): a test that reads the
 # screen then runs beside others instead of alone.
+# The warning Qt prints for a connection by name whose slot or signal does not exist. Every
+# CTest entry that runs a program test fails on it (FAIL_REGULAR_EXPRESSION).
+set(MISSING_CONNECTION "QObject::connect: No such (slot|signal)")
+
 function(add_program_test name)
   cmake_parse_arguments(T "OWN_DISPLAY" "DELIVERABLE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
@@ -76,18 +80,14 @@ function(add_program_test name)
     RUNTIME_OUTPUT_DIRECTORY ${TEST_OUTPUT_DIR}
     AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
-  # A connection by name to a missing slot or signal fails the test (tests/ConnectionCheck.cpp).
-  # The globe's tests still connect dialogs to stand-in parents without those slots: atlas only.
-  set(missing_connection "")
-  if(T_DELIVERABLE STREQUAL "atlas")
-    if(NOT TARGET connection_check)
-      add_library(connection_check OBJECT ${CMAKE_SOURCE_DIR}/tests/ConnectionCheck.cpp)
-      set_target_properties(connection_check PROPERTIES POSITION_INDEPENDENT_CODE ON)
-      target_link_libraries(connection_check PRIVATE Qt5::Core)
-    endif()
-    target_sources(${name} PRIVATE $<TARGET_OBJECTS:connection_check>)
-    set(missing_connection "QObject::connect: No such (slot|signal)")
+  # A connection by name to a missing slot or signal fails the test (tests/ConnectionCheck.cpp),
+  # and so does the same text from a program the test started with its error output forwarded.
+  if(NOT TARGET connection_check)
+    add_library(connection_check OBJECT ${CMAKE_SOURCE_DIR}/tests/ConnectionCheck.cpp)
+    set_target_properties(connection_check PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(connection_check PRIVATE Qt5::Core)
   endif()
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:connection_check>)
   if(T_DELIVERABLE STREQUAL "atlas" AND TARGET kartovia_lib)
     target_link_libraries(${name} PRIVATE kartovia_lib)
   elseif(T_DELIVERABLE STREQUAL "globe" AND TARGET sphaerix_lib)
@@ -115,9 +115,7 @@ function(add_program_test name)
     LABELS "${T_DELIVERABLE};${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${TEST_FOLDER_ENVIRONMENT};QT_QPA_PLATFORM=xcb;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
-  if(missing_connection)
-    set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${missing_connection}")
-  endif()
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${MISSING_CONNECTION}")
 endfunction()
 
 # One precompiled header for a program's tests, reused by every test of that program.

@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "../../ChildErrors.h"
 #include "../../TestFolders.h"
 
 class tst_KartoviaProgram : public QObject
@@ -74,12 +75,13 @@ private slots:
     {
         QProcess first;
         first.setProcessEnvironment(env);
+        testtools::ChildErrors *firstErrors = testtools::watchErrors(first);
         first.setWorkingDirectory(folder("tmp"));
         first.start(program, {"-logzr"});
         QVERIFY(first.waitForStarted());
         const QString pidFile = folder("program/Kartovia.pid");
         QVERIFY2(waitFor([&] { return QFile::exists(pidFile); }, 30000),
-            first.readAllStandardError().constData());
+            firstErrors->text().constData());
 
         const QString scene = folder("Mein Unterricht.zr");
         QFile sceneFile(scene);
@@ -87,10 +89,12 @@ private slots:
         sceneFile.close();
         QProcess second;
         second.setProcessEnvironment(env);
+        testtools::ChildErrors *secondErrors = testtools::watchErrors(second);
         second.start(program, {scene});
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(secondErrors->missingConnection(), QByteArray());
 
         // The first instance logs what it received (log at level debug by "-logzr").
         const QString log = folder("program/Benutzer/Temp/logfile.txt");
@@ -117,6 +121,7 @@ private slots:
         QVERIFY(first.waitForFinished(30000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(firstErrors->missingConnection(), QByteArray());
         QVERIFY(!QFile::exists(pidFile));
         QFile::remove(log);
         // The settings file may hold the proxy password: after the program wrote it, only its
@@ -139,6 +144,7 @@ private slots:
     {
         QProcess crashed;
         crashed.setProcessEnvironment(env);
+        testtools::watchErrors(crashed);
         crashed.start(program, QStringList());
         const QString pidFile = folder("program/Kartovia.pid");
         QVERIFY(waitFor([&] { return QFile::exists(pidFile); }, 30000));
@@ -150,6 +156,7 @@ private slots:
         // the first instance instead of ending silently.
         QProcess next;
         next.setProcessEnvironment(env);
+        testtools::ChildErrors *nextErrors = testtools::watchErrors(next);
         next.start(program, QStringList());
         QVERIFY(waitFor(
             [&] {
@@ -162,6 +169,7 @@ private slots:
         ::kill(pid_t(next.processId()), SIGTERM);
         QVERIFY(next.waitForFinished(30000));
         QCOMPARE(next.exitCode(), 0);
+        QCOMPARE(nextErrors->missingConnection(), QByteArray());
         QVERIFY(!QFile::exists(pidFile));
     }
 };

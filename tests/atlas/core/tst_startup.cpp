@@ -524,6 +524,28 @@ private:
         return env;
     }
 
+    // The settings of a start into the sample edition with a federal state chosen.
+    QString editionSettings() const
+    {
+        return "optionen/contentserver=" + base
+            + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin";
+    }
+
+    // One case: its folders, the script the child runs, its answers to the boxes in turn and
+    // the settings written before the start ("key=value;…").
+    QProcessEnvironment childEnvironment(const QString &dir, const QString &script,
+        const QString &answers, const QString &settings, bool withEdition = true)
+    {
+        QProcessEnvironment env = environment(dir, withEdition);
+        if (!script.isEmpty())
+            env.insert("CHILD_SCRIPT", script);
+        if (!answers.isEmpty())
+            env.insert("CHILD_ANSWERS", answers);
+        if (!settings.isEmpty())
+            env.insert("CHILD_SETTINGS", settings);
+        return env;
+    }
+
     ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
     {
         QProcess child;
@@ -568,10 +590,8 @@ private slots:
     void firstStartShowsSelection()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "select");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS", "optionen/contentserver=" + base);
+        const QProcessEnvironment env
+            = childEnvironment(dir.path(), "select", "yes", "optionen/contentserver=" + base);
         const ChildResult r = runChild(env);
         const QStringList select = r.field("SELECT").split(QLatin1Char('\t'));
         QCOMPARE(select.value(0), QStringLiteral("1343x755"));
@@ -599,11 +619,8 @@ private slots:
     void rememberedEditionStartsFromSplash()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "remembered");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert(
-            "CHILD_SETTINGS", "optionen/contentserver=" + base + ";produktmanager/id=900100");
+        const QProcessEnvironment env = childEnvironment(dir.path(), "remembered", "yes",
+            "optionen/contentserver=" + base + ";produktmanager/id=900100");
         const ChildResult r = runChild(env);
         const QStringList main = r.field("MAIN").split(QLatin1Char('\t'));
         QCOMPARE(main.value(0), QStringLiteral("1"));
@@ -623,12 +640,8 @@ private slots:
     void secondStartKeepsWindow()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "showup");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=" + base
-                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        const QProcessEnvironment env
+            = childEnvironment(dir.path(), "showup", "yes", editionSettings());
         const ChildResult r = runChild(env);
         const QStringList f = r.field("SHOWUP").split(QLatin1Char('\t'));
         QCOMPARE(f.size(), 4);
@@ -644,12 +657,8 @@ private slots:
     void maximisedWindowReopensOnTheScreen()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "maximised");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=" + base
-                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        QProcessEnvironment env
+            = childEnvironment(dir.path(), "maximised", "yes", editionSettings());
         for (int start = 1; start <= 3; ++start) {
             const ChildResult r = runChild(env);
             const QStringList f = r.field("FRAME").split(QLatin1Char('\t'));
@@ -672,18 +681,14 @@ private slots:
     void earlyHandOverOpensScene()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
+        QProcessEnvironment env
+            = childEnvironment(dir.path(), "earlyhandover", "ok,yes", editionSettings());
         const QString scene = dir.filePath("Uebergabe.zr");
         QFile file(scene);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<zr produkt=\"900100\"/>\n");
         file.close();
         env.insert("SCENE", scene);
-        env.insert("CHILD_SCRIPT", "earlyhandover");
-        env.insert("CHILD_ANSWERS", "ok,yes");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=" + base
-                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
         const ChildResult r = runChild(env);
         // The hand-over came before the edition was up.
         QCOMPARE(r.field("SECOND"), QStringLiteral("0\t0"));
@@ -715,10 +720,7 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QString, shown);
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "location");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS",
+        QProcessEnvironment env = childEnvironment(dir.path(), "location", "yes",
             "optionen/contentserver=" + base + ";produktmanager/id=900100" + settings);
         for (int start = 0; start < 2; ++start) {
             const ChildResult r = runChild(env);
@@ -749,18 +751,13 @@ private slots:
                                  .arg(QString(scale).replace(QLatin1Char('.'), QString()));
         for (const bool withEdition : {false, true}) {
             QTemporaryDir dir;
-            QProcessEnvironment env = environment(dir.path(), true);
+            QProcessEnvironment env
+                = childEnvironment(dir.path(), withEdition ? "screens" : "selectscreen", "yes",
+                    withEdition ? editionSettings() : "optionen/contentserver=" + base);
             env.insert("DISPLAY", display);
             env.insert("QT_QPA_PLATFORM", "xcb");
             env.insert("QT_SCALE_FACTOR", scale);
             env.insert("SCREEN_NAME", name);
-            env.insert("CHILD_ANSWERS", "yes");
-            env.insert("CHILD_SCRIPT", withEdition ? "screens" : "selectscreen");
-            env.insert("CHILD_SETTINGS",
-                "optionen/contentserver=" + base
-                    + (withEdition
-                            ? ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin"
-                            : ""));
             const ChildResult r = runChild(env);
             QStringList screens;
             for (const QString &line : r.lines) {
@@ -784,12 +781,8 @@ private slots:
     void noteStaysOnItsMapSpotAfterRestart()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=" + base
-                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
-        env.insert("CHILD_SCRIPT", "notesave");
+        QProcessEnvironment env
+            = childEnvironment(dir.path(), "notesave", "yes", editionSettings());
         const ChildResult saved = runChild(env);
         const QStringList before = saved.field("SAVED").split(QLatin1Char('\t'));
         QCOMPARE(before.size(), 5);
@@ -831,12 +824,8 @@ private slots:
         QFETCH(bool, withScene);
         const QString germany = QStringLiteral("900100_020_01_01");
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_SCRIPT", "economy");
-        env.insert("CHILD_ANSWERS", "yes");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=" + base
-                + ";produktmanager/id=900100;optionen/plattform/bundesland=Berlin");
+        const QProcessEnvironment env
+            = childEnvironment(dir.path(), "economy", "yes", editionSettings());
         // The Germany map's starter scene, a scene document of the edition.
         const QString scene
             = dir.filePath("shared/Kartovia/Material/" + germany + "/Ebenen/S_" + germany + ".zr");
@@ -858,11 +847,8 @@ private slots:
     void missingMaterialFolderAnsweredNo()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), true);
-        env.insert("CHILD_ANSWERS", "no");
-        env.insert("CHILD_SETTINGS",
-            "optionen/contentserver=http://127.0.0.1:1;"
-            "produkt/materialpath="
+        const QProcessEnvironment env = childEnvironment(dir.path(), QString(), "no",
+            "optionen/contentserver=http://127.0.0.1:1;produkt/materialpath="
                 + dir.filePath("nowhere"));
         const ChildResult r = runChild(env);
         QCOMPARE(r.boxes.size(), 1);
@@ -877,8 +863,8 @@ private slots:
     void noEditionListEndsWithMessage()
     {
         QTemporaryDir dir;
-        QProcessEnvironment env = environment(dir.path(), false);
-        env.insert("CHILD_SETTINGS", "optionen/contentserver=http://127.0.0.1:1");
+        const QProcessEnvironment env = childEnvironment(
+            dir.path(), QString(), QString(), "optionen/contentserver=http://127.0.0.1:1", false);
         const ChildResult r = runChild(env);
         QCOMPARE(r.boxes.size(), 1);
         QVERIFY2(r.boxes.first().startsWith("Achtung | "), qPrintable(r.boxes.first()));

@@ -3,6 +3,7 @@
 // map (catalogue entry, segment list, segments one after another) and the globe shows it where
 // the map lies; the legend button shows the legend JPEG; "maps off" clears the globe; a
 // second start with a hand-off file opens the map again; the main menu's map table loads one.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
@@ -123,10 +124,11 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QCOMPARE(env.value("XDG_RUNTIME_DIR"), mRuntime);
     QProcess globe;
     globe.setProcessEnvironment(env);
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QVERIFY2(window, errors->text().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(!targets("/zedore").isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mRuntime + "/zedorepipe"), 10000);
     const QRect w = windowRect(window);
@@ -202,9 +204,11 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
         0);
     QProcess second;
     second.setProcessEnvironment(env);
+    testtools::ChildErrors *secondErrors = testtools::watchErrors(second);
     second.start(kProgramDir + "/sphaerix", {handOff});
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(secondErrors->missingConnection(), QByteArray());
     QTRY_COMPARE_WITH_TIMEOUT(targets("/xml/?").size(), 2, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(targets("ImMapfiles?file=" + kMap).size(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(difference(before, screen(), centre, 20) > 20, 30000);
@@ -240,6 +244,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QVERIFY(targets("ImMapfiles?file=").size() > overlays);
     QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));
 
+    QCOMPARE(errors->missingConnection(), QByteArray());
     globe.kill();
     globe.waitForFinished(5000);
 }

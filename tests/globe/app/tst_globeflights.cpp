@@ -4,6 +4,7 @@
 // pause button stops and resumes the camera; the path is saved under a new name, saved again
 // after the overwrite question, deleted after its question, and after each change the list
 // file is uploaded.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
@@ -205,10 +206,11 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, -40, 25));
     QProcess globe;
     globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QVERIFY2(window, errors->text().right(2000).constData());
     // Logged in: the account server has had the login.
     auto loggedIn = [this] {
         for (const QJsonValue &r : mServer.Requests())
@@ -333,6 +335,7 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(lastList().contains("\tProbe\t"));
 
     QVERIFY(xdotest::endProgram(globe, window));
+    QCOMPARE(errors->missingConnection(), QByteArray());
 }
 
 QTEST_MAIN(TestGlobeFlights)

@@ -1,6 +1,7 @@
 // The local HTTP interface of the running program: started in primary-school mode against our
 // stand-in server, it answers on 127.0.0.1:12550 once the server's version info has come, and
 // a "/goto" switches the look and is answered with 204.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
@@ -75,6 +76,7 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     // A folder of its own for the single-instance lock and the pipe: a globe running elsewhere
     // on the machine is no first instance of this one.
     globe.setProcessEnvironment(globerun::programEnvironment(home.path()));
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", {"-grundschule"});
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
@@ -120,6 +122,7 @@ void TestGlobeHttp::versionAndGotoOfTheRunningProgram()
     QVERIFY2(changed >= 2000, qPrintable(QString::number(changed)));
     QCOMPARE(globe.state(), QProcess::Running);
     QVERIFY(ask("GET /cmd=version HTTP/1.1").startsWith("HTTP/1.0 200 Ok\n"));
+    QCOMPARE(errors->missingConnection(), QByteArray());
     globe.kill();
     globe.waitForFinished(5000);
 }

@@ -4,6 +4,7 @@
 // clipboard, auto-rotation on and off, and the day-and-night globe opened from the main menu
 // lit where its time label reads noon, whose north pole goes dark when the season slider goes
 // from summer to winter, and which a drag still turns (two screenshots in build/tests).
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
@@ -79,6 +80,7 @@ private:
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     QProcess mGlobe;
+    testtools::ChildErrors *mErrors = nullptr;
     qulonglong mWindow = 0;
     QRect mRect;
 };
@@ -91,10 +93,11 @@ void TestGlobeKeys::initTestCase()
     // The view centre over Germany, 51 N 10.5 E.
     QVERIFY(globerun::writeStartFiles(mServer, mHome.path(), 900100, 10.5, 51));
     mGlobe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
+    mErrors = testtools::watchErrors(mGlobe);
     mGlobe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(mGlobe.waitForStarted(10000));
     mWindow = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY2(mWindow, mGlobe.readAllStandardError().right(2000).constData());
+    QVERIFY2(mWindow, mErrors->text().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(mServer, "/zedore").isEmpty(), 30000);
     mRect = windowRect(mWindow);
     // The base tiles are in and the start message is gone once the view holds still.
@@ -106,6 +109,8 @@ void TestGlobeKeys::initTestCase()
 
 void TestGlobeKeys::cleanupTestCase()
 {
+    if (mErrors)
+        QCOMPARE(mErrors->missingConnection(), QByteArray());
     if (mGlobe.state() != QProcess::NotRunning) {
         mGlobe.kill();
         mGlobe.waitForFinished(5000);

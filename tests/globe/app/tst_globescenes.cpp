@@ -6,6 +6,7 @@
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
 // one loaded by a hand-off file, and brings that map back when reopened.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
@@ -149,10 +150,11 @@ void TestGlobeScenes::publisherSceneOpens()
 
     QProcess globe;
     globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QVERIFY2(window, errors->text().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     const QRect w = windowRect(window);
     // The start has run its course once the globe stands still.
@@ -213,6 +215,7 @@ void TestGlobeScenes::publisherSceneOpens()
 
     // Closing twice ends the program and writes the view: the scene's centre, 51.1 N 10.4 E.
     QVERIFY(xdotest::endProgram(globe, window));
+    QCOMPARE(errors->missingConnection(), QByteArray());
     const QMap<QByteArray, double> view = globerun::readViewSettings(mHome.path());
     const double latAngle = view.value("Longitude"), lonAngle = view.value("Latitude");
     QVERIFY2(std::fabs(-latAngle - 51.1) < 0.5, qPrintable(QString::number(latAngle)));
@@ -239,6 +242,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
 
     QProcess globe;
     globe.setProcessEnvironment(globerun::programEnvironment(home.path()));
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", QStringList());
     QVERIFY(globe.waitForStarted(10000));
     qulonglong login = 0;
@@ -250,7 +254,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
             return login != 0;
         },
         90000);
-    QVERIFY2(login, globe.readAllStandardError().right(2000).constData());
+    QVERIFY2(login, errors->text().right(2000).constData());
     // The form is drawn once it stands still.
     screentest::waitForStill(windowRect(login), 15000);
     // The three login windows lie over each other (400 x 285, the body below a 19-pixel
@@ -326,6 +330,7 @@ void TestGlobeScenes::schoolScenesStayLocal()
             qPrintable(target));
     QVERIFY(bodies("POST", "scenes").isEmpty());
     QCOMPARE(count("anonym") + count("klasse7b"), 0);
+    QCOMPARE(errors->missingConnection(), QByteArray());
     globe.kill();
     globe.waitForFinished(5000);
 }

@@ -2,6 +2,7 @@
 // with a box and a failure code, a second start hands its argument over, and a whole start
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../../TestTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -80,6 +81,7 @@ void dragZoomKnob(const QRect &w, int dy)
 bool startProgram(QProcess &p, const QString &home, const QStringList &arguments = QStringList())
 {
     p.setProcessEnvironment(globerun::programEnvironment(home));
+    testtools::watchErrors(p);
     p.start(kProgramDir + "/sphaerix", arguments);
     return p.waitForStarted(10000);
 }
@@ -175,10 +177,11 @@ void TestGlobeStart::failedStartChecks()
     if (variant == "gl20")
         env.insert("MESA_GL_VERSION_OVERRIDE", "2.0");
     p.setProcessEnvironment(env);
+    testtools::ChildErrors *errors = testtools::watchErrors(p);
     p.start(dir + "/sphaerix", QStringList());
     QVERIFY(p.waitForStarted(10000));
     QCOMPARE(answerBoxesUntilEnd(p, 60000), 1);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
+    const QString err = QString::fromUtf8(errors->text());
     bool found = false;
     for (const QString &e : expected.split('|'))
         found = found || err.contains(e);

@@ -4,6 +4,7 @@
 // measure page two clicks draw the measurement; started with "-ext", the material button
 // opens the material-link window, "Einsetzen" places a link symbol with the typed title at
 // the view centre, and a Shift-click on it opens the window again with that title.
+#include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "../server/GlobeServerProcess.h"
@@ -141,10 +142,11 @@ void TestGlobeTools::penMeasureAndMaterial()
     settings.close();
     QProcess globe;
     globe.setProcessEnvironment(globerun::programEnvironment(mHome.path()));
+    testtools::ChildErrors *errors = testtools::watchErrors(globe);
     globe.start(kProgramDir + "/sphaerix", QStringList {"-ext"});
     QVERIFY(globe.waitForStarted(10000));
     const qulonglong window = waitForWindow("Sphaerix 4", 90000);
-    QVERIFY2(window, globe.readAllStandardError().right(2000).constData());
+    QVERIFY2(window, errors->text().right(2000).constData());
     QTRY_VERIFY_WITH_TIMEOUT(count("/zedore") > 0, 30000);
     const QRect w = windowRect(window);
     // The start has run its course once the globe stands still.
@@ -255,6 +257,7 @@ void TestGlobeTools::penMeasureAndMaterial()
     QCOMPARE(fieldText(r.topLeft() + (titleField - m.topLeft())), title);
 
     QVERIFY(xdotest::endProgram(globe, window));
+    QCOMPARE(errors->missingConnection(), QByteArray());
 }
 
 QTEST_MAIN(TestGlobeTools)

@@ -41,6 +41,8 @@ public slots:
     void SlotAnmelden(EG3D_UserAccountMode mode) { mLogins << mode; }
     void SlotChangeLanguage(ELanguage language) { mLanguages << language; }
     void SlotKeyPress(int) { }
+    // The whiteboard login's fields ask the main widget for the on-screen keyboard.
+    void SlotActivateKeyboard(QLineEdit *, QPushButton *, ETpxDialog) { }
 };
 
 // The login dialog with its proxy slot in reach of the test.

@@ -42,6 +42,16 @@ sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
 
 const int kPlaceBit = 0x1000000;
 
+// The main widget as the results list sees it: the slots it connects to by name.
+class ResultsParent : public QWidget
+{
+    Q_OBJECT
+public slots:
+    void SlotKeyPress(int) { }
+    void SlotCloseWhiteboardControl() { }
+    void SlotSuchergebnisClicked() { }
+};
+
 } // namespace
 
 class TestSearchResults : public QObject
@@ -58,7 +68,7 @@ private:
     GlTestContext mGl;
     QTemporaryDir mDir;
     QString mBase;
-    QWidget mWidget;
+    ResultsParent mWidget;
 };
 
 void TestSearchResults::initTestCase()

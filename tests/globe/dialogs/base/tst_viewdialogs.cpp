@@ -33,6 +33,9 @@ public slots:
     void SlotActivateZeitzonen(bool on) { mCalls << QString("zones %1").arg(on); }
     void SlotSucheOkButton() { mCalls << "search"; }
     void SlotKeyPress(int) { }
+    // The search results report to the main widget.
+    void SlotCloseWhiteboardControl() { }
+    void SlotSuchergebnisClicked() { }
 };
 
 class TestViewDialogs : public QObject

@@ -4,6 +4,7 @@
 #include "../base/DialogTestTools.h"
 
 #include "dialogs/base/CSimpleTableWidget.h"
+#include "dialogs/base/DialogTypes.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/CMapInfoXml.h"
@@ -14,6 +15,8 @@
 #include "ui_CQtTabDialog.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,12 +51,42 @@ for page, figure, letter, title, topic in [
 open(sys.argv[3], 'w', encoding='ascii').write(mapcatalogue.document(maps))
 )";
 
-// The main widget's slot that the scene-off button reaches.
+// The main widget as the menu sees it: every slot the menu connects to by name (a missing one
+// fails the test), of which the scene-off button's is counted.
 class MenuParent : public QWidget
 {
     Q_OBJECT
 public slots:
     void SlotSzeneAus() { ++mSceneOff; }
+    void SlotActivateKeyboard(QLineEdit *, QPushButton *, ETpxDialog) { }
+    void SlotActivateMaps() { }
+    void SlotActivateNightGlobe() { }
+    void SlotBundeslandDialog() { }
+    void SlotChangeLanguage(ELanguage) { }
+    void SlotClickLegendeButton(int, bool) { }
+    void SlotDisableKeyboard() { }
+    void SlotEigeneSzenen() { }
+    void SlotGotoPosition(CG3D_Position<double>) { }
+    void SlotKeyPress(int) { }
+    void SlotMapControlDialog(CMapInfoXml *) { }
+    void SlotPrintScreen() { }
+    void SlotSaveDesktopScheme() { }
+    void SlotSaveScreen() { }
+    void SlotSaveWhiteboardScheme() { }
+    void SlotSetAtlascode(unsigned int, unsigned int) { }
+    void SlotSetEngineFlag(int, bool) { }
+    void SlotSetInteractions(ELinkMode) { }
+    void SlotSetInteractions(bool) { }
+    void SlotSetProfileScale(float) { }
+    void SlotSetZedoreTextur(ELandscape) { }
+    void SlotShowProfiles(bool) { }
+    void SlotSuchDialog(const QString &) { }
+    void SlotSwitchStereoMode(EStereoMode) { }
+    void SlotSzeneAktivieren(std::string, ESzeneType) { }
+    void SlotSzeneLoeschen(std::string) { }
+    void SlotSzeneSpeichern(QString) { }
+    void SlotUpdateDraw() { }
+    void SlotVeltmarSzenen() { }
 
 public:
     int mSceneOff = 0;
