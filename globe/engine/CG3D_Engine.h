@@ -23,6 +23,7 @@
 #include "util/CPaths.h"
 #include "util/CSegment.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -458,6 +459,9 @@ public:
     CGL_Texture mColorCodeTexture;
 
     std::set<CSegment> mVisibleSegmentSet;
+    // What the set was last built from (front column and row, width, level), and its size then.
+    std::array<int, 4> mVisibleSetKey {0, 0, 0, -1000};
+    size_t mVisibleSetSize = 0;
     std::map<CSegment, float> mSegmentValues;
     std::set<CSegment> mSkipSegments;
     int mRenderMode = 0x1C00; // GL_RENDER

@@ -10,6 +10,12 @@ void CG3D_Engine::BuildVisibleSegmentSet()
     const bool wide = mHeightKm < 4000 && std::abs(mFrontLati) > 70;
     const int width = wide ? 38 : 19;
     const int first = wide ? c - 18 : c - 9;
+    // The frame timer asks every tick; the set only changes with the front segment, the width
+    // and the level (rebuilding it was a tenth of an idle globe's time). A set changed since
+    // (a segment added, cleared) is built again.
+    const std::array<int, 4> key {c, r, width, mLevel};
+    if (key == mVisibleSetKey && mVisibleSegmentSet.size() == mVisibleSetSize)
+        return;
     mVisibleSegmentSet.clear();
     const int C = GetSegmentColumns(mLevel), R = GetSegmentRows(mLevel);
     for (int y = r - 5; y <= r + 5; ++y)
@@ -23,6 +29,8 @@ void CG3D_Engine::BuildVisibleSegmentSet()
                 yw -= R;
             mVisibleSegmentSet.insert(CSegment(xw, yw, mLevel, 8));
         }
+    mVisibleSetKey = key;
+    mVisibleSetSize = mVisibleSegmentSet.size();
 }
 
 void CG3D_Engine::GetChildSegments(const CSegment &segment, std::vector<CSegment> &out) const

@@ -26,11 +26,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -44,6 +46,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -218,11 +221,11 @@ int main(int argc, char *argv[])
     globerun::showEveryName(zedore);
 
     // 1. Drags and wheel turns, one step about every 16 ms.
-    StackWatchdog watchdog(engine);
-    FrameWatch watch(zedore, &watchdog);
+    auto watchdog = std::make_unique<StackWatchdog>(engine);
+    FrameWatch watch(zedore, watchdog.get());
     watch.run(2000);
     watch.restartGap();
-    watchdog.arm(true);
+    watchdog->arm(true);
     const QPoint centre(zedore->width() / 2, (zedore->height() + 62) / 2);
     std::vector<double> answers;
     int late = 0;
@@ -252,7 +255,8 @@ int main(int argc, char *argv[])
             answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
         }
     }
-    watchdog.arm(false);
+    // The idle share is the program's alone: no watchdog thread.
+    watchdog.reset();
     std::printf("soak, %d steps of drags and wheel turns at %d x %d: longest time without a "
                 "frame %lld ms; frame after a step %.0f ms median, %.0f ms p95, %.0f ms max\n",
         steps, zedore->width(), zedore->height(), static_cast<long long>(watch.longestGap()),
@@ -269,11 +273,15 @@ int main(int argc, char *argv[])
     const int requestsBefore = server.Requests().size();
     std::printf("requests %s after %.1f s\n", settled ? "settled" : "still coming",
         settling.elapsed() / 1000.0);
+    std::fflush(stdout);
     const int framesBefore = zedore->mFrameTrace.mFrames;
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(20000);
+    // The program's own event loop: a test wait would wake the process every 10 ms.
+    QEventLoop idle;
+    QTimer::singleShot(20000, &idle, &QEventLoop::quit);
+    idle.exec();
     const double share = (cpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
     const QJsonArray requests = server.Requests();
     std::printf("idle, 20 s: %d frames drawn, %.1f %% of a core, %d requests to the servers\n",
