@@ -17,7 +17,8 @@ north-west corner; its outer rows and columns lie on the tile's edges.
 
 One GMT drawing takes a second or two, so tiles are drawn in blocks of 4 x 4 (the globe asks
 for neighbours next), at most two drawings run at a time and every result is kept
-under the cache folder (the build folder's globeserver/tilecache unless set); a second
+under the cache folder (the build folder's globeserver/tilecache unless set, tiles in a folder
+named for their drawing); a second
 request of the same tile is a file read."""
 
 import math
@@ -32,6 +33,9 @@ TILE = 256
 DPI = 100  # with a map 2.56 inches wide the picture is 256 pixels
 GRID = 16
 BLOCK = 4  # tiles drawn together per side
+# Folder of the kept tiles under the cache folder, named anew whenever the drawing changes so
+# that tiles of an earlier drawing are not served.
+DRAWING = "drawing2"
 
 LOOKS = {
     "hmcache": {"land": "56/76/42", "sea": "16/40/72", "water": "24/58/94", "ext": "jpg"},
@@ -107,8 +111,10 @@ def _draw_block(z, x0, y0, size, layers, transparent, target):
         postscript = _gmt(["pscoast"] + common + layers, folder)
         with open(os.path.join(folder, "block.ps"), "wb") as f:
             f.write(postscript)
+        # Opaque tiles: no smoothing of the fills, which would let the paper show as a light
+        # line where two filled pieces of land or sea meet (as along 60 N).
         _gmt(["psconvert", "block.ps", "-E%d" % DPI, "-TG" if transparent else "-Tg", "-Qt4"]
-             + (["-Qg2"] if transparent else []), folder)
+             + (["-Qg2"] if transparent else ["-Qg1"]), folder)
         # Row by row from the north-west tile; PNG32 keeps the alpha of empty tiles.
         pattern = ("PNG32:" if transparent else "") + os.path.join(
             folder, "cut_%d." + ("png" if transparent else "jpg"))
@@ -189,7 +195,7 @@ def tile(word, z, x, y):
         return None
 
     def target(tx, ty):
-        return os.path.join(_cache, word, str(z), str(tx), "%d.%s" % (ty, ext))
+        return os.path.join(_cache, DRAWING, word, str(z), str(tx), "%d.%s" % (ty, ext))
     size = min(BLOCK, 1 << z)
     x0, y0 = x // size * size, y // size * size
     return kind, _once((word, z, x0, y0), target(x, y),

@@ -46,6 +46,8 @@ private slots:
     void parallelsLieLevelInANorthUpView_data();
     void parallelsLieLevelInANorthUpView();
     void townBehindTheGroundHidesOnlyInATiltedView();
+    void noLineAlongSixtyNorth_data();
+    void noLineAlongSixtyNorth();
 
 private:
     // Wheel turns at the view's centre until the camera is at or below km.
@@ -265,6 +267,62 @@ void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
     QVERIFY2(hiddenTilted, qPrintable(state));
     QVERIFY(othersShown > 0);
     QVERIFY(shownAgain);
+}
+
+void TestGlobeNames::noLineAlongSixtyNorth_data()
+{
+    QTest::addColumn<double>("height");
+    for (double km : {4500.0, 3000.0, 1500.0, 800.0})
+        QTest::newRow(qPrintable(QString("%1 km").arg(km))) << km;
+}
+
+// Over Scandinavia, north up, graticule off, once the tiles are in: no light line runs along
+// 60 N (a seam of the drawn tiles, where the fills of two pieces of land or sea met and the
+// paper showed between them). Along the parallel's projection, the pixels are lighter than
+// those a few rows above and below at only a few places.
+void TestGlobeNames::noLineAlongSixtyNorth()
+{
+    QFETCH(double, height);
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, false);
+    const auto graticule
+        = qScopeGuard([engine] { engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true); });
+    engine->GotoView(15, 60, height, 0, 0);
+    engine->mSettleCount = 1;
+    QVERIFY(waitForTownsSettled());
+    const int frames = mZedore->mFrameTrace.mFrames;
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    const QImage image = globerun::globeImage(mZedore);
+    QVERIFY(!image.isNull());
+    QDir().mkpath(testtools::buildPath("tests"));
+    image.save(testtools::buildPath(QString("tests/globe-sixty-north-%1km.png").arg(int(height))));
+    auto grey = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return qRed(p) + qGreen(p) + qBlue(p);
+    };
+    int lighter = 0, sampled = 0;
+    for (double lon = 5; lon <= 25; lon += 0.1) {
+        const double l = lon / 57.29577951308232, p = 60 / 57.29577951308232;
+        double x = 0, y = 0, z = 0;
+        gluProject(-25 * std::cos(p) * std::cos(l), 25 * std::sin(p),
+            25 * std::cos(p) * std::sin(l), engine->mModelViewMatrix, engine->mProjectionMatrix,
+            engine->mViewport, &x, &y, &z);
+        const int px = int(x), py = image.height() - 1 - int(y);
+        // Left of the panels and clear of the picture's edges.
+        if (px < 0 || px >= image.width() - 260 || py < 8 || py >= image.height() - 160)
+            continue;
+        ++sampled;
+        const int around = std::max(grey(px, py - 5), grey(px, py + 5));
+        int line = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            line = std::max(line, grey(px, py + dy));
+        lighter += line > around + 24 ? 1 : 0;
+    }
+    QVERIFY2(sampled > 50, qPrintable(QString::number(sampled)));
+    QVERIFY2(lighter < sampled / 4,
+        qPrintable(
+            QString("%1 of %2 points along 60 N lie on a light line").arg(lighter).arg(sampled)));
 }
 
 QTEST_MAIN(TestGlobeNames)

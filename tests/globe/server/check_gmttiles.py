@@ -12,6 +12,7 @@ layout (16 x 16 int16 little-endian, north-west first):
 
     check_gmttiles.py <tools/globeserver/globeserver.py>"""
 
+import glob
 import math
 import os
 import struct
@@ -121,7 +122,8 @@ def run_checks(port, work, cache):
 
     # Cached: the file exists and a second request does not draw again.
     x, y = tile_of(-4.0, 40.0, z)
-    check(os.path.exists(os.path.join(cache, "hmcache", str(z), str(x), "%d.jpg" % y)),
+    # The kept tiles lie in a folder named for their drawing.
+    check(glob.glob(os.path.join(cache, "*", "hmcache", str(z), str(x), "%d.jpg" % y)),
           "cache file of a drawn tile")
     started = time.monotonic()
     status, _, again = fetch(port, "%shmcache/%d/%d/%d.jpg" % (cgi, z, x, y))

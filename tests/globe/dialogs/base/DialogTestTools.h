@@ -59,6 +59,19 @@ inline bool drawPictures(const QString &folder)
     return r.exitCode == 0;
 }
 
+// The program's style sheet as the data generator writes it (below folder/Stylesheets);
+// empty when it could not be written.
+inline QString programStyleSheet(const QString &folder)
+{
+    const testtools::SToolResult r = testtools::runPython("-c",
+        {"import sys; sys.path.insert(0, sys.argv[1]); import settings; "
+         "settings.write_settings(sys.argv[2], None)",
+            testtools::sourcePath("tools/globedata"), folder});
+    QFile sheet(folder + "/Stylesheets/main.qss");
+    return r.exitCode == 0 && sheet.open(QIODevice::ReadOnly) ? QString::fromLatin1(sheet.readAll())
+                                                              : QString();
+}
+
 // Points the user folders (settings, "vars.txt") into the folder.
 inline void useDocumentsFolder(const QString &folder)
 {

@@ -409,24 +409,11 @@ private slots:
         QCOMPARE(mServer.Targets().count("/zedore/"), 1);
     }
 
-    // The program's style sheet as the data generator writes it, for the application.
-    QString programStyleSheet()
-    {
-        const testtools::SToolResult r = testtools::runPython("-c",
-            {"import sys; sys.path.insert(0, sys.argv[1]); import settings; "
-             "settings.write_settings(sys.argv[2], None)",
-                testtools::sourcePath("tools/globedata"), mProgram.path()});
-        QFile sheet(mProgram.path() + "/Stylesheets/main.qss");
-        return r.exitCode == 0 && sheet.open(QIODevice::ReadOnly)
-            ? QString::fromLatin1(sheet.readAll())
-            : QString();
-    }
-
     // With the program's style sheet the kind dialog's white texts stand on a ground dark
     // enough to read them (measured on the drawn dialog).
     void kindChoiceIsReadable()
     {
-        const QString sheet = programStyleSheet();
+        const QString sheet = dialogtest::programStyleSheet(mProgram.path());
         QVERIFY(!sheet.isEmpty());
         qApp->setStyleSheet(sheet);
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
@@ -456,7 +443,7 @@ private slots:
     // their whole texts.
     void whiteboardButtonTextsFit()
     {
-        const QString sheet = programStyleSheet();
+        const QString sheet = dialogtest::programStyleSheet(mProgram.path());
         QVERIFY(!sheet.isEmpty());
         qApp->setStyleSheet(sheet);
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });

@@ -4,6 +4,8 @@
 #include "GlTestContext.h"
 
 #include "DialogTestTools.h"
+
+#include "../../../ScreenTools.h"
 #include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
@@ -43,6 +45,7 @@ private slots:
     void webLinkOnlyForWebPages();
     void closingTellsTheMainWidget();
     void stateDialogShowsItsButtonsWhole();
+    void stateDialogIsReadable();
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
@@ -375,6 +378,23 @@ void TestMapDialogs::lockedStateDialog()
 
 // At the form's size every control of the federal-state dialog lies whole inside its parent:
 // Ok and Abbrechen end above the body's lower edge.
+// With the program's style sheet every state's name ("Land auswählen") and the buttons stand
+// out from what is drawn under them.
+void TestMapDialogs::stateDialogIsReadable()
+{
+    const QString sheet = dialogtest::programStyleSheet(mDir.path());
+    QVERIFY(!sheet.isEmpty());
+    qApp->setStyleSheet(sheet);
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    CQtBundeslandDialog dialog(nullptr);
+    dialog.Init(0, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.findChild<QRadioButton *>("radioButtonLandLUX")->isVisible());
+    const QStringList faint = screentest::unreadableTexts(&dialog);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
+}
+
 void TestMapDialogs::stateDialogShowsItsButtonsWhole()
 {
     CQtBundeslandDialog dialog(nullptr);

@@ -3,6 +3,8 @@
 // delete with its question), the small form and the pause caption.
 #include "../base/DialogTestTools.h"
 
+#include "../../../ScreenTools.h"
+
 #include "../../../TestFolders.h"
 #include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
@@ -52,6 +54,7 @@ private slots:
     void tableHeadersByLanguage();
     void tableClicks();
     void smallFormAndPauseCaption();
+    void textsAreReadable();
 
 private:
     QStringList names() const;
@@ -293,6 +296,21 @@ void TestFlypathDialog::smallFormAndPauseCaption()
     QCOMPARE(helicopter.count(), 1);
     QVERIFY(mEngine->mFlypathEdit->mPolygonList.empty()
         || mEngine->mFlypathEdit->mPolygonList.front()->mVertices.empty());
+}
+
+// With the program's style sheet every text of the form, the check boxes "Fluglinie anzeigen"
+// and "Endlos" among them, stands out from what is drawn under it.
+void TestFlypathDialog::textsAreReadable()
+{
+    const QString sheet = dialogtest::programStyleSheet(mDir.path());
+    QVERIFY(!sheet.isEmpty());
+    qApp->setStyleSheet(sheet);
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QVERIFY(mDialog->checkBoxShowLine->isVisible() && mDialog->checkBoxEndlos->isVisible());
+    const QStringList faint = screentest::unreadableTexts(mDialog.get());
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join("\n")));
 }
 
 QTEST_MAIN(TestFlypathDialog)
