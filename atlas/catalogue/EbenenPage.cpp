@@ -135,8 +135,9 @@ EbenenPage::EbenenPage(QWidget *parent)
     m_drawingLayout->addWidget(makeBox(drawing, "chkBoxTextItem", DrawingTexts, false));
     page->addWidget(drawing);
     page->addWidget(ebenenSeparator(this, "ebenenTrenner2_5"));
-    allContent->textAlignment = Qt::AlignVCenter | Qt::AlignLeft;
-    allDrawings->textAlignment = Qt::AlignVCenter | Qt::AlignLeft;
+    // Vertically centred; left is the default without a horizontal flag.
+    allContent->textAlignment = Qt::AlignVCenter;
+    allDrawings->textAlignment = Qt::AlignVCenter;
 
     auto *area = new ScrollArea(this);
     m_scrollArea = area;
@@ -459,14 +460,19 @@ void EbenenPage::slotClickedItem(int id)
     case SaveChoice:
         button(LoadChoice)->setEnabled(true);
         m_saved.clear();
-        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-            m_saved.insert(it.key(), qMakePair(it.value()->isChecked(0), it.value()->isChecked(1)));
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (it.value()->layerIndex != -1)
+                m_saved.insert(
+                    it.key(), qMakePair(it.value()->isChecked(0), it.value()->isChecked(1)));
+        }
         m_saved.insert(-1, qMakePair(checked(Drawings), checked(DrawingTexts)));
         break;
     case LoadChoice: {
         if (m_saved.isEmpty())
             break;
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (it.value()->layerIndex == -1)
+                continue;
             const QPair<bool, bool> state = m_saved.value(it.key(), qMakePair(false, false));
             it.value()->setChecked(0, state.first);
             it.value()->setChecked(1, state.second);

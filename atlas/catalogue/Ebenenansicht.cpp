@@ -139,3 +139,8 @@ QString Ebenenansicht::checkBoxStyleSheet(int kind, bool radio)
         + imageRule(
             "QCheckBox::indicator::unchecked:disabled  { image: url(", "checkbox_transparent");
 }
+
+void Ebenenansicht::updateStyle()
+{
+    MyUI::instance()->styleEbenenansicht(ui.get());
+}

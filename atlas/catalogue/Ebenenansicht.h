@@ -30,6 +30,8 @@ public:
     QAbstractButton *button(int button) const;
     // Every layer row counts in the layer page's size sums.
     bool entryVisible() const { return true; }
+    // Applies the skin's row style again.
+    void updateStyle();
 
     // Style sheet of a row check box: kind 0 the map part, kind 1 the text part.
     static QString checkBoxStyleSheet(int kind, bool radio);

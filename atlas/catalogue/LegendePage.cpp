@@ -67,6 +67,8 @@ LegendePage::LegendePage(QWidget *parent)
     m_resizeButton->setObjectName(QStringLiteral("btnResize"));
     m_resizeButton->setCheckable(true);
     m_resizeButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // The main window connects the button of its own pages to its resize slot (this page sits
+    // below it); the other pages hide their footer.
     footerLayout->addWidget(m_resizeButton);
     footerLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addWidget(m_footer);

@@ -131,3 +131,8 @@ void Legendeansicht::slotCheckbox(bool)
 {
     emit signalClicked(m_entry, nullptr);
 }
+
+void Legendeansicht::updateStyle()
+{
+    MyUI::instance()->styleLegendeansicht(ui.get());
+}

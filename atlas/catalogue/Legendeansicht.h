@@ -28,6 +28,8 @@ public:
     bool isChecked() const;
     QString text() const;
     bool entryVisible() const;
+    // Applies the skin's row style again.
+    void updateStyle();
 
     // Set by the legend page before it shows an entry.
     double factor;

@@ -3,14 +3,13 @@
 #include "catalogue/MapInfoFile.h"
 #include "catalogue/ZRMapManager.h"
 #include "imagelib/ImagePyramid.h"
+#include "mainwindow/skin/MyUI.h"
 
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <memory>
 
 namespace {
@@ -20,13 +19,6 @@ IalpReadFunction g_ialpReader = nullptr;
 bool fileExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-double applicationScale()
-{
-    // The DPI scale belongs to the application object: logical DPI / 96.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
 }
 
 } // namespace
@@ -306,7 +298,7 @@ QPixmap thumbnailFromFile(const QString &path)
     const QImage whole(pixels.get(), width, height, width * 4, QImage::Format_ARGB32);
     const QImage cropped = whole.copy(left, top, right - left + 1, bottom - top + 1)
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int side = int(256 * applicationScale());
+    const int side = int(256 * MyUI::scale());
     return QPixmap::fromImage(cropped).scaled(
         side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

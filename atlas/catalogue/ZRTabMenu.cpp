@@ -219,25 +219,19 @@ void ZRTabMenu::resizeToPage(int page, bool fit)
         : int(int(m_header->height() + m_tabRow->height() + 2 * s) + 2 * s);
     int w = 0;
     int h = 0;
-    if (page == 0 && area) {
-        if (fit) {
+    if (area && fit) {
+        if (page == 0) {
             w = int(m_ebenenPage->contentWidth() + 10 * s);
             h = m_ebenenPage->contentHeight();
-            area->resize(w, h);
         } else {
-            w = area->width();
-            h = area->height();
-        }
-    } else if (area) {
-        auto *legend = static_cast<LegendePage *>(pageWidget);
-        if (fit) {
+            auto *legend = static_cast<LegendePage *>(pageWidget);
             w = int(legend->maxVisibleRowWidth() + 10 * s);
             h = legend->visibleRowsHeight();
-            area->resize(w, h);
-        } else {
-            w = area->width();
-            h = area->height();
         }
+        area->resize(w, h);
+    } else if (area) {
+        w = area->width();
+        h = area->height();
     }
     int height = h + around + panelAround;
     int width = int(w + 2 * s);

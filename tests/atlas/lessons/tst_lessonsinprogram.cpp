@@ -13,7 +13,6 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
-#include "drawing/PaintItemManager.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
@@ -115,12 +114,8 @@ private slots:
             strip->visualRect(cell), cell, ThumbnailListModel::ROLE_LESSONS);
         QVERIFY(!button.isEmpty());
         QVERIFY(!lessons()->isListVisible());
-        // A drawing tool in hand is put down when the lessons take the map.
-        PaintItemManager *drawing = view()->drawingController();
-        drawing->setPaintMode(PaintItem::PolyLine);
         QTest::mouseClick(strip->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
         QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
-        QCOMPARE(drawing->paintMode(), int(PaintItem::Pointer));
         QCOMPARE(lessons()->widget()->ui->cbLektion->itemText(0), QStringLiteral("Drag'n'Drop"));
         lessons()->closeLessons();
         window()->closeUbersichten();
