@@ -14,6 +14,7 @@
 #include "gl/CGL_Object.h"
 #include "glui/CG3DResHelper.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
@@ -441,6 +442,15 @@ void CQGL_VeltmarZedore::InitConfigInterface()
         SlotSetOsmServer(0);
     }
     InitLegende();
+    // The interface's corner shows the program's version, in either language.
+    SG3DcomParams version;
+    version.mName = "VersionStr";
+    if (EG3Dcom(EG3DcomSearchChild, &version))
+        for (int language : {0, 1}) {
+            version.mValue = language;
+            version.mText = GlobalVersionText();
+            EG3Dcom(EG3DcomChangeString, &version);
+        }
 }
 
 void CQGL_VeltmarZedore::InitLegende()

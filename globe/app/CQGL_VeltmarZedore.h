@@ -581,6 +581,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The shown map overlay follows a relief change (the relief slots).
+    void FollowReliefWithMaps();
     void DrawStartScreen();
     void DrawRunMode();
     void DrawEndDialog();

@@ -224,8 +224,7 @@ void CQGL_VeltmarZedore::SlotShowProfiles(bool show)
         return;
     mEngine->SetEngineFlag(EG3D_FLAG_PROFILESHOW, show);
     mEngine->SetProfileScale(float(mProfileScale));
-    if (mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && mSceneDialog)
-        mSceneDialog->RepeatMapTableClick();
+    FollowReliefWithMaps();
 }
 
 void CQGL_VeltmarZedore::SlotSwitchProfiles()
@@ -250,8 +249,17 @@ void CQGL_VeltmarZedore::SlotSetProfileScale(float scale)
     mEngine->SetEngineFlag(EG3D_FLAG_RELIEFCHANGED, true);
     mEngine->SetProfileScale(scale);
     mProfileScale = int(scale);
-    if (mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && mSceneDialog)
-        mSceneDialog->RepeatMapTableClick();
+    FollowReliefWithMaps();
+}
+
+void CQGL_VeltmarZedore::FollowReliefWithMaps()
+{
+    if (!mEngine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY))
+        return;
+    // A map of the table is loaded again; one that came by hand-off, pipe or scene is not in
+    // the table, so its patches are draped again from the package with the new relief.
+    if (!mSceneDialog || !mSceneDialog->RepeatMapTableClick())
+        mEngine->RebuildDocumentMaps();
 }
 
 void CQGL_VeltmarZedore::SlotSetEngineFlag(int flag, bool on)

@@ -571,13 +571,14 @@ void CQtTabDialog::MapTableClicked(int row, int column)
     mMapClickBusy = false;
 }
 
-void CQtTabDialog::RepeatMapTableClick()
+bool CQtTabDialog::RepeatMapTableClick()
 {
     // Without a map of the table shown a repeated click would only wipe the overlay that came
-    // another way (hand-off file, pipe, scene); its patches follow the relief without it.
+    // another way (hand-off file, pipe, scene); the caller drapes that one again instead.
     if (!mCurrentMap)
-        return;
+        return false;
     MapTableClicked(mLastRow, mLastColumn);
+    return true;
 }
 
 int CQtTabDialog::TestMapQueue()

@@ -68,7 +68,8 @@ public:
     void ApplyThemenListe();
     int GetPageNum(unsigned int index) const;
     void MapTableClicked(int row, int column);
-    void RepeatMapTableClick();
+    // False when no map of the table is shown (nothing was repeated).
+    bool RepeatMapTableClick();
     // Loads the next queued variant of the clicked map; 0 when none is left.
     int TestMapQueue();
 

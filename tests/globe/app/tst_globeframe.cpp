@@ -29,6 +29,7 @@
 #include "gl/CGL_TextString.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
+#include "glui/CG3DResourceString.h"
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
@@ -88,6 +89,7 @@ private slots:
     void eraserKeyDropsTheSelectedLine();
     void deleteKeysTakeOneTextOrTheSelectedLine();
     void reliefKeysReachTheTiles();
+    void cornerShowsTheProgramVersion();
     void stereoWithoutStereoBuffersShowsTheClearedBuffer();
     void pickOfTheTileCentreAndOfTheSky();
     void calibrationPictureOnF10();
@@ -460,6 +462,18 @@ void TestGlobeFrame::reliefKeysReachTheTiles()
     QTest::keyClick(mZedore, Qt::Key_1);
     QCOMPARE(engine->mProfileScale, 1.0f);
     QCOMPARE(tiles->mProfileScale, 1.0f);
+}
+
+// The interface's corner string carries the program's version, not the placeholder of the
+// resource file.
+void TestGlobeFrame::cornerShowsTheProgramVersion()
+{
+    const CG3DResChild *child = EG3DcomResourceList()->SearchChild("VersionStr");
+    QVERIFY(child && child->mResource);
+    QCOMPARE(child->mResource->mType, int(EG3DRES_STRING));
+    const auto *text = static_cast<const CG3DResourceString *>(child->mResource);
+    QCOMPARE(QString::fromStdString(text->mText[0]), QString(GlobalVersionText()));
+    QCOMPARE(QString::fromStdString(text->mText[1]), QString("Version 4.4.0.70"));
 }
 
 // Xvfb gives no stereo buffers: both passes run, the window shows the cleared buffer with the

@@ -1,7 +1,8 @@
 // A map overlay in the main widget (built in this process) against our stand-in server with
 // the overlays its generator draws: handed off a second time, its segments are all at hand and
-// none is asked for, yet the overlay counts as shown; the panel's relief button drapes it again
-// with the relief switched; the night view draws it, and it is gone with the maps off.
+// none is asked for, yet the overlay counts as shown; the panel's relief button and the relief
+// keys drape it again with the new relief (it is no map of the main menu's table, which a
+// repeated table click would have wiped); the night view draws it, gone with the maps off.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -110,6 +111,16 @@ void TestGlobeOverlayView::mapOfTheListIsShownReliefAndNight()
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(engine->GetEngineFlag(EG3D_FLAG_PROFILESHOW), !relief);
     QCOMPARE(patchScale(), relief ? 0.0f : engine->mProfileScale);
+    if (relief) {
+        QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(patchScale(), engine->mProfileScale);
+    }
+    // A relief key: the map, not one of the table, stays and takes the new exaggeration.
+    QTest::keyClick(mZedore, Qt::Key_2);
+    QCOMPARE(engine->mProfileScale, 2.0f);
+    QCOMPARE(patchScale(), 2.0f);
+    QTest::keyClick(mZedore, Qt::Key_1);
+    QCOMPARE(patchScale(), 1.0f);
 
     // The night view draws the shown map; with the maps off the same view lacks it.
     mZedore->SlotActivateNightGlobe();
