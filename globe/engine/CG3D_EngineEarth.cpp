@@ -182,6 +182,8 @@ void CG3D_Engine::ApplyZedoreTexture(ELandscape type)
         mMaxLevel = 8;
         SetBaseTileKind(ETILE_RELIEF);
     }
+    // The second physical landscape takes the physical fonts too (passed as 2 it would keep
+    // the satellite fonts of the landscape before).
     mStringList.SwitchFonts(type == ELANDSCAPE_SATELLITE ? 1 : 0);
     const double minimum = GetMinHeight();
     if (minimum > mHeightKm)

@@ -196,14 +196,14 @@ void CG3D_Engine::CollectLayerVariantsOnce(CMapInfoXml &info, std::vector<CMapIn
 
 void CG3D_Engine::GetMapInfoXml(std::vector<CMapInfoXml> &list)
 {
-    for (CXmlElement *karte : findMaps(sMapListXml)) {
-        CMapInfoXml info;
-        try {
+    // A map lacking an element ends the reading: the maps before it stay listed.
+    try {
+        for (CXmlElement *karte : findMaps(sMapListXml)) {
+            CMapInfoXml info;
             if (ParsenKartenTag(sMapListXml, karte, info) && IsNewMapInfo(list, info))
                 list.push_back(info);
-        } catch (const CException &) {
-            // A map lacking an element is skipped; the maps after it are still listed.
         }
+    } catch (const CException &) {
     }
     std::stable_sort(list.begin(), list.end(),
         [](const CMapInfoXml &a, const CMapInfoXml &b) { return sortKey(a) < sortKey(b); });
@@ -218,17 +218,17 @@ void CG3D_Engine::GetMapInfoXml(std::vector<CMapInfoXml> &list)
 
 bool CG3D_Engine::GetSingleMapInfoXml(CMapInfoXml &out, int part, int map)
 {
-    for (CXmlElement *karte : findMaps(sSingleMapXml)) {
-        CMapInfoXml info;
-        try {
+    // A map lacking an element before the match ends the search without a result.
+    try {
+        for (CXmlElement *karte : findMaps(sSingleMapXml)) {
+            CMapInfoXml info;
             if (ParsenKartenTag(sSingleMapXml, karte, info) && info.mRegionalteil == part + 1
                 && info.mAbbildung == map) {
                 out = info;
                 return true;
             }
-        } catch (const CException &) {
-            // A map lacking an element is passed over.
         }
+    } catch (const CException &) {
     }
     return false;
 }

@@ -84,8 +84,8 @@ private slots:
     void letterFromFileName();
     void orderAndVariants();
     void duplicatesDropped();
-    void damagedMapSkipsOnlyItself_data();
-    void damagedMapSkipsOnlyItself();
+    void damagedMapEndsTheReading_data();
+    void damagedMapEndsTheReading();
     void missingRootGivesNothing();
     void topics();
     void singleMap_data();
@@ -263,28 +263,34 @@ void TestMapCatalogue::duplicatesDropped()
     QCOMPARE(QString::fromStdString(list[0].mTitel), QString("Erste"));
 }
 
-void TestMapCatalogue::damagedMapSkipsOnlyItself_data()
+void TestMapCatalogue::damagedMapEndsTheReading_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("no layer") << "layer";
-    QTest::newRow("no isbn for empty file name") << "isbn";
+    QTest::addColumn<QList<int>>("pages");
+    // A missing element ends the reading at that map; an isbn without an atlas code drops
+    // that map only.
+    QTest::newRow("no layer") << "layer" << QList<int> {10};
+    QTest::newRow("no isbn for empty file name") << "isbn" << QList<int> {10};
+    QTest::newRow("isbn of four parts") << "short isbn" << QList<int> {10, 30};
 }
 
-void TestMapCatalogue::damagedMapSkipsOnlyItself()
+void TestMapCatalogue::damagedMapEndsTheReading()
 {
     QFETCH(QString, damage);
+    QFETCH(QList<int>, pages);
     SKarte bad = map("20", "1", "0");
     if (damage == "layer") {
         bad.withLayer = false;
     } else {
         bad.kmz = "";
-        bad.isbn = QString();
+        bad.isbn = damage == "isbn" ? QString() : QString("978-0-123456-7");
     }
     const std::vector<CMapInfoXml> list
         = readList(catalogue({map("10", "1", "0"), bad, map("30", "1", "0")}));
-    QCOMPARE(int(list.size()), 2);
-    QCOMPARE(list[0].mSeite, 10);
-    QCOMPARE(list[1].mSeite, 30);
+    QList<int> got;
+    for (const CMapInfoXml &m : list)
+        got << m.mSeite;
+    QCOMPARE(got, pages);
 }
 
 void TestMapCatalogue::missingRootGivesNothing()
@@ -324,7 +330,8 @@ void TestMapCatalogue::singleMap_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("part index 0 is part 1") << 0 << 2 << true << "Karte 50/2/0";
     QTest::newRow("part index 1 is part 2") << 1 << 2 << true << "Karte 51/2/0";
-    QTest::newRow("past a damaged map") << 0 << 4 << true << "Karte 52/4/0";
+    // A damaged map before the match ends the search.
+    QTest::newRow("past a damaged map") << 0 << 4 << false << "unchanged";
     QTest::newRow("no such figure") << 0 << 9 << false << "unchanged";
 }
 
