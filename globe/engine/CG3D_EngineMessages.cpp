@@ -55,9 +55,11 @@ const char *const kCacheVersionsFile = "cacheversions.txt";
 
 int CG3D_Engine::ProcessCacheData(const char *data, int size, const CSegment *segment)
 {
+    if (!HasMessageTag(data, size) || size < kServerMessageHead)
+        return EMSG_NONE;
+    // A whole message of type 15 is an unexpected one like any other.
     const int type = ServerMessageType(data, size);
     switch (type) {
-    case EMSG_NONE:
     case EMSG_FILE_MISSING:
     case EMSG_FILE:
     case EMSG_READ_ERROR:
@@ -97,13 +99,14 @@ void CG3D_Engine::ProcessFileListData(const char *fileName, int kind, const char
         ReloadFileList();
         return;
     }
-    const int type = ServerMessageType(data, size);
     std::ostringstream s;
-    switch (type) {
-    case EMSG_NONE: // the tag without a complete type
+    if (size < kServerMessageHead) { // the tag without a complete type
         s << "Fehler beim empfangen der Dateiliste: " << name;
         ShowMessageBoxStream(s);
         return;
+    }
+    const int type = ServerMessageType(data, size);
+    switch (type) {
     case EMSG_READ_ERROR:
         s << "Lese-Fehler: " << name;
         ShowMessageBoxStream(s);

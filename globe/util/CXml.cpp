@@ -170,6 +170,7 @@ bool CXml::Read(const char *source, int memSize)
     };
     auto closeElement = [&]() -> bool {
         if (!mCurrent->mParent) {
+            // Received documents must not end the program: the read fails instead of exiting.
             std::cout << "***** XmlElem->mParent==NULL!" << std::endl;
             return false;
         }

@@ -139,6 +139,7 @@ void TestEngineMessages::dispatchByType_data()
         << "imsg.message(14, b'x')" << 14 << "***** unkown network message:14 *****";
     QTest::newRow("type 5") << "imsg.message(5)" << 5 << "***** unkown network message:5 *****";
     QTest::newRow("type 0") << "imsg.message(0)" << 0 << "***** unkown network message:0 *****";
+    QTest::newRow("type 15") << "imsg.message(15)" << 15 << "***** unkown network message:15 *****";
     QTest::newRow("3 bytes") << "b'IMS'" << 15 << "";
     QTest::newRow("tag and half a type") << "b'IMSG\\x05\\x00'" << 15 << "";
     QTest::newRow("other tag") << "b'JMSG' + struct.pack('<i', 5)" << 15 << "";
@@ -203,6 +204,10 @@ void TestEngineMessages::fileLists_data()
                                 << "imsg.message(9)"
                                 << "Unerwartete Message 9 beim empfangen der Dateikmz-5.txt"
                                 << false;
+    QTest::newRow("unexpected type 15")
+        << "kmz-5.txt"
+        << "imsg.message(15)"
+        << "Unerwartete Message 15 beim empfangen der Dateikmz-5.txt" << false;
     QTest::newRow("3 bytes") << "kmz-5.txt"
                              << "b'IMS'"
                              << "Fehler beim empfangen der Dateiliste: kmz-5.txt" << false;
