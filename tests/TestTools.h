@@ -21,11 +21,13 @@ struct SToolResult
     QByteArray err;
 };
 
-inline SToolResult run(
-    const QString &program, const QStringList &args, const QByteArray &input = QByteArray())
+inline SToolResult run(const QString &program, const QStringList &args,
+    const QByteArray &input = QByteArray(),
+    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     SToolResult r;
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return r;
@@ -37,6 +39,18 @@ inline SToolResult run(
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// For our data tools that draw on Qt's offscreen platform (the font atlas), whose screen objects
+// Qt never frees: under the sanitizers that leak would fail the fixture, so the tool runs without
+// the leak check, as the build runs it.
+inline SToolResult runWithoutLeakCheck(const QString &program, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+        (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+    return run(program, args, QByteArray(), env);
 }
 
 // The system's tool (the real ImageMagick, not a wrapper earlier in PATH); empty when missing.

@@ -46,7 +46,7 @@ inline bool writeLabelList(const QString &path, const QJsonArray &labels, int ve
 // DejaVu Sans at 22 pixels: the atlas picture and its rectangle file.
 inline testtools::SToolResult makeFontAtlas(const QString &png, const QString &rects)
 {
-    return testtools::run(
+    return testtools::runWithoutLeakCheck(
         kFontAtlasTool, {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "22", png, rects});
 }
 

@@ -64,7 +64,7 @@ void TestResourceDraw::initTestCase()
     p.end();
     QVERIFY(sheet.save(mDir.filePath("sheet.png")));
     QDir(mDir.path()).mkpath("fonts");
-    const testtools::SToolResult atlas = testtools::run(kFontAtlasTool,
+    const testtools::SToolResult atlas = testtools::runWithoutLeakCheck(kFontAtlasTool,
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "20", mDir.filePath("fonts/f.png"),
             mDir.filePath("fonts/R_f.bin"), "--size", "512x512"});
     QVERIFY2(atlas.exitCode == 0, atlas.err.constData());
