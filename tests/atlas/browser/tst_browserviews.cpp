@@ -32,6 +32,36 @@
 
 #include "ui_ViewsWidgetUi2.h"
 
+namespace {
+
+// A loaded catalogue that is the program's current one until it goes.
+struct CurrentCatalogue
+{
+    ZRMapManager manager;
+    ~CurrentCatalogue() { ZRMapManager::setCurrent(nullptr); }
+};
+
+// Writes the maps as the edition's catalogue in the folder, loads it and makes it current.
+void loadCurrentCatalogue(CurrentCatalogue &current, const QTemporaryDir &dir,
+    const QString &product, const QString &maps, bool pageThumbnails)
+{
+    const QString file = dir.filePath("zr1_" + product + ".xml");
+    QVERIFY(
+        testtools::writeFile(file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
+    CatalogueContext context;
+    context.productId = product;
+    context.materialPath = dir.filePath("Material");
+    if (pageThumbnails)
+        context.pageThumbnailFolder = dir.filePath("Seiten");
+    current.manager.setContext(context);
+    QSignalSpy finished(&current.manager, &ZRMapManager::signalMapManagerFinished);
+    current.manager.loadCatalogue(file);
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    ZRMapManager::setCurrent(&current.manager);
+}
+
+} // namespace
+
 class tst_BrowserViews : public QObject
 {
     Q_OBJECT
@@ -172,23 +202,10 @@ private slots:
                                                           .arg(page + 1, 3, 10, QLatin1Char('0'))),
                 "x"));
         }
-        const QString file = dir.filePath("zr1_" + product + ".xml");
-        QVERIFY(testtools::writeFile(
-            file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
-        ZRMapManager catalogue;
-        CatalogueContext context;
-        context.productId = product;
-        context.materialPath = dir.filePath("Material");
-        context.pageThumbnailFolder = dir.filePath("Seiten");
-        catalogue.setContext(context);
-        QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
-        catalogue.loadCatalogue(file);
-        QVERIFY(finished.count() == 1 || finished.wait(20000));
-        ZRMapManager::setCurrent(&catalogue);
-        struct Release
-        {
-            ~Release() { ZRMapManager::setCurrent(nullptr); }
-        } release;
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, true);
+        if (QTest::currentTestFailed())
+            return;
 
         PageVerzeichnis2 page;
         page.fillTable(0);
@@ -239,22 +256,10 @@ private slots:
                           .arg(subgroups.at(k)));
         for (int i = 0; i < 3; ++i)
             addMap(QStringLiteral("<ThemaTKS code=\"2.0.0\">Politik</ThemaTKS>"));
-        const QString file = dir.filePath("zr1_" + product + ".xml");
-        QVERIFY(testtools::writeFile(
-            file, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8()));
-        ZRMapManager catalogue;
-        CatalogueContext context;
-        context.productId = product;
-        context.materialPath = dir.filePath("Material");
-        catalogue.setContext(context);
-        QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
-        catalogue.loadCatalogue(file);
-        QVERIFY(finished.count() == 1 || finished.wait(20000));
-        ZRMapManager::setCurrent(&catalogue);
-        struct Release
-        {
-            ~Release() { ZRMapManager::setCurrent(nullptr); }
-        } release;
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
         // The empty group stands first in the group list.
         QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"),
             "leer\t10,10,120\tLeer\t3\nnatur\t10,120,10\tNatur\t1\n"
@@ -263,7 +268,7 @@ private slots:
         groups.load(dir.filePath("sg_titel.txt"));
         QCOMPARE(groups.groups().size(), 3);
         // As the overview window does: groups that hold maps can be pressed.
-        for (int g : catalogue.usedSubjectGroups())
+        for (int g : catalogue.manager.usedSubjectGroups())
             if (TopicEntry *entry = groups.entry(g))
                 entry->used = true;
 

@@ -100,6 +100,17 @@ std::array<int, 3> texel(const SOsmPatch &patch)
     return {pixels[0], pixels[1], pixels[2]};
 }
 
+// A street-map layer at level 5 in the engine, its disk cache in the folder.
+COsmApi *attachStreetLayer(CG3D_Engine &engine, const QTemporaryDir &dir)
+{
+    auto *api = new COsmApi;
+    engine.mOsmApi = api;
+    api->mMode = 0;
+    api->mCurrentLevel = 5;
+    api->InitCache(dir.path().toStdString(), true);
+    return api;
+}
+
 // A 256 x 256 picture of one colour, encoded as a tile server sends it.
 QByteArray encodedTile(const QColor &colour, const char *format)
 {
@@ -494,11 +505,7 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
 {
     QTemporaryDir dir;
     CG3D_Engine engine;
-    auto *api = new COsmApi;
-    engine.mOsmApi = api;
-    api->mMode = 0;
-    api->mCurrentLevel = 5;
-    api->InitCache(dir.path().toStdString(), true);
+    COsmApi *api = attachStreetLayer(engine, dir);
 
     const QByteArray red = encodedTile(QColor(200, 40, 40), "JPG");
     const QByteArray blue = encodedTile(QColor(40, 40, 200), "JPG");
@@ -571,11 +578,7 @@ void TestOsmLayer::placedTileSamplesWithoutAnisotropyInSoftware()
 
     QTemporaryDir dir;
     CG3D_Engine engine;
-    auto *api = new COsmApi;
-    engine.mOsmApi = api;
-    api->mMode = 0;
-    api->mCurrentLevel = 5;
-    api->InitCache(dir.path().toStdString(), true);
+    COsmApi *api = attachStreetLayer(engine, dir);
     const QByteArray tile = encodedTile(QColor(90, 160, 60), "JPG");
     engine.SetOsmTile(
         tile.constData(), tile.size(), SOsmTile {0, 5, 17, 10, EOSMLAYER_BASE}, ECONTENT_JPEG);
