@@ -62,8 +62,8 @@ void LightNightGlobe(CG3D_NightGlobe *globe)
 
 std::string CQGL_VeltmarZedore::NightTimeText(double longitude)
 {
-    // Local time rises eastwards, an hour every 15 degrees, and is noon under the sun, so the
-    // label agrees with the lit half: morning to the west of the light's edge, evening east.
+    // Departure from the formula that falls eastwards: local time rises eastwards, an hour every
+    // 15 degrees, and is noon under the sun, so the label agrees with the lit half.
     float t = float(12 + (longitude - kNoonLongitude) / 15);
     if (t > 24)
         t -= 24;

@@ -94,6 +94,8 @@ void CGL_Ellipsoid::MakeMaterialObject()
 
 void CGL_EllipsoidPatched::MakeObject()
 {
+    // Departure: the program goes on after the message instead of ending; nothing compiles a
+    // patched ellipsoid into a list.
     ShowMessageBox("***** virtual  CGL_EllipsoidPatched::MakeObject not defined");
 }
 

@@ -257,6 +257,8 @@ int CGL_Texture::LoadTexture(const char *file, const STextureParams *p)
         ShowMessageBoxStream(s);
         return 0;
     }
+    // Departure: an unreadable picture or one of another depth is reported and the load fails
+    // (0); the program goes on without the texture instead of ending or reporting success.
     if (!h.image->Read(file, nullptr) || !h.image->mData) {
         std::ostringstream s;
         s << "LoadTexture"
@@ -400,6 +402,7 @@ bool CGL_Texture::LoadTextureStrict(const char *file, const STextureParams *p)
         ShowMessageBoxStream(notKnown);
         return false;
     }
+    // Departure: failures return false after their message instead of ending the program.
     if (!h.image->Read(file, nullptr) || !h.image->mData) {
         ShowMessageBoxStream(notKnown);
         return false;

@@ -111,6 +111,7 @@ int CSegmentContainer::CreateSegmentContainer(
     header.YsegShift = ysegShift;
     QByteArray bytes(int(SSegmentContainerHeader::kSize + indexBytes(bits)), 0);
     header.Write(reinterpret_cast<unsigned char *>(bytes.data()));
+    // Departure: a container that could not be written is reported (0), not taken as made.
     if (!WriteFileAtomically(QFile::decodeName(path), bytes.constData(), bytes.size()))
         return 0;
     return 1;
