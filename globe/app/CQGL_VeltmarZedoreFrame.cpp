@@ -76,21 +76,28 @@ void CQGL_VeltmarZedore::Timer50hzRun()
             mEngine->UpdateLevel();
         else
             mEngine->RewindReplay();
-        if (mEngine->mRedrawCount == 0)
-            mEngine->mRedrawCount = 30;
+        if (mEngine->mSettleCount == 0)
+            mEngine->mSettleCount = 30;
     }
     if (mInterface && mInterface->TooltipStep())
         repaint();
+    SlotZoomInOut(1);
+    // The board has no window messages here: its bridge is asked once per tick.
+    PollSmartBoard();
+    GameControllers::ControllerNavigation(mEngine, mInterface);
     if (mMessageCount > 0 && --mMessageCount == 0)
         repaint();
     mEngine->FadeToolLines();
     FlightStep();
-    if (GlobalGetInitStage() == 2 && mAppMode == EAPPMODE_RUN && mEngine->FlyStep() > 0) {
+    const int flyTo
+        = GlobalGetInitStage() == 2 && mAppMode == EAPPMODE_RUN ? mEngine->FlyStep() : 0;
+    if (flyTo > 0) {
         if (mInterface) {
             mInterface->ShowPosition(mEngine);
             mInterface->UpdateZoomSlider();
         }
-        if (mEngine->mFlyTo.mSteps < 0)
+        // The last step: the tiles queued for the places flown over are dropped.
+        if (flyTo == 2)
             mEngine->SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
     }
     if (ProcessEventList())
@@ -100,9 +107,6 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     if (mInterface && mInterface->HighlightStep())
         repaint();
     AutoRotateStep();
-    SlotZoomInOut(1);
-    PollSmartBoard();
-    GameControllers::ControllerNavigation(mEngine, mInterface);
     ProcessOsmRequestDeque();
     bool drawn = false;
     if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {

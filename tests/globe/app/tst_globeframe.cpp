@@ -99,6 +99,7 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void flyToEndsWithTheTileLayerReset();
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
     void namesAndGraticuleWhenZoomedIn_data();
@@ -772,6 +773,34 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+// The frame timer plays a fly-to; its last step resets the tile layer to the tile server's
+// kind (the loads queued for the places flown over go). It flies to where the view stands.
+void TestGlobeFrame::flyToEndsWithTheTileLayerReset()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    COsmApi *tiles = engine->GetOsmApi();
+    QVERIFY(tiles);
+    const double lon = engine->mFrontLong, lat = engine->mFrontLati, km = engine->mHeightKm;
+    const int server = engine->GetOsmServer();
+    const int kept = tiles->mMode;
+    // The later tests see the layer as it was.
+    struct SRestore
+    {
+        COsmApi *tiles;
+        int mode;
+        ~SRestore() { tiles->mMode = mode; }
+    } restore {tiles, kept};
+    // The relief keys of an earlier test hold fly-tos back until a map or scene is chosen.
+    engine->ClearEngineFlag(EG3D_FLAG_RELIEFCHANGED);
+    engine->StartFly(lon, lat, km);
+    QVERIFY(engine->mFlyTarget.mPending);
+    // Marks the layer: only a reset sets the server's kind again.
+    tiles->mMode = server == 1 ? 0 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->mFlyTarget.mPending, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(tiles->mMode, server, 2000);
+    QVERIFY(std::abs(engine->mFrontLong - lon) < 1e-6 && std::abs(engine->mFrontLati - lat) < 1e-6);
 }
 
 // While the search field takes the typing, V and E are letters; a click on the globe ends that
