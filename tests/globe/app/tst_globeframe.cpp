@@ -99,6 +99,8 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void readoutsFollowTheArrowButtons_data();
+    void readoutsFollowTheArrowButtons();
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
     void namesAndGraticuleWhenZoomedIn_data();
@@ -772,6 +774,41 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+void TestGlobeFrame::readoutsFollowTheArrowButtons_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<bool>("east");
+    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true;
+    QTest::newRow("up") << QByteArray("PfeilObenBt") << false;
+}
+
+// Held, an arrow button moves the view; the panel's read-outs tell where it stopped.
+void TestGlobeFrame::readoutsFollowTheArrowButtons()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(bool, east);
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    const QPoint p = elementCentre(button.constData());
+    QVERIFY(p.x() >= 0);
+    // The view centre as the read-outs give it: longitude east positive, latitude north.
+    auto centre = [engine, east] { return east ? -(engine->mLonAngle + 90) : -engine->mLatAngle; };
+    const double start = centre();
+    moveTo(p);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(centre() - start) > 3, 10000);
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    const double stop = centre();
+    const int frames = mZedore->mFrameTrace.mFrames;
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames);
+    QCOMPARE(centre(), stop);
+    const std::string &text = east ? panel->mLongText : panel->mLatiText;
+    const QByteArray degrees = QByteArray::number(int(std::abs(stop))) + '\xb0';
+    QVERIFY2(QByteArray::fromStdString(text).startsWith(degrees),
+        qPrintable(QString("%1 for %2").arg(QString::fromLatin1(text.c_str())).arg(stop)));
+    QVERIFY(text.back() == (stop >= 0 ? (east ? 'O' : 'N') : (east ? 'W' : 'S')));
 }
 
 // While the search field takes the typing, V and E are letters; a click on the globe ends that
