@@ -157,7 +157,10 @@ public:
             const int frames = mZedore->mFrameTrace.mFrames;
             const qint64 now = mClock.elapsed();
             if (frames != mLastFrames) {
-                mLongestGap = std::max(mLongestGap, now - mLastFrameAt);
+                if (now - mLastFrameAt > mLongestGap) {
+                    mLongestGap = now - mLastFrameAt;
+                    mLongestGapStep = mStep;
+                }
                 mLastFrameAt = now;
                 mLastFrames = frames;
                 mWatchdog->frameSeen();
@@ -167,6 +170,10 @@ public:
         }
         return first;
     }
+
+    // The step under way, named in the longest gap's report.
+    void setStep(int step) { mStep = step; }
+    int longestGapStep() const { return mLongestGapStep; }
 
     void restartGap()
     {
@@ -182,6 +189,27 @@ private:
     int mLastFrames = 0;
     qint64 mLastFrameAt = 0;
     qint64 mLongestGap = 0;
+    int mStep = -1;
+    int mLongestGapStep = -1;
+};
+
+// The longest time the GUI thread spent in the handler of one kind of input event; such time
+// lies between two frames but outside every step's answer.
+struct HandlerTimes
+{
+    QMap<QString, qint64> longest;
+    QMap<QString, int> longestStep;
+    template <typename Send> void time(const QString &kind, int step, Send send)
+    {
+        QElapsedTimer t;
+        t.start();
+        send();
+        const qint64 ms = t.elapsed();
+        if (ms > longest.value(kind, -1)) {
+            longest[kind] = ms;
+            longestStep[kind] = step;
+        }
+    }
 };
 
 void mouse(CQGL_VeltmarZedore *z, QEvent::Type type, const QPoint &p, Qt::MouseButtons buttons)
@@ -228,31 +256,64 @@ int main(int argc, char *argv[])
     watchdog->arm(true);
     const QPoint centre(zedore->width() / 2, (zedore->height() + 62) / 2);
     std::vector<double> answers;
-    int late = 0;
+    // Steps after which no frame came within 2 s: which step, and whether the view changed.
+    struct Quiet
+    {
+        int step;
+        const char *kind;
+        double heightBefore, heightAfter;
+        bool viewChanged;
+    };
+    std::vector<Quiet> quiet;
+    auto view = [engine] {
+        return std::vector<double> {engine->mLonAngle, engine->mLatAngle, engine->mHeading,
+            engine->mTilt, engine->mHeightKm};
+    };
+    HandlerTimes handlers;
+    // Sends a step's event; the answer runs from the send (the handler's own time included)
+    // to the first frame after it. A step with no frame within 2 s has no answer.
+    auto step = [&](int index, const char *kind, auto send) {
+        const double height = engine->mHeightKm;
+        const std::vector<double> before = view();
+        watch.setStep(index);
+        QElapsedTimer sent;
+        sent.start();
+        handlers.time(kind, index, send);
+        const double handled = double(sent.elapsed());
+        double ms = watch.run(16);
+        if (ms < 0) {
+            ms = watch.run(2000);
+            if (ms < 0) {
+                quiet.push_back({index, kind, height, engine->mHeightKm, view() != before});
+                return;
+            }
+            ms += 16;
+        }
+        answers.push_back(handled + ms);
+    };
     bool zoomIn = true;
     for (int i = 0; i < steps;) {
         // A drag of 20 moves, then 10 wheel steps.
         QPoint p = centre;
-        mouse(zedore, QEvent::MouseMove, p, Qt::NoButton);
-        mouse(zedore, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        watch.setStep(i);
+        handlers.time(
+            "move to the centre", i, [&] { mouse(zedore, QEvent::MouseMove, p, Qt::NoButton); });
+        handlers.time(
+            "press", i, [&] { mouse(zedore, QEvent::MouseButtonPress, p, Qt::LeftButton); });
         const int dx = (i / 30) % 2 ? 6 : -6, dy = (i / 60) % 2 ? 3 : -3;
         for (int k = 0; k < 20 && i < steps; ++k, ++i) {
             p += QPoint(dx, dy);
-            mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton);
-            const double ms = watch.run(16);
-            answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
+            step(i, "drag", [&] { mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton); });
         }
-        mouse(zedore, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        handlers.time(
+            "release", i, [&] { mouse(zedore, QEvent::MouseButtonRelease, p, Qt::NoButton); });
         for (int k = 0; k < 10 && i < steps; ++k, ++i) {
             if (engine->mHeightKm < 320)
                 zoomIn = false;
             else if (engine->mHeightKm > 12000)
                 zoomIn = true;
-            wheel(zedore, centre, zoomIn ? -120 : 120);
-            const double ms = watch.run(16);
-            if (ms < 0)
-                ++late;
-            answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
+            step(i, zoomIn ? "wheel in" : "wheel out",
+                [&] { wheel(zedore, centre, zoomIn ? -120 : 120); });
         }
     }
     // The idle share is the program's alone: no watchdog thread.
@@ -262,6 +323,15 @@ int main(int argc, char *argv[])
         steps, zedore->width(), zedore->height(), static_cast<long long>(watch.longestGap()),
         globerun::percentile(answers, 0.5), globerun::percentile(answers, 0.95),
         globerun::percentile(answers, 1.0));
+    std::printf("  longest gap ended in step %d; longest time in one event's handler:",
+        watch.longestGapStep());
+    for (auto it = handlers.longest.cbegin(); it != handlers.longest.cend(); ++it)
+        std::printf(" %s %lld ms (step %d);", qPrintable(it.key()),
+            static_cast<long long>(it.value()), handlers.longestStep.value(it.key()));
+    std::printf("\n  %d steps drew no frame within 2 s\n", int(quiet.size()));
+    for (const Quiet &q : quiet)
+        std::printf("  no frame within 2 s after step %d (%s at %.0f -> %.0f km), view %s\n",
+            q.step, q.kind, q.heightBefore, q.heightAfter, q.viewChanged ? "changed" : "unchanged");
     std::fflush(stdout);
 
     // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's
