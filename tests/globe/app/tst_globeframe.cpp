@@ -19,6 +19,7 @@
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
+#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -1046,16 +1047,25 @@ void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
 namespace {
 
 // The visible push buttons of a window whose text does not fit the contents rectangle that
-// the style (with the program's style sheet) leaves inside the button's frame and padding.
+// the style (with the program's style sheet) leaves inside the button's frame and padding,
+// and the visible plain-text labels whose text does not fit theirs.
 QStringList clippedButtons(QWidget *window)
 {
     QStringList clipped;
+    const QString name = window->metaObject()->className();
     for (QPushButton *b : window->findChildren<QPushButton *>()) {
         const QString text = QString(b->text()).remove('&').trimmed();
         if (!b->isVisibleTo(window) || text.isEmpty())
             continue;
-        const QString cut
-            = screentest::clippedButtonText(b, text, window->metaObject()->className());
+        const QString cut = screentest::clippedButtonText(b, text, name);
+        if (!cut.isEmpty())
+            clipped << cut;
+    }
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty()
+            || Qt::mightBeRichText(l->text()))
+            continue;
+        const QString cut = screentest::clippedLabelText(l, name + "::" + l->objectName());
         if (!cut.isEmpty())
             clipped << cut;
     }
@@ -1064,9 +1074,9 @@ QStringList clippedButtons(QWidget *window)
 
 } // namespace
 
-// With the program's style sheet every visible button of the dialogs shows its whole text:
-// main menu (every page), map control, search results, tools, material, flypath and the
-// night control. Measured from the buttons' geometry, style and font.
+// With the program's style sheet every visible button and label of the dialogs shows its
+// whole text: main menu (every page), map control, search results, tools, symbols, material,
+// flypath and the night control. Measured from the widgets' geometry, style and font.
 void TestGlobeFrame::dialogButtonTextsFit()
 {
     QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
@@ -1081,8 +1091,8 @@ void TestGlobeFrame::dialogButtonTextsFit()
     QVERIFY(quit && quit->isVisibleTo(mZedore->NightDialog()));
     QCOMPARE(quit->text(), QStringLiteral("Beenden"));
     const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
-        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->MaterialDialog(),
-        mZedore->FlypathDialog(), mZedore->NightDialog()};
+        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(),
+        mZedore->MaterialDialog(), mZedore->FlypathDialog(), mZedore->NightDialog()};
     QStringList clipped;
     int checked = 0;
     for (QWidget *window : windows) {
