@@ -9,7 +9,7 @@
 //    between 12,800 and 300 km, sent as mouse and wheel events about every 16 ms: the longest
 //    time without a drawn frame, and how long after a step its frame came (median, 95th
 //    percentile, largest).
-//    While it runs, a watchdog thread writes the GUI thread's stack to standard error every 2 s
+//    While it runs, a watchdog thread writes the GUI thread's stack to standard error each second
 //    while no frame comes, to show what holds it (addresses resolve with addr2line).
 // 2. Idle: no input, no flight, no rotation, night view off, once the tile and town requests
 //    have settled: frames drawn and the share of a core the process used over 20 s.
@@ -72,7 +72,7 @@ qint64 steadyMs()
 }
 
 // Writes the GUI thread's stack from inside it (a signal), without stopping the process for a
-// debugger, every 2 s while armed and no frame comes; at most 20 stacks.
+// debugger, each second while armed and no frame has come for 0.9 s; at most 20 stacks.
 void writeStack(int)
 {
     void *frames[40];
@@ -113,9 +113,9 @@ private:
         while (!mStop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const qint64 last = mLastFrame, now = steadyMs();
-            if (!mArmed || stacks >= 20 || now - last < 2000 || now < nextAt)
+            if (!mArmed || stacks >= 20 || now - last < 900 || now < nextAt)
                 continue;
-            nextAt = now + 2000;
+            nextAt = now + 1000;
             ++stacks;
             // Read while the GUI thread may write them: a hint, not a measurement.
             std::fprintf(stderr, "no frame for %lld ms at %.0f km, level %d, GUI thread:\n",
@@ -175,9 +175,11 @@ public:
     void setStep(int step) { mStep = step; }
     int longestGapStep() const { return mLongestGapStep; }
 
-    void restartGap()
+    // From now on; keeping the longest gap so far unless told to forget it.
+    void restartGap(bool forget = true)
     {
-        mLongestGap = 0;
+        if (forget)
+            mLongestGap = 0;
         mLastFrameAt = mClock.elapsed();
     }
     qint64 longestGap() const { return std::max(mLongestGap, mClock.elapsed() - mLastFrameAt); }
@@ -226,6 +228,30 @@ void wheel(CQGL_VeltmarZedore *z, const QPoint &p, int delta)
     QApplication::sendEvent(z, &e);
 }
 
+// Hides every window but the globe; returns how many were shown.
+int hideDialogs(CQGL_VeltmarZedore *zedore)
+{
+    int hidden = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != zedore && w->isVisible()) {
+            w->hide();
+            ++hidden;
+        }
+    return hidden;
+}
+
+// The shown windows over a point of the globe, in the band the globe's input leaves to them.
+QStringList dialogsOver(CQGL_VeltmarZedore *zedore, const QPoint &p)
+{
+    QStringList names;
+    const QPoint global = zedore->mapToGlobal(p);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != zedore && w->isVisible()
+            && w->frameGeometry().adjusted(0, -20, 1, 21).contains(global))
+            names << QString::fromLatin1(w->metaObject()->className());
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -252,6 +278,10 @@ int main(int argc, char *argv[])
     auto watchdog = std::make_unique<StackWatchdog>(engine);
     FrameWatch watch(zedore, watchdog.get());
     watch.run(2000);
+    // Dialogs that opened after the start (the login's follow-ups) would take the drags that
+    // press on them: the soak drags the globe alone.
+    const int covering = hideDialogs(zedore);
+    watch.run(500);
     watch.restartGap();
     watchdog->arm(true);
     const QPoint centre(zedore->width() / 2, (zedore->height() + 62) / 2);
@@ -263,6 +293,7 @@ int main(int argc, char *argv[])
         const char *kind;
         double heightBefore, heightAfter;
         bool viewChanged;
+        QStringList coveredBy;
     };
     std::vector<Quiet> quiet;
     auto view = [engine] {
@@ -272,7 +303,7 @@ int main(int argc, char *argv[])
     HandlerTimes handlers;
     // Sends a step's event; the answer runs from the send (the handler's own time included)
     // to the first frame after it. A step with no frame within 2 s has no answer.
-    auto step = [&](int index, const char *kind, auto send) {
+    auto step = [&](int index, const char *kind, const QPoint &p, auto send) {
         const double height = engine->mHeightKm;
         const std::vector<double> before = view();
         watch.setStep(index);
@@ -284,7 +315,13 @@ int main(int argc, char *argv[])
         if (ms < 0) {
             ms = watch.run(2000);
             if (ms < 0) {
-                quiet.push_back({index, kind, height, engine->mHeightKm, view() != before});
+                const bool changed = view() != before;
+                quiet.push_back(
+                    {index, kind, height, engine->mHeightKm, changed, dialogsOver(zedore, p)});
+                // A step that changed nothing (a wheel turn at a zoom limit) rightly draws
+                // nothing: the benchmark's own wait after it is no gap of the program's.
+                if (!changed)
+                    watch.restartGap(false);
                 return;
             }
             ms += 16;
@@ -303,7 +340,7 @@ int main(int argc, char *argv[])
         const int dx = (i / 30) % 2 ? 6 : -6, dy = (i / 60) % 2 ? 3 : -3;
         for (int k = 0; k < 20 && i < steps; ++k, ++i) {
             p += QPoint(dx, dy);
-            step(i, "drag", [&] { mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton); });
+            step(i, "drag", p, [&] { mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton); });
         }
         handlers.time(
             "release", i, [&] { mouse(zedore, QEvent::MouseButtonRelease, p, Qt::NoButton); });
@@ -312,7 +349,7 @@ int main(int argc, char *argv[])
                 zoomIn = false;
             else if (engine->mHeightKm > 12000)
                 zoomIn = true;
-            step(i, zoomIn ? "wheel in" : "wheel out",
+            step(i, zoomIn ? "wheel in" : "wheel out", centre,
                 [&] { wheel(zedore, centre, zoomIn ? -120 : 120); });
         }
     }
