@@ -365,10 +365,13 @@ int main(int argc, char *argv[])
     for (auto it = handlers.longest.cbegin(); it != handlers.longest.cend(); ++it)
         std::printf(" %s %lld ms (step %d);", qPrintable(it.key()),
             static_cast<long long>(it.value()), handlers.longestStep.value(it.key()));
-    std::printf("\n  %d steps drew no frame within 2 s\n", int(quiet.size()));
+    std::printf("\n  %d windows hidden before the drags; %d steps drew no frame within 2 s (the "
+                "wait after a step that left the view unchanged is not counted as a gap)\n",
+        covering, int(quiet.size()));
     for (const Quiet &q : quiet)
-        std::printf("  no frame within 2 s after step %d (%s at %.0f -> %.0f km), view %s\n",
-            q.step, q.kind, q.heightBefore, q.heightAfter, q.viewChanged ? "changed" : "unchanged");
+        std::printf("  no frame within 2 s after step %d (%s at %.0f -> %.0f km), view %s%s%s\n",
+            q.step, q.kind, q.heightBefore, q.heightAfter, q.viewChanged ? "changed" : "unchanged",
+            q.coveredBy.isEmpty() ? "" : ", under ", qPrintable(q.coveredBy.join(", ")));
     std::fflush(stdout);
 
     // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's
