@@ -145,9 +145,9 @@ public:
         mLastFrames = zedore->mFrameTrace.mFrames;
     }
 
-    // Runs the event loop for ms; returns the milliseconds from the start until the first new
-    // frame, or -1 when none came.
-    double run(int ms)
+    // Runs the event loop for ms, or only until the first new frame; returns the milliseconds
+    // from the start until the first new frame, or -1 when none came.
+    double run(int ms, bool untilFrame = false)
     {
         const qint64 start = mClock.elapsed();
         double first = -1;
@@ -166,6 +166,8 @@ public:
                 mWatchdog->frameSeen();
                 if (first < 0)
                     first = double(now - start);
+                if (untilFrame)
+                    break;
             }
         }
         return first;
@@ -303,6 +305,7 @@ int main(int argc, char *argv[])
     HandlerTimes handlers;
     // Sends a step's event; the answer runs from the send (the handler's own time included)
     // to the first frame after it. A step with no frame within 2 s has no answer.
+    int late = 0; // steps whose frame came after their 16 ms
     auto step = [&](int index, const char *kind, const QPoint &p, auto send) {
         const double height = engine->mHeightKm;
         const std::vector<double> before = view();
@@ -313,7 +316,10 @@ int main(int argc, char *argv[])
         const double handled = double(sent.elapsed());
         double ms = watch.run(16);
         if (ms < 0) {
-            ms = watch.run(2000);
+            // Only until the frame: idling on after it would count the benchmark's own pause,
+            // in which the globe rightly draws nothing, as a gap.
+            ms = watch.run(2000, true);
+            ++late;
             if (ms < 0) {
                 const bool changed = view() != before;
                 quiet.push_back(
@@ -365,9 +371,11 @@ int main(int argc, char *argv[])
     for (auto it = handlers.longest.cbegin(); it != handlers.longest.cend(); ++it)
         std::printf(" %s %lld ms (step %d);", qPrintable(it.key()),
             static_cast<long long>(it.value()), handlers.longestStep.value(it.key()));
-    std::printf("\n  %d windows hidden before the drags; %d steps drew no frame within 2 s (the "
-                "wait after a step that left the view unchanged is not counted as a gap)\n",
-        covering, int(quiet.size()));
+    std::printf(
+        "\n  %d windows hidden before the drags; %d steps drew no frame within 2 s (the "
+        "wait after a step that left the view unchanged is not counted as a gap); %d steps waited "
+        "past their 16 ms for their frame\n",
+        covering, int(quiet.size()), late);
     for (const Quiet &q : quiet)
         std::printf("  no frame within 2 s after step %d (%s at %.0f -> %.0f km), view %s%s%s\n",
             q.step, q.kind, q.heightBefore, q.heightAfter, q.viewChanged ? "changed" : "unchanged",
