@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -71,6 +72,32 @@ inline QString clippedButtonText(const QPushButton *b, const QString &text, cons
         .arg(name, text)
         .arg(width)
         .arg(metrics.height())
+        .arg(room.width())
+        .arg(room.height());
+}
+
+// Whether a plain-text label shows its whole text: on one line it fits the contents width;
+// word-wrapped, its lines fit the height and no word is wider than the label. Otherwise
+// "name "text": need in room" for the failure message.
+inline QString clippedLabelText(const QLabel *l, const QString &name)
+{
+    const QString text = l->text().trimmed();
+    const QRect room
+        = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QFontMetrics metrics(l->font());
+    int width = metrics.horizontalAdvance(text), height = metrics.height();
+    if (l->wordWrap()) {
+        width = 0;
+        for (const QString &word : text.split(QRegularExpression("[ -]"), Qt::SkipEmptyParts))
+            width = std::max(width, metrics.horizontalAdvance(word));
+        height = metrics.boundingRect(room, Qt::TextWordWrap | int(l->alignment()), text).height();
+    }
+    if (width <= room.width() && height <= room.height())
+        return QString();
+    return QStringLiteral("%1 \"%2\": text %3 x %4 in %5 x %6")
+        .arg(name, text)
+        .arg(width)
+        .arg(height)
         .arg(room.width())
         .arg(room.height());
 }

@@ -336,6 +336,9 @@ public:
     double mRecheckView[5] = {};
     // Longitude and latitude angles, heading, tilt and height of the camera.
     void ViewSignature(double out[5]) const;
+    // The view centre and height the panel's read-outs were last written for by the tick.
+    double mReadoutView[3] = {};
+    void RefreshPositionReadouts();
     int mReplayState = 0;
     int mStereoMode = 0;
     float mEyeDistance = 20.0f;

@@ -108,6 +108,7 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         repaint();
     AutoRotateStep();
     ProcessOsmRequestDeque();
+    RefreshPositionReadouts();
     bool drawn = false;
     if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {
         mEngine->ProcessPendingUpdates();
@@ -154,6 +155,21 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         for (int i = 0; i < 8; ++i)
             if (mNetworkOsm->GetSegmentRequestCount() < 8 && mTownsShown)
                 RequestTownSegments(1);
+}
+
+void CQGL_VeltmarZedore::RefreshPositionReadouts()
+{
+    // Departure: the read-outs follow every change of the view centre or height, also the
+    // changes whose handler does not write them (arrow buttons, zoom toggle, gestures, the
+    // night view); they told the old place until the next drag.
+    if (!mInterface)
+        return;
+    const double view[3] = {mEngine->mLonAngle, mEngine->mLatAngle, mEngine->mHeightKm};
+    if (std::equal(view, view + 3, mReadoutView))
+        return;
+    std::copy(view, view + 3, mReadoutView);
+    mInterface->ShowPosition(mEngine);
+    mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
 }
 
 void CQGL_VeltmarZedore::FlightStep()

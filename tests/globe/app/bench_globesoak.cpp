@@ -9,7 +9,7 @@
 //    between 12,800 and 300 km, sent as mouse and wheel events about every 16 ms: the longest
 //    time without a drawn frame, and how long after a step its frame came (median, 95th
 //    percentile, largest).
-//    While it runs, a watchdog thread writes the GUI thread's stack to standard error every 2 s
+//    While it runs, a watchdog thread writes the GUI thread's stack to standard error each second
 //    while no frame comes, to show what holds it (addresses resolve with addr2line).
 // 2. Idle: no input, no flight, no rotation, night view off, once the tile and town requests
 //    have settled: frames drawn and the share of a core the process used over 20 s.
@@ -72,7 +72,7 @@ qint64 steadyMs()
 }
 
 // Writes the GUI thread's stack from inside it (a signal), without stopping the process for a
-// debugger, every 2 s while armed and no frame comes; at most 20 stacks.
+// debugger, each second while armed and no frame has come for 0.9 s; at most 20 stacks.
 void writeStack(int)
 {
     void *frames[40];
@@ -113,9 +113,9 @@ private:
         while (!mStop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const qint64 last = mLastFrame, now = steadyMs();
-            if (!mArmed || stacks >= 20 || now - last < 2000 || now < nextAt)
+            if (!mArmed || stacks >= 20 || now - last < 900 || now < nextAt)
                 continue;
-            nextAt = now + 2000;
+            nextAt = now + 1000;
             ++stacks;
             // Read while the GUI thread may write them: a hint, not a measurement.
             std::fprintf(stderr, "no frame for %lld ms at %.0f km, level %d, GUI thread:\n",
@@ -145,9 +145,9 @@ public:
         mLastFrames = zedore->mFrameTrace.mFrames;
     }
 
-    // Runs the event loop for ms; returns the milliseconds from the start until the first new
-    // frame, or -1 when none came.
-    double run(int ms)
+    // Runs the event loop for ms, or only until the first new frame; returns the milliseconds
+    // from the start until the first new frame, or -1 when none came.
+    double run(int ms, bool untilFrame = false)
     {
         const qint64 start = mClock.elapsed();
         double first = -1;
@@ -157,20 +157,31 @@ public:
             const int frames = mZedore->mFrameTrace.mFrames;
             const qint64 now = mClock.elapsed();
             if (frames != mLastFrames) {
-                mLongestGap = std::max(mLongestGap, now - mLastFrameAt);
+                if (now - mLastFrameAt > mLongestGap) {
+                    mLongestGap = now - mLastFrameAt;
+                    mLongestGapStep = mStep;
+                }
                 mLastFrameAt = now;
                 mLastFrames = frames;
                 mWatchdog->frameSeen();
                 if (first < 0)
                     first = double(now - start);
+                if (untilFrame)
+                    break;
             }
         }
         return first;
     }
 
-    void restartGap()
+    // The step under way, named in the longest gap's report.
+    void setStep(int step) { mStep = step; }
+    int longestGapStep() const { return mLongestGapStep; }
+
+    // From now on; keeping the longest gap so far unless told to forget it.
+    void restartGap(bool forget = true)
     {
-        mLongestGap = 0;
+        if (forget)
+            mLongestGap = 0;
         mLastFrameAt = mClock.elapsed();
     }
     qint64 longestGap() const { return std::max(mLongestGap, mClock.elapsed() - mLastFrameAt); }
@@ -182,6 +193,27 @@ private:
     int mLastFrames = 0;
     qint64 mLastFrameAt = 0;
     qint64 mLongestGap = 0;
+    int mStep = -1;
+    int mLongestGapStep = -1;
+};
+
+// The longest time the GUI thread spent in the handler of one kind of input event; such time
+// lies between two frames but outside every step's answer.
+struct HandlerTimes
+{
+    QMap<QString, qint64> longest;
+    QMap<QString, int> longestStep;
+    template <typename Send> void time(const QString &kind, int step, Send send)
+    {
+        QElapsedTimer t;
+        t.start();
+        send();
+        const qint64 ms = t.elapsed();
+        if (ms > longest.value(kind, -1)) {
+            longest[kind] = ms;
+            longestStep[kind] = step;
+        }
+    }
 };
 
 void mouse(CQGL_VeltmarZedore *z, QEvent::Type type, const QPoint &p, Qt::MouseButtons buttons)
@@ -196,6 +228,30 @@ void wheel(CQGL_VeltmarZedore *z, const QPoint &p, int delta)
     QWheelEvent e(QPointF(p), QPointF(z->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(z, &e);
+}
+
+// Hides every window but the globe; returns how many were shown.
+int hideDialogs(CQGL_VeltmarZedore *zedore)
+{
+    int hidden = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != zedore && w->isVisible()) {
+            w->hide();
+            ++hidden;
+        }
+    return hidden;
+}
+
+// The shown windows over a point of the globe, in the band the globe's input leaves to them.
+QStringList dialogsOver(CQGL_VeltmarZedore *zedore, const QPoint &p)
+{
+    QStringList names;
+    const QPoint global = zedore->mapToGlobal(p);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != zedore && w->isVisible()
+            && w->frameGeometry().adjusted(0, -20, 1, 21).contains(global))
+            names << QString::fromLatin1(w->metaObject()->className());
+    return names;
 }
 
 } // namespace
@@ -224,35 +280,83 @@ int main(int argc, char *argv[])
     auto watchdog = std::make_unique<StackWatchdog>(engine);
     FrameWatch watch(zedore, watchdog.get());
     watch.run(2000);
+    // Dialogs that opened after the start (the login's follow-ups) would take the drags that
+    // press on them: the soak drags the globe alone.
+    const int covering = hideDialogs(zedore);
+    watch.run(500);
     watch.restartGap();
     watchdog->arm(true);
     const QPoint centre(zedore->width() / 2, (zedore->height() + 62) / 2);
     std::vector<double> answers;
-    int late = 0;
+    // Steps after which no frame came within 2 s: which step, and whether the view changed.
+    struct Quiet
+    {
+        int step;
+        const char *kind;
+        double heightBefore, heightAfter;
+        bool viewChanged;
+        QStringList coveredBy;
+    };
+    std::vector<Quiet> quiet;
+    auto view = [engine] {
+        return std::vector<double> {engine->mLonAngle, engine->mLatAngle, engine->mHeading,
+            engine->mTilt, engine->mHeightKm};
+    };
+    HandlerTimes handlers;
+    // Sends a step's event; the answer runs from the send (the handler's own time included)
+    // to the first frame after it. A step with no frame within 2 s has no answer.
+    int late = 0; // steps whose frame came after their 16 ms
+    auto step = [&](int index, const char *kind, const QPoint &p, auto send) {
+        const double height = engine->mHeightKm;
+        const std::vector<double> before = view();
+        watch.setStep(index);
+        QElapsedTimer sent;
+        sent.start();
+        handlers.time(kind, index, send);
+        const double handled = double(sent.elapsed());
+        double ms = watch.run(16);
+        if (ms < 0) {
+            // Only until the frame: idling on after it would count the benchmark's own pause,
+            // in which the globe rightly draws nothing, as a gap.
+            ms = watch.run(2000, true);
+            ++late;
+            if (ms < 0) {
+                const bool changed = view() != before;
+                quiet.push_back(
+                    {index, kind, height, engine->mHeightKm, changed, dialogsOver(zedore, p)});
+                // A step that changed nothing (a wheel turn at a zoom limit) rightly draws
+                // nothing: the benchmark's own wait after it is no gap of the program's.
+                if (!changed)
+                    watch.restartGap(false);
+                return;
+            }
+            ms += 16;
+        }
+        answers.push_back(handled + ms);
+    };
     bool zoomIn = true;
     for (int i = 0; i < steps;) {
         // A drag of 20 moves, then 10 wheel steps.
         QPoint p = centre;
-        mouse(zedore, QEvent::MouseMove, p, Qt::NoButton);
-        mouse(zedore, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        watch.setStep(i);
+        handlers.time(
+            "move to the centre", i, [&] { mouse(zedore, QEvent::MouseMove, p, Qt::NoButton); });
+        handlers.time(
+            "press", i, [&] { mouse(zedore, QEvent::MouseButtonPress, p, Qt::LeftButton); });
         const int dx = (i / 30) % 2 ? 6 : -6, dy = (i / 60) % 2 ? 3 : -3;
         for (int k = 0; k < 20 && i < steps; ++k, ++i) {
             p += QPoint(dx, dy);
-            mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton);
-            const double ms = watch.run(16);
-            answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
+            step(i, "drag", p, [&] { mouse(zedore, QEvent::MouseMove, p, Qt::LeftButton); });
         }
-        mouse(zedore, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        handlers.time(
+            "release", i, [&] { mouse(zedore, QEvent::MouseButtonRelease, p, Qt::NoButton); });
         for (int k = 0; k < 10 && i < steps; ++k, ++i) {
             if (engine->mHeightKm < 320)
                 zoomIn = false;
             else if (engine->mHeightKm > 12000)
                 zoomIn = true;
-            wheel(zedore, centre, zoomIn ? -120 : 120);
-            const double ms = watch.run(16);
-            if (ms < 0)
-                ++late;
-            answers.push_back(ms < 0 ? watch.run(2000) + 16 : ms);
+            step(i, zoomIn ? "wheel in" : "wheel out", centre,
+                [&] { wheel(zedore, centre, zoomIn ? -120 : 120); });
         }
     }
     // The idle share is the program's alone: no watchdog thread.
@@ -262,6 +366,20 @@ int main(int argc, char *argv[])
         steps, zedore->width(), zedore->height(), static_cast<long long>(watch.longestGap()),
         globerun::percentile(answers, 0.5), globerun::percentile(answers, 0.95),
         globerun::percentile(answers, 1.0));
+    std::printf("  longest gap ended in step %d; longest time in one event's handler:",
+        watch.longestGapStep());
+    for (auto it = handlers.longest.cbegin(); it != handlers.longest.cend(); ++it)
+        std::printf(" %s %lld ms (step %d);", qPrintable(it.key()),
+            static_cast<long long>(it.value()), handlers.longestStep.value(it.key()));
+    std::printf(
+        "\n  %d windows hidden before the drags; %d steps drew no frame within 2 s (the "
+        "wait after a step that left the view unchanged is not counted as a gap); %d steps waited "
+        "past their 16 ms for their frame\n",
+        covering, int(quiet.size()), late);
+    for (const Quiet &q : quiet)
+        std::printf("  no frame within 2 s after step %d (%s at %.0f -> %.0f km), view %s%s%s\n",
+            q.step, q.kind, q.heightBefore, q.heightAfter, q.viewChanged ? "changed" : "unchanged",
+            q.coveredBy.isEmpty() ? "" : ", under ", qPrintable(q.coveredBy.join(", ")));
     std::fflush(stdout);
 
     // 2. Idle, once the requests have settled: 8 s without one, longer than the tile queue's

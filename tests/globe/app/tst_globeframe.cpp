@@ -19,6 +19,7 @@
 #include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
+#include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -100,6 +101,8 @@ private slots:
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
     void flyToEndsWithTheTileLayerReset();
+    void readoutsFollowTheArrowButtons_data();
+    void readoutsFollowTheArrowButtons();
     void clickOnTheGlobeGivesTheKeysBack();
     void firstCloseShowsTheEndQuestion();
     void namesAndGraticuleWhenZoomedIn_data();
@@ -803,6 +806,41 @@ void TestGlobeFrame::flyToEndsWithTheTileLayerReset()
     QVERIFY(std::abs(engine->mFrontLong - lon) < 1e-6 && std::abs(engine->mFrontLati - lat) < 1e-6);
 }
 
+void TestGlobeFrame::readoutsFollowTheArrowButtons_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<bool>("east");
+    QTest::newRow("right") << QByteArray("PfeilRechtsBt") << true;
+    QTest::newRow("up") << QByteArray("PfeilObenBt") << false;
+}
+
+// Held, an arrow button moves the view; the panel's read-outs tell where it stopped.
+void TestGlobeFrame::readoutsFollowTheArrowButtons()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(bool, east);
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    const QPoint p = elementCentre(button.constData());
+    QVERIFY(p.x() >= 0);
+    // The view centre as the read-outs give it: longitude east positive, latitude north.
+    auto centre = [engine, east] { return east ? -(engine->mLonAngle + 90) : -engine->mLatAngle; };
+    const double start = centre();
+    moveTo(p);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(centre() - start) > 3, 10000);
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    const double stop = centre();
+    const int frames = mZedore->mFrameTrace.mFrames;
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames);
+    QCOMPARE(centre(), stop);
+    const std::string &text = east ? panel->mLongText : panel->mLatiText;
+    const QByteArray degrees = QByteArray::number(int(std::abs(stop))) + '\xb0';
+    QVERIFY2(QByteArray::fromStdString(text).startsWith(degrees),
+        qPrintable(QString("%1 for %2").arg(QString::fromLatin1(text.c_str())).arg(stop)));
+    QVERIFY(text.back() == (stop >= 0 ? (east ? 'O' : 'N') : (east ? 'W' : 'S')));
+}
+
 // While the search field takes the typing, V and E are letters; a click on the globe ends that
 // and they are shortcuts again. F2 is a shortcut either way.
 void TestGlobeFrame::clickOnTheGlobeGivesTheKeysBack()
@@ -1038,16 +1076,25 @@ void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
 namespace {
 
 // The visible push buttons of a window whose text does not fit the contents rectangle that
-// the style (with the program's style sheet) leaves inside the button's frame and padding.
+// the style (with the program's style sheet) leaves inside the button's frame and padding,
+// and the visible plain-text labels whose text does not fit theirs.
 QStringList clippedButtons(QWidget *window)
 {
     QStringList clipped;
+    const QString name = window->metaObject()->className();
     for (QPushButton *b : window->findChildren<QPushButton *>()) {
         const QString text = QString(b->text()).remove('&').trimmed();
         if (!b->isVisibleTo(window) || text.isEmpty())
             continue;
-        const QString cut
-            = screentest::clippedButtonText(b, text, window->metaObject()->className());
+        const QString cut = screentest::clippedButtonText(b, text, name);
+        if (!cut.isEmpty())
+            clipped << cut;
+    }
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty()
+            || Qt::mightBeRichText(l->text()))
+            continue;
+        const QString cut = screentest::clippedLabelText(l, name + "::" + l->objectName());
         if (!cut.isEmpty())
             clipped << cut;
     }
@@ -1056,9 +1103,9 @@ QStringList clippedButtons(QWidget *window)
 
 } // namespace
 
-// With the program's style sheet every visible button of the dialogs shows its whole text:
-// main menu (every page), map control, search results, tools, material, flypath and the
-// night control. Measured from the buttons' geometry, style and font.
+// With the program's style sheet every visible button and label of the dialogs shows its
+// whole text: main menu (every page), map control, search results, tools, symbols, material,
+// flypath and the night control. Measured from the widgets' geometry, style and font.
 void TestGlobeFrame::dialogButtonTextsFit()
 {
     QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
@@ -1073,8 +1120,8 @@ void TestGlobeFrame::dialogButtonTextsFit()
     QVERIFY(quit && quit->isVisibleTo(mZedore->NightDialog()));
     QCOMPARE(quit->text(), QStringLiteral("Beenden"));
     const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
-        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->MaterialDialog(),
-        mZedore->FlypathDialog(), mZedore->NightDialog()};
+        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(),
+        mZedore->MaterialDialog(), mZedore->FlypathDialog(), mZedore->NightDialog()};
     QStringList clipped;
     int checked = 0;
     for (QWidget *window : windows) {
