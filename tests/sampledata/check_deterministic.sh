@@ -7,6 +7,9 @@ set -euo pipefail
 generator=$1
 data=$2
 build=$3
+# The generators run our own tools (the font atlas among them) as the build does: without the
+# leak check of a sanitizer build, since Qt's offscreen platform never frees its screen.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 python3 "$generator" --data "$tmp/data" --work "$tmp/work" --build "$build" >/dev/null

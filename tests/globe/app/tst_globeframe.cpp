@@ -514,7 +514,8 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
 void TestGlobeFrame::pickOfTheTileCentreAndOfTheSky()
 {
     CG3D_Engine *engine = mZedore->Engine();
-    QCOMPARE(OsmCurrentLevel(), 3);
+    // The stereo switch before rebuilds the tile patches; a busy machine takes a while.
+    QTRY_COMPARE_WITH_TIMEOUT(OsmCurrentLevel(), 3, 30000);
     mZedore->makeCurrent();
     mZedore->RefreshViewMatrices();
     int column = 0, row = 0;

@@ -32,7 +32,8 @@ QByteArray ask(const QByteArray &line)
         return QByteArray();
     socket.write(line + "\r\n\r\n");
     QByteArray answer;
-    while (socket.waitForReadyRead(3000))
+    // The program closes after its answer; a slow (busy or instrumented) program may take long.
+    while (socket.waitForReadyRead(30000))
         answer += socket.readAll();
     return answer + socket.readAll();
 }
