@@ -322,8 +322,9 @@ private slots:
         QSignalSpy opened(list, &KartenTitelWidget3::signalChangeMapView);
         list->slotButtonClicked(259, cell);
         QCOMPARE(opened.count(), 1);
-        QTRY_VERIFY(control()->activeView()->map());
-        QCOMPARE(control()->activeView()->map()->mapId(), mapId);
+        // The view may still show the map it had: wait for the chosen one.
+        QTRY_VERIFY(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId);
         // The chosen map replaces the browser.
         QVERIFY(!overview->isVisible());
         overview->showOverview();
