@@ -62,6 +62,7 @@ void Ui::ZRInterfaceUI::setupUi(QWidget *dialog)
     mainwidget = new QWidget(widget_2);
     mainwidget->setObjectName(QStringLiteral("mainwidget"));
     verticalLayout->addWidget(mainwidget);
+    QMetaObject::connectSlotsByName(dialog);
 }
 
 ZRStandardUI::ZRStandardUI()

@@ -540,6 +540,7 @@ bool IMAGELIB_FILEIO::WriteWholeFile(const char *path, const void *data, int32_t
         return false;
     out.write(static_cast<const char *>(data), count);
     out.close();
+    // A write that fails (a full disk) is reported too, not only a failed open.
     return !out.fail();
 }
 
@@ -631,7 +632,8 @@ char **IMAGELIB_FILEIO::FindFiles(const char *pattern, int *count)
     std::vector<std::string> names;
     if (DIR *d = opendir(dir.c_str())) {
         while (dirent *entry = readdir(d)) {
-            if (fnmatch(mask.c_str(), entry->d_name, FNM_PERIOD * 0) == 0)
+            // No FNM_PERIOD: "*" matches ".", ".." and hidden names, as the platform's search does.
+            if (fnmatch(mask.c_str(), entry->d_name, 0) == 0)
                 names.push_back(entry->d_name);
         }
         closedir(d);

@@ -405,6 +405,7 @@ bool CGraphicsJpeg::WriteRgbFile(const char *path, int quality)
     FILE *file = fopen(path, "wb");
     if (!file) {
         fprintf(stderr, "can't open %s\n", path);
+        // Reported by the result: a library never ends the atlas over one file.
         return false;
     }
     const int32_t written

@@ -447,6 +447,7 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
             key.clear();
         }
     }
+    // SQLite copies the key: no program-wide buffer that the next call would overwrite.
     sqlite3_result_text(context, key.constData(), key.size(), SQLITE_TRANSIENT);
 }
 

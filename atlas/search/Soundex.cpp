@@ -92,6 +92,7 @@ void sqlSoundex(sqlite3_context *context, int argc, sqlite3_value **argv)
             code = QByteArrayLiteral("Z000");
         }
     }
+    // SQLite copies the code: no program-wide buffer that the next call would overwrite.
     sqlite3_result_text(context, code.constData(), 4, SQLITE_TRANSIENT);
 }
 

@@ -216,7 +216,8 @@ private slots:
         for (int row : {1, 2, 0}) {
             const QString id = model->index(row, 0).data(Qt::UserRole + 1).toString();
             QVERIFY(!id.isEmpty());
-            page.frontFrameChanged(id);
+            // As the wheel reports a map coming to the front.
+            emit page.coverFlowScene->signalFrontFrame(id);
             QCOMPARE(page.selectedTableMapId(), id);
         }
     }

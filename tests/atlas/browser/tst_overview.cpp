@@ -67,6 +67,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -235,6 +236,62 @@ private slots:
         QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
     }
 
+    // A press on a map-title row turns the wheel to the row's map reference (map id with its
+    // "#" suffix), while the thumbnail strip selects the plain map id.
+    void mapTitleRowTurnsTheWheelToItsReference()
+    {
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QAbstractItemView *table = contents->table;
+        KartenTitelWidget3 *list = contents->mapTitleWidget;
+        QAbstractItemView *titles = list->listView();
+        // The tests after this one start from the cover flow with the front map it had and no
+        // chosen title row.
+        const QString before = contents->currentFrontMapId();
+        const auto restore = qScopeGuard([&] {
+            titles->clearSelection();
+            contents->viewsWidget->selectView(1);
+            contents->coverFlowScene->setCurrentMap(before);
+            coverFlowPixels(contents->viewsWidget);
+            (void)QTest::qWaitFor([&] { return contents->currentFrontMapId() == before; }, 10000);
+        });
+        // Table rows are pressed until the map-title list holds a second map of the row's
+        // group: the wheel turned to the row's map, so it has to turn again.
+        QModelIndex target;
+        // The flick charm hands a press on to the view once the button is released.
+        QSignalSpy pressed(table, &QAbstractItemView::pressed);
+        for (int r = 0; r < rows(table) && !target.isValid(); ++r) {
+            const QModelIndex row = table->model()->index(r, 0);
+            table->scrollTo(row);
+            QTest::mouseClick(
+                table->viewport(), Qt::LeftButton, {}, table->visualRect(row).center());
+            QTRY_COMPARE(pressed.count(), r + 1);
+            for (int t = 0; t < rows(titles) && !target.isValid(); ++t) {
+                const QModelIndex i = titles->model()->index(t, 0);
+                const QString ref = i.data(MyListModel::ROLE_MAPREF).toString();
+                if (!ref.isEmpty() && ref != row.data(MyListModel::ROLE_MAPID).toString()
+                    && ref != contents->currentFrontMapId())
+                    target = i;
+            }
+        }
+        QVERIFY(target.isValid());
+        const QString id = target.data(MyListModel::ROLE_MAPID).toString();
+        const QString ref = target.data(MyListModel::ROLE_MAPREF).toString();
+        QVERIFY2(ref.startsWith(id + '#'), qPrintable(ref));
+        titles->scrollTo(target);
+        QTest::mouseClick(
+            titles->viewport(), Qt::LeftButton, {}, titles->visualRect(target).center());
+        QItemSelectionModel *thumbs = list->thumbsView()->selectionModel();
+        QTRY_COMPARE(
+            thumbs->selectedIndexes().value(0).data(ThumbnailListModel::ROLE_MAPID).toString(), id);
+        QCOMPARE(thumbs->selectedIndexes().size(), 1);
+
+        contents->viewsWidget->selectView(1);
+        coverFlowPixels(contents->viewsWidget);
+        QTRY_COMPARE(contents->currentFrontMapId(), ref);
+    }
+
     // The view-mode buttons show their symbols on the browser's bar, the chosen one and the
     // others alike.
     void viewModeSymbolsStandOut()
@@ -265,8 +322,9 @@ private slots:
         QSignalSpy opened(list, &KartenTitelWidget3::signalChangeMapView);
         list->slotButtonClicked(259, cell);
         QCOMPARE(opened.count(), 1);
-        QTRY_VERIFY(control()->activeView()->map());
-        QCOMPARE(control()->activeView()->map()->mapId(), mapId);
+        // The view may still show the map it had: wait for the chosen one.
+        QTRY_VERIFY(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId);
         // The chosen map replaces the browser.
         QVERIFY(!overview->isVisible());
         overview->showOverview();
