@@ -523,6 +523,117 @@ private slots:
         }
     }
 
+    // Clicks on the contents page's cover flow, as a user makes them: a click on a side picture
+    // brings it to the front at once, a click on the front picture opens that map, and the
+    // favourite button asks before it removes a favourite.
+    void coverFlowClicksTurnOpenAndAsk()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        CfScene *scene = contents->coverFlowScene;
+        QVERIFY(scene->ids().size() >= 5);
+        scene->setCurrentMap(scene->ids().at(2));
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentIndex(), 2);
+        QGraphicsView *view = contents->viewsWidget->ui->coverFlowView;
+        QCOMPARE(int(view->devicePixelRatioF()), 1);
+
+        // A point of a side picture's click area that no other picture's area, no button and
+        // no arrow of the control bar holds.
+        const TSVK_CImageWheel *wheel = scene->wheel();
+        const int bottom = int(0.85 * scene->sceneRect().height());
+        auto areaOf = [&](int k) {
+            const TSVK_CImageWheel::SLabelAnchor &a = wheel->LabelAnchor(k);
+            return QRect(QPoint(a.leftX, a.leftY), QPoint(a.rightX, bottom));
+        };
+        auto onArrow = [&](const QPoint &p) {
+            for (const TSVK_CFloatRect &r : {wheel->LeftArrowRect(), wheel->RightArrowRect()})
+                if (p.x() >= r.x0 && p.x() <= r.x1 && p.y() >= r.y0 && p.y() <= r.y1)
+                    return true;
+            return false;
+        };
+        int side = -1;
+        QPoint at;
+        for (int k = 0; k < TSVK_CImageWheel::kLabelCount && side < 0; ++k) {
+            const int position = wheel->LabelAnchor(k).listPosition;
+            if (position == 2 || position < 0 || position >= scene->ids().size())
+                continue;
+            const QRect area = areaOf(k);
+            for (int x = area.left(); x <= area.right() && side < 0; ++x) {
+                const QPoint p(x, (area.top() + area.bottom()) / 2);
+                bool alone = !scene->itemAt(p, QTransform()) && !onArrow(p);
+                for (int j = 0; j < TSVK_CImageWheel::kLabelCount && alone; ++j)
+                    alone = j == k || !areaOf(j).contains(p);
+                if (alone) {
+                    side = position;
+                    at = p;
+                }
+            }
+        }
+        QVERIFY2(side >= 0, "no side picture to click");
+        // The side picture's map is a favourite before it comes to the front.
+        const QString mapId = scene->ids().at(side).section('#', 0, 0);
+        const bool wasFavourite = maps()->isFavorite(mapId);
+        if (!wasFavourite)
+            maps()->addFavorite(mapId);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(at));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return scene->currentIndex() == side;
+            },
+            30000));
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentIndex(), side);
+
+        // The front picture opens its map.
+        QCOMPARE(scene->currentMapId(), mapId);
+        QVERIFY(!maps()->isMapMissing(mapId));
+        const QRect front = scene->frontRect();
+        QVERIFY(front.width() > 10);
+        const QPoint centre = front.center();
+        QVERIFY(!scene->itemAt(centre, QTransform()) && !onArrow(centre));
+        QSignalSpy opened(scene, &CfScene::signalChangeMapView);
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), mapId);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+
+        // The favourite button of a favourite asks; no keeps it, yes removes it.
+        overview->showOverview();
+        showTab(1);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentMapId(), mapId);
+        ClickItem3 *star = scene->favoriteButton();
+        QTRY_VERIFY(star->isVisible() && star->checked);
+        QSignalSpy changed(scene, &CfScene::signalFavoriten);
+        const QPoint starAt = view->mapFromScene(star->sceneBoundingRect().center());
+        auto declined = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, starAt);
+        QTRY_VERIFY(declined->answered);
+        QCOMPARE(declined->text,
+            QStringLiteral("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"));
+        QVERIFY(maps()->isFavorite(mapId));
+        QVERIFY(star->checked);
+        QCOMPARE(changed.count(), 0);
+        auto accepted = answerNextBox(QMessageBox::Yes);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, starAt);
+        QTRY_VERIFY(accepted->answered);
+        QVERIFY(!maps()->isFavorite(mapId));
+        QVERIFY(!star->checked);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toString(), mapId);
+        QCOMPARE(changed.first().at(1).toBool(), true);
+        if (wasFavourite)
+            maps()->addFavorite(mapId);
+    }
+
     // A map opened once by a click on its thumbnail in the browser stands once in the history; the
     // history tab's list and its cover flow show the same maps.
     void openedMapStandsOnceInTheHistory()
