@@ -23,6 +23,7 @@
 #include "browser/PageVerzeichnis2.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/ThumbnailListModel.h"
+#include "browser/ThumbnailListviewItemDelegate.h"
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
@@ -64,6 +65,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QRegularExpression>
@@ -521,6 +523,85 @@ private slots:
             control()->map3DManager()->slotClickedItem(1);
             QTRY_VERIFY(!control()->map3DManager()->isOpen());
         }
+    }
+
+    // The contents page's map-title table, driven as a user does: a subtopic chosen in the
+    // table lists its maps, every thumbnail arrives, a pressed title selects its map's
+    // thumbnail, and the favourite button of a favourite asks before removing it.
+    void mapTitleTableFollowsClicks()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        KartenTitelWidget3 *list = contents->mapTitleWidget;
+        QListView *titles = list->listView();
+        QListView *thumbs = list->thumbsView();
+        // A subtopic with two maps or more, chosen with the mouse in the table.
+        QAbstractItemView *table = contents->table;
+        for (int row = 0; row < rows(table) && rows(titles) < 2; ++row) {
+            const QModelIndex index = table->model()->index(row, 0);
+            if (index.data(MyListModel::ROLE_MAPID).toString().isEmpty())
+                continue;
+            table->scrollTo(index);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                table->visualRect(index).center());
+            // The list's flick handling hands the click on once the event loop runs.
+            QTRY_COMPARE(table->selectionModel()->selectedIndexes().value(0).row(), row);
+        }
+        QVERIFY2(rows(titles) >= 2, "no subtopic with two maps");
+        QCOMPARE(rows(thumbs), rows(titles));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (int row = 0; row < rows(thumbs); ++row)
+                    if (thumbs->model()
+                            ->index(row, 0)
+                            .data(ThumbnailListModel::ROLE_PIXMAP)
+                            .value<QPixmap>()
+                            .isNull())
+                        return false;
+                return true;
+            }(),
+            20000);
+
+        auto mapOf = [](const QModelIndex &index) {
+            return index.data(MyListModel::ROLE_MAPID).toString();
+        };
+        auto selectedThumb = [&] {
+            const QModelIndexList selected = thumbs->selectionModel()->selectedIndexes();
+            return selected.size() == 1 ? mapOf(selected.first()) : QString();
+        };
+        const QModelIndex first = titles->model()->index(0, 0);
+        const QModelIndex second = titles->model()->index(1, 0);
+        const QPoint at0 = titles->visualRect(first).center();
+        const QPoint at1 = titles->visualRect(second).center();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at1);
+        QTRY_COMPARE(selectedThumb(), mapOf(second));
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at0);
+        QTRY_COMPARE(selectedThumb(), mapOf(first));
+
+        // The favourite button of the first map's thumbnail: No keeps it, Yes removes it.
+        const QString mapId = mapOf(first);
+        const bool wasFavourite = maps()->isFavorite(mapId);
+        if (!wasFavourite)
+            maps()->addFavorite(mapId);
+        const QModelIndex cell = thumbs->model()->index(0, 0);
+        thumbs->scrollTo(cell);
+        const QRect star = ThumbnailListviewItemDelegate::buttonRect(
+            thumbs->visualRect(cell), cell, ThumbnailListModel::ROLE_FAVORITE);
+        QVERIFY(!star.isNull());
+        auto declined = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, star.center());
+        QTRY_VERIFY(declined->answered);
+        QCOMPARE(declined->text,
+            QStringLiteral("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"));
+        QVERIFY(maps()->isFavorite(mapId));
+        auto accepted = answerNextBox(QMessageBox::Yes);
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, star.center());
+        QTRY_VERIFY(accepted->answered);
+        QVERIFY(!maps()->isFavorite(mapId));
+        if (wasFavourite)
+            maps()->addFavorite(mapId);
     }
 
     // Clicks on the contents page's cover flow, as a user makes them: a click on a side picture
