@@ -344,6 +344,8 @@ void CfScene::slotContinuePaint()
         const double cx = titleCentreX();
         if (m_favoriteButton->isVisible())
             m_favoriteButton->setPos(cx - m_favoriteButton->boundingRect().width() / 2 - 2, 3);
+        // Only where the favourite button shows: showing the whole row would bring it back
+        // on the double-page page, which hides it.
         if (inList && m_favoriteButton->isVisible()) {
             m_favoriteButton->setChecked(maps && maps->isFavorite(mapId));
             QList<ClickItem2 *> row {m_favoriteButton};

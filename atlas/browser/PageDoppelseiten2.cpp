@@ -56,12 +56,12 @@ PageDoppelseiten2::PageDoppelseiten2(QWidget *parent)
     coverFlowScene->setFavoriteButtonVisible(false);
     ui->views->addPreviewPage();
     forwardCoverFlowClicks();
+    MyUI::instance()->stylePageVerzeichnis2(ui);
     coverFlowScene->setColours(skinColor(170), skinColor(160));
     retranslate();
     if (AppContext *a = browser::application())
         connect(a->unzipper(), &Unzip2::signalUnzipFinished, this,
             &PageDoppelseiten2::slotUnzipFinished);
-    MyUI::instance()->stylePageVerzeichnis2(ui);
     ui->trenner1->hide();
     ui->trenner2->hide();
 }

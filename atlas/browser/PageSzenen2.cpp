@@ -207,7 +207,7 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
         return check == Later;
     ProduktContext *p = browser::produkt();
     ZRViewControl *control = p->viewControl();
-    control->askBeforeReplacing = false;
+    control->askSaveArmed = false;
     const bool opened = p->szene()->selectSzene(path, false);
     if (opened) {
         if (p->hasSkinManager())
@@ -217,7 +217,7 @@ bool PageSzenen2::loadSzene(const QString &path, bool)
         if (overview && overview->isVisible())
             overview->slotClose();
     }
-    control->askBeforeReplacing = true;
+    control->askSaveArmed = true;
     return opened;
 }
 

@@ -203,7 +203,7 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         view->searchHitPending = false;
         return;
     }
-    if (askBeforeReplacing && askSaveScene())
+    if (askSaveArmed && askSaveScene())
         return;
     // A new road replaces this view's waiting load, not the other view's.
     m_waitingLoads.remove(view);
@@ -234,9 +234,9 @@ void ZRViewControl::loadMapIntoView(ZRViewObject *view, const QString &id)
     view->loadMap(id);
     MainWindowHost *window = AppContext::currentMainWindow();
     // A map chosen in the browser replaces it; a scene's own loads leave it to the scene page.
-    if (askBeforeReplacing && window)
+    if (askSaveArmed && window)
         window->closeUbersichten();
-    askBeforeReplacing = true;
+    askSaveArmed = true;
     if (window) {
         if (window->hasResultWidget() && window->resultWidget()->isVisible())
             window->resultWidget()->slotClose();
@@ -297,8 +297,8 @@ void ZRViewControl::askDownloadMissingMaps(const QStringList &ids)
 
 bool ZRViewControl::askSaveScene()
 {
-    if (!askBeforeReplacing) {
-        askBeforeReplacing = true;
+    if (!askSaveArmed) {
+        askSaveArmed = true;
         return false;
     }
     // Text items alone are no scene worth keeping.
@@ -309,7 +309,7 @@ bool ZRViewControl::askSaveScene()
     if (answer != QMessageBox::Yes)
         return false;
     // The next opening road, after the save, neither asks again nor closes the browser.
-    askBeforeReplacing = false;
+    askSaveArmed = false;
     if (MainWindowHost *window = AppContext::currentMainWindow())
         window->toolbar()->slotClickedItem(Toolbar::SaveScene);
     return true;

@@ -134,7 +134,7 @@ public:
     bool mainViewInitialized = false;
     // Whether the opening road asks to save unsaved drawings; cleared for one road by a Yes
     // to that question and by callers that load maps themselves.
-    bool askBeforeReplacing = true;
+    bool askSaveArmed = true;
     QStringList pendingUnpacks;
     QString pendingMapId;
     bool pendingLoad = false;

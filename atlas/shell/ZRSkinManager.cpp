@@ -191,7 +191,7 @@ void ZRSkinManager::slotInitialize()
     // The edition's default map goes into the active view, at the first initialisation and
     // after a catalogue reload; the window loads it itself, so nothing is asked.
     ZRViewControl *control = produkt->viewControl();
-    control->askBeforeReplacing = false;
+    control->askSaveArmed = false;
     const bool reload = initialised;
     if (reload)
         ubersichtenWidget()->initialisePages(UbersichtenWidget2::Karten);

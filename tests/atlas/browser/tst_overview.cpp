@@ -23,6 +23,7 @@
 #include "browser/PageVerzeichnis2.h"
 #include "browser/TableWidgetUi2.h"
 #include "browser/ThumbnailListModel.h"
+#include "browser/ThumbnailListviewItemDelegate.h"
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewSelection.h"
 #include "browser/ViewsWidgetUi2.h"
@@ -64,6 +65,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QRegularExpression>
@@ -579,6 +581,196 @@ private slots:
             control()->map3DManager()->slotClickedItem(1);
             QTRY_VERIFY(!control()->map3DManager()->isOpen());
         }
+    }
+
+    // The contents page's map-title table, driven as a user does: a subtopic chosen in the
+    // table lists its maps, every thumbnail arrives, a pressed title selects its map's
+    // thumbnail, and the favourite button of a favourite asks before removing it.
+    void mapTitleTableFollowsClicks()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        KartenTitelWidget3 *list = contents->mapTitleWidget;
+        QListView *titles = list->listView();
+        QListView *thumbs = list->thumbsView();
+        // A subtopic with two maps or more, chosen with the mouse in the table.
+        QAbstractItemView *table = contents->table;
+        for (int row = 0; row < rows(table) && rows(titles) < 2; ++row) {
+            const QModelIndex index = table->model()->index(row, 0);
+            if (index.data(MyListModel::ROLE_MAPID).toString().isEmpty())
+                continue;
+            table->scrollTo(index);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                table->visualRect(index).center());
+            // The list's flick handling hands the click on once the event loop runs.
+            QTRY_COMPARE(table->selectionModel()->selectedIndexes().value(0).row(), row);
+        }
+        QVERIFY2(rows(titles) >= 2, "no subtopic with two maps");
+        QCOMPARE(rows(thumbs), rows(titles));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (int row = 0; row < rows(thumbs); ++row)
+                    if (thumbs->model()
+                            ->index(row, 0)
+                            .data(ThumbnailListModel::ROLE_PIXMAP)
+                            .value<QPixmap>()
+                            .isNull())
+                        return false;
+                return true;
+            }(),
+            20000);
+
+        auto mapOf = [](const QModelIndex &index) {
+            return index.data(MyListModel::ROLE_MAPID).toString();
+        };
+        auto selectedThumb = [&] {
+            const QModelIndexList selected = thumbs->selectionModel()->selectedIndexes();
+            return selected.size() == 1 ? mapOf(selected.first()) : QString();
+        };
+        const QModelIndex first = titles->model()->index(0, 0);
+        const QModelIndex second = titles->model()->index(1, 0);
+        const QPoint at0 = titles->visualRect(first).center();
+        const QPoint at1 = titles->visualRect(second).center();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at1);
+        QTRY_COMPARE(selectedThumb(), mapOf(second));
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, at0);
+        QTRY_COMPARE(selectedThumb(), mapOf(first));
+
+        // The favourite button of the first map's thumbnail: No keeps it, Yes removes it.
+        const QString mapId = mapOf(first);
+        const bool wasFavourite = maps()->isFavorite(mapId);
+        if (!wasFavourite)
+            maps()->addFavorite(mapId);
+        const QModelIndex cell = thumbs->model()->index(0, 0);
+        thumbs->scrollTo(cell);
+        const QRect star = ThumbnailListviewItemDelegate::buttonRect(
+            thumbs->visualRect(cell), cell, ThumbnailListModel::ROLE_FAVORITE);
+        QVERIFY(!star.isNull());
+        auto declined = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, star.center());
+        QTRY_VERIFY(declined->answered);
+        QCOMPARE(declined->text,
+            QStringLiteral("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"));
+        QVERIFY(maps()->isFavorite(mapId));
+        auto accepted = answerNextBox(QMessageBox::Yes);
+        QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, star.center());
+        QTRY_VERIFY(accepted->answered);
+        QVERIFY(!maps()->isFavorite(mapId));
+        if (wasFavourite)
+            maps()->addFavorite(mapId);
+    }
+
+    // Clicks on the contents page's cover flow, as a user makes them: a click on a side picture
+    // brings it to the front at once, a click on the front picture opens that map, and the
+    // favourite button asks before it removes a favourite.
+    void coverFlowClicksTurnOpenAndAsk()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        CfScene *scene = contents->coverFlowScene;
+        QVERIFY(scene->ids().size() >= 5);
+        scene->setCurrentMap(scene->ids().at(2));
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentIndex(), 2);
+        QGraphicsView *view = contents->viewsWidget->ui->coverFlowView;
+        QCOMPARE(int(view->devicePixelRatioF()), 1);
+
+        // A point of a side picture's click area that no other picture's area, no button and
+        // no arrow of the control bar holds.
+        const TSVK_CImageWheel *wheel = scene->wheel();
+        const int bottom = int(0.85 * scene->sceneRect().height());
+        auto areaOf = [&](int k) {
+            const TSVK_CImageWheel::SLabelAnchor &a = wheel->LabelAnchor(k);
+            return QRect(QPoint(a.leftX, a.leftY), QPoint(a.rightX, bottom));
+        };
+        auto onArrow = [&](const QPoint &p) {
+            for (const TSVK_CFloatRect &r : {wheel->LeftArrowRect(), wheel->RightArrowRect()})
+                if (p.x() >= r.x0 && p.x() <= r.x1 && p.y() >= r.y0 && p.y() <= r.y1)
+                    return true;
+            return false;
+        };
+        int side = -1;
+        QPoint at;
+        for (int k = 0; k < TSVK_CImageWheel::kLabelCount && side < 0; ++k) {
+            const int position = wheel->LabelAnchor(k).listPosition;
+            if (position == 2 || position < 0 || position >= scene->ids().size())
+                continue;
+            const QRect area = areaOf(k);
+            for (int x = area.left(); x <= area.right() && side < 0; ++x) {
+                const QPoint p(x, (area.top() + area.bottom()) / 2);
+                bool alone = !scene->itemAt(p, QTransform()) && !onArrow(p);
+                for (int j = 0; j < TSVK_CImageWheel::kLabelCount && alone; ++j)
+                    alone = j == k || !areaOf(j).contains(p);
+                if (alone) {
+                    side = position;
+                    at = p;
+                }
+            }
+        }
+        QVERIFY2(side >= 0, "no side picture to click");
+        // The side picture's map is a favourite before it comes to the front.
+        const QString mapId = scene->ids().at(side).section('#', 0, 0);
+        const bool wasFavourite = maps()->isFavorite(mapId);
+        if (!wasFavourite)
+            maps()->addFavorite(mapId);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(at));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return scene->currentIndex() == side;
+            },
+            30000));
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentIndex(), side);
+
+        // The front picture opens its map.
+        QCOMPARE(scene->currentMapId(), mapId);
+        QVERIFY(!maps()->isMapMissing(mapId));
+        const QRect front = scene->frontRect();
+        QVERIFY(front.width() > 10);
+        const QPoint centre = front.center();
+        QVERIFY(!scene->itemAt(centre, QTransform()) && !onArrow(centre));
+        QSignalSpy opened(scene, &CfScene::signalChangeMapView);
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().first().toString(), mapId);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            control()->activeView()->map() && control()->activeView()->map()->mapId() == mapId,
+            20000);
+        QVERIFY(mapviewtest::settleView(control()->activeView()));
+
+        // The favourite button of a favourite asks; no keeps it, yes removes it.
+        overview->showOverview();
+        showTab(1);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentMapId(), mapId);
+        ClickItem3 *star = scene->favoriteButton();
+        QTRY_VERIFY(star->isVisible() && star->checked);
+        QSignalSpy changed(scene, &CfScene::signalFavoriten);
+        const QPoint starAt = view->mapFromScene(star->sceneBoundingRect().center());
+        auto declined = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, starAt);
+        QTRY_VERIFY(declined->answered);
+        QCOMPARE(declined->text,
+            QStringLiteral("Möchten Sie diese Karte aus Ihren Favoriten entfernen?"));
+        QVERIFY(maps()->isFavorite(mapId));
+        QVERIFY(star->checked);
+        QCOMPARE(changed.count(), 0);
+        auto accepted = answerNextBox(QMessageBox::Yes);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, starAt);
+        QTRY_VERIFY(accepted->answered);
+        QVERIFY(!maps()->isFavorite(mapId));
+        QVERIFY(!star->checked);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toString(), mapId);
+        QCOMPARE(changed.first().at(1).toBool(), true);
+        if (wasFavourite)
+            maps()->addFavorite(mapId);
     }
 
     // A map opened once by a click on its thumbnail in the browser stands once in the history; the

@@ -24,9 +24,12 @@
 #include "ui_SzenenDetailsWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -145,6 +148,45 @@ private slots:
         QTreeWidget *tree = page->ui->tree;
         QCOMPARE(topLevel(tree), QStringList({"Keine Szenen vorhanden"}));
         QCOMPARE(tree->topLevelItem(0)->flags(), Qt::NoItemFlags);
+    }
+
+    // The tree answers clicks only: keys and drags without a modifier key leave the selection
+    // where the click put it; a drag with Shift held reaches the list.
+    void keysAndPlainDragsLeaveTheSelection()
+    {
+        QDir(own).removeRecursively();
+        // The next test starts from an empty folder, whatever this one ends with.
+        const auto emptyAgain = qScopeGuard([this] {
+            QDir(own).removeRecursively();
+            QDir().mkpath(own);
+            page->refresh(0);
+        });
+        for (const char *name : {"a.zr", "b.zr", "c.zr"})
+            QVERIFY(touch(own + "/" + name));
+        page->showEigeneSzenen();
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(topLevel(tree), QStringList({"a", "b", "c"}));
+        QWidget *viewport = tree->viewport();
+        const QPoint first = tree->visualItemRect(tree->topLevelItem(0)).center();
+        const QPoint last = tree->visualItemRect(tree->topLevelItem(2)).center();
+        auto selected = [tree] { return texts(tree->selectedItems()); };
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, first);
+        QCOMPARE(selected(), QStringList {"a"});
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_End);
+        QCOMPARE(selected(), QStringList {"a"});
+
+        auto drag = [&](Qt::KeyboardModifiers modifiers) {
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+            QMouseEvent move(QEvent::MouseMove, last, viewport->mapToGlobal(last), Qt::NoButton,
+                Qt::LeftButton, modifiers);
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, last);
+        };
+        drag(Qt::NoModifier);
+        QCOMPARE(selected(), QStringList {"a"});
+        drag(Qt::ShiftModifier);
+        QCOMPARE(selected(), QStringList {"c"});
     }
 
     // A file outside the own-scenes folder, also reached through "..", stays.

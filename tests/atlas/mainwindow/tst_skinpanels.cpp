@@ -23,11 +23,13 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "ui_HeaderWidgetV.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QScreen>
 
@@ -253,6 +255,24 @@ private slots:
         const QColor right = img.pixelColor(img.width() - 1, y);
         QVERIFY(qAbs(left.red() - skinColor(140).red()) <= 3);
         QVERIFY(qAbs(right.red() - skinColor(141).red()) <= 3);
+    }
+
+    // The edition start lays the edition's colour file over the platform's and sets the
+    // program-wide sheet again: the main window's top bar starts in the edition's colour 290
+    // (50, 120, 80 in the sample edition; the platform's is 70, 110, 150).
+    void editionColoursReachTheProgramSheet()
+    {
+        const QColor edition(50, 120, 80);
+        QCOMPARE(skinColor(290), edition);
+        QVERIFY(qApp->styleSheet().contains(
+            "#centralwidget #topBarWidget { " + gradientStyle(290, 291, 0, 0, 1, 0)));
+        QWidget *bar = part(window(), "topBarWidget");
+        QVERIFY(bar);
+        const QImage img = bar->grab().toImage();
+        const QColor left = img.pixelColor(0, img.height() / 2);
+        QVERIFY2(qAbs(left.red() - edition.red()) <= 3 && qAbs(left.green() - edition.green()) <= 3
+                && qAbs(left.blue() - edition.blue()) <= 3,
+            qPrintable(left.name()));
     }
 
     // A map with the tools, the zoom panel and the side panel on its legend, set apart.
