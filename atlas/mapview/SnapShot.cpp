@@ -17,6 +17,7 @@
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -180,9 +181,14 @@ bool SnapShot::saveImage(const QString &givenPath, const QImage *picture)
                 != QMessageBox::Yes)
             return false;
     }
+    // Encoded in memory first: Qt's PNG writer leaks its row table when a write into the file
+    // fails half-way (a full disk), and the file gets the whole picture or nothing.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const bool encoded = buffer.open(QIODevice::WriteOnly)
+        && picture->save(&buffer, QFileInfo(path).suffix().toLatin1().constData());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)
-        && !picture->save(&file, QFileInfo(path).suffix().toLatin1().constData()))
+    if (file.open(QIODevice::WriteOnly) && (!encoded || file.write(bytes) != bytes.size()))
         file.cancelWriting();
     const bool saved = commitSaveFile(file);
     if (!saved && a)
