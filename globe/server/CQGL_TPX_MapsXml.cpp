@@ -26,6 +26,8 @@ const int kMapShift = 8;
 const int kMapMask = 0xFF;
 const int kSubMapMask = 0xFF;
 
+// Names and codes go out percent-encoded, so a value cannot end its parameter or add another;
+// the plain names and codes of the servers pass unchanged.
 std::string mapsUrlEncoded(const std::string &text)
 {
     return UrlEncode(text.c_str());
