@@ -84,6 +84,7 @@ bool CGL_NGO_Shader::LoadShaders(
     }
     mVertShader = glCreateShader(GL_VERTEX_SHADER);
     mFragShader = glCreateShader(GL_FRAGMENT_SHADER);
+    // A file that cannot be read has no source to hand on: the load ends there with false.
     std::string vertText, fragText;
     if (!readText(vertexPath, &vertText)) {
         report << "***** Vertex Shader file failed:" << vertexPath << "\n";

@@ -4,8 +4,8 @@
 #include "server/ServerSettings.h"
 #include "util/CMd5.h"
 #include "util/HexCodes.h"
+#include "util/LogValue.h"
 #include "util/StringUtil.h"
-#include "util/TraceHooks.h"
 
 #include <QAuthenticator>
 #include <QMutexLocker>
@@ -26,6 +26,8 @@ const int kMapShift = 8;
 const int kMapMask = 0xFF;
 const int kSubMapMask = 0xFF;
 
+// Names and codes go out percent-encoded, so a value cannot end its parameter or add another;
+// the plain names and codes of the servers pass unchanged.
 std::string mapsUrlEncoded(const std::string &text)
 {
     return UrlEncode(text.c_str());
@@ -230,7 +232,8 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
         mIdSingleMapXml = nullptr;
         emit SignalSingleMapReadXml(qb);
     } else {
-        LogText("***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:", kTraceMapsXml);
+        LogValue<const void *>(
+            "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:", reply, kTraceMapsXml);
     }
     // The address of a released reply may return for a later request.
     mSegmentReplies.erase(reply);

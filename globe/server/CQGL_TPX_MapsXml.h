@@ -99,6 +99,8 @@ private:
     // The whole body in a new array; empty for a reply over the reply limit.
     static QByteArray *takeBody(QNetworkReply *reply);
 
+    // Recursive: should a slot that the handler runs abort a reply, the abort finishes it at
+    // once and re-enters the handler, where a plain mutex would hang.
     QRecursiveMutex mReplyMutex;
     QRecursiveMutex mSegInfoMutex;
 };

@@ -7,8 +7,12 @@
 #include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/ServerSettings.h"
+#include "util/ShellFolders.h"
+#include "util/TraceHooks.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -243,6 +247,35 @@ private slots:
         QCOMPARE(mServer.Targets().value(0),
             QString("/cgi-bin/ImMapfiles?seg=S2.g3vizi&file=623501_030_1"));
         QCOMPARE(mReceiver->count("segment"), 0);
+    }
+
+    // A segment request replaced before its reply came: the earlier reply is traced with its
+    // handle when the trace is on, and only the later one is delivered.
+    void replacedSegmentReplyIsTraced()
+    {
+        QTemporaryDir documents;
+        SetPersonalFolderOverride(documents.path());
+        LogDeleteFiles();
+        SetLogEnabledMask(0xFFFFFFFFu);
+        const auto restore = qScopeGuard([] {
+            SetLogEnabledMask(0);
+            ClearPersonalFolderOverride();
+        });
+        mClient->mOverlayRequester->mHost = mServer.Host();
+        mClient->mMapName = "623501_030_1";
+        mClient->ForgetSegmentReplies();
+        mClient->GetSegment("S1.g3vizi");
+        const QByteArray first = "0x" + QByteArray::number(quintptr(mClient->mIdSegment), 16);
+        mClient->GetSegment("S2.g3vizi");
+        const QString trace = QString::fromStdString(TraceFilePath());
+        const QByteArray line
+            = "***** Unprocessed id in CQGL_TPX_MapsXml::SlotRequestFinished:" + first + "\r\n";
+        QVERIFY(waitFor([&] {
+            QFile file(trace);
+            return mReceiver->count("segment") == 1 && file.open(QIODevice::ReadOnly)
+                && file.readAll().contains(line);
+        }));
+        QCOMPARE(mReceiver->mSegments, QStringList {"S2.g3vizi"});
     }
 
     void emptyListEmitsNothing()
