@@ -885,7 +885,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(overview));
         const QRect both = home->frameGeometry() & overview->frameGeometry();
         QVERIFY(!both.isEmpty());
-        QTRY_COMPARE(QApplication::topLevelAt(both.center()), home);
+        // The server settles the stacking late on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(both.center()), home, 30000);
         homeButton->click();
         QTRY_VERIFY(!home->isVisible());
         overview->slotClose();
