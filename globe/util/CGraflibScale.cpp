@@ -232,6 +232,7 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight)
         std::cout << "***** unsupported bitcount:" << mBits << "\n" << std::flush;
         return nullptr;
     }
+    // Empty or oversized pictures would divide by zero or allocate without bound.
     if (newWidth < 1 || newHeight < 1 || !mData || mWidth < 1 || mHeight < 1
         || !SizeAcceptable(newWidth, newHeight, mBits))
         return nullptr;
@@ -273,6 +274,7 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight)
 void CGraflib::FitSquare(int minSize, int size)
 {
     int d = size;
+    // d > 1 ends the halving for an empty picture, which Scale refuses anyway.
     while (d >= minSize && d > mWidth && d > 1)
         d /= 2;
     if (mWidth == d && mHeight == d)
@@ -336,6 +338,8 @@ bool CGraflib::ScaleHalfTo(CGraflib &target, const char *sourcePath, const char 
     }
     const size_t row = LineBytes();
     std::vector<unsigned char> in(2 * row), out(target.LineBytes() + 4);
+    // A failed read or write ends the copy and reports it: going on would write garbage rows
+    // and call a damaged file a success.
     bool ok = true;
     for (int y = 0; y < target.mHeight && ok; ++y) {
         ok = ReadLine(in.data()) && ReadLine(in.data() + row);

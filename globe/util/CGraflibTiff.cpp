@@ -85,6 +85,7 @@ int64_t CGraflibTiff::MemSeek(SMemSource &s, int64_t offset, int whence)
 tiff *CGraflibTiff::GetTiffFromCache(const char *path, int offset, int size)
 {
     FreeMemSource();
+    // A range past the file's end or a short read would hand the decoder a half-filled buffer.
     if (!path || offset < 0 || size < 8)
         return nullptr;
     QFile file(QString::fromLocal8Bit(path));
@@ -101,6 +102,7 @@ tiff *CGraflibTiff::GetTiffFromCache(const char *path, int offset, int size)
         FreeMemSource();
         return nullptr;
     }
+    // "m": no mapping procs are given; the byte order flag only matters for new files.
     tiff *t = TIFFClientOpen(path, "rm", mMemSource, memReadProc, memWriteProc, memSeekProc,
         memCloseProc, memSizeProc, nullptr, nullptr);
     if (!t)
@@ -112,6 +114,7 @@ bool CGraflibTiff::OpenReadLine(const char *path)
 {
     if (mTiff)
         CloseReadLine();
+    // Silenced before the open as well: warnings about odd tags in cached tiles are noise.
     TIFFSetWarningHandler(nullptr);
     mTiff = mFromRange ? GetTiffFromCache(path, mFilePos, mRangeSize)
                        : (path ? TIFFOpen(path, "r") : nullptr);
@@ -186,6 +189,7 @@ bool CGraflibTiff::Read(const char *path, SFileRange *range)
     for (int y = 0; y < mHeight && ok; ++y)
         ok = ReadLine(data + row * y);
     CloseReadLine();
+    // A damaged file leaves no half-read picture behind.
     if (!ok) {
         delete[] data;
         return false;
@@ -231,6 +235,7 @@ bool CGraflibTiff::OpenForWriting(const char *path)
 
 int CGraflibTiff::Write(const char *path, QIODevice *)
 {
+    // A depth without tags would give a file no reader opens; nothing to write is a failure.
     if (!mData || (mBits != 1 && mBits != 8 && mBits != 16 && mBits != 24 && mBits != 32))
         return 0;
     if (!OpenForWriting(path))
@@ -241,6 +246,7 @@ int CGraflibTiff::Write(const char *path, QIODevice *)
         ok = TIFFWriteScanline(mTiff, mData + row * y, uint32_t(y), 0) == 1;
     TIFFClose(mTiff);
     mTiff = nullptr;
+    // A failed row leaves a truncated file: remove it and report the failure.
     if (!ok)
         std::remove(path);
     return ok ? 1 : 0;
