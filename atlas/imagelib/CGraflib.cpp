@@ -103,6 +103,7 @@ bool CGraflib::InterleaveAlpha(const CDataRect &alpha)
 
 void CGraflib::PaletteTo24Bit(const unsigned char *pal)
 {
+    // Without pixels or palette there is nothing to look up; the record stays as it is.
     if (!data || !pal)
         return;
     const size_t n = size_t(width) * size_t(height);
@@ -116,6 +117,7 @@ void CGraflib::PaletteTo24Bit(const unsigned char *pal)
 
 void CGraflib::PaletteTo32Bit(const unsigned char *pal, const unsigned char *alphaTable)
 {
+    // As PaletteTo24Bit: without pixels or tables the record stays as it is.
     if (!data || !pal || !alphaTable)
         return;
     const size_t n = size_t(width) * size_t(height);
@@ -131,6 +133,7 @@ void CGraflib::PaletteTo32Bit(const unsigned char *pal, const unsigned char *alp
 
 void CGraflib::SplitChannels(unsigned char **first, unsigned char **second, unsigned char **third)
 {
+    // Without pixels no channel blocks are made, and the outputs stay untouched.
     if (bits != 24 || !data)
         return;
     const size_t n = size_t(width) * size_t(height);

@@ -253,6 +253,7 @@ void StripLeadingChar(std::string &text, char c)
 
 std::string HardWrap(const std::string &text, size_t width)
 {
+    // Width 0 would cut empty chunks forever; give the text back instead.
     if (width == 0 || text.size() <= width)
         return text;
     std::string out;
@@ -287,6 +288,7 @@ std::string WordWrap(const std::string &text, size_t width)
 int SplitByString(
     const std::string &text, std::vector<std::string> &pieces, const std::string &delimiter)
 {
+    // An empty delimiter would be found at every position without moving on: one piece.
     if (delimiter.empty()) {
         pieces.push_back(text);
         return int(pieces.size());
