@@ -103,6 +103,7 @@ bool CGraflib::InterleaveAlpha(const CDataRect &alpha)
 
 void CGraflib::PaletteTo24Bit(const unsigned char *pal)
 {
+    // Without pixels or palette there is nothing to look up; the record stays as it is.
     if (!data || !pal)
         return;
     const size_t n = size_t(width) * size_t(height);
@@ -116,6 +117,7 @@ void CGraflib::PaletteTo24Bit(const unsigned char *pal)
 
 void CGraflib::PaletteTo32Bit(const unsigned char *pal, const unsigned char *alphaTable)
 {
+    // As PaletteTo24Bit: without pixels or tables the record stays as it is.
     if (!data || !pal || !alphaTable)
         return;
     const size_t n = size_t(width) * size_t(height);
@@ -131,6 +133,7 @@ void CGraflib::PaletteTo32Bit(const unsigned char *pal, const unsigned char *alp
 
 void CGraflib::SplitChannels(unsigned char **first, unsigned char **second, unsigned char **third)
 {
+    // Without pixels no channel blocks are made, and the outputs stay untouched.
     if (bits != 24 || !data)
         return;
     const size_t n = size_t(width) * size_t(height);
@@ -193,6 +196,7 @@ void CGraflib::CombineWithAlpha(const CDataRect &overlay)
         IMAGELIB_SET_ERROR(3, "CombineWithAlpha", nullptr);
         return;
     }
+    // A record without pixels is a misfit too, rather than a crash.
     if (overlay.bits != 32 || overlay.width != width || overlay.height != height || !overlay.data
         || !data) {
         IMAGELIB_SET_ERROR(2, "CombineWithAlpha", nullptr);
@@ -213,6 +217,7 @@ void CGraflib::CombineWithAlpha(const CDataRect &overlay)
 
 bool CGraflib::SeparateAlpha(CDataRect *colour, CDataRect *alpha)
 {
+    // A record without pixels is refused like a wrong depth, rather than read.
     if (bits != 32 || !data) {
         IMAGELIB_SET_ERROR(3, "SeparateAlpha", nullptr);
         return false;
@@ -243,6 +248,7 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight, bool keepOld)
         std::cout << "***** unsupported bitcount:" << bits << std::endl;
         return nullptr;
     }
+    // No block or no target size: nothing to sample, and the steps would divide by zero.
     if (newWidth <= 0 || newHeight <= 0 || !data)
         return nullptr;
     const float factor = (float(width) / float(newWidth)) * (float(height) / float(newHeight));
@@ -278,6 +284,7 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight, bool keepOld)
             const int firstCol = int(x0 >> s), lastCol = int(x1 >> s);
             for (int c = 0; c < channels; ++c) {
                 int64_t value = 0;
+                // A target far larger than the source leaves area 0: write 0, not divide.
                 if (lastRow >= firstRow && area > 0) {
                     int32_t sum = 0;
                     for (int r = firstRow; r <= lastRow; ++r) {
@@ -292,10 +299,12 @@ unsigned char *CGraflib::Scale(int newWidth, int newHeight, bool keepOld)
                                 : col == firstCol                  ? one - (x0 & mask)
                                 : col == lastCol                   ? (x1 & mask)
                                                                    : one;
-                            sum += int32_t(sample(r, col, c) * ((cw * rw) >> s));
+                            // The sum is 32 bits wide; adding unsigned keeps its wrap defined.
+                            sum = int32_t(
+                                uint32_t(sum) + uint32_t(sample(r, col, c) * ((cw * rw) >> s)));
                         }
                     }
-                    const int64_t r = (int64_t(sum) << s) / area;
+                    const int64_t r = int64_t(sum) * one / area; // sum << s, also for sums below 0
                     value = (r >> s) + ((r >> (s - 1)) & 1);
                 }
                 const size_t pos = size_t(y) * newWidth + x;

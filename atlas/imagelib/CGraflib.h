@@ -36,6 +36,7 @@ class CGraflib : public CDataRect
 {
 public:
     CGraflib() = default;
+    // Virtual in both builds: the pyramid and the script reader delete format objects by base.
     virtual ~CGraflib() = default;
 
     virtual bool Read(const char *path, CFileRange *range = nullptr) = 0;
@@ -53,6 +54,7 @@ public:
 #if !IMAGELIB_RARO3Z
     virtual unsigned char SetAppendMode(unsigned char flag);
 
+    // Plain build only, as the 3D engine never interleaves alpha: its build keeps the 24-bit one.
     bool InterleaveAlpha(const CDataRect &alpha);
 #endif
     void PaletteTo24Bit(const unsigned char *palette);
@@ -80,6 +82,7 @@ public:
     static std::string ErrorMessage();
 
 protected:
+    // Plain build only: the 3D engine never appends, and its build has no SetAppendMode.
     bool append = false;
 #endif
 };

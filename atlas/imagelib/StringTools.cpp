@@ -38,10 +38,10 @@ int SplitOutsideBrackets(const std::string &text, std::vector<std::string> &piec
         else
             work += c;
     }
-    const size_t first = pieces.size();
     const int count = SplitString(work, pieces, separator);
-    for (size_t i = first; i < pieces.size(); ++i) {
-        for (char &c : pieces[i]) {
+    // Every piece, the caller's own included, gets its stars back as separators.
+    for (std::string &piece : pieces) {
+        for (char &c : piece) {
             if (c == '*')
                 c = separator;
         }
@@ -253,6 +253,7 @@ void StripLeadingChar(std::string &text, char c)
 
 std::string HardWrap(const std::string &text, size_t width)
 {
+    // Width 0 would cut empty chunks forever; give the text back instead.
     if (width == 0 || text.size() <= width)
         return text;
     std::string out;
@@ -287,6 +288,7 @@ std::string WordWrap(const std::string &text, size_t width)
 int SplitByString(
     const std::string &text, std::vector<std::string> &pieces, const std::string &delimiter)
 {
+    // An empty delimiter would be found at every position without moving on: one piece.
     if (delimiter.empty()) {
         pieces.push_back(text);
         return int(pieces.size());
@@ -337,6 +339,7 @@ float StringToFloat(const std::string &text)
 {
     std::istringstream in(text);
     float value = 0;
+    // Out of range fails the stream like no number: 0, never a clamped extreme.
     if (!(in >> value))
         return 0;
     return value;
@@ -346,6 +349,7 @@ int StringToInt(const std::string &text)
 {
     std::istringstream in(text);
     int value = 0;
+    // Out of range counts as no number (0), as for StringToFloat.
     if (!(in >> value))
         return 0;
     return value;

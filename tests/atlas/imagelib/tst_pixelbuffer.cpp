@@ -185,8 +185,20 @@ void TestPixelBuffer::combineWithAlpha()
     image.CombineWithAlpha(overlay);
     QCOMPARE(CGraflib::ErrorCode(), 2);
     delete[] overlay.data;
+    // An overlay without pixels is a misfit, not a crash.
+    overlay.bits = 32;
+    overlay.data = nullptr;
+    CGraflib::ClearError();
+    image.CombineWithAlpha(overlay);
+    QCOMPARE(CGraflib::ErrorCode(), 2);
     QVERIFY(!image.SeparateAlpha(nullptr, nullptr)); // 24 bits
     image.data = nullptr;
+    image.bits = 32;
+    CGraflib::ClearError();
+    CDataRect colour;
+    QVERIFY(!image.SeparateAlpha(&colour, nullptr)); // no block
+    QCOMPARE(CGraflib::ErrorCode(), 3);
+    QVERIFY(!colour.data);
 }
 
 void TestPixelBuffer::scaleBoxFilter()
@@ -205,6 +217,23 @@ void TestPixelBuffer::scaleBoxFilter()
     delete[] image.data;
     image.bits = 12;
     QVERIFY(!image.Scale(2, 2, false));
+
+    // 16-bit samples are signed, so the 32-bit sum goes below zero.
+    image.width = image.height = 4;
+    image.bits = 16;
+    image.data = new unsigned char[32];
+    const int16_t minus100 = -100;
+    for (int i = 0; i < 16; ++i)
+        memcpy(image.data + 2 * i, &minus100, 2);
+    block = image.Scale(2, 2, false);
+    QVERIFY(block);
+    int16_t first;
+    memcpy(&first, block, 2);
+    QCOMPARE(int(first), -100);
+    QVERIFY(!image.Scale(0, 2, false)); // no target size: nothing changes
+    QCOMPARE(image.width, 2);
+    QCOMPARE(image.data, block);
+    delete[] image.data;
     image.data = nullptr;
 }
 

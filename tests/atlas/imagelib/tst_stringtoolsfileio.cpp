@@ -1,4 +1,5 @@
 // String tools and the file class of both builds.
+#include "core/StringTools.h"
 #include "imagelib/CFileIO.h"
 #include "imagelib/RAro3Z.h"
 #include "imagelib/StringTools.h"
@@ -27,6 +28,8 @@ class TestStringToolsFileIO : public QObject
 private slots:
     void splitting_data();
     void splitting();
+    void splittingOutsideBracketsAndQuotes_data();
+    void splittingOutsideBracketsAndQuotes();
     void trimmingAndTruncation();
     void r3zTools();
     void fileTypes_data();
@@ -60,14 +63,50 @@ void TestStringToolsFileIO::splitting()
     QCOMPARE(q(r), pieces);
 }
 
+void TestStringToolsFileIO::splittingOutsideBracketsAndQuotes_data()
+{
+    QTest::addColumn<bool>("quotes"); // false: brackets ( and ); true: the quote "
+    QTest::addColumn<QStringList>("before"); // what the vector holds already
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("brackets") << false << QStringList() << "a;(b;c);d"
+                              << QStringList {"a", "b;c", "d"};
+    QTest::newRow("brackets, star of the text")
+        << false << QStringList() << "a*b;c" << QStringList {"a;b", "c"};
+    // The stars of pieces already in the vector turn into separators too.
+    QTest::newRow("brackets, filled vector")
+        << false << QStringList {"x*y"} << "a;(b;c)" << QStringList {"x;y", "a", "b;c"};
+    QTest::newRow("quotes stay") << true << QStringList() << "a;\"b;c\";d"
+                                 << QStringList {"a", "\"b;c\"", "d"};
+    QTest::newRow("quotes, empty quoted")
+        << true << QStringList() << "\"\";x" << QStringList {"\"\"", "x"};
+    QTest::newRow("quotes, unclosed")
+        << true << QStringList() << "a;\"b;c" << QStringList {"a", "\"b;c"};
+    QTest::newRow("quotes, star of the text")
+        << true << QStringList() << "a*b;c" << QStringList {"a;b", "c"};
+    QTest::newRow("quotes, empty text") << true << QStringList() << "" << QStringList {""};
+    QTest::newRow("quotes, filled vector")
+        << true << QStringList {"p*q", "r"} << "x;y" << QStringList {"p;q", "r", "x", "y"};
+}
+
+void TestStringToolsFileIO::splittingOutsideBracketsAndQuotes()
+{
+    QFETCH(bool, quotes);
+    QFETCH(QStringList, before);
+    QFETCH(QString, text);
+    QFETCH(QStringList, after);
+    std::vector<std::string> v;
+    for (const QString &piece : before)
+        v.push_back(piece.toStdString());
+    const int count = quotes ? SplitOutsideQuotes(text.toStdString(), v, ';', '"')
+                             : SplitOutsideBrackets(text.toStdString(), v, ';', '(', ')');
+    QCOMPARE(q(v), after);
+    QCOMPARE(count, after.size());
+}
+
 void TestStringToolsFileIO::trimmingAndTruncation()
 {
-    std::vector<std::string> v;
-    QCOMPARE(SplitOutsideBrackets("a;(b;c);d", v, ';', '(', ')'), 3);
-    QCOMPARE(q(v), (QStringList {"a", "b;c", "d"}));
-    v.clear();
-    SplitOutsideBrackets("a*b;c", v, ';', '(', ')');
-    QCOMPARE(q(v), (QStringList {"a;b", "c"}));
+    QCOMPARE(CopyString(std::string("a\0b", 3)), std::string("a\0b", 3));
     QCOMPARE(TrimString("xxhixx", "x"), std::string("hi"));
     QCOMPARE(TrimString("xxx", "x"), std::string());
     QCOMPARE(SpanOfChars("ab\"cd\"ef", "\""), std::string("\"cd\""));
@@ -115,6 +154,8 @@ void TestStringToolsFileIO::r3zTools()
     QCOMPARE(StringToFloat("3.5abc"), 3.5f);
     QCOMPARE(StringToFloat("abc"), 0.0f);
     QCOMPARE(StringToInt("12.7"), 12);
+    QCOMPARE(StringToInt(" 99999999999"), 0); // out of range counts as no number
+    QCOMPARE(StringToFloat("1e99"), 0.0f);
     QVERIFY(StringToBool("2"));
     QVERIFY(!StringToBool("true"));
     QVERIFY(!ContainsNoCase("abc", ""));
