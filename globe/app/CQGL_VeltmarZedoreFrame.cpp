@@ -110,6 +110,7 @@ void CQGL_VeltmarZedore::Timer50hzRun()
     ProcessOsmRequestDeque();
     RefreshPositionReadouts();
     bool drawn = false;
+    const size_t cached = mEngine->OsmCacheDequeSize();
     if (mEngine->GetEngineFlag(EG3D_FLAG_REDRAW)) {
         mEngine->ProcessPendingUpdates();
         updateGL();
@@ -122,6 +123,12 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         drawn = true;
         mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW_UI);
     }
+    // Departure: a frame places one position from the tile cache, and the redraw its placement
+    // asks for is cleared with the frame's own; while a frame took some and more wait, the
+    // next tick draws again, or a pass over cached tiles stopped after the first position.
+    const size_t left = mEngine->OsmCacheDequeSize();
+    if (drawn && left > 0 && left < cached)
+        repaint();
     // Labels and graticule below level 0 draw only the segments of this set.
     mEngine->BuildVisibleSegmentSet();
     if (mEngine->mSettleCount > 0 && --mEngine->mSettleCount == 0) {
@@ -137,8 +144,10 @@ void CQGL_VeltmarZedore::Timer50hzRun()
         mEngine->mLabelsFrozen = false;
         mEngine->UpdateLabelVisibility();
         // A look of the tile queue at a view nobody moved leaves the picture as it was unless
-        // it found tiles to fetch; arriving tiles and towns ask for their own frames.
-        if (recheck && streetMap && mOsmQueue.Requests().empty())
+        // it found tiles to fetch or to place from the cache (placed only while drawing);
+        // arriving tiles and towns ask for their own frames.
+        if (recheck && streetMap && mOsmQueue.Requests().empty()
+            && mEngine->OsmCacheDequeSize() == 0)
             mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
         else if (drawn)
             // Departure: one frame per tick, the next tick draws the settled view; a second

@@ -1,11 +1,17 @@
 #include "app/InstanceHandOver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -39,15 +45,62 @@ QString CInstanceHandOver::DefaultName()
     return QStringLiteral("sphaerix-%1-%2").arg(getuid()).arg(QLatin1String(kMutexName));
 }
 
+int CInstanceHandOver::ConnectToInstance(const QString &name)
+{
+    // Where Qt's local server puts the socket of a name without a folder.
+    const QByteArray path = QFile::encodeName(
+        name.startsWith('/') ? name : QDir::cleanPath(QDir::tempPath()) + '/' + name);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    // A connect to a full backlog and a write to a full buffer wait at most this long.
+    timeval limit {kConnectMs / 1000, (kConnectMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool CInstanceHandOver::FitsMessage(const QByteArray &argument)
+{
+    return argument.size() < kMaxMessage && !argument.contains('\n');
+}
+
+bool CInstanceHandOver::SendOn(int connection, const QByteArray &argument)
+{
+    if (connection < 0)
+        return false;
+    bool sent = FitsMessage(argument);
+    if (sent) {
+        const QByteArray line = argument + '\n';
+        for (int done = 0; sent && done < line.size();) {
+            const ssize_t n = send(
+                connection, line.constData() + done, size_t(line.size() - done), MSG_NOSIGNAL);
+            if (n > 0)
+                done += int(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                sent = false;
+        }
+    }
+    close(connection);
+    return sent;
+}
+
 bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
 {
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(kConnectMs)) {
-            probe.disconnectFromServer();
-            return true;
-        }
+    const int probe = ConnectToInstance(name);
+    if (probe >= 0) {
+        close(probe);
+        return true;
     }
     // Nobody answers: a socket file left by an instance that crashed is taken over.
     QLocalServer::removeServer(name);
@@ -68,18 +121,9 @@ bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
 
 bool CInstanceHandOver::SendArgument(const QString &name, const QByteArray &argument)
 {
-    if (argument.size() >= kMaxMessage || argument.contains('\n'))
+    if (!FitsMessage(argument))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectMs))
-        return false;
-    socket.write(argument + '\n');
-    const bool sent = socket.waitForBytesWritten(kConnectMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectMs);
-    return sent;
+    return SendOn(ConnectToInstance(name), argument);
 }
 
 void CInstanceHandOver::listenAgain()

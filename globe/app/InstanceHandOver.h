@@ -1,8 +1,9 @@
 // One running instance per user, and the hand-over of a second start's argument to it. On
-// Linux a local socket in the user's runtime folder stands in for the named mutex and the
+// Linux a local socket in the user's temporary folder stands in for the named mutex and the
 // posted window message: the first instance listens on it, a second start finds it there,
 // sends its first argument as one line and ends. Only peers of the same user are heard, a
 // message is bounded, and so are the time a peer may take and the number of peers at once.
+// The second start's side uses plain sockets: it runs before any application object exists.
 #pragma once
 
 #include <QByteArray>
@@ -31,8 +32,15 @@ public:
     // there. A failed listen leaves the instance unreachable, nothing more. A server that
     // stops after an error (no file left for one more connection) listens again.
     bool OtherInstanceRunning(const QString &name);
-    // Sends the argument to the instance listening under the name; false when none answers or
-    // the argument is too long.
+    // A connection to the instance listening under the name, -1 when none answers in time.
+    // Needs no application object.
+    static int ConnectToInstance(const QString &name);
+    // Whether the argument fits in one message: no LF, shorter than kMaxMessage bytes.
+    static bool FitsMessage(const QByteArray &argument);
+    // Sends the argument as one line over a connection of ConnectToInstance and closes it;
+    // false when it does not fit or was not sent.
+    static bool SendOn(int connection, const QByteArray &argument);
+    // Both of the above in one; false when none answers or the argument does not fit.
     static bool SendArgument(const QString &name, const QByteArray &argument);
 
     // What the bytes a peer has sent so far amount to: one line ending in LF, of at most

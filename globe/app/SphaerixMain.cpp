@@ -7,6 +7,7 @@
 #include "util/FileUtil.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
+#include "util/ShellFolders.h"
 #include "util/TraceHooks.h"
 
 #include <QDir>
@@ -63,17 +64,43 @@ QString openGlMessage(QGLFormat::OpenGLVersionFlags flags)
         + tail;
 }
 
-// The second start: the argument goes to the running instance, nothing is shown.
-int handOver(int argc, char **argv)
+// The second start: the argument goes to the running instance, nothing is shown. It runs
+// before any application object exists; instance is its connection to the running one.
+int handOver(int argc, char **argv, int instance)
 {
-    if (argc < 2)
+    if (argc < 2) {
+        if (instance >= 0)
+            close(instance);
         return 0;
-    CPaths paths;
-    paths.InitPaths(GlobalProgramTitle(), false);
-    QFile message(QString::fromStdString(paths.mTemp + kPathSeparator + "message.txt"));
-    if (message.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        message.write(QByteArray(argv[1]) + '\n');
-    CInstanceHandOver::SendArgument(CInstanceHandOver::DefaultName(), QByteArray(argv[1]));
+    }
+    const QByteArray argument(argv[1]);
+    // Without a documents folder the user paths would end in a box; a second start shows none.
+    QString personal;
+    if (CPaths::IsStickEdition() || GetPersonalFolder(&personal)) {
+        CPaths paths;
+        paths.InitPaths(GlobalProgramTitle(), false);
+        // The second start's record of its argument for outside readers; the running instance
+        // takes the argument from the socket.
+        QFile message(QString::fromStdString(paths.mTemp + kPathSeparator + "message.txt"));
+        if (message.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            message.write(argument + '\n');
+    }
+    // An argument that cannot be handed over is a failure for whoever started the program, not
+    // a silent end.
+    if (!CInstanceHandOver::FitsMessage(argument)) {
+        if (instance >= 0)
+            close(instance);
+        std::fprintf(stderr,
+            "***** Argument not handed over to the running instance: it holds a line feed or "
+            "is %d bytes or longer\n",
+            CInstanceHandOver::kMaxMessage);
+        return kStartFailed;
+    }
+    if (!CInstanceHandOver::SendOn(instance, argument)) {
+        std::fprintf(
+            stderr, "***** Argument not handed over: the running instance did not take it\n");
+        return kStartFailed;
+    }
     return 0;
 }
 
@@ -138,10 +165,18 @@ int SphaerixMain(int argc, char **argv)
         }
     }
 
+    // A second start is told apart before the application object exists: it creates none and
+    // needs no display.
+    const QString name = CInstanceHandOver::DefaultName();
+    const int running = CInstanceHandOver::ConnectToInstance(name);
+    if (running >= 0)
+        return handOver(argc, argv, running);
+
     CMyApplication app(argc, argv);
     CInstanceHandOver instance;
-    if (instance.OtherInstanceRunning(CInstanceHandOver::DefaultName()))
-        return handOver(argc, argv);
+    // A start at the same moment may have begun to listen since.
+    if (instance.OtherInstanceRunning(name))
+        return handOver(argc, argv, CInstanceHandOver::ConnectToInstance(name));
 
     const QGLFormat::OpenGLVersionFlags flags = QGLFormat::openGLVersionFlags();
     if (!(flags & QGLFormat::OpenGL_Version_2_1)) {

@@ -94,6 +94,16 @@ inline QProcessEnvironment programEnvironment(const QString &home)
     return env;
 }
 
+// The environment without any display: a program that makes its application object there ends
+// at once (the X11 platform finds no server).
+inline QProcessEnvironment withoutDisplay(QProcessEnvironment env)
+{
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
 // A square of 2 * half + 1 pixels around the centre of the globe's view in the main window w
 // (the view starts below the 62-pixel panel): where the globe shows, away from the panel's and
 // the search entry's text cursors.

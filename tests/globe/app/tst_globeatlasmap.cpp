@@ -194,8 +194,8 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     QVERIFY2(difference(before, screen(), centre, 20) < shown / 2,
         qPrintable(QString::number(difference(before, screen(), centre, 20))));
 
-    // A second start with a hand-off file of the same map: the running globe asks for it
-    // again and shows it.
+    // A second start with a hand-off file of the same map, without a display: the running
+    // globe asks for it again and shows it.
     QTemporaryDir files;
     const QString handOff = files.path() + "/m.tpxfile";
     QCOMPARE(QProcess::execute(testtools::python(),
@@ -203,7 +203,7 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
                      "1", "20", "1", "0"}),
         0);
     QProcess second;
-    second.setProcessEnvironment(env);
+    second.setProcessEnvironment(globerun::withoutDisplay(env));
     testtools::ChildErrors *secondErrors = testtools::watchErrors(second);
     second.start(kProgramDir + "/sphaerix", {handOff});
     QVERIFY(second.waitForFinished(15000));

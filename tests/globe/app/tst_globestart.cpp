@@ -1,5 +1,6 @@
 // The globe program as a whole, started from its folder under Xvfb: failed start checks end
-// with a box and a failure code, a second start hands its argument over, and a whole start
+// with a box and a failure code, a second start hands its argument over without a display (or
+// says why it cannot), and a whole start
 // against our stand-in server logs in, shows the base tiles, turns with a drag, requests tiles
 // (never more than 8 open), caches them and writes its view when it ends.
 #include "../../ChildErrors.h"
@@ -84,6 +85,16 @@ bool startProgram(QProcess &p, const QString &home, const QStringList &arguments
     testtools::watchErrors(p);
     p.start(kProgramDir + "/sphaerix", arguments);
     return p.waitForStarted(10000);
+}
+
+// A second start: as startProgram, without a display; its error output, null when it did not
+// start.
+testtools::ChildErrors *startSecond(QProcess &p, const QString &home, const QStringList &arguments)
+{
+    p.setProcessEnvironment(globerun::withoutDisplay(globerun::programEnvironment(home)));
+    testtools::ChildErrors *errors = testtools::watchErrors(p);
+    p.start(kProgramDir + "/sphaerix", arguments);
+    return p.waitForStarted(10000) ? errors : nullptr;
 }
 
 // The window manager's close of the program window; the script's exit code.
@@ -195,20 +206,47 @@ void TestGlobeStart::secondStartHandsOver()
     QVERIFY(startProgram(first, home.path()));
     QVERIFY(waitForWindow("Sphaerix 4", 30000));
 
-    QProcess second;
-    QVERIFY(startProgram(second, home.path(), {"/nowhere/tpx_1_2_3_4.tpxfile"}));
-    QVERIFY(second.waitForFinished(15000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
-    QFile message(userDir(home.path()) + "/temp/message.txt");
-    QVERIFY(message.open(QIODevice::ReadOnly));
-    QCOMPARE(message.readAll(), QByteArray("/nowhere/tpx_1_2_3_4.tpxfile\n"));
-    QCOMPARE(first.state(), QProcess::Running); // the running instance goes on
+    // Arguments as the second start gets them, its exit code and what it tells on stderr. An
+    // argument that cannot travel as one line is not lost silently.
+    struct SCase
+    {
+        QByteArray argument;
+        int exitCode;
+        const char *error;
+    };
+    const SCase cases[] = {
+        {"/nowhere/tpx_1_2_3_4.tpxfile", 0, nullptr},
+        {QByteArray(4095, 'a'), 0, nullptr},
+        {QByteArray(4096, 'a'), 1, "not handed over"},
+        {"/nowhere/two\nlines.tpxfile", 1, "not handed over"},
+    };
+    const QString messagePath = userDir(home.path()) + "/temp/message.txt";
+    for (const SCase &c : cases) {
+        const QString row = QString::fromLatin1(c.argument.left(40));
+        QFile::remove(messagePath);
+        QProcess second;
+        testtools::ChildErrors *errors
+            = startSecond(second, home.path(), {QString::fromLocal8Bit(c.argument)});
+        QVERIFY(errors);
+        QVERIFY2(second.waitForFinished(15000), qPrintable(row));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == c.exitCode,
+            qPrintable(row + ": exit code " + QString::number(second.exitCode())));
+        const QByteArray text = errors->text();
+        QVERIFY2(c.error ? text.contains(c.error) : !text.contains("*****"), text.constData());
+        QFile message(messagePath);
+        QVERIFY(message.open(QIODevice::ReadOnly));
+        QCOMPARE(message.readAll(), c.argument + '\n');
+        QCOMPARE(first.state(), QProcess::Running); // the running instance goes on
+    }
 
+    QFile::remove(messagePath);
     QProcess third; // without an argument: nothing written, nothing handed over
-    QVERIFY(startProgram(third, home.path()));
+    QVERIFY(startSecond(third, home.path(), {}));
     QVERIFY(third.waitForFinished(15000));
+    QCOMPARE(third.exitStatus(), QProcess::NormalExit);
     QCOMPARE(third.exitCode(), 0);
+    QVERIFY(!QFile::exists(messagePath));
     first.kill();
     first.waitForFinished(5000);
 }

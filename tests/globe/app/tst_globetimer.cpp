@@ -3,7 +3,9 @@
 // menu's highlight fades out over the frames. A Shift+click between frames finds a user label.
 // The widget starts after a run that was killed: its fail-safe file and caches are left over.
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
-// No tick draws more than one frame.
+// No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
+// disk cache come back, after a move and with the queue's idle look at the unmoved view, which
+// then draws nothing.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -11,6 +13,7 @@
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -67,8 +71,17 @@ private slots:
     void shiftClickSelectsAUserLabel();
     void legendFileMessage();
     void aSettlingTickDrawsOneFrame();
+    void returnToAPlaceShowsItFromTheCache();
+    void idleLookPlacesCachedTilesThenRests();
 
 private:
+    QTimer *frameTimer() const;
+    // Goes to 320 km above the place and waits until its tiles are all in and placed.
+    bool goAndLoad(double lon, double lat);
+    // The tile positions of the current level on the screen, and how many of some still are.
+    std::vector<SOsmTile> shownPositions() const;
+    int countShown(const std::vector<SOsmTile> &positions) const;
+
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
@@ -253,6 +266,109 @@ void TestGlobeTimer::aSettlingTickDrawsOneFrame()
     QVERIFY(enough);
     QCOMPARE(*std::max_element(perTick.begin(), perTick.end()), 1);
     QVERIFY(std::count(perTick.begin(), perTick.end(), 1) >= 90);
+}
+
+QTimer *TestGlobeTimer::frameTimer() const
+{
+    for (QTimer *t : mZedore->findChildren<QTimer *>())
+        if (t->isActive() && t->interval() == 16)
+            return t;
+    return nullptr;
+}
+
+bool TestGlobeTimer::goAndLoad(double lon, double lat)
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(lon, lat, 320, 0, 0);
+    engine->mSettleCount = 1;
+    const COsmRequestQueue &queue = mZedore->OsmQueue();
+    return QTest::qWaitFor(
+        [&] {
+            return engine->mSettleCount == 0 && queue.Requests().empty() && queue.Pending() == 0
+                && engine->OsmCacheDequeSize() == 0;
+        },
+        60000);
+}
+
+std::vector<SOsmTile> TestGlobeTimer::shownPositions() const
+{
+    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
+    std::vector<SOsmTile> shown;
+    for (int i = 0; i < COsmApi::kPatches; ++i) {
+        const SOsmPatch &p = tiles->mPatches[i];
+        if (p.mShown && p.mTile.mZoom == tiles->mCurrentLevel && p.mReceived == p.mTile.mLayers)
+            shown.push_back(p.mTile);
+    }
+    return shown;
+}
+
+int TestGlobeTimer::countShown(const std::vector<SOsmTile> &positions) const
+{
+    const COsmApi *tiles = mZedore->Engine()->GetOsmApi();
+    return int(std::count_if(positions.begin(), positions.end(),
+        [&](const SOsmTile &t) { return tiles->IsTileShown(t); }));
+}
+
+// Back at a place seen before, every position comes from the disk cache, one per frame, though
+// no tile arrives to ask for the frames; none is fetched again.
+void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
+{
+    QVERIFY(goAndLoad(13.4, 52.5));
+    QVERIFY(mZedore->Engine()->GetOsmApi()->mCurrentLevel > 3);
+    const std::vector<SOsmTile> berlin = shownPositions();
+    QVERIFY(berlin.size() >= 4);
+    QVERIFY(goAndLoad(-58.4, -34.6));
+    QCOMPARE(countShown(berlin), 0);
+    auto berlinRequests = [&] {
+        int n = 0;
+        for (const SOsmTile &t : berlin)
+            n += globerun::requestTargets(
+                mServer, QString("/%1/%2/%3.").arg(t.mZoom).arg(t.mX).arg(t.mY))
+                     .size();
+        return n;
+    };
+    const int requests = berlinRequests();
+    QVERIFY(requests > 0);
+    mZedore->Engine()->GotoView(13.4, 52.5, 320, 0, 0);
+    mZedore->Engine()->mSettleCount = 1;
+    QTRY_COMPARE_WITH_TIMEOUT(countShown(berlin), int(berlin.size()), 20000);
+    QCOMPARE(berlinRequests(), requests);
+}
+
+// The idle look at an unmoved view finds every tile in the disk cache and none to fetch: it
+// still draws until the cached tiles are placed, and once they are, its next look draws nothing.
+void TestGlobeTimer::idleLookPlacesCachedTilesThenRests()
+{
+    QTimer *timer = frameTimer();
+    QVERIFY(timer);
+    // Ticks, and ticks without a frame, counted after the widget's own work of each tick. The
+    // queue looks at the view again after 401 ticks at the latest while nothing is to fetch.
+    int ticks = 0, quietTicks = 0, lastFrames = mZedore->mFrameTrace.mFrames;
+    const QMetaObject::Connection watch = connect(timer, &QTimer::timeout, [&] {
+        ++ticks;
+        const int frames = mZedore->mFrameTrace.mFrames;
+        quietTicks = frames == lastFrames ? quietTicks + 1 : 0;
+        lastFrames = frames;
+    });
+    const auto done = qScopeGuard([&] { disconnect(watch); });
+    QVERIFY(goAndLoad(13.4, 52.5));
+    const std::vector<SOsmTile> shown = shownPositions();
+    QVERIFY(shown.size() >= 4);
+
+    // The positions leave the screen; their tiles stay in the disk cache.
+    mZedore->Engine()->ResetOsmPatches();
+    QCOMPARE(countShown(shown), 0);
+    const int before = ticks;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return countShown(shown) == int(shown.size()) || ticks > before + 900; }, 120000));
+    QCOMPARE(countShown(shown), int(shown.size()));
+    QVERIFY(mZedore->OsmQueue().Requests().empty());
+
+    // At rest: the next look at the view finds nothing new and draws no frame.
+    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 3; }, 5000));
+    const int frames = mZedore->mFrameTrace.mFrames;
+    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 420; }, 60000));
+    QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
 }
 
 QTEST_MAIN(TestGlobeTimer)
