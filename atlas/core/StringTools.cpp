@@ -15,15 +15,7 @@ int SplitOutsideQuotes(
             work += c;
         }
     }
-    const int count = SplitString(work, pieces, separator);
-    // Every piece, the caller's own included, gets its stars back as separators.
-    for (std::string &piece : pieces) {
-        for (char &c : piece) {
-            if (c == '*')
-                c = separator;
-        }
-    }
-    return count;
+    return SplitMarkedPieces(work, pieces, separator);
 }
 
 std::string CopyString(const std::string &text)

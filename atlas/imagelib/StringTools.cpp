@@ -38,7 +38,12 @@ int SplitOutsideBrackets(const std::string &text, std::vector<std::string> &piec
         else
             work += c;
     }
-    const int count = SplitString(work, pieces, separator);
+    return SplitMarkedPieces(work, pieces, separator);
+}
+
+int SplitMarkedPieces(const std::string &marked, std::vector<std::string> &pieces, char separator)
+{
+    const int count = SplitString(marked, pieces, separator);
     // Every piece, the caller's own included, gets its stars back as separators.
     for (std::string &piece : pieces) {
         for (char &c : piece) {

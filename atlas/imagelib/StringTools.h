@@ -19,6 +19,9 @@ IMAGELIB_NS_BEGIN
 int SplitString(const std::string &text, std::vector<std::string> &pieces, char separator);
 int SplitOutsideBrackets(const std::string &text, std::vector<std::string> &pieces, char separator,
     char opening, char closing);
+// Splits text whose protected separators were replaced by '*' and turns every '*' of every
+// piece back into the separator (the quote- and bracket-aware splits end here).
+int SplitMarkedPieces(const std::string &marked, std::vector<std::string> &pieces, char separator);
 bool SplitAtFirst(const std::string &text, std::string &left, std::string &right, char c);
 std::string TrimString(const std::string &text, const std::string &set);
 std::string SpanOfChars(const std::string &text, const std::string &set);
