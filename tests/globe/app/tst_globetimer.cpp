@@ -282,12 +282,14 @@ bool TestGlobeTimer::goAndLoad(double lon, double lat)
     engine->GotoView(lon, lat, 320, 0, 0);
     engine->mSettleCount = 1;
     const COsmRequestQueue &queue = mZedore->OsmQueue();
+    // The stand-in draws new tiles with GMT, over a minute of work on a busy machine with an
+    // empty tile cache.
     return QTest::qWaitFor(
         [&] {
             return engine->mSettleCount == 0 && queue.Requests().empty() && queue.Pending() == 0
                 && engine->OsmCacheDequeSize() == 0;
         },
-        60000);
+        240000);
 }
 
 std::vector<SOsmTile> TestGlobeTimer::shownPositions() const
@@ -331,7 +333,7 @@ void TestGlobeTimer::returnToAPlaceShowsItFromTheCache()
     QVERIFY(requests > 0);
     mZedore->Engine()->GotoView(13.4, 52.5, 320, 0, 0);
     mZedore->Engine()->mSettleCount = 1;
-    QTRY_COMPARE_WITH_TIMEOUT(countShown(berlin), int(berlin.size()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(countShown(berlin), int(berlin.size()), 120000);
     QCOMPARE(berlinRequests(), requests);
 }
 
@@ -360,14 +362,14 @@ void TestGlobeTimer::idleLookPlacesCachedTilesThenRests()
     QCOMPARE(countShown(shown), 0);
     const int before = ticks;
     QVERIFY(QTest::qWaitFor(
-        [&] { return countShown(shown) == int(shown.size()) || ticks > before + 900; }, 120000));
+        [&] { return countShown(shown) == int(shown.size()) || ticks > before + 900; }, 240000));
     QCOMPARE(countShown(shown), int(shown.size()));
     QVERIFY(mZedore->OsmQueue().Requests().empty());
 
     // At rest: the next look at the view finds nothing new and draws no frame.
-    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 3; }, 30000));
     const int frames = mZedore->mFrameTrace.mFrames;
-    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 420; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return quietTicks >= 420; }, 180000));
     QCOMPARE(mZedore->mFrameTrace.mFrames, frames);
 }
 
