@@ -438,20 +438,28 @@ private slots:
         contents->viewsWidget->selectView(1);
         const QString target = contents->coverFlowScene->ids().first();
         contents->coverFlowScene->setCurrentMap(target);
-        const QImage pixels = coverFlowPixels(contents->viewsWidget);
+        QImage pixels = coverFlowPixels(contents->viewsWidget);
         QVERIFY(!pixels.isNull());
         QCOMPARE(contents->coverFlowScene->currentMapId(), target.section('#', 0, 0));
         const QRect front = contents->coverFlowScene->frontRect();
         QVERIFY(front.width() > 10);
         // The anchors count upwards from the view's lower edge; the picture stands just above
-        // it. A thumbnail row varies in colour, the gradient and the control bar do not.
+        // it. A thumbnail row varies in colour, the gradient and the control bar do not. The
+        // thumbnail is loaded in the background: on a busy machine it comes a few frames later.
         const int y = pixels.height() - front.top() - 6;
         const QPoint centre((front.left() + front.right()) / 2, y);
+        int differing = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                pixels = coverFlowPixels(contents->viewsWidget);
+                QSet<QRgb> colours;
+                for (int dx = -20; dx <= 20; ++dx)
+                    colours.insert(pixels.pixel(centre.x() + dx, y));
+                differing = colours.size();
+                return differing > 2;
+            },
+            30000);
         QVERIFY(pixels.save(testtools::buildPath("tests/overview-contents-wheel.png")));
-        QSet<QRgb> colours;
-        for (int dx = -20; dx <= 20; ++dx)
-            colours.insert(pixels.pixel(centre.x() + dx, y));
-        const int differing = colours.size();
         QVERIFY2(differing > 2,
             qPrintable(QString("no thumbnail at %1,%2 of %3x%4")
                            .arg(centre.x())
