@@ -119,13 +119,6 @@ bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
     return false;
 }
 
-bool CInstanceHandOver::SendArgument(const QString &name, const QByteArray &argument)
-{
-    if (!FitsMessage(argument))
-        return false;
-    return SendOn(ConnectToInstance(name), argument);
-}
-
 void CInstanceHandOver::listenAgain()
 {
     // No removeServer here: a socket file that exists now belongs to whoever made it.

@@ -40,8 +40,6 @@ public:
     // Sends the argument as one line over a connection of ConnectToInstance and closes it;
     // false when it does not fit or was not sent.
     static bool SendOn(int connection, const QByteArray &argument);
-    // Both of the above in one; false when none answers or the argument does not fit.
-    static bool SendArgument(const QString &name, const QByteArray &argument);
 
     // What the bytes a peer has sent so far amount to: one line ending in LF, of at most
     // kMaxMessage bytes with the LF, is the argument (without the LF).

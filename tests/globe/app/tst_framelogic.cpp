@@ -121,7 +121,8 @@ void TestFrameLogic::handOverReachesTheRunningInstance()
     QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
     CInstanceHandOver second;
     QVERIFY(second.OtherInstanceRunning(name));
-    QVERIFY(CInstanceHandOver::SendArgument(name, "/tmp/tpx_1_2_3_4.tpxfile"));
+    QVERIFY(CInstanceHandOver::SendOn(
+        CInstanceHandOver::ConnectToInstance(name), "/tmp/tpx_1_2_3_4.tpxfile"));
     QVERIFY(received.wait(5000));
     QCOMPARE(received.first().first().toByteArray(), QByteArray("/tmp/tpx_1_2_3_4.tpxfile"));
 }
@@ -133,9 +134,9 @@ void TestFrameLogic::handOverRefusesOversizeArguments()
     CInstanceHandOver first;
     QVERIFY(!first.OtherInstanceRunning(name));
     QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
-    QVERIFY(
-        !CInstanceHandOver::SendArgument(name, QByteArray(CInstanceHandOver::kMaxMessage, 'a')));
-    QVERIFY(!CInstanceHandOver::SendArgument(name, "two\nlines"));
+    QVERIFY(!CInstanceHandOver::SendOn(CInstanceHandOver::ConnectToInstance(name),
+        QByteArray(CInstanceHandOver::kMaxMessage, 'a')));
+    QVERIFY(!CInstanceHandOver::SendOn(CInstanceHandOver::ConnectToInstance(name), "two\nlines"));
     // A peer that sends an endless line is cut off without a hand-over.
     QLocalSocket raw;
     raw.connectToServer(name);
