@@ -200,8 +200,16 @@ void UnescapeFileName(const char *text, std::string *out)
 
 void HexToBytes8(const char *text, unsigned char *out)
 {
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(HexPairValue(text[2 * i], text[2 * i + 1]));
+    // A text shorter than sixteen digits ends at its NUL: the missing digits read as 0,
+    // nothing behind the text is read.
+    size_t len = 0;
+    while (len < 16 && text && text[len])
+        ++len;
+    for (size_t i = 0; i < 8; ++i) {
+        const char high = 2 * i < len ? text[2 * i] : '0';
+        const char low = 2 * i + 1 < len ? text[2 * i + 1] : '0';
+        out[i] = static_cast<unsigned char>(HexPairValue(high, low));
+    }
 }
 
 unsigned int HexToUInt32(const char *text, int digits)

@@ -98,6 +98,11 @@ private slots:
         HexToBytes8("0102A0ff10203040", bytes);
         QCOMPARE(int(bytes[2]), 0xA0);
         QCOMPARE(int(bytes[3]), 0xFF);
+        // A short text ends at its NUL; the digits lying behind it are not read.
+        const char shortText[17] = "A1\0FFFFFFFFFFFFF";
+        HexToBytes8(shortText, bytes);
+        QCOMPARE(
+            QByteArray(reinterpret_cast<char *>(bytes), 8).toHex(), QByteArray("a100000000000000"));
         QCOMPARE(HexToUInt32("DEADBEEF", 8), 0xDEADBEEFu);
         QCOMPARE(ParseHexNumber("zz"), 0u);
         QCOMPARE(ParseHexNumber("0000001F"), 0x1Fu);
