@@ -4,8 +4,6 @@
 #include "util/FileUtil.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
-
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -291,7 +289,7 @@ bool WriteBufferToFile(const char *path, const void *bytes, int count)
     if (count <= 0)
         return false;
     // Replaced as a whole so that a failed write never leaves half a file.
-    return WriteFileAtomically(QFile::decodeName(path), static_cast<const char *>(bytes), count);
+    return WriteFileAtomically(path, static_cast<const char *>(bytes), count);
 }
 
 bool CopyFileBinary(const std::string &source, const std::string &target)

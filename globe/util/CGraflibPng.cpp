@@ -302,7 +302,7 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
     return true;
 }
 
-int CGraflibPng::Write(const char *path, QIODevice *)
+int CGraflibPng::Write(const char *path, CFileIO *)
 {
     int depth = 8, colorType = 0, bpp = 0;
     switch (mBits) {
@@ -329,6 +329,6 @@ int CGraflibPng::Write(const char *path, QIODevice *)
     }
     // Written whole or not at all.
     const bool written
-        = WriteFileAtomically(QString::fromLocal8Bit(path), bytes.constData(), bytes.size());
+        = WriteFileAtomically(path, bytes.constData(), bytes.size());
     return written ? 1 : 0;
 }
