@@ -328,7 +328,6 @@ int CGraflibPng::Write(const char *path, CFileIO *)
             return 0;
     }
     // Written whole or not at all.
-    const bool written
-        = WriteFileAtomically(path, bytes.constData(), bytes.size());
+    const bool written = WriteFileAtomically(path, bytes.constData(), bytes.size());
     return written ? 1 : 0;
 }

@@ -93,7 +93,8 @@ tiff *CGraflibTiff::GetTiffFromCache(const char *path, int offset, int size)
     if (!file.OpenFileRead(path, std::ios_base::binary))
         return nullptr;
     file.SeekRead(0, CFileIO::SEEK_FROM_END);
-    if (static_cast<long long>(offset) + size > file.GetReadPos() || !file.SetReadPos(unsigned(offset)))
+    if (static_cast<long long>(offset) + size > file.GetReadPos()
+        || !file.SetReadPos(unsigned(offset)))
         return nullptr;
     mMemSource = new SMemSource;
     mMemSource->start = new unsigned char[size_t(size)];

@@ -12,8 +12,8 @@
 
 #include <cstdio>
 #include <dirent.h>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -62,6 +62,106 @@ template <typename Image> bool samePicture(Image &read, int bits)
     return same;
 }
 
+bool writeBuffer(const std::string &p)
+{
+    return WriteBufferToFile(p.c_str(), "abc", 3);
+}
+
+bool readBuffer(const std::string &p)
+{
+    int length = 0;
+    const std::unique_ptr<char[]> data(ReadFileToBuffer(p, &length));
+    return data && length == 3;
+}
+
+bool writeConfig(const std::string &p)
+{
+    CConfig config;
+    config.SetInt("ATLASCODE", 7);
+    return config.WriteConfig(p.c_str());
+}
+
+bool readConfig(const std::string &p)
+{
+    CConfig config;
+    int code = 0;
+    return config.ReadConfig(p.c_str()) && config.GetInt("ATLASCODE", &code) && code == 7;
+}
+
+// A new name, a second one, then a changed value: appending and rewriting.
+bool writeTabFile(const std::string &p)
+{
+    return SetTabFileValue(p.c_str(), "A", "1") && SetTabFileValue(p.c_str(), "B", "2")
+        && SetTabFileValue(p.c_str(), "A", "3");
+}
+
+bool readTabFile(const std::string &p)
+{
+    std::string a, b;
+    return GetTabFileValue(p.c_str(), "A", &a) && GetTabFileValue(p.c_str(), "B", &b) && a == "3"
+        && b == "2";
+}
+
+bool writePng(const std::string &p)
+{
+    CGraflibPng png;
+    fillPicture(png, 8);
+    const bool ok = png.Write(p.c_str()) != 0;
+    png.FreePixels();
+    return ok;
+}
+
+bool readPng(const std::string &p)
+{
+    CGraflibPng png;
+    return png.Read(p.c_str()) && samePicture(png, 8);
+}
+
+bool writeTga(const std::string &p)
+{
+    CGraflibTga tga;
+    fillPicture(tga, 8);
+    const bool ok = tga.Write(p.c_str()) > 0;
+    tga.FreePixels();
+    return ok;
+}
+
+bool writeTgaLines(const std::string &p)
+{
+    CGraflibTga tga;
+    fillPicture(tga, 8);
+    bool ok = tga.OpenWriteLine(p.c_str());
+    for (int y = 0; ok && y < tga.mHeight; ++y)
+        ok = tga.WriteLine(tga.mData + y * tga.mWidth);
+    tga.CloseWriteLine();
+    tga.FreePixels();
+    return ok;
+}
+
+bool readTga(const std::string &p)
+{
+    CGraflibTga tga;
+    return tga.Read(p.c_str()) && samePicture(tga, 8);
+}
+
+bool writeTiff(const std::string &p)
+{
+    CGraflibTiff tiff;
+    fillPicture(tiff, 24);
+    const bool ok = tiff.Write(p.c_str()) != 0;
+    tiff.FreePixels();
+    return ok;
+}
+
+// The way cached tiles are read: a byte range held in memory.
+bool readTiffRange(const std::string &p)
+{
+    SFileRange range;
+    range.mFileSize = int(GetFileSize(p.c_str()));
+    CGraflibTiff tiff;
+    return tiff.Read(p.c_str(), &range) && samePicture(tiff, 24);
+}
+
 } // namespace
 
 class TestFileIO : public QObject
@@ -99,89 +199,21 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<PathAction>("write");
         QTest::addColumn<PathAction>("read");
-        QTest::newRow("whole buffer") << QByteArray("K\xF6ln.bin")
-                                      << PathAction([](const std::string &p) {
-                                             return WriteBufferToFile(p.c_str(), "abc", 3);
-                                         })
-                                      << PathAction([](const std::string &p) {
-                                             int length = 0;
-                                             std::unique_ptr<char[]> data(
-                                                 ReadFileToBuffer(p, &length));
-                                             return data && length == 3;
-                                         });
+        // Each name in Windows-1252 bytes, none of them valid UTF-8.
+        QTest::newRow("whole buffer")
+            << QByteArray("K\xF6ln.bin") << PathAction(writeBuffer) << PathAction(readBuffer);
         QTest::newRow("typed configuration")
-            << QByteArray("Stra\xDF" "e.txt") << PathAction([](const std::string &p) {
-                   CConfig config;
-                   config.SetInt("ATLASCODE", 7);
-                   return config.WriteConfig(p.c_str());
-               })
-            << PathAction([](const std::string &p) {
-                   CConfig config;
-                   int code = 0;
-                   return config.ReadConfig(p.c_str()) && config.GetInt("ATLASCODE", &code)
-                       && code == 7;
-               });
-        QTest::newRow("tab file") << QByteArray("vars \xE4.txt")
-                                  << PathAction([](const std::string &p) {
-                                         return SetTabFileValue(p.c_str(), "A", "1")
-                                             && SetTabFileValue(p.c_str(), "B", "2")
-                                             && SetTabFileValue(p.c_str(), "A", "3");
-                                     })
-                                  << PathAction([](const std::string &p) {
-                                         std::string a, b;
-                                         return GetTabFileValue(p.c_str(), "A", &a)
-                                             && GetTabFileValue(p.c_str(), "B", &b) && a == "3"
-                                             && b == "2";
-                                     });
-        QTest::newRow("png") << QByteArray("M\xFCnchen.png") << PathAction([](const std::string &p) {
-            CGraflibPng png;
-            fillPicture(png, 8);
-            const bool ok = png.Write(p.c_str()) != 0;
-            png.FreePixels();
-            return ok;
-        }) << PathAction([](const std::string &p) {
-            CGraflibPng png;
-            return png.Read(p.c_str()) && samePicture(png, 8);
-        });
-        QTest::newRow("tga") << QByteArray("M\xFCnchen.tga") << PathAction([](const std::string &p) {
-            CGraflibTga tga;
-            fillPicture(tga, 8);
-            const bool ok = tga.Write(p.c_str()) > 0;
-            tga.FreePixels();
-            return ok;
-        }) << PathAction([](const std::string &p) {
-            CGraflibTga tga;
-            return tga.Read(p.c_str()) && samePicture(tga, 8);
-        });
+            << QByteArray("Gr\xFC\xDF.txt") << PathAction(writeConfig) << PathAction(readConfig);
+        QTest::newRow("tab file") << QByteArray("vars \xE4.txt") << PathAction(writeTabFile)
+                                  << PathAction(readTabFile);
+        QTest::newRow("png") << QByteArray("M\xFCnchen.png") << PathAction(writePng)
+                             << PathAction(readPng);
+        QTest::newRow("tga") << QByteArray("M\xFCnchen.tga") << PathAction(writeTga)
+                             << PathAction(readTga);
         QTest::newRow("tga by lines")
-            << QByteArray("Z\xFCrich.tga") << PathAction([](const std::string &p) {
-                   CGraflibTga tga;
-                   fillPicture(tga, 8);
-                   bool ok = tga.OpenWriteLine(p.c_str());
-                   for (int y = 0; ok && y < 2; ++y)
-                       ok = tga.WriteLine(tga.mData + y * 3);
-                   tga.CloseWriteLine();
-                   tga.FreePixels();
-                   return ok;
-               })
-            << PathAction([](const std::string &p) {
-                   CGraflibTga tga;
-                   return tga.Read(p.c_str()) && samePicture(tga, 8);
-               });
+            << QByteArray("Z\xFCrich.tga") << PathAction(writeTgaLines) << PathAction(readTga);
         QTest::newRow("tiff from a range")
-            << QByteArray("Z\xFCrich.tif") << PathAction([](const std::string &p) {
-                   CGraflibTiff tiff;
-                   fillPicture(tiff, 24);
-                   const bool ok = tiff.Write(p.c_str()) != 0;
-                   tiff.FreePixels();
-                   return ok;
-               })
-            << PathAction([](const std::string &p) {
-                   SFileRange range;
-                   range.mFileSize = int(GetFileSize(p.c_str()));
-                   CGraflibTiff tiff;
-                   return tiff.Read(p.c_str(), &range) && samePicture(tiff, 24);
-               });
+            << QByteArray("Z\xFCrich.tif") << PathAction(writeTiff) << PathAction(readTiffRange);
     }
     void writersAndReadersKeepNameBytes()
     {
