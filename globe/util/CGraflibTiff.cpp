@@ -175,12 +175,15 @@ void CGraflibTiff::CloseReadLine()
 
 bool CGraflibTiff::Read(const char *path, SFileRange *range)
 {
+    // The range belongs to this read alone: a later read of a whole file must not reuse it.
+    mFromRange = range != nullptr;
     if (range) {
         mFilePos = range->mFilePosition;
         mRangeSize = range->mFileSize;
-        mFromRange = true;
     }
-    if (!OpenReadLine(path))
+    const bool opened = OpenReadLine(path);
+    mFromRange = false;
+    if (!opened)
         return false;
     // Rows of whole bytes are laid out as the buffer expects; rows with a partial last byte
     // keep that byte, so no row copy can pass the end.
