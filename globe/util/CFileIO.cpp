@@ -158,6 +158,7 @@ bool CFileIO::ReadStringVector(std::vector<std::string> *fields, char delimiter)
 
 bool CFileIO::ReadLineChars(std::vector<char> *chars)
 {
+    // Writes nothing to standard output: a reader's progress is no output of the program.
     std::string line;
     const bool result = ReadLine(&line);
     chars->assign(line.begin(), line.end());
@@ -182,7 +183,7 @@ bool CFileIO::ReadLinesFile(const std::string &path, std::vector<std::string> *l
     std::string line;
     for (;;) {
         const bool more = ReadLine(&line);
-        // The last line counts even without a line break behind it.
+        // A hand-edited file often lacks its last line break; that line still counts.
         if (more || !line.empty())
             lines->push_back(line);
         if (!more)

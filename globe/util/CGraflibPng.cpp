@@ -227,8 +227,8 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
     }
 
     // Palette images become RGB or RGBA, sub-byte grey 8-bit grey and 8-bit grey with alpha
-    // RGBA; all others keep libpng's rows as they are. Departure: 2-bit palettes and sub-byte
-    // grey are expanded too, as no user of these pictures takes packed samples.
+    // RGBA; all others keep libpng's rows as they are. 2-bit palettes and sub-byte grey are
+    // expanded too, as no user of these pictures takes packed samples.
     const bool isPalette = colorType == PNG_COLOR_TYPE_PALETTE;
     const bool subByteGrey = colorType == PNG_COLOR_TYPE_GRAY && depth < 8;
     const bool greyAlpha = colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8;

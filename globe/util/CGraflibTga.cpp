@@ -153,13 +153,13 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
     case 24: supported = type == 2 || type == 10; break;
     default: break;
     }
-    // Departure: a type the depth cannot decode fails instead of succeeding without pixels,
-    // which callers would take for a picture.
+    // A type the depth cannot decode fails rather than succeeding without pixels, which
+    // callers would take for a picture.
     if (!supported || mapType > 1 || !SizeAcceptable(width, height, bits))
         return false;
 
-    // Departure: the identification field and any colour-map layout are honoured, so files of
-    // other writers read right; our own files read as before.
+    // The identification field and any colour-map layout are honoured, so that files of other
+    // writers read right; our own files have neither and read the same.
     size_t pos = 18 + size_t(idLength);
     std::unique_ptr<unsigned char[]> palette;
     if (mapType == 1) {
@@ -216,8 +216,8 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
         mPalette = palette.release();
     if (bits == 24)
         SwapRB();
-    // Bit 5 set: rows stored from the top; bit 4 set: columns stored from the right. Departure:
-    // both bits are read as the format defines them, not as "either bit keeps the rows".
+    // Bit 5 set: rows stored from the top; bit 4 set: columns stored from the right. Each bit is
+    // read on its own, as the format defines them, so other writers' pictures stand upright.
     if (!(descriptor & 0x20))
         FlipVertical();
     if (descriptor & 0x10)
