@@ -7,8 +7,6 @@
 #include "util/TabFile.h"
 #include "util/TraceHooks.h"
 
-#include <QFile>
-
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -78,7 +76,7 @@ bool CConfig::WriteConfig(const char *path) const
     }
     // The settings file is replaced as a whole, never left half written.
     const std::string text = out.str();
-    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
+    return WriteFileAtomically(path, text.data(), qint64(text.size()));
 }
 
 bool CConfig::GetInt(const std::string &name, int *value) const

@@ -4,8 +4,6 @@
 #include "util/FileUtil.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
-
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -160,6 +158,7 @@ bool CFileIO::ReadStringVector(std::vector<std::string> *fields, char delimiter)
 
 bool CFileIO::ReadLineChars(std::vector<char> *chars)
 {
+    // Writes nothing to standard output: a reader's progress is no output of the program.
     std::string line;
     const bool result = ReadLine(&line);
     chars->assign(line.begin(), line.end());
@@ -184,7 +183,7 @@ bool CFileIO::ReadLinesFile(const std::string &path, std::vector<std::string> *l
     std::string line;
     for (;;) {
         const bool more = ReadLine(&line);
-        // The last line counts even without a line break behind it.
+        // A hand-edited file often lacks its last line break; that line still counts.
         if (more || !line.empty())
             lines->push_back(line);
         if (!more)
@@ -291,7 +290,7 @@ bool WriteBufferToFile(const char *path, const void *bytes, int count)
     if (count <= 0)
         return false;
     // Replaced as a whole so that a failed write never leaves half a file.
-    return WriteFileAtomically(QFile::decodeName(path), static_cast<const char *>(bytes), count);
+    return WriteFileAtomically(path, static_cast<const char *>(bytes), count);
 }
 
 bool CopyFileBinary(const std::string &source, const std::string &target)

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-class QIODevice;
+class CFileIO;
 
 enum EGraflibError { UNKNOWN = 0, OPENREAD = 1, OPENWRITE = 2 };
 
@@ -27,11 +27,11 @@ public:
 
 void PrintGraflibError(EGraflibError kind, const char *file);
 
-// Byte range of an image inside a larger file. mFile is an open stream to read from (the
-// globe's file layer will take its place); null means the reader opens the path itself.
+// Byte range of an image inside a larger file. mFile is a file already open for reading, used
+// as it is and left open; null means the reader opens the path itself.
 struct SFileRange
 {
-    QIODevice *mFile = nullptr;
+    CFileIO *mFile = nullptr;
     int mFilePosition = 0;
     int mFileSize = 0;
     // Caller's output for run-length TGA pixels, used only when it holds mBufferSize >= the
@@ -49,8 +49,9 @@ public:
     virtual ~CGraflib() = default;
 
     virtual bool Read(const char *path, SFileRange *range = nullptr) = 0;
-    // Non-zero on success: TGA returns the bytes it wrote, the other formats 1.
-    virtual int Write(const char *path, QIODevice *file = nullptr) = 0;
+    // Non-zero on success: TGA returns the bytes it wrote, the other formats 1. TGA writes to
+    // the open file when one is given (left open); the other formats ignore it.
+    virtual int Write(const char *path, CFileIO *file = nullptr) = 0;
     virtual bool OpenReadLine(const char *path) { return false; }
     virtual bool ReadLine(unsigned char *line) { return false; }
     virtual void CloseReadLine() { }

@@ -51,7 +51,7 @@ bool CGraflibJpeg::ReadMemory(const unsigned char *bytes, size_t count)
     return true;
 }
 
-int CGraflibJpeg::Write(const char *path, QIODevice *)
+int CGraflibJpeg::Write(const char *path, CFileIO *)
 {
     // The encoder takes three bytes per pixel; any other buffer would be over-read.
     if (mBits != 24 || !mData)

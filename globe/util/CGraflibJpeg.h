@@ -17,7 +17,7 @@ public:
     bool Read(const char *path, SFileRange *range = nullptr) override;
     // The same from a picture held in memory (the bytes stay the caller's).
     bool ReadMemory(const unsigned char *bytes, size_t count);
-    int Write(const char *path, QIODevice *file = nullptr) override;
+    int Write(const char *path, CFileIO *file = nullptr) override;
     bool OpenReadLine(const char *path) override;
     bool ReadLine(unsigned char *line) override;
     void CloseReadLine() override;

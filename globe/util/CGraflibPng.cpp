@@ -227,8 +227,8 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
     }
 
     // Palette images become RGB or RGBA, sub-byte grey 8-bit grey and 8-bit grey with alpha
-    // RGBA; all others keep libpng's rows as they are. Departure: 2-bit palettes and sub-byte
-    // grey are expanded too, as no user of these pictures takes packed samples.
+    // RGBA; all others keep libpng's rows as they are. 2-bit palettes and sub-byte grey are
+    // expanded too, as no user of these pictures takes packed samples.
     const bool isPalette = colorType == PNG_COLOR_TYPE_PALETTE;
     const bool subByteGrey = colorType == PNG_COLOR_TYPE_GRAY && depth < 8;
     const bool greyAlpha = colorType == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 8;
@@ -302,7 +302,7 @@ bool CGraflibPng::Decode(SGraflibPngRead &r, unsigned long long available)
     return true;
 }
 
-int CGraflibPng::Write(const char *path, QIODevice *)
+int CGraflibPng::Write(const char *path, CFileIO *)
 {
     int depth = 8, colorType = 0, bpp = 0;
     switch (mBits) {
@@ -328,7 +328,6 @@ int CGraflibPng::Write(const char *path, QIODevice *)
             return 0;
     }
     // Written whole or not at all.
-    const bool written
-        = WriteFileAtomically(QString::fromLocal8Bit(path), bytes.constData(), bytes.size());
+    const bool written = WriteFileAtomically(path, bytes.constData(), bytes.size());
     return written ? 1 : 0;
 }

@@ -13,7 +13,7 @@ public:
     bool Read(const char *path, SFileRange *range = nullptr) override;
     // The same from a picture held in memory (the bytes stay the caller's).
     bool ReadMemory(const unsigned char *bytes, size_t count);
-    int Write(const char *path, QIODevice *file = nullptr) override;
+    int Write(const char *path, CFileIO *file = nullptr) override;
 
 private:
     // Header, checks and pixels from the opened source, which can hold `available` bytes.

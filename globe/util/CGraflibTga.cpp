@@ -1,10 +1,10 @@
 #include "util/CGraflibTga.h"
 
 #include "util/AtomicFile.h"
+#include "util/CFileIO.h"
 #include "util/CTgaKompressor.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QByteArray>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -90,35 +90,40 @@ bool CGraflibTga::DecodeRle(
 
 bool CGraflibTga::Read(const char *path, SFileRange *range)
 {
-    // A range must lie inside its file: the read would otherwise allocate what it claims.
-    const auto rangeInside = [range](QIODevice &dev) {
-        return range->mFilePosition >= 0 && range->mFileSize >= 0
-            && (dev.isSequential() || qint64(range->mFilePosition) + range->mFileSize <= dev.size())
-            && dev.seek(range->mFilePosition);
-    };
-    QByteArray bytes;
-    if (range && range->mFile) {
-        if (!rangeInside(*range->mFile))
-            return false;
-        bytes = range->mFile->read(range->mFileSize);
-    } else {
-        if (!path)
-            return false;
-        QFile file(QString::fromLocal8Bit(path));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        if (range) {
-            if (!rangeInside(file))
+    std::vector<unsigned char> bytes;
+    if (range) {
+        CFileIO own;
+        CFileIO *file = range->mFile;
+        if (!file) {
+            if (!path || !own.OpenFileRead(path, std::ios_base::binary))
                 return false;
-            bytes = file.read(range->mFileSize);
-        } else {
-            if (file.size() > qint64(2 * kMaxImageBytes))
-                return false;
-            bytes = file.readAll();
+            file = &own;
         }
+        // A range must lie inside its file: the read would otherwise allocate what it claims.
+        if (!file->IsReadOpen() || range->mFilePosition < 0 || range->mFileSize < 0)
+            return false;
+        file->ClearState();
+        file->SeekRead(0, CFileIO::SEEK_FROM_END);
+        const long long end = file->GetReadPos();
+        if (end < 0 || static_cast<long long>(range->mFilePosition) + range->mFileSize > end
+            || !file->SetReadPos(unsigned(range->mFilePosition)))
+            return false;
+        bytes.resize(size_t(range->mFileSize));
+        if (!bytes.empty()) {
+            file->ReadBytes(bytes.data(), range->mFileSize);
+            if (file->GetReadPos() != range->mFilePosition + range->mFileSize)
+                return false;
+        }
+    } else {
+        if (!path || GetFileSize(path) > static_cast<long long>(2 * kMaxImageBytes))
+            return false;
+        int length = -1;
+        const std::unique_ptr<char[]> all(ReadFileToBuffer(path, &length));
+        if (!all)
+            return false;
+        bytes.assign(all.get(), all.get() + length);
     }
-    return Decode(
-        reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()), range);
+    return Decode(bytes.data(), bytes.size(), range);
 }
 
 bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *range)
@@ -148,13 +153,13 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
     case 24: supported = type == 2 || type == 10; break;
     default: break;
     }
-    // Departure: a type the depth cannot decode fails instead of succeeding without pixels,
-    // which callers would take for a picture.
+    // A type the depth cannot decode fails rather than succeeding without pixels, which
+    // callers would take for a picture.
     if (!supported || mapType > 1 || !SizeAcceptable(width, height, bits))
         return false;
 
-    // Departure: the identification field and any colour-map layout are honoured, so files of
-    // other writers read right; our own files read as before.
+    // The identification field and any colour-map layout are honoured, so that files of other
+    // writers read right; our own files have neither and read the same.
     size_t pos = 18 + size_t(idLength);
     std::unique_ptr<unsigned char[]> palette;
     if (mapType == 1) {
@@ -211,8 +216,8 @@ bool CGraflibTga::Decode(const unsigned char *bytes, size_t size, SFileRange *ra
         mPalette = palette.release();
     if (bits == 24)
         SwapRB();
-    // Bit 5 set: rows stored from the top; bit 4 set: columns stored from the right. Departure:
-    // both bits are read as the format defines them, not as "either bit keeps the rows".
+    // Bit 5 set: rows stored from the top; bit 4 set: columns stored from the right. Each bit is
+    // read on its own, as the format defines them, so other writers' pictures stand upright.
     if (!(descriptor & 0x20))
         FlipVertical();
     if (descriptor & 0x10)
@@ -242,7 +247,7 @@ void CGraflibTga::MakeHeader(unsigned char header[18]) const
     header[17] = 32;
 }
 
-int CGraflibTga::Write(const char *path, QIODevice *file)
+int CGraflibTga::Write(const char *path, CFileIO *file)
 {
     std::unique_ptr<CTgaKompbase> kompressor = compressorFor(mBits);
     if (!kompressor || !mData || mWidth <= 0 || mHeight <= 0 || mWidth > 32767 || mHeight > 32767)
@@ -259,12 +264,10 @@ int CGraflibTga::Write(const char *path, QIODevice *file)
     bytes.append(reinterpret_cast<const char *>(packed.data()), packedSize);
 
     if (file) {
-        if (file->write(bytes) != bytes.size())
+        if (!file->WriteBytes(bytes.constData(), bytes.size()))
             return 0;
     } else {
-        if (!path)
-            return 0;
-        if (!WriteFileAtomically(QString::fromLocal8Bit(path), bytes.constData(), bytes.size()))
+        if (!path || !WriteFileAtomically(path, bytes.constData(), bytes.size()))
             return 0;
     }
     return packedSize + 18;
@@ -274,16 +277,16 @@ bool CGraflibTga::OpenWriteLine(const char *path)
 {
     if (!path)
         return false;
-    mLineFile = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path));
-    if (!mLineFile->open(QIODevice::WriteOnly)) {
+    mLineFile = std::make_unique<CAtomicFile>(path);
+    if (!mLineFile->Open()) {
         mLineFile.reset();
         return false;
     }
     unsigned char header[18];
     MakeHeader(header);
-    bool ok = mLineFile->write(reinterpret_cast<const char *>(header), 18) == 18;
+    bool ok = mLineFile->Write(header, 18);
     if (ok && mBits == 8 && mPalette)
-        ok = mLineFile->write(reinterpret_cast<const char *>(mPalette), 768) == 768;
+        ok = mLineFile->Write(mPalette, 768);
     if (!ok)
         mLineFile.reset();
     return ok;
@@ -296,12 +299,12 @@ bool CGraflibTga::WriteLine(const unsigned char *line)
         return false;
     std::vector<unsigned char> packed(2 * size_t(mWidth) * size_t(mBits / 8));
     const int n = kompressor->Compress(line, packed.data(), mWidth, 1, 0);
-    return mLineFile->write(reinterpret_cast<const char *>(packed.data()), n) == n;
+    return n >= 0 && mLineFile->Write(packed.data(), size_t(n));
 }
 
 void CGraflibTga::CloseWriteLine()
 {
     if (mLineFile)
-        CommitSaveFile(*mLineFile);
+        mLineFile->Commit();
     mLineFile.reset();
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QSaveFile;
+class CAtomicFile;
 
 class CGraflibTga : public CGraflib
 {
@@ -15,7 +15,7 @@ public:
     ~CGraflibTga() override;
 
     bool Read(const char *path, SFileRange *range = nullptr) override;
-    int Write(const char *path, QIODevice *file = nullptr) override;
+    int Write(const char *path, CFileIO *file = nullptr) override;
     bool OpenWriteLine(const char *path) override;
     bool WriteLine(const unsigned char *line) override;
     void CloseWriteLine() override;
@@ -29,5 +29,6 @@ private:
     bool Decode(const unsigned char *bytes, size_t size, SFileRange *range);
     void MakeHeader(unsigned char header[18]) const;
 
-    std::unique_ptr<QSaveFile> mLineFile;
+    // The line-written file, put in place whole when it is closed.
+    std::unique_ptr<CAtomicFile> mLineFile;
 };

@@ -1,6 +1,7 @@
 #include "util/CGraflibTiff.h"
 
-#include <QFile>
+#include "util/CFileIO.h"
+
 #include <cstring>
 #include <new>
 #include <tiffio.h>
@@ -88,17 +89,21 @@ tiff *CGraflibTiff::GetTiffFromCache(const char *path, int offset, int size)
     // A range past the file's end or a short read would hand the decoder a half-filled buffer.
     if (!path || offset < 0 || size < 8)
         return nullptr;
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly) || qint64(offset) + size > file.size()
-        || !file.seek(offset))
+    CFileIO file;
+    if (!file.OpenFileRead(path, std::ios_base::binary))
+        return nullptr;
+    file.SeekRead(0, CFileIO::SEEK_FROM_END);
+    if (static_cast<long long>(offset) + size > file.GetReadPos()
+        || !file.SetReadPos(unsigned(offset)))
         return nullptr;
     mMemSource = new SMemSource;
     mMemSource->start = new unsigned char[size_t(size)];
     mMemSource->size = size;
     mMemSource->pos = mMemSource->start;
     mMemSource->end = mMemSource->start + size;
-    if (file.read(reinterpret_cast<char *>(mMemSource->start), size) != size
-        || mMemSource->start[0] != 'I' || mMemSource->start[1] != 'I') {
+    file.ReadBytes(mMemSource->start, size);
+    if (file.GetReadPos() != offset + size || mMemSource->start[0] != 'I'
+        || mMemSource->start[1] != 'I') {
         FreeMemSource();
         return nullptr;
     }
@@ -170,12 +175,15 @@ void CGraflibTiff::CloseReadLine()
 
 bool CGraflibTiff::Read(const char *path, SFileRange *range)
 {
+    // The range belongs to this read alone: a later read of a whole file must not reuse it.
+    mFromRange = range != nullptr;
     if (range) {
         mFilePos = range->mFilePosition;
         mRangeSize = range->mFileSize;
-        mFromRange = true;
     }
-    if (!OpenReadLine(path))
+    const bool opened = OpenReadLine(path);
+    mFromRange = false;
+    if (!opened)
         return false;
     // Rows of whole bytes are laid out as the buffer expects; rows with a partial last byte
     // keep that byte, so no row copy can pass the end.
@@ -233,7 +241,7 @@ bool CGraflibTiff::OpenForWriting(const char *path)
     return true;
 }
 
-int CGraflibTiff::Write(const char *path, QIODevice *)
+int CGraflibTiff::Write(const char *path, CFileIO *)
 {
     // A depth without tags would give a file no reader opens; nothing to write is a failure.
     if (!mData || (mBits != 1 && mBits != 8 && mBits != 16 && mBits != 24 && mBits != 32))

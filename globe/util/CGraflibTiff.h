@@ -23,7 +23,7 @@ public:
     ~CGraflibTiff() override;
 
     bool Read(const char *path, SFileRange *range = nullptr) override;
-    int Write(const char *path, QIODevice *file = nullptr) override;
+    int Write(const char *path, CFileIO *file = nullptr) override;
     bool OpenReadLine(const char *path) override;
     bool ReadLine(unsigned char *line) override;
     void CloseReadLine() override;

@@ -2,9 +2,10 @@
 
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/FileUtil.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
+#include <memory>
 
 bool ForEachTabLine(
     const char *path, const std::function<bool(const std::vector<std::string> &)> &visit)
@@ -53,29 +54,26 @@ bool WriteTabFile(const char *path, const TabTable &table)
             continue;
         text += LineBreaksToBlanks(row[0]) + "\t" + LineBreaksToBlanks(row[1]) + "\r\n";
     }
-    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
+    return WriteFileAtomically(path, text.data(), qint64(text.size()));
 }
 
 bool AppendTabLine(const char *path, const char *name, const std::string &value)
 {
     // The file is rewritten whole with the new line at its end: appending in place would leave
     // half a line behind on a full disk.
-    QByteArray text;
-    QFile old(QFile::decodeName(path));
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly))
+    std::string text;
+    if (FileExists(path)) {
+        int length = -1;
+        const std::unique_ptr<char[]> old(ReadFileToBuffer(path, &length));
+        if (!old)
             return false;
-        text = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return false;
-        old.close();
+        text.assign(old.get(), size_t(length));
     }
     // Keep the new pair off a last line that has no line break of its own.
-    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
         text += "\r\n";
-    text += QByteArray::fromStdString(LineBreaksToBlanks(name ? name : "")) + '\t'
-        + QByteArray::fromStdString(LineBreaksToBlanks(value)) + "\r\n";
-    return WriteFileAtomically(QFile::decodeName(path), text.constData(), text.size());
+    text += LineBreaksToBlanks(name ? name : "") + '\t' + LineBreaksToBlanks(value) + "\r\n";
+    return WriteFileAtomically(path, text.data(), qint64(text.size()));
 }
 
 int FindNameIndex(const TabTable &table, const std::string &name)

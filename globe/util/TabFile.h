@@ -9,7 +9,8 @@
 using TabTable = std::vector<std::vector<std::string>>;
 
 // Hands each line of the file, split at tabs, to the visitor until it returns false; the last
-// line counts even without a line break after it. False when the file cannot be opened.
+// line counts even without a line break after it, as hand-edited files often end that way.
+// False when the file cannot be opened.
 bool ForEachTabLine(
     const char *path, const std::function<bool(const std::vector<std::string> &)> &visit);
 

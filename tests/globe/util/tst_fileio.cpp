@@ -1,16 +1,168 @@
+#include "util/CConfig.h"
 #include "util/CFileIO.h"
+#include "util/CGraflibPng.h"
+#include "util/CGraflibTga.h"
+#include "util/CGraflibTiff.h"
 #include "util/FileUtil.h"
 #include "util/HexCodes.h"
+#include "util/TabFile.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::string)
+
+using PathAction = std::function<bool(const std::string &path)>;
+Q_DECLARE_METATYPE(PathAction)
+
+namespace {
+
+// The names in a folder as the system stores them, bytes unchanged.
+QList<QByteArray> entryBytes(const std::string &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (dirent *e = readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+// A small picture whose pixels a reader must give back as they were written.
+template <typename Image> void fillPicture(Image &image, int bits)
+{
+    image.mWidth = 3;
+    image.mHeight = 2;
+    image.mBits = bits;
+    image.mData = new unsigned char[size_t(3 * 2 * bits / 8)];
+    for (int i = 0; i < 3 * 2 * bits / 8; ++i)
+        image.mData[i] = static_cast<unsigned char>(i * 37 + 5);
+}
+
+template <typename Image> bool samePicture(Image &read, int bits)
+{
+    Image expected;
+    fillPicture(expected, bits);
+    const bool same = read.mData && read.mBits == bits && read.mWidth == 3 && read.mHeight == 2
+        && std::equal(expected.mData, expected.mData + 3 * 2 * bits / 8, read.mData);
+    expected.FreePixels();
+    read.FreePixels();
+    return same;
+}
+
+bool writeBuffer(const std::string &p)
+{
+    return WriteBufferToFile(p.c_str(), "abc", 3);
+}
+
+bool readBuffer(const std::string &p)
+{
+    int length = 0;
+    const std::unique_ptr<char[]> data(ReadFileToBuffer(p, &length));
+    return data && length == 3;
+}
+
+bool writeConfig(const std::string &p)
+{
+    CConfig config;
+    config.SetInt("ATLASCODE", 7);
+    return config.WriteConfig(p.c_str());
+}
+
+bool readConfig(const std::string &p)
+{
+    CConfig config;
+    int code = 0;
+    return config.ReadConfig(p.c_str()) && config.GetInt("ATLASCODE", &code) && code == 7;
+}
+
+// A new name, a second one, then a changed value: appending and rewriting.
+bool writeTabFile(const std::string &p)
+{
+    return SetTabFileValue(p.c_str(), "A", "1") && SetTabFileValue(p.c_str(), "B", "2")
+        && SetTabFileValue(p.c_str(), "A", "3");
+}
+
+bool readTabFile(const std::string &p)
+{
+    std::string a, b;
+    return GetTabFileValue(p.c_str(), "A", &a) && GetTabFileValue(p.c_str(), "B", &b) && a == "3"
+        && b == "2";
+}
+
+bool writePng(const std::string &p)
+{
+    CGraflibPng png;
+    fillPicture(png, 8);
+    const bool ok = png.Write(p.c_str()) != 0;
+    png.FreePixels();
+    return ok;
+}
+
+bool readPng(const std::string &p)
+{
+    CGraflibPng png;
+    return png.Read(p.c_str()) && samePicture(png, 8);
+}
+
+bool writeTga(const std::string &p)
+{
+    CGraflibTga tga;
+    fillPicture(tga, 8);
+    const bool ok = tga.Write(p.c_str()) > 0;
+    tga.FreePixels();
+    return ok;
+}
+
+bool writeTgaLines(const std::string &p)
+{
+    CGraflibTga tga;
+    fillPicture(tga, 8);
+    bool ok = tga.OpenWriteLine(p.c_str());
+    for (int y = 0; ok && y < tga.mHeight; ++y)
+        ok = tga.WriteLine(tga.mData + y * tga.mWidth);
+    tga.CloseWriteLine();
+    tga.FreePixels();
+    return ok;
+}
+
+bool readTga(const std::string &p)
+{
+    CGraflibTga tga;
+    return tga.Read(p.c_str()) && samePicture(tga, 8);
+}
+
+bool writeTiff(const std::string &p)
+{
+    CGraflibTiff tiff;
+    fillPicture(tiff, 24);
+    const bool ok = tiff.Write(p.c_str()) != 0;
+    tiff.FreePixels();
+    return ok;
+}
+
+// The way cached tiles are read: a byte range held in memory.
+bool readTiffRange(const std::string &p)
+{
+    SFileRange range;
+    range.mFileSize = int(GetFileSize(p.c_str()));
+    CGraflibTiff tiff;
+    return tiff.Read(p.c_str(), &range) && samePicture(tiff, 24);
+}
+
+} // namespace
 
 class TestFileIO : public QObject
 {
@@ -36,6 +188,52 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The usual desktop: file names in UTF-8. The names below are Windows-1252 bytes.
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    }
+
+    void writersAndReadersKeepNameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<PathAction>("write");
+        QTest::addColumn<PathAction>("read");
+        // Each name in Windows-1252 bytes, none of them valid UTF-8.
+        QTest::newRow("whole buffer")
+            << QByteArray("K\xF6ln.bin") << PathAction(writeBuffer) << PathAction(readBuffer);
+        QTest::newRow("typed configuration")
+            << QByteArray("Gr\xFC\xDF.txt") << PathAction(writeConfig) << PathAction(readConfig);
+        QTest::newRow("tab file") << QByteArray("vars \xE4.txt") << PathAction(writeTabFile)
+                                  << PathAction(readTabFile);
+        QTest::newRow("png") << QByteArray("M\xFCnchen.png") << PathAction(writePng)
+                             << PathAction(readPng);
+        QTest::newRow("tga") << QByteArray("M\xFCnchen.tga") << PathAction(writeTga)
+                             << PathAction(readTga);
+        QTest::newRow("tga by lines")
+            << QByteArray("Z\xFCrich.tga") << PathAction(writeTgaLines) << PathAction(readTga);
+        QTest::newRow("tiff from a range")
+            << QByteArray("Z\xFCrich.tif") << PathAction(writeTiff) << PathAction(readTiffRange);
+    }
+    void writersAndReadersKeepNameBytes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(PathAction, write);
+        QFETCH(PathAction, read);
+        QTemporaryDir dir;
+        const std::string folder = QFile::encodeName(dir.path()).toStdString();
+        const std::string p = folder + "/" + name.toStdString();
+        // QTemporaryDir cannot remove names that are not UTF-8.
+        const std::unique_ptr<const std::string, void (*)(const std::string *)> cleanup(
+            &folder, [](const std::string *f) {
+                for (const QByteArray &n : entryBytes(*f))
+                    std::remove((*f + "/" + n.toStdString()).c_str());
+            });
+        QVERIFY(write(p));
+        QCOMPARE(entryBytes(folder), QList<QByteArray> {name});
+        QVERIFY(read(p));
+    }
+
     void readLineEndsAtEitherBreak_data()
     {
         QTest::addColumn<QByteArray>("bytes");

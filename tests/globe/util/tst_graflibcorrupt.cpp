@@ -88,8 +88,9 @@ QByteArray pngFile(quint32 width, quint32 height, const QByteArray &extra)
 void TestGraflibCorrupt::initTestCase()
 {
     QVERIFY(mDir.isValid());
+    // The valid pictures come from ImageMagick; without it only the tests that need them skip.
     if (toolPath("convert").isEmpty())
-        QSKIP("ImageMagick is not installed");
+        return;
     const QString src = mDir.filePath("src.ppm");
     QVERIFY(writeFile(src, ppm(23, 17, patternRgb(23, 17))));
     const QList<QPair<QString, QStringList>> kinds = {
@@ -109,6 +110,7 @@ void TestGraflibCorrupt::initTestCase()
 
 void TestGraflibCorrupt::damagedFilesFailCleanly_data()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("bytes");
     for (auto it = mValid.cbegin(); it != mValid.cend(); ++it) {
@@ -198,14 +200,16 @@ void TestGraflibCorrupt::hugeHeadersAreRefused_data()
         << "tga" << square + QByteArray::fromHex("ff010203").repeated(10);
 
     // 41600 x 2600 (324 MB decoded) in a few hundred bytes: wider than the picture cap.
-    QByteArray jpeg = mValid.value("jpg 1");
-    const int frame = jpeg.indexOf("\xff\xc0");
-    QVERIFY(frame > 0);
-    jpeg[frame + 5] = char(2600 >> 8);
-    jpeg[frame + 6] = char(2600 & 255);
-    jpeg[frame + 7] = char(41600 >> 8);
-    jpeg[frame + 8] = char(41600 & 255);
-    QTest::newRow("jpg 41600 x 2600") << "jpg" << jpeg;
+    if (mValid.contains("jpg 1")) {
+        QByteArray jpeg = mValid.value("jpg 1");
+        const int frame = jpeg.indexOf("\xff\xc0");
+        QVERIFY(frame > 0);
+        jpeg[frame + 5] = char(2600 >> 8);
+        jpeg[frame + 6] = char(2600 & 255);
+        jpeg[frame + 7] = char(41600 >> 8);
+        jpeg[frame + 8] = char(41600 & 255);
+        QTest::newRow("jpg 41600 x 2600") << "jpg" << jpeg;
+    }
     QTest::newRow("png 41600 x 2600") << "png" << pngFile(41600, 2600, {});
 
     // Within the side cap, but far more picture than the data can hold: refused before the
@@ -226,6 +230,7 @@ void TestGraflibCorrupt::hugeHeadersAreRefused_data()
 
 void TestGraflibCorrupt::pictureCapIsASetting()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     // Lowered below a valid picture's side, every reader refuses it; restored, it reads.
     for (auto it = mValid.cbegin(); it != mValid.cend(); ++it) {
         const QString format = it.key().section(' ', 0, 0);
@@ -250,6 +255,7 @@ void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead_data()
 
 void TestGraflibCorrupt::picturesAtTheirDataFloorStillRead()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(QString, format);
     QFETCH(QStringList, options);
     const QString file = mDir.filePath("plain." + format);

@@ -98,8 +98,6 @@ private:
 void TestGraflibPng::initTestCase()
 {
     QVERIFY(mDir.isValid());
-    if (toolPath("convert").isEmpty() || toolPath("pngcheck").isEmpty())
-        QSKIP("ImageMagick or pngcheck is not installed");
 }
 
 void TestGraflibPng::readsLikeImageMagick_data()
@@ -145,6 +143,7 @@ void TestGraflibPng::readsLikeImageMagick_data()
 
 void TestGraflibPng::readsLikeImageMagick()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(QByteArray, png);
     QFETCH(int, bits);
     QFETCH(QString, format);
@@ -175,6 +174,7 @@ void TestGraflibPng::readsFromOffset()
 
 void TestGraflibPng::readsInterlacedImage()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QString src = mDir.filePath("src.ppm"), file = mDir.filePath("adam7.png");
     QVERIFY(writeFile(src, ppm(19, 11, patternRgb(19, 11))));
     QCOMPARE(runTool("convert", {src, "-interlace", "PNG", file}).exitCode, 0);
@@ -196,6 +196,8 @@ void TestGraflibPng::writtenFilesPassPngcheck_data()
 
 void TestGraflibPng::writtenFilesPassPngcheck()
 {
+    GRAFLIB_REQUIRE_TOOL("pngcheck");
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(int, bits);
     QFETCH(QString, format);
     const int w = 11, h = 7, bpp = bits / 8;

@@ -1,8 +1,8 @@
 #include "tst_graflibtools.h"
+#include "util/CFileIO.h"
 #include "util/CGraflibTga.h"
 #include "util/CTgaKompressor.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,8 +65,6 @@ private:
 void TestGraflibTga::initTestCase()
 {
     QVERIFY(mDir.isValid());
-    if (toolPath("convert").isEmpty())
-        QSKIP("ImageMagick is not installed");
     mSource = mDir.filePath("source.ppm");
     QVERIFY(writeFile(mSource, ppm(mW, mH, patternRgb(mW, mH))));
 }
@@ -96,6 +94,7 @@ void TestGraflibTga::readsImageMagickFiles_data()
 
 void TestGraflibTga::readsImageMagickFiles()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(QStringList, options);
     QFETCH(bool, grey);
     const QString file = mDir.filePath(QString("im_%1.tga").arg(QTest::currentDataTag()));
@@ -124,6 +123,7 @@ void TestGraflibTga::writtenFilesReadIdenticallyInImageMagick_data()
 
 void TestGraflibTga::writtenFilesReadIdenticallyInImageMagick()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(int, bits);
     QFETCH(bool, palette);
     const QByteArray rgb = patternRgb(mW, mH, 11);
@@ -174,6 +174,7 @@ void TestGraflibTga::writtenFilesReadIdenticallyInImageMagick()
 
 void TestGraflibTga::lineWritingMatchesWholeImage()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QByteArray rgb = patternRgb(mW, mH, 5);
     CGraflibTga tga;
     tga.mWidth = mW;
@@ -197,6 +198,7 @@ void TestGraflibTga::lineWritingMatchesWholeImage()
 
 void TestGraflibTga::sixteenBitsRoundTrip()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     // 16-bit pixels are 5-5-5 words; ImageMagick expands each field to 8 bits.
     const int w = 9, h = 3;
     std::vector<uint16_t> words(size_t(w * h));
@@ -228,25 +230,29 @@ void TestGraflibTga::sixteenBitsRoundTrip()
 
 void TestGraflibTga::readsFromRangeOfLargerFile()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QString single = mDir.filePath("range.tga");
     QCOMPARE(runTool("convert", {mSource, "-compress", "RLE", single}).exitCode, 0);
     const QByteArray tgaBytes = readFile(single);
     const QByteArray package = QByteArray(777, 'x') + tgaBytes + QByteArray(50, 'y');
-    QBuffer buffer;
-    buffer.setData(package);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    SFileRange range;
-    range.mFile = &buffer;
-    range.mFilePosition = 777;
-    range.mFileSize = tgaBytes.size();
-    CGraflibTga tga;
-    QVERIFY(tga.Read("unused", &range));
-    QCOMPARE(rgbOf(tga).toHex(), magickPixels(single, "rgb").toHex());
-    tga.FreePixels();
-
-    // The same range through the file path.
     const QString packageFile = mDir.filePath("package.bin");
     QVERIFY(writeFile(packageFile, package));
+    // From a file the caller holds open; it stays open for the next picture.
+    CFileIO open;
+    QVERIFY(open.OpenFileRead(QFile::encodeName(packageFile).toStdString(), std::ios_base::binary));
+    SFileRange range;
+    range.mFile = &open;
+    range.mFilePosition = 777;
+    range.mFileSize = tgaBytes.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        CGraflibTga tga;
+        QVERIFY(tga.Read("unused", &range));
+        QCOMPARE(rgbOf(tga).toHex(), magickPixels(single, "rgb").toHex());
+        tga.FreePixels();
+    }
+    QVERIFY(open.IsReadOpen());
+
+    // The same range through the file path.
     SFileRange byPath;
     byPath.mFilePosition = 777;
     byPath.mFileSize = tgaBytes.size();
@@ -264,6 +270,7 @@ void TestGraflibTga::readsFromRangeOfLargerFile()
 
 void TestGraflibTga::decodesIntoCallersBuffer()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QString file = mDir.filePath("buffer.tga");
     QCOMPARE(
         runTool("convert", {mSource, "-orient", "TopLeft", "-compress", "RLE", file}).exitCode, 0);

@@ -27,12 +27,12 @@ private:
 void TestGraflibTiff::initTestCase()
 {
     QVERIFY(mDir.isValid());
-    if (toolPath("tiffinfo").isEmpty() || toolPath("convert").isEmpty())
-        QSKIP("tiffinfo or ImageMagick is not installed");
 }
 
 void TestGraflibTiff::writtenFileShowsTagsInTiffinfo()
 {
+    GRAFLIB_REQUIRE_TOOL("tiffinfo");
+    GRAFLIB_REQUIRE_TOOL("convert");
     const int w = 9, h = 5;
     QByteArray rgb = patternRgb(w, h, 3);
     CGraflibTiff out;
@@ -75,6 +75,7 @@ void TestGraflibTiff::readsImageMagickFileFromRange_data()
 
 void TestGraflibTiff::readsImageMagickFileFromRange()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     QFETCH(QStringList, options);
     QFETCH(QString, format);
     QFETCH(int, bits);
@@ -99,6 +100,11 @@ void TestGraflibTiff::readsImageMagickFileFromRange()
     QCOMPARE(img.mBits, bits);
     QCOMPARE(bytesOf(img.mData, img.ByteCount()).toHex(), magickPixels(single, format).toHex());
     delete[] img.mData;
+    img.mData = nullptr;
+    // The same object then reads a whole file, not the range of the last read.
+    QVERIFY(img.Read(single.toLocal8Bit().constData()));
+    QCOMPARE(bytesOf(img.mData, img.ByteCount()).toHex(), magickPixels(single, format).toHex());
+    delete[] img.mData;
 
     // A range that stops short of the strips fails cleanly.
     range.mFileSize = 16;
@@ -108,6 +114,7 @@ void TestGraflibTiff::readsImageMagickFileFromRange()
 
 void TestGraflibTiff::refusesBigEndianRange()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QString src = mDir.filePath("src.ppm");
     QVERIFY(writeFile(src, ppm(4, 4, patternRgb(4, 4))));
     const QString mm = mDir.filePath("mm.tif");
@@ -147,6 +154,7 @@ void TestGraflibTiff::memorySourceStaysInsideRange()
 
 void TestGraflibTiff::readsBitsPerSampleTag()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const QString src = mDir.filePath("g.pgm");
     QVERIFY(writeFile(src, pgm(3, 3, QByteArray(9, 'a'))));
     const QString tif = mDir.filePath("grey.tif");
@@ -158,6 +166,7 @@ void TestGraflibTiff::readsBitsPerSampleTag()
 
 void TestGraflibTiff::halvesFileThroughLines()
 {
+    GRAFLIB_REQUIRE_TOOL("convert");
     const int w = 10, h = 6;
     QByteArray rgb = patternRgb(w, h, 6);
     CGraflibTiff src;

@@ -7,6 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+// Skips the running test alone when a tool it needs is missing; the tool-free tests still run.
+#define GRAFLIB_REQUIRE_TOOL(name)                                                                 \
+    do {                                                                                           \
+        if (graflibtest::toolPath(QStringLiteral(name)).isEmpty())                                 \
+            QSKIP(name " is not installed");                                                       \
+    } while (false)
+
 namespace graflibtest {
 
 using testtools::readFile;
