@@ -21,6 +21,8 @@ Services (see the modules):
   /cgi-bin/ImMapfiles?file=|seg=|leg=    overlays below --root/overlays
   /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service
   POST /zedore/                          login; /cgi-bin/contest.pl: connection test
+  /tpx4/hilfe, /tpx4/hilfe3-en, /tpx4/hilfe_anmeldung, /schulsuche.php   web pages of the
+                                         help host (webpages.py)
 
 Switches (command line --set name=value, or GET /_control?name=value at run time):
   status   0, or an HTTP status for every service answer (404, 500, ...)
@@ -62,6 +64,7 @@ import catalogue
 import dataservice
 import fileservice
 import gmttiles
+import webpages
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
             "login": "normal", "heremap": "1", "online": "1",
@@ -307,6 +310,8 @@ def make_handler(state):
                 self.answer(200, "text/plain", account.login(body, state.get("login")))
             elif path == "/cgi-bin/contest.pl":
                 self.answer(200, "text/plain", account.contest(state.get("marker")))
+            elif webpages.web_page(path, query) is not None:
+                self.answer(200, "text/html; charset=utf-8", webpages.web_page(path, query))
             else:
                 self.answer(404, "text/plain", b"not found")
 
