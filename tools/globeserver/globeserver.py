@@ -19,7 +19,7 @@ Services (see the modules):
                                          --tile-cache (gmttiles.py); roads and railways: 204
   /xml/?...&md5=..                       catalogue (signature checked)
   /cgi-bin/ImMapfiles?file=|seg=|leg=    overlays below --root/overlays
-  /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service
+  /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service (kept in --store)
   POST /zedore/                          login; /cgi-bin/contest.pl: connection test
   /tpx4/hilfe, /tpx4/hilfe3-en, /tpx4/hilfe_anmeldung, /schulsuche.php   web pages of the
                                          help host (webpages.py)
@@ -89,7 +89,7 @@ class State:
         self.proxy_challenges = 0
         self.requests = []
         self.stopping = threading.Event()
-        self.store = fileservice.Store()
+        self.store = fileservice.Store(os.path.abspath(args.store) if args.store else None)
 
     def get(self, name):
         with self.lock:
@@ -416,6 +416,8 @@ def main():
     parser.add_argument("--set", action="append", help="switch name=value")
     parser.add_argument("--tile-cache", help="folder of the drawn tiles (default: "
                         "build/globeserver/tilecache)")
+    parser.add_argument("--store", help="file that keeps the users' scenes and files across "
+                        "runs (default: in memory only)")
     parser.add_argument("--watch-stdin", action="store_true",
                         help="end when standard input closes")
     args = parser.parse_args()
