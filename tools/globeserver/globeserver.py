@@ -310,10 +310,12 @@ def make_handler(state):
                 self.answer(200, "text/plain", account.login(body, state.get("login")))
             elif path == "/cgi-bin/contest.pl":
                 self.answer(200, "text/plain", account.contest(state.get("marker")))
-            elif webpages.web_page(path, query) is not None:
-                self.answer(200, "text/html; charset=utf-8", webpages.web_page(path, query))
             else:
-                self.answer(404, "text/plain", b"not found")
+                page = webpages.web_page(path, query)
+                if page is None:
+                    self.answer(404, "text/plain", b"not found")
+                else:
+                    self.answer(200, "text/html; charset=utf-8", page)
 
         def serve_tile(self, tile):
             if tile is None:
