@@ -176,6 +176,10 @@ def area_label(text, kind, lon, lat, widths, band, search):
         raise ValueError("label %r does not fit between the date lines" % text)
     first = min(max(first, -180.0 + west), 180.0 - east)
     lons = [first + o * scale for o in offsets]
+    # Above the highest view the top band's name grows on: its upper bound ends where the name
+    # would cross the date line.
+    fits = int(high * (180.0 - first) / east)
+    stored_upper = min(stored_upper, max(fits, high))
     return {"text": text, "flags": FLAG_RELAYOUT | FLAG_CENTRED, "font": font, "size": size,
             "size2": 0.0, "lower": stored_lower, "upper": stored_upper, "ref": REF_DISTANCE,
             "spacing": 0, "category": category, "chars": [[v, lat, 0.0] for v in lons],
@@ -274,9 +278,10 @@ class Curve:
         return math.degrees(math.atan2(y1 - y0, (x1 - x0) * math.cos(math.radians(y0))))
 
 
-def river_labels(text, points, widths):
+def river_labels(text, points, widths, names):
     """A river's name per band of heights: straight below 820 km, above along the piece of the
-    stretch it fills at the band's top, as far up as the whole stretch holds it."""
+    stretch it fills at the band's top, as far up as the whole stretch holds the longest of its
+    names (the same bands in every language)."""
     font, category, size, lower, upper = KINDS["river"]
     along = grown(widths[font], PATH_GROW)
     widths = grown(widths[font], LAYOUT_GROW[font])
@@ -284,8 +289,9 @@ def river_labels(text, points, widths):
     middle = curve.length / 2
     full = HIDDEN + text
     full_px = sum(glyph_widths(along, full))
-    # The height at which the name with its blank fills the whole stretch.
-    fits = int(curve.length / (full_px * real_size(size, 1.0)))
+    # The height at which the longest name with its blank fills the whole stretch.
+    longest = max(sum(glyph_widths(along, HIDDEN + name)) for name in names)
+    fits = int(curve.length / (longest * real_size(size, 1.0)))
     top = max(min(upper, fits), LOW_BAND_TOP)
     bands = height_bands(lower, min(upper, top), top, RIVER_BAND_RATIO)
     out = []
@@ -341,7 +347,7 @@ def layout_labels(language, widths):
     for p in places.LANDSCAPES:
         out += area_labels(p[name], "landscape", p[0], p[1], widths)
     for r in places.RIVERS:
-        out += river_labels(r[1 + language], r[0], widths)
+        out += river_labels(r[1 + language], r[0], widths, r[1:3])
     out += [town_label(p[name], "capital", p[0], p[1], widths) for p in places.CAPITALS]
     out += [town_label(p[name], "city", p[0], p[1], widths) for p in places.CITIES]
     return out
