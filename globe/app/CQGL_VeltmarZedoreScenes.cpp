@@ -15,12 +15,12 @@
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/MessageBoxes.h"
+#include "util/TraceHooks.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +30,7 @@ namespace {
 // Owner of the publisher's shared scenes on the scene server.
 const char kPublisherOwner[] = "veltmar_v3_normal";
 const char kSceneSaveReply[] = "szenespeichernmsg.txt";
+const unsigned int kTraceScenes = 0x1;
 
 // Page code of a catalogue map: bit 30 for regional part 1, page in bits 16..27, map in 8..15.
 int pageCodeOf(const CMapInfoXml &map)
@@ -234,7 +235,10 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         if (mNetwork)
             mNetwork->ReceiveSzeneList(mUserAccountName.c_str(), false);
         return true;
-    case ENETDATA_FLIGHTLIST_SAVE: std::printf("SlotNetFileData: flight list saved\n"); return true;
+    case ENETDATA_FLIGHTLIST_SAVE:
+        // A diagnostic line for the trace, nothing on the program's output.
+        LogText("SlotNetFileData: flight list saved", kTraceScenes);
+        return true;
     default: return false;
     }
 }

@@ -335,9 +335,16 @@ def check_labels(data_dir):
         if not 1 <= label["category"] <= 22:
             fail("label %r: category %d" % (t, label["category"]))
         for _, lon, lat, rot in label["chars"]:
-            if not (-180 <= lon <= 180 and -90 <= lat <= 90) or rot != 0:
-                fail("label %r: character at %g, %g turned %g" % (t, lon, lat, rot))
+            if not (-180 <= lon <= 180 and -90 <= lat <= 90):
+                fail("label %r: character at %g, %g" % (t, lon, lat))
                 break
+        # The globe lays a name out in the direction of its first character's turn and turns
+        # each glyph by its own: a name it lays out turns as a whole (a river's, along the
+        # river); a path places and turns the characters itself.
+        turns = {rot for _, _, _, rot in label["chars"]}
+        if len(turns) > 1 or max(abs(r) for r in turns) > 180 or \
+                (turns != {0} and not label["flags"] & 0x800):
+            fail("label %r: characters turned %s" % (t, sorted(turns)))
         if label["flags"] & 0x400:
             if len(label["path"]) < 2 or label["flags"] & 0x800:
                 fail("path label %r: %d points, flags %#x" % (t, len(label["path"]), label["flags"]))

@@ -28,13 +28,19 @@ ATLASES = [
 # Edition bundles: a code and the atlases it stands for.
 BUNDLES = [(623599, [623502, 623501])]
 
+# Town record flags (byte 30): bit 0 national capital, bit 1 capital of a state, a canton or
+# a federal land; the globe's layers "nur Hauptstädte" and "nur Regionshauptstädte" show
+# only towns with them.
+NATIONAL_CAPITAL = 1
+REGIONAL_CAPITAL = 2
+
 TOWNS = [
     {"id": 1, "name": "Berlin", "lon": 13.405, "lat": 52.520, "height": 34.0,
-     "population": 3645000, "country": "GM"},
+     "population": 3645000, "country": "GM", "flags": NATIONAL_CAPITAL | REGIONAL_CAPITAL},
     {"id": 2, "name": "Hamburg", "lon": 9.993, "lat": 53.551, "height": 6.0,
-     "population": 1841000, "country": "GM"},
+     "population": 1841000, "country": "GM", "flags": REGIONAL_CAPITAL},
     {"id": 3, "name": "München", "lon": 11.582, "lat": 48.135, "height": 519.0,
-     "population": 1472000, "country": "GM"},
+     "population": 1472000, "country": "GM", "flags": REGIONAL_CAPITAL},
     {"id": 4, "name": "Köln", "lon": 6.960, "lat": 50.938, "height": 53.0,
      "population": 1086000, "country": "GM"},
     {"id": 5, "name": "Bad Ems", "lon": 7.713, "lat": 50.333, "height": 80.0,
@@ -42,17 +48,17 @@ TOWNS = [
     {"id": 6, "name": "Bad Homburg", "lon": 8.618, "lat": 50.227, "height": 197.0,
      "population": 54000, "country": "GM"},
     {"id": 7, "name": "Wien", "lon": 16.373, "lat": 48.208, "height": 151.0,
-     "population": 1911000, "country": "AU"},
+     "population": 1911000, "country": "AU", "flags": NATIONAL_CAPITAL | REGIONAL_CAPITAL},
     {"id": 8, "name": "Zürich", "lon": 8.541, "lat": 47.377, "height": 408.0,
-     "population": 421000, "country": "SZ"},
+     "population": 421000, "country": "SZ", "flags": REGIONAL_CAPITAL},
     {"id": 9, "name": "Paris", "lon": 2.352, "lat": 48.857, "height": 35.0,
-     "population": 2161000, "country": "FR"},
+     "population": 2161000, "country": "FR", "flags": NATIONAL_CAPITAL},
     {"id": 10, "name": "Potsdam", "lon": 13.064, "lat": 52.391, "height": 32.0,
-     "population": 182000, "country": "GM"},
+     "population": 182000, "country": "GM", "flags": REGIONAL_CAPITAL},
 ]
 
 # The sample edition's place list adds its cities and capitals.
-TOWNS += sampletowns.towns(TOWNS)
+TOWNS += sampletowns.towns(TOWNS, NATIONAL_CAPITAL, REGIONAL_CAPITAL)
 
 # Without GMT: overlays without lines (fully transparent), flat base tiles.
 TILE_WORDS = {"osmborders": (0, 0, 0, 0), "osmlocalborders": (0, 0, 0, 0)}

@@ -19,8 +19,10 @@ Services (see the modules):
                                          --tile-cache (gmttiles.py); roads and railways: 204
   /xml/?...&md5=..                       catalogue (signature checked)
   /cgi-bin/ImMapfiles?file=|seg=|leg=    overlays below --root/overlays
-  /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service
+  /cgi-bin/ifuserscenes, /cgi-bin/iffiles   scene and file service (kept in --store)
   POST /zedore/                          login; /cgi-bin/contest.pl: connection test
+  /tpx4/hilfe, /tpx4/hilfe3-en, /tpx4/hilfe_anmeldung, /schulsuche.php   web pages of the
+                                         help host (webpages.py)
 
 Switches (command line --set name=value, or GET /_control?name=value at run time):
   status   0, or an HTTP status for every service answer (404, 500, ...)
@@ -62,6 +64,7 @@ import catalogue
 import dataservice
 import fileservice
 import gmttiles
+import webpages
 
 DEFAULTS = {"status": "0", "empty": "0", "tile204": "0", "stall": "0", "marker": "right",
             "login": "normal", "heremap": "1", "online": "1",
@@ -86,7 +89,7 @@ class State:
         self.proxy_challenges = 0
         self.requests = []
         self.stopping = threading.Event()
-        self.store = fileservice.Store()
+        self.store = fileservice.Store(os.path.abspath(args.store) if args.store else None)
 
     def get(self, name):
         with self.lock:
@@ -308,7 +311,11 @@ def make_handler(state):
             elif path == "/cgi-bin/contest.pl":
                 self.answer(200, "text/plain", account.contest(state.get("marker")))
             else:
-                self.answer(404, "text/plain", b"not found")
+                page = webpages.web_page(path, query)
+                if page is None:
+                    self.answer(404, "text/plain", b"not found")
+                else:
+                    self.answer(200, "text/html; charset=utf-8", page)
 
         def serve_tile(self, tile):
             if tile is None:
@@ -411,6 +418,8 @@ def main():
     parser.add_argument("--set", action="append", help="switch name=value")
     parser.add_argument("--tile-cache", help="folder of the drawn tiles (default: "
                         "build/globeserver/tilecache)")
+    parser.add_argument("--store", help="file that keeps the users' scenes and files across "
+                        "runs (default: in memory only)")
     parser.add_argument("--watch-stdin", action="store_true",
                         help="end when standard input closes")
     args = parser.parse_args()

@@ -1,7 +1,9 @@
 # -*- coding: utf-8 -*-
 """The towns of the sample edition's place list (its German cities and European capitals) for
 the stand-in's town messages (types 8 and 13), beside the fixed towns of dataservice.py.
-Populations and heights are rounded real values; country codes are FIPS codes."""
+Populations and heights are rounded real values; country codes are FIPS codes. The place list's
+capitals are national capitals; the capitals of the German states and of the Swiss cantons
+are marked as regional capitals."""
 
 import os
 import sys
@@ -31,16 +33,26 @@ FACTS = {
     "Belgrad": (1166000, 117, "RI"), "Sofia": (1242000, 550, "BU"), "Moskau": (12506000, 156, "RS"),
 }
 
+# Seats of the governments of the German states, and the capital of the canton of Bern.
+REGIONAL_CAPITALS = {"Stuttgart", "Düsseldorf", "Dresden", "Hannover", "Bremen", "Kiel",
+                     "Magdeburg", "Erfurt", "Mainz", "Saarbrücken", "Schwerin", "Wiesbaden",
+                     "Bern"}
 
-def towns(existing):
-    """Town records of the place list that the fixed list does not hold yet, ids from 100."""
+
+def towns(existing, national_flag, regional_flag):
+    """Town records of the place list that the fixed list does not hold yet, ids from 100,
+    with the record flags of the given bits."""
     known = {t["name"] for t in existing}
+    capitals = {name for _, _, name in edition.EUROPEAN_CAPITALS}
     out = []
     for lon, lat, name in edition.GERMAN_CITIES + edition.EUROPEAN_CAPITALS:
         if name in known or name not in FACTS:
             continue
         known.add(name)
         population, height, country = FACTS[name]
+        flags = (national_flag if name in capitals else 0) | \
+            (regional_flag if name in REGIONAL_CAPITALS else 0)
         out.append({"id": 100 + len(out), "name": name, "lon": lon, "lat": lat,
-                    "height": float(height), "population": population, "country": country})
+                    "height": float(height), "population": population, "country": country,
+                    "flags": flags})
     return out

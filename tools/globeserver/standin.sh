@@ -18,7 +18,9 @@ start_standin() {
     return 0
   fi
   # The server reads its standard input and ends when it closes, that is when the script ends.
-  exec 3> >(exec python3 tools/globeserver/globeserver.py --port 8123 --root "$root" --watch-stdin)
+  # The users' scenes and flights stay in the store file for the next start.
+  exec 3> >(exec python3 tools/globeserver/globeserver.py --port 8123 --root "$root" \
+    --store build/globeserver/userstore.json --watch-stdin)
   STANDIN_PID=$!
   trap 'exec 3>&-; kill "$STANDIN_PID" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do

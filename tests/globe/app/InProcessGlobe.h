@@ -34,12 +34,16 @@ inline double percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
+// Whether the start files hold a "settings3.txt" with the test's view centre, or leave the
+// file to the program, which then copies its default (the view and layers of a first start).
+enum class EViewSettings { Written, Default };
+
 // Starts the stand-in with the given arguments, writes the start files into home, answers
 // every message box with 0, shows the widget at 1280 x 800 and waits until it runs. Returns
 // an empty text, or what went wrong.
 inline QString startInProcess(GlobeServerProcess &server, const QString &home,
     const QString &programDir, CQGL_VeltmarZedore **zedore,
-    const QStringList &serverArguments = QStringList())
+    const QStringList &serverArguments = QStringList(), EViewSettings view = EViewSettings::Written)
 {
     if (!QFile::exists(programDir + "/daten"))
         return "build the program's data first (cmake --build build --target globedata)";
@@ -48,6 +52,8 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
         return server.Error();
     if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
         return "cannot write the start files";
+    if (view == EViewSettings::Default && !QFile::remove(userDir(home) + "/settings/settings3.txt"))
+        return "cannot remove the written settings3.txt";
     qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
     // Only the first user-folder set-up of a process creates the folders; the test's own file
     // writing, or a widget of an earlier function, may have had it under another home. The
@@ -76,9 +82,9 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
 // (the start's login dialog), so that only the globe is drawn and grabbed.
 inline QString startGlobeAlone(GlobeServerProcess &server, const QString &home,
     const QString &programDir, CQGL_VeltmarZedore **zedore,
-    const QStringList &serverArguments = QStringList())
+    const QStringList &serverArguments = QStringList(), EViewSettings view = EViewSettings::Written)
 {
-    const QString error = startInProcess(server, home, programDir, zedore, serverArguments);
+    const QString error = startInProcess(server, home, programDir, zedore, serverArguments, view);
     if (!error.isEmpty())
         return error;
     CQGL_VeltmarZedore *z = *zedore;

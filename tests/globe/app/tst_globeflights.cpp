@@ -336,6 +336,9 @@ void TestGlobeFlights::flypathFromTheServer()
 
     QVERIFY(xdotest::endProgram(globe, window));
     QCOMPARE(errors->missingConnection(), QByteArray());
+    // The saved lists leave at most a trace line, nothing on the program's output.
+    const QByteArray output = globe.readAllStandardOutput();
+    QVERIFY2(!output.contains("flight list saved"), output.right(2000).constData());
 }
 
 QTEST_MAIN(TestGlobeFlights)

@@ -48,6 +48,9 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -1664,7 +1667,8 @@ void TestGlobeFrame::firstScreenOfThisServer()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
-// The panel's "?" and "S" open their pages on the web host of "config3.txt".
+// The panel's "?" and "S" open their pages on the web host of "config3.txt", where the
+// stand-in serves them (the set-up's globe leads to a page, not to "not found").
 void TestGlobeFrame::helpPagesOpenOnTheConfiguredHost_data()
 {
     QTest::addColumn<QByteArray>("button");
@@ -1681,6 +1685,13 @@ void TestGlobeFrame::helpPagesOpenOnTheConfiguredHost()
     clickElement(button.constData());
     QTRY_COMPARE_WITH_TIMEOUT(mCatcher.mUrls.size(), 1, 5000);
     QCOMPARE(mCatcher.mUrls.first(), QUrl("http://" + mServer.Host() + path));
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    const std::unique_ptr<QNetworkReply> page(manager.get(QNetworkRequest(mCatcher.mUrls.first())));
+    QTRY_VERIFY_WITH_TIMEOUT(page->isFinished(), 20000);
+    QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(page->header(QNetworkRequest::ContentTypeHeader).toString().startsWith("text/html"));
+    QVERIFY(page->readAll().contains("<h1>"));
 }
 
 // A plain click on a placed material link fetches its file from the data server and opens it.

@@ -12,6 +12,8 @@
 #include "../../TestFolders.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
+#include "gl/CGL_StringList.h"
+#include "gl/CGL_TextString.h"
 #include "glui/InterfaceTypes.h"
 
 #include <QElapsedTimer>
@@ -185,12 +187,17 @@ void TestGlobeSceneLayers::sceneSwitchesTheNamesOffUntilTheTeacherDoes()
         QVERIFY(!engine->GetEngineFlag(key));
 }
 
-// The scene's text "A & B <c>" lies over the North Sea at the size the globe writes at the
-// scene's height: about 150 x 20 pixels, not a shape over half of Europe.
+// The scene's text "Doggerbank" lies over the North Sea at the size the globe writes at the
+// scene's height: about 180 x 33 pixels (its letters reach up and down), not a shape over half
+// of Europe.
 void TestGlobeSceneLayers::sceneTextIsDrawnAtItsSize()
 {
     loadScene("Nord- & Ostsee");
     mZedore->MainMenu()->hide();
+    // The scene's one user text names the bank it lies on.
+    CGL_StringList *texts = mZedore->Engine()->mStringList.User();
+    QVERIFY(texts && texts->Count() == 1);
+    QCOMPARE(QByteArray(texts->At(0)->GetText()), QByteArray("Doggerbank"));
     QRect box;
     // Tiles arriving between the two frames would count as the text: measured again then.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -206,7 +213,7 @@ void TestGlobeSceneLayers::sceneTextIsDrawnAtItsSize()
             break;
         loadScene("Nord- & Ostsee");
     }
-    QVERIFY2(box.width() >= 110 && box.width() <= 200 && box.height() >= 12 && box.height() <= 30,
+    QVERIFY2(box.width() >= 110 && box.width() <= 240 && box.height() >= 12 && box.height() <= 40,
         qPrintable(QString("the text covers %1 x %2 pixels at (%3, %4)")
                        .arg(box.width())
                        .arg(box.height())

@@ -6,6 +6,7 @@
 #include "scenes/CTPXSzene.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/SGlobalVars.h"
+#include "server/SServerFileHeader.h"
 #include "server/ServerSettings.h"
 #include "util/GlobalValues.h"
 
@@ -385,6 +386,78 @@ private slots:
         mClient->ReceiveVersionInfo();
         QVERIFY(settled(2));
         QCOMPARE(mReceiver->count("version"), 1);
+    }
+
+    // A stand-in with a store file, as the globe's run script starts it: a scene posted and a
+    // flight list saved through the client are there again after the stand-in was ended and
+    // started anew, and a deleted scene stays deleted.
+    void scenesAndFlightsOutliveTheStandIn()
+    {
+        QTemporaryDir dir;
+        const QString store = dir.filePath("userstore.json");
+        CTPXSzene scene;
+        scene.mOwner = "lehrer";
+        scene.mName = "Unsere Klasse am Rhein";
+        scene.mAltitude = 900;
+        const std::string path = dir.filePath("szene.xml").toStdString();
+        scene.WriteXmlFile(path, true);
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QByteArray flights = "SCENE\t1\tRheinflug\t000001.xml\r\n";
+        SServerFileHeader save, load;
+        QVERIFY(save.Init(SServerFileHeader::SAVE, "lehrer", "flights", "flypaths.txt"));
+        QVERIFY(load.Init(SServerFileHeader::LOAD, "lehrer", "flights", "flypaths.txt"));
+        save.CalcChecksum();
+        load.CalcChecksum();
+
+        // Asks one stand-in after another through a client of its own; the deliveries.
+        auto ask = [&](const std::function<void(CQGL_TPX_Network &)> &requests, int count) {
+            GlobeServerProcess server;
+            if (!server.Start({"--store", store}))
+                return QList<Receiver::SDelivery>();
+            ServerSettings().mAccountHost = server.Host().toStdString();
+            Receiver receiver;
+            CQGL_TPX_Network client(&receiver);
+            client.ConnectToServer(server.Host().toStdString(), "");
+            requests(client);
+            waitFor([&] { return receiver.count("file") >= count; });
+            return receiver.mDeliveries;
+        };
+        QList<Receiver::SDelivery> got = ask(
+            [&](CQGL_TPX_Network &c) {
+                c.PostSzeneData(bytes.constData(), bytes.size());
+                c.PostSaveFile(&save, flights.constData(), flights.size(), 11);
+                c.ReceiveSzeneList("lehrer", false);
+            },
+            3);
+        QCOMPARE(got.size(), 3);
+        QVERIFY(QFile::exists(store));
+
+        got = ask(
+            [&](CQGL_TPX_Network &c) {
+                c.ReceiveSzeneList("lehrer", false);
+                c.ReceiveSzeneXml("lehrer", "Unsere Klasse am Rhein");
+                c.PostLoadFile(&load, 9);
+            },
+            3);
+        QCOMPARE(got.size(), 3);
+        for (const Receiver::SDelivery &d : got) {
+            if (d.mType == ENETDATA_SZENELIST_USER)
+                QVERIFY2(d.mData.contains("FILE\tUnsere Klasse am Rhein\t"), d.mData.constData());
+            else if (d.mType == ENETDATA_SZENE)
+                QCOMPARE(d.mData, bytes);
+            else
+                QCOMPARE(d.mData, flights);
+        }
+
+        got = ask(
+            [&](CQGL_TPX_Network &c) { c.DeleteSzene("lehrer", "Unsere Klasse am Rhein"); }, 1);
+        QCOMPARE(got.size(), 1);
+        got = ask([&](CQGL_TPX_Network &c) { c.ReceiveSzeneList("lehrer", false); }, 1);
+        QCOMPARE(got.size(), 1);
+        QVERIFY2(!got.front().mData.contains("Unsere Klasse"), got.front().mData.constData());
+        ServerSettings().mAccountHost = mServer.Host().toStdString();
     }
 
     void proxyLoginFromTheProgramValues()

@@ -128,6 +128,8 @@ private slots:
     void positionInput_data();
     void positionInput();
     void positionHints();
+    void positionHintLeadsWhereItSays_data();
+    void positionHintLeadsWhereItSays();
     void atlasChoice();
 
 private:
@@ -814,6 +816,48 @@ void TestMainTabDialog::positionHints()
     mDialog->GetOrtSuchenButton()->click();
     QCOMPARE(search.count(), 1);
     QCOMPARE(search.front().front().toString(), QString("Berlin"));
+}
+
+void TestMainTabDialog::positionHintLeadsWhereItSays_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("latitudeWord");
+    QTest::addColumn<QString>("longitudeWord");
+    QTest::newRow("German") << 0 << "Breite" << QString::fromUtf8("L\u00e4nge");
+    QTest::newRow("English") << 1 << "latitude"
+                             << "longitude";
+}
+
+// The hint above the position field names the two numbers in some order and gives an example:
+// the example typed into the field goes to the place the hint's order says.
+void TestMainTabDialog::positionHintLeadsWhereItSays()
+{
+    QFETCH(int, language);
+    QFETCH(QString, latitudeWord);
+    QFETCH(QString, longitudeWord);
+    // As the main widget switches the language: the text table, then the dialogs.
+    SetTextLanguage(language);
+    const auto restore = qScopeGuard([] { SetTextLanguage(0); });
+    mDialog->SetLanguage(language);
+    const QString hint = mDialog->mUi->labelPositionText1->text();
+    const int latitudeAt = hint.indexOf(latitudeWord, 0, Qt::CaseInsensitive);
+    const int longitudeAt = hint.indexOf(longitudeWord, 0, Qt::CaseInsensitive);
+    QVERIFY2(latitudeAt >= 0 && longitudeAt >= 0, qPrintable(hint));
+    const QRegularExpressionMatch example
+        = QRegularExpression("(-?\\d+(?:\\.\\d+)?),\\s*(-?\\d+(?:\\.\\d+)?)").match(hint);
+    QVERIFY2(example.hasMatch(), qPrintable(hint));
+    const double first = example.captured(1).toDouble(), second = example.captured(2).toDouble();
+    qRegisterMetaType<CG3D_Position<double>>("CG3D_Position<double>");
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalGotoPosition);
+    mDialog->mUi->radioButtonDezimal->click();
+    mDialog->mUi->lineEditPosition->clear();
+    QTest::keyClicks(mDialog->mUi->lineEditPosition, example.captured(0));
+    mDialog->mUi->pushButtonGotoPosition->click();
+    QCOMPARE(spy.count(), 1);
+    const auto p = spy.front().front().value<CG3D_Position<double>>();
+    const bool latitudeFirst = latitudeAt < longitudeAt;
+    QCOMPARE(p.y, latitudeFirst ? first : second);
+    QCOMPARE(p.x, latitudeFirst ? second : first);
 }
 
 void TestMainTabDialog::atlasChoice()
