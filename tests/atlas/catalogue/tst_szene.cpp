@@ -448,6 +448,17 @@ private slots:
         QVERIFY(!szene()->readSzene(deep, 0));
         QCOMPARE(ok.count, 2);
         QVERIFY(ok.text.contains(QStringLiteral("deep.zr")));
+
+        // Views far beyond any real scene are refused before the document is read.
+        const QString crowded = root->filePath("crowded.zr");
+        const QByteArray view = "<view id=\"0\" active=\"1\"><mapInfo mapId=\"x\"/></view>";
+        writeText(crowded,
+            "<zr><scene><manager id=\"map\">" + view.repeated(kMaxSzeneViews + 1)
+                + "</manager></scene></zr>");
+        QVERIFY(!szene()->readSzene(crowded, 0));
+        QCOMPARE(ok.count, 3);
+        QVERIFY(ok.text.contains(QStringLiteral("crowded.zr")));
+        QVERIFY(ok.text.contains(QString::number(kMaxSzeneViews)));
     }
 
     void namesAndPaths()
