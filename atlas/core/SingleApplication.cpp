@@ -292,6 +292,7 @@ void SingleApplication::readConnection(QLocalSocket *socket)
     case HandOverComplete:
         // Tells the second start that its message arrived; it sends again otherwise.
         socket->write(QByteArray(1, char(HandOverAck)));
+        socket->flush();
         closeConnection(socket, message);
         return;
     }

@@ -11,6 +11,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
+#include "catalogue/SzeneDocument.h"
 #include "catalogue/ZRMapManager.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"

@@ -169,6 +169,9 @@ private slots:
         const QByteArray temp = qgetenv("TMPDIR");
         qputenv("TMPDIR", folder("tmp").toLocal8Bit());
         QSharedMemory taken(key);
+        // A block an ended instance left behind is cleared, as the program does.
+        if (taken.attach())
+            taken.detach();
         const bool claimed = taken.create(1);
         qputenv("TMPDIR", temp);
         QVERIFY2(claimed, qPrintable(taken.errorString()));
@@ -192,6 +195,7 @@ private slots:
                     } else {
                         received << message;
                         socket->write(QByteArray(1, char(SingleApplication::HandOverAck)));
+                        socket->flush();
                         socket->disconnectFromServer();
                     }
                     socket->deleteLater();
