@@ -231,6 +231,8 @@ private slots:
             QSettings settings(conf, QSettings::IniFormat);
             settings.setValue("optionen/standalone", "1");
             settings.setValue("optionen/plattform/bundesland", "Bayern");
+            // Taken back at the end: the option follows from the last-scene option.
+            settings.setValue("optionen/plattform/browserstartup", "false");
             for (int i = 0; i < 40; ++i)
                 settings.setValue(QStringLiteral("maps/history/%1").arg(i),
                     QStringLiteral("900100_%1_01_01 Karte mit einem langen Titel").arg(i));

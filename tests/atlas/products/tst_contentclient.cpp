@@ -183,10 +183,11 @@ private slots:
         parser->addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Products, "", ""));
         std::atomic<QNetworkReply *> reply {nullptr};
         std::atomic<bool> queued {false};
+        std::atomic<bool> holding {false};
         std::atomic<bool> ending {false};
         // The worker holds in a first call until a second hold and the failure of the request
-        // are queued behind it; those two then run in one round of its event loop, the
-        // failure after the reader has begun to go.
+        // are queued behind it; those two then run in one round of its event loop, which the
+        // end of the worker does not cut short, the failure after the reader has begun to go.
         QMetaObject::invokeMethod(
             manager,
             [&] {
@@ -199,6 +200,7 @@ private slots:
         QMetaObject::invokeMethod(
             manager,
             [&] {
+                holding = true;
                 while (!ending)
                     QThread::yieldCurrentThread();
                 // Time for the test thread to get into the reader's destructor.
@@ -207,6 +209,7 @@ private slots:
             Qt::QueuedConnection);
         QMetaObject::invokeMethod(reply.load(), &QNetworkReply::abort, Qt::QueuedConnection);
         queued = true;
+        QTRY_VERIFY(holding.load());
         ending = true;
         parser.reset();
     }
