@@ -301,6 +301,8 @@ bool Settings::writeKeepingOldFile()
         // Qt put a new file in place: it counts only when it holds what was meant.
         if (fileHoldsTheCache(path)) {
             countWrite(path);
+            // With room again, a later failure is worth telling anew.
+            writeFailureTold().storeRelease(0);
         } else {
             written = false;
             if (created) {

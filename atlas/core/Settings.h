@@ -36,12 +36,12 @@ public:
     static void setSettingsFilePath(const QString &path);
     static QString settingsFilePath();
 
-    // How the program tells the user that its settings could not be written. It is called at
-    // most once a run (counted from its installation), from the event loop, after the first
-    // write that failed.
+    // How the program tells the user that its settings could not be written. It is called
+    // from the event loop after the first write that failed, and again only after a write
+    // has gone through since (or the report was installed anew).
     using WriteFailureReport = void (*)();
     static void setWriteFailureReport(WriteFailureReport report);
-    // Tells the user now, unless that was done before in this run.
+    // Tells the user now, unless that was done since the last write that went through.
     static void reportWriteFailure();
 
     static void clearAll();

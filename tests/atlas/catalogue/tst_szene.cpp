@@ -560,19 +560,33 @@ private slots:
 
     // The end of the program on a full disk: the scene list, favourites and history cannot be
     // written; a box says so and the settings file keeps what it had. With room they are saved.
+    void unsavedSettingsAreReported_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("no room at all") << 32;
+        // Qt's lock file fits, the settings do not (a nearly full disk).
+        QTest::newRow("room for less than the file") << 0;
+    }
     void unsavedSettingsAreReported()
     {
+        QFETCH(int, limit);
         szene()->setWithPreview(false);
-        szene()->saveSzene(QStringLiteral("Liste voll"));
-        const QString scene = szene()->szenePath(QStringLiteral("Liste voll"));
+        // A scene of its own for each row: saving under a taken name would ask first.
+        const QString name = QStringLiteral("Liste voll %1").arg(limit);
+        szene()->saveSzene(name);
+        const QString scene = szene()->szenePath(name);
         QVERIFY(szene()->szeneList().contains(scene));
         produkt()->mapManager()->addFavorite(Germany);
         const QString file = Settings::settingsFilePath();
         const QByteArray before = readAll(file);
         QVERIFY(before.size() > 32);
+        if (limit == 0) {
+            limit = before.size() / 2;
+            QVERIFY(limit > 256);
+        }
         const auto box = mapviewtest::answerNextBox(QMessageBox::Ok);
         {
-            testtools::FileSizeLimit full(32);
+            testtools::FileSizeLimit full {rlim_t(limit)};
             QVERIFY(full.active());
             mapviewtest::app()->saveState();
         }
