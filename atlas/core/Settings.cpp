@@ -15,8 +15,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,8 +102,8 @@ public:
     bool restore()
     {
         if (m_onDisk
-            && ::rename(QFile::encodeName(m_keptName).constData(),
-                   QFile::encodeName(m_path).constData())
+            && ::rename(
+                   QFile::encodeName(m_keptName).constData(), QFile::encodeName(m_path).constData())
                 == 0) {
             m_onDisk = false;
             return true;
@@ -330,7 +330,8 @@ bool Settings::writeKeepingOldFile()
     changed = false;
     if (!written) {
         qWarning() << "the settings could not be written:" << path;
-        if (!writeFailureTold().loadAcquire() && writeFailureReport() && QCoreApplication::instance())
+        if (!writeFailureTold().loadAcquire() && writeFailureReport()
+            && QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [] { Settings::reportWriteFailure(); },
                 Qt::QueuedConnection);

@@ -31,8 +31,8 @@
 #include <QtTest>
 
 #include "../../FileSizeLimit.h"
-#include <memory>
 #include "../../TestTools.h"
+#include <memory>
 
 class tst_CorePieces : public QObject
 {
@@ -198,8 +198,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(reports, 1);
         Settings::setWriteFailureReport(nullptr);
-        QCOMPARE(QDir(dir.path()).entryList({"voll.conf?*"}, QDir::Files | QDir::Hidden),
-            QStringList());
+        QCOMPARE(
+            QDir(dir.path()).entryList({"voll.conf?*"}, QDir::Files | QDir::Hidden), QStringList());
 
         {
             Settings settings(QStringLiteral("maps"));

@@ -213,8 +213,8 @@ private slots:
         second.start(program, {scene});
         QVERIFY(second.waitForStarted());
         // The stand-in answers from this event loop while the second start runs.
-        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning,
-            SingleApplication::HandOverWaitMs + 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            second.state() == QProcess::NotRunning, SingleApplication::HandOverWaitMs + 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), exitCode);
         QCOMPARE(errors->missingConnection(), QByteArray());
@@ -252,7 +252,8 @@ private slots:
         sigaction(SIGXFSZ, &old, nullptr);
         QVERIFY(started);
         const QString pidFile = folder("program/Kartovia.pid");
-        QVERIFY2(waitFor([&] { return QFile::exists(pidFile); }, 30000), errors->text().constData());
+        QVERIFY2(
+            waitFor([&] { return QFile::exists(pidFile); }, 30000), errors->text().constData());
         // Room for the lock file and the log lines, not for the settings.
         struct rlimit full = {};
         full.rlim_cur = 1024;

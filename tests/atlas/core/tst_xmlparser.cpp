@@ -174,10 +174,9 @@ void TestXmlParser::endTagsOutsideElementsDoNotCount_data()
     QTest::newRow("end tags before the root") << ends << 30000 << false;
     QTest::newRow("plain") << QByteArray() << 30000 << false;
     // What the readers meet in real files still reads.
-    QTest::newRow("declaration, document type and entity at a real depth")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE rivarur [<!ENTITY e \"a ] > b\">"
-                      "<?p x?><!-- ] -->]><?style ok?>")
-        << 6 << true;
+    QTest::newRow("declaration, document type and entity at a real depth") << QByteArray(
+        "<?xml version=\"1.0\"?><!DOCTYPE rivarur [<!ENTITY e \"a ] > b\">"
+        "<?p x?><!-- ] -->]><?style ok?>") << 6 << true;
 }
 
 void TestXmlParser::endTagsOutsideElementsDoNotCount()

@@ -14,10 +14,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QThread>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
