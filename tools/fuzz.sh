@@ -54,10 +54,13 @@ run_one() {
   local saved
   saved=$(find tests/fuzz -mindepth 2 -maxdepth 2 -type d -name "$name" | head -1)
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
+  # Every path absolute: harnesses change the current folder, and libFuzzer writes crashes
+  # and new corpus entries relative to it.
+  local root=$PWD
   # Readers must answer within a second and a few hundred MB on small inputs.
-  if "$binary" "build-fuzz/corpus/$name" ${saved:+"$saved"} \
+  if "$root/$binary" "$root/build-fuzz/corpus/$name" ${saved:+"$root/$saved"} \
       -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -malloc_limit_mb=512 \
-      -max_len=65536 -artifact_prefix="build-fuzz/findings/$name/" \
+      -max_len=65536 -artifact_prefix="$root/build-fuzz/findings/$name/" \
       >"build-fuzz/findings/$name.log" 2>&1; then
     echo "ok      $name"
   else

@@ -164,7 +164,9 @@ bool Szene::readSzene(const QString &path, int index)
     }
     QDomDocument document;
     QString error;
-    if (!setXmlContent(document, data, false, &error)) {
+    if (!szeneViewsWithin(data))
+        error = QStringLiteral("more than %1 views").arg(kMaxSzeneViews);
+    if (!error.isEmpty() || !setXmlContent(document, data, false, &error)) {
         message(QMessageBox::Critical, tr("Fehler beim Parsen"),
             tr("Es ist nicht möglich die Szenendatei \"%1\" zu laden (%2).").arg(path, error));
         return false;

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace {
 
 enum class Role {
@@ -57,6 +59,33 @@ bool isMapManager(const QXmlStreamReader &reader)
 }
 
 } // namespace
+
+bool szeneViewsWithin(const QByteArray &data, int maxViews)
+{
+    auto startsWith = [&data](int at, const char *token) {
+        const int length = int(qstrlen(token));
+        return at + length <= data.size() && memcmp(data.constData() + at, token, length) == 0;
+    };
+    int views = 0;
+    int at = 0;
+    while ((at = data.indexOf('<', at)) >= 0) {
+        ++at;
+        if (startsWith(at, "![CDATA[")) {
+            at = data.indexOf("]]>", at);
+        } else if (startsWith(at, "!--")) {
+            at = data.indexOf("-->", at);
+        } else if (startsWith(at, "view")) {
+            const char next = at + 4 < data.size() ? data.at(at + 4) : '\0';
+            if ((next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\n'
+                    || next == '\r')
+                && ++views > maxViews)
+                return false;
+        }
+        if (at < 0)
+            break;
+    }
+    return true;
+}
 
 SzeneFileStatus readSzeneFile(const QString &path, QByteArray *data)
 {

@@ -16,12 +16,19 @@
 #include <QStringList>
 
 constexpr qint64 kMaxSzeneBytes = qint64(32) * 1024 * 1024;
+// A scene has one or two map views, each with a "view" record in its map information; this
+// lies far above any real scene, and below it the view section reads quickly.
+constexpr int kMaxSzeneViews = 1000;
 
 // How reading a scene file went.
 enum class SzeneFileStatus { Read, Missing, Unreadable, TooLarge };
 
 // The bytes of the scene file at `path`, refusing one above kMaxSzeneBytes before reading it.
 SzeneFileStatus readSzeneFile(const QString &path, QByteArray *data);
+
+// Whether the document holds at most maxViews elements named "view", counted from the markup
+// outside character data and comments before any DOM is built.
+bool szeneViewsWithin(const QByteArray &data, int maxViews = kMaxSzeneViews);
 
 // What the scenes page and the start-up need of a document, gathered in one pass without a DOM.
 struct SzeneHeader

@@ -1,13 +1,22 @@
 #include "core/Settings.h"
 
+#include "core/SafeSave.h"
+
+#include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QMutex>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +38,184 @@ void createOwnerOnly(const QString &path)
         = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
+}
+
+struct FileIdentity
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    FileIdentity id;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        id.exists = true;
+        id.device = info.st_dev;
+        id.inode = info.st_ino;
+    }
+    return id;
+}
+
+bool sameFile(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+// Qt writes the file through QSaveFile, whose commit misses a failed last write on a full
+// disk and puts an empty or cut file in place of the old one. So the old file is kept under a
+// second name while Qt writes, and put back when the new one does not hold what was written.
+class KeptFile
+{
+public:
+    explicit KeptFile(const QString &path)
+        : m_path(path)
+        , m_keptName(path + QStringLiteral(".previous"))
+    {
+        const QByteArray kept = QFile::encodeName(m_keptName);
+        ::unlink(kept.constData());
+        // A second name for the same file costs no room; where the file system has none, a
+        // copy does, and failing that the bytes are kept in memory.
+        if (::link(QFile::encodeName(path).constData(), kept.constData()) == 0) {
+            m_onDisk = true;
+            return;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_bytes = file.readAll();
+        m_inMemory = true;
+        if (saveFileContents(m_keptName, m_bytes))
+            m_onDisk = true;
+    }
+    ~KeptFile()
+    {
+        if (m_onDisk)
+            ::unlink(QFile::encodeName(m_keptName).constData());
+    }
+    KeptFile(const KeptFile &) = delete;
+    KeptFile &operator=(const KeptFile &) = delete;
+
+    // Puts the old file back in place of the new one.
+    bool restore()
+    {
+        if (m_onDisk
+            && ::rename(
+                   QFile::encodeName(m_keptName).constData(), QFile::encodeName(m_path).constData())
+                == 0) {
+            m_onDisk = false;
+            return true;
+        }
+        return m_inMemory && saveFileContents(m_path, m_bytes);
+    }
+
+private:
+    QString m_path;
+    QString m_keptName;
+    QByteArray m_bytes;
+    bool m_onDisk = false;
+    bool m_inMemory = false;
+};
+
+// A value as text, the same whether it is the value Qt was given or the one it reads back
+// from the file (numbers and flags come back as text, a list of one as that one, an empty
+// list as nothing).
+QStringList comparableText(const QVariant &value)
+{
+    QVariantList items;
+    if (value.type() == QVariant::StringList || value.type() == QVariant::List)
+        items = value.toList();
+    else if (value.isValid())
+        items << value;
+    QStringList texts;
+    for (const QVariant &item : qAsConst(items)) {
+        if (item.type() == QVariant::String || item.type() == QVariant::ByteArray
+            || (item.type() < QVariant::UserType && item.canConvert<QString>()
+                && !item.toString().isEmpty())) {
+            texts << item.toString();
+            continue;
+        }
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << item;
+        texts << QString::fromLatin1(bytes.toHex());
+    }
+    return texts;
+}
+
+// Whether the file read anew holds exactly the keys and values Qt meant to write (those it
+// keeps in its shared cache of the file after a write).
+bool fileHoldsTheCache(const QString &path)
+{
+    static QAtomicInt counter;
+    // Opened under a name of its own, so the file is read from disk and not from the cache.
+    const QString checkName = QStringLiteral("%1.check-%2-%3")
+                                  .arg(path)
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(counter.fetchAndAddRelaxed(1));
+    const QByteArray check = QFile::encodeName(checkName);
+    if (::link(QFile::encodeName(path).constData(), check.constData()) != 0) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !saveFileContents(checkName, file.readAll())) {
+            qWarning() << "the written settings could not be checked:" << path;
+            return true;
+        }
+    }
+    bool same = true;
+    {
+        QSettings cached(path, QSettings::IniFormat);
+        cached.setIniCodec("UTF-8");
+        QSettings written(checkName, QSettings::IniFormat);
+        written.setIniCodec("UTF-8");
+        QStringList keys = cached.allKeys();
+        QStringList writtenKeys = written.allKeys();
+        keys.sort();
+        writtenKeys.sort();
+        same = keys == writtenKeys;
+        for (int i = 0; same && i < keys.size(); ++i) {
+            const QVariant a = cached.value(keys.at(i));
+            const QVariant b = written.value(keys.at(i));
+            same = a == b || comparableText(a) == comparableText(b);
+        }
+    }
+    ::unlink(check.constData());
+    return same;
+}
+
+// Counts the files each path has been given, so that a store whose changes another store on
+// the same file wrote (they share Qt's cache of the file) does not take its own empty write
+// for a failure.
+QMutex writeCountLock;
+QHash<QString, quint64> &writeCounts()
+{
+    static QHash<QString, quint64> counts;
+    return counts;
+}
+
+quint64 writeCount(const QString &path)
+{
+    const QMutexLocker locker(&writeCountLock);
+    return writeCounts().value(path);
+}
+
+void countWrite(const QString &path)
+{
+    const QMutexLocker locker(&writeCountLock);
+    ++writeCounts()[path];
+}
+
+Settings::WriteFailureReport &writeFailureReport()
+{
+    static Settings::WriteFailureReport report = nullptr;
+    return report;
+}
+
+QAtomicInt &writeFailureTold()
+{
+    static QAtomicInt told;
+    return told;
 }
 
 void narrowToOwner(const QString &path)
@@ -74,34 +261,104 @@ Settings::Settings(
 
 Settings::~Settings()
 {
-    // QSettings writes what is left in its destructor, after this one has run.
-    if (ownerOnly && changed)
-        sync();
+    // QSettings writes what is left in its destructor, after this one has run, without the
+    // care of writeKeepingOldFile; written here, nothing is left for it.
+    sync();
 }
 
 void Settings::sync()
 {
-    if (ownerOnly && changed) {
-        // Only a store that is written creates the file: an empty one would count as settings
-        // of an earlier run.
-        if (!QFileInfo::exists(fileName()) && QDir().mkpath(QFileInfo(fileName()).path()))
-            createOwnerOnly(fileName());
-        QSettings::sync();
-        narrowToOwner(fileName());
-        changed = status() != QSettings::NoError;
-        return;
-    }
-    QSettings::sync();
+    writeKeepingOldFile();
 }
 
 bool Settings::syncChecked()
 {
-    sync();
-    // QSettings keeps its first error for good, so this store's status cannot tell about this
-    // attempt. A store opened anew on the file writes what is still pending as it opens (the
-    // changes are kept in the file's shared cache) and reports that attempt alone.
-    const Settings check(fileName(), QSettings::IniFormat, QString());
-    return check.status() == QSettings::NoError;
+    return writeKeepingOldFile();
+}
+
+bool Settings::writeKeepingOldFile()
+{
+    // One write at a time in the process: stores of worker threads share the kept file's name.
+    static QMutex writing;
+    const QMutexLocker locker(&writing);
+    const QString path = fileName();
+    const FileIdentity before = identityOf(path);
+    // Only a store that is written creates the file: an empty one would count as settings of
+    // an earlier run.
+    bool created = false;
+    if (ownerOnly && changed && !before.exists && QDir().mkpath(QFileInfo(path).path())) {
+        createOwnerOnly(path);
+        created = true;
+    }
+    std::unique_ptr<KeptFile> kept;
+    if (before.exists || created)
+        kept = std::make_unique<KeptFile>(path);
+    const FileIdentity start = identityOf(path);
+    QSettings::sync();
+    const FileIdentity after = identityOf(path);
+    bool written = true;
+    if (!sameFile(start, after)) {
+        // Qt put a new file in place: it counts only when it holds what was meant.
+        if (fileHoldsTheCache(path)) {
+            countWrite(path);
+            // With room again, a later failure is worth telling anew.
+            writeFailureTold().storeRelease(0);
+        } else {
+            written = false;
+            if (created) {
+                // The empty file made above goes again, as if nothing had been written.
+                kept.reset();
+                QFile::remove(path);
+            } else if (!kept || !kept->restore()) {
+                qWarning() << "the settings file could not be put back:" << path;
+            }
+            // Qt's cache takes the old file as it is on disk again.
+            QSettings reread(path, QSettings::IniFormat);
+            reread.setIniCodec("UTF-8");
+        }
+    } else if (changed && writeCount(path) == writeCountAtChange) {
+        // Changes were due, but Qt wrote nothing (no lock file, no temporary file); they stay
+        // in its cache for the next write.
+        written = false;
+        if (created && QFileInfo(path).size() == 0)
+            QFile::remove(path);
+    }
+    if (ownerOnly)
+        narrowToOwner(path);
+    // What failed is not kept as pending: the cache reads the old file again, and the parts
+    // of the program write their state anew at their next save.
+    changed = false;
+    if (!written) {
+        qWarning() << "the settings could not be written:" << path;
+        if (!writeFailureTold().loadAcquire() && writeFailureReport()
+            && QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { Settings::reportWriteFailure(); },
+                Qt::QueuedConnection);
+    }
+    return written;
+}
+
+void Settings::noteChange()
+{
+    if (!changed)
+        writeCountAtChange = writeCount(fileName());
+    changed = true;
+}
+
+void Settings::setWriteFailureReport(WriteFailureReport report)
+{
+    writeFailureReport() = report;
+    writeFailureTold().storeRelease(0);
+}
+
+void Settings::reportWriteFailure()
+{
+    // Told once: a full disk fails every later write as well.
+    if (!writeFailureTold().testAndSetOrdered(0, 1))
+        return;
+    if (WriteFailureReport report = writeFailureReport())
+        report();
 }
 
 bool Settings::event(QEvent *event)
@@ -135,14 +392,14 @@ void Settings::setValue(const QString &key, const QVariant &value)
     const QVariant d = defaultValue(key);
     if (value == d) {
         QSettings::remove(key);
-        changed = true;
+        noteChange();
         return;
     }
     const QVariant current = this->value(key);
     if (value == current)
         return;
     QSettings::setValue(key, value);
-    changed = true;
+    noteChange();
 }
 
 QMap<QString, QVariant> Settings::allValues() const

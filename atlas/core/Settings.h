@@ -27,13 +27,22 @@ public:
 
     // Writes pending changes now; the program's own file stays readable by its owner only.
     void sync();
-    // Writes pending changes now; false when the file could not be written this time.
+    // Writes pending changes now; false when the file could not be written this time, which
+    // leaves the file as it was.
     bool syncChecked();
 
     // Where the application's file lives; the application object sets it at start-up and
     // tests point it into a temporary folder.
     static void setSettingsFilePath(const QString &path);
     static QString settingsFilePath();
+
+    // How the program tells the user that its settings could not be written. It is called
+    // from the event loop after the first write that failed, and again only after a write
+    // has gone through since (or the report was installed anew).
+    using WriteFailureReport = void (*)();
+    static void setWriteFailureReport(WriteFailureReport report);
+    // Tells the user now, unless that was done since the last write that went through.
+    static void reportWriteFailure();
 
     static void clearAll();
     static void clearFile(const QString &filePath);
@@ -42,9 +51,14 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Writes what is pending; on a failed write the old file stays as it was, byte for byte.
+    bool writeKeepingOldFile();
+    void noteChange();
+
     QHash<QString, QVariant> defaults;
     // The program's own file, which is kept readable by its owner only.
     bool ownerOnly = false;
     // Set by a write through this object that is not on disk yet.
     bool changed = false;
+    quint64 writeCountAtChange = 0;
 };

@@ -6,15 +6,18 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSharedMemory>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -79,8 +82,14 @@ SingleApplication::SingleApplication(const QStringList &arguments, int &argc, ch
         becomeFirstInstance();
         return;
     }
-    if (handOver(arguments))
-        std::exit(0);
+    switch (handOver(arguments)) {
+    case HandedOver: std::exit(0);
+    case NotTaken:
+        std::fprintf(stderr, "%s\n",
+            qPrintable(QStringLiteral("The running program did not take the request.")));
+        std::exit(1);
+    case NoInstance: break;
+    }
 
     // Nobody answers under the key: a crashed instance left its block behind. Clear it and
     // start as the first instance rather than ending without a word.
@@ -140,17 +149,11 @@ void SingleApplication::slotWatchServer()
     }
 }
 
-bool SingleApplication::handOver(QStringList arguments)
+// The message goes out again until the running instance confirms it: under a flood of
+// connections a connection may wait in the server's queue until the server, short of file
+// descriptors, closes and listens anew, and the message sent on it is lost.
+SingleApplication::HandOverResult SingleApplication::handOver(QStringList arguments)
 {
-    d->socket = new QLocalSocket();
-    d->socket->connectToServer(serverName(), QIODevice::ReadWrite);
-    qDebug() << "'sapp' connect to server:" << serverName();
-    if (!d->socket->waitForConnected(100) || !peerIsSameUser(d->socket->socketDescriptor())) {
-        delete d->socket;
-        d->socket = nullptr;
-        return false;
-    }
-
     if (!arguments.isEmpty() && arguments.first().contains(QLatin1String(".zr"))) {
         arguments.append(QStringLiteral("loadfile"));
         arguments.append(shortPathOfFirstArgument());
@@ -159,17 +162,48 @@ bool SingleApplication::handOver(QStringList arguments)
     QString message;
     if (arguments.contains(QStringLiteral("loadfile")))
         message = argumentValue(arguments, QStringLiteral("loadfile"));
-    qDebug() << "'sapp' sending msg:" << message;
-    if (!message.isEmpty()) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_5_6);
-        out << message;
-        d->socket->write(bytes);
-        d->socket->flush();
-        d->socket->waitForReadyRead(30000);
+    // Without a message the null text goes out, which asks for the window alone, so that
+    // this request is confirmed as well.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << (message.isEmpty() ? QString() : message);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool reached = false;
+    while (true) {
+        delete d->socket;
+        d->socket = new QLocalSocket();
+        d->socket->connectToServer(serverName(), QIODevice::ReadWrite);
+        if (!reached)
+            qDebug() << "'sapp' connect to server:" << serverName();
+        const bool connected = d->socket->waitForConnected(100);
+        if (connected && !peerIsSameUser(d->socket->socketDescriptor()))
+            break;
+        if (connected) {
+            if (!reached)
+                qDebug() << "'sapp' sending msg:" << message;
+            reached = true;
+            d->socket->write(bytes);
+            d->socket->flush();
+            while (d->socket->bytesAvailable() == 0
+                && d->socket->state() == QLocalSocket::ConnectedState
+                && clock.elapsed() < HandOverWaitMs)
+                d->socket->waitForReadyRead(int(qMax<qint64>(1, HandOverWaitMs - clock.elapsed())));
+            if (d->socket->bytesAvailable() > 0 && d->socket->read(1).at(0) == char(HandOverAck))
+                return HandedOver;
+            qDebug() << "'sapp' message not confirmed; sending again";
+        } else if (!reached) {
+            break;
+        }
+        if (clock.elapsed() >= HandOverWaitMs)
+            break;
+        QThread::msleep(100);
     }
-    return true;
+    delete d->socket;
+    d->socket = nullptr;
+    return reached ? NotTaken : NoInstance;
 }
 
 QString SingleApplication::argumentValue(const QStringList &arguments, const QString &key)
@@ -255,7 +289,12 @@ void SingleApplication::readConnection(QLocalSocket *socket)
         qDebug() << "'sapp' message refused";
         closeConnection(socket, QString());
         return;
-    case HandOverComplete: closeConnection(socket, message); return;
+    case HandOverComplete:
+        // Tells the second start that its message arrived; it sends again otherwise.
+        socket->write(QByteArray(1, char(HandOverAck)));
+        socket->flush();
+        closeConnection(socket, message);
+        return;
     }
 }
 

@@ -28,6 +28,10 @@ public:
     enum { HandOverTimeoutMs = 3000 };
     // How often the first instance checks that its server still listens.
     enum { ServerWatchMs = 500 };
+    // The byte with which the first instance confirms a message it has taken.
+    enum { HandOverAck = 0x06 };
+    // How long a second start tries to hand over before it gives up with an error.
+    enum { HandOverWaitMs = 30000 };
 
     // Reads the hand-over message from the bytes a connection has brought so far: a 32-bit
     // big-endian byte count, then that many bytes of UTF-16 (big-endian), as QDataStream
@@ -49,7 +53,8 @@ private slots:
     void slotWatchServer();
 
 private:
-    bool handOver(QStringList arguments);
+    enum HandOverResult { NoInstance, HandedOver, NotTaken };
+    HandOverResult handOver(QStringList arguments);
     void becomeFirstInstance();
     void readConnection(QLocalSocket *socket);
     void closeConnection(QLocalSocket *socket, const QString &message);

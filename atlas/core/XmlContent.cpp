@@ -19,17 +19,54 @@ bool tooDeep(int depth, int maxDepth, QString *errorMessage)
     return true;
 }
 
+// Past the quoted value that begins at from (its first character is the quote).
+const char *skipQuoted(const char *from, const char *end)
+{
+    const void *close = memchr(from + 1, *from, size_t(end - from - 1));
+    return close ? static_cast<const char *>(close) + 1 : end;
+}
+
+const char *skipPast(const char *from, const char *end, const char *token)
+{
+    const QByteArray rest = QByteArray::fromRawData(from, int(end - from));
+    const int at = rest.indexOf(token);
+    return at < 0 ? end : from + at + qstrlen(token);
+}
+
+// Past a document type declaration whose name begins at from: its identifiers are quoted and
+// its internal subset holds declarations whose quoted values may hold any markup.
+const char *skipDoctype(const char *p, const char *end)
+{
+    while (p < end && *p != '>' && *p != '[') {
+        if (*p == '"' || *p == '\'')
+            p = skipQuoted(p, end);
+        else
+            ++p;
+    }
+    if (p < end && *p == '[') {
+        ++p;
+        while (p < end && *p != ']') {
+            if (*p == '"' || *p == '\'')
+                p = skipQuoted(p, end);
+            else if (end - p >= 4 && memcmp(p, "<!--", 4) == 0)
+                p = skipPast(p + 4, end, "-->");
+            else if (end - p >= 2 && memcmp(p, "<?", 2) == 0)
+                p = skipPast(p + 2, end, "?>");
+            else
+                ++p;
+        }
+    }
+    return skipPast(p, end, ">");
+}
+
 // Nesting by the markup alone, whatever bytes lie between: the DOM parser also reads on through
 // text a stream reader refuses (a wrong encoding), where deep nesting costs it quadratic time.
+// Comments, processing instructions, character data and the document type declaration are
+// passed whole, so the end tags they may hold do not count.
 bool bytesNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessage)
 {
     const char *p = data.constData();
     const char *end = p + data.size();
-    auto skipPast = [&](const char *from, const char *token) {
-        const QByteArray rest = QByteArray::fromRawData(from, int(end - from));
-        const int at = rest.indexOf(token);
-        return at < 0 ? end : from + at + qstrlen(token);
-    };
     int depth = 0;
     while (p < end) {
         p = static_cast<const char *>(memchr(p, '<', size_t(end - p)));
@@ -37,14 +74,19 @@ bool bytesNestingWithin(const QByteArray &data, int maxDepth, QString *errorMess
             break;
         ++p;
         if (p < end && *p == '/') {
-            --depth;
-            p = skipPast(p, ">");
+            // More end tags than start tags make the document unreadable, never shallower.
+            depth = qMax(0, depth - 1);
+            p = skipPast(p, end, ">");
         } else if (end - p >= 3 && memcmp(p, "!--", 3) == 0) {
-            p = skipPast(p + 3, "-->");
+            p = skipPast(p + 3, end, "-->");
         } else if (end - p >= 8 && memcmp(p, "![CDATA[", 8) == 0) {
-            p = skipPast(p + 8, "]]>");
-        } else if (p < end && (*p == '!' || *p == '?')) {
-            p = skipPast(p, ">");
+            p = skipPast(p + 8, end, "]]>");
+        } else if (end - p >= 8 && memcmp(p, "!DOCTYPE", 8) == 0) {
+            p = skipDoctype(p + 8, end);
+        } else if (p < end && *p == '?') {
+            p = skipPast(p + 1, end, "?>");
+        } else if (p < end && *p == '!') {
+            p = skipPast(p, end, ">");
         } else {
             // A start tag: find its end outside quoted attribute values.
             char quote = 0;
@@ -81,7 +123,7 @@ bool xmlNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessag
             if (tooDeep(++depth, maxDepth, errorMessage))
                 return false;
             break;
-        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::EndElement: depth = qMax(0, depth - 1); break;
         default: break;
         }
     }

@@ -18,7 +18,7 @@ public:
     void attach(BasisThreading2 *reader);
     // The reader takes the manager its requests go through.
     virtual void setNetworkAccessManager(QNetworkAccessManager *manager);
-    void stopThread();
+    virtual void stopThread();
     // False once stopThread has run: the worker then takes no more work.
     bool threadRunning() const { return m_thread.isRunning(); }
 

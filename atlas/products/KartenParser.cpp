@@ -249,6 +249,12 @@ KartenParser::KartenParser(QObject *parent)
 {
 }
 
+KartenParser::~KartenParser()
+{
+    // The worker ends before this reader's members go; a reply it finishes then is not read.
+    stopThread();
+}
+
 void KartenParser::setContext(const CatalogueContext &context)
 {
     m_context = context;

@@ -16,6 +16,7 @@ class KartenParser : public Parser2, public CatalogueReader
     Q_OBJECT
 public:
     explicit KartenParser(QObject *parent = nullptr);
+    ~KartenParser() override;
 
     // Set in the GUI thread before the bytes are handed over.
     void setContext(const CatalogueContext &context) override;

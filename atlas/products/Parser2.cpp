@@ -31,6 +31,25 @@ Parser2::~Parser2()
     stopThread();
 }
 
+void Parser2::stopThread()
+{
+    m_stopping = true;
+    BasisThreading2::stopThread();
+}
+
+bool Parser2::dropWhenStopping(QNetworkReply *reply)
+{
+    if (!m_stopping)
+        return false;
+    if (reply) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_pending.removeAll(reply);
+    return true;
+}
+
 void Parser2::addRequest(const QNetworkRequest &request)
 {
     m_addRequestMethod.invoke(this, Qt::AutoConnection, Q_ARG(QNetworkRequest, request));
@@ -110,6 +129,8 @@ bool Parser2::checkContentHash(const QByteArray &body, const QByteArray &hash, i
 
 void Parser2::addRequestImpl(const QNetworkRequest &req)
 {
+    if (m_stopping)
+        return;
     if (!m_networkAccessManager) {
         emit finishedAllRequests(resultCode);
         return;
@@ -146,6 +167,8 @@ void Parser2::addDataImpl(const QByteArray &ba)
 
 void Parser2::finished()
 {
+    if (dropWhenStopping(qobject_cast<QNetworkReply *>(sender())))
+        return;
     if (m_timeout) {
         m_timeout->stopTimer();
         m_timeout->deleteLater();
@@ -167,6 +190,8 @@ void Parser2::error(QNetworkReply::NetworkError) { }
 
 void Parser2::sslErrors(const QList<QSslError> &errors)
 {
+    if (dropWhenStopping(qobject_cast<QNetworkReply *>(sender())))
+        return;
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     m_pending.removeAll(reply);
     if (m_timeout) {

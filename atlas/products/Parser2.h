@@ -38,6 +38,9 @@ public:
     int replyTimeout() const { return m_replyTimeoutMs; }
 
     void setNetworkAccessManager(QNetworkAccessManager *manager) override;
+    // Ends the worker; replies that finish from then on are dropped unread. Each reader calls
+    // it first in its destructor, so the worker never meets a reader half destroyed.
+    void stopThread() override;
 
     int errorCode = 0;
     QString errorText;
@@ -89,6 +92,9 @@ private:
     QMetaMethod m_armMethod;
     QMetaMethod m_addDataMethod;
     std::atomic<int> m_replyTimeoutMs {60000};
+    std::atomic<bool> m_stopping {false};
+    // Drops a reply that ends after stopThread began; true when it did.
+    bool dropWhenStopping(QNetworkReply *reply);
 };
 
 // True when the expected hash is empty or equals the lower-case hex SHA-1 of the body.

@@ -13,6 +13,12 @@ ProduktParser::ProduktParser(QObject *parent)
 {
 }
 
+ProduktParser::~ProduktParser()
+{
+    // The worker ends before this reader's members go; a reply it finishes then is not read.
+    stopThread();
+}
+
 void ProduktParser::setProdukte(QMap<QString, ProduktInfo> *produkte)
 {
     m_produkte = produkte ? produkte : &m_ownProdukte;

@@ -34,6 +34,7 @@ class ProduktParser : public Parser2
     Q_OBJECT
 public:
     explicit ProduktParser(QObject *parent = nullptr);
+    ~ProduktParser() override;
 
     // Codes of finishedAllRequests.
     enum Result {

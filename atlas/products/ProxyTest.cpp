@@ -48,6 +48,12 @@ QString ProxyTest::testUrl()
     return ZRNetworkManager::contentServer() + QLatin1String(TestPath);
 }
 
+bool ProxyTest::answerPasses(QIODevice *answer)
+{
+    const QByteArray prefix = expectedPrefix();
+    return answer && answer->read(prefix.size()) == prefix;
+}
+
 QNetworkAccessManager *ProxyTest::networkAccessManager()
 {
     if (m_networkAccessManager)
@@ -97,11 +103,7 @@ void ProxyTest::slotFinished(QNetworkReply *reply)
         report->show(QString());
         return;
     }
-    m_passed = false;
-    const QByteArray body = reply->readAll();
-    const QByteArray prefix = expectedPrefix();
-    if (body.size() >= prefix.size() && body.startsWith(prefix))
-        m_passed = true;
+    m_passed = answerPasses(reply);
     m_reportTimer->start();
 }
 

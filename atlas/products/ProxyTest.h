@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -21,6 +22,8 @@ public:
     static QByteArray expectedPrefix();
     // The content server's test script.
     static QString testUrl();
+    // Whether the answer of the test script begins with expectedPrefix; reads no more of it.
+    static bool answerPasses(QIODevice *answer);
 
     void start();
     QNetworkAccessManager *networkAccessManager();

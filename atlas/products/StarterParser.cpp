@@ -10,6 +10,12 @@ StarterParser::StarterParser(QObject *parent)
 {
 }
 
+StarterParser::~StarterParser()
+{
+    // The worker ends before this reader's members go; a reply it finishes then is not read.
+    stopThread();
+}
+
 void StarterParser::setTargets(UpdateLists *lists, QStringList *registeredLinks)
 {
     m_lists = lists ? lists : &m_ownLists;

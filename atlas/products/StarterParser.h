@@ -12,6 +12,7 @@ class StarterParser : public Parser2
     Q_OBJECT
 public:
     explicit StarterParser(QObject *parent = nullptr);
+    ~StarterParser() override;
 
     // Codes of finishedAllRequests.
     enum Result {

@@ -11,6 +11,12 @@ UpdateParser::UpdateParser(QObject *parent)
 {
 }
 
+UpdateParser::~UpdateParser()
+{
+    // The worker ends before this reader's members go; a reply it finishes then is not read.
+    stopThread();
+}
+
 void UpdateParser::setTargets(UpdateLists *lists)
 {
     m_lists = lists ? lists : &m_ownLists;

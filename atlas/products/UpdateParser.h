@@ -12,6 +12,7 @@ class UpdateParser : public Parser2
     Q_OBJECT
 public:
     explicit UpdateParser(QObject *parent = nullptr);
+    ~UpdateParser() override;
 
     // Codes of finishedAllRequests.
     enum Result {

@@ -9,6 +9,12 @@ VersionParser::VersionParser(QObject *parent)
 {
 }
 
+VersionParser::~VersionParser()
+{
+    // The worker ends before this reader's members go; a reply it finishes then is not read.
+    stopThread();
+}
+
 void VersionParser::parseReply(QNetworkReply *reply)
 {
     version.clear();

@@ -8,6 +8,7 @@ class VersionParser : public Parser2
     Q_OBJECT
 public:
     explicit VersionParser(QObject *parent = nullptr);
+    ~VersionParser() override;
 
     // Codes of finishedAllRequests.
     enum Result { HashMismatch = 7, NotReadable = 8, NetworkError = 9, VersionRead = 10 };

@@ -294,5 +294,10 @@ void ZROptionen::loadTermsText()
         ui->lizenzText->clear();
         return;
     }
-    ui->lizenzText->setPlainText(QString::fromUtf8(file.readAll()));
+    ui->lizenzText->setPlainText(readTermsText(&file));
+}
+
+QString ZROptionen::readTermsText(QIODevice *device)
+{
+    return device ? QString::fromUtf8(device->readAll()) : QString();
 }

@@ -5,6 +5,7 @@
 
 class ProxySettingWidget;
 class QButtonGroup;
+class QIODevice;
 class QLineEdit;
 
 namespace Ui {
@@ -43,6 +44,8 @@ public:
     void showBundesland();
     void retranslate();
     void loadTermsText();
+    // The terms of use as the page shows them: the device's bytes as UTF-8.
+    static QString readTermsText(QIODevice *device);
     static void setLineText(QLineEdit *edit, const QString &text);
 
     ProxySettingWidget *proxyPage() const { return m_proxySettings; }

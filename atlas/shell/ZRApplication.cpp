@@ -218,6 +218,10 @@ ZRApplication::ZRApplication(const QStringList &arguments, int &argc, char **arg
         userPathOverride = QStringLiteral(".");
     }
     Settings::setSettingsFilePath(settingsFilePath());
+    Settings::setWriteFailureReport([] {
+        if (ZRApplication *a = instance())
+            a->showSettingsNotSaved();
+    });
 
     connect(this, &Application::signalRunning, plattform(), &ZRPlattform2::slotRunning);
 }
@@ -357,6 +361,11 @@ void ZRApplication::saveState()
 void ZRApplication::reportSettingsNotSaved()
 {
     qWarning() << "the settings could not be saved:" << Settings::settingsFilePath();
+    Settings::reportWriteFailure();
+}
+
+void ZRApplication::showSettingsNotSaved()
+{
     // An end asked for by the system (log-out, a signal) must not wait for an answer.
     if (exitWithoutQuestion || !messageWidget())
         return;

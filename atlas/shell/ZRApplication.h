@@ -34,7 +34,7 @@ public:
     int initialize() override;
     void powerStateChanged(bool resumed) override;
     void saveState() override;
-    // Tells the user that the settings file could not be written.
+    // Tells the user once a run that the settings file could not be written.
     void reportSettingsNotSaved();
 
     int exec();
@@ -74,6 +74,7 @@ public:
     bool dataFolderValid = true;
 
 private:
+    void showSettingsNotSaved();
     void useUserFolder(const QString &folder);
 
     double m_scale = 1.0;

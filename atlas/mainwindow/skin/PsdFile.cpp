@@ -105,8 +105,7 @@ QString PsdFile::plainFileName(const QString &layerName)
     return name;
 }
 
-namespace {
-bool readLines(const QString &path, QStringList &lines)
+bool PsdFile::readLines(const QString &path, QStringList &lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -118,6 +117,7 @@ bool readLines(const QString &path, QStringList &lines)
     return true;
 }
 
+namespace {
 bool writeLines(const QString &path, const QStringList &lines)
 {
     QFile file(path);

@@ -5,6 +5,8 @@
 #include <memory>
 
 class PsdDocument;
+class QString;
+class QStringList;
 
 struct PsdLayerBounds
 {
@@ -37,6 +39,9 @@ public:
     // Developer aid: writes every layer as PNG into folder (default: "icons" beside the
     // program) and compares the names with "psdlayers.txt" there.
     void exportLayers(const QString &folder = QString()) const;
+
+    // The lines of a UTF-8 text file such as "psdlayers.txt"; false when it cannot be opened.
+    static bool readLines(const QString &path, QStringList &lines);
 
     // Layer names become file names; anything that could leave the folder is replaced.
     static QString plainFileName(const QString &layerName);

@@ -11,6 +11,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
+#include "catalogue/SzeneDocument.h"
 #include "catalogue/ZRMapManager.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
@@ -448,6 +449,17 @@ private slots:
         QVERIFY(!szene()->readSzene(deep, 0));
         QCOMPARE(ok.count, 2);
         QVERIFY(ok.text.contains(QStringLiteral("deep.zr")));
+
+        // Views far beyond any real scene are refused before the document is read.
+        const QString crowded = root->filePath("crowded.zr");
+        const QByteArray view = "<view id=\"0\" active=\"1\"><mapInfo mapId=\"x\"/></view>";
+        writeText(crowded,
+            "<zr><scene><manager id=\"map\">" + view.repeated(kMaxSzeneViews + 1)
+                + "</manager></scene></zr>");
+        QVERIFY(!szene()->readSzene(crowded, 0));
+        QCOMPARE(ok.count, 3);
+        QVERIFY(ok.text.contains(QStringLiteral("crowded.zr")));
+        QVERIFY(ok.text.contains(QString::number(kMaxSzeneViews)));
     }
 
     void namesAndPaths()
@@ -548,19 +560,33 @@ private slots:
 
     // The end of the program on a full disk: the scene list, favourites and history cannot be
     // written; a box says so and the settings file keeps what it had. With room they are saved.
+    void unsavedSettingsAreReported_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("no room at all") << 32;
+        // Qt's lock file fits, the settings do not (a nearly full disk).
+        QTest::newRow("room for less than the file") << 0;
+    }
     void unsavedSettingsAreReported()
     {
+        QFETCH(int, limit);
         szene()->setWithPreview(false);
-        szene()->saveSzene(QStringLiteral("Liste voll"));
-        const QString scene = szene()->szenePath(QStringLiteral("Liste voll"));
+        // A scene of its own for each row: saving under a taken name would ask first.
+        const QString name = QStringLiteral("Liste voll %1").arg(limit);
+        szene()->saveSzene(name);
+        const QString scene = szene()->szenePath(name);
         QVERIFY(szene()->szeneList().contains(scene));
         produkt()->mapManager()->addFavorite(Germany);
         const QString file = Settings::settingsFilePath();
         const QByteArray before = readAll(file);
         QVERIFY(before.size() > 32);
+        if (limit == 0) {
+            limit = before.size() / 2;
+            QVERIFY(limit > 256);
+        }
         const auto box = mapviewtest::answerNextBox(QMessageBox::Ok);
         {
-            testtools::FileSizeLimit full(32);
+            testtools::FileSizeLimit full {rlim_t(limit)};
             QVERIFY(full.active());
             mapviewtest::app()->saveState();
         }

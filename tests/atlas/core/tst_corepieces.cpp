@@ -32,6 +32,7 @@
 
 #include "../../FileSizeLimit.h"
 #include "../../TestTools.h"
+#include <memory>
 
 class tst_CorePieces : public QObject
 {
@@ -143,6 +144,72 @@ private slots:
         QCOMPARE(saved.readAll(), before);
         Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
         setLanguage(language);
+    }
+
+    // A settings write on a full disk leaves the file as it was, byte for byte, whether it
+    // comes during the run, from Qt's own queued write or as a store ends; the user hears of
+    // it once, and with room again the next write goes through. Qt's own write renamed a cut
+    // file over the old one (empty on a full tmpfs).
+    void settingsOnAFullDiskKeepTheFile_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("write during the run") << "sync";
+        QTest::newRow("write queued by Qt") << "event";
+        QTest::newRow("end of the store") << "end";
+    }
+    void settingsOnAFullDiskKeepTheFile()
+    {
+        QFETCH(QString, way);
+        const QString file = dir.filePath("voll.conf");
+        QFile::remove(file);
+        Settings::setSettingsFilePath(file);
+        {
+            Settings settings(QStringLiteral("maps"));
+            for (int i = 0; i < 40; ++i)
+                settings.setValue(QStringLiteral("history/%1").arg(i),
+                    QStringLiteral("900100_%1_01_01 Karte mit einem langen Titel").arg(i));
+            QVERIFY(settings.syncChecked());
+        }
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+        QVERIFY(before.size() > 1024);
+
+        static int reports;
+        reports = 0;
+        Settings::setWriteFailureReport([] { ++reports; });
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            // Room for Qt's lock file, not for the settings.
+            testtools::FileSizeLimit full(512);
+            QVERIFY(full.active());
+            auto settings = std::make_unique<Settings>(QStringLiteral("maps"));
+            settings->setValue(QStringLiteral("history/40"), QString(600, 'n'));
+            if (way == "sync")
+                QVERIFY(!settings->syncChecked());
+            else if (way == "event")
+                QCoreApplication::sendPostedEvents(settings.get(), QEvent::UpdateRequest);
+            settings.reset();
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), before);
+            saved.close();
+        }
+        QTRY_COMPARE(reports, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports, 1);
+        Settings::setWriteFailureReport(nullptr);
+        QCOMPARE(
+            QDir(dir.path()).entryList({"voll.conf?*"}, QDir::Files | QDir::Hidden), QStringList());
+
+        {
+            Settings settings(QStringLiteral("maps"));
+            settings.setValue(QStringLiteral("history/40"), QStringLiteral("neu"));
+            QVERIFY(settings.syncChecked());
+        }
+        QCOMPARE(testtools::iniValue(file, "maps", "history\\40"), QString("neu"));
+        QCOMPARE(testtools::iniValue(file, "maps", "history\\39"),
+            QString("900100_39_01_01 Karte mit einem langen Titel"));
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
     }
 
     void pictureLimitComesFromTheOptions()

@@ -1,13 +1,20 @@
 // The built program itself: a copy of it in a temporary folder with a portable settings file
 // beside it, so everything it writes stays in that folder.
+#include "core/SingleApplication.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "../../ChildErrors.h"
 #include "../../TestFolders.h"
@@ -138,6 +145,135 @@ private slots:
         QCOMPARE(conf.value("optionen/plattform/language").toString(), QString("de"));
         QVERIFY(QFile::exists(folder("program/Benutzer/Temp")));
         QVERIFY(!QFile::exists(folder("home/Documents")));
+    }
+
+    // A second start against a stand-in for the running instance, which takes the key and the
+    // server name of this user: a message counts as handed over only once the instance has
+    // confirmed it. One lost on a connection that the instance dropped (as a flood of
+    // connections makes it do) goes out again; one never confirmed ends the start with an error.
+    void handOverWaitsForConfirmation_data()
+    {
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<bool>("confirms");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("confirmed") << 0 << true << 0;
+        QTest::newRow("dropped twice, then confirmed") << 2 << true << 0;
+        QTest::newRow("never confirmed") << 0 << false << 1;
+    }
+    void handOverWaitsForConfirmation()
+    {
+        QFETCH(int, dropped);
+        QFETCH(bool, confirms);
+        QFETCH(int, exitCode);
+        const QString key = SingleApplication::key() + '-' + QString::number(::getuid());
+        const QByteArray temp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", folder("tmp").toLocal8Bit());
+        QSharedMemory taken(key);
+        // A block an ended instance left behind is cleared, as the program does.
+        if (taken.attach())
+            taken.detach();
+        const bool claimed = taken.create(1);
+        qputenv("TMPDIR", temp);
+        QVERIFY2(claimed, qPrintable(taken.errorString()));
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        const QString name = QDir(folder("runtime")).filePath(key);
+        QLocalServer::removeServer(name);
+        QVERIFY(server.listen(name));
+        int connections = 0;
+        QStringList received;
+        connect(&server, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket *socket = server.nextPendingConnection()) {
+                const int number = ++connections;
+                connect(socket, &QLocalSocket::readyRead, socket, [&, socket, number] {
+                    QString message;
+                    if (SingleApplication::readHandOver(socket->peek(1 << 16), &message)
+                        != SingleApplication::HandOverComplete)
+                        return;
+                    if (number <= dropped || !confirms) {
+                        socket->abort();
+                    } else {
+                        received << message;
+                        socket->write(QByteArray(1, char(SingleApplication::HandOverAck)));
+                        socket->flush();
+                        socket->disconnectFromServer();
+                    }
+                    socket->deleteLater();
+                });
+            }
+        });
+
+        const QString scene = folder("Unterricht.zr");
+        QFile sceneFile(scene);
+        QVERIFY(sceneFile.open(QIODevice::WriteOnly));
+        sceneFile.close();
+        QProcess second;
+        second.setProcessEnvironment(env);
+        testtools::ChildErrors *errors = testtools::watchErrors(second);
+        second.start(program, {scene});
+        QVERIFY(second.waitForStarted());
+        // The stand-in answers from this event loop while the second start runs.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            second.state() == QProcess::NotRunning, SingleApplication::HandOverWaitMs + 30000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), exitCode);
+        QCOMPARE(errors->missingConnection(), QByteArray());
+        QCOMPARE(received, confirms ? QStringList {scene} : QStringList());
+        QVERIFY(connections > dropped);
+    }
+
+    // The settings file on a full disk at the end of a run keeps what it held, byte for byte;
+    // Qt's own write of it left it empty or cut.
+    void settingsSurviveAFullDiskAtTheEnd()
+    {
+        const QString conf = folder("program/Kartovia.conf");
+        {
+            QSettings settings(conf, QSettings::IniFormat);
+            settings.setValue("optionen/standalone", "1");
+            settings.setValue("optionen/plattform/bundesland", "Bayern");
+            // Taken back at the end: the option follows from the last-scene option.
+            settings.setValue("optionen/plattform/browserstartup", "false");
+            for (int i = 0; i < 40; ++i)
+                settings.setValue(QStringLiteral("maps/history/%1").arg(i),
+                    QStringLiteral("900100_%1_01_01 Karte mit einem langen Titel").arg(i));
+        }
+        QVERIFY(QFileInfo(conf).size() > 2000);
+        // A write past the limit fails as on a full disk; the program inherits the ignored
+        // signal, so it sees the failure instead of being ended by it.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction old = {};
+        sigaction(SIGXFSZ, &ignore, &old);
+        QProcess atlas;
+        atlas.setProcessEnvironment(env);
+        testtools::ChildErrors *errors = testtools::watchErrors(atlas);
+        atlas.start(program, QStringList());
+        const bool started = atlas.waitForStarted();
+        sigaction(SIGXFSZ, &old, nullptr);
+        QVERIFY(started);
+        const QString pidFile = folder("program/Kartovia.pid");
+        QVERIFY2(
+            waitFor([&] { return QFile::exists(pidFile); }, 30000), errors->text().constData());
+        // Room for the lock file and the log lines, not for the settings.
+        struct rlimit full = {};
+        full.rlim_cur = 1024;
+        full.rlim_max = RLIM_INFINITY;
+        QCOMPARE(::prlimit(pid_t(atlas.processId()), RLIMIT_FSIZE, &full, nullptr), 0);
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(before.size() > 1024);
+
+        ::kill(pid_t(atlas.processId()), SIGTERM);
+        QVERIFY(atlas.waitForFinished(30000));
+        QCOMPARE(atlas.exitStatus(), QProcess::NormalExit);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        QVERIFY(!QFile::exists(conf + ".previous"));
+        QVERIFY(QDir(folder("program")).entryList({"Kartovia.conf.check*"}).isEmpty());
+        QFile::remove(folder("program/Benutzer/Temp/logfile.txt"));
     }
 
     void staleKeyAfterCrashDoesNotBlockTheNextStart()

@@ -184,8 +184,9 @@ private slots:
         QVERIFY(sender);
         sender->write(handOverBytes(QStringLiteral("/tmp/MODAL~1.ZR")));
         sender->flush();
-        // The instance closes the connection once it has read the message.
+        // The instance confirms the message and closes the connection once it has read it.
         QTRY_COMPARE(sender->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(sender->readAll(), QByteArray(1, char(SingleApplication::HandOverAck)));
         QVERIFY(messages.isEmpty());
         QVERIFY(dialog.isVisible());
 

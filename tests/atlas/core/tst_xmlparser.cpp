@@ -52,6 +52,8 @@ private slots:
     void nestingIsBounded_data();
     void nestingIsBounded();
     void nestingIsBoundedInBadlyEncodedText_data();
+    void endTagsOutsideElementsDoNotCount_data();
+    void endTagsOutsideElementsDoNotCount();
     void nestingIsBoundedInBadlyEncodedText();
 };
 
@@ -152,6 +154,44 @@ void TestXmlParser::nestingIsBoundedInBadlyEncodedText()
     QFETCH(QByteArray, inner);
     QFETCH(bool, within);
     QCOMPARE(xmlNestingWithin("<r>" + inner + "</r>", 4), within);
+}
+
+void TestXmlParser::endTagsOutsideElementsDoNotCount_data()
+{
+    QTest::addColumn<QByteArray>("prolog");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+    // Each hiding place holds as many end tags as the root has levels; a count that takes them
+    // lets 30000 levels through to the DOM parser, whose recursion then takes the stack.
+    const QByteArray ends = QByteArray("</l>").repeated(30000);
+    QTest::newRow("processing instruction") << "<?note " + ends + "?>" << 30000 << false;
+    QTest::newRow("document type with an entity")
+        << "<!DOCTYPE rivarur [<!ENTITY e \"" + ends + "\">]>" << 30000 << false;
+    QTest::newRow("comment in the document type")
+        << "<!DOCTYPE rivarur [<!-- " + ends + " -->]>" << 30000 << false;
+    QTest::newRow("quoted identifier of the document type")
+        << "<!DOCTYPE rivarur SYSTEM '" + ends + "'>" << 30000 << false;
+    QTest::newRow("end tags before the root") << ends << 30000 << false;
+    QTest::newRow("plain") << QByteArray() << 30000 << false;
+    // What the readers meet in real files still reads.
+    QTest::newRow("declaration, document type and entity at a real depth") << QByteArray(
+        "<?xml version=\"1.0\"?><!DOCTYPE rivarur [<!ENTITY e \"a ] > b\">"
+        "<?p x?><!-- ] -->]><?style ok?>") << 6 << true;
+}
+
+void TestXmlParser::endTagsOutsideElementsDoNotCount()
+{
+    QFETCH(QByteArray, prolog);
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    const QByteArray xml = prolog + "<rivarur>" + QByteArray("<l>").repeated(depth - 1)
+        + QByteArray("</l>").repeated(depth - 1) + "</rivarur>";
+    QCOMPARE(xmlNestingWithin(xml), read);
+    QDomDocument document;
+    QString message;
+    QCOMPARE(setXmlContent(document, xml, false, &message), read);
+    if (!read)
+        QVERIFY2(message.contains("256"), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestXmlParser)

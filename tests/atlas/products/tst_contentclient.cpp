@@ -13,10 +13,14 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 #include "NetworkTestTools.h"
 
@@ -167,6 +171,47 @@ private slots:
         QCOMPARE(code, 9);
         QCOMPARE(parser.errorCode, int(QNetworkReply::OperationCanceledError));
         QVERIFY(parser.version.isEmpty());
+    }
+
+    // A request that fails while its reader is being destroyed is dropped: the worker must not
+    // read it with a reader half gone (that ended in "pure virtual method called").
+    void readerEndedDuringAFailingRequest()
+    {
+        control("stall=1");
+        auto parser = std::make_unique<ProduktParser>();
+        QNetworkAccessManager *manager = parser->networkAccessManager();
+        parser->addRequest(ZRNetworkManager::buildRequest(ZRNetworkManager::Products, "", ""));
+        std::atomic<QNetworkReply *> reply {nullptr};
+        std::atomic<bool> queued {false};
+        std::atomic<bool> holding {false};
+        std::atomic<bool> ending {false};
+        // The worker holds in a first call until a second hold and the failure of the request
+        // are queued behind it; those two then run in one round of its event loop, which the
+        // end of the worker does not cut short, the failure after the reader has begun to go.
+        QMetaObject::invokeMethod(
+            manager,
+            [&] {
+                reply = manager->findChild<QNetworkReply *>();
+                while (!queued)
+                    QThread::yieldCurrentThread();
+            },
+            Qt::QueuedConnection);
+        QTRY_VERIFY(reply.load());
+        QMetaObject::invokeMethod(
+            manager,
+            [&] {
+                holding = true;
+                while (!ending)
+                    QThread::yieldCurrentThread();
+                // Time for the test thread to get into the reader's destructor.
+                QThread::msleep(300);
+            },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(reply.load(), &QNetworkReply::abort, Qt::QueuedConnection);
+        queued = true;
+        QTRY_VERIFY(holding.load());
+        ending = true;
+        parser.reset();
     }
 
     // Each way a server can misbehave ends the batch well before the 60 s reply time-out; a
