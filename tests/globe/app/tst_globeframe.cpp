@@ -51,6 +51,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -116,6 +118,7 @@ private slots:
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
+    void nightViewEndsNorthUp();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -1662,6 +1665,62 @@ void TestGlobeFrame::firstScreenOfThisServer()
                       .arg(placeText("logo", logo))
                       .arg(mZedore->mFrameTrace.mAttributionTextLeft);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// "Beenden" of the day-and-night view, opened from the main menu, leaves the globe north up
+// under a ring that shows north, at the latitude and height the night view chose: the north
+// button then changes nothing in the drawn frame.
+void TestGlobeFrame::nightViewEndsNorthUp()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    engine->GotoView(10, 50, 3000, 0, 0);
+    // The other tests see the globe alone.
+    const auto alone = qScopeGuard([this] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    clickElement("MenuButton");
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
+    QVERIFY(night && night->isVisible());
+    QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
+    QTRY_VERIFY(mZedore->mNightViewOn);
+    QVERIFY(std::fabs(engine->mHeading - 23.44) < 1e-6);
+    auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
+    QVERIFY(quit && quit->isVisible());
+    QVERIFY(!globerun::globeImage(mZedore).isNull()); // a night frame
+    QTest::mouseClick(quit, Qt::LeftButton);
+    QTRY_VERIFY(!mZedore->mNightViewOn);
+    menu->hide();
+    // The frame once the tiles of the new view are in, and after the north button.
+    auto frame = [this] { return globerun::globeImage(mZedore); };
+    QImage before;
+    QVERIFY(globerun::waitUntilSteady(
+        [&] {
+            before = frame();
+            return before.isNull() ? 0u
+                                   : qHashBits(before.constBits(), size_t(before.sizeInBytes()));
+        },
+        1500, 60000));
+    clickElement("ResetNorthBt");
+    const QImage after = frame();
+    QVERIFY(!before.isNull() && before.size() == after.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4)
+            changed += screentest::clearlyDiffers(before.pixel(x, y), after.pixel(x, y)) ? 1 : 0;
+    QVERIFY2(changed < 50, qPrintable(QString("%1 pixels changed").arg(changed)));
+    QVERIFY2(std::fabs(std::remainder(engine->mHeading, 360.0)) < 1e-6,
+        qPrintable(QString::number(engine->mHeading)));
+    QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
+    QVERIFY(std::fabs(engine->mLatAngle + 23.44) < 1e-6);
+    QVERIFY(std::fabs(engine->mHeightKm - 5000) < 1);
 }
 
 // The panel's "?" and "S" open their pages on the web host of "config3.txt".
