@@ -13,7 +13,10 @@
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtNightControlDialog.h"
+#include "dialogs/base/CQtProxyDialog.h"
+#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
@@ -44,6 +47,7 @@
 #include "util/TextTable.h"
 
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
@@ -1079,9 +1083,37 @@ void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
 
 namespace {
 
+// The part of the widget that its window shows, in the widget's coordinates: its rectangle cut
+// by the rectangle of each ancestor up to the window.
+QRect shownPart(const QWidget *w)
+{
+    QRect r = w->rect();
+    QPoint offset;
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        offset += p->pos();
+        r &= p->parentWidget()->rect().translated(-offset);
+    }
+    return r;
+}
+
+QString placeOf(const QString &name, const QString &text, const QRect &need, const QRect &room)
+{
+    return QStringLiteral("%1 \"%2\": text at %3,%4 %5 x %6, shown %7,%8 %9 x %10")
+        .arg(name, text)
+        .arg(need.x())
+        .arg(need.y())
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.x())
+        .arg(room.y())
+        .arg(room.width())
+        .arg(room.height());
+}
+
 // The visible push buttons of a window whose text does not fit the contents rectangle that
 // the style (with the program's style sheet) leaves inside the button's frame and padding,
-// and the visible plain-text labels whose text does not fit theirs.
+// the visible plain-text labels whose text does not fit theirs, and buttons and label texts
+// that an ancestor cuts (a page or window too small for them).
 QStringList clippedButtons(QWidget *window)
 {
     QStringList clipped;
@@ -1093,14 +1125,76 @@ QStringList clippedButtons(QWidget *window)
         const QString cut = screentest::clippedButtonText(b, text, name);
         if (!cut.isEmpty())
             clipped << cut;
+        // A control wholly out of view is kept there on purpose (the federal-state button
+        // outside the primary school); one partly in view is cut.
+        else if (!shownPart(b).isEmpty() && shownPart(b) != b->rect())
+            clipped << placeOf(name + "::" + b->objectName(), text, b->rect(), shownPart(b));
     }
     for (QLabel *l : window->findChildren<QLabel *>()) {
         if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty()
             || Qt::mightBeRichText(l->text()))
             continue;
-        const QString cut = screentest::clippedLabelText(l, name + "::" + l->objectName());
-        if (!cut.isEmpty())
+        const QString where = name + "::" + l->objectName();
+        const QString cut = screentest::clippedLabelText(l, where);
+        if (!cut.isEmpty()) {
             clipped << cut;
+            continue;
+        }
+        const QRect room
+            = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = QFontMetrics(l->font()).boundingRect(room, flags, l->text().trimmed());
+        if (!shownPart(l).isEmpty() && !shownPart(l).contains(text))
+            clipped << placeOf(where, l->text().trimmed(), text, shownPart(l));
+    }
+    return clipped;
+}
+
+// The header texts of the window's visible tables that their sections cut, or that lie
+// partly outside the header's view (a table scrolled sideways), and the cells whose text is
+// wider than their column. Columns of width 0 are hidden on purpose.
+QStringList clippedTableTexts(QWidget *window)
+{
+    QStringList clipped;
+    const QString name = window->metaObject()->className();
+    for (QTableView *t : window->findChildren<QTableView *>()) {
+        if (!t->isVisibleTo(window) || !t->model())
+            continue;
+        const QString table = name + "::" + t->objectName();
+        QHeaderView *h = t->horizontalHeader();
+        const int room = h->viewport()->width();
+        for (int i = 0; i < h->count(); ++i) {
+            const QString text = t->model()->headerData(i, Qt::Horizontal).toString().trimmed();
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const int left = h->sectionViewportPosition(i), size = h->sectionSize(i);
+            if (h->isVisibleTo(window) && !text.isEmpty()
+                && (left < 0 || left + size > room || h->sectionSizeHint(i) > size))
+                clipped << QStringLiteral("%1 header \"%2\": needs %3, section at %4 of %5 in %6")
+                               .arg(table, text)
+                               .arg(h->sectionSizeHint(i))
+                               .arg(left)
+                               .arg(size)
+                               .arg(room);
+            // As the item delegate lays a cell out: the text between margins of the focus
+            // frame's width and one pixel.
+            const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            for (int row = 0; row < t->model()->rowCount(); ++row) {
+                const QModelIndex cell = t->model()->index(row, i);
+                const QString text = cell.data().toString();
+                const QFont font = cell.data(Qt::FontRole).isValid()
+                    ? cell.data(Qt::FontRole).value<QFont>()
+                    : t->font();
+                const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+                if (!t->isRowHidden(row) && !text.isEmpty() && need > size)
+                    clipped << QStringLiteral("%1 column %2 \"%3\": needs %4 in %5")
+                                   .arg(table)
+                                   .arg(i)
+                                   .arg(text)
+                                   .arg(need)
+                                   .arg(size);
+            }
+        }
     }
     return clipped;
 }
@@ -1108,46 +1202,95 @@ QStringList clippedButtons(QWidget *window)
 } // namespace
 
 // With the program's style sheet every visible button and label of the dialogs shows its
-// whole text: main menu (every page), map control, search results, tools, symbols, material,
-// flypath and the night control. Measured from the widgets' geometry, style and font.
+// whole text, and every table its header texts and cells: main menu (every page, the maps
+// table after a click on a map, the publisher's scenes), map control, search results (with
+// the towns of a search typed into the search line), tools (every page), symbols, material,
+// flypath, the night control and the login's network settings. Measured from the widgets'
+// geometry, style and font.
 void TestGlobeFrame::dialogButtonTextsFit()
 {
     QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
-    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const auto plain = qScopeGuard([this] {
+        qApp->setStyleSheet(QString());
+        mZedore->SlotKartenAus();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
     // The night control exists from the night view's first use on.
     mZedore->SlotActivateNightGlobe();
     const auto day = qScopeGuard([this] { mZedore->SlotDeactivateNightGlobe(); });
     QVERIFY(mZedore->NightDialog());
     const auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
-    QVERIFY(quit && quit->isVisibleTo(mZedore->NightDialog()));
+    QVERIFY(quit && quit->isVisible());
     QCOMPARE(quit->text(), QStringLiteral("Beenden"));
-    const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
-        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(),
-        mZedore->MaterialDialog(), mZedore->FlypathDialog(), mZedore->NightDialog()};
+    // The login's network settings, as its button opens them.
+    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
+    QVERIFY(login);
+    QVERIFY(QMetaObject::invokeMethod(login, "SlotProxySettings"));
+    QVERIFY(login->mProxyDialog);
+    // Towns typed into the search line.
+    CQtSucheingabeDialog *searchLine = mZedore->SearchInput();
+    QVERIFY(searchLine);
+    searchLine->show();
+    QTest::mouseClick(searchLine->lineEditSuche, Qt::LeftButton);
+    QTest::keyClicks(searchLine->lineEditSuche, "Berlin");
+    QTest::keyClick(searchLine->lineEditSuche, Qt::Key_Return);
+    auto *towns = mZedore->SearchResults()->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(towns);
+    QTRY_VERIFY_WITH_TIMEOUT(towns->rowCount() > 0 && towns->item(0, 2)
+            && towns->item(0, 2)->text() == QStringLiteral("Deutschland"),
+        15000);
+    // The main menu: a map clicked in the maps table, then the publisher's scenes.
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(menu && menu->isVisible());
+    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    QTest::mouseClick(maps->viewport(), Qt::LeftButton, {},
+        maps->visualItemRect(maps->item(1, 1)).center());
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(2).center());
+    auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
+    QTRY_VERIFY_WITH_TIMEOUT(scenes->rowCount() > 0, 20000);
+
+    const QList<QWidget *> windows = {menu, mZedore->MapsControl(), mZedore->SearchResults(),
+        mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(), mZedore->MaterialDialog(),
+        mZedore->FlypathDialog(), mZedore->NightDialog(), login->mProxyDialog};
     QStringList clipped;
     int checked = 0;
+    auto check = [&clipped](QWidget *window) {
+        // The pages lay themselves out when their posted layout requests run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        clipped << clippedButtons(window) << clippedTableTexts(window);
+    };
     for (QWidget *window : windows) {
         if (!window)
             continue;
         const bool shown = window->isVisible();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        clipped << clippedButtons(window);
+        check(window);
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
-                clipped << clippedButtons(window);
+                check(window);
             }
             tabs->setCurrentIndex(current);
         }
         for (QStackedWidget *pages : window->findChildren<QStackedWidget *>()) {
+            // A tab widget's own pages change with its tabs, above.
+            if (qobject_cast<QTabWidget *>(pages->parentWidget()))
+                continue;
             const int current = pages->currentIndex();
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
-                clipped << clippedButtons(window);
+                check(window);
             }
             pages->setCurrentIndex(current);
         }
