@@ -31,6 +31,7 @@
 #include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
+#include "glui/CG3DResource.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3DResourceString.h"
@@ -123,6 +124,7 @@ private slots:
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
     void nightViewEndsNorthUp();
+    void tooltipGoesWhenThePointerLeaves();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -1864,6 +1866,63 @@ void TestGlobeFrame::nightViewEndsNorthUp()
     QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
     QVERIFY(std::fabs(engine->mLatAngle + 23.44) < 1e-6);
     QVERIFY(std::fabs(engine->mHeightKm - 5000) < 1);
+}
+
+// The panel button's tooltip, shown while the pointer rests on the button, goes when the pointer
+// leaves the globe's window for the main menu that the button opened: a picture saved then does
+// not keep its box.
+void TestGlobeFrame::tooltipGoesWhenThePointerLeaves()
+{
+    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("MenuButton");
+    QVERIFY(button && button->mResource);
+    const CG3DResChild *tip = nullptr;
+    for (auto &c : button->mResource->mChildren)
+        if (c->mResource && c->mResource->mType == EG3DRES_TOOLTIPP)
+            tip = c.get();
+    QVERIFY(tip);
+    const auto alone = qScopeGuard([this] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    // Pixels of the tooltip box's pale yellow (nearly opaque over what lies below) in a
+    // picture saved as the menu saves it.
+    const float *box = InterfaceWindow().mTooltipBox;
+    const QColor boxColour = QColor::fromRgbF(box[0], box[1], box[2]);
+    QVERIFY(boxColour.red() - boxColour.blue() > 25);
+    auto tipPixels = [&] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bild.png");
+        const QImage picture = mZedore->SaveGlobePicture(path) ? QImage(path) : QImage();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += std::abs(c.red() - boxColour.red()) < 16
+                    && std::abs(c.green() - boxColour.green()) < 16
+                    && std::abs(c.blue() - boxColour.blue()) < 16;
+            }
+        return picture.isNull() ? -1 : n;
+    };
+    const int ground = tipPixels();
+    QVERIFY(ground >= 0);
+    QVERIFY(!tip->Has(EG3DSTAT_SHOWN));
+    // The real pointer rests on the button until the tooltip shows.
+    const QPoint p = elementCentre("MenuButton");
+    QTest::mouseMove(mZedore, p);
+    moveTo(p);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->Has(EG3DSTAT_SHOWN), 10000);
+    const int shown = tipPixels();
+    QVERIFY2(shown > ground + 300, qPrintable(QString("%1 and %2").arg(ground).arg(shown)));
+    clickElement("MenuButton");
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // Over to the menu: the pointer leaves the globe's window.
+    QTest::mouseMove(menu, menu->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->Has(EG3DSTAT_SHOWN), 5000);
+    const int saved = tipPixels();
+    QVERIFY2(saved < ground + 30, qPrintable(QString("%1 and %2").arg(ground).arg(saved)));
 }
 
 // The panel's "?" and "S" open their pages on the web host of "config3.txt".
