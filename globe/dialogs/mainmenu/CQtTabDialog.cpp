@@ -45,7 +45,9 @@ CQtTabDialog::CQtTabDialog(QWidget *parent)
 {
     mUi->setupUi(this);
     mMinimizeButton = mUi->hideButton;
-    // On the maps tab the arrow keys of any widget of the menu still move the globe.
+    // On the maps tab the arrow keys of any widget of the menu still move the globe; until
+    // then a key typed into a field of the menu stays there.
+    mForwardKeys = false;
     InstallKeyFilter();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     mSizeGrip = new QSizeGrip(this);
