@@ -16,10 +16,10 @@
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtProxyDialog.h"
-#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
@@ -48,8 +48,8 @@
 #include "util/TextTable.h"
 
 #include <QDesktopServices>
-#include <QHeaderView>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -57,13 +57,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1180,7 +1180,8 @@ QStringList clippedTableTexts(QWidget *window)
                                .arg(room);
             // As the item delegate lays a cell out: the text between margins of the focus
             // frame's width and one pixel.
-            const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            const int margin
+                = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
             for (int row = 0; row < t->model()->rowCount(); ++row) {
                 const QModelIndex cell = t->model()->index(row, i);
                 const QString text = cell.data().toString();
@@ -1253,8 +1254,8 @@ void TestGlobeFrame::dialogButtonTextsFit()
     QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
     auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
     QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
-    QTest::mouseClick(maps->viewport(), Qt::LeftButton, {},
-        maps->visualItemRect(maps->item(1, 1)).center());
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
     QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(2).center());
     auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
     QTRY_VERIFY_WITH_TIMEOUT(scenes->rowCount() > 0, 20000);

@@ -38,10 +38,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -628,8 +628,8 @@ void TestGlobeHandOver::keysTypedIntoTheSceneNameStayThere()
     QVERIFY(maps && name);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
     QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
-    QTest::mouseClick(maps->viewport(), Qt::LeftButton, {},
-        maps->visualItemRect(maps->item(1, 1)).center());
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
     QTRY_VERIFY(menu->mCurrentMap);
     const std::string loaded = menu->mCurrentMap->mTitel;
     const auto off = qScopeGuard([this] { mZedore->SlotKartenAus(); });
@@ -637,8 +637,8 @@ void TestGlobeHandOver::keysTypedIntoTheSceneNameStayThere()
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QVERIFY(name->isVisible());
     int mapsShown = 0;
-    const QMetaObject::Connection counting = connect(
-        menu, &CQtTabDialog::SignalMapControlDialog, this, [&mapsShown] { ++mapsShown; });
+    const QMetaObject::Connection counting
+        = connect(menu, &CQtTabDialog::SignalMapControlDialog, this, [&mapsShown] { ++mapsShown; });
     QTest::mouseClick(name, Qt::LeftButton);
     name->clear();
     QTest::keyClicks(name, "Europa 2");

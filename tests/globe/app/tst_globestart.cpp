@@ -19,8 +19,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -832,11 +832,12 @@ void TestGlobeStart::loginOpensClearOfTheSearchLine()
         },
         60000));
     const QRect screenRect(QPoint(0, 0), screen);
-    QVERIFY2(screenRect.contains(login), qPrintable(QString("login %1,%2 %3x%4")
-                                                          .arg(login.x())
-                                                          .arg(login.y())
-                                                          .arg(login.width())
-                                                          .arg(login.height())));
+    QVERIFY2(screenRect.contains(login),
+        qPrintable(QString("login %1,%2 %3x%4")
+                       .arg(login.x())
+                       .arg(login.y())
+                       .arg(login.width())
+                       .arg(login.height())));
     QVERIFY2(!login.intersects(search),
         qPrintable(QString("login %1,%2 %3x%4, search line %5,%6 %7x%8")
                        .arg(login.x())
