@@ -582,6 +582,7 @@ protected:
     void Maximized() override { }
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     // The shown map overlay follows a relief change (the relief slots).

@@ -287,8 +287,13 @@ void CQGL_VeltmarZedore::StartLoginMode()
     dialog->SetEngine(mEngine);
     dialog->mServerHost = mServerHost;
     AddStandardDialogToList(dialog);
-    if (dialog->Init())
+    if (dialog->Init()) {
+        // An unplaced window opens in the screen's corner, under the search line at the
+        // window's top left; the desktop login opens in the middle of the globe instead.
+        if (mWhiteboardMode != 1)
+            dialog->CenterInWindow(0, 0);
         ShowDraggable(dialog);
+    }
     if (mWhiteboardMode != 1 && mSearchInput)
         mSearchInput->ShowDraggable();
 }

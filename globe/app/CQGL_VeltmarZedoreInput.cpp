@@ -126,6 +126,15 @@ void CQGL_VeltmarZedore::RightMouseButton(bool down)
     }
 }
 
+void CQGL_VeltmarZedore::leaveEvent(QEvent *event)
+{
+    CQGL_Basic::leaveEvent(event);
+    // A tooltip of the panel must not stay on the globe, and in its saved pictures, while the
+    // pointer is over a dialog the panel opened.
+    if (mInterface && mInterface->PointerLeft() && mEngine)
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
 void CQGL_VeltmarZedore::MouseMove()
 {
     if (GlobalGetInitStage() != 2 || !mEngine || !mInterface)

@@ -118,8 +118,10 @@ void CQGL_VeltmarZedore::SlotDeactivateNightGlobe()
     if (!mNightDialog || !mNightViewOn)
         return;
     SlotKartenAus();
+    // The ring goes back to north and the globe with it; turning only the ring would leave the
+    // globe at the night view's heading under a ring that shows north.
     if (mInterface)
-        mInterface->SetRingAngle(0);
+        mInterface->ResetNorth();
     mNightViewOn = false;
     mAutoRotate = 0;
     mTownsShown = gTownsBeforeNight;

@@ -188,6 +188,18 @@ void CG3DResourceList::ResetTooltipp()
         mHovered->ShowTooltips(false);
 }
 
+bool CG3DResourceList::PointerLeft()
+{
+    // The last hovered resource would keep its tooltip, and the timer would show it again,
+    // while the pointer works in another window (a dialog the panel opened).
+    if (!mHovered)
+        return false;
+    mHovered->ShowTooltips(false);
+    mHovered->SetRollover(0);
+    mHovered = nullptr;
+    return true;
+}
+
 void CG3DResourceList::Show()
 {
     std::cout << "CG3DResourceList::Show START\n";

@@ -70,6 +70,8 @@ public:
     float *FindColor(const std::string &name);
     int Timer();
     void ResetTooltipp();
+    // The pointer left the window: nothing is hovered; false when nothing was.
+    bool PointerLeft();
     void Show();
 
     CG3DResourceRoot *Root() const { return mRoot; }

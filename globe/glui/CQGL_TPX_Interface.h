@@ -136,6 +136,9 @@ public:
     void LeftMouseButtonUp(int x, int y);
     bool KeyToChar(int key, bool shift);
     bool IsOverInterface();
+    // The pointer left the widget: nothing of the interface is hovered any more. True when
+    // something was (the frame must be drawn again).
+    bool PointerLeft();
     void SliderControl(SG3DcomParams *record);
     float SliderDrag(SG3DcomParams *record, float coordinate);
     void ZoomSlider(CG3D_Engine *engine, float value, const SAppContext *context);

@@ -5,6 +5,7 @@
 
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResHelper.h"
+#include "glui/CG3DResourceList.h"
 #include "glui/CG3D_Whiteboard.h"
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
@@ -393,6 +394,12 @@ bool CQGL_TPX_Interface::MouseMove(CG3D_Engine *engine, int x, int y, const SApp
 bool CQGL_TPX_Interface::IsOverInterface()
 {
     return CG3DResHelper::Rollover(int(ratio() * float(mMouseX)), int(ratio() * float(mMouseY)));
+}
+
+bool CQGL_TPX_Interface::PointerLeft()
+{
+    CG3DResourceList *list = EG3DcomResourceList();
+    return list && list->PointerLeft();
 }
 
 // Sliders ------------------------------------------------------------------------------------

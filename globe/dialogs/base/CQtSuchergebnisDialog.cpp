@@ -11,6 +11,7 @@
 
 #include <QEvent>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -153,6 +154,10 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
         mTable->SetText(row, 2, QString::fromLatin1(GetCountryName(code).c_str()));
         mTable->SetText(row, 3, QString("%1").arg(town->mPopulation, 10, 10, QChar('0')));
     }
+    // The country column grows to its longest name; at its 80 pixels it cut "Deutschland".
+    QTableWidget *table = mUi->SuchErgTableWidget;
+    table->resizeColumnToContents(2);
+    table->setColumnWidth(2, std::max(table->columnWidth(2), 80));
     // An empty answer says so in the table; its row leads nowhere.
     if (ShowSuchErgebnisPlatz(row) == 0)
         mTable->SetTextWithValue(0, 0, -1,

@@ -126,8 +126,12 @@ void CSimpleTableWidget::HideRowHeader()
 void CSimpleTableWidget::SetColumnWidths(const std::vector<int> &widths)
 {
     const int columns = std::min(mTable->columnCount(), int(widths.size()));
+    const QHeaderView *header = mTable->horizontalHeader();
     for (int column = 0; column < columns; ++column)
-        mTable->setColumnWidth(column, widths[size_t(column)]);
+        // A column that the header stretches over the room the others leave keeps that room;
+        // a width given to it would stay and could make the table wider than its view.
+        if (header->sectionResizeMode(column) != QHeaderView::Stretch)
+            mTable->setColumnWidth(column, widths[size_t(column)]);
 }
 
 void CSimpleTableWidget::SetCurrentCell(int row, int column)

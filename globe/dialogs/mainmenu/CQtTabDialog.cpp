@@ -45,7 +45,9 @@ CQtTabDialog::CQtTabDialog(QWidget *parent)
 {
     mUi->setupUi(this);
     mMinimizeButton = mUi->hideButton;
-    // On the maps tab the arrow keys of any widget of the menu still move the globe.
+    // On the maps tab the arrow keys of any widget of the menu still move the globe; until
+    // then a key typed into a field of the menu stays there.
+    mForwardKeys = false;
     InstallKeyFilter();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     mSizeGrip = new QSizeGrip(this);
@@ -150,6 +152,9 @@ void CQtTabDialog::Init(const STPX_Context *context)
     QHeaderView *header = mUi->VeltmarMapsTableWidgetA->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, &CQtTabDialog::SlotMapTableHeaderClicked);
     header->setHighlightSections(false);
+    // The name column takes what the page column leaves: wider than the table, a click on a
+    // name would scroll the page numbers out of view.
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     mUi->VeltmarMapsTableWidgetA->verticalHeader()->hide();
     mUi->VeltmarMapsTableWidgetB->verticalHeader()->hide();
     mUi->sortPage->setChecked(true);
@@ -210,7 +215,9 @@ void CQtTabDialog::InitLanguage(int language)
     mUi->eigeneSzenenButton->setText(tabText(41));
     mUi->szeneSpeichernButton->setText(tabText(42));
     mUi->pushButtonSzeneAus->setText(tabText(2810));
-    mUi->sceneTable->setHorizontalHeaderLabels({tabText(43), tabText(48)});
+    // The publisher's list has no delete column, only a sliver: a header there would be cut.
+    const bool userScenes = mEngine && mCurrentSceneList == &mEngine->mUserSzeneList;
+    mUi->sceneTable->setHorizontalHeaderLabels({tabText(43), userScenes ? tabText(48) : QString()});
     mUi->labelMapTheme->setText(tabText(46));
     mUi->VeltmarMapsTableWidgetA->setHorizontalHeaderLabels({tabText(47), tabText(49)});
     // The page column is narrow for its numbers; it keeps room for its header's text.

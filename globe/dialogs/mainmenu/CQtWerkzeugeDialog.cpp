@@ -18,7 +18,8 @@ const int kHeightCursor = 57;
 const int kHeightFull = 426;
 const int kHeightPen = 370;
 const int kHeightMeasure = 230;
-const int kHeightText = 270;
+// Tall enough for the two lines of the move hint at the foot of the page.
+const int kHeightText = 290;
 const int kHeightDelete = 260;
 
 const int kUnitKilometres = 74;

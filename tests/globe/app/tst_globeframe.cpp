@@ -13,10 +13,13 @@
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtNightControlDialog.h"
+#include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
 #include "dialogs/base/CQtVeltmarMapsControl.h"
+#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "dialogs/mainmenu/CQtMaterialDialog.h"
 #include "dialogs/mainmenu/CQtSymbolEigenschaftenDialog.h"
@@ -28,6 +31,7 @@
 #include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
+#include "glui/CG3DResource.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3DResourceString.h"
@@ -45,6 +49,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -54,12 +59,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -119,6 +126,8 @@ private slots:
     void missingOverlayShowsAMessage();
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
+    void nightViewEndsNorthUp();
+    void tooltipGoesWhenThePointerLeaves();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
     void namesAndGraticuleWhenZoomedIn();
@@ -1079,9 +1088,37 @@ void TestGlobeFrame::globeTopEdgeIsRoundAt1920x1080()
 
 namespace {
 
+// The part of the widget that its window shows, in the widget's coordinates: its rectangle cut
+// by the rectangle of each ancestor up to the window.
+QRect shownPart(const QWidget *w)
+{
+    QRect r = w->rect();
+    QPoint offset;
+    for (const QWidget *p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+        offset += p->pos();
+        r &= p->parentWidget()->rect().translated(-offset);
+    }
+    return r;
+}
+
+QString placeOf(const QString &name, const QString &text, const QRect &need, const QRect &room)
+{
+    return QStringLiteral("%1 \"%2\": text at %3,%4 %5 x %6, shown %7,%8 %9 x %10")
+        .arg(name, text)
+        .arg(need.x())
+        .arg(need.y())
+        .arg(need.width())
+        .arg(need.height())
+        .arg(room.x())
+        .arg(room.y())
+        .arg(room.width())
+        .arg(room.height());
+}
+
 // The visible push buttons of a window whose text does not fit the contents rectangle that
 // the style (with the program's style sheet) leaves inside the button's frame and padding,
-// and the visible plain-text labels whose text does not fit theirs.
+// the visible plain-text labels whose text does not fit theirs, and buttons and label texts
+// that an ancestor cuts (a page or window too small for them).
 QStringList clippedButtons(QWidget *window)
 {
     QStringList clipped;
@@ -1093,14 +1130,77 @@ QStringList clippedButtons(QWidget *window)
         const QString cut = screentest::clippedButtonText(b, text, name);
         if (!cut.isEmpty())
             clipped << cut;
+        // A control wholly out of view is kept there on purpose (the federal-state button
+        // outside the primary school); one partly in view is cut.
+        else if (!shownPart(b).isEmpty() && shownPart(b) != b->rect())
+            clipped << placeOf(name + "::" + b->objectName(), text, b->rect(), shownPart(b));
     }
     for (QLabel *l : window->findChildren<QLabel *>()) {
         if (!l->isVisibleTo(window) || l->text().trimmed().isEmpty()
             || Qt::mightBeRichText(l->text()))
             continue;
-        const QString cut = screentest::clippedLabelText(l, name + "::" + l->objectName());
-        if (!cut.isEmpty())
+        const QString where = name + "::" + l->objectName();
+        const QString cut = screentest::clippedLabelText(l, where);
+        if (!cut.isEmpty()) {
             clipped << cut;
+            continue;
+        }
+        const QRect room
+            = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = QFontMetrics(l->font()).boundingRect(room, flags, l->text().trimmed());
+        if (!shownPart(l).isEmpty() && !shownPart(l).contains(text))
+            clipped << placeOf(where, l->text().trimmed(), text, shownPart(l));
+    }
+    return clipped;
+}
+
+// The header texts of the window's visible tables that their sections cut, or that lie
+// partly outside the header's view (a table scrolled sideways), and the cells whose text is
+// wider than their column. Columns of width 0 are hidden on purpose.
+QStringList clippedTableTexts(QWidget *window)
+{
+    QStringList clipped;
+    const QString name = window->metaObject()->className();
+    for (QTableView *t : window->findChildren<QTableView *>()) {
+        if (!t->isVisibleTo(window) || !t->model())
+            continue;
+        const QString table = name + "::" + t->objectName();
+        QHeaderView *h = t->horizontalHeader();
+        const int room = h->viewport()->width();
+        for (int i = 0; i < h->count(); ++i) {
+            const QString text = t->model()->headerData(i, Qt::Horizontal).toString().trimmed();
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const int left = h->sectionViewportPosition(i), size = h->sectionSize(i);
+            if (h->isVisibleTo(window) && !text.isEmpty()
+                && (left < 0 || left + size > room || h->sectionSizeHint(i) > size))
+                clipped << QStringLiteral("%1 header \"%2\": needs %3, section at %4 of %5 in %6")
+                               .arg(table, text)
+                               .arg(h->sectionSizeHint(i))
+                               .arg(left)
+                               .arg(size)
+                               .arg(room);
+            // As the item delegate lays a cell out: the text between margins of the focus
+            // frame's width and one pixel.
+            const int margin
+                = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            for (int row = 0; row < t->model()->rowCount(); ++row) {
+                const QModelIndex cell = t->model()->index(row, i);
+                const QString text = cell.data().toString();
+                const QFont font = cell.data(Qt::FontRole).isValid()
+                    ? cell.data(Qt::FontRole).value<QFont>()
+                    : t->font();
+                const int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
+                if (!t->isRowHidden(row) && !text.isEmpty() && need > size)
+                    clipped << QStringLiteral("%1 column %2 \"%3\": needs %4 in %5")
+                                   .arg(table)
+                                   .arg(i)
+                                   .arg(text)
+                                   .arg(need)
+                                   .arg(size);
+            }
+        }
     }
     return clipped;
 }
@@ -1108,46 +1208,95 @@ QStringList clippedButtons(QWidget *window)
 } // namespace
 
 // With the program's style sheet every visible button and label of the dialogs shows its
-// whole text: main menu (every page), map control, search results, tools, symbols, material,
-// flypath and the night control. Measured from the widgets' geometry, style and font.
+// whole text, and every table its header texts and cells: main menu (every page, the maps
+// table after a click on a map, the publisher's scenes), map control, search results (with
+// the towns of a search typed into the search line), tools (every page), symbols, material,
+// flypath, the night control and the login's network settings. Measured from the widgets'
+// geometry, style and font.
 void TestGlobeFrame::dialogButtonTextsFit()
 {
     QFile sheet(kProgramDir + "/daten/Stylesheets/main.qss");
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
-    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const auto plain = qScopeGuard([this] {
+        qApp->setStyleSheet(QString());
+        mZedore->SlotKartenAus();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
     // The night control exists from the night view's first use on.
     mZedore->SlotActivateNightGlobe();
     const auto day = qScopeGuard([this] { mZedore->SlotDeactivateNightGlobe(); });
     QVERIFY(mZedore->NightDialog());
     const auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
-    QVERIFY(quit && quit->isVisibleTo(mZedore->NightDialog()));
+    QVERIFY(quit && quit->isVisible());
     QCOMPARE(quit->text(), QStringLiteral("Beenden"));
-    const QList<QWidget *> windows = {mZedore->MainMenu(), mZedore->MapsControl(),
-        mZedore->SearchResults(), mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(),
-        mZedore->MaterialDialog(), mZedore->FlypathDialog(), mZedore->NightDialog()};
+    // The login's network settings, as its button opens them.
+    CQtAnmeldeDialogBase *login = mZedore->LoginDialog();
+    QVERIFY(login);
+    QVERIFY(QMetaObject::invokeMethod(login, "SlotProxySettings"));
+    QVERIFY(login->mProxyDialog);
+    // Towns typed into the search line.
+    CQtSucheingabeDialog *searchLine = mZedore->SearchInput();
+    QVERIFY(searchLine);
+    searchLine->show();
+    QTest::mouseClick(searchLine->lineEditSuche, Qt::LeftButton);
+    QTest::keyClicks(searchLine->lineEditSuche, "Berlin");
+    QTest::keyClick(searchLine->lineEditSuche, Qt::Key_Return);
+    auto *towns = mZedore->SearchResults()->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(towns);
+    QTRY_VERIFY_WITH_TIMEOUT(towns->rowCount() > 0 && towns->item(0, 2)
+            && towns->item(0, 2)->text() == QStringLiteral("Deutschland"),
+        15000);
+    // The main menu: a map clicked in the maps table, then the publisher's scenes.
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(menu && menu->isVisible());
+    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(2).center());
+    auto *scenes = menu->findChild<QTableWidget *>("sceneTable");
+    QTRY_VERIFY_WITH_TIMEOUT(scenes->rowCount() > 0, 20000);
+
+    const QList<QWidget *> windows = {menu, mZedore->MapsControl(), mZedore->SearchResults(),
+        mZedore->WerkzeugDialog(), mZedore->CreateSymbolDialog(), mZedore->MaterialDialog(),
+        mZedore->FlypathDialog(), mZedore->NightDialog(), login->mProxyDialog};
     QStringList clipped;
     int checked = 0;
+    auto check = [&clipped](QWidget *window) {
+        // The pages lay themselves out when their posted layout requests run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        clipped << clippedButtons(window) << clippedTableTexts(window);
+    };
     for (QWidget *window : windows) {
         if (!window)
             continue;
         const bool shown = window->isVisible();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        clipped << clippedButtons(window);
+        check(window);
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
             const int current = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
-                clipped << clippedButtons(window);
+                check(window);
             }
             tabs->setCurrentIndex(current);
         }
         for (QStackedWidget *pages : window->findChildren<QStackedWidget *>()) {
+            // A tab widget's own pages change with its tabs, above.
+            if (qobject_cast<QTabWidget *>(pages->parentWidget()))
+                continue;
             const int current = pages->currentIndex();
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
-                clipped << clippedButtons(window);
+                check(window);
             }
             pages->setCurrentIndex(current);
         }
@@ -1665,6 +1814,119 @@ void TestGlobeFrame::firstScreenOfThisServer()
                       .arg(placeText("logo", logo))
                       .arg(mZedore->mFrameTrace.mAttributionTextLeft);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// "Beenden" of the day-and-night view, opened from the main menu, leaves the globe north up
+// under a ring that shows north, at the latitude and height the night view chose: the north
+// button then changes nothing in the drawn frame.
+void TestGlobeFrame::nightViewEndsNorthUp()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *panel = mZedore->Interface();
+    engine->GotoView(10, 50, 3000, 0, 0);
+    // The other tests see the globe alone.
+    const auto alone = qScopeGuard([this] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    clickElement("MenuButton");
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
+    QVERIFY(night && night->isVisible());
+    QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
+    QTRY_VERIFY(mZedore->mNightViewOn);
+    QVERIFY(std::fabs(engine->mHeading - 23.44) < 1e-6);
+    auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
+    QVERIFY(quit && quit->isVisible());
+    QVERIFY(!globerun::globeImage(mZedore).isNull()); // a night frame
+    QTest::mouseClick(quit, Qt::LeftButton);
+    QTRY_VERIFY(!mZedore->mNightViewOn);
+    menu->hide();
+    // The frame once the tiles of the new view are in, and after the north button.
+    auto frame = [this] { return globerun::globeImage(mZedore); };
+    QImage before;
+    QVERIFY(globerun::waitUntilSteady(
+        [&] {
+            before = frame();
+            return before.isNull() ? 0u
+                                   : qHashBits(before.constBits(), size_t(before.sizeInBytes()));
+        },
+        1500, 60000));
+    clickElement("ResetNorthBt");
+    const QImage after = frame();
+    QVERIFY(!before.isNull() && before.size() == after.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); y += 4)
+        for (int x = 0; x < before.width(); x += 4)
+            changed += screentest::clearlyDiffers(before.pixel(x, y), after.pixel(x, y)) ? 1 : 0;
+    QVERIFY2(changed < 50, qPrintable(QString("%1 pixels changed").arg(changed)));
+    QVERIFY2(std::fabs(std::remainder(engine->mHeading, 360.0)) < 1e-6,
+        qPrintable(QString::number(engine->mHeading)));
+    QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
+    QVERIFY(std::fabs(engine->mLatAngle + 23.44) < 1e-6);
+    QVERIFY(std::fabs(engine->mHeightKm - 5000) < 1);
+}
+
+// The panel button's tooltip, shown while the pointer rests on the button, goes when the pointer
+// leaves the globe's window for the main menu that the button opened: a picture saved then does
+// not keep its box.
+void TestGlobeFrame::tooltipGoesWhenThePointerLeaves()
+{
+    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("MenuButton");
+    QVERIFY(button && button->mResource);
+    const CG3DResChild *tip = nullptr;
+    for (auto &c : button->mResource->mChildren)
+        if (c->mResource && c->mResource->mType == EG3DRES_TOOLTIPP)
+            tip = c.get();
+    QVERIFY(tip);
+    const auto alone = qScopeGuard([this] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    // Pixels of the tooltip box's pale yellow (nearly opaque over what lies below) in a
+    // picture saved as the menu saves it.
+    const float *box = InterfaceWindow().mTooltipBox;
+    const QColor boxColour = QColor::fromRgbF(box[0], box[1], box[2]);
+    QVERIFY(boxColour.red() - boxColour.blue() > 25);
+    auto tipPixels = [&] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bild.png");
+        const QImage picture = mZedore->SaveGlobePicture(path) ? QImage(path) : QImage();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += std::abs(c.red() - boxColour.red()) < 16
+                    && std::abs(c.green() - boxColour.green()) < 16
+                    && std::abs(c.blue() - boxColour.blue()) < 16;
+            }
+        return picture.isNull() ? -1 : n;
+    };
+    const int ground = tipPixels();
+    QVERIFY(ground >= 0);
+    QVERIFY(!tip->Has(EG3DSTAT_SHOWN));
+    // The real pointer rests on the button until the tooltip shows.
+    const QPoint p = elementCentre("MenuButton");
+    QTest::mouseMove(mZedore, p);
+    moveTo(p);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->Has(EG3DSTAT_SHOWN), 10000);
+    const int shown = tipPixels();
+    QVERIFY2(shown > ground + 300, qPrintable(QString("%1 and %2").arg(ground).arg(shown)));
+    clickElement("MenuButton");
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // Over to the menu: the pointer leaves the globe's window.
+    QTest::mouseMove(menu, menu->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->Has(EG3DSTAT_SHOWN), 5000);
+    const int saved = tipPixels();
+    QVERIFY2(saved < ground + 30, qPrintable(QString("%1 and %2").arg(ground).arg(saved)));
 }
 
 // The panel's "?" and "S" open their pages on the web host of "config3.txt", where the

@@ -38,6 +38,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -92,6 +95,7 @@ private slots:
     void keysOfTheMapsTabReachTheGlobe();
     void versionBoxFollowsTheVariable();
     void keyOfTheMapsTabActsOnce();
+    void keysTypedIntoTheSceneNameStayThere();
     void reliefScaleRebuildsFilledDrawings();
     void keyInTheSceneListActivatesTheScene();
     void editorialLoginOffersTheChangePlaceLink();
@@ -609,6 +613,44 @@ void TestGlobeHandOver::keyOfTheMapsTabActsOnce()
     QCOMPARE(twos(), 2);
     QCOMPARE(CG3D_TownEngine::LabelScale(), 2.0f);
     CG3D_TownEngine::SetLabelScale(1.0f);
+}
+
+// Typed into the scenes tab's name field after a map was loaded from the maps tab, a name, Ctrl+A
+// and the arrow keys stay with the field: no other map loads from the table, no relief key
+// reaches the globe.
+void TestGlobeHandOver::keysTypedIntoTheSceneNameStayThere()
+{
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTabBar *bar = menu->findChild<QTabWidget *>("tab_1")->tabBar();
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    QVERIFY(maps && name);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    QTRY_VERIFY(menu->mCurrentMap);
+    const std::string loaded = menu->mCurrentMap->mTitel;
+    const auto off = qScopeGuard([this] { mZedore->SlotKartenAus(); });
+    const int relief = mZedore->mProfileScale;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QVERIFY(name->isVisible());
+    int mapsShown = 0;
+    const QMetaObject::Connection counting
+        = connect(menu, &CQtTabDialog::SignalMapControlDialog, this, [&mapsShown] { ++mapsShown; });
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->clear();
+    QTest::keyClicks(name, "Europa 2");
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Down);
+    QCOMPARE(name->text(), QStringLiteral("Europa 2"));
+    disconnect(counting);
+    QCOMPARE(mapsShown, 0);
+    QCOMPARE(menu->mCurrentMap->mTitel, loaded);
+    QCOMPARE(maps->selectedItems().size(), 1);
+    QCOMPARE(mZedore->mProfileScale, relief);
+    name->clear();
 }
 
 // The version box shows the stored choice (written as 1 at the first start) and changes it.

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,6 +125,8 @@ private slots:
     void endSignalEndsAsAConfirmedClose();
     void unreadableVersionReplyIsReported_data();
     void unreadableVersionReplyIsReported();
+    void loginOpensClearOfTheSearchLine_data();
+    void loginOpensClearOfTheSearchLine();
 
 private:
     // One start against the stand-in: the server, the home with the start files, the program.
@@ -778,6 +781,73 @@ void TestGlobeStart::unreadableVersionReplyIsReported()
     QVERIFY(window && !box());
     QVERIFY(xdotest::endProgram(run.mGlobe, window));
     QCOMPARE(run.mGlobe.exitCode(), 0);
+}
+
+// The start's login window and the search line at the window's top left, both shown together,
+// lie apart on the common screen sizes. Each row starts the program in an X server of its own.
+void TestGlobeStart::loginOpensClearOfTheSearchLine_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+void TestGlobeStart::loginOpensClearOfTheSearchLine()
+{
+    QFETCH(QSize, screen);
+    QProcess xserver;
+    const QString display = screentest::startXServer(xserver, screen);
+    QVERIFY2(!display.isEmpty(), "no X server of that size");
+    const QByteArray ownDisplay = qgetenv("DISPLAY");
+    // xdotool, started from here, looks at the program's X server.
+    qputenv("DISPLAY", display.toLatin1());
+    SRun run;
+    const auto stop = qScopeGuard([&] {
+        run.mGlobe.kill();
+        run.mGlobe.waitForFinished(5000);
+        qputenv("DISPLAY", ownDisplay);
+        xserver.kill();
+        xserver.waitForFinished();
+    });
+    QVERIFY(prepareStart(run, 10, 50));
+    // No automatic login: the login window stays.
+    QVERIFY(globerun::writeFile(run.Settings() + "vars.txt", "MENU_DIALOG_VISIBLE\t0\r\n"));
+    QProcessEnvironment env = globerun::programEnvironment(run.Home());
+    env.insert("DISPLAY", display);
+    run.mGlobe.setProcessEnvironment(env);
+    testtools::watchErrors(run.mGlobe);
+    run.mGlobe.start(kProgramDir + "/sphaerix", QStringList());
+    QVERIFY(run.mGlobe.waitForStarted(10000));
+    QVERIFY(waitForWindow("Sphaerix 4", 90000));
+    // Both windows are titled "Dialog": the login is the larger one.
+    QRect login, search;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            login = search = QRect();
+            for (qulonglong id : xdotest::findWindows("Dialog")) {
+                const QRect r = windowRect(id);
+                (r.height() > 100 ? login : search) = r;
+            }
+            return !login.isEmpty() && !search.isEmpty();
+        },
+        60000));
+    const QRect screenRect(QPoint(0, 0), screen);
+    QVERIFY2(screenRect.contains(login),
+        qPrintable(QString("login %1,%2 %3x%4")
+                       .arg(login.x())
+                       .arg(login.y())
+                       .arg(login.width())
+                       .arg(login.height())));
+    QVERIFY2(!login.intersects(search),
+        qPrintable(QString("login %1,%2 %3x%4, search line %5,%6 %7x%8")
+                       .arg(login.x())
+                       .arg(login.y())
+                       .arg(login.width())
+                       .arg(login.height())
+                       .arg(search.x())
+                       .arg(search.y())
+                       .arg(search.width())
+                       .arg(search.height())));
 }
 
 QTEST_MAIN(TestGlobeStart)

@@ -110,6 +110,7 @@ private slots:
     void emptyTableKeepsTopics();
     void variantsLoadOneAfterAnother();
     void firstShowOpensStoredTab();
+    void keysOfANewMenuStayWithItsWidgets();
     void minimisedMenuOpensOnTabChange();
     void loginBoxFromVars();
     void linkModesAndLanguages();
@@ -340,6 +341,22 @@ void TestMainTabDialog::firstShowOpensStoredTab()
     again.RestoreMenuTab();
     QCOMPARE(again.mUi->tab_1->currentIndex(), int(EMENUTAB_SEARCH));
     QCOMPARE(again.height(), 445);
+}
+
+// A menu just built forwards no key its widgets take: forwarding begins with the maps tab.
+void TestMainTabDialog::keysOfANewMenuStayWithItsWidgets()
+{
+    QSignalSpy keys(mDialog.get(), &CQtTabDialog::SignalKeyPress);
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QLineEdit *name = mDialog->mUi->sceneNameEdit;
+    QTest::keyClicks(name, "Rhein 2");
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(name->text(), QStringLiteral("Rhein 2"));
+    QCOMPARE(name->selectedText(), QStringLiteral("Rhein 2"));
+    // The Control key, which no widget takes, reaches the menu itself and is passed on.
+    for (const QList<QVariant> &key : keys)
+        QVERIFY2(key.first().toInt() == Qt::Key_Control, qPrintable(key.first().toString()));
 }
 
 void TestMainTabDialog::minimisedMenuOpensOnTabChange()

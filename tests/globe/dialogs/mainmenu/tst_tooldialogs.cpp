@@ -191,7 +191,7 @@ void TestToolDialogs::pagesSendModeAndHeight_data()
     QTest::newRow("cursor") << 0 << "mode 7" << 57;
     QTest::newRow("pen") << 1 << "mode 0" << 370;
     QTest::newRow("measure") << 2 << "mode 6" << 230;
-    QTest::newRow("text") << 3 << "mode 3" << 270;
+    QTest::newRow("text") << 3 << "mode 3" << 290;
     QTest::newRow("objects") << 4 << "mode 8" << 426;
     QTest::newRow("delete") << 5 << "mode 7" << 260;
 }
