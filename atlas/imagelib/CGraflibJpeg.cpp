@@ -62,6 +62,8 @@ struct CGraphicsJpeg::State
     FILE *file = nullptr;
     bool decompressing = false;
     bool compressing = false;
+    // A write error after the start, also in the final flush or the close.
+    bool writeFailed = false;
     JSAMPARRAY row = nullptr;
     int rowLength = 0;
     std::vector<unsigned char> bytes; // the range's bytes when only a range is decoded
@@ -91,8 +93,8 @@ struct CGraphicsJpeg::State
     }
     void closeFile()
     {
-        if (file)
-            fclose(file);
+        if (file && fclose(file) != 0 && compressing)
+            writeFailed = true;
         file = nullptr;
     }
 };
@@ -294,6 +296,7 @@ bool CGraphicsJpeg::OpenJpegWrite(const char *path, int width, int height, int b
     bytesPerPixel = bits / 8;
     s.writeWidth = width;
     s.writeHeight = height;
+    s.writeFailed = false;
     s.compressor.err = s.jumpingErrors();
     if (setjmp(s.error.jump)) {
         s.dropCompress();
@@ -335,6 +338,7 @@ void CGraphicsJpeg::WriteJpegLine(const unsigned char *row)
     if (!s.compressing)
         return;
     if (setjmp(s.error.jump)) {
+        s.writeFailed = true;
         s.dropCompress();
         return;
     }
@@ -346,8 +350,13 @@ void CGraphicsJpeg::CloseJpegWrite()
 {
     State &s = *m_state;
     if (s.compressing) {
-        if (!setjmp(s.error.jump))
+        if (!setjmp(s.error.jump)) {
             jpeg_finish_compress(&s.compressor);
+            // The close flushes what libjpeg handed to the file.
+            s.closeFile();
+        } else {
+            s.writeFailed = true;
+        }
         s.dropCompress();
     }
     s.closeFile();
@@ -362,9 +371,9 @@ bool CGraphicsJpeg::WriteJpegFile(
         return false;
     for (int i = 0; i < height; ++i)
         WriteJpegLine(block + size_t(i) * width * bytesPerPixel);
-    const bool ok = m_state->compressing;
     CloseJpegWrite();
-    return ok;
+    // A full disk often shows only in the last flush.
+    return !m_state->writeFailed;
 }
 
 int32_t CGraphicsJpeg::WriteJpegToStream(

@@ -233,6 +233,9 @@ bool CGraflibWebp::TestDataEqual()
     }
     const int bpp = bits / 8;
     const size_t n = size_t(width) * size_t(height);
+    // No pixel, no first pixel to store: the single-colour form would read past the block.
+    if (n == 0 || !m_image)
+        return false;
     for (size_t i = 1; i < n; ++i) {
         if (memcmp(m_image + i * bpp, m_image, bpp) != 0)
             return false;

@@ -249,8 +249,11 @@ CDataRect *BlendLayers(CDataRect *records, const LayerDefinition *table, int cou
             BlendLayer(records[e], base, mask, table[e]);
         delete[] mask.data;
     }
-    for (int e = 1; e < count; ++e)
+    for (int e = 1; e < count; ++e) {
         delete[] records[e].data;
+        // A colour-mapped TGA tile brings its own palette.
+        delete[] records[e].palette;
+    }
     auto *result = new CDataRect;
     result->data = base.data;
     result->palette = base.palette;

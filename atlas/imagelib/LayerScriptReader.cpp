@@ -67,6 +67,7 @@ LayerDefinition *LayerScriptReader::ReadLayerScript(const std::string &scriptPat
         const bool layer = isLayerWord(word);
         const bool wrongCount = (layer && word != "TEXT" && n != 3) || (word == "TEXT" && n < 3)
             || (word == "COLOR" && n != 5);
+        // A wrong count and a missing file end the read, not the program: null to the caller.
         if (wrongCount) {
             std::cout << "***** falsche Parameter Anzahl (" << n << ") in Zeile " << counter
                       << std::endl;
@@ -180,6 +181,8 @@ CDataRect *ComposeImages(const LayerDefinition *table, int count, const char *de
             images[size_t(e)]->Read(table[e].path);
     }
 
+    // Only where the caller names a file: a fixed name in the shared temporary folder could be
+    // a link someone else planted.
     FILE *log = debugLogPath ? fopen(debugLogPath, "a") : nullptr;
     if (log)
         fprintf(log, "Layers:%d\n", count);

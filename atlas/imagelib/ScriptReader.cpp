@@ -63,6 +63,7 @@ bool readOne(std::list<ScriptLine> &lines, const std::string &path, char separat
                     lines.push_back(ScriptLine {tokens, lineNo, path});
                 } else if (tokens.size() != 2) {
                     std::cout << "****** wrong include parameter count " << lineNo << std::endl;
+                    // Reported to the caller: a library never ends the program over one script.
                     ok = false;
                 } else {
                     ok = readOne(lines, tokens[1], separator, openFiles);

@@ -175,6 +175,13 @@ void TestImageCodecs::jpegWriteDecodesAndRejects32Bit()
     QCOMPARE(jpeg.Write(path("fail.jpg").toLocal8Bit().constData()), 0);
     QCOMPARE(CGraflib::ErrorCode(), 5);
     QCOMPARE(QString::fromStdString(CGraflib::ErrorFunction()), QString("Write"));
+
+    // A full disk: the stream fits libjpeg's buffer, so only the final flush fails.
+    jpeg.data = pixels.data();
+    jpeg.bits = 24;
+    CGraflib::ClearError();
+    QCOMPARE(jpeg.Write("/dev/full"), 0);
+    QCOMPARE(CGraflib::ErrorCode(), 5);
     jpeg.data = nullptr;
 }
 
