@@ -172,11 +172,20 @@ bool CMapSegment::ReadMapSegment(
     mEast /= kDegreesPerRadian;
     mWest /= kDegreesPerRadian;
     mRotation /= kDegreesPerRadian;
+    LogValue("sizeof(CMapSegment)=", int(kHeaderSize), kTraceSegment);
     LogValue("Stct size=", mSize, kTraceSegment);
     LogValue("Version  =", mVersion, kTraceSegment);
+    LogValue("Graf size=", mGrafSize, kTraceSegment);
+    LogValue("Alph size=", mAlphaSize, kTraceSegment);
+    LogValue("Prof size=", mProfSize, kTraceSegment);
+    LogValue("Graf offs=", mGrafFo, kTraceSegment);
+    LogValue("Alph offs=", mAlphaFo, kTraceSegment);
+    LogValue("Prof offs=", mProfFo, kTraceSegment);
     if (mSize != kHeaderSize) {
         LogText("***** WRONG STRUCT SIZE *****", kTraceSegment);
         LogValue("mSize=", mSize, kTraceSegment);
+        LogValue("sizeof(CMapSegment)=", int(kHeaderSize), kTraceSegment);
+        LogText("***** WRONG STRUCT SIZE *****", kTraceSegment);
         return done(false);
     }
 
