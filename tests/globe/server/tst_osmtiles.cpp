@@ -75,6 +75,7 @@ private slots:
     void cacheWritesWhatAnIndependentReaderReads();
     void cacheSkipsInvalidRecordsAtLoad();
     void cacheStartsAnewWithoutDataFile();
+    void cachePartialRecordDoesNotShiftTheNext();
     void profileStitchingAndSampling();
     void profileCacheKeepsFirstGridAndForgetsLeftPositions();
     void asterNames();
@@ -270,6 +271,33 @@ void TestOsmTiles::cacheStartsAnewWithoutDataFile()
     QCOMPARE(cacheDump(dir.path()).size(), 1);
     QCOMPARE(cache.Find(CSegment(1, 1, 4, 0), nullptr), int64_t(-1));
     QCOMPARE(cache.Count(), size_t(1));
+}
+
+void TestOsmTiles::cachePartialRecordDoesNotShiftTheNext()
+{
+    // A write cut short (a crash, a full disk) left 20 bytes of a record at the end of the
+    // index; the record added afterwards must still be read at a record boundary.
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    CSegmentCache cache;
+    cache.Init(folder);
+    const QByteArray a(40, 'a'), b(30, 'b');
+    QCOMPARE(cache.Add(CSegment(1, 1, 9, 0), a.constData(), a.size()), int64_t(0));
+    QFile index(dir.filePath("osmcache.idx"));
+    QVERIFY(index.open(QIODevice::Append));
+    index.write(QByteArray(20, '\x07'));
+    index.close();
+    QCOMPARE(cache.Add(CSegment(2, 1, 9, 0), b.constData(), b.size()), int64_t(56));
+
+    const QJsonArray records = cacheDump(dir.path());
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].toObject()["column"].toInt(), 2);
+    QCOMPARE(records[1].toObject()["position"].toInt(), 56);
+    CSegmentCache again;
+    again.Init(folder);
+    int size = -1;
+    QCOMPARE(again.Find(CSegment(2, 1, 9, 0), &size), int64_t(56));
+    QCOMPARE(size, 30);
 }
 
 void TestOsmTiles::profileStitchingAndSampling()
