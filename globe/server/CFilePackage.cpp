@@ -82,7 +82,8 @@ int CFilePackage::Add(const char *name, const void *data, int length)
         + std::to_string(length) + "\r\n";
     // An index cut short inside its last line would swallow the new line into that one.
     QFile index;
-    if (OpenMapDataFile(index, mIndexPath, QIODevice::ReadOnly) && index.size() > 0 && index.seek(index.size() - 1)) {
+    if (OpenMapDataFile(index, mIndexPath, QIODevice::ReadOnly) && index.size() > 0
+        && index.seek(index.size() - 1)) {
         char last = 0;
         if (index.getChar(&last) && last != '\n' && last != '\r')
             line.insert(0, "\r\n");

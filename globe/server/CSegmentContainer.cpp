@@ -222,8 +222,8 @@ bool CSegmentContainer::GetSegment(
     if (!outputPath)
         return false;
     QFile file;
-    if (!OpenMapDataFile(file, ContainerPath(folder, bits, type, level, xs, ys),
-            QIODevice::ReadOnly)
+    if (!OpenMapDataFile(
+            file, ContainerPath(folder, bits, type, level, xs, ys), QIODevice::ReadOnly)
         || !bitsValid(bits))
         return false;
     unsigned char e[8] = {};

@@ -297,8 +297,7 @@ void TestOsmLayer::baseOnlyPositionIsCorrected()
     QProcess node;
     node.setWorkingDirectory(oracles);
     node.start("node",
-        {"-e",
-            "console.log(JSON.stringify(require('@mapbox/tilebelt').tileToBBOX([17, 10, 5])))"});
+        {"-e", "console.log(JSON.stringify(require('@mapbox/tilebelt').tileToBBOX([17, 10, 5])))"});
     QVERIFY(node.waitForFinished(30000) && node.exitCode() == 0);
     const QJsonArray box = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
     QCOMPARE(box.size(), 4);

@@ -33,8 +33,8 @@ bool writeRaw(const std::string &path, const QByteArray &bytes)
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    const bool ok = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f)
-        == size_t(bytes.size());
+    const bool ok
+        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f) == size_t(bytes.size());
     return std::fclose(f) == 0 && ok;
 }
 
@@ -204,8 +204,8 @@ void TestMapDataPaths::containerReadsBack()
 {
     const std::string input = mFolder + "/tile.jpg";
     QVERIFY(writeRaw(input, mJpeg));
-    const std::string container = CSegmentContainer::AddSegment(
-        input.c_str(), mFolder.c_str(), 6, 0, 3, 4, 3);
+    const std::string container
+        = CSegmentContainer::AddSegment(input.c_str(), mFolder.c_str(), 6, 0, 3, 4, 3);
     QCOMPARE(QByteArray::fromStdString(container),
         QByteArray::fromStdString(mFolder + "/0_3_0_0.scont"));
     QVERIFY(CSegmentContainer::HasSegment(mFolder.c_str(), 6, CSegment(4, 3, 3, 0)));
@@ -221,13 +221,15 @@ void TestMapDataPaths::segmentToolsRoundTrip()
     QVERIFY(writeRaw(segment + "/alpen.jpg", mJpeg));
     QVERIFY(writeRaw(segment + "/alpen-A.tga", mTga));
     QVERIFY(writeRaw(segment + "/alpen.txt",
-        "north\t48\r\nsouth\t46\r\neast\t13\r\nwest\t9\r\nfile\talpen.jpg\r\nalpha\talpen-A.tga\r\n"));
+        "north\t48\r\nsouth\t46\r\neast\t13\r\nwest\t9\r\nfile\talpen.jpg\r\nalpha\talpen-A."
+        "tga\r\n"));
     CMapSegment made;
     QVERIFY(made.CreateMapSegmentFile(segment.c_str(), "alpen"));
 
     CMapSegment read;
     SImages im;
-    QVERIFY(read.ReadMapSegment((segment + ".g3vizi").c_str(), 0, &im.graphics, &im.alpha, nullptr));
+    QVERIFY(
+        read.ReadMapSegment((segment + ".g3vizi").c_str(), 0, &im.graphics, &im.alpha, nullptr));
     QCOMPARE(im.graphics.mWidth, 16);
     QCOMPARE(im.alpha.mWidth, 16);
 
