@@ -110,6 +110,7 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
 
     const char *mode = truncate ? "wb" : "ab";
     const SFileMark indexMark = MarkFile(mIndexPath);
+    const SFileMark dataMark = MarkFile(mDataPath);
     FILE *index = std::fopen(mIndexPath.c_str(), mode);
     if (!index)
         return -1;
@@ -125,15 +126,22 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
     mIndex.emplace(segment, r);
 
     if (r.mSize > 0) {
-        FILE *dat = std::fopen(mDataPath.c_str(), mode);
-        if (!dat)
-            return -1;
         static const char zeros[kTrailingZeros] = {};
-        bool ok = std::fwrite(data, 1, size_t(size), dat) == size_t(size);
-        ok = std::fwrite(zeros, 1, kTrailingZeros, dat) == size_t(kTrailingZeros) && ok;
-        ok = std::fclose(dat) == 0 && ok;
-        if (!ok)
+        FILE *dat = std::fopen(mDataPath.c_str(), mode);
+        bool ok = dat != nullptr;
+        if (dat) {
+            ok = std::fwrite(data, 1, size_t(size), dat) == size_t(size);
+            ok = std::fwrite(zeros, 1, kTrailingZeros, dat) == size_t(kTrailingZeros) && ok;
+            ok = std::fclose(dat) == 0 && ok;
+        }
+        if (!ok) {
+            // The record would point at bytes that are not there, later at the next tile's:
+            // both files go back to where they were.
+            RestoreFile(SFileMark {mIndexPath, r.mPosition});
+            RestoreFile(dataMark);
+            mIndex.erase(segment);
             return -1;
+        }
     }
     return offset;
 }
