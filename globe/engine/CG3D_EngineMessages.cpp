@@ -222,8 +222,7 @@ bool CG3D_Engine::CacheVersionTest(
     if (!texturesChanged && !mapsChanged)
         return false;
     if (texturesChanged) {
-        for (const char *name : {"osmcache.idx", "osmcache.dat"})
-            QFile::remove(localPath(mPaths.mOsmCacheDir + kPathSeparator + name));
+        DeleteOsmCacheFiles(mPaths.mOsmCacheDir.c_str());
         // The tile cache opens its files anew, so its loaded index goes with them.
         if (mOsmApi)
             mOsmApi->InitCache(mPaths.mOsmCacheDir, true);

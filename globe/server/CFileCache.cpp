@@ -21,11 +21,6 @@ namespace {
 
 const unsigned int kTraceCache = 0x4000;
 
-QString cacheLocalName(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 void encodeEntry(const SCacheFileEntry &e, unsigned char out[CFileCache::kEntrySize])
 {
     std::memset(out, 0, CFileCache::kEntrySize);
@@ -51,8 +46,8 @@ int CFileCache::Init(const char *indexPath)
     mIndexPath = indexPath ? indexPath : "";
     mDataPath = DataFilePathOfIndex(mIndexPath);
     mEntries.clear();
-    QFile index(cacheLocalName(mIndexPath));
-    if (index.open(QIODevice::ReadOnly)) {
+    QFile index;
+    if (OpenMapDataFile(index, mIndexPath, QIODevice::ReadOnly)) {
         const qint64 n = index.size() / kEntrySize;
         unsigned char record[kEntrySize];
         for (qint64 i = 0; i < n; ++i) {
@@ -98,8 +93,8 @@ char *CFileCache::GetFile(int index, int *size) const
         return nullptr;
     const SCacheFileEntry &e = *mEntries[size_t(index)];
     LogValue("Filename=", e.mName, kTraceCache);
-    QFile data(cacheLocalName(mDataPath));
-    if (e.mOffset < 0 || e.mSize < 0 || !data.open(QIODevice::ReadOnly))
+    QFile data;
+    if (e.mOffset < 0 || e.mSize < 0 || !OpenMapDataFile(data, mDataPath, QIODevice::ReadOnly))
         return nullptr;
     // The index is outside input too: an entry must lie inside the data file.
     if (qint64(e.mOffset) + e.mSize > data.size() || !data.seek(e.mOffset))
@@ -133,7 +128,7 @@ int CFileCache::AddFile(const char *name, const void *data, int length)
     if (indexLength < 0)
         return -1;
     if (indexLength % kEntrySize)
-        QFile::resize(cacheLocalName(mIndexPath), indexLength - indexLength % kEntrySize);
+        RestoreFile(SFileMark {mIndexPath, indexLength - indexLength % kEntrySize});
 
     // Data first, then the record that points at it; a failed record takes the data back.
     const SFileMark dataMark = MarkFile(mDataPath);
@@ -152,8 +147,8 @@ int CFileCache::AddFileFromDisk(const char *path)
     RequireInit();
     if (!path)
         return -1;
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > INT_MAX)
+    QFile file;
+    if (!OpenMapDataFile(file, path, QIODevice::ReadOnly) || file.size() > INT_MAX)
         return -1;
     const QByteArray bytes = file.readAll();
     return AddFile(path, bytes.constData(), bytes.size());
@@ -174,8 +169,8 @@ char *CFileCache::ReadFileHead(int index, int maximum) const
     if (!ValidIndex(index) || maximum < 0)
         return nullptr;
     const SCacheFileEntry &e = *mEntries[size_t(index)];
-    QFile data(cacheLocalName(mDataPath));
-    if (e.mOffset < 0 || e.mSize < 0 || !data.open(QIODevice::ReadOnly)
+    QFile data;
+    if (e.mOffset < 0 || e.mSize < 0 || !OpenMapDataFile(data, mDataPath, QIODevice::ReadOnly)
         || qint64(e.mOffset) + e.mSize > data.size() || !data.seek(e.mOffset))
         return nullptr;
     return ReadTerminatedBytes(data, std::min(e.mSize, maximum));
@@ -223,6 +218,10 @@ bool CFileCache::GetTgaFileIndex(CDataRect *image, const SFileRange *range) cons
     // The entry comes from the index on disk: it must lie inside the data file.
     if (!RangeInsideDataFile(*range))
         return false;
+    // The reader gets the open file: opened by its path it would take the path for text.
+    QFile data;
+    if (OpenMapDataFile(data, mDataPath, QIODevice::ReadOnly))
+        r.mFile = &data;
     if (tga.Read(mDataPath.c_str(), &r))
         image->Assign(tga);
     else
@@ -242,8 +241,8 @@ bool CFileCache::GetProfileFileIndex(CDataRect *image, const SFileRange *range) 
     RequireInit();
     if (!image || !range)
         return false;
-    QFile data(cacheLocalName(mDataPath));
-    if (!data.open(QIODevice::ReadOnly))
+    QFile data;
+    if (!OpenMapDataFile(data, mDataPath, QIODevice::ReadOnly))
         return false;
     unsigned char h[12];
     if (range->mFilePosition < 0 || range->mFileSize < 12

@@ -16,11 +16,6 @@ namespace {
 
 const unsigned int kTracePackage = 0x4000;
 
-void removeFile(const std::string &path)
-{
-    QFile::remove(QFile::decodeName(QByteArray::fromStdString(path)));
-}
-
 } // namespace
 
 bool CFilePackage::Init(const char *indexPath, bool reset)
@@ -31,8 +26,8 @@ bool CFilePackage::Init(const char *indexPath, bool reset)
     mDataPath = DataFilePathOfIndex(mIndexPath);
     mEntries.clear();
     if (reset) {
-        removeFile(mIndexPath);
-        removeFile(mDataPath);
+        RemoveMapDataFile(mIndexPath);
+        RemoveMapDataFile(mDataPath);
         return true;
     }
     CFileIO index;
@@ -86,8 +81,9 @@ int CFilePackage::Add(const char *name, const void *data, int length)
     std::string line = std::string(name) + '\t' + std::to_string(offset) + '\t'
         + std::to_string(length) + "\r\n";
     // An index cut short inside its last line would swallow the new line into that one.
-    QFile index(QFile::decodeName(QByteArray::fromStdString(mIndexPath)));
-    if (index.open(QIODevice::ReadOnly) && index.size() > 0 && index.seek(index.size() - 1)) {
+    QFile index;
+    if (OpenMapDataFile(index, mIndexPath, QIODevice::ReadOnly) && index.size() > 0
+        && index.seek(index.size() - 1)) {
         char last = 0;
         if (index.getChar(&last) && last != '\n' && last != '\r')
             line.insert(0, "\r\n");

@@ -1,7 +1,7 @@
 #include "server/CMapSegment.h"
 
 #include "server/LittleEndian.h"
-#include "util/AtomicFile.h"
+#include "server/MapDataFiles.h"
 #include "util/CDataRect.h"
 #include "util/CFileIO.h"
 #include "util/CGraflib.h"
@@ -13,7 +13,6 @@
 #include "util/TraceHooks.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -44,9 +43,14 @@ bool partInside(qint64 pos, qint64 size, qint64 length)
     return pos >= 0 && size >= 0 && pos <= length && size <= length - pos;
 }
 
-QString segmentLocalName(const std::string &path)
+// The whole file; false when it cannot be read.
+bool readWholeFile(const std::string &path, QByteArray &bytes)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    QFile file;
+    if (!OpenMapDataFile(file, path, QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -152,8 +156,8 @@ bool CMapSegment::ReadMapSegment(
         LogOk("CMapSegment::ReadMapSegment OK", kTraceSegment);
         return result;
     };
-    QFile file(QFile::decodeName(path ? path : ""));
-    if (!path || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!path || !OpenMapDataFile(file, path, QIODevice::ReadOnly)) {
         LogText("***** fio.OpenFileRead failed", kTraceSegment);
         return done(false);
     }
@@ -168,11 +172,20 @@ bool CMapSegment::ReadMapSegment(
     mEast /= kDegreesPerRadian;
     mWest /= kDegreesPerRadian;
     mRotation /= kDegreesPerRadian;
+    LogValue("sizeof(CMapSegment)=", int(kHeaderSize), kTraceSegment);
     LogValue("Stct size=", mSize, kTraceSegment);
     LogValue("Version  =", mVersion, kTraceSegment);
+    LogValue("Graf size=", mGrafSize, kTraceSegment);
+    LogValue("Alph size=", mAlphaSize, kTraceSegment);
+    LogValue("Prof size=", mProfSize, kTraceSegment);
+    LogValue("Graf offs=", mGrafFo, kTraceSegment);
+    LogValue("Alph offs=", mAlphaFo, kTraceSegment);
+    LogValue("Prof offs=", mProfFo, kTraceSegment);
     if (mSize != kHeaderSize) {
         LogText("***** WRONG STRUCT SIZE *****", kTraceSegment);
         LogValue("mSize=", mSize, kTraceSegment);
+        LogValue("sizeof(CMapSegment)=", int(kHeaderSize), kTraceSegment);
+        LogText("***** WRONG STRUCT SIZE *****", kTraceSegment);
         return done(false);
     }
 
@@ -209,6 +222,7 @@ bool CMapSegment::ReadMapSegment(
     if (mAlphaSize && alpha) {
         LogValue("Reading Alpha data size=", mAlphaSize, kTraceSegment);
         SFileRange range;
+        range.mFile = &file;
         range.mFilePosition = int(base + mAlphaFo);
         range.mFileSize = int(mAlphaSize);
         alpha->Read(path, &range);
@@ -319,7 +333,7 @@ bool CMapSegment::WriteInfoFile(
     line("rotation", formatNumber(mRotation));
     line("file", graphicsFile ? graphicsFile : "");
     line("alpha", alphaFile ? alphaFile : "");
-    return WriteFileAtomically(QFile::decodeName(path), text.data(), qint64(text.size()));
+    return ReplaceFileBytes(path, text.data(), (long long)text.size());
 }
 
 bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
@@ -336,20 +350,13 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
     const std::string output = mainFolder + ".g3vizi";
     std::cout << "MainFolder=" << mainFolder << std::endl;
     std::cout << "MapFile=" << output << std::endl;
-    QSaveFile out(segmentLocalName(output));
-    if (!out.open(QIODevice::WriteOnly)) {
-        std::cout << "***** OpenFileWrite failed: " << output << std::endl;
-        return false;
-    }
 
     QByteArray graphicsBytes, alphaBytes;
     std::string graphicsPath;
     if (!graphicsName.empty()) {
         graphicsPath = mainFolder + "/" + graphicsName;
         std::cout << "writing GrafFile: " << graphicsPath << std::endl;
-        QFile in(segmentLocalName(graphicsPath));
-        if (in.open(QIODevice::ReadOnly))
-            graphicsBytes = in.readAll();
+        readWholeFile(graphicsPath, graphicsBytes);
         if (graphicsBytes.isEmpty()) {
             std::cout << "***** ERROR: GrafFile not found: " << graphicsPath << std::endl;
         } else {
@@ -361,9 +368,7 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
     }
     if (!alphaName.empty()) {
         const std::string alphaPath = mainFolder + "/" + alphaName;
-        QFile in(segmentLocalName(alphaPath));
-        if (in.open(QIODevice::ReadOnly)) {
-            alphaBytes = in.readAll();
+        if (readWholeFile(alphaPath, alphaBytes)) {
             mAlphaSize = uint32_t(alphaBytes.size());
             mAlphaType = GetFileType(alphaPath.c_str());
             mAlphaFo = mGrafSize + kHeaderSize;
@@ -375,13 +380,14 @@ bool CMapSegment::CreateMapSegmentFile(const char *folder, const char *name)
 
     unsigned char header[kHeaderSize];
     WriteHeader(header);
-    out.write(reinterpret_cast<const char *>(header), kHeaderSize);
+    QByteArray out(reinterpret_cast<const char *>(header), kHeaderSize);
     if (!graphicsBytes.isEmpty()) {
         std::cout << "GrafFilePath=" << graphicsPath << std::endl;
-        out.write(graphicsBytes);
+        out += graphicsBytes;
     }
-    out.write(alphaBytes);
-    if (!CommitSaveFile(out)) {
+    out += alphaBytes;
+    // Written as a whole once its parts are read: a failed write leaves no half segment.
+    if (!ReplaceFileBytes(output, out.constData(), out.size())) {
         std::cout << "***** OpenFileWrite failed: " << output << std::endl;
         return false;
     }
@@ -415,8 +421,8 @@ bool CMapSegment::ExtractMapSegment(const char *name)
     const std::string base = name;
     const std::string folder = base + "Ex";
     MakeDirectory(folder.c_str());
-    QFile file(segmentLocalName(base + ".g3vizi"));
-    if (!file.open(QIODevice::ReadOnly) || !ReadHeader(file))
+    QFile file;
+    if (!OpenMapDataFile(file, base + ".g3vizi", QIODevice::ReadOnly) || !ReadHeader(file))
         return false;
     file.seek(0);
     const QByteArray bytes = file.readAll();
@@ -435,8 +441,8 @@ bool CMapSegment::ExtractMapSegment(const char *name)
     bool ok = true;
     if (mGrafSize) {
         if (partInside(mGrafFo, mGrafSize, bytes.size()))
-            ok &= WriteBufferToFile(
-                (folder + "/" + graphicsName).c_str(), bytes.constData() + mGrafFo, int(mGrafSize));
+            ok &= ReplaceFileBytes(
+                folder + "/" + graphicsName, bytes.constData() + mGrafFo, mGrafSize);
         else
             ok = false;
     }
@@ -444,8 +450,8 @@ bool CMapSegment::ExtractMapSegment(const char *name)
         std::cout << "mAlphaFo=" << mAlphaFo << std::endl;
         std::cout << "mAlphaSize=" << mAlphaSize << std::endl;
         if (partInside(mAlphaFo, mAlphaSize, bytes.size()))
-            ok &= WriteBufferToFile(
-                (folder + "/" + alphaName).c_str(), bytes.constData() + mAlphaFo, int(mAlphaSize));
+            ok &= ReplaceFileBytes(
+                folder + "/" + alphaName, bytes.constData() + mAlphaFo, mAlphaSize);
         else
             ok = false;
     }

@@ -1,6 +1,7 @@
 #include "server/CSegmentCache.h"
 
 #include "server/LittleEndian.h"
+#include "server/MapDataFiles.h"
 #include "util/FileUtil.h"
 
 #include <cstdio>
@@ -98,10 +99,18 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
     r.mSegment = segment;
     r.mOffset = offset;
     r.mSize = data && size > 0 ? size : 0;
-    const int64_t indexSize = fileSize(mIndexPath);
+    int64_t indexSize = fileSize(mIndexPath);
+    // The records are read in steps of their size: part of a record left by a write cut short
+    // would shift every record behind it.
+    if (!truncate && indexSize > 0 && indexSize % SOsmCacheRecord::kSize) {
+        indexSize -= indexSize % SOsmCacheRecord::kSize;
+        RestoreFile(SFileMark {mIndexPath, indexSize});
+    }
     r.mPosition = truncate || indexSize < 0 ? 0 : indexSize;
 
     const char *mode = truncate ? "wb" : "ab";
+    const SFileMark indexMark = MarkFile(mIndexPath);
+    const SFileMark dataMark = MarkFile(mDataPath);
     FILE *index = std::fopen(mIndexPath.c_str(), mode);
     if (!index)
         return -1;
@@ -109,20 +118,30 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
     r.Write(bytes);
     const bool written = std::fwrite(bytes, 1, sizeof bytes, index) == sizeof bytes;
     const bool closed = std::fclose(index) == 0;
-    if (!written || !closed)
+    if (!written || !closed) {
+        if (!truncate)
+            RestoreFile(indexMark);
         return -1;
+    }
     mIndex.emplace(segment, r);
 
     if (r.mSize > 0) {
-        FILE *dat = std::fopen(mDataPath.c_str(), mode);
-        if (!dat)
-            return -1;
         static const char zeros[kTrailingZeros] = {};
-        bool ok = std::fwrite(data, 1, size_t(size), dat) == size_t(size);
-        ok = std::fwrite(zeros, 1, kTrailingZeros, dat) == size_t(kTrailingZeros) && ok;
-        ok = std::fclose(dat) == 0 && ok;
-        if (!ok)
+        FILE *dat = std::fopen(mDataPath.c_str(), mode);
+        bool ok = dat != nullptr;
+        if (dat) {
+            ok = std::fwrite(data, 1, size_t(size), dat) == size_t(size);
+            ok = std::fwrite(zeros, 1, kTrailingZeros, dat) == size_t(kTrailingZeros) && ok;
+            ok = std::fclose(dat) == 0 && ok;
+        }
+        if (!ok) {
+            // The record would point at bytes that are not there, later at the next tile's:
+            // both files go back to where they were.
+            RestoreFile(SFileMark {mIndexPath, r.mPosition});
+            RestoreFile(dataMark);
+            mIndex.erase(segment);
             return -1;
+        }
     }
     return offset;
 }

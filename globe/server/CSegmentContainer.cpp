@@ -2,7 +2,6 @@
 
 #include "server/LittleEndian.h"
 #include "server/MapDataFiles.h"
-#include "util/AtomicFile.h"
 #include "util/CSegment.h"
 #include "util/FileUtil.h"
 
@@ -13,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString containerLocalName(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 bool bitsValid(int bits)
 {
@@ -112,7 +106,7 @@ int CSegmentContainer::CreateSegmentContainer(
     QByteArray bytes(int(SSegmentContainerHeader::kSize + indexBytes(bits)), 0);
     header.Write(reinterpret_cast<unsigned char *>(bytes.data()));
     // Departure: a container that could not be written is reported (0), not taken as made.
-    if (!WriteFileAtomically(QFile::decodeName(path), bytes.constData(), bytes.size()))
+    if (!ReplaceFileBytes(path, bytes.constData(), bytes.size()))
         return 0;
     return 1;
 }
@@ -121,8 +115,8 @@ bool CSegmentContainer::WriteIndex(const char *path, int entry, uint32_t offset,
 {
     if (!path || entry < 0)
         return false;
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadWrite) || file.size() == 0)
+    QFile file;
+    if (!OpenMapDataFile(file, path, QIODevice::ReadWrite) || file.size() == 0)
         return false;
     std::cout << "WriteIndex: " << entry << " InputFileIndex: " << offset << std::endl;
     const qint64 pos = SSegmentContainerHeader::kSize + 8LL * entry;
@@ -153,8 +147,8 @@ std::string CSegmentContainer::AddSegment(
         return std::string();
     if (!inputFile || !FileExists(inputFile))
         return path;
-    QFile in(QFile::decodeName(inputFile));
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenMapDataFile(in, inputFile, QIODevice::ReadOnly))
         return path;
     const QByteArray bytes = in.readAll();
     if (!storeSegment(path, entry, bytes.constData(), bytes.size()))
@@ -188,8 +182,8 @@ bool CSegmentContainer::GetSegmentIndex(
 {
     *offset = 0;
     *size = 0;
-    QFile file(containerLocalName(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenMapDataFile(file, path, QIODevice::ReadOnly))
         return false;
     if (!bitsValid(bits))
         return true;
@@ -227,8 +221,10 @@ bool CSegmentContainer::GetSegment(
     std::cout << "GetSegment xseg:" << xs << " yseg:" << ys << std::endl;
     if (!outputPath)
         return false;
-    QFile file(containerLocalName(ContainerPath(folder, bits, type, level, xs, ys)));
-    if (!file.open(QIODevice::ReadOnly) || !bitsValid(bits))
+    QFile file;
+    if (!OpenMapDataFile(
+            file, ContainerPath(folder, bits, type, level, xs, ys), QIODevice::ReadOnly)
+        || !bitsValid(bits))
         return false;
     unsigned char e[8] = {};
     if (!file.seek(SSegmentContainerHeader::kSize + 8LL * EntryNumber(bits, xs, ys))
@@ -247,14 +243,14 @@ bool CSegmentContainer::GetSegment(
         if (bytes.size() != qint64(size))
             return false;
     }
-    return WriteFileAtomically(QFile::decodeName(outputPath), bytes.constData(), bytes.size());
+    return ReplaceFileBytes(outputPath, bytes.constData(), bytes.size());
 }
 
 void CSegmentContainer::PrintInfo(const char *path)
 {
-    QFile file(QFile::decodeName(path ? path : ""));
+    QFile file;
     unsigned char h[SSegmentContainerHeader::kSize] = {};
-    if (!file.open(QIODevice::ReadOnly)
+    if (!path || !OpenMapDataFile(file, path, QIODevice::ReadOnly)
         || file.read(reinterpret_cast<char *>(h), sizeof h) != qint64(sizeof h)
         || std::memcmp(h, "sCON", 4) != 0) {
         std::cout << "***** file is not a segment container: " << (path ? path : "") << std::endl;
@@ -299,8 +295,8 @@ char *ReadFileHeadBytes(const char *path, int count)
 {
     if (!path || count < 0)
         return nullptr;
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenMapDataFile(file, path, QIODevice::ReadOnly))
         return nullptr;
     return ReadTerminatedBytes(file, count);
 }

@@ -1,11 +1,17 @@
 // Small helpers around the map data files: safe local names for what the servers send,
 // appends that leave a file as it was when they fail, length-checked reads, and the files
 // of the street-map tile cache.
+//
+// A map data file is named by the bytes of its path as they are, whatever the locale makes of
+// them (a user folder named in the ANSI code page included): every file of these caches,
+// packages, containers and segments is written and read again under the same bytes.
 #pragma once
+
+#include <QIODevice>
 
 #include <string>
 
-class QIODevice;
+class QFile;
 
 // Names that arrive from the servers (overlays, maps, files) become local file names only
 // when they cannot leave the folder they are joined to: true for a name that is not empty,
@@ -31,6 +37,15 @@ void RestoreFile(const SFileMark &mark);
 bool AppendToFile(const std::string &path, const void *bytes, long long count);
 // Current length of the file; 0 when it does not exist, -1 for a folder.
 long long FileLength(const std::string &path);
+
+// Opens the file at the path's bytes for QFile's reading and writing (ReadOnly, WriteOnly with
+// Append, or ReadWrite of an existing file); false when it cannot be opened.
+bool OpenMapDataFile(QFile &file, const std::string &path, QIODevice::OpenMode mode);
+// Replaces the file as a whole: the bytes go to a new file beside it, which then takes its
+// name; on any failure the old file stays as it was and false is returned.
+bool ReplaceFileBytes(const std::string &path, const char *bytes, long long count);
+// Deletes the file; false when there was none or it could not be removed.
+bool RemoveMapDataFile(const std::string &path);
 
 // The next count bytes of the device in a new array with a 0 after them (owned by the
 // caller); nullptr when fewer than count bytes could be read.

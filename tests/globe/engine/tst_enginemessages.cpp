@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,7 @@ private slots:
     void townSearchByPopulation();
     void cacheVersions_data();
     void cacheVersions();
+    void textureVersionClearsTilesInAnsiFolder();
 
 private:
     QString tempFile(const QString &name) const { return mBase + "/temp/" + name; }
@@ -429,6 +434,29 @@ void TestEngineMessages::cacheVersions()
                    : std::vector<std::string>());
     QVERIFY(files.empty());
     QCOMPARE(testtools::readFile(versions), after);
+}
+
+void TestEngineMessages::textureVersionClearsTilesInAnsiFolder()
+{
+    // A tile cache in a user folder "Schüler" named in the ANSI code page (byte FC).
+    const std::string folder = std::string(c(mBase)) + "/Sch\xFCler";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    for (const char *name : {"/osmcache.idx", "/osmcache.dat"}) {
+        FILE *f = std::fopen((folder + name).c_str(), "wb");
+        QVERIFY(f);
+        std::fputs("tiles", f);
+        std::fclose(f);
+    }
+    mEngine->mPaths.mOsmCacheDir = folder;
+    mEngine->mCacheVersionTextures = 9;
+    std::vector<std::string> folders, files;
+    QVERIFY(mEngine->CacheVersionTest(folders, files));
+    struct stat st;
+    const bool idxLeft = ::stat((folder + "/osmcache.idx").c_str(), &st) == 0;
+    const bool datLeft = ::stat((folder + "/osmcache.dat").c_str(), &st) == 0;
+    ::rmdir(folder.c_str());
+    QVERIFY(!idxLeft);
+    QVERIFY(!datLeft);
 }
 
 QTEST_MAIN(TestEngineMessages)

@@ -27,6 +27,8 @@
 
 namespace {
 
+const double kDeg = 57.29577951308232;
+
 void solid(CDataRect &image, int bits, std::initializer_list<int> channels, int size = 16)
 {
     image.mWidth = image.mHeight = size;
@@ -288,22 +290,49 @@ void TestOsmLayer::layersCompleteAndMerge()
 
 void TestOsmLayer::baseOnlyPositionIsCorrected()
 {
-    for (int mode : {0, 1}) {
+    // The edges of tile (17, 10) at zoom 5 from @mapbox/tilebelt: [west, south, east, north].
+    const QString oracles = testtools::sourcePath("tools/oracles");
+    if (!QFile::exists(oracles + "/node_modules/@mapbox/tilebelt"))
+        QFAIL("the test oracles are missing: run tools/install-deps.sh");
+    QProcess node;
+    node.setWorkingDirectory(oracles);
+    node.start("node",
+        {"-e", "console.log(JSON.stringify(require('@mapbox/tilebelt').tileToBBOX([17, 10, 5])))"});
+    QVERIFY(node.waitForFinished(30000) && node.exitCode() == 0);
+    const QJsonArray box = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    QCOMPARE(box.size(), 4);
+    const double west = box[0].toDouble(), south = box[1].toDouble(), east = box[2].toDouble(),
+                 north = box[3].toDouble();
+    // One pixel of the 2^5 x 256 pixels around the globe, in degrees: aerial pictures are placed
+    // a pixel west and half of it north, relief pictures east by the pixel times the cosine of
+    // the north edge and half a pixel south.
+    const double pixel = 360.0 / (32 * 256);
+    const struct
+    {
+        int mode;
+        double north, south, east, west;
+    } expected[] = {
+        {0, north + pixel / 2, south + pixel / 2, east - pixel, west - pixel},
+        {1, north - pixel / 2, south - pixel / 2, east + std::cos(north / kDeg) * pixel,
+            west + std::cos(north / kDeg) * pixel},
+    };
+    for (const auto &e : expected) {
         COsmApi api;
-        api.mMode = mode;
+        api.mMode = e.mode;
         api.mCurrentLevel = 5;
         CDataRect base;
         solid(base, 24, {50, 60, 70});
-        api.SetTexture(&base, SOsmTile {mode, 5, 17, 10, EOSMLAYER_BASE});
+        api.SetTexture(&base, SOsmTile {e.mode, 5, 17, 10, EOSMLAYER_BASE});
         QCOMPARE(shownCount(api), 1);
-        STileRect r = TileRect(SOsmTile {mode, 5, 17, 10, 0});
-        CorrectTileRect(r, 5, mode);
-        QCOMPARE(api.mPatches[0].GetGeoReference().mEast, r.mEast);
-        QCOMPARE(api.mPatches[0].GetGeoReference().mNorth, r.mNorth);
+        const SGeoReference g = api.mPatches[0].GetGeoReference();
+        QVERIFY2(std::fabs(g.mNorth * kDeg - e.north) < 1e-9, qPrintable(QString::number(e.mode)));
+        QVERIFY2(std::fabs(g.mSouth * kDeg - e.south) < 1e-9, qPrintable(QString::number(e.mode)));
+        QVERIFY2(std::fabs(g.mEast * kDeg - e.east) < 1e-9, qPrintable(QString::number(e.mode)));
+        QVERIFY2(std::fabs(g.mWest * kDeg - e.west) < 1e-9, qPrintable(QString::number(e.mode)));
         // A base of the other server is not taken.
         CDataRect other;
         solid(other, 24, {1, 2, 3});
-        api.SetTexture(&other, SOsmTile {1 - mode, 5, 18, 10, EOSMLAYER_BASE});
+        api.SetTexture(&other, SOsmTile {1 - e.mode, 5, 18, 10, EOSMLAYER_BASE});
         QCOMPARE(shownCount(api), 1);
         base.FreePixels();
         other.FreePixels();

@@ -18,7 +18,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -75,6 +78,8 @@ private slots:
     void cacheWritesWhatAnIndependentReaderReads();
     void cacheSkipsInvalidRecordsAtLoad();
     void cacheStartsAnewWithoutDataFile();
+    void cachePartialRecordDoesNotShiftTheNext();
+    void cacheTileThatCannotBeWrittenLeavesNoRecord();
     void profileStitchingAndSampling();
     void profileCacheKeepsFirstGridAndForgetsLeftPositions();
     void asterNames();
@@ -270,6 +275,67 @@ void TestOsmTiles::cacheStartsAnewWithoutDataFile()
     QCOMPARE(cacheDump(dir.path()).size(), 1);
     QCOMPARE(cache.Find(CSegment(1, 1, 4, 0), nullptr), int64_t(-1));
     QCOMPARE(cache.Count(), size_t(1));
+}
+
+void TestOsmTiles::cachePartialRecordDoesNotShiftTheNext()
+{
+    // A write cut short (a crash, a full disk) left 20 bytes of a record at the end of the
+    // index; the record added afterwards must still be read at a record boundary.
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    CSegmentCache cache;
+    cache.Init(folder);
+    const QByteArray a(40, 'a'), b(30, 'b');
+    QCOMPARE(cache.Add(CSegment(1, 1, 9, 0), a.constData(), a.size()), int64_t(0));
+    QFile index(dir.filePath("osmcache.idx"));
+    QVERIFY(index.open(QIODevice::Append));
+    index.write(QByteArray(20, '\x07'));
+    index.close();
+    QCOMPARE(cache.Add(CSegment(2, 1, 9, 0), b.constData(), b.size()), int64_t(56));
+
+    const QJsonArray records = cacheDump(dir.path());
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].toObject()["column"].toInt(), 2);
+    QCOMPARE(records[1].toObject()["position"].toInt(), 56);
+    CSegmentCache again;
+    again.Init(folder);
+    int size = -1;
+    QCOMPARE(again.Find(CSegment(2, 1, 9, 0), &size), int64_t(56));
+    QCOMPARE(size, 30);
+}
+
+void TestOsmTiles::cacheTileThatCannotBeWrittenLeavesNoRecord()
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    CSegmentCache cache;
+    cache.Init(folder);
+    const QByteArray a(40, 'a'), big(4000, 'x'), b(30, 'b');
+    QCOMPARE(cache.Add(CSegment(1, 1, 9, 0), a.constData(), a.size()), int64_t(0));
+    // The disk fills up: no file may grow past 300 bytes, so the index record of the next
+    // tile is written and its bytes are not.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 300;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const int64_t failed = cache.Add(CSegment(2, 1, 9, 0), big.constData(), big.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(failed, int64_t(-1));
+    // No record may point at bytes that are not there, or at those of the next tile.
+    QCOMPARE(cache.Find(CSegment(2, 1, 9, 0), nullptr), int64_t(-1));
+    QCOMPARE(cache.Add(CSegment(3, 1, 9, 0), b.constData(), b.size()), int64_t(56));
+    const QJsonArray records = cacheDump(dir.path());
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].toObject()["column"].toInt(), 3);
+    CSegmentCache again;
+    again.Init(folder);
+    int size = -1;
+    QCOMPARE(again.Find(CSegment(2, 1, 9, 0), nullptr), int64_t(-1));
+    QCOMPARE(again.Find(CSegment(3, 1, 9, 0), &size), int64_t(56));
+    QCOMPARE(size, 30);
 }
 
 void TestOsmTiles::profileStitchingAndSampling()
