@@ -218,10 +218,7 @@ bool CFileCache::GetTgaFileIndex(CDataRect *image, const SFileRange *range) cons
     // The entry comes from the index on disk: it must lie inside the data file.
     if (!RangeInsideDataFile(*range))
         return false;
-    // The reader gets the open file: opened by its path it would take the path for text.
-    QFile data;
-    if (OpenMapDataFile(data, mDataPath, QIODevice::ReadOnly))
-        r.mFile = &data;
+    // The reader opens the data file by the bytes of its path.
     if (tga.Read(mDataPath.c_str(), &r))
         image->Assign(tga);
     else

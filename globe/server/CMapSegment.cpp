@@ -222,7 +222,6 @@ bool CMapSegment::ReadMapSegment(
     if (mAlphaSize && alpha) {
         LogValue("Reading Alpha data size=", mAlphaSize, kTraceSegment);
         SFileRange range;
-        range.mFile = &file;
         range.mFilePosition = int(base + mAlphaFo);
         range.mFileSize = int(mAlphaSize);
         alpha->Read(path, &range);
