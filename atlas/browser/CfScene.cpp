@@ -452,11 +452,20 @@ void CfScene::placeDownloadButton()
     m_downloadButton->setPos(titleCentreX(), sceneRect().top() + sceneRect().height() / 2);
 }
 
+QPoint CfScene::wheelPoint(const QPointF &scenePos)
+{
+    // The wheel tests its arrow buttons in its drawing coordinates, which count upwards from
+    // the view's lower edge: a y counted from the top would miss the arrow where it is drawn.
+    const qreal r = viewRatio();
+    TSVK_CImageWheel *w = wheel();
+    return QPoint(int(scenePos.x() * r), w->viewportHeight - int(scenePos.y() * r));
+}
+
 void CfScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        const qreal r = viewRatio();
-        wheel()->MouseLeftDown(int(event->scenePos().x() * r), int(event->scenePos().y() * r));
+        const QPoint p = wheelPoint(event->scenePos());
+        wheel()->MouseLeftDown(p.x(), p.y());
         m_pressTime.restart();
     }
     QGraphicsScene::mousePressEvent(event);
@@ -465,8 +474,8 @@ void CfScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void CfScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton) {
-        const qreal r = viewRatio();
-        wheel()->MouseMove(int(event->scenePos().x() * r), int(event->scenePos().y() * r));
+        const QPoint p = wheelPoint(event->scenePos());
+        wheel()->MouseMove(p.x(), p.y());
         if (!m_updateTimer->isActive())
             m_updateTimer->start();
     }

@@ -1,6 +1,7 @@
 // The view switcher of the list pages and the page badges: counter texts, which widgets
 // and stack page each view shows, and the left-page labels of double pages; the contents
-// table following the front map; the subject-group page pressed group by group.
+// table following the front map; the subject-group page pressed group by group; the cover
+// flow's arrows clicked where they are drawn.
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
@@ -19,6 +20,10 @@
 #include "mainwindow/skin/SkinColors.h"
 
 #include "../../TestTools.h"
+#include "../mapview/MapViewTestTools.h"
+#include "WheelTestTools.h"
+#include "browser/imagewheel/TSVK_CImageWheel.h"
+#include "mapview/MainGraphicsView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -60,6 +65,19 @@ void loadCurrentCatalogue(CurrentCatalogue &current, const QTemporaryDir &dir,
     ZRMapManager::setCurrent(&current.manager);
 }
 
+// Bounding box, in viewport pixels, of the drawn pixels of a colour in one half of a frame.
+QRect colourBox(const QImage &frame, const QColor &colour, bool leftHalf)
+{
+    QRect box;
+    const int from = leftHalf ? 0 : frame.width() / 2;
+    const int to = leftHalf ? frame.width() / 2 : frame.width();
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = from; x < to; ++x)
+            if (nearColour(frame.pixelColor(x, y), colour, 20))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 } // namespace
 
 class tst_BrowserViews : public QObject
@@ -67,6 +85,83 @@ class tst_BrowserViews : public QObject
     Q_OBJECT
 
 private slots:
+    // The arrows of the cover flow's control bar answer a click where they are drawn: at
+    // their top and at their foot; a click just under an arrow turns nothing. The left arrow
+    // brings the previous map to the front, the right arrow the next one.
+    void coverFlowArrowsAnswerWhereDrawn_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("step");
+        QTest::newRow("left arrow, top") << true << 0.1 << -1;
+        QTest::newRow("left arrow, foot") << true << 0.9 << -1;
+        QTest::newRow("right arrow, top") << false << 0.1 << 1;
+        QTest::newRow("under the right arrow") << false << 1.15 << 0;
+    }
+
+    void coverFlowArrowsAnswerWhereDrawn()
+    {
+        QFETCH(bool, left);
+        QFETCH(double, height);
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        const QString theme = dir.filePath("theme");
+        QVERIFY(writeTheme(theme));
+        QStringList paths;
+        QStringList ids;
+        for (int i = 0; i < 20; ++i) {
+            paths << dir.filePath(QStringLiteral("T_%1.ialpha").arg(i));
+            ids << QStringLiteral("900100_%1_01_01").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(writeSolidIalpha(paths.last(), entryColour(i)));
+        }
+        ViewsWidgetUi2 views;
+        views.resize(1500, 560);
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        CfScene *scene = views.coverFlowScene;
+        scene->setImageList(paths, ids);
+        scene->setThemeFolder(theme);
+        const int start = 5;
+        scene->setCurrentMap(ids.at(start));
+        MainGraphicsView *view = views.ui->coverFlowView;
+        auto settled = [&] {
+            TSVK_CImageWheel *wheel = scene->hasWheel() ? scene->wheel() : nullptr;
+            return wheel && wheel->initialised && !wheel->isAnimating() && wheel->stepMode == 0
+                && wheel->speed == 0.0f && scene->currentIndex() >= 0;
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return settled();
+            },
+            30000));
+        QCOMPARE(scene->currentIndex(), start);
+        const QImage frame = mapviewtest::drawnPixels(*view);
+        QVERIFY(!frame.isNull());
+        const QRect arrow = colourBox(frame, kArrowColour, left);
+        QVERIFY2(arrow.height() > 20 && arrow.width() > 5,
+            qPrintable(QStringLiteral("arrow drawn at %1,%2 %3x%4 of %5x%6")
+                           .arg(arrow.x())
+                           .arg(arrow.y())
+                           .arg(arrow.width())
+                           .arg(arrow.height())
+                           .arg(frame.width())
+                           .arg(frame.height())));
+
+        const QPoint at(arrow.center().x(), arrow.top() + int(height * arrow.height()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // One click, one picture: the ring steps on and settles on the neighbour. Press and
+        // release leave the wheel animating, so it is not settled before the next frames.
+        QVERIFY(!settled());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return settled();
+            },
+            30000));
+        QCOMPARE(scene->currentIndex(), start + step);
+    }
+
     void counterText_data()
     {
         QTest::addColumn<int>("position");

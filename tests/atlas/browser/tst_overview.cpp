@@ -695,9 +695,11 @@ private slots:
             const TSVK_CImageWheel::SLabelAnchor &a = wheel->LabelAnchor(k);
             return QRect(QPoint(a.leftX, a.leftY), QPoint(a.rightX, bottom));
         };
+        // The arrows are drawn upwards from the view's lower edge.
         auto onArrow = [&](const QPoint &p) {
+            const int up = wheel->viewportHeight - p.y();
             for (const TSVK_CFloatRect &r : {wheel->LeftArrowRect(), wheel->RightArrowRect()})
-                if (p.x() >= r.x0 && p.x() <= r.x1 && p.y() >= r.y0 && p.y() <= r.y1)
+                if (p.x() >= r.x0 && p.x() <= r.x1 && up >= r.y0 && up <= r.y1)
                     return true;
             return false;
         };
