@@ -141,6 +141,11 @@ QString CfScene::setImageList(
     m_paths = paths;
     m_ids = ids;
     m_wheelIds = wheelIds.isEmpty() ? ids : wheelIds;
+    // A jump not yet drawn goes to its map's place in the new list, not to its old place.
+    if (m_jumpPending) {
+        m_targetIndex = m_ids.indexOf(m_pendingId);
+        m_jumpPending = m_targetIndex >= 0;
+    }
     TSVK_CImageWheel *w = wheel();
     w->ClearImages();
     for (int i = 0; i < m_paths.size(); ++i)

@@ -78,6 +78,21 @@ QRect colourBox(const QImage &frame, const QColor &colour, bool leftHalf)
     return box;
 }
 
+// A theme folder and twenty thumbnails of distinct colours with map ids 900100_000_01_01 on.
+bool writeWheelList(
+    const QTemporaryDir &dir, const QString &theme, QStringList &paths, QStringList &ids)
+{
+    if (!writeTheme(theme))
+        return false;
+    for (int i = 0; i < 20; ++i) {
+        paths << dir.filePath(QStringLiteral("T_%1.ialpha").arg(i));
+        ids << QStringLiteral("900100_%1_01_01").arg(i, 3, 10, QLatin1Char('0'));
+        if (!writeSolidIalpha(paths.last(), entryColour(i)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_BrowserViews : public QObject
@@ -106,14 +121,9 @@ private slots:
         QFETCH(int, step);
         QTemporaryDir dir;
         const QString theme = dir.filePath("theme");
-        QVERIFY(writeTheme(theme));
         QStringList paths;
         QStringList ids;
-        for (int i = 0; i < 20; ++i) {
-            paths << dir.filePath(QStringLiteral("T_%1.ialpha").arg(i));
-            ids << QStringLiteral("900100_%1_01_01").arg(i, 3, 10, QLatin1Char('0'));
-            QVERIFY(writeSolidIalpha(paths.last(), entryColour(i)));
-        }
+        QVERIFY(writeWheelList(dir, theme, paths, ids));
         ViewsWidgetUi2 views;
         views.resize(1500, 560);
         views.show();
@@ -160,6 +170,40 @@ private slots:
             },
             30000));
         QCOMPARE(scene->currentIndex(), start + step);
+    }
+
+    // A map asked for while the cover flow is not drawn stands in front once it is, also
+    // when the list was replaced in between and holds the map at another place.
+    void coverFlowJumpFollowsAReplacedList()
+    {
+        QTemporaryDir dir;
+        const QString theme = dir.filePath("theme");
+        QStringList paths;
+        QStringList ids;
+        QVERIFY(writeWheelList(dir, theme, paths, ids));
+        ViewsWidgetUi2 views;
+        views.resize(1200, 500);
+        CfScene *scene = views.coverFlowScene;
+        scene->setImageList(paths, ids);
+        scene->setThemeFolder(theme);
+        scene->setCurrentMap(ids.at(3));
+        // As a list of the history: the newest entry first, the others one place on.
+        paths.move(19, 0);
+        ids.move(19, 0);
+        scene->setImageList(paths, ids);
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        MainGraphicsView *view = views.ui->coverFlowView;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                TSVK_CImageWheel *wheel = scene->hasWheel() ? scene->wheel() : nullptr;
+                return wheel && wheel->initialised && !wheel->isAnimating()
+                    && scene->currentIndex() >= 0;
+            },
+            30000));
+        QCOMPARE(scene->currentMapId(), QStringLiteral("900100_003_01_01"));
+        QCOMPARE(scene->currentIndex(), 4);
     }
 
     void counterText_data()
