@@ -316,7 +316,12 @@ void CfScene::drawBackground(QPainter *painter, const QRectF &rect)
 
 void CfScene::slotMyUpdate()
 {
-    if (m_wheel && (m_wheel->isAnimating() || m_jumpPending))
+    // A scene no view shows gets no frames, so the wheel would stay "animating" and the timer
+    // run for good; showing the view paints the scene, which starts the timer again.
+    bool shown = false;
+    for (const QGraphicsView *view : views())
+        shown = shown || view->isVisible();
+    if (shown && m_wheel && (m_wheel->isAnimating() || m_jumpPending))
         update();
     else
         m_updateTimer->stop();

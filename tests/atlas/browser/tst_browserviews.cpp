@@ -33,9 +33,12 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "ui_ViewsWidgetUi2.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -172,7 +175,7 @@ private slots:
         QCOMPARE(scene->currentIndex(), start + step);
     }
 
-    // A map asked for while the cover flow is not drawn stands in front once it is, also
+    // A map asked for while the cover flow is not shown stands in front once it is, also
     // when the list was replaced in between and holds the map at another place.
     void coverFlowJumpFollowsAReplacedList()
     {
@@ -191,6 +194,11 @@ private slots:
         paths.move(19, 0);
         ids.move(19, 0);
         scene->setImageList(paths, ids);
+        // No frames are asked for while nothing shows the wheel.
+        const QList<QTimer *> timers = scene->findChildren<QTimer *>();
+        QVERIFY(!timers.isEmpty());
+        QTRY_VERIFY(std::none_of(
+            timers.begin(), timers.end(), [](QTimer *timer) { return timer->isActive(); }));
         views.show();
         QVERIFY(QTest::qWaitForWindowExposed(&views));
         MainGraphicsView *view = views.ui->coverFlowView;
