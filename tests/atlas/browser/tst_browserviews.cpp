@@ -477,6 +477,64 @@ private slots:
                                   .height();
         QCOMPARE(page.table->maximumHeight(), int(20 * MyUI::scale()) + rowHeight);
     }
+
+    // A map filed in two subgroups stands twice in the cover flow, once per subgroup: turned
+    // from its first entry to its second, the counter counts the maps of the second subgroup.
+    void subjectGroupCounterFollowsTheFrontEntry()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777004");
+        // "Klima": maps 1 and 2; "Boden": maps 2, 3 and 4.
+        const QString natur = QStringLiteral("<ThemaTKS code=\"1.0.0\">Natur</ThemaTKS>");
+        const QString klima = QStringLiteral("<UnterthemaTKS code=\"1.1.0\">Klima</UnterthemaTKS>");
+        const QString boden = QStringLiteral("<UnterthemaTKS code=\"1.2.0\">Boden</UnterthemaTKS>");
+        const QStringList filing = {klima, klima + boden, boden, boden};
+        QString maps;
+        for (int n = 1; n <= filing.size(); ++n)
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %3"
+                                   "</titel><seite>%3</seite>%4</karte>")
+                        .arg(product)
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .arg(natur + filing.at(n - 1));
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"), "natur\t10,120,10\tNatur\t1\n"));
+        SGCatalog groups;
+        groups.load(dir.filePath("sg_titel.txt"));
+        for (int g : catalogue.manager.usedSubjectGroups())
+            if (TopicEntry *entry = groups.entry(g))
+                entry->used = true;
+
+        PageSachgruppen2 page;
+        page.sgCatalogue = &groups;
+        page.resize(1300, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        page.viewsWidget->selectView(1);
+        CfScene *scene = page.coverFlowScene;
+        const QString twice = product + QStringLiteral("_002_01_01");
+        QCOMPARE(scene->ids().mid(1, 2), QStringList({twice + "#1.1", twice + "#1.2"}));
+        QLabel *counter = page.viewsWidget->ui->lblCountText;
+        auto turnTo = [&](const QString &id) {
+            scene->setCurrentMap(id);
+            return QTest::qWaitFor(
+                [&] {
+                    page.viewsWidget->ui->coverFlowView->viewport()->update();
+                    return page.currentFrontMapId() == id && counter->isVisible();
+                },
+                30000);
+        };
+        QVERIFY(turnTo(twice + "#1.1"));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 2/2"));
+        QVERIFY(turnTo(twice + "#1.2"));
+        QCOMPARE(page.selectedTableMapId().section('#', 1), QStringLiteral("1.2"));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/3"));
+    }
 };
 
 QTEST_MAIN(tst_BrowserViews)
