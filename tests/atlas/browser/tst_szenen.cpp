@@ -1,7 +1,7 @@
 // The scenes tab inside the program on a copy of the sample edition: the order of the scene
 // tree, folder links that lead back up, the delete guard of the own-scenes folder, and the
-// checks before a scene opens (edition, unknown and missing maps, packed maps), and the
-// edition the details name.
+// checks before a scene opens (edition, unknown and missing maps, packed maps), the edition's
+// scene icon, and the edition the details name.
 #include "../../TestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
@@ -182,6 +182,35 @@ private slots:
         QCOMPARE(atlas->text(), installed);
         click(1);
         QCOMPARE(atlas->text(), QString());
+    }
+
+    // A scene of the running edition carries the edition's scene icon from the platform
+    // theme (a blue square in the sample), at half the display scale; a scene whose header
+    // does not read carries the neutral icon.
+    void sceneItemsCarryTheirEditionsIcon()
+    {
+        QDir(own).removeRecursively();
+        const auto emptyAgain = qScopeGuard([this] {
+            QDir(own).removeRecursively();
+            QDir().mkpath(own);
+            page->refresh(0);
+        });
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(writeScene(own + "/a.zr", QStringLiteral("900100_010_01_01")));
+        QVERIFY(touch(own + "/b.zr"));
+        page->showEigeneSzenen();
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        auto middle = [tree](int row) {
+            const QIcon icon = tree->topLevelItem(row)->icon(0);
+            const QSize size = icon.availableSizes().value(0);
+            return icon.pixmap(size).toImage().pixelColor(size.width() / 2, size.height() / 2);
+        };
+        const QIcon edition = tree->topLevelItem(0)->icon(0);
+        const int side = int(48 * ZRApplication::instance()->halfScale());
+        QCOMPARE(edition.availableSizes().value(0), QSize(side, side));
+        QCOMPARE(middle(0), QColor(40, 110, 170));
+        QVERIFY(middle(1) != QColor(40, 110, 170));
     }
 
     void emptyFolderShowsPlaceholder()
