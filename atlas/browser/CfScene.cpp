@@ -141,6 +141,11 @@ QString CfScene::setImageList(
     m_paths = paths;
     m_ids = ids;
     m_wheelIds = wheelIds.isEmpty() ? ids : wheelIds;
+    // A jump not yet drawn goes to its map's place in the new list, not to its old place.
+    if (m_jumpPending) {
+        m_targetIndex = m_ids.indexOf(m_pendingId);
+        m_jumpPending = m_targetIndex >= 0;
+    }
     TSVK_CImageWheel *w = wheel();
     w->ClearImages();
     for (int i = 0; i < m_paths.size(); ++i)
@@ -311,7 +316,12 @@ void CfScene::drawBackground(QPainter *painter, const QRectF &rect)
 
 void CfScene::slotMyUpdate()
 {
-    if (m_wheel && (m_wheel->isAnimating() || m_jumpPending))
+    // A scene no view shows gets no frames, so the wheel would stay "animating" and the timer
+    // run for good; showing the view paints the scene, which starts the timer again.
+    bool shown = false;
+    for (const QGraphicsView *view : views())
+        shown = shown || view->isVisible();
+    if (shown && m_wheel && (m_wheel->isAnimating() || m_jumpPending))
         update();
     else
         m_updateTimer->stop();
@@ -452,11 +462,20 @@ void CfScene::placeDownloadButton()
     m_downloadButton->setPos(titleCentreX(), sceneRect().top() + sceneRect().height() / 2);
 }
 
+QPoint CfScene::wheelPoint(const QPointF &scenePos)
+{
+    // The wheel tests its arrow buttons in its drawing coordinates, which count upwards from
+    // the view's lower edge: a y counted from the top would miss the arrow where it is drawn.
+    const qreal r = viewRatio();
+    TSVK_CImageWheel *w = wheel();
+    return QPoint(int(scenePos.x() * r), w->viewportHeight - int(scenePos.y() * r));
+}
+
 void CfScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        const qreal r = viewRatio();
-        wheel()->MouseLeftDown(int(event->scenePos().x() * r), int(event->scenePos().y() * r));
+        const QPoint p = wheelPoint(event->scenePos());
+        wheel()->MouseLeftDown(p.x(), p.y());
         m_pressTime.restart();
     }
     QGraphicsScene::mousePressEvent(event);
@@ -465,8 +484,8 @@ void CfScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void CfScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton) {
-        const qreal r = viewRatio();
-        wheel()->MouseMove(int(event->scenePos().x() * r), int(event->scenePos().y() * r));
+        const QPoint p = wheelPoint(event->scenePos());
+        wheel()->MouseMove(p.x(), p.y());
         if (!m_updateTimer->isActive())
             m_updateTimer->start();
     }

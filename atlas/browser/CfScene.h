@@ -82,6 +82,8 @@ protected:
 private:
     static QString mapIdOf(const QString &id);
     qreal viewRatio() const;
+    // A scene position in the wheel's device pixels, y upwards from the view's lower edge.
+    QPoint wheelPoint(const QPointF &scenePos);
     QRect anchorRect(int k, int ratio) const;
     double titleCentreX() const;
     void layoutRow(const QList<ClickItem2 *> &items, double cx, double y);

@@ -590,8 +590,9 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);
-    if (groupMapIds.isEmpty() || !groupMapIds.contains(base))
-        groupMapIds = mapsOfGroup(mapId);
+    // Asked for every entry: a map filed in two groups stands in the wheel once per group, and
+    // the counter counts the group of the entry in front.
+    groupMapIds = mapsOfGroup(mapId);
     if (!groupMapIds.isEmpty() && viewsWidget) {
         if (coverFlowScene && coverFlowScene->isTitleVisible())
             viewsWidget->setMapCounter(groupMapIds.indexOf(base) + 1, groupMapIds.size());

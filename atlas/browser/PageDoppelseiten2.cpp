@@ -270,7 +270,7 @@ void PageDoppelseiten2::showPage(const QString &givenId)
             id = found;
         } else {
             picture = browser::productPath(ProduktFileStructure::PlaceholderPyramid);
-            alreadyDefault = previewShowsDefault;
+            alreadyDefault = preview->mapName() == QLatin1String("default");
         }
         currentPageId = id;
         int topic = 0;
@@ -288,10 +288,10 @@ void PageDoppelseiten2::showPage(const QString &givenId)
                     frames.insert(it.key(), PageFrame::fromMapFrame(it.value()));
             }
             preview->setHotAreas(frames);
-            previewShowsDefault = picture.endsWith(QLatin1String("default.idx"));
-            preview->showMaps({picture}, !firstShow);
-            firstShow = false;
         }
+        // Loaded also over a placeholder: after an edition change it is the new edition's.
+        preview->showMaps({picture}, !firstShow);
+        firstShow = false;
     }
     showView(2);
     if (!updateTimer) {

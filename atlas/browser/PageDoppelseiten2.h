@@ -50,7 +50,6 @@ public:
     QString currentPageId;
     QTimer *updateTimer = nullptr;
     QString pendingPageId;
-    bool previewShowsDefault = false;
 
 public slots:
     void slotUnzipFinished(const QString &id);

@@ -159,7 +159,8 @@ void PageSzenen2::addSzenenItems(
             item->setText(0,
                 (title.isEmpty() ? entry.completeBaseName() : title)
                     .normalized(QString::NormalizationForm_C));
-            const QString iconFile = QDir::toNativeSeparators(PlattformFileStructure::themeFolder(0)
+            // The editions' scene icons lie in the platform theme ("Theme/Plattform", kind 7).
+            const QString iconFile = QDir::toNativeSeparators(PlattformFileStructure::themeFolder(7)
                 + "/" + iconName + "/szeneicon" + iconName + ".png");
             QPixmap icon;
             if (QFileInfo::exists(iconFile) && icon.load(iconFile))

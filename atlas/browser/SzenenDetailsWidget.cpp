@@ -12,14 +12,15 @@
 
 namespace {
 
-// Title of the edition with this atlas id; empty when there is none.
+// Title of the installed edition with this atlas id; empty when there is none.
 QString titleOfAtlas(const QString &atlasId)
 {
     AppContext *a = browser::application();
     if (!a || !PlatformHost::current()->hasProduktManager())
         return QString();
-    for (const ProduktInfo &info : PlatformHost::current()->produktManager()->produkte())
-        if (info.atlasId == atlasId)
+    ZRProduktManager2 *manager = PlatformHost::current()->produktManager();
+    for (const ProduktInfo &info : manager->produkte())
+        if (info.atlasId == atlasId && manager->isProduktInstalled(atlasId))
             return info.title;
     return QString();
 }

@@ -1,6 +1,7 @@
 // The view switcher of the list pages and the page badges: counter texts, which widgets
 // and stack page each view shows, and the left-page labels of double pages; the contents
-// table following the front map; the subject-group page pressed group by group.
+// table following the front map; the subject-group page pressed group by group; the cover
+// flow's arrows clicked where they are drawn.
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
@@ -19,6 +20,10 @@
 #include "mainwindow/skin/SkinColors.h"
 
 #include "../../TestTools.h"
+#include "../mapview/MapViewTestTools.h"
+#include "WheelTestTools.h"
+#include "browser/imagewheel/TSVK_CImageWheel.h"
+#include "mapview/MainGraphicsView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,9 +33,12 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "ui_ViewsWidgetUi2.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +68,34 @@ void loadCurrentCatalogue(CurrentCatalogue &current, const QTemporaryDir &dir,
     ZRMapManager::setCurrent(&current.manager);
 }
 
+// Bounding box, in viewport pixels, of the drawn pixels of a colour in one half of a frame.
+QRect colourBox(const QImage &frame, const QColor &colour, bool leftHalf)
+{
+    QRect box;
+    const int from = leftHalf ? 0 : frame.width() / 2;
+    const int to = leftHalf ? frame.width() / 2 : frame.width();
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = from; x < to; ++x)
+            if (nearColour(frame.pixelColor(x, y), colour, 20))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A theme folder and twenty thumbnails of distinct colours with map ids 900100_000_01_01 on.
+bool writeWheelList(
+    const QTemporaryDir &dir, const QString &theme, QStringList &paths, QStringList &ids)
+{
+    if (!writeTheme(theme))
+        return false;
+    for (int i = 0; i < 20; ++i) {
+        paths << dir.filePath(QStringLiteral("T_%1.ialpha").arg(i));
+        ids << QStringLiteral("900100_%1_01_01").arg(i, 3, 10, QLatin1Char('0'));
+        if (!writeSolidIalpha(paths.last(), entryColour(i)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_BrowserViews : public QObject
@@ -67,6 +103,117 @@ class tst_BrowserViews : public QObject
     Q_OBJECT
 
 private slots:
+    // The arrows of the cover flow's control bar answer a click where they are drawn: at
+    // their top and at their foot; a click just under an arrow turns nothing. The left arrow
+    // brings the previous map to the front, the right arrow the next one.
+    void coverFlowArrowsAnswerWhereDrawn_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("step");
+        QTest::newRow("left arrow, top") << true << 0.1 << -1;
+        QTest::newRow("left arrow, foot") << true << 0.9 << -1;
+        QTest::newRow("right arrow, top") << false << 0.1 << 1;
+        QTest::newRow("under the right arrow") << false << 1.15 << 0;
+    }
+
+    void coverFlowArrowsAnswerWhereDrawn()
+    {
+        QFETCH(bool, left);
+        QFETCH(double, height);
+        QFETCH(int, step);
+        QTemporaryDir dir;
+        const QString theme = dir.filePath("theme");
+        QStringList paths;
+        QStringList ids;
+        QVERIFY(writeWheelList(dir, theme, paths, ids));
+        ViewsWidgetUi2 views;
+        views.resize(1500, 560);
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        CfScene *scene = views.coverFlowScene;
+        scene->setImageList(paths, ids);
+        scene->setThemeFolder(theme);
+        const int start = 5;
+        scene->setCurrentMap(ids.at(start));
+        MainGraphicsView *view = views.ui->coverFlowView;
+        auto settled = [&] {
+            TSVK_CImageWheel *wheel = scene->hasWheel() ? scene->wheel() : nullptr;
+            return wheel && wheel->initialised && !wheel->isAnimating() && wheel->stepMode == 0
+                && wheel->speed == 0.0f && scene->currentIndex() >= 0;
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return settled();
+            },
+            30000));
+        QCOMPARE(scene->currentIndex(), start);
+        const QImage frame = mapviewtest::drawnPixels(*view);
+        QVERIFY(!frame.isNull());
+        const QRect arrow = colourBox(frame, kArrowColour, left);
+        QVERIFY2(arrow.height() > 20 && arrow.width() > 5,
+            qPrintable(QStringLiteral("arrow drawn at %1,%2 %3x%4 of %5x%6")
+                           .arg(arrow.x())
+                           .arg(arrow.y())
+                           .arg(arrow.width())
+                           .arg(arrow.height())
+                           .arg(frame.width())
+                           .arg(frame.height())));
+
+        const QPoint at(arrow.center().x(), arrow.top() + int(height * arrow.height()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // One click, one picture: the ring steps on and settles on the neighbour. Press and
+        // release leave the wheel animating, so it is not settled before the next frames.
+        QVERIFY(!settled());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return settled();
+            },
+            30000));
+        QCOMPARE(scene->currentIndex(), start + step);
+    }
+
+    // A map asked for while the cover flow is not shown stands in front once it is, also
+    // when the list was replaced in between and holds the map at another place.
+    void coverFlowJumpFollowsAReplacedList()
+    {
+        QTemporaryDir dir;
+        const QString theme = dir.filePath("theme");
+        QStringList paths;
+        QStringList ids;
+        QVERIFY(writeWheelList(dir, theme, paths, ids));
+        ViewsWidgetUi2 views;
+        views.resize(1200, 500);
+        CfScene *scene = views.coverFlowScene;
+        scene->setImageList(paths, ids);
+        scene->setThemeFolder(theme);
+        scene->setCurrentMap(ids.at(3));
+        // As a list of the history: the newest entry first, the others one place on.
+        paths.move(19, 0);
+        ids.move(19, 0);
+        scene->setImageList(paths, ids);
+        // No frames are asked for while nothing shows the wheel.
+        const QList<QTimer *> timers = scene->findChildren<QTimer *>();
+        QVERIFY(!timers.isEmpty());
+        QTRY_VERIFY(std::none_of(
+            timers.begin(), timers.end(), [](QTimer *timer) { return timer->isActive(); }));
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        MainGraphicsView *view = views.ui->coverFlowView;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                TSVK_CImageWheel *wheel = scene->hasWheel() ? scene->wheel() : nullptr;
+                return wheel && wheel->initialised && !wheel->isAnimating()
+                    && scene->currentIndex() >= 0;
+            },
+            30000));
+        QCOMPARE(scene->currentMapId(), QStringLiteral("900100_003_01_01"));
+        QCOMPARE(scene->currentIndex(), 4);
+    }
+
     void counterText_data()
     {
         QTest::addColumn<int>("position");
@@ -329,6 +476,64 @@ private slots:
                                   ->sizeHint(QStyleOptionViewItem(), model->index(0, 0))
                                   .height();
         QCOMPARE(page.table->maximumHeight(), int(20 * MyUI::scale()) + rowHeight);
+    }
+
+    // A map filed in two subgroups stands twice in the cover flow, once per subgroup: turned
+    // from its first entry to its second, the counter counts the maps of the second subgroup.
+    void subjectGroupCounterFollowsTheFrontEntry()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777004");
+        // "Klima": maps 1 and 2; "Boden": maps 2, 3 and 4.
+        const QString natur = QStringLiteral("<ThemaTKS code=\"1.0.0\">Natur</ThemaTKS>");
+        const QString klima = QStringLiteral("<UnterthemaTKS code=\"1.1.0\">Klima</UnterthemaTKS>");
+        const QString boden = QStringLiteral("<UnterthemaTKS code=\"1.2.0\">Boden</UnterthemaTKS>");
+        const QStringList filing = {klima, klima + boden, boden, boden};
+        QString maps;
+        for (int n = 1; n <= filing.size(); ++n)
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %3"
+                                   "</titel><seite>%3</seite>%4</karte>")
+                        .arg(product)
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .arg(natur + filing.at(n - 1));
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"), "natur\t10,120,10\tNatur\t1\n"));
+        SGCatalog groups;
+        groups.load(dir.filePath("sg_titel.txt"));
+        for (int g : catalogue.manager.usedSubjectGroups())
+            if (TopicEntry *entry = groups.entry(g))
+                entry->used = true;
+
+        PageSachgruppen2 page;
+        page.sgCatalogue = &groups;
+        page.resize(1300, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        page.viewsWidget->selectView(1);
+        CfScene *scene = page.coverFlowScene;
+        const QString twice = product + QStringLiteral("_002_01_01");
+        QCOMPARE(scene->ids().mid(1, 2), QStringList({twice + "#1.1", twice + "#1.2"}));
+        QLabel *counter = page.viewsWidget->ui->lblCountText;
+        auto turnTo = [&](const QString &id) {
+            scene->setCurrentMap(id);
+            return QTest::qWaitFor(
+                [&] {
+                    page.viewsWidget->ui->coverFlowView->viewport()->update();
+                    return page.currentFrontMapId() == id && counter->isVisible();
+                },
+                30000);
+        };
+        QVERIFY(turnTo(twice + "#1.1"));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 2/2"));
+        QVERIFY(turnTo(twice + "#1.2"));
+        QCOMPARE(page.selectedTableMapId().section('#', 1), QStringLiteral("1.2"));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/3"));
     }
 };
 

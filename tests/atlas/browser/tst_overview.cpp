@@ -35,6 +35,7 @@
 #include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/BrowserViewState.h"
+#include "core/ProduktFileStructure.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/Button.h"
@@ -498,6 +499,38 @@ private slots:
         QVERIFY(pages->ui->wTable->isHidden());
     }
 
+    // A double page without picture shows the placeholder picture of the running edition, also
+    // when the preview still shows the placeholder of the edition before.
+    void previewWithoutPictureShowsTheEditionsPlaceholder()
+    {
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        PreviewScene *preview = pages->viewsWidget->previewScene();
+        ZRProdukt *p = produkt();
+        const QString own = p->produktId();
+        const QString other = QStringLiteral("900200");
+        auto restore = qScopeGuard([&] {
+            p->setProduktId(own);
+            pages->resetPreview();
+        });
+        // Pages the edition does not hold: neither a package nor a picture.
+        const QString firstPage = own + "_901_902";
+        const QString ownPlaceholder = p->path(ProduktFileStructure::PlaceholderPyramid);
+        pages->resetPreview();
+        pages->changeMapViewPrivate(firstPage);
+        QCOMPARE(pages->currentPageId, firstPage);
+        QCOMPARE(preview->files(), QStringList {ownPlaceholder});
+
+        // The next edition starts: the main window resets the preview.
+        p->setProduktId(other);
+        const QString otherPlaceholder = p->path(ProduktFileStructure::PlaceholderPyramid);
+        QVERIFY(otherPlaceholder != ownPlaceholder);
+        pages->resetPreview();
+        pages->changeMapViewPrivate(other + "_901_902");
+        QCOMPARE(preview->files(), QStringList {otherPlaceholder});
+        QCOMPARE(pages->viewsWidget->checkedView(), 2);
+    }
+
     // A page number in the main window's search field turns the double-page tab to its page.
     void pageNumberOpensDoublePage()
     {
@@ -695,9 +728,11 @@ private slots:
             const TSVK_CImageWheel::SLabelAnchor &a = wheel->LabelAnchor(k);
             return QRect(QPoint(a.leftX, a.leftY), QPoint(a.rightX, bottom));
         };
+        // The arrows are drawn upwards from the view's lower edge.
         auto onArrow = [&](const QPoint &p) {
+            const int up = wheel->viewportHeight - p.y();
             for (const TSVK_CFloatRect &r : {wheel->LeftArrowRect(), wheel->RightArrowRect()})
-                if (p.x() >= r.x0 && p.x() <= r.x1 && p.y() >= r.y0 && p.y() <= r.y1)
+                if (p.x() >= r.x0 && p.x() <= r.x1 && up >= r.y0 && up <= r.y1)
                     return true;
             return false;
         };

@@ -1,6 +1,7 @@
 // The scenes tab inside the program on a copy of the sample edition: the order of the scene
 // tree, folder links that lead back up, the delete guard of the own-scenes folder, and the
-// checks before a scene opens (edition, unknown and missing maps, packed maps).
+// checks before a scene opens (edition, unknown and missing maps, packed maps), the edition's
+// scene icon, and the edition the details name.
 #include "../../TestTools.h"
 #include "../mapview/ProgramTestMain.h"
 
@@ -14,7 +15,9 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/ProduktParser.h"
 #include "products/Unzip2.h"
+#include "products/ZRProduktManager2.h"
 #include "shell/BasisApplication.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRPlattform2.h"
@@ -138,6 +141,76 @@ private slots:
         QVERIFY(topLevel(tree).contains("Klasse 5"));
         page->ui->btnEigeneSzenen->click();
         QVERIFY(page->ui->btnReloadSzenenDir->isVisibleTo(page));
+    }
+
+    // A clicked scene names its edition in the details when that edition is installed; an
+    // edition that is only listed, not installed, leaves the atlas line empty.
+    void detailsNameOnlyAnInstalledEdition()
+    {
+        QDir(own).removeRecursively();
+        const auto emptyAgain = qScopeGuard([this] {
+            QDir(own).removeRecursively();
+            QDir().mkpath(own);
+            page->refresh(0);
+        });
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(writeScene(own + "/a.zr", QStringLiteral("900100_010_01_01")));
+        QFile other(own + "/b.zr");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"100002\">"
+                    "<scene/></zr>\n");
+        other.close();
+        QMap<QString, ProduktInfo> &editions
+            = ZRApplication::instance()->plattform()->produktManager()->produkte();
+        ProduktInfo listed;
+        listed.productId = listed.atlasId = QStringLiteral("100002");
+        listed.title = QStringLiteral("Nur gelistet");
+        editions.insert(listed.atlasId, listed);
+        const auto unlist = qScopeGuard([&editions] { editions.remove(QStringLiteral("100002")); });
+        const QString installed = editions.value(produkt()->produktId()).title;
+        QVERIFY(!installed.isEmpty());
+
+        page->showEigeneSzenen();
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QLabel *atlas = page->ui->szenenDetail->ui->lblProduktname;
+        auto click = [tree](int row) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                tree->visualItemRect(tree->topLevelItem(row)).center());
+        };
+        click(0);
+        QCOMPARE(atlas->text(), installed);
+        click(1);
+        QCOMPARE(atlas->text(), QString());
+    }
+
+    // A scene of the running edition carries the edition's scene icon from the platform
+    // theme (a blue square in the sample), at half the display scale; a scene whose header
+    // does not read carries the neutral icon.
+    void sceneItemsCarryTheirEditionsIcon()
+    {
+        QDir(own).removeRecursively();
+        const auto emptyAgain = qScopeGuard([this] {
+            QDir(own).removeRecursively();
+            QDir().mkpath(own);
+            page->refresh(0);
+        });
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(writeScene(own + "/a.zr", QStringLiteral("900100_010_01_01")));
+        QVERIFY(touch(own + "/b.zr"));
+        page->showEigeneSzenen();
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        auto middle = [tree](int row) {
+            const QIcon icon = tree->topLevelItem(row)->icon(0);
+            const QSize size = icon.availableSizes().value(0);
+            return icon.pixmap(size).toImage().pixelColor(size.width() / 2, size.height() / 2);
+        };
+        const QIcon edition = tree->topLevelItem(0)->icon(0);
+        const int side = int(48 * ZRApplication::instance()->halfScale());
+        QCOMPARE(edition.availableSizes().value(0), QSize(side, side));
+        QCOMPARE(middle(0), QColor(40, 110, 170));
+        QVERIFY(middle(1) != QColor(40, 110, 170));
     }
 
     void emptyFolderShowsPlaceholder()
