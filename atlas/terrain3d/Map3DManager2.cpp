@@ -106,9 +106,6 @@ Timeslider *Map3DManager2::timeslider()
         connect(m_scene.get(), &Map3DScene::signalVariantenView, m_timeslider.get(),
             &Timeslider::slotVariantenView);
         m_timeslider->createItem();
-        // The panel has room for every member's name, and the middle ones are the ones a
-        // pupil has no other way to find.
-        m_timeslider->item()->setAllLabelsShown(true);
     }
     return m_timeslider.get();
 }

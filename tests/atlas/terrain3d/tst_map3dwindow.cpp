@@ -297,11 +297,12 @@ private slots:
             qAbs(own->sliderPosition() - share * Timeslider::trackLength()) <= 1, 10000);
         QTRY_COMPARE(
             manager()->topTextItem()->text(), produkt()->mapManager()->mapTitleWithPage(member));
-        // Every member is named under the track, the middle one too.
+        // The compact slider names the first and the last member under the track only.
         const QList<QPointF> labels = own->item()->labelPositions();
         QCOMPARE(labels.size(), 3);
-        for (const QPointF &at : labels)
-            QVERIFY(!at.isNull());
+        QVERIFY(!labels.first().isNull());
+        QVERIFY(labels.at(1).isNull());
+        QVERIFY(!labels.last().isNull());
         // The window opens at its form's size, well above its minimum.
         QVERIFY2(window->width() >= 1.5 * window->minimumWidth()
                 && window->height() >= 1.4 * window->minimumHeight(),
