@@ -23,6 +23,7 @@
 #include "terrain3d/Map3DWidget.h"
 #include "terrain3d/TimelineWidget.h"
 #include "terrain3d/ZRTimelineWidget.h"
+#include "terrain3d/engine/C3dfViewer.h"
 #include "terrain3d/engine/CMap3DViewer.h"
 #include "terrain3d/engine/Map3dlib.h"
 #include "ui_HeaderWidget.h"
@@ -240,6 +241,38 @@ private slots:
         QVERIFY(!window->isVisible());
         QVERIFY(!manager()->toolbar()->isVisible());
         QVERIFY(!manager()->linkedView);
+    }
+
+    // Opened again on the same map the model stays loaded, but its switches start over with
+    // the toolbar's: no button shows the opposite of what the model does.
+    void reopenedViewDoesWhatItsToolbarShows()
+    {
+        Button *open = produkt()->skinManager()->toolbar()->button(Toolbar::View3D);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QVERIFY(!manager()->scene()->loadPending());
+        Map3DToolbar *bar = manager()->toolbar();
+        const Map3dlib *engine = manager()->scene()->engine();
+        for (int id : {3, 5, 11, 8})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        QVERIFY(engine->Viewer()->IsRotating());
+        QCOMPARE(engine->Viewer()->GetMouseMode(), 3);
+        QVERIFY(engine->Viewer()->IsSeaLevelOn());
+        closeLabelClosesTheView();
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QVERIFY(!manager()->scene()->loadPending());
+        QCOMPARE(manager()->scene()->engine(), engine);
+        QVERIFY(!bar->button(3)->isChecked());
+        QVERIFY(!engine->Viewer()->IsRotating());
+        QVERIFY(bar->button(4)->isChecked());
+        QCOMPARE(engine->Viewer()->GetMouseMode(), 2);
+        QVERIFY(!bar->button(9)->isChecked());
+        QVERIFY(!engine->Viewer()->IsSeaLevelOn());
+        // The next step of the height exaggeration starts from what the model shows.
+        QCOMPARE(engine->Viewer()->Scene().TargetScale()[2], Map3DScene::elevationFactor());
+        closeLabelClosesTheView();
     }
 
     void blendGroupSlidersMirror()
