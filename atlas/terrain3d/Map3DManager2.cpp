@@ -318,8 +318,15 @@ void Map3DManager2::retranslate()
 
 void Map3DManager2::setWindowVisible(bool visible)
 {
-    if (m_window)
-        m_window->setVisible(visible);
+    if (!m_window)
+        return;
+    m_window->setVisible(visible);
+    // Hidden, the window draws nothing, and its zero-interval redraw would only spin the event
+    // loop; the next frame, asked of the viewport itself as in the show step, starts it again.
+    if (!visible)
+        m_scene->redrawTimer()->stop();
+    else if (m_open)
+        m_window->view()->viewport()->update();
 }
 
 void Map3DManager2::updatePanelPositions()

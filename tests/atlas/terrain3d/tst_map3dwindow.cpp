@@ -29,6 +29,7 @@
 #include "ui_HeaderWidget.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 
 #include <QMessageBox>
 #include <QPainter>
@@ -272,6 +273,26 @@ private slots:
         QVERIFY(!engine->Viewer()->IsSeaLevelOn());
         // The next step of the height exaggeration starts from what the model shows.
         QCOMPARE(engine->Viewer()->Scene().TargetScale()[2], Map3DScene::elevationFactor());
+        closeLabelClosesTheView();
+    }
+
+    // The map browser over the map hides the 3D window, which then draws nothing: its
+    // continuous redraw rests until the window is back, and then starts again.
+    void hiddenWindowRestsItsRedraw()
+    {
+        QTest::mouseClick(
+            produkt()->skinManager()->toolbar()->button(Toolbar::View3D), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QTimer *redraw = manager()->scene()->redrawTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(redraw->isActive(), 10000);
+        QButtonGroup *top = window()->topBarButtons();
+        top->button(ZRSkinManager::BrowserButton)->click();
+        QTRY_VERIFY(!manager()->widget()->isVisible());
+        QVERIFY(manager()->isOpen());
+        QVERIFY(!redraw->isActive());
+        top->button(ZRSkinManager::MapButton)->click();
+        QTRY_VERIFY(manager()->widget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(redraw->isActive(), 10000);
         closeLabelClosesTheView();
     }
 
