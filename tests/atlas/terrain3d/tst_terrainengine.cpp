@@ -259,8 +259,22 @@ private slots:
         QJsonObject spec = terrainSpec(1, 0, 1, 0);
         spec["graphics"] = dir.filePath("grey.jpg");
         QVERIFY(writeSegment(dir.filePath("flat.g3vizi"), spec));
+        // Nothing of the block loaded before stays in the view (black background), right of
+        // the status line: not after a relief without a profile, nor after a missing one.
+        const auto litBesideStatus = [this, &lib] {
+            const QImage after = frame(lib);
+            int lit = 0;
+            for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y)
+                for (int x = kWidth / 2; x < 3 * kWidth / 4; ++x)
+                    lit += qGray(after.pixel(x, y)) > 10 ? 1 : 0;
+            return lit;
+        };
         QVERIFY(!lib.ReadMapfile(dir.filePath("flat.g3vizi").toStdString(), ""));
-        QVERIFY(!frame(lib).isNull());
+        QCOMPARE(litBesideStatus(), 0);
+        QVERIFY(lib.ReadMapfile(relief.toStdString(), ""));
+        QVERIFY(litBesideStatus() > 1000);
+        QVERIFY(!lib.ReadMapfile(dir.filePath("missing.g3vizi").toStdString(), ""));
+        QCOMPARE(litBesideStatus(), 0);
     }
 
     void drawsSampleRelief()
