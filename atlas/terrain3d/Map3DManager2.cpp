@@ -312,7 +312,9 @@ void Map3DManager2::retranslate()
         m_window->retranslate();
     if (m_toolbar) {
         m_toolbar->retranslate();
-        m_toolbar->resetToolTips();
+        // The next frame reloads the model unturned, dry and in rotate mode: the toggles, not
+        // only their tooltips, start over with it.
+        m_toolbar->resetButtons();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "../../TestFolders.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Language.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidget.h"
@@ -276,6 +277,36 @@ private slots:
         closeLabelClosesTheView();
     }
 
+    // A language change reloads the model, which starts again unturned, dry and in rotate
+    // mode; the toolbar's toggles start over with it.
+    void languageChangeKeepsToolbarAndModelTogether()
+    {
+        QTest::mouseClick(
+            produkt()->skinManager()->toolbar()->button(Toolbar::View3D), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+        Map3DToolbar *bar = manager()->toolbar();
+        const Map3dlib *before = manager()->scene()->engine();
+        for (int id : {3, 5, 9})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        QVERIFY(before->Viewer()->IsRotating());
+
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        struct BackToGerman {
+            ~BackToGerman() { setLanguage(QStringLiteral("de")); }
+        } backToGerman;
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->scene()->engine() != before
+                && manager()->scene()->engine()->Viewer() && !manager()->scene()->loadPending(),
+            10000);
+        const CMap3DViewer *model = manager()->scene()->engine()->Viewer();
+        QVERIFY(!model->IsRotating());
+        QCOMPARE(bar->button(3)->isChecked(), model->IsRotating());
+        QCOMPARE(bar->button(4)->isChecked(), model->GetMouseMode() == 2);
+        QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
+        QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
+        closeLabelClosesTheView();
+    }
+
     // The map browser over the map hides the 3D window, which then draws nothing: its
     // continuous redraw rests until the window is back, and then starts again.
     void hiddenWindowRestsItsRedraw()
@@ -290,7 +321,9 @@ private slots:
         QTRY_VERIFY(!manager()->widget()->isVisible());
         QVERIFY(manager()->isOpen());
         QVERIFY(!redraw->isActive());
-        top->button(ZRSkinManager::MapButton)->click();
+        // The browser button again closes the browser and goes back to the map.
+        top->button(ZRSkinManager::BrowserButton)->click();
+        QVERIFY(!window()->ubersichtenWidget()->isVisible());
         QTRY_VERIFY(manager()->widget()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(redraw->isActive(), 10000);
         closeLabelClosesTheView();
