@@ -195,6 +195,7 @@ void Map3DManager2::show()
         caption->hide();
     } else {
         caption->setText(map->titleWithPage());
+        // The topic's colour fills the box under the white text, as on the map view.
         if (VZCatalog *topics = p ? p->vzCatalogue() : nullptr)
             caption->setBackgroundColor(topics->color(map->vzTopicNumber()));
         centreCaption();

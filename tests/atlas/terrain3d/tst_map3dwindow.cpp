@@ -292,7 +292,8 @@ private slots:
         QVERIFY(before->Viewer()->IsRotating());
 
         QVERIFY(setLanguage(QStringLiteral("en")));
-        struct BackToGerman {
+        struct BackToGerman
+        {
             ~BackToGerman() { setLanguage(QStringLiteral("de")); }
         } backToGerman;
         QTRY_VERIFY_WITH_TIMEOUT(manager()->scene()->engine() != before
