@@ -235,7 +235,7 @@ QList<int> TimesliderItem::markPositions(int first, const QList<int> &middle, in
 
 bool TimesliderItem::labelShown(int i) const
 {
-    return m_fullDrawing || m_allLabels || i == 0 || i == m_labels.size() - 1;
+    return m_fullDrawing || i == 0 || i == m_labels.size() - 1;
 }
 
 QList<QPointF> TimesliderItem::labelPositions() const

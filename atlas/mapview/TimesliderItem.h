@@ -70,9 +70,8 @@ public:
     ClickItem3 *layoutButton(int id) const;
     int layout() const { return m_layout; }
     void setFullDrawing(bool full) { m_fullDrawing = full; }
-    // The compact drawing names only the ends unless every member's label is asked for.
-    void setAllLabelsShown(bool all) { m_allLabels = all; }
-    // Where each label is drawn, in item coordinates (its baseline's left end).
+    // Where each label is drawn, in item coordinates (its baseline's left end); a null point
+    // for a label the compact drawing leaves out.
     QList<QPointF> labelPositions() const;
 
     // Rounds half away from zero, then truncates, as the marks are placed.
@@ -105,5 +104,4 @@ private:
     int m_layout = 16;
     bool m_enabled = true;
     bool m_fullDrawing = true;
-    bool m_allLabels = false;
 };

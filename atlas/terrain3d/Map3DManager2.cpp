@@ -106,9 +106,6 @@ Timeslider *Map3DManager2::timeslider()
         connect(m_scene.get(), &Map3DScene::signalVariantenView, m_timeslider.get(),
             &Timeslider::slotVariantenView);
         m_timeslider->createItem();
-        // The panel has room for every member's name, and the middle ones are the ones a
-        // pupil has no other way to find.
-        m_timeslider->item()->setAllLabelsShown(true);
     }
     return m_timeslider.get();
 }
@@ -198,6 +195,7 @@ void Map3DManager2::show()
         caption->hide();
     } else {
         caption->setText(map->titleWithPage());
+        // The topic's colour fills the box under the white text, as on the map view.
         if (VZCatalog *topics = p ? p->vzCatalogue() : nullptr)
             caption->setBackgroundColor(topics->color(map->vzTopicNumber()));
         centreCaption();
@@ -315,14 +313,23 @@ void Map3DManager2::retranslate()
         m_window->retranslate();
     if (m_toolbar) {
         m_toolbar->retranslate();
-        m_toolbar->resetToolTips();
+        // The next frame reloads the model unturned, dry and in rotate mode: the toggles, not
+        // only their tooltips, start over with it.
+        m_toolbar->resetButtons();
     }
 }
 
 void Map3DManager2::setWindowVisible(bool visible)
 {
-    if (m_window)
-        m_window->setVisible(visible);
+    if (!m_window)
+        return;
+    m_window->setVisible(visible);
+    // Hidden, the window draws nothing, and its zero-interval redraw would only spin the event
+    // loop; the next frame, asked of the viewport itself as in the show step, starts it again.
+    if (!visible)
+        m_scene->redrawTimer()->stop();
+    else if (m_open)
+        m_window->view()->viewport()->update();
 }
 
 void Map3DManager2::updatePanelPositions()

@@ -3,6 +3,8 @@
 #include "core/Language.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/AbstractScene2.h"
+#include "terrain3d/engine/C3dfViewer.h"
+#include "terrain3d/engine/CMap3DViewer.h"
 #include "terrain3d/engine/Map3dlib.h"
 
 #include <GL/glew.h>
@@ -118,6 +120,20 @@ void Map3DScene::resetState()
     gSeaLevel = 0.0f;
     if (m_redrawTimer)
         m_redrawTimer->stop();
+    // A view shown again on the same map keeps its loaded model, and with it the switches of
+    // the last showing; they start over with the toolbar's buttons, or a button would show the
+    // opposite of what the model does. The model's place stays.
+    if (!m_engine || !m_engine->Viewer())
+        return;
+    Map3dlib &e = *m_engine;
+    if (e.IsRotating())
+        e.SwitchRotation();
+    if (e.GetMouseMode() != kMouseRotate)
+        e.SetMouseMode(kMouseRotate);
+    if (e.Viewer()->Scene().TargetScale()[2] != gElevationFactor)
+        e.SetElevationScale(gElevationFactor);
+    if (e.IsSeaLevelOn())
+        e.SwitchSeaLevel();
 }
 
 void Map3DScene::setVariantsPending(bool on)

@@ -43,6 +43,8 @@ public:
     void setFiles(const QStringList &paths);
     const QStringList &files() const { return m_files; }
     void setBackgroundColor(const QColor &colour);
+    // Elevation factor 1 and sea level 0 again, the loaded engine's switches (rotation, mouse
+    // mode, exaggeration, water) as the reset toolbar shows them; stops the redraw timer.
     void resetState();
     void command(int id);
     void setPhase(int value);

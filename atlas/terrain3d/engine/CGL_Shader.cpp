@@ -151,9 +151,10 @@ std::string hex(unsigned code)
     return text;
 }
 
+// The wave table is laid out for 15-bit draws; glibc's rand() reaches 2^31 - 1.
 float rand01()
 {
-    return float(std::rand()) / 32767.0f;
+    return float(std::rand() % 32768) / 32767.0f;
 }
 
 } // namespace

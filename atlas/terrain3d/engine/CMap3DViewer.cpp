@@ -227,6 +227,8 @@ bool CMap3DViewer::ReadMapfile(const std::string &file, const std::string &param
     if (havePhase2)
         CMapSegment::FreeImage(phase2);
     if (!usable) {
+        // The view shows no block rather than the last map's block under this map's title.
+        pa->scene.HeightMap().Clear();
         pa->loadFailed = true;
         return false;
     }

@@ -35,7 +35,7 @@ bool isBackground(QRgb p)
     return qAbs(qRed(p) - 40) < 4 && qAbs(qGreen(p) - 40) < 4 && qAbs(qBlue(p) - 60) < 4;
 }
 
-// The green texture of the test relief, dry or under water.
+// The green texture of the test relief.
 bool isBlock(QRgb p)
 {
     return qGreen(p) > qRed(p) + 30 && qGreen(p) > qBlue(p) + 30;
@@ -56,14 +56,14 @@ int count(const QImage &image, bool (*test)(QRgb))
     return n;
 }
 
-// Block pixels that turned clearly darker between two pictures.
+// Block pixels that the water turned clearly towards blue between two pictures.
 int wetted(const QImage &before, const QImage &after)
 {
     int n = 0;
     for (int y = 0; y < qMin(before.height(), after.height()); ++y)
         for (int x = 0; x < qMin(before.width(), after.width()); ++x) {
             const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
-            n += isBlock(a) && isBlock(b) && qGreen(b) < qGreen(a) - 15 ? 1 : 0;
+            n += isBlock(a) && qBlue(b) - qGreen(b) > qBlue(a) - qGreen(a) + 15 ? 1 : 0;
         }
     return n;
 }
@@ -239,7 +239,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((dry = shoot(), count(dry, isBlock) > all / 50), 30000);
         QVERIFY(count(dry, isBackground) > all / 2);
 
-        // Raised water darkens the sea-level quarter; the status line shows the new factor.
+        // Raised water covers the sea-level quarter; the status line shows the new factor.
         scene.command(Map3DScene::CMD_SEA_PLUS);
         scene.command(Map3DScene::CMD_ELEVATION_PLUS);
         QImage wet;

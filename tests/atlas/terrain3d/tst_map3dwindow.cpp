@@ -8,6 +8,7 @@
 #include "../../TestFolders.h"
 #include "catalogue/Map.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/Language.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidget.h"
@@ -23,11 +24,13 @@
 #include "terrain3d/Map3DWidget.h"
 #include "terrain3d/TimelineWidget.h"
 #include "terrain3d/ZRTimelineWidget.h"
+#include "terrain3d/engine/C3dfViewer.h"
 #include "terrain3d/engine/CMap3DViewer.h"
 #include "terrain3d/engine/Map3dlib.h"
 #include "ui_HeaderWidget.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 
 #include <QMessageBox>
 #include <QPainter>
@@ -242,6 +245,91 @@ private slots:
         QVERIFY(!manager()->linkedView);
     }
 
+    // Opened again on the same map the model stays loaded, but its switches start over with
+    // the toolbar's: no button shows the opposite of what the model does.
+    void reopenedViewDoesWhatItsToolbarShows()
+    {
+        Button *open = produkt()->skinManager()->toolbar()->button(Toolbar::View3D);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QVERIFY(!manager()->scene()->loadPending());
+        Map3DToolbar *bar = manager()->toolbar();
+        const Map3dlib *engine = manager()->scene()->engine();
+        for (int id : {3, 5, 11, 8})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        QVERIFY(engine->Viewer()->IsRotating());
+        QCOMPARE(engine->Viewer()->GetMouseMode(), 3);
+        QVERIFY(engine->Viewer()->IsSeaLevelOn());
+        closeLabelClosesTheView();
+
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QVERIFY(!manager()->scene()->loadPending());
+        QCOMPARE(manager()->scene()->engine(), engine);
+        QVERIFY(!bar->button(3)->isChecked());
+        QVERIFY(!engine->Viewer()->IsRotating());
+        QVERIFY(bar->button(4)->isChecked());
+        QCOMPARE(engine->Viewer()->GetMouseMode(), 2);
+        QVERIFY(!bar->button(9)->isChecked());
+        QVERIFY(!engine->Viewer()->IsSeaLevelOn());
+        // The next step of the height exaggeration starts from what the model shows.
+        QCOMPARE(engine->Viewer()->Scene().TargetScale()[2], Map3DScene::elevationFactor());
+        closeLabelClosesTheView();
+    }
+
+    // A language change reloads the model, which starts again unturned, dry and in rotate
+    // mode; the toolbar's toggles start over with it.
+    void languageChangeKeepsToolbarAndModelTogether()
+    {
+        QTest::mouseClick(
+            produkt()->skinManager()->toolbar()->button(Toolbar::View3D), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager()->scene()->loadPending(), 10000);
+        Map3DToolbar *bar = manager()->toolbar();
+        const Map3dlib *before = manager()->scene()->engine();
+        for (int id : {3, 5, 9})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        QVERIFY(before->Viewer()->IsRotating());
+
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        struct BackToGerman
+        {
+            ~BackToGerman() { setLanguage(QStringLiteral("de")); }
+        } backToGerman;
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->scene()->engine() != before
+                && manager()->scene()->engine()->Viewer() && !manager()->scene()->loadPending(),
+            10000);
+        const CMap3DViewer *model = manager()->scene()->engine()->Viewer();
+        QVERIFY(!model->IsRotating());
+        QCOMPARE(bar->button(3)->isChecked(), model->IsRotating());
+        QCOMPARE(bar->button(4)->isChecked(), model->GetMouseMode() == 2);
+        QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
+        QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
+        closeLabelClosesTheView();
+    }
+
+    // The map browser over the map hides the 3D window, which then draws nothing: its
+    // continuous redraw rests until the window is back, and then starts again.
+    void hiddenWindowRestsItsRedraw()
+    {
+        QTest::mouseClick(
+            produkt()->skinManager()->toolbar()->button(Toolbar::View3D), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->isOpen(), 5000);
+        QTimer *redraw = manager()->scene()->redrawTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(redraw->isActive(), 10000);
+        QButtonGroup *top = window()->topBarButtons();
+        top->button(ZRSkinManager::BrowserButton)->click();
+        QTRY_VERIFY(!manager()->widget()->isVisible());
+        QVERIFY(manager()->isOpen());
+        QVERIFY(!redraw->isActive());
+        // The browser button again closes the browser and goes back to the map.
+        top->button(ZRSkinManager::BrowserButton)->click();
+        QVERIFY(!window()->ubersichtenWidget()->isVisible());
+        QTRY_VERIFY(manager()->widget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(redraw->isActive(), 10000);
+        closeLabelClosesTheView();
+    }
+
     void blendGroupSlidersMirror()
     {
         // One member is packed: the view opens once the group has been unpacked.
@@ -297,11 +385,12 @@ private slots:
             qAbs(own->sliderPosition() - share * Timeslider::trackLength()) <= 1, 10000);
         QTRY_COMPARE(
             manager()->topTextItem()->text(), produkt()->mapManager()->mapTitleWithPage(member));
-        // Every member is named under the track, the middle one too.
+        // The compact slider names the first and the last member under the track only.
         const QList<QPointF> labels = own->item()->labelPositions();
         QCOMPARE(labels.size(), 3);
-        for (const QPointF &at : labels)
-            QVERIFY(!at.isNull());
+        QVERIFY(!labels.first().isNull());
+        QVERIFY(labels.at(1).isNull());
+        QVERIFY(!labels.last().isNull());
         // The window opens at its form's size, well above its minimum.
         QVERIFY2(window->width() >= 1.5 * window->minimumWidth()
                 && window->height() >= 1.4 * window->minimumHeight(),

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace terrainfixtures;
@@ -36,6 +37,41 @@ int bluePixels(const QImage &image)
                 ++n;
         }
     return n;
+}
+
+// The water sheet's light: the spread of blue over its pixels, and the mean step between
+// neighbouring water pixels of a row. Ripples spread widely in small steps; a flat sheet does
+// not spread, and noise spreads in large steps.
+struct Ripples
+{
+    int spread = 0;
+    double step = 0;
+};
+
+Ripples ripples(const QImage &image)
+{
+    auto water = [](QRgb p) { return qBlue(p) > qRed(p) + 12; };
+    QVector<int> blues;
+    double steps = 0;
+    int pairs = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (!water(p))
+                continue;
+            blues << qBlue(p);
+            if (x + 1 < image.width() && water(image.pixel(x + 1, y))) {
+                steps += qAbs(qBlue(image.pixel(x + 1, y)) - qBlue(p));
+                ++pairs;
+            }
+        }
+    Ripples r;
+    if (blues.isEmpty())
+        return r;
+    std::sort(blues.begin(), blues.end());
+    r.spread = blues.at(blues.size() * 95 / 100) - blues.at(blues.size() * 5 / 100);
+    r.step = pairs ? steps / pairs : 0;
+    return r;
 }
 
 bool uniform(const QImage &image)
@@ -133,6 +169,10 @@ private slots:
         lib.SetSeaLevel(200);
         const QImage wet = frame(lib, 25);
         QVERIFY2(bluePixels(wet) > 2000, qPrintable(QString::number(bluePixels(wet))));
+        // The sheet shows its waves: light and dark bands, not one flat colour and not noise.
+        const Ripples waves = ripples(wet);
+        QVERIFY2(waves.spread > 20 && waves.step * 4 < waves.spread,
+            qPrintable(QStringLiteral("spread %1, step %2").arg(waves.spread).arg(waves.step)));
         // The sheet covers the sea half only: raising it over the land (800 m) covers more.
         lib.SetSeaLevel(1000);
         const QImage flooded = frame(lib, 110);
@@ -219,8 +259,22 @@ private slots:
         QJsonObject spec = terrainSpec(1, 0, 1, 0);
         spec["graphics"] = dir.filePath("grey.jpg");
         QVERIFY(writeSegment(dir.filePath("flat.g3vizi"), spec));
+        // Nothing of the block loaded before stays in the view (black background), right of
+        // the status line: not after a relief without a profile, nor after a missing one.
+        const auto litBesideStatus = [this, &lib] {
+            const QImage after = frame(lib);
+            int lit = 0;
+            for (int y = kHeight / 4; y < 3 * kHeight / 4; ++y)
+                for (int x = kWidth / 2; x < 3 * kWidth / 4; ++x)
+                    lit += qGray(after.pixel(x, y)) > 10 ? 1 : 0;
+            return lit;
+        };
         QVERIFY(!lib.ReadMapfile(dir.filePath("flat.g3vizi").toStdString(), ""));
-        QVERIFY(!frame(lib).isNull());
+        QCOMPARE(litBesideStatus(), 0);
+        QVERIFY(lib.ReadMapfile(relief.toStdString(), ""));
+        QVERIFY(litBesideStatus() > 1000);
+        QVERIFY(!lib.ReadMapfile(dir.filePath("missing.g3vizi").toStdString(), ""));
+        QCOMPARE(litBesideStatus(), 0);
     }
 
     void drawsSampleRelief()

@@ -4,6 +4,7 @@
 #include "terrain3d/engine/C3dfViewer.h"
 #include "terrain3d/engine/CGL_HeightMap.h"
 #include "terrain3d/engine/CGL_Matrix4.h"
+#include "terrain3d/engine/CGL_Shader.h"
 #include "terrain3d/engine/CGL_Texture.h"
 #include "terrain3d/engine/CMap3DViewer.h"
 
@@ -351,6 +352,30 @@ private slots:
         QCOMPARE(viewer.GetMouseMode(), 2);
         viewer.Translate(10, 0);
         QVERIFY(near(viewer.Scene().TranspX(), 2.25f));
+    }
+
+    // Every draw of the generator stays in its wave's range, whatever the generator's state.
+    void waveTableStaysInRange()
+    {
+        CGL_ShaderWater water;
+        for (int round = 0; round < 200; ++round) {
+            water.CreateWaves();
+            QVERIFY(water.mWavePhase >= 0.0f && water.mWavePhase <= 3.141f);
+            for (const CGL_Wave &w : water.mWaves) {
+                QCOMPARE(w.posX, 0.5f);
+                QCOMPARE(w.posY, 0.5f);
+                QVERIFY2(w.frequency >= 50.0f && w.frequency <= 100.0f,
+                    qPrintable(QString::number(w.frequency)));
+                QVERIFY(w.centreX >= 0.0f && w.centreX <= 1.0f);
+                QVERIFY(w.centreY >= 0.0f && w.centreY <= 1.0f);
+                QVERIFY(w.radiusX >= 0.1f && w.radiusX <= 0.3f + 1e-6f);
+                QVERIFY(w.radiusY >= 0.1f && w.radiusY <= 0.3f + 1e-6f);
+                QVERIFY(w.angleA >= 0.0f && w.angleA <= float(M_PI));
+                QVERIFY(w.angleB >= 0.0f && w.angleB <= float(M_PI));
+                QVERIFY(w.speedA >= 0.001f && w.speedA <= 0.002f + 1e-7f);
+                QVERIFY(w.speedB >= 0.001f && w.speedB <= 0.002f + 1e-7f);
+            }
+        }
     }
 
     void statusFontConvertsToWindows1252()
