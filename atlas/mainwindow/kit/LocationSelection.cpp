@@ -1,6 +1,7 @@
 #include "mainwindow/kit/LocationSelection.h"
 
 #include "core/Settings.h"
+#include "core/ShellHooks.h"
 #include "mainwindow/skin/MyUI.h"
 #include "ui_LocationSelection.h"
 
@@ -16,8 +17,9 @@ std::function<void(const QString &)> LocationServices::setBundesland = [](const 
 std::function<QObject *()> LocationServices::mainWindow = [] { return nullptr; };
 std::function<void()> LocationServices::reloadOptionsPage = [] {};
 std::function<void(QWidget *, const QString &, const QString &)> LocationServices::information
-    = [](QWidget *parent, const QString &title, const QString &text) {
-          QMessageBox::information(parent, title, text);
+    = [](QWidget *, const QString &title, const QString &text) {
+          // The program's own box over its start-up window, like the program's other messages.
+          ShellHooks::information(title, text, QMessageBox::Ok);
       };
 
 QStringList LocationSelection::states()

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextCodec>
 
 IconStore::IconStore()
     : psd(std::make_unique<PsdFile>())
@@ -153,7 +154,8 @@ void IconStore::loadSkinFile(int mode, const QString &path)
         return;
     psd->load(file.toLocal8Bit());
     if (!psd->isLoaded()) {
-        // The file is kept as it is; the caller falls back to the platform skin.
+        // No skin pictures until a load succeeds; the corners keep what they held. The
+        // product context tells the user and leaves the file in place.
         qWarning().noquote() << "'iconstore' skin file not loaded:" << file << "code"
                              << psd->status();
         return;
@@ -173,8 +175,10 @@ QPixmap IconStore::skinPixmap(const QString &layerName) const
 {
     if (!psd->isLoaded())
         return QPixmap();
+    // Layer names are stored in the Windows code page, whatever the locale of this machine.
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
     int w = 0, h = 0;
-    const uchar *data = psd->layerImage(layerName.toLocal8Bit(), w, h);
+    const uchar *data = psd->layerImage(codec->fromUnicode(layerName), w, h);
     if (!data || w <= 0 || h <= 0)
         return QPixmap();
     const QImage image(data, w, h, QImage::Format_ARGB32);

@@ -220,6 +220,8 @@ int childMain(int argc, char **argv)
                 return;
             ++boxesSeen;
             report(QStringLiteral("BOX\t%1\t%2").arg(box->windowTitle(), box->text()));
+            if (script == "location")
+                report(QStringLiteral("BOXCLASS\t%1").arg(box->metaObject()->className()));
             const QString answer = answers.isEmpty() ? QStringLiteral("ok") : answers.takeFirst();
             QAbstractButton *button = box->button(answer == "yes"
                     ? QMessageBox::Yes
@@ -394,16 +396,24 @@ int childMain(int argc, char **argv)
             report(QStringLiteral("LOCATION\t%1").arg(asked.size()));
             // The dialog runs its own event loop once open: answer it from a timer.
             QPointer<LocationDialog> dialog = asked.value(0);
-            auto answered = std::make_shared<bool>(asked.isEmpty());
+            // 0: ask to close before choosing, 1: choose, 2: answered.
+            auto phase = std::make_shared<int>(asked.isEmpty() ? 2 : 0);
             auto *step = new QTimer(main);
-            QObject::connect(step, &QTimer::timeout, [step, main, dialog, answered] {
-                if (!*answered) {
-                    if (!dialog || !dialog->isVisible())
+            QObject::connect(step, &QTimer::timeout, [step, main, dialog, phase] {
+                if (*phase < 2) {
+                    if (!dialog || !dialog->isVisible()
+                        || qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                         return;
+                    if (*phase == 0) {
+                        // As the window system's close request: refused while no state is set.
+                        *phase = 1;
+                        dialog->close();
+                        return;
+                    }
                     dialog->findChild<LocationSelection *>()->comboBox()->setCurrentText(
                         QStringLiteral("Hessen"));
                     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-                    *answered = true;
+                    *phase = 2;
                     return;
                 }
                 if (dialog && dialog->isVisible())
@@ -726,6 +736,12 @@ private slots:
             const ChildResult r = runChild(env);
             QCOMPARE(r.field("LOCATION"), asked.at(start));
             QVERIFY2(r.field("OPTIONS") == shown, qPrintable(r.lines.join(QLatin1Char('|'))));
+            // Closing the dialog before a state is chosen brings the program's own warning.
+            const QString warning = QStringLiteral(
+                "Achtung | Bitte geben Sie das Bundesland für diese Installation an.");
+            QCOMPARE(r.boxes.contains(warning), asked.at(start) == "1");
+            if (asked.at(start) == "1")
+                QCOMPARE(r.field("BOXCLASS"), QStringLiteral("MessageWidget"));
             if (asked.at(start) == "1")
                 QCOMPARE(r.field("WEBSITE"), QStringLiteral("1"));
             QCOMPARE(r.exitCode, 0);

@@ -2,8 +2,11 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/PsdDocument.h"
 #include "mainwindow/skin/PsdFile.h"
+#include "shell/ZRApplication.h"
+#include "shell/ZRProdukt.h"
 
 #include "../../TestFolders.h"
+#include "../mapview/ProgramTestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,7 +274,7 @@ private slots:
         MyUI::setScale(1.0);
     }
 
-    void failedLoadKeepsFileAndCorners()
+    void failedLoadKeepsCorners()
     {
         const QString good = dir.filePath(QStringLiteral("sample2.dat"));
         QCOMPARE(QProcess::execute(
@@ -289,14 +292,67 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'iconstore' skin file not loaded"));
         store.loadSkinFile(-1, bad);
         QVERIFY(!store.skinLoaded());
-        QVERIFY(QFile::exists(bad));
         QCOMPARE(store.cornerPixmaps().size(), 4);
+        QVERIFY(!store.cornerPixmaps().first().isNull());
         QVERIFY(store.skinPixmap(QStringLiteral("CornerTopLeft")).isNull());
 
         store.loadSkinFile(-1, QString());
         QVERIFY(!store.skinLoaded());
         store.loadSkinFile(7, good);
         QVERIFY(!store.skinLoaded());
+    }
+
+    // An edition whose skin cannot be read says so and keeps the file, which an update of the
+    // edition may still replace; a readable one brings its corners without a word.
+    void editionSkinFailureIsReportedAndFileKept()
+    {
+        ZRProdukt *produkt = ZRApplication::instance()->produkt();
+        produkt->setProduktId(QStringLiteral("900100"));
+        produkt->fillTable();
+        const QString skin = produkt->path(ProduktFileStructure::SkinFile);
+        QVERIFY(QDir().mkpath(QFileInfo(skin).path()));
+
+        QCOMPARE(QProcess::execute(
+                     testtools::buildPath(SKINFILE_FILE), {QStringLiteral("--sample"), skin}),
+            0);
+        auto quiet = mapviewtest::answerNextBox(QMessageBox::Ok);
+        produkt->initDesign();
+        quiet->stop = true;
+        QVERIFY(!quiet->answered);
+        QVERIFY(produkt->iconStore()->skinLoaded());
+        QVERIFY(!produkt->iconStore()->cornerPixmaps().value(0).isNull());
+
+        // The large-document form (version 2), which the reader does not take.
+        const QByteArray broken = QByteArray("8BPS\x00\x02", 6) + QByteArray(32, '\0');
+        QFile f(skin);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(broken);
+        f.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'iconstore' skin file not loaded"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("'produkt' edition skin not loaded"));
+        auto box = mapviewtest::answerNextBox(QMessageBox::Ok);
+        produkt->initDesign();
+        QVERIFY(box->answered);
+        QCOMPARE(box->title, QCoreApplication::applicationName());
+        QCOMPARE(
+            box->text, QStringLiteral("Die Initialisierung des Themen Design ist fehlgeschlagen."));
+        QVERIFY(!produkt->iconStore()->skinLoaded());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), broken);
+    }
+
+    // Layer names come in the Windows code page of the machine that made the file.
+    void layerNamesAreWindowsText()
+    {
+        const QByteArray name = QByteArray("Schlie") + char(0xdf) + QByteArray("en");
+        const QString file = writeSkin("ansi.dat", {{name, {6, 4}, {0, 0}, 1}}, false);
+        QVERIFY(!file.isEmpty());
+        MyUI::setScale(2.0);
+        IconStore store;
+        store.loadSkinFile(-1, file);
+        QVERIFY(store.skinLoaded());
+        QCOMPARE(store.skinPixmap(QStringLiteral("Schließen")).size(), QSize(6, 4));
+        MyUI::setScale(1.0);
     }
 
     void skinWithoutCornersLoads()
@@ -350,5 +406,30 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSkinFile)
+// The product context needs the program object, which takes its folders from the
+// environment: they are set to a temporary folder of this run first.
+int main(int argc, char **argv)
+{
+    QTemporaryDir root;
+    for (const char *sub : {"home", "config", "data", "shared", "runtime", "tmp"})
+        QDir().mkpath(root.filePath(QLatin1String(sub)));
+    QFile::setPermissions(root.filePath("runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", root.filePath("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
+    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
+    // The program's own German texts.
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    auto *application = new ZRApplication({}, argc, argv);
+    application->setScale(1.0);
+    application->initialize();
+    TestSkinFile test;
+    const int result = QTest::qExec(&test, argc, argv);
+    delete application;
+    return result;
+}
 #include "tst_skinfile.moc"

@@ -216,7 +216,8 @@ private slots:
         chooser.move(50, 50);
         chooser.slotClickedItem(5);
         QVERIFY(!chooser.isVisible());
-        QVERIFY(!s.contains(QStringLiteral("pos")));
+        // The main window stores at shut-down the place of every panel that keeps one.
+        QVERIFY(!chooser.storesGeometryFlag());
     }
 
     // Numbers, not texts: order number 100 sorts after 99.
