@@ -590,8 +590,13 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);
-    if (groupMapIds.isEmpty() || !groupMapIds.contains(base))
+    // A map filed in several groups stands in the wheel once per group, told apart by the
+    // suffix: the cached group holds for the suffix it was read for.
+    const QString group = mapId.section(QLatin1Char('#'), 1);
+    if (groupMapIds.isEmpty() || !groupMapIds.contains(base) || group != groupOfMapIds) {
         groupMapIds = mapsOfGroup(mapId);
+        groupOfMapIds = group;
+    }
     if (!groupMapIds.isEmpty() && viewsWidget) {
         if (coverFlowScene && coverFlowScene->isTitleVisible())
             viewsWidget->setMapCounter(groupMapIds.indexOf(base) + 1, groupMapIds.size());

@@ -330,6 +330,59 @@ private slots:
                                   .height();
         QCOMPARE(page.table->maximumHeight(), int(20 * MyUI::scale()) + rowHeight);
     }
+
+    // A map filed in two subject groups stands in the wheel once per group: the counter
+    // counts the group of the item in front, whichever group the wheel came from.
+    void counterCountsTheGroupOfTheFrontItem()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777004");
+        // Group 1 holds maps 1 to 3, group 2 maps 3 and 4.
+        const QString natur = QStringLiteral("<ThemaTKS code=\"1.0.0\">Natur</ThemaTKS>");
+        const QString politik = QStringLiteral("<ThemaTKS code=\"2.0.0\">Politik</ThemaTKS>");
+        const QStringList filed = {natur, natur, natur + politik, politik};
+        QString maps;
+        for (int n = 1; n <= filed.size(); ++n)
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %3"
+                                   "</titel><seite>%3</seite>%4</karte>")
+                        .arg(product)
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .arg(filed.at(n - 1));
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"),
+            "natur\t10,120,10\tNatur\t1\npolitik\t120,10,10\tPolitik\t2\n"));
+        SGCatalog groups;
+        groups.load(dir.filePath("sg_titel.txt"));
+        for (int g : catalogue.manager.usedSubjectGroups())
+            if (TopicEntry *entry = groups.entry(g))
+                entry->used = true;
+
+        PageSachgruppen2 page;
+        page.sgCatalogue = &groups;
+        page.resize(1196, 734);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        page.viewsWidget->selectView(1);
+        QStringList third;
+        for (const QString &id : page.coverFlowScene->ids())
+            if (id.startsWith(product + "_003_"))
+                third << id;
+        QCOMPARE(third.size(), 2);
+        QLabel *counter = page.viewsWidget->ui->lblCountText;
+        page.coverFlowScene->setCurrentMap(third.at(0));
+        QTRY_COMPARE(page.currentFrontMapId(), third.at(0));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 3/3"));
+        QVERIFY(counter->isVisible());
+        page.coverFlowScene->setCurrentMap(third.at(1));
+        QTRY_COMPARE(page.currentFrontMapId(), third.at(1));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+    }
 };
 
 QTEST_MAIN(tst_BrowserViews)
