@@ -578,7 +578,12 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         const int ownFirst = key >= 0 ? tableRowOfKey(key) : 0;
         const int ownEnd = key >= 0 ? qMin(tableRowOfKey(key + 1), model->rowCount()) : 0;
         const QString none = QStringLiteral("Kein Unterthema vorhanden");
+        // Rows of one title (the members of a blend group on the favourites page) are told
+        // apart by the map id: the row of the map itself wins.
         QModelIndexList hits;
+        if (!mapId.isEmpty())
+            hits = model->match(model->index(0, 0), Qt::UserRole + 1, mapId, 1,
+                Qt::MatchExactly | Qt::MatchCaseSensitive);
         for (const QString &text : {title, none})
             for (int row = ownFirst; hits.isEmpty() && row < ownEnd; ++row)
                 if (model->index(row, 0).data(Qt::UserRole + 3).toString() == text)

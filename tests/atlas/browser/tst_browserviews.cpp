@@ -6,6 +6,7 @@
 #include "browser/KartenTitelWidget3.h"
 #include "browser/MyListModel.h"
 #include "browser/PageDoppelseiten2.h"
+#include "browser/PageFavoriten2.h"
 #include "browser/PageSachgruppen2.h"
 #include "browser/PageVerzeichnis2.h"
 #include "browser/ViewSelection.h"
@@ -382,6 +383,42 @@ private slots:
         page.coverFlowScene->setCurrentMap(third.at(1));
         QTRY_COMPARE(page.currentFrontMapId(), third.at(1));
         QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+    }
+
+    // Favourites of the same title (the members of a blend group): the list selects the row
+    // of the map in front.
+    void favouritesSelectTheRowOfTheFrontMap()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777005");
+        const QStringList titles = {"Mitteleuropa", "Mitteleuropa", "Alpen"};
+        QString maps;
+        QStringList ids;
+        for (int n = 1; n <= titles.size(); ++n) {
+            ids << QStringLiteral("%1_%2_01_01").arg(product).arg(n, 3, 10, QLatin1Char('0'));
+            maps += QStringLiteral("<karte><ZRKART_ID>%1</ZRKART_ID><titel>%2</titel>"
+                                   "<seite>%3</seite><hauptthema>Europa</hauptthema></karte>")
+                        .arg(ids.last(), titles.at(n - 1))
+                        .arg(n);
+        }
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &id : ids)
+            catalogue.manager.addFavorite(id);
+
+        PageFavoriten2 page;
+        page.resize(1196, 734);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateList();
+        for (int n : {2, 1, 0, 1}) {
+            page.coverFlowScene->setCurrentMap(ids.at(n));
+            QTRY_COMPARE(page.currentFrontMapId(), ids.at(n));
+            QCOMPARE(page.selectedTableMapId(), ids.at(n));
+        }
     }
 };
 
