@@ -334,7 +334,7 @@ private slots:
 
     // A map filed in two subject groups stands in the wheel once per group: the counter
     // counts the group of the item in front, whichever group the wheel came from.
-    void counterCountsTheGroupOfTheFrontItem()
+    void counterAndCaptionFollowTheFrontItem()
     {
         QTemporaryDir dir;
         Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
@@ -383,6 +383,12 @@ private slots:
         page.coverFlowScene->setCurrentMap(third.at(1));
         QTRY_COMPARE(page.currentFrontMapId(), third.at(1));
         QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+        // A change of language keeps the counter and the caption over the wheel.
+        QLabel *caption = page.viewsWidget->ui->label;
+        QTRY_COMPARE(caption->text(), QStringLiteral("Karte 3"));
+        page.retranslate();
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+        QTRY_COMPARE(caption->text(), QStringLiteral("Karte 3"));
     }
 
     // Favourites of the same title (the members of a blend group): the list selects the row
