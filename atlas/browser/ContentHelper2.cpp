@@ -578,7 +578,12 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         const int ownFirst = key >= 0 ? tableRowOfKey(key) : 0;
         const int ownEnd = key >= 0 ? qMin(tableRowOfKey(key + 1), model->rowCount()) : 0;
         const QString none = QStringLiteral("Kein Unterthema vorhanden");
+        // Rows of one title (the members of a blend group on the favourites page) are told
+        // apart by the map id: the row of the map itself wins.
         QModelIndexList hits;
+        if (!mapId.isEmpty())
+            hits = model->match(model->index(0, 0), Qt::UserRole + 1, mapId, 1,
+                Qt::MatchExactly | Qt::MatchCaseSensitive);
         for (const QString &text : {title, none})
             for (int row = ownFirst; hits.isEmpty() && row < ownEnd; ++row)
                 if (model->index(row, 0).data(Qt::UserRole + 3).toString() == text)
@@ -590,9 +595,13 @@ void ContentHelper2::syncTable(const QString &mapId, bool deselectOld)
         selectFirstHit(table, hits, deselectOld);
     }
     const QString base = mapId.section(QLatin1Char('#'), 0, 0);
-    // Asked for every entry: a map filed in two groups stands in the wheel once per group, and
-    // the counter counts the group of the entry in front.
-    groupMapIds = mapsOfGroup(mapId);
+    // A map filed in several groups stands in the wheel once per group, told apart by the
+    // suffix: the cached group holds for the suffix it was read for.
+    const QString group = mapId.section(QLatin1Char('#'), 1);
+    if (groupMapIds.isEmpty() || !groupMapIds.contains(base) || group != groupOfMapIds) {
+        groupMapIds = mapsOfGroup(mapId);
+        groupOfMapIds = group;
+    }
     if (!groupMapIds.isEmpty() && viewsWidget) {
         if (coverFlowScene && coverFlowScene->isTitleVisible())
             viewsWidget->setMapCounter(groupMapIds.indexOf(base) + 1, groupMapIds.size());

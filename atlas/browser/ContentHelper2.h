@@ -171,6 +171,8 @@ public:
     bool fillSelects = false;
     bool highlightPending = false;
     QStringList groupMapIds;
+    // The id suffix (after "#") that groupMapIds was read for.
+    QString groupOfMapIds;
     bool tableHoldsAllKeys = true;
     TopBarWidget2 *topBar = nullptr;
     FlickCharm *topTableFlick = nullptr;

@@ -100,7 +100,8 @@ void KartenTitelWidget3::showMaps(
 
 void KartenTitelWidget3::fillLists(const QStringList &mapIds, int chapter, int section)
 {
-    m_loader.cancel();
+    if (!m_loader.isCanceled())
+        m_loader.cancel();
     const double s = MyUI::scale();
     const QString placeholder = browser::productPath(ProduktFileStructure::PlaceholderThumbnail);
     m_placeholder = QPixmap(placeholder);

@@ -134,6 +134,8 @@ void ViewsWidgetUi2::renderCounter()
 void ViewsWidgetUi2::retranslate()
 {
     ui->label->clear();
+    // The wheel writes the caption of the map in front again at its next frame.
+    coverFlowScene->refreshFront();
     ui->kartenTitel->retranslate();
     ui->viewSelection->retranslate();
     renderCounter();

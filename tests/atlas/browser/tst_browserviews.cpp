@@ -7,6 +7,7 @@
 #include "browser/KartenTitelWidget3.h"
 #include "browser/MyListModel.h"
 #include "browser/PageDoppelseiten2.h"
+#include "browser/PageFavoriten2.h"
 #include "browser/PageSachgruppen2.h"
 #include "browser/PageVerzeichnis2.h"
 #include "browser/ViewSelection.h"
@@ -534,6 +535,101 @@ private slots:
         QVERIFY(turnTo(twice + "#1.2"));
         QCOMPARE(page.selectedTableMapId().section('#', 1), QStringLiteral("1.2"));
         QCOMPARE(counter->text(), QStringLiteral("Karte 1/3"));
+    }
+
+    // A map filed in two subject groups stands in the wheel once per group: the counter
+    // counts the group of the item in front, whichever group the wheel came from.
+    void counterAndCaptionFollowTheFrontItem()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777004");
+        // Group 1 holds maps 1 to 3, group 2 maps 3 and 4.
+        const QString natur = QStringLiteral("<ThemaTKS code=\"1.0.0\">Natur</ThemaTKS>");
+        const QString politik = QStringLiteral("<ThemaTKS code=\"2.0.0\">Politik</ThemaTKS>");
+        const QStringList filed = {natur, natur, natur + politik, politik};
+        QString maps;
+        for (int n = 1; n <= filed.size(); ++n)
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %3"
+                                   "</titel><seite>%3</seite>%4</karte>")
+                        .arg(product)
+                        .arg(n, 3, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .arg(filed.at(n - 1));
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testtools::writeFile(dir.filePath("sg_titel.txt"),
+            "natur\t10,120,10\tNatur\t1\npolitik\t120,10,10\tPolitik\t2\n"));
+        SGCatalog groups;
+        groups.load(dir.filePath("sg_titel.txt"));
+        for (int g : catalogue.manager.usedSubjectGroups())
+            if (TopicEntry *entry = groups.entry(g))
+                entry->used = true;
+
+        PageSachgruppen2 page;
+        page.sgCatalogue = &groups;
+        page.resize(1196, 734);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        page.viewsWidget->selectView(1);
+        QStringList third;
+        for (const QString &id : page.coverFlowScene->ids())
+            if (id.startsWith(product + "_003_"))
+                third << id;
+        QCOMPARE(third.size(), 2);
+        QLabel *counter = page.viewsWidget->ui->lblCountText;
+        page.coverFlowScene->setCurrentMap(third.at(0));
+        QTRY_COMPARE(page.currentFrontMapId(), third.at(0));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 3/3"));
+        QVERIFY(counter->isVisible());
+        page.coverFlowScene->setCurrentMap(third.at(1));
+        QTRY_COMPARE(page.currentFrontMapId(), third.at(1));
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+        // A change of language keeps the counter and the caption over the wheel.
+        QLabel *caption = page.viewsWidget->ui->label;
+        QTRY_COMPARE(caption->text(), QStringLiteral("Karte 3"));
+        page.retranslate();
+        QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
+        QTRY_COMPARE(caption->text(), QStringLiteral("Karte 3"));
+    }
+
+    // Favourites of the same title (the members of a blend group): the list selects the row
+    // of the map in front.
+    void favouritesSelectTheRowOfTheFrontMap()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777005");
+        const QStringList titles = {"Mitteleuropa", "Mitteleuropa", "Alpen"};
+        QString maps;
+        QStringList ids;
+        for (int n = 1; n <= titles.size(); ++n) {
+            ids << QStringLiteral("%1_%2_01_01").arg(product).arg(n, 3, 10, QLatin1Char('0'));
+            maps += QStringLiteral("<karte><ZRKART_ID>%1</ZRKART_ID><titel>%2</titel>"
+                                   "<seite>%3</seite><hauptthema>Europa</hauptthema></karte>")
+                        .arg(ids.last(), titles.at(n - 1))
+                        .arg(n);
+        }
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, false);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &id : ids)
+            catalogue.manager.addFavorite(id);
+
+        PageFavoriten2 page;
+        page.resize(1196, 734);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateList();
+        for (int n : {2, 1, 0, 1}) {
+            page.coverFlowScene->setCurrentMap(ids.at(n));
+            QTRY_COMPARE(page.currentFrontMapId(), ids.at(n));
+            QCOMPARE(page.selectedTableMapId(), ids.at(n));
+        }
     }
 };
 

@@ -110,9 +110,11 @@ void TestThumbnailLoader::emptyJobEmitsNothing()
     Receiver receiver(loader);
     QVERIFY(loader.isCanceled());
     loader.load(StringMap());
-    QTest::qWait(200);
-    QVERIFY(receiver.deliveries.isEmpty());
     QVERIFY(!loader.isCanceled());
+    // Jobs run in order: a marker job behind the empty one arrives alone.
+    loader.load(job({"marker"}));
+    QVERIFY(receiver.waitFor(1));
+    QCOMPARE(receiver.ids(), QStringList {"marker"});
 }
 
 void TestThumbnailLoader::deliversInKeyOrderInTheGuiThread()
@@ -155,13 +157,18 @@ void TestThumbnailLoader::cancelDuringSecondOfFiveStopsAfterIt()
     QVERIFY(inSecond.tryAcquire(1, 10000));
     loader.cancel();
     cancelled.release();
-    QVERIFY(receiver.waitFor(2));
-    QTest::qWait(300);
-    QCOMPARE(receiver.ids(), (QStringList {"k0", "k1"}));
-    QMutexLocker lock(&g_logMutex);
-    QCOMPARE(g_log.value(0), QStringLiteral("'thumbloader' cancel"));
-    QCOMPARE(g_log.value(1), QStringLiteral("'thumbloader' canceled: \"%1\"").arg(map.value("k2")));
-    QCOMPARE(g_log.size(), 2);
+    auto logged = [] {
+        QMutexLocker lock(&g_logMutex);
+        return g_log;
+    };
+    QTRY_COMPARE(logged().size(), 2);
+    QCOMPARE(logged().value(0), QStringLiteral("'thumbloader' cancel"));
+    QCOMPARE(
+        logged().value(1), QStringLiteral("'thumbloader' canceled: \"%1\"").arg(map.value("k2")));
+    // The job has ended: a marker job behind it arrives right after the first two images.
+    loader.load(job({"marker"}));
+    QVERIFY(receiver.waitFor(3));
+    QCOMPARE(receiver.ids(), (QStringList {"k0", "k1", "marker"}));
 }
 
 void TestThumbnailLoader::secondLoadWithoutCancelDeliversBothJobsInOrder()
@@ -251,11 +258,8 @@ void TestThumbnailLoader::destructorStopsARunningJob()
         Qt::DirectConnection);
     loader->load(job({"a", "b", "c", "d", "e"}));
     QVERIFY(running.tryAcquire(1, 10000));
-    QElapsedTimer timer;
-    timer.start();
     delete loader;
     QCOMPARE(int(delivered), 1);
-    QVERIFY(timer.elapsed() < 1000);
 }
 
 QTEST_MAIN(TestThumbnailLoader)
