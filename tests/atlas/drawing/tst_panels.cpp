@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -364,6 +365,51 @@ private slots:
         QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Hellblau"));
         button.click();
         QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+    }
+
+    // A click on the arrow that the palette's colour button shows opens the colour menu, and a
+    // colour picked there is the one drawn with.
+    void colourButtonOpensItsMenu()
+    {
+        tools()->triggerTool(UtilsWidget::Paint);
+        PaletteWidget *palette = tools()->palette();
+        QTRY_VERIFY(palette->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(palette));
+        auto *button = palette->findChild<Button *>(QStringLiteral("btnColor"));
+        QVERIFY(button);
+        QMenu *menu = palette->colorMenu()->menu();
+        QVERIFY(!menu->isVisible());
+        // The arrow of the button's picture, which the button draws centred.
+        const double s = ZRApplication::instance()->scale();
+        const QPoint picture((button->width() - button->pixmap.width()) / 2,
+            (button->height() - button->pixmap.height()) / 2);
+        const QPoint arrow = picture + QPoint(int(27 * s) + 5, 12);
+        QVERIFY2(button->rect().contains(arrow),
+            qPrintable(QStringLiteral("button %1x%2").arg(button->width()).arg(button->height())));
+        QSignalSpy picked(palette->colorMenu(), &ColorMenu::signalChangePaintColor);
+        // The menu may run a loop of its own while open: a poll sees it and picks "Rot".
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (!menu->isVisible())
+                return;
+            opened = true;
+            poll.stop();
+            menuEntry(palette->colorMenu(), QStringLiteral("Rot"))->trigger();
+            menu->close();
+        });
+        poll.start();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow);
+        QTRY_VERIFY(opened);
+        QCOMPARE(picked.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+        QCOMPARE(palette->colorMenu()->currentColour(), QColor(255, 24, 20));
+        // A click on the swatch itself draws with the colour shown, without the menu.
+        picked.clear();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, picture + QPoint(int(9 * s), int(11 * s)));
+        QCOMPARE(picked.size(), 1);
+        QVERIFY(!menu->isVisible());
+        tools()->triggerTool(UtilsWidget::Pointer);
     }
 
     // Line widths of the palette at two display scales.
