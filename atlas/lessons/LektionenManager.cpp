@@ -133,8 +133,8 @@ LektionenWidget *LektionenManager::widget()
         m_widget = new LektionenWidget(mainWindow());
         connect(m_widget, &LektionenWidget::signalItemClicked, this,
             &LektionenManager::slotClickedItem);
-        for (const QString &name : qAsConst(m_categories->names))
-            m_categoryPictures.insert(name, IconStore::icon(LessonCategories::iconName(name)));
+        for (const QString &shown : m_categories->displayNames())
+            m_categoryPictures.insert(shown, IconStore::icon(LessonCategories::iconName(shown)));
         m_categoryEntries
             = buildCategoryEntries(m_categories->names, m_categoryPictures, MyUI::scale());
         m_widget->setCategoryEntries(&m_categoryEntries);
