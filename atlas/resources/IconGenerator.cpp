@@ -310,7 +310,8 @@ void windowIcons(QMap<QString, Icon> &m)
                        p.setPen(Qt::white);
                        p.drawText(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8), Qt::AlignCenter,
                            QStringLiteral("Z"));
-                       p.setPen(ink);
+                       // Both windows show the mark on a dark bar: the word in white.
+                       p.setPen(Qt::white);
                        p.drawText(QRectF(h, 0, w - h, h), Qt::AlignVCenter | Qt::AlignLeft,
                            QStringLiteral("Zedore"));
                    }};
