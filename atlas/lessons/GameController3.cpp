@@ -132,8 +132,8 @@ void GameController3::decorateAnchor(Anchor *anchor, const QString &category)
     if (m_categoryIcons) {
         fallback = m_categoryIcons->value(LessonCategories::noCategory());
         // The lesson files name the category untranslated; the pictures go by shown name.
-        picture = m_categoryIcons->value(category,
-            m_categoryIcons->value(LessonCategories::displayName(category), fallback));
+        picture = m_categoryIcons->value(
+            category, m_categoryIcons->value(LessonCategories::displayName(category), fallback));
     }
     anchor->setPicture(picture);
 }

@@ -20,8 +20,8 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/MoveZoomScene.h"
-#include "mapview/ZRViewControl.h"
 #include "mapview/ZRScene.h"
+#include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
 #include <QGraphicsView>

@@ -302,7 +302,8 @@ void ResultView2::addHitRow(int code, const QString &name, const QString &path,
     itemModel->setRowCount(itemModel->rowCount() + 1);
 }
 
-QList<SearchHit> ResultView2::sortedHits(const QList<SearchHit> &hits, const QString &soundKey) const
+QList<SearchHit> ResultView2::sortedHits(
+    const QList<SearchHit> &hits, const QString &soundKey) const
 {
     // The system locale may be C, where "Köln" sorts after "Kowloon"; the register is German.
     static const QCollator collator(QLocale(QLocale::German, QLocale::Germany));

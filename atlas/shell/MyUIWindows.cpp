@@ -326,7 +326,8 @@ void MyUI::stylePageProdukte(QWidget *form)
     form->setAttribute(Qt::WA_StyledBackground, true);
     setWindowSheet(form,
         QStringLiteral("%1 { %2 }")
-            .arg(QLatin1String(form->metaObject()->className()), gradientStyle(160, 170, 0, 1, 0, 0)));
+            .arg(QLatin1String(form->metaObject()->className()),
+                gradientStyle(160, 170, 0, 1, 0, 0)));
     setBg(windowPart(form, "trenner1"), 260);
     setBg(windowPart(form, "wProduktAktiv"), 170);
     setGradient(windowPart(form, "wProduktInaktiv"));

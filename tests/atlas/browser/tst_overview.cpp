@@ -205,10 +205,11 @@ private slots:
                 white += c.red() > 245 && c.green() > 245 && c.blue() > 245;
             }
         const double share = double(white) / (qint64(shot.width()) * shot.height());
-        QVERIFY2(share < 0.05, qPrintable(QStringLiteral("%1 % of the %2x%3 page is white")
-                                              .arg(100 * share, 0, 'f', 1)
-                                              .arg(shot.width())
-                                              .arg(shot.height())));
+        QVERIFY2(share < 0.05,
+            qPrintable(QStringLiteral("%1 % of the %2x%3 page is white")
+                           .arg(100 * share, 0, 'f', 1)
+                           .arg(shot.width())
+                           .arg(shot.height())));
     }
 
     // Declining the question keeps the running edition selected and hands nothing over.

@@ -43,9 +43,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -299,7 +299,7 @@ int childMain(int argc, char **argv)
                 QTest::qWaitForWindowExposed(window);
                 report(QStringLiteral("SCREEN\tselection\t%1")
                            .arg((screenProblems(qEnvironmentVariable("SCREEN_NAME") + "-selection")
-                                    + logoProblems(window))
+                               + logoProblems(window))
                                     .join(QLatin1Char('|'))));
                 window->close();
             });
@@ -325,9 +325,10 @@ int childMain(int argc, char **argv)
                            .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 QTest::qWaitForWindowExposed(main->homeWidget());
-                report(QStringLiteral("SCREEN\thome\t%1")
-                           .arg((screenProblems(prefix + "-home") + logoProblems(main->homeWidget()))
-                                    .join(QLatin1Char('|'))));
+                report(
+                    QStringLiteral("SCREEN\thome\t%1")
+                        .arg((screenProblems(prefix + "-home") + logoProblems(main->homeWidget()))
+                                 .join(QLatin1Char('|'))));
                 main->close();
             });
         } else if (script == "maximised" && p->mode == ZRPlattform2::AtlasRunning

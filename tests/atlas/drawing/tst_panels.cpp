@@ -452,7 +452,8 @@ private slots:
         QCOMPARE(palette->colorMenu()->currentColour(), QColor(255, 24, 20));
         // A click on the swatch itself draws with the colour shown, without the menu.
         picked.clear();
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, picture + QPoint(int(9 * s), int(11 * s)));
+        QTest::mouseClick(
+            button, Qt::LeftButton, Qt::NoModifier, picture + QPoint(int(9 * s), int(11 * s)));
         QCOMPARE(picked.size(), 1);
         QVERIFY(!menu->isVisible());
         tools()->triggerTool(UtilsWidget::Pointer);
@@ -473,7 +474,8 @@ private slots:
             {"btnCircleFill", "btnPolygonFill", "btnTriangleFill", "btnRectFill"}) {
             const double value = solidity(icon(convex));
             QVERIFY2(freeForm < value - 0.03,
-                qPrintable(QStringLiteral("free form %1, %2 %3").arg(freeForm).arg(convex).arg(value)));
+                qPrintable(
+                    QStringLiteral("free form %1, %2 %3").arg(freeForm).arg(convex).arg(value)));
         }
     }
 

@@ -84,7 +84,8 @@ private slots:
             return;
         LektionenWidget *list = lessons()->widget();
         const QStringList rows = visibleRows(list);
-        QVERIFY2(rows.contains(QStringLiteral("Capitals")) && rows.contains(QStringLiteral("Pictures")),
+        QVERIFY2(
+            rows.contains(QStringLiteral("Capitals")) && rows.contains(QStringLiteral("Pictures")),
             qPrintable(rows.join(QLatin1Char(','))));
         QVERIFY(!list->ui->btnStartAufgabe->isEnabled());
         QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Capitals")));

@@ -13,6 +13,8 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
@@ -21,8 +23,6 @@
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurItems.h"
 #include "lessons/RivArurManager2.h"
-#include "catalogue/Map.h"
-#include "catalogue/MapEntry.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ZRScene.h"
@@ -33,8 +33,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
-#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QtTest>
@@ -326,8 +326,8 @@ private slots:
         QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
         const MapEntry *entry = view()->map()->entry();
         QVERIFY(entry);
-        QFile file(entry->lessonsFolder + QStringLiteral("/G_") + Germany
-            + QStringLiteral("_Seen.xml"));
+        QFile file(
+            entry->lessonsFolder + QStringLiteral("/G_") + Germany + QStringLiteral("_Seen.xml"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rivarur "
                                   "name=\"%1\" id=\"\" width=\"%2\" height=\"%3\" "
@@ -353,8 +353,9 @@ private slots:
             RivArurManager2::TextReminder, RivArurManager2::TextProgress,
             RivArurManager2::TextPoints};
         QTRY_VERIFY_WITH_TIMEOUT(quiz->text(RivArurManager2::TextPlaceName)->opacity() > 0.5
-                && quiz->text(RivArurManager2::TextReminder)->text().contains(
-                    QStringLiteral("Seenplatte")),
+                && quiz->text(RivArurManager2::TextReminder)
+                       ->text()
+                       .contains(QStringLiteral("Seenplatte")),
             15000);
         QStringList crowded = crowdedTexts(quiz, asking);
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));

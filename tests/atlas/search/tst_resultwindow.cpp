@@ -209,8 +209,7 @@ private slots:
     {
         QStringList schema {QLatin1String(registerTable)};
         const char *places[][2] = {{"Kowloon", "KOWLOON"}, {"Köln", "KÖLN"}, {"Kälin", "KÄLIN"},
-            {"Goleniów", "GOLENIOW"}, {"Kolín", "KOLIN"}, {"Kölln", "KÖLLN"},
-            {"Geleen", "GELEEN"}};
+            {"Goleniów", "GOLENIOW"}, {"Kolín", "KOLIN"}, {"Kölln", "KÖLLN"}, {"Geleen", "GELEEN"}};
         for (const auto &p : places)
             schema << QStringLiteral(
                 "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, "
@@ -225,7 +224,8 @@ private slots:
         QCOMPARE(shownNames(),
             (QStringList {QString(), QString::fromUtf8("Köln"), QString(),
                 QString::fromUtf8("Kölln"), QStringLiteral("Geleen"), QString::fromUtf8("Goleniów"),
-                QString::fromUtf8("Kälin"), QString::fromUtf8("Kolín"), QStringLiteral("Kowloon")}));
+                QString::fromUtf8("Kälin"), QString::fromUtf8("Kolín"),
+                QStringLiteral("Kowloon")}));
         const QAbstractItemModel *m = window->ui->tvAllMaps->model();
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Volltreffer (1)"));
         QCOMPARE(m->index(2, 0).data().toString(), QString::fromUtf8("Ähnlich (6)"));
