@@ -85,7 +85,8 @@ void LektionenWidget::showLektion(int index)
     const QVariant kind = ui->cbLektion->itemData(index);
     const QStringList names
         = m_tasks && kind.isValid() ? m_tasks->value(kind.toInt()) : QStringList();
-    // The task names are the categories' own names; the rows show them translated.
+    // The lesson files name their categories in German in every interface language: match on
+    // the category's own name, as a translated row text matches none.
     if (m_entries) {
         for (PsdLayerInfoQt *entry : qAsConst(*m_entries))
             entry->visible = names.contains(entry->key.isEmpty() ? entry->text : entry->key);

@@ -327,6 +327,7 @@ QList<SearchHit> ResultView2::sortedHits(
             collator.sortKey(h.name), position, collator.sortKey(e ? entryTitle(e) : QString())});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        // The place typed must not sink below names that merely share its Double Metaphone key.
         if (a.soundsAlike != b.soundsAlike)
             return a.soundsAlike;
         const int names = a.name.compare(b.name);

@@ -12,6 +12,7 @@
 
 #include "ui_ResultWidget5.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -196,9 +197,18 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression(QStringLiteral("^'register' ") + QRegularExpression::escape(warning)
                 + QLatin1Char('$')));
+        QElapsedTimer clock;
+        clock.start();
         typeSearch(QStringLiteral("Berlin"));
+        const qint64 took = clock.elapsed();
         QCOMPARE(window->lastSearchText(), QStringLiteral("Berlin"));
         QCOMPARE(shownNames(), shown);
+        // Any bound but the statement's clock ends the search before that clock would have:
+        // the substitutions have a budget of their own.
+        if (!warning.endsWith(QLatin1String("over its time budget")))
+            QVERIFY2(took < statementMs,
+                qPrintable(
+                    QStringLiteral("%1 ms, statement budget %2 ms").arg(took).arg(statementMs)));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("%1 Treffer").arg(hits));
     }
 
