@@ -33,8 +33,8 @@ struct RegisterStatement
 };
 
 // Bounds of one search, far above any real register (a few hundred thousand short rows), so
-// that only a broken or crafted database meets them. A statement that meets one ends as if it
-// had found nothing, with a line in the log.
+// that only a broken or crafted database meets them. A statement that meets one ends with no
+// hits and a line in the log; the result window says the search was stopped.
 struct RegisterLimits
 {
     int statementMs = 10000; // each statement, its rows read included
