@@ -8,6 +8,8 @@
 struct PsdLayerInfoQt
 {
     QString text;
+    // What the row stands for when its text is translated (a lesson category's own name).
+    QString key;
     bool visible = true;
     QPixmap picture;
     QPixmap readyPicture;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QToolButton>
@@ -116,6 +117,32 @@ void ColorMenu::attach(QToolButton *button, const QColor &initial)
     showOnButton(QColor(Qt::black));
     connect(button, &QToolButton::clicked, this, &ColorMenu::slotTextButtonTriggered);
     m_menu->setStyleSheet(backgroundColorStyle(150));
+    // The style's menu part is a strip at the button's right edge, which the picture does not
+    // show; the arrow drawn in the picture opens the menu instead.
+    button->installEventFilter(this);
+}
+
+bool ColorMenu::onArrow(const QPoint &pos) const
+{
+    const auto *b = dynamic_cast<const Button *>(m_button);
+    if (!b || b->pixmap.isNull())
+        return false;
+    // The button draws its picture centred; the arrow starts 27 x scale into it, the swatch
+    // ends at 17 x scale.
+    const int left = (b->width() - b->pixmap.width()) / 2;
+    return pos.x() >= left + int(22 * scale());
+}
+
+bool ColorMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_button && m_menu && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton && onArrow(press->pos())) {
+            m_button->showMenu();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ColorMenu::showOnButton(const QColor &colour)

@@ -43,8 +43,13 @@ public slots:
     void slotTextColorChanged();
     void slotTextButtonTriggered();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showOnButton(const QColor &colour);
+    // Whether a press at pos lands on the arrow the button's picture shows, or right of it.
+    bool onArrow(const QPoint &pos) const;
     static QColor colourOf(const QAction *action);
 
     QToolButton *m_button = nullptr;

@@ -131,7 +131,9 @@ void GameController3::decorateAnchor(Anchor *anchor, const QString &category)
     QPixmap picture;
     if (m_categoryIcons) {
         fallback = m_categoryIcons->value(LessonCategories::noCategory());
-        picture = m_categoryIcons->value(category, fallback);
+        // The lesson files name the category untranslated; the pictures go by shown name.
+        picture = m_categoryIcons->value(
+            category, m_categoryIcons->value(LessonCategories::displayName(category), fallback));
     }
     anchor->setPicture(picture);
 }

@@ -20,6 +20,9 @@ LektionWidget::LektionWidget(const QString &gameName, QWidget *parent)
     MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->verticalLayout_2, ui->verticalLayout_3,
         ui->verticalLayout_4, ui->verticalLayout_9, ui->horizontalLayout_2, ui->gridLayout});
     ui->graphicsview->setBackgroundBrush(Qt::white);
+    // The height that adjustHeight gives the window goes to the view, where the games lay out
+    // their texts, not to the footer's spare room.
+    ui->verticalLayout_4->setStretchFactor(ui->graphicsview, 1);
     // Only the drag-and-drop lesson takes labels dropped back into its tray.
     ui->graphicsview->setAcceptDrops(gameName != QLatin1String("Rivarur"));
 

@@ -16,8 +16,11 @@
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
+#include "mapview/MoveZoomScene.h"
+#include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 
@@ -133,8 +136,8 @@ LektionenWidget *LektionenManager::widget()
         m_widget = new LektionenWidget(mainWindow());
         connect(m_widget, &LektionenWidget::signalItemClicked, this,
             &LektionenManager::slotClickedItem);
-        for (const QString &name : qAsConst(m_categories->names))
-            m_categoryPictures.insert(name, IconStore::icon(LessonCategories::iconName(name)));
+        for (const QString &shown : m_categories->displayNames())
+            m_categoryPictures.insert(shown, IconStore::icon(LessonCategories::iconName(shown)));
         m_categoryEntries
             = buildCategoryEntries(m_categories->names, m_categoryPictures, MyUI::scale());
         m_widget->setCategoryEntries(&m_categoryEntries);
@@ -231,9 +234,43 @@ void LektionenManager::startGame(int kind)
         rivArur()->setView(view);
     else
         dragAndDrop()->setView(view);
+    steerNavigator(game->lessonScene());
     game->setRequestedCount(widget()->requestedCount());
     game->setSelectedTitles(widget()->selectedTitles());
     game->slotClickedItem(LessonStart);
+}
+
+void LektionenManager::steerNavigator(MoveZoomScene *lesson)
+{
+    releaseNavigator();
+    ZRViewObject *viewObject = activeViewObject();
+    LocatorWidget *navigator = viewObject ? viewObject->locatorWidget() : nullptr;
+    if (!navigator || !lesson)
+        return;
+    m_navigator = navigator;
+    m_navigatorMap = navigator->mapScene();
+    // Its drags would move the map scene, which the view does not show now.
+    navigator->setMapScene(nullptr);
+    m_navigatorLinks << connect(
+        lesson, &ViewScene2::signalLocatorRect, navigator, &LocatorWidget::slotLocatorRect);
+    m_navigatorLinks << connect(navigator,
+        QOverload<QPointF, QPointF>::of(&LocatorWidget::signalLocatorPos), lesson,
+        [lesson](QPointF centre) { lesson->slotLocatorPos(centre); });
+    lesson->locatorRect(true);
+}
+
+void LektionenManager::releaseNavigator()
+{
+    for (const QMetaObject::Connection &link : qAsConst(m_navigatorLinks))
+        disconnect(link);
+    m_navigatorLinks.clear();
+    if (m_navigator) {
+        m_navigator->setMapScene(m_navigatorMap);
+        if (m_navigatorMap)
+            m_navigatorMap->locatorRect(true);
+    }
+    m_navigator = nullptr;
+    m_navigatorMap = nullptr;
 }
 
 void LektionenManager::slotClickedItem(int id)
@@ -245,6 +282,7 @@ void LektionenManager::slotClickedItem(int id)
         QGraphicsView *view = activeMapView();
         if (m_savedScene && m_lessonRunning && view)
             view->setScene(m_savedScene);
+        releaseNavigator();
         if (view)
             for (QWidget *note : visibleItemsInStackingOrder(view->scene()))
                 note->show();

@@ -14,11 +14,14 @@ class DragAndDropManager2;
 class GameController3;
 class LektionenWidget;
 class LessonCategories;
+class LocatorWidget;
 class MainWindowHost;
+class MoveZoomScene;
 class QGraphicsScene;
 class QGraphicsView;
 class RivArurManager2;
 class ZRMapManager;
+class ZRScene;
 struct MapEntry;
 struct PsdLayerInfoQt;
 
@@ -62,6 +65,10 @@ private:
     QGraphicsView *activeMapView() const;
     void followCatalogue(ZRMapManager *catalogue);
     QList<GameController3 *> games() const;
+    // While a game shows its own scene of the map, the navigator follows and steers that
+    // scene; release gives the navigator back to the map scene it belongs to.
+    void steerNavigator(MoveZoomScene *lesson);
+    void releaseNavigator();
 
     LektionenWidget *m_widget = nullptr;
     QMap<int, QString> m_kindNames;
@@ -74,4 +81,7 @@ private:
     RivArurManager2 *m_rivArur = nullptr;
     QGraphicsScene *m_savedScene = nullptr;
     bool m_lessonRunning = false;
+    QPointer<LocatorWidget> m_navigator;
+    QPointer<ZRScene> m_navigatorMap;
+    QList<QMetaObject::Connection> m_navigatorLinks;
 };

@@ -85,9 +85,11 @@ void LektionenWidget::showLektion(int index)
     const QVariant kind = ui->cbLektion->itemData(index);
     const QStringList names
         = m_tasks && kind.isValid() ? m_tasks->value(kind.toInt()) : QStringList();
+    // The lesson files name their categories in German in every interface language: match on
+    // the category's own name, as a translated row text matches none.
     if (m_entries) {
         for (PsdLayerInfoQt *entry : qAsConst(*m_entries))
-            entry->visible = names.contains(entry->text);
+            entry->visible = names.contains(entry->key.isEmpty() ? entry->text : entry->key);
     }
     ui->pageAufgaben->setEntries(m_entries);
     adjustHeight();
@@ -106,7 +108,21 @@ int LektionenWidget::requestedCount() const
 
 QStringList LektionenWidget::selectedTitles() const
 {
-    return ui->pageAufgaben->checkedTitles();
+    // The games rebuild the lesson file's name from the category's own name.
+    QStringList titles;
+    for (const QString &shown : ui->pageAufgaben->checkedTitles()) {
+        QString title = shown;
+        if (m_entries) {
+            for (const PsdLayerInfoQt *entry : qAsConst(*m_entries)) {
+                if (entry->visible && entry->text == shown && !entry->key.isEmpty()) {
+                    title = entry->key;
+                    break;
+                }
+            }
+        }
+        titles << title;
+    }
+    return titles;
 }
 
 void LektionenWidget::adjustHeight()

@@ -25,10 +25,32 @@ void LessonCategories::fillDefaults()
 {
     if (!names.isEmpty())
         return;
-    names = QStringList {trObject("Keine Kategorie"), trObject("Landschaften"),
-        trObject("Gebirge und Berge"), trObject("Orte"), trObject("Flüsse"), trObject("Seen"),
-        trObject("Meere"), trObject("Inseln und Halbinseln"), trObject("Bilder"),
-        trObject("Staaten"), trObject("Bundesländer"), trObject("Hauptstädte")};
+    // Kept untranslated: the lesson files name their category in German in every language.
+    names = QStringList {QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Keine Kategorie")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Landschaften")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Gebirge und Berge")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Orte")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Flüsse")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Seen")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Meere")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Inseln und Halbinseln")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Bilder")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Staaten")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Bundesländer")),
+        QStringLiteral(QT_TRANSLATE_NOOP("QObject", "Hauptstädte"))};
+}
+
+QString LessonCategories::displayName(const QString &name)
+{
+    return QCoreApplication::translate("QObject", name.toUtf8().constData());
+}
+
+QStringList LessonCategories::displayNames() const
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown << displayName(name);
+    return shown;
 }
 
 QString LessonCategories::noCategory()
@@ -62,17 +84,21 @@ QString LessonCategories::iconName(const QString &name)
 }
 
 QList<PsdLayerInfoQt *> buildCategoryEntries(
-    QStringList names, const QMap<QString, QPixmap> &pictures, double scale)
+    const QStringList &names, const QMap<QString, QPixmap> &pictures, double scale)
 {
-    std::sort(names.begin(), names.end());
+    QList<QPair<QString, QString>> rows; // shown name, own name
+    for (const QString &name : names)
+        rows.append({LessonCategories::displayName(name), name});
+    std::sort(rows.begin(), rows.end());
     const QPixmap fallback = pictures.value(LessonCategories::noCategory());
     QList<PsdLayerInfoQt *> entries;
-    for (const QString &name : qAsConst(names)) {
-        if (name.isEmpty())
+    for (const auto &row : qAsConst(rows)) {
+        if (row.first.isEmpty())
             continue;
         auto *entry = new PsdLayerInfoQt;
-        entry->text = name;
-        entry->picture = pictures.value(name, fallback);
+        entry->text = row.first;
+        entry->key = row.second;
+        entry->picture = pictures.value(row.first, fallback);
         // Free space of 6 x scale above and below the icon.
         QPixmap display(entry->picture.width(), int(entry->picture.height() + 12 * scale));
         display.fill(Qt::transparent);

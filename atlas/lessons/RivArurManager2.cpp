@@ -35,8 +35,10 @@ constexpr int questionShownMs = 3000;
 constexpr int blinkIntervalMs = 1000;
 constexpr int fadeMs = 500;
 constexpr int startFadeMs = 3000;
-// Type sizes of the answer texts during a round and on the end screen.
-constexpr int answerPointSize = 7;
+// Type sizes of the answer texts during a round and on the end screen. During a round the
+// comment and deviation are as large as the status lines: at 7 points a pupil at the board
+// cannot read them.
+constexpr int answerPointSize = 12;
 constexpr int endCommentPointSize = 11;
 constexpr int endTotalPointSize = 19;
 constexpr double startPictureZ = 501;
@@ -185,8 +187,8 @@ void RivArurManager2::createTexts()
     const Spec specs[] = {
         {TextQuestion, tr("Wo liegt"), 11, 0, true},
         {TextPlaceName, tr("Berlin"), 19, 0, true},
-        {TextComment, tr("Das war gut!"), 7, 0, true},
-        {TextDeviation, tr("Abweichung: 5 km"), 7, 1, false},
+        {TextComment, tr("Das war gut!"), answerPointSize, 0, true},
+        {TextDeviation, tr("Abweichung: 5 km"), answerPointSize, 1, false},
         {TextProgress, tr("Frage 0 von 5"), 12, 0, true},
         {TextReminder, tr("Wo liegt"), 12, 0, true},
         {TextPoints, tr("0 Punkte"), 12, 0, true},
@@ -534,9 +536,12 @@ void RivArurManager2::layoutText(int key)
     const QRectF area = itemScene()->sceneRect();
     const double W = area.width();
     const double H = area.height();
+    // A long place name is drawn smaller rather than run out of the window over the others.
     const QRectF own = item->boundingRect();
-    const double w = own.width();
-    const double h = own.height();
+    const double room = W - 20;
+    item->setScale(own.width() > room && room > 0 ? room / own.width() : 1.0);
+    const double w = own.width() * item->scale();
+    const double h = own.height() * item->scale();
     switch (key) {
     case TextQuestion:
     case TextComment: item->setPos((W - w) / 2, 40 + h / 2); break;

@@ -310,7 +310,8 @@ void windowIcons(QMap<QString, Icon> &m)
                        p.setPen(Qt::white);
                        p.drawText(QRectF(h * 0.1, h * 0.1, h * 0.8, h * 0.8), Qt::AlignCenter,
                            QStringLiteral("Z"));
-                       p.setPen(ink);
+                       // Both windows show the mark on a dark bar: the word in white.
+                       p.setPen(Qt::white);
                        p.drawText(QRectF(h, 0, w - h, h), Qt::AlignVCenter | Qt::AlignLeft,
                            QStringLiteral("Zedore"));
                    }};
@@ -908,11 +909,20 @@ QMap<QString, Icon> icons()
             p.setBrush(QColor(40, 110, 180, 120));
             switch (kind) {
             case 0: {
-                QPainterPath path(QPointF(w * 0.2, h * 0.5));
-                path.cubicTo(QPointF(w * 0.2, h * 0.05), QPointF(w * 0.9, h * 0.2),
-                    QPointF(w * 0.8, h * 0.55));
-                path.cubicTo(QPointF(w * 0.7, h * 0.95), QPointF(w * 0.2, h * 0.9),
-                    QPointF(w * 0.2, h * 0.5));
+                // A hand-drawn blob with three lobes and deep bays, so that it reads as no
+                // circle or polygon.
+                QPainterPath path(QPointF(w * 0.12, h * 0.50));
+                path.cubicTo(QPointF(w * 0.06, h * 0.16), QPointF(w * 0.36, h * 0.04),
+                    QPointF(w * 0.46, h * 0.38));
+                path.cubicTo(QPointF(w * 0.54, h * 0.06), QPointF(w * 0.94, h * 0.08),
+                    QPointF(w * 0.86, h * 0.42));
+                path.cubicTo(QPointF(w * 0.80, h * 0.58), QPointF(w * 0.54, h * 0.48),
+                    QPointF(w * 0.64, h * 0.68));
+                path.cubicTo(QPointF(w * 0.78, h * 0.96), QPointF(w * 0.38, h * 0.98),
+                    QPointF(w * 0.36, h * 0.76));
+                path.cubicTo(QPointF(w * 0.34, h * 0.60), QPointF(w * 0.16, h * 0.82),
+                    QPointF(w * 0.12, h * 0.50));
+                path.closeSubpath();
                 p.drawPath(path);
                 break;
             }

@@ -1560,6 +1560,10 @@ Fehler: %1</translation>
         <translation>Keine Treffer</translation>
     </message>
     <message>
+        <source>Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.</source>
+        <translation>Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>

@@ -1560,6 +1560,10 @@ Error: %1</translation>
         <translation>No hits</translation>
     </message>
     <message>
+        <source>Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.</source>
+        <translation>Search stopped: the register is too large or does not answer.</translation>
+    </message>
+    <message>
         <source>-</source>
         <translation>-</translation>
     </message>

@@ -2,11 +2,12 @@
 
 #include "search/FoldText.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 namespace {
 
@@ -16,18 +17,25 @@ public:
     explicit Coder(const QByteArray &word)
         : length(word.size())
     {
-        w.reserve(size_t(length) + 5);
-        for (char c : word)
-            w.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
-        w.append(5, ' ');
-        slavoGermanic = w.find('W') != std::string::npos || w.find('K') != std::string::npos
-            || w.find("CZ") != std::string::npos || w.find("WITZ") != std::string::npos;
+        w.resize(length + 5);
+        char *out = w.data();
+        char before = 0;
+        for (int i = 0; i < length; ++i) {
+            const char c = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
+            out[i] = c;
+            // W, K or CZ (WITZ holds a W) anywhere.
+            if (c == 'W' || c == 'K' || (before == 'C' && c == 'Z'))
+                slavoGermanic = true;
+            before = c;
+        }
+        std::memset(out + length, ' ', 5);
     }
 
-    void run(QByteArray &primary, QByteArray &alternate);
+    // alternate may be null when only the primary key is wanted.
+    void run(QByteArray *primary, QByteArray *alternate);
 
 private:
-    char at(int pos) const { return pos >= 0 && pos < int(w.size()) ? w[size_t(pos)] : '\0'; }
+    char at(int pos) const { return pos >= 0 && pos < w.size() ? w[pos] : '\0'; }
     bool isVowel(int pos) const
     {
         const char c = at(pos);
@@ -36,11 +44,16 @@ private:
     // The text at pos equals one of the strings; a position outside the padded copy never does.
     bool is(int pos, std::initializer_list<const char *> options) const
     {
-        if (pos < 0)
+        if (pos < 0 || pos >= w.size())
             return false;
+        // Compared in place: the SQL function runs this for every row of the register.
+        const char *text = w.data() + pos;
+        const size_t room = size_t(w.size() - pos);
         for (const char *o : options) {
-            const size_t n = std::strlen(o);
-            if (size_t(pos) + n <= w.size() && w.compare(size_t(pos), n, o) == 0)
+            size_t i = 0;
+            while (o[i] && i < room && text[i] == o[i])
+                ++i;
+            if (!o[i])
                 return true;
         }
         return false;
@@ -48,19 +61,33 @@ private:
     void add(const char *both) { add(both, both); }
     void add(const char *main, const char *alt)
     {
-        p += main;
-        a += alt;
+        p.append(main);
+        a.append(alt);
     }
     int code(int cur);
 
-    std::string w;
+    // A key in place, without allocating: what would grow past its length is cut anyway.
+    struct Key
+    {
+        char text[MetaphoneKeyLength];
+        int size = 0;
+        void append(const char *s)
+        {
+            for (; *s && size < MetaphoneKeyLength; ++s)
+                text[size++] = *s;
+        }
+    };
+
+    // The upper-cased word and five blanks; on the stack for any real name, as the SQL
+    // function codes every row of the register.
+    QVarLengthArray<char, 128> w;
     int length;
     bool slavoGermanic = false;
-    std::string p;
-    std::string a;
+    Key p;
+    Key a;
 };
 
-void Coder::run(QByteArray &primary, QByteArray &alternate)
+void Coder::run(QByteArray *primary, QByteArray *alternate)
 {
     int cur = 0;
     if (is(0, {"GN", "KN", "PN", "WR", "PS"}))
@@ -69,10 +96,11 @@ void Coder::run(QByteArray &primary, QByteArray &alternate)
         add("S");
         cur = 1;
     }
-    while (cur < length && (p.size() < MetaphoneKeyLength || a.size() < MetaphoneKeyLength))
+    while (cur < length && (p.size < MetaphoneKeyLength || a.size < MetaphoneKeyLength))
         cur = code(cur);
-    primary = QByteArray::fromStdString(p.substr(0, MetaphoneKeyLength));
-    alternate = QByteArray::fromStdString(a.substr(0, MetaphoneKeyLength));
+    *primary = QByteArray(p.text, p.size);
+    if (alternate)
+        *alternate = QByteArray(a.text, a.size);
 }
 
 int Coder::code(int cur)
@@ -417,15 +445,15 @@ void doubleMetaphone(const QByteArray &word, QList<QByteArray> &keys)
 {
     QByteArray primary;
     QByteArray alternate;
-    Coder(word).run(primary, alternate);
+    Coder(word).run(&primary, &alternate);
     keys << primary << alternate;
 }
 
 QByteArray metaphoneKey(const QByteArray &word)
 {
-    QList<QByteArray> keys;
-    doubleMetaphone(word, keys);
-    return keys.isEmpty() ? QByteArray() : keys.first();
+    QByteArray primary;
+    Coder(word).run(&primary, nullptr);
+    return primary;
 }
 
 QByteArray metaphoneOfText(const QByteArray &utf8)
@@ -441,8 +469,9 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
         // A stored value that is not UTF-8 gets the empty key; the fold must not throw through
         // SQLite's frames.
         try {
-            key = metaphoneOfText(
-                QByteArray(reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[0])));
+            // Read in place: the value stays SQLite's until this call returns.
+            key = metaphoneOfText(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[0])));
         } catch (const FoldError &) {
             key.clear();
         }

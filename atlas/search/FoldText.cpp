@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cwctype>
 #include <map>
 #include <string>
@@ -187,33 +188,83 @@ void ensureFoldTables()
         fillTables(t);
 }
 
+namespace {
+
+// Below U+00A0 only the apostrophe and the grave accent are keys of any table.
+bool passesUnchanged(char16_t u)
+{
+    return u < 0xA0 && u != 0x27 && u != 0x60;
+}
+
+// Appends one code point as UTF-8.
+void appendUtf8(QByteArray &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
 QByteArray foldText(const QByteArray &utf8, int mode)
 {
     ensureFoldTables();
+    if (mode != SearchFold && mode != TypographicFold)
+        return QByteArray();
+    // The register's search names are mostly plain ASCII, which both folds leave as it is; the
+    // SQL function folds every row, so such a text is handed back without decoding.
+    const bool plain = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && passesUnchanged(char16_t(c));
+    });
+    if (plain)
+        return utf8;
     const FoldTables &t = tables();
     const std::u16string units = decode(utf8);
-    QString out;
-    out.reserve(int(units.size()));
-    for (char16_t u : units) {
+    // Written as UTF-8 directly: the tables hold no surrogates, so a pair passes whole.
+    QByteArray out;
+    out.reserve(utf8.size() + 8);
+    for (size_t k = 0; k < units.size(); ++k) {
+        const char16_t u = units[k];
+        if (passesUnchanged(u)) {
+            out += char(u);
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size()) {
+            const char16_t low = units[++k];
+            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+            continue;
+        }
         if (mode == SearchFold) {
             if (auto a = t.accent.find(u); a != t.accent.end())
-                out += QChar(a->second);
+                appendUtf8(out, a->second);
             else if (auto s = t.spaceDash.find(u); s != t.spaceDash.end())
-                out += QChar(s->second);
+                appendUtf8(out, s->second);
             else if (auto l = t.searchLigature.find(u); l != t.searchLigature.end())
-                out += QLatin1String(l->second.c_str());
+                out += l->second.c_str();
             else
-                out += QChar(u);
-        } else if (mode == TypographicFold) {
+                appendUtf8(out, u);
+        } else {
             if (auto y = t.typographic.find(u); y != t.typographic.end())
-                out += QChar(y->second);
+                appendUtf8(out, y->second);
             else if (auto l = t.ligature.find(u); l != t.ligature.end())
-                out += QLatin1String(l->second.c_str());
+                out += l->second.c_str();
             else
-                out += QChar(u);
+                appendUtf8(out, u);
         }
     }
-    return out.toUtf8();
+    return out;
 }
 
 int utf8SequenceLength(unsigned char byte)

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -63,8 +64,10 @@ const int progressSteps = 1000;
 class StatementBudget
 {
 public:
-    explicit StatementBudget(const RegisterLimits &limits)
-        : m_ms(limits.statementMs)
+    // timeStop: how a stop by the clock is named in the log.
+    StatementBudget(const RegisterLimits &limits, int ms, const char *timeStop)
+        : m_ms(ms)
+        , m_timeStop(timeStop)
         , m_handle(sqliteHandle(
               QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)))
     {
@@ -83,6 +86,7 @@ public:
     StatementBudget &operator=(const StatementBudget &) = delete;
 
     bool expired() const { return m_clock.hasExpired(m_ms); }
+    const char *timeStop() const { return m_timeStop; }
 
     // Why a statement was stopped, or null when it ran to its end or failed otherwise.
     const char *stopOf(const QSqlError &error) const
@@ -91,7 +95,7 @@ public:
             return nullptr;
         const int code = error.nativeErrorCode().toInt();
         if (code == SQLITE_INTERRUPT && expired())
-            return "over its time budget";
+            return m_timeStop;
         if (code == SQLITE_TOOBIG)
             return "a value over the length limit";
         return nullptr;
@@ -104,6 +108,7 @@ private:
     }
 
     int m_ms;
+    const char *m_timeStop;
     sqlite3 *m_handle;
     QElapsedTimer m_clock;
 };
@@ -147,7 +152,8 @@ void RegisterQuery::run(QString &text, const QString &userText)
 
 void RegisterQuery::applyPreMap(QString &text)
 {
-    const StatementBudget budget(limits);
+    const StatementBudget budget(
+        limits, std::min(limits.preMapMs, limits.statementMs), "over their time budget");
     QSqlQuery q(QStringLiteral("SELECT %1 FROM %2")
                     .arg(QStringLiteral("pre_map_in, ") + QStringLiteral("pre_map_out"),
                         QStringLiteral("pre_map")));
@@ -159,7 +165,7 @@ void RegisterQuery::applyPreMap(QString &text)
         if (++rows > limits.maxPreMapRows)
             stop = "too many substitutions";
         else if (budget.expired())
-            stop = "over its time budget";
+            stop = budget.timeStop();
         if (stop)
             break;
         const QString in = q.value(0).toString();
@@ -250,27 +256,50 @@ QList<RegisterRow> RegisterQuery::mergeRows(const QList<RegisterRow> &rows, cons
     return out;
 }
 
-int RegisterQuery::rank(const QString &input, const QString &q)
+namespace {
+
+int rankOne(const QString &s, const QString &q)
+{
+    if (s == q)
+        return RegisterQuery::Exact;
+    if (s.startsWith(q))
+        return RegisterQuery::BeginsWith;
+    if (s.contains(q))
+        return RegisterQuery::Contains;
+    return RegisterQuery::Similar;
+}
+
+} // namespace
+
+QString RegisterQuery::typedUmlauts(const QString &q)
+{
+    QString t = q;
+    t.replace(QLatin1String("AE"), QStringLiteral("\u00C4"));
+    t.replace(QLatin1String("OE"), QStringLiteral("\u00D6"));
+    t.replace(QLatin1String("UE"), QStringLiteral("\u00DC"));
+    return t == q ? QString() : t;
+}
+
+int RegisterQuery::rank(const QString &input, const QString &q, const QString &typed)
 {
     const QString s = input.toUpper();
-    if (s == q)
-        return Exact;
-    if (s.startsWith(q))
-        return BeginsWith;
-    if (s.contains(q))
-        return Contains;
-    return Similar;
+    const int plain = rankOne(s, q);
+    if (plain == Exact || typed.isEmpty())
+        return plain;
+    // "Muenchen" is München typed without the umlaut, not merely a similar name.
+    return std::min(plain, rankOne(s, typed));
 }
 
 void RegisterQuery::execute(const QString &text, const QString &userText)
 {
+    stopped = false;
     if (!results)
         return;
     const RegisterStatement st = buildSql(phonetKey(text), text, true);
     QList<RegisterRow> rows;
     const char *stop = nullptr;
     {
-        const StatementBudget budget(limits);
+        const StatementBudget budget(limits, limits.statementMs, "over its time budget");
         QSqlQuery q;
         if (q.prepare(st.sql)) {
             for (const QVariant &v : st.values)
@@ -291,7 +320,7 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
                     else if (chars > limits.maxChars)
                         stop = "too much text";
                     else if (budget.expired())
-                        stop = "over its time budget";
+                        stop = budget.timeStop();
                     if (stop)
                         break;
                     rows << r;
@@ -304,10 +333,12 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
     if (stop) {
         qWarning() << "'register' query stopped, no hits:" << stop;
         rows.clear();
+        stopped = true;
     }
     const QList<RegisterRow> merged = mergeRows(rows, text);
 
     const QString query = foldSearchText(userText, TypographicFold).toUpper();
+    const QString typed = typedUmlauts(query);
     QList<SearchHit> kinds[4];
     for (const RegisterRow &r : merged) {
         SearchHit hit;
@@ -316,7 +347,7 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
         hit.code = r.code;
         hit.name = r.name;
         hit.polygon = r.polygon;
-        kinds[rank(r.input, query)] << hit;
+        kinds[rank(r.input, query, typed)] << hit;
     }
     for (int k = Exact; k <= Similar; ++k)
         results->insert(k, kinds[k]);

@@ -33,8 +33,8 @@ struct RegisterStatement
 };
 
 // Bounds of one search, far above any real register (a few hundred thousand short rows), so
-// that only a broken or crafted database meets them. A statement that meets one ends as if it
-// had found nothing, with a line in the log.
+// that only a broken or crafted database meets them. A statement that meets one ends with no
+// hits and a line in the log; the result window says the search was stopped.
 struct RegisterLimits
 {
     int statementMs = 10000; // each statement, its rows read included
@@ -42,6 +42,9 @@ struct RegisterLimits
     qint64 maxChars = qint64(128) << 20; // characters of all those rows together
     int maxValueBytes = 1 << 20; // one text value (SQLite's length limit on the connection)
     int maxPreMapRows = 10000;
+    // The substitutions' own time: a real table is a few hundred short rows, and the search
+    // runs on the GUI thread, which must not wait the whole statement budget for them.
+    int preMapMs = 500;
     int maxSearchText = 1024; // characters the substitutions may grow the text to
 };
 
@@ -57,6 +60,8 @@ public:
     bool attached = false; // schema "part" (the edition on top of a base product) is attached
     SearchResults *results = nullptr;
     RegisterLimits limits;
+    // The last run's register statement met a bound: its empty kinds are no answer.
+    bool stopped = false;
 
     // text: folded and upper-cased, changed in place by the substitutions; userText: as typed.
     void run(QString &text, const QString &userText);
@@ -68,7 +73,10 @@ public:
     // Keeps the first of equal rows whose input equals text, else the last one returned; a
     // replaced row moves to the end.
     static QList<RegisterRow> mergeRows(const QList<RegisterRow> &rows, const QString &text);
-    static int rank(const QString &input, const QString &q);
+    // q: the typed text, typographically folded and upper-cased; typed: the same with "AE",
+    // "OE" and "UE" read as the umlauts a German keyboard may lack (empty when there are none).
+    static int rank(const QString &input, const QString &q, const QString &typed = QString());
+    static QString typedUmlauts(const QString &q);
 };
 
 // The sqlite3 handle under a Qt connection, or null for another driver.

@@ -28,6 +28,7 @@
 #include "search/RegisterSearch.h"
 
 #include <QAbstractButton>
+#include <QCollator>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMessageBox>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 QMap<QString, int> ResultView2::mapTypeOrder;
 
@@ -300,29 +302,49 @@ void ResultView2::addHitRow(int code, const QString &name, const QString &path,
     itemModel->setRowCount(itemModel->rowCount() + 1);
 }
 
-bool ResultView2::hitLessThan(const SearchHit &a, const SearchHit &b) const
+QList<SearchHit> ResultView2::sortedHits(
+    const QList<SearchHit> &hits, const QString &soundKey) const
 {
+    // The system locale may be C, where "Köln" sorts after "Kowloon"; the register is German.
+    static const QCollator collator(QLocale(QLocale::German, QLocale::Germany));
     ZRMapManager *cat = catalogue();
-    auto facts = [&](const SearchHit &h, int &position, QString &title) {
+    struct Row
+    {
+        const SearchHit *hit;
+        bool soundsAlike;
+        QCollatorSortKey name;
+        int position;
+        QCollatorSortKey title;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(hits.size()));
+    for (const SearchHit &h : hits) {
         const MapEntry *e = cat ? cat->mapEntry(h.mapId) : nullptr;
-        position = -1;
+        int position = -1;
         if (e && !e->mapTypes.isEmpty())
             position = mapTypeOrder.value(e->mapTypes.first(), 0);
-        title = e ? entryTitle(e) : QString();
-    };
-    const int names = QString::localeAwareCompare(a.name, b.name);
-    if (names != 0)
-        return names < 0;
-    int pa, pb;
-    QString ta, tb;
-    facts(a, pa, ta);
-    facts(b, pb, tb);
-    if (pa != pb)
-        return pa < pb;
-    return QString::localeAwareCompare(ta, tb) < 0;
+        rows.push_back({&h, !soundKey.isEmpty() && phonetKey(h.name) == soundKey,
+            collator.sortKey(h.name), position, collator.sortKey(e ? entryTitle(e) : QString())});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        // The place typed must not sink below names that merely share its Double Metaphone key.
+        if (a.soundsAlike != b.soundsAlike)
+            return a.soundsAlike;
+        const int names = a.name.compare(b.name);
+        if (names != 0)
+            return names < 0;
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.title.compare(b.title) < 0;
+    });
+    QList<SearchHit> out;
+    out.reserve(hits.size());
+    for (const Row &r : rows)
+        out << *r.hit;
+    return out;
 }
 
-int ResultView2::fill(const SearchResults *results)
+int ResultView2::fill(const SearchResults *results, const QString &text, bool stopped)
 {
     clear();
     if (!results || !itemModel)
@@ -332,7 +354,11 @@ int ResultView2::fill(const SearchResults *results)
         total += hits.size();
     if (total == 0) {
         itemModel->flat = true;
-        appendRowItem(NameColumn, false)->setText(tr("Keine Treffer"));
+        // A search cut short by its bounds found nothing only as far as it came.
+        appendRowItem(NameColumn, false)
+            ->setText(stopped ? tr("Suche abgebrochen: Das Register ist zu umfangreich oder "
+                                   "antwortet nicht.")
+                              : tr("Keine Treffer"));
         newRowItem(MapTitleColumn, false)->setText(tr("-"));
         if (view) {
             view->setSortingEnabled(false);
@@ -345,13 +371,12 @@ int ResultView2::fill(const SearchResults *results)
     if (view)
         view->setSortingEnabled(true);
     ZRMapManager *cat = catalogue();
+    const QString soundKey = text.isEmpty() ? QString() : phonetKey(text);
     for (auto it = results->constBegin(); it != results->constEnd(); ++it) {
         if (it.value().isEmpty())
             continue;
-        QList<SearchHit> hits = it.value();
+        const QList<SearchHit> hits = sortedHits(it.value(), soundKey);
         const GroupRow *g = groupOf(it.key());
-        std::stable_sort(hits.begin(), hits.end(),
-            [this](const SearchHit &a, const SearchHit &b) { return hitLessThan(a, b); });
         if (g)
             appendRowItem(0, false)->setText(tr(g->title).arg(hits.size()));
         for (const SearchHit &hit : qAsConst(hits)) {

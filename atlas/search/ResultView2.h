@@ -38,7 +38,9 @@ public:
     void setTableView(MultisortTableView *view);
     void retranslate();
     void setRankTable(const QMap<int, int> *table);
-    int fill(const SearchResults *results);
+    // text: as typed; within each kind the hits that sound like it (phonet key) come first.
+    // stopped: the register query was cut short, so an empty result is no answer.
+    int fill(const SearchResults *results, const QString &text = QString(), bool stopped = false);
     void clear();
     MultisortTableView *tableView() const { return view; }
     MyItemModel *model() const { return itemModel; }
@@ -66,7 +68,9 @@ private:
         int group, bool showOnMap);
     QPixmap signaturePixmap(int code) const;
     QPixmap mapTypeStrip(const QStringList &types) const;
-    bool hitLessThan(const SearchHit &a, const SearchHit &b) const;
+    // The hits of one kind: sound-alikes of the text first, then by name as a German reader
+    // sorts, then by the map's type and title.
+    QList<SearchHit> sortedHits(const QList<SearchHit> &hits, const QString &soundKey) const;
     ZRMapManager *catalogue() const;
     // Before a hit on the shown map: offers to switch on the layers that may hide it.
     void offerAllLayers();

@@ -119,7 +119,7 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
     if (scope == CurrentMap)
         registerIds << activeMapId();
     const SearchResults *results = registerSearch()->search(text, registerIds, scope != CurrentMap);
-    const int n = table->fill(results);
+    const int n = table->fill(results, text, registerSearch()->query().stopped);
     hitCounts.insert(scope, n);
     hitCount = n;
     ui->lblSearchCounter->setText(tr("%1 Treffer").arg(n));

@@ -321,6 +321,13 @@ void MyUI::stylePageVerlauf(Ui::PageFavoriten2 *form)
 
 void MyUI::stylePageProdukte(QWidget *form)
 {
+    // The strip is one row high; the rest of the page takes the other pages' gradient instead
+    // of staying empty white. Only the page itself: its lists keep their own colours.
+    form->setAttribute(Qt::WA_StyledBackground, true);
+    setWindowSheet(form,
+        QStringLiteral("%1 { %2 }")
+            .arg(QLatin1String(form->metaObject()->className()),
+                gradientStyle(160, 170, 0, 1, 0, 0)));
     setBg(windowPart(form, "trenner1"), 260);
     setBg(windowPart(form, "wProduktAktiv"), 170);
     setGradient(windowPart(form, "wProduktInaktiv"));

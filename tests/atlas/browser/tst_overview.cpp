@@ -189,6 +189,30 @@ private slots:
         QCOMPARE(overview->pageProdukte->listView()->selectionModel()->selectedIndexes().size(), 1);
     }
 
+    // The Atlases page is coloured like the other pages around its one-row strip of covers, not
+    // left empty white.
+    void atlasPageHasNoEmptyWhite()
+    {
+        showTab(0);
+        PageProdukte *page = overview->pageProdukte;
+        QTRY_VERIFY(page->isVisible());
+        // Grabbed with the window around it, whose background shows where the page paints none.
+        const QImage shot
+            = overview->grab(QRect(page->mapTo(overview, QPoint(0, 0)), page->size())).toImage();
+        qint64 white = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                white += c.red() > 245 && c.green() > 245 && c.blue() > 245;
+            }
+        const double share = double(white) / (qint64(shot.width()) * shot.height());
+        QVERIFY2(share < 0.05,
+            qPrintable(QStringLiteral("%1 % of the %2x%3 page is white")
+                           .arg(100 * share, 0, 'f', 1)
+                           .arg(shot.width())
+                           .arg(shot.height())));
+    }
+
     // Declining the question keeps the running edition selected and hands nothing over.
     void editionSwitchAsks()
     {

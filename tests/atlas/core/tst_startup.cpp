@@ -39,11 +39,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -173,6 +175,34 @@ QStringList screenProblems(const QString &name)
     return problems;
 }
 
+// The publisher's mark of a window: its word, right of the round sign, must stand out from
+// the bar it is drawn on as a text does (4.5:1), read off the window's pixels.
+QStringList logoProblems(QWidget *window)
+{
+    auto *label = window ? window->findChild<QLabel *>(QStringLiteral("lblVeltmar")) : nullptr;
+    if (!label || !label->isVisible())
+        return {QStringLiteral("logo: no lblVeltmar shown")};
+    const QPixmap mark = label->pixmap(Qt::ReturnByValue);
+    if (mark.isNull())
+        return {QStringLiteral("logo: no picture")};
+    const QSize size = mark.size() / mark.devicePixelRatio();
+    const QRect drawn = QStyle::alignedRect(
+        label->layoutDirection(), label->alignment(), size, label->contentsRect());
+    // The sign is as wide as the picture is high; the word follows it.
+    const QRect word(label->mapTo(window, drawn.topLeft()) + QPoint(size.height(), 0),
+        QSize(size.width() - size.height(), size.height()));
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QColor ink, ground;
+    const double value = screentest::renderedContrast(
+        shot, QRect(word.topLeft() * ratio, word.size() * ratio), &ink, &ground);
+    if (value >= 4.5)
+        return {};
+    return {QStringLiteral("logo word: %1 on %2 (%3:1)")
+                .arg(ink.name(), ground.name())
+                .arg(value, 0, 'f', 2)};
+}
+
 // The child: the program's own start-up, driven by CHILD_SCRIPT.
 int childMain(int argc, char **argv)
 {
@@ -270,7 +300,8 @@ int childMain(int argc, char **argv)
             QTimer::singleShot(0, [window] {
                 QTest::qWaitForWindowExposed(window);
                 report(QStringLiteral("SCREEN\tselection\t%1")
-                           .arg(screenProblems(qEnvironmentVariable("SCREEN_NAME") + "-selection")
+                           .arg((screenProblems(qEnvironmentVariable("SCREEN_NAME") + "-selection")
+                               + logoProblems(window))
                                     .join(QLatin1Char('|'))));
                 window->close();
             });
@@ -296,8 +327,10 @@ int childMain(int argc, char **argv)
                            .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 QTest::qWaitForWindowExposed(main->homeWidget());
-                report(QStringLiteral("SCREEN\thome\t%1")
-                           .arg(screenProblems(prefix + "-home").join(QLatin1Char('|'))));
+                report(
+                    QStringLiteral("SCREEN\thome\t%1")
+                        .arg((screenProblems(prefix + "-home") + logoProblems(main->homeWidget()))
+                                 .join(QLatin1Char('|'))));
                 main->close();
             });
         } else if (script == "maximised" && p->mode == ZRPlattform2::AtlasRunning

@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -56,6 +57,52 @@ QAction *menuEntry(ColorMenu *menu, const QString &name)
         if (action->text() == name)
             return action;
     return nullptr;
+}
+
+// How much of its convex hull a picture's drawn shape fills (pixels with some opacity): near 1
+// for a circle or a polygon, clearly less for a shape with bays.
+double solidity(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QVector<QPoint> points;
+    int area = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 64) {
+                ++area;
+                // The pixel's corners, so that the hull encloses whole pixels.
+                points << QPoint(x, y) << QPoint(x + 1, y) << QPoint(x, y + 1)
+                       << QPoint(x + 1, y + 1);
+            }
+    if (points.size() < 3)
+        return 0;
+    std::sort(points.begin(), points.end(), [](const QPoint &a, const QPoint &b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    auto cross = [](const QPoint &o, const QPoint &a, const QPoint &b) {
+        return qint64(a.x() - o.x()) * (b.y() - o.y()) - qint64(a.y() - o.y()) * (b.x() - o.x());
+    };
+    // Monotone chain.
+    QVector<QPoint> hull(2 * points.size());
+    int k = 0;
+    for (const QPoint &p : qAsConst(points)) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
+        hull[k++] = p;
+    }
+    for (int i = points.size() - 2, t = k + 1; i >= 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    qint64 twice = 0;
+    for (int i = 0; i < hull.size(); ++i) {
+        const QPoint &a = hull[i];
+        const QPoint &b = hull[(i + 1) % hull.size()];
+        twice += qint64(a.x()) * b.y() - qint64(b.x()) * a.y();
+    }
+    return twice ? area / (std::abs(twice) / 2.0) : 0;
 }
 
 } // namespace
@@ -364,6 +411,72 @@ private slots:
         QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Hellblau"));
         button.click();
         QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+    }
+
+    // A click on the arrow that the palette's colour button shows opens the colour menu, and a
+    // colour picked there is the one drawn with.
+    void colourButtonOpensItsMenu()
+    {
+        tools()->triggerTool(UtilsWidget::Paint);
+        PaletteWidget *palette = tools()->palette();
+        QTRY_VERIFY(palette->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(palette));
+        auto *button = palette->findChild<Button *>(QStringLiteral("btnColor"));
+        QVERIFY(button);
+        QMenu *menu = palette->colorMenu()->menu();
+        QVERIFY(!menu->isVisible());
+        // The arrow of the button's picture, which the button draws centred.
+        const double s = ZRApplication::instance()->scale();
+        const QPoint picture((button->width() - button->pixmap.width()) / 2,
+            (button->height() - button->pixmap.height()) / 2);
+        const QPoint arrow = picture + QPoint(int(27 * s) + 5, 12);
+        QVERIFY2(button->rect().contains(arrow),
+            qPrintable(QStringLiteral("button %1x%2").arg(button->width()).arg(button->height())));
+        QSignalSpy picked(palette->colorMenu(), &ColorMenu::signalChangePaintColor);
+        // The menu may run a loop of its own while open: a poll sees it and picks "Rot".
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (!menu->isVisible())
+                return;
+            opened = true;
+            poll.stop();
+            menuEntry(palette->colorMenu(), QStringLiteral("Rot"))->trigger();
+            menu->close();
+        });
+        poll.start();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow);
+        QTRY_VERIFY(opened);
+        QCOMPARE(picked.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+        QCOMPARE(palette->colorMenu()->currentColour(), QColor(255, 24, 20));
+        // A click on the swatch itself draws with the colour shown, without the menu.
+        picked.clear();
+        QTest::mouseClick(
+            button, Qt::LeftButton, Qt::NoModifier, picture + QPoint(int(9 * s), int(11 * s)));
+        QCOMPARE(picked.size(), 1);
+        QVERIFY(!menu->isVisible());
+        tools()->triggerTool(UtilsWidget::Pointer);
+    }
+
+    // The free-form button shows a free form, not a second circle: its shape has bays where
+    // the circle's, the polygon's, the triangle's and the square's are convex.
+    void freeFormButtonShowsNoCircle()
+    {
+        PaletteWidget *palette = tools()->palette();
+        auto icon = [palette](const char *name) {
+            auto *b = palette->findChild<QToolButton *>(QLatin1String(name));
+            return b ? b->icon().pixmap(b->iconSize()).toImage() : QImage();
+        };
+        // Measured on the 24-pixel pictures, where the edges of a convex shape lose a little.
+        const double freeForm = solidity(icon("btnFreehandFill"));
+        for (const char *convex :
+            {"btnCircleFill", "btnPolygonFill", "btnTriangleFill", "btnRectFill"}) {
+            const double value = solidity(icon(convex));
+            QVERIFY2(freeForm < value - 0.03,
+                qPrintable(
+                    QStringLiteral("free form %1, %2 %3").arg(freeForm).arg(convex).arg(value)));
+        }
     }
 
     // Line widths of the palette at two display scales.

@@ -13,6 +13,8 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
+#include "catalogue/Map.h"
+#include "catalogue/MapEntry.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/LektionWidget.h"
@@ -21,14 +23,18 @@
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurItems.h"
 #include "lessons/RivArurManager2.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MapViewTypes.h"
+#include "mapview/ZRScene.h"
 #include "ui_Legendeansicht.h"
 #include "ui_LektionWidget.h"
 #include "ui_LektionenWidget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QtTest>
@@ -66,6 +72,56 @@ QStringList visibleRows(LektionenWidget *list)
         if (row->entryVisible())
             rows << row->text();
     return rows;
+}
+
+// A left press (twice: a double click) on the quiz scene, as the map view hands it over.
+void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
+{
+    const QEvent::Type types[]
+        = {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
+            QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMouseRelease};
+    for (int i = 0; i < (twice ? 4 : 2); ++i) {
+        QGraphicsSceneMouseEvent event(types[i]);
+        event.setScenePos(at);
+        event.setButtonDownScenePos(Qt::LeftButton, at);
+        event.setButton(Qt::LeftButton);
+        event.setAccepted(false);
+        event.setButtons(
+            types[i] == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        QApplication::sendEvent(scene, &event);
+    }
+}
+
+// Where a quiz text stands in the lesson window's view, in view pixels.
+QRect drawnRect(RivArurManager2 *quiz, int key)
+{
+    QGraphicsView *side = quiz->lessonWidget()->view();
+    return side->mapFromScene(quiz->text(key)->sceneBoundingRect()).boundingRect();
+}
+
+// What is wrong with the quiz texts shown: one reaching out of the window's view, or two
+// drawn over each other.
+QStringList crowdedTexts(RivArurManager2 *quiz, const QList<int> &keys)
+{
+    QStringList found;
+    const QRect shown = quiz->lessonWidget()->view()->viewport()->rect();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QRect a = drawnRect(quiz, keys[i]);
+        if (!shown.contains(a))
+            found << QStringLiteral("\"%1\" %2,%3 %4x%5 outside %6x%7")
+                         .arg(quiz->text(keys[i])->text())
+                         .arg(a.x())
+                         .arg(a.y())
+                         .arg(a.width())
+                         .arg(a.height())
+                         .arg(shown.width())
+                         .arg(shown.height());
+        for (int j = i + 1; j < keys.size(); ++j)
+            if (a.intersects(drawnRect(quiz, keys[j])))
+                found << QStringLiteral("\"%1\" over \"%2\"")
+                             .arg(quiz->text(keys[i])->text(), quiz->text(keys[j])->text());
+    }
+    return found;
 }
 
 } // namespace
@@ -261,6 +317,121 @@ private slots:
                     .startsWith(QStringLiteral("Wo liegt ")));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    // A place with a long name: question, name and the status lines at the window's foot stand
+    // apart, and the comment and deviation after the answer are as large as the status lines.
+    void quizTextsStandApart()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        const MapEntry *entry = view()->map()->entry();
+        QVERIFY(entry);
+        QFile file(
+            entry->lessonsFolder + QStringLiteral("/G_") + Germany + QStringLiteral("_Seen.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rivarur "
+                                  "name=\"%1\" id=\"\" width=\"%2\" height=\"%3\" "
+                                  "imgwidth=\"%2\" imgheight=\"%3\">\n"
+                                  "  <keyword id=\"0\" name=\"Mecklenburgische Seenplatte am "
+                                  "Müritz-Nationalpark\" x=\"%4\" y=\"%5\"/>\n</rivarur>\n")
+                       .arg(Germany)
+                       .arg(entry->imageWidth)
+                       .arg(entry->imageHeight)
+                       .arg(entry->imageWidth / 2)
+                       .arg(entry->imageHeight / 3)
+                       .toUtf8());
+        file.close();
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, RivArurKind, QStringLiteral("Seen")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        RivArurManager2 *quiz = lessons()->rivArur();
+        const QList<int> asking {RivArurManager2::TextQuestion, RivArurManager2::TextPlaceName,
+            RivArurManager2::TextReminder, RivArurManager2::TextProgress,
+            RivArurManager2::TextPoints};
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->text(RivArurManager2::TextPlaceName)->opacity() > 0.5
+                && quiz->text(RivArurManager2::TextReminder)
+                       ->text()
+                       .contains(QStringLiteral("Seenplatte")),
+            15000);
+        QStringList crowded = crowdedTexts(quiz, asking);
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));
+
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        LabelItem *target = quiz->picture(RivArurManager2::Target);
+        clickScene(quiz->quizScene(), target->scenePos());
+        clickScene(quiz->quizScene(), target->scenePos(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isReadyForNext(), 10000);
+        const QList<int> answered {RivArurManager2::TextComment, RivArurManager2::TextDeviation,
+            RivArurManager2::TextReminder, RivArurManager2::TextProgress,
+            RivArurManager2::TextPoints};
+        crowded = crowdedTexts(quiz, answered);
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QLatin1Char('\n'))));
+        const int status = drawnRect(quiz, RivArurManager2::TextProgress).height();
+        for (int key : {RivArurManager2::TextComment, RivArurManager2::TextDeviation})
+            QVERIFY2(drawnRect(quiz, key).height() >= status,
+                qPrintable(QStringLiteral("\"%1\" %2 pixels high, the status lines %3")
+                               .arg(quiz->text(key)->text())
+                               .arg(drawnRect(quiz, key).height())
+                               .arg(status)));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+        QVERIFY(QFile::remove(file.fileName()));
+    }
+
+    // While a lesson runs, the navigator's frame shows what the lesson's map shows and follows
+    // its zoom; after the lesson it shows the map again.
+    void navigatorFollowsTheLesson()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        LocatorWidget *navigator = view()->locatorWidget();
+        QVERIFY(navigator);
+        ZRScene *map = view()->zrScene();
+        // The map zoomed in: its frame is a small part of the navigator.
+        map->setZoomLevel(map->zoomLevel() * 3);
+        map->locatorRect(true);
+        const QRectF before = navigator->frame()->sceneBoundingRect();
+        const auto frameShows = [navigator](ViewScene2 *scene) {
+            const QRectF r = scene->locatorRect(false);
+            const QRectF expected(r.x() / navigator->scaleX(), r.y() / navigator->scaleY(),
+                r.width() / navigator->scaleX(), r.height() / navigator->scaleY());
+            const QRectF frame(navigator->frame()->pos(), navigator->frame()->rect().size());
+            return qAbs(frame.x() - expected.x()) < 1 && qAbs(frame.y() - expected.y()) < 1
+                && qAbs(frame.width() - expected.width()) < 1
+                && qAbs(frame.height() - expected.height()) < 1;
+        };
+        QVERIFY(frameShows(map));
+
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        RivArurManager2 *quiz = lessons()->rivArur();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        RivArurScene *lesson = quiz->quizScene();
+        QTRY_VERIFY2(frameShows(lesson),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(navigator->frame()->x())
+                           .arg(navigator->frame()->y())
+                           .arg(navigator->frame()->rect().width())
+                           .arg(navigator->frame()->rect().height())));
+        QVERIFY(navigator->frame()->sceneBoundingRect() != before);
+        // A wheel step on the lesson's map: the frame goes along.
+        QWidget *port = view()->view()->viewport();
+        const QPoint at = port->rect().center();
+        QWheelEvent wheel(QPointF(at), QPointF(port->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(port, &wheel);
+        QTRY_VERIFY(frameShows(lesson));
+
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+        QTRY_VERIFY(frameShows(map));
     }
 };
 

@@ -57,6 +57,11 @@ private slots:
         QTest::newRow("case kept") << u("Àà") << u("Aa");
         QTest::newRow("empty") << u("") << u("");
         QTest::newRow("astral passes") << u("x\xF0\x9F\x98\x80") << u("x\xF0\x9F\x98\x80");
+        QTest::newRow("astral beside an accent")
+            << u("\xC3\xA9\xF0\x9F\x98\x80\xE2\x80\x93") << u("e\xF0\x9F\x98\x80-");
+        QTest::newRow("byte-order mark passes") << u("\xEF\xBB\xBF\xC3\x89")
+                                                << u("\xEF\xBB\xBF"
+                                                     "E");
         QTest::newRow("incomplete end dropped") << u("ab\xC3") << u("ab");
     }
     void searchFold()

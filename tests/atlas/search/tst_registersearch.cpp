@@ -177,12 +177,17 @@ private slots:
                                  << QStringList {QString::fromUtf8("Münchenbernsdorf")}
                                  << QStringList {QString::fromUtf8("Garching bei München")}
                                  << QStringList {};
-        // Found through the substitution and the sound key, passing no text test.
-        QTest::newRow("Muenchen") << "Muenchen" << QStringList {} << QStringList {}
-                                  << QStringList {}
-                                  << QStringList {QString::fromUtf8("München"),
-                                         QString::fromUtf8("Münchenbernsdorf"),
-                                         QString::fromUtf8("Garching bei München")};
+        // "ue" typed for "ü" ranks as the umlaut.
+        QTest::newRow("Muenchen") << "Muenchen" << QStringList {QString::fromUtf8("München")}
+                                  << QStringList {QString::fromUtf8("Münchenbernsdorf")}
+                                  << QStringList {QString::fromUtf8("Garching bei München")}
+                                  << QStringList {};
+        QTest::newRow("muenchenbernsdorf")
+            << "muenchenbernsdorf" << QStringList {QString::fromUtf8("Münchenbernsdorf")}
+            << QStringList {} << QStringList {} << QStringList {};
+        // A real "ue" stays as typed.
+        QTest::newRow("Wusterhausen") << "Wusterhausen" << QStringList {"Wusterhausen"}
+                                      << QStringList {} << QStringList {} << QStringList {};
         QTest::newRow("Munchen") << "Munchen" << QStringList {} << QStringList {} << QStringList {}
                                  << QStringList {QString::fromUtf8("München")};
         QTest::newRow("Mün") << QString::fromUtf8("Mün") << QStringList {}

@@ -1,6 +1,6 @@
 // The result window's search field on registers made in the test: crafted databases that never
-// end a statement or hand over endless or enormous values end the search within its bounds,
-// and similar-sounding hits are listed by name.
+// end a statement or hand over endless or enormous values end the search within its bounds and
+// say so, and the hits of a kind are listed sound-alikes first, then by name.
 #include <QtTest>
 
 #include "catalogue/ZRMapManager.h"
@@ -12,6 +12,7 @@
 
 #include "ui_ResultWidget5.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -93,9 +94,9 @@ private:
 private slots:
     void initTestCase()
     {
-        // Similar names are compared as a German reader sorts them, whatever the machine's
-        // locale.
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // As on a machine without a locale of its own: the names are still ordered as a German
+        // reader sorts them.
+        QLocale::setDefault(QLocale::c());
         // Should the bounds fail, the endless registers stop at 3 GiB more address space
         // instead of filling the machine's memory (added to what is mapped, so that a
         // sanitizer's reserved shadow still fits).
@@ -130,17 +131,21 @@ private slots:
             "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, signaturenCode, "
             "sucheingabe, polygon) VALUES ('Berlin', 'M1', 1, 'BERLIN', '1,1 2,2')");
         const QStringList found {QString(), QStringLiteral("Berlin")};
-        const QStringList none {QStringLiteral("Keine Treffer")};
+        // A search stopped by a bound says so instead of "Keine Treffer".
+        const QStringList none {QString::fromUtf8(
+            "Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.")};
         auto preMap = [&](const QString &view) {
             return QStringList {QLatin1String(registerTable), berlinRow,
                 QStringLiteral("CREATE VIEW pre_map AS ") + view};
         };
 
+        // The substitutions stop at a budget of their own, far below the statement's.
         QTest::newRow("substitutions that never end")
             << preMap(QLatin1String(endless)
                    + QStringLiteral("SELECT 'BERLIN' AS pre_map_in, 'X' AS pre_map_out FROM r "
                                     "WHERE n < 0"))
-            << 300 << QStringLiteral("substitutions left out: over its time budget") << found << 1;
+            << 30000 << QStringLiteral("substitutions left out: over their time budget") << found
+            << 1;
         QTest::newRow("endless substitutions")
             << preMap(QLatin1String(endless)
                    + QStringLiteral("SELECT 'QQQ' AS pre_map_in, 'X' AS pre_map_out FROM r"))
@@ -192,19 +197,29 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression(QStringLiteral("^'register' ") + QRegularExpression::escape(warning)
                 + QLatin1Char('$')));
+        QElapsedTimer clock;
+        clock.start();
         typeSearch(QStringLiteral("Berlin"));
+        const qint64 took = clock.elapsed();
         QCOMPARE(window->lastSearchText(), QStringLiteral("Berlin"));
         QCOMPARE(shownNames(), shown);
+        // Any bound but the statement's clock ends the search before that clock would have:
+        // the substitutions have a budget of their own.
+        if (!warning.endsWith(QLatin1String("over its time budget")))
+            QVERIFY2(took < statementMs,
+                qPrintable(
+                    QStringLiteral("%1 ms, statement budget %2 ms").arg(took).arg(statementMs)));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("%1 Treffer").arg(hits));
     }
 
-    // "Koeln" finds Köln only by its sound; among the similar hits it stands in its place by
-    // name, as a German reader sorts: after Kolín, before Kowloon.
-    void similarHitsByName()
+    // "Koeln" is Köln typed without the umlaut: an exact hit. Among the similar hits those
+    // that sound like the text come first, then the others as a German reader sorts them,
+    // whatever the machine's locale.
+    void soundAlikesFirstThenGermanOrder()
     {
         QStringList schema {QLatin1String(registerTable)};
-        const char *places[][2] = {{"Kowloon", "KOWLOON"}, {"Köln", "KÖLN"},
-            {"Goleniów", "GOLENIOW"}, {"Kolín", "KOLIN"}, {"Geleen", "GELEEN"}};
+        const char *places[][2] = {{"Kowloon", "KOWLOON"}, {"Köln", "KÖLN"}, {"Kälin", "KÄLIN"},
+            {"Goleniów", "GOLENIOW"}, {"Kolín", "KOLIN"}, {"Kölln", "KÖLLN"}, {"Geleen", "GELEEN"}};
         for (const auto &p : places)
             schema << QStringLiteral(
                 "INSERT INTO VeltmarDigital1Register (anzeigename, registerid, "
@@ -217,11 +232,14 @@ private slots:
         window->setForceNextSearch(true);
         typeSearch(QStringLiteral("Koeln"));
         QCOMPARE(shownNames(),
-            (QStringList {QString(), QStringLiteral("Geleen"), QString::fromUtf8("Goleniów"),
-                QString::fromUtf8("Kolín"), QString::fromUtf8("Köln"), QStringLiteral("Kowloon")}));
+            (QStringList {QString(), QString::fromUtf8("Köln"), QString(),
+                QString::fromUtf8("Kölln"), QStringLiteral("Geleen"), QString::fromUtf8("Goleniów"),
+                QString::fromUtf8("Kälin"), QString::fromUtf8("Kolín"),
+                QStringLiteral("Kowloon")}));
         const QAbstractItemModel *m = window->ui->tvAllMaps->model();
-        QCOMPARE(m->index(0, 0).data().toString(), QString::fromUtf8("Ähnlich (5)"));
-        QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("5 Treffer"));
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Volltreffer (1)"));
+        QCOMPARE(m->index(2, 0).data().toString(), QString::fromUtf8("Ähnlich (6)"));
+        QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("7 Treffer"));
     }
 };
 

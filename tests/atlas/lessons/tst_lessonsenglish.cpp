@@ -1,0 +1,147 @@
+// The sample edition's lessons with the English interface, chosen before the exercises window
+// first opens: the lesson files carry the German category names, the window shows them in
+// English, and both games start on the lesson named by the ticked row.
+#include "../mapview/ProgramTestMain.h"
+
+#include "catalogue/LegendePage.h"
+#include "catalogue/Legendeansicht.h"
+#include "core/Language.h"
+#include "lessons/DragAndDropManager2.h"
+#include "lessons/DragDropItems.h"
+#include "lessons/LektionWidget.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
+#include "lessons/LessonTypes.h"
+#include "lessons/RivArurManager2.h"
+#include "mainwindow/skin/IconStore.h"
+#include "mapview/MapViewTypes.h"
+#include "ui_Legendeansicht.h"
+#include "ui_LektionenWidget.h"
+
+#include <QCheckBox>
+#include <QtTest>
+
+namespace {
+
+const QString Europe = QStringLiteral("900100_010_01_01");
+const QString Germany = QStringLiteral("900100_020_01_01");
+
+QStringList visibleRows(LektionenWidget *list)
+{
+    QStringList rows;
+    for (Legendeansicht *row : list->ui->pageAufgaben->rows())
+        if (row->entryVisible())
+            rows << row->text();
+    return rows;
+}
+
+// Chooses the kind in the kind box and ticks the row shown as title, as a pupil does.
+bool tickCategory(LektionenWidget *list, int kind, const QString &title)
+{
+    const int index = list->ui->cbLektion->findData(kind);
+    if (index < 0)
+        return false;
+    list->ui->cbLektion->setCurrentIndex(index);
+    emit list->ui->cbLektion->activated(index);
+    for (Legendeansicht *row : list->ui->pageAufgaben->rows()) {
+        if (row->entryVisible() && row->text() == title) {
+            row->form()->checkbox->setChecked(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_LessonsEnglish : public mapviewtest::ProgramFixture
+{
+    Q_OBJECT
+
+private:
+    LektionenManager *lessons() const { return produkt()->lektionenManager(); }
+
+    void openExercises(const QString &mapId)
+    {
+        control()->slotShowAufgaben(mapId);
+        QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(produkt()->initialized, 60000);
+        QVERIFY(QTest::qWaitForWindowExposed(produkt()->skinManager()));
+        // As the language menu switches, before the exercises window exists.
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QCOMPARE(currentLanguage(), QStringLiteral("en"));
+    }
+
+    void dragAndDropLessonInEnglish()
+    {
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        const QStringList rows = visibleRows(list);
+        QVERIFY2(
+            rows.contains(QStringLiteral("Capitals")) && rows.contains(QStringLiteral("Pictures")),
+            qPrintable(rows.join(QLatin1Char(','))));
+        QVERIFY(!list->ui->btnStartAufgabe->isEnabled());
+        QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Capitals")));
+        QVERIFY(list->ui->btnStartAufgabe->isEnabled());
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        DragAndDropManager2 *game = lessons()->dragAndDrop();
+        QVERIFY(lessons()->isLessonRunning());
+        // The game gets the lesson's own name, from which it finds the file.
+        QCOMPARE(game->selectedTitles(), QStringList {QStringLiteral("Hauptstädte")});
+        const auto trayLabels = [&] {
+            int n = 0;
+            for (QGraphicsItem *child : game->exercise()->childItems())
+                n += child->type() == QGraphicsItem::UserType + 10;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(trayLabels(), 5, 10000);
+        // The answer boxes wear the capitals' picture, not the "no category" one.
+        const QImage capitals = IconStore::icon(QStringLiteral("hauptstadt")).toImage();
+        int boxes = 0;
+        for (QGraphicsItem *item : game->scene()->items()) {
+            if (item->type() != ItemKindAnchor || static_cast<Anchor *>(item)->id() < 0)
+                continue;
+            ++boxes;
+            QCOMPARE(static_cast<Anchor *>(item)->picture.toImage(), capitals);
+        }
+        QCOMPARE(boxes, 5);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    void quizInEnglish()
+    {
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QCOMPARE(list->ui->cbLektion->itemText(0), QStringLiteral("RivArur"));
+        QVERIFY2(tickCategory(list, RivArurKind, QStringLiteral("Places")),
+            qPrintable(visibleRows(list).join(QLatin1Char(','))));
+        QVERIFY(list->ui->btnStartAufgabe->isEnabled());
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        RivArurManager2 *quiz = lessons()->rivArur();
+        QCOMPARE(quiz->selectedTitles(), QStringList {QStringLiteral("Orte")});
+        // The quiz found its lesson file: the first question comes.
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    void cleanupTestCase() { setLanguage(QStringLiteral("de")); }
+};
+
+int main(int argc, char **argv)
+{
+    return mapviewtest::runInProgram<tst_LessonsEnglish>(argc, argv);
+}
+
+#include "tst_lessonsenglish.moc"
