@@ -14,8 +14,6 @@
 #include "util/CXml.h"
 #include "util/StringUtil.h"
 
-#include <QString>
-
 #include <locale>
 #include <sstream>
 
@@ -56,7 +54,7 @@ bool CGL_ToolDraw::SaveXml(const char *path, const char *name, const CG3D_Engine
         out += "  <vert>" + formatGeneral6(v.mLong) + " " + formatGeneral6(v.mLati) + " "
             + formatGeneral6(v.mHeight) + "</vert>\n";
     out += "</flypath>\n</document>\n</tpx-flypath>\n";
-    return WriteFileAtomically(QString::fromLocal8Bit(path), out.data(), qint64(out.size()));
+    return WriteFileAtomically(path, out.data(), qint64(out.size()));
 }
 
 bool CGL_ToolDraw::LoadXml(const std::string &path, double out[4])

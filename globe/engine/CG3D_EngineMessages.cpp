@@ -9,21 +9,15 @@
 #include "server/SOrt.h"
 #include "server/ServerMessage.h"
 #include "util/AtomicFile.h"
+#include "util/CFileIO.h"
 #include "util/MessageBoxes.h"
 #include "util/TraceHooks.h"
-
-#include <QFile>
 
 #include <cstring>
 #include <memory>
 #include <sstream>
 
 namespace {
-
-QString localPath(const std::string &path)
-{
-    return QFile::decodeName(path.c_str());
-}
 
 // Label of a new town: the class symbol, then the name (1 to 60 bytes, otherwise "?"),
 // with every "%" and the two characters after it removed.
@@ -126,7 +120,7 @@ void CG3D_Engine::ProcessFileListData(const char *fileName, int kind, const char
             mFileListPath = path;
         else if (kind == 2)
             mSecondFilePath = path;
-        WriteFileAtomically(localPath(path), data + kServerMessageHead, size - kServerMessageHead);
+        WriteFileAtomically(path.c_str(), data + kServerMessageHead, size - kServerMessageHead);
         ReloadFileList();
         return;
     }
@@ -161,7 +155,7 @@ void CG3D_Engine::DumpServerMessage(const char *data, int size)
     // Only the last unexpected message is kept, in the user temp folder.
     if (mPaths.mTemp.empty() || !data || size < 0)
         return;
-    WriteFileAtomically(localPath(mPaths.mTemp + kPathSeparator + "malmsg.txt"), data, size);
+    WriteFileAtomically((mPaths.mTemp + kPathSeparator + "malmsg.txt").c_str(), data, size);
 }
 
 void CG3D_Engine::ProcessTownData(const char *data, int size, const CSegment &segment)
@@ -214,11 +208,11 @@ bool CG3D_Engine::CacheVersionTest(
     const std::string path = GetCacheFilePath(kCacheVersionsFile);
     bool texturesChanged = true;
     bool mapsChanged = true;
-    QFile in(localPath(path));
-    if (in.open(QIODevice::ReadOnly))
-        ReadCacheVersions(in.readAll().toStdString(), mCacheVersionTextures, mCacheVersionMaps,
-            &texturesChanged, &mapsChanged);
-    in.close();
+    int length = 0;
+    const std::unique_ptr<char[]> old(ReadFileToBuffer(path, &length));
+    if (old)
+        ReadCacheVersions(std::string(old.get(), size_t(length)), mCacheVersionTextures,
+            mCacheVersionMaps, &texturesChanged, &mapsChanged);
     if (!texturesChanged && !mapsChanged)
         return false;
     if (texturesChanged) {
@@ -234,7 +228,7 @@ bool CG3D_Engine::CacheVersionTest(
         << mCacheVersionMaps << "\n";
     const std::string text = out.str();
     // A failed write is not reported: the next start repeats the test.
-    WriteFileAtomically(localPath(path), text.data(), qint64(text.size()));
+    WriteFileAtomically(path.c_str(), text.data(), qint64(text.size()));
     return true;
 }
 

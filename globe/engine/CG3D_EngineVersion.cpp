@@ -6,8 +6,6 @@
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <map>
 
@@ -16,7 +14,7 @@ namespace {
 // Replaces the file with the bytes; the old file stays until the new one is complete.
 bool replaceFile(const std::string &path, const char *data, int size)
 {
-    return WriteFileAtomically(QFile::decodeName(path.c_str()), data, size);
+    return WriteFileAtomically(path.c_str(), data, size);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "util/CFileIO.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -43,8 +42,7 @@ bool CReplayTrack::Save(const char *path) const
         bytes.append(reinterpret_cast<const char *>(mRecords.data()),
             int(sizeof(SReplayRecord) * mRecords.size()));
     }
-    return WriteFileAtomically(
-        QFile::decodeName(path ? path : ""), bytes.constData(), bytes.size());
+    return WriteFileAtomically(path, bytes.constData(), bytes.size());
 }
 
 int CReplayTrack::Load(const char *path)

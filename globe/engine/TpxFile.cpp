@@ -4,8 +4,6 @@
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +54,5 @@ void WriteTpxRecord(const int payload[8])
     PutLE32(bytes + 8, 1);
     for (int i = 0; i < 8; ++i)
         PutLE32(bytes + 12 + 4 * i, uint32_t(payload[i]));
-    WriteFileAtomically(
-        QFile::decodeName(name), reinterpret_cast<const char *>(bytes), qint64(sizeof bytes));
+    WriteFileAtomically(name, reinterpret_cast<const char *>(bytes), qint64(sizeof bytes));
 }

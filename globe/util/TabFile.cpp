@@ -16,6 +16,7 @@ bool ForEachTabLine(
     std::vector<std::string> fields;
     for (;;) {
         const bool more = file.ReadStringVector(&fields, '\t');
+        // A last line without a line break is taken too: rewriting the file would drop it.
         if (!more && !IsUnterminatedLastLine(fields))
             break;
         if (!visit(fields) || !more)

@@ -9,16 +9,22 @@
 #include "engine/CG3D_Engine.h"
 #include "engine/MapCodes.h"
 #include "engine/TpxFile.h"
+#include "scenes/CG3D_LocalScene.h"
 #include "server/SGlobalVars.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CSegment)
 
@@ -1187,6 +1193,89 @@ private slots:
         QVERIFY(ReadTpxFile(path.toLocal8Bit().constData(), back));
         QCOMPARE(back[2], 100);
         QCOMPARE(back[4], 15);
+    }
+
+    // A user folder whose name holds a byte of the system code page: every file the engine
+    // writes there is found again under the same bytes by the readers.
+    void filesInAFolderNamedInTheSystemCodePage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("version info") << "version";
+        QTest::newRow("cache versions") << "cache";
+        QTest::newRow("replay") << "replay";
+        QTest::newRow("local scene") << "scene";
+        QTest::newRow("received file list") << "filelist";
+        QTest::newRow("hand-off file") << "handoff";
+    }
+
+    void filesInAFolderNamedInTheSystemCodePage()
+    {
+        QFETCH(QString, file);
+        const std::string folder = QFile::encodeName(mDir.path()).toStdString() + "/Sch\xFCler";
+        QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+        // Qt cannot name this folder, so it is emptied and removed by its bytes.
+        const auto removeFolder = qScopeGuard([&folder] {
+            if (DIR *dir = ::opendir(folder.c_str())) {
+                while (const dirent *entry = ::readdir(dir))
+                    ::unlink((folder + "/" + entry->d_name).c_str());
+                ::closedir(dir);
+            }
+            ::rmdir(folder.c_str());
+        });
+        const auto inFolder = [&folder](const char *name) { return folder + "/" + name; };
+        const auto exists = [](const std::string &path) {
+            struct stat st;
+            return ::stat(path.c_str(), &st) == 0;
+        };
+        auto e = engine();
+        e->mPaths.mTemp = folder;
+        e->mPaths.mCacheDir = folder;
+        e->mPaths.mOsmCacheDir = folder;
+        e->mPaths.mScenes = folder;
+        e->mPaths.mVeltmarMapsDir = folder;
+
+        if (file == "version") {
+            // The server's version info is kept in the temp folder and read back from there.
+            const QByteArray reply = "VERSION\t4400\n";
+            QVERIFY(e->ParseVersionInfo(reply.constData(), reply.size()));
+            QCOMPARE(e->mServerVersion, 4400u);
+        } else if (file == "cache") {
+            // The versions written at one start are those read at the next: no second clearing.
+            e->mCacheVersionTextures = 7;
+            e->mCacheVersionMaps = 3;
+            std::vector<std::string> folders, files;
+            QVERIFY(e->CacheVersionTest(folders, files));
+            QVERIFY(!e->CacheVersionTest(folders, files));
+        } else if (file == "replay") {
+            e->RecordReplayStep();
+            e->RecordReplayStep();
+            e->SaveReplay(inFolder("two.g3dreplay").c_str());
+            const auto other = engine();
+            other->LoadReplay(inFolder("two.g3dreplay").c_str());
+            QCOMPARE(other->mReplayTrack.Size(), 2);
+        } else if (file == "scene") {
+            // Stored, listed for the next start, and deleted again.
+            QVERIFY(e->SaveSzeneLokal("Ausflug", "<szene/>", 8));
+            QVERIFY(exists(inFolder("scene_000001.xml")));
+            CG3D_LocalScene list("scene_");
+            QVERIFY(list.Read(inFolder("szenenliste.txt")));
+            QVERIFY(list.HasScene("Ausflug"));
+            QVERIFY(e->DeleteSzeneLokal("Ausflug"));
+            QVERIFY(!exists(inFolder("scene_000001.xml")));
+        } else if (file == "filelist") {
+            const QByteArray message = QByteArray("IMSG\x07\0\0\0", 8) + "list";
+            e->ProcessFileListData("kmz-5.txt", 1, message.constData(), message.size());
+            QVERIFY(exists(inFolder("kmz-5.txt")));
+        } else {
+            // The hand-off writer puts its file into the working folder.
+            const QString previous = QDir::currentPath();
+            QVERIFY(::chdir(folder.c_str()) == 0);
+            WriteTpxFile(100, 2, 15, 3, 0, 0);
+            QDir::setCurrent(previous);
+            int payload[8] = {};
+            QVERIFY(ReadTpxFile(inFolder("tpx_100_2_15_3.tpxfile").c_str(), payload));
+            QCOMPARE(payload[4], 15);
+        }
     }
 };
 
