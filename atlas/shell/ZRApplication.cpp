@@ -453,7 +453,6 @@ int ZRApplication::initialize()
     fillTable();
     Settings::setSettingsFilePath(settingsFilePath());
     ClientConfig::setFilePath(path(ClientConfigFile));
-    loadClientConfig();
 
     dataFolderValid = true;
     const QString user = userFolder(true);
@@ -468,6 +467,10 @@ int ZRApplication::initialize()
 
     const bool settingsExist = QFileInfo::exists(path(SettingsFile));
     options()->load(settingsExist);
+    // Read once the user folder is settled and the options know whether this is a first start:
+    // the configuration's material folder is written into the settings file in use, and that
+    // write must not make a first start look like a later one.
+    loadClientConfig();
     // Another content server than the publisher's (a school's mirror, a test server).
     const QString server
         = Settings(QStringLiteral("optionen")).value(QStringLiteral("contentserver")).toString();
@@ -482,6 +485,7 @@ int ZRApplication::initialize()
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));
+    plattform()->produktManager();
     setStyleSheet(applicationStyleSheet());
 
     return BasisApplication::initialize();

@@ -33,6 +33,7 @@
 #include "../../FileSizeLimit.h"
 #include "../../TestTools.h"
 #include <memory>
+#include <sys/stat.h>
 
 class tst_CorePieces : public QObject
 {
@@ -79,13 +80,18 @@ private slots:
         }
         QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("<missing>"));
 
-        const QDateTime before = QFileInfo(file).lastModified();
-        QTest::qWait(1100);
+        // A write replaces the file by a new one, so the same file means nothing was written.
+        const auto fileId = [](const QString &path) {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+        };
+        const auto before = fileId(file);
+        QVERIFY(before != 0);
         {
             Settings s("optionen");
             s.setValue("name", QString::fromUtf8("Grüße"));
         }
-        QCOMPARE(QFileInfo(file).lastModified(), before);
+        QCOMPARE(fileId(file), before);
     }
 
     void optionsSurviveARestart()

@@ -276,6 +276,44 @@ private slots:
             QString("Hessen"));
     }
 
+    void clientConfigKeepsFirstStartAndItsFolder_data()
+    {
+        QTest::addColumn<bool>("userFolderBlocked");
+        QTest::newRow("first start") << false;
+        QTest::newRow("user folder replaced by the documents folder") << true;
+    }
+
+    // An administrator's file that names a shared material folder: the user's first start
+    // still gets the first-start options, and the folder lands in the settings file in use.
+    void clientConfigKeepsFirstStartAndItsFolder()
+    {
+        QFETCH(bool, userFolderBlocked);
+        QTemporaryDir dir;
+        QProcessEnvironment env = environment(dir.path());
+        installSkin(dir.path());
+        const QString material = dir.filePath("Schulmaterial");
+        QFile config(dir.filePath("shared/Kartovia/index.dat"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("MATERIALPATH\t\"" + material.toUtf8() + "\"\n");
+        config.close();
+        if (userFolderBlocked) {
+            QFile blocker(dir.filePath("blocker"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            env.insert("XDG_DATA_HOME", dir.filePath("blocker/data"));
+        }
+
+        const ChildResult r = runChild(env);
+        QVERIFY2(r.boxes.isEmpty(), qPrintable(r.boxes.join("\n")));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.settingsFile.startsWith(dir.filePath(userFolderBlocked ? "home" : "data")));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\autoupdate"),
+            QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "optionen", "plattform\\lastScene"),
+            QString("true"));
+        QCOMPARE(testtools::iniValue(r.settingsFile, "produkt", "materialpath"), material);
+    }
+
     void runningProcessBox_data()
     {
         QTest::addColumn<QString>("answer");
