@@ -569,7 +569,8 @@ public:
         const char *data, int length, SDocSzene *doc, std::map<int, bool> *legendStates);
     bool ActivateSzeneLokal(
         const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates);
-    void AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
+    // Returns how many filled drawings were left out as too costly to fill.
+    int AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
     void RemoveSzeneDrawings();
     void SetSzeneSymbolList(CTPXSzene &scene);
     void FillSzeneUserTexts(CTPXSzene &scene);

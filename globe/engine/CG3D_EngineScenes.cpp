@@ -254,11 +254,12 @@ void CG3D_Engine::ActivateSzene(
 
     if (mToolDraw)
         mToolDraw->RemoveSceneLines();
-    AddSzeneDrawings(scene.mLineVec);
-    if (scene.mRefusedLines > 0) {
+    const int leftOut = scene.mRefusedLines + AddSzeneDrawings(scene.mLineVec);
+    if (leftOut > 0) {
         ShowMessageBoxText(QString::fromUtf8("Die Szene enthält %1 Zeichnung(en) mit mehr als %2 "
-                                             "Punkten; sie werden nicht gezeigt.")
-                               .arg(scene.mRefusedLines)
+                                             "Punkten oder zu vielen Überschneidungen; sie "
+                                             "werden nicht gezeigt.")
+                               .arg(leftOut)
                                .arg(CTPXSzene::kMaxLineVertices));
     }
 
@@ -298,21 +299,25 @@ bool CG3D_Engine::ActivateSzeneLokal(
     return true;
 }
 
-void CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines)
+int CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines)
 {
     if (!mToolDraw)
-        return;
+        return 0;
     CGL_ToolDraw &tool = *mToolDraw;
     // Scene points are placed as they were saved, whatever line tool is chosen now.
     const int savedMode = tool.mMode;
     tool.mMode = ETOOLMODE_PEN;
     enum { NONE, OPEN, OPEN_FILLED } state = NONE;
+    int leftOut = 0;
     auto close = [&]() {
         if (state == NONE)
             return;
         tool.EndLine();
-        if (state == OPEN_FILLED)
-            tool.TessellateLast(mProfileScale);
+        // A filled drawing too costly to fill is left out (and counted for the message).
+        if (state == OPEN_FILLED && !tool.TessellateLast(mProfileScale)) {
+            tool.DeleteLast();
+            ++leftOut;
+        }
         state = NONE;
     };
     // Bits that describe a moment of editing, not the line.
@@ -361,6 +366,7 @@ void CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>
     }
     close();
     tool.mMode = savedMode;
+    return leftOut;
 }
 
 void CG3D_Engine::RemoveSzeneDrawings()

@@ -5,6 +5,7 @@
 #include "engine/CG3D_Engine.h"
 #include "gl/GLPrimitives.h"
 #include "scenes/CSpline.h"
+#include "scenes/OutlineCrossings.h"
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
 
@@ -414,7 +415,7 @@ bool CGL_ToolDraw::GetSelectedRect(int rect[4]) const
 
 // Filling ------------------------------------------------------------------------------------
 
-void CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
+bool CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
 {
     std::vector<double> xyz;
     xyz.reserve(poly.mVertices.size() * 3);
@@ -424,16 +425,22 @@ void CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
             GeoToXyz(v, profileScale, p);
         xyz.insert(xyz.end(), p, p + 3);
     }
+    const double points = double(std::max<size_t>(poly.mVertices.size(), 1));
+    const size_t crossings = size_t(kMaxFillWork / points);
+    if (CountOutlineCrossings(xyz, crossings) > crossings) {
+        poly.mTess.reset();
+        return false;
+    }
     poly.mTess = std::make_unique<CGL_TessObject>();
     poly.mTess->CreateTess(xyz);
+    return true;
 }
 
 bool CGL_ToolDraw::TessellateLast(float profileScale)
 {
     if (mPolygonList.empty())
         return false;
-    Tessellate(*mPolygonList.back(), profileScale);
-    return true;
+    return Tessellate(*mPolygonList.back(), profileScale);
 }
 
 void CGL_ToolDraw::RetessellateAll(float profileScale)

@@ -133,7 +133,11 @@ public:
     // The selected polygon's rectangle as x0, y0, x1, y1; false without a selection.
     bool GetSelectedRect(int rect[4]) const;
 
-    // Filling.
+    // Filling. The tessellator's work grows with the points times the crossings of the
+    // outline: one past kMaxFillWork is left unfilled (a scribble of 1,200 points crossed
+    // 165,000 times kept it busy for a minute).
+    static constexpr double kMaxFillWork = 1.0e7;
+    // False for an empty list, or when the last polygon is too costly to fill.
     bool TessellateLast(float profileScale);
     void RetessellateAll(float profileScale);
 
@@ -163,7 +167,8 @@ public:
 private:
     // Takes the polygon out of every list and reference and destroys it.
     void DestroyPoly(SPoly *poly);
-    void Tessellate(SPoly &poly, float profileScale);
+    // False, and no tessellation, when the outline is too costly to fill.
+    bool Tessellate(SPoly &poly, float profileScale);
     void DrawPolygon(const SPoly &poly, float profileScale) const;
     // The vertex projected to the window; false when it does not project.
     bool ProjectVertex(

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,6 +121,7 @@ private slots:
     void unknownDrawModeKeepsScene();
     void oversizedDrawingsRefused_data();
     void oversizedDrawingsRefused();
+    void tangledDrawingsLeftOut();
     void companionFileHasPlainName();
     void sceneList_data();
     void sceneList();
@@ -621,6 +623,44 @@ void TestScenes::oversizedDrawingsRefused()
     QCOMPARE(int(polys.size()), 1);
     QCOMPARE(int(polys[0]->mVertices.size()), limit);
     QVERIFY(polys[0]->mTess);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
+    QCOMPARE(mEngine->mHeightKm, 900.0);
+}
+
+// A filled drawing of 1,000 random points (its outline crosses itself some 100,000 times, which
+// kept the tessellator busy for many seconds at every activation) is left out with a word; a
+// filled star of seven points and a filled circle of 5,000 are drawn.
+void TestScenes::tangledDrawingsLeftOut()
+{
+    auto drawing = [](const QVector<QPointF> &points) {
+        QByteArray out = "<drawline2><color>0 0 1 1</color><width>2</width><flags>4</flags>";
+        for (const QPointF &p : points)
+            out += "<vert>" + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y())
+                + " 0</vert>";
+        return out + "</drawline2>";
+    };
+    QRandomGenerator random(77);
+    QVector<QPointF> tangle, star, circle;
+    for (int i = 0; i < 1000; ++i)
+        tangle << QPointF(10 + 10 * random.generateDouble(), 45 + 10 * random.generateDouble());
+    for (int i = 0; i < 7; ++i) {
+        const double a = 2 * M_PI * (i * 3 % 7) / 7;
+        star << QPointF(30 + 3 * std::cos(a), 45 + 3 * std::sin(a));
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const double a = 2 * M_PI * i / 5000;
+        circle << QPointF(-20 + 8 * std::cos(a), 40 + 6 * std::sin(a));
+    }
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>" + drawing(star)
+        + drawing(tangle) + drawing(circle)
+        + "<usertext><text>bleibt</text></usertext></document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 2);
+    QCOMPARE(int(polys[0]->mVertices.size()), 7);
+    QCOMPARE(int(polys[1]->mVertices.size()), 5000);
+    QVERIFY(polys[0]->mTess && polys[1]->mTess);
     QCOMPARE(mBoxes.mBoxes, 1);
     QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
     QCOMPARE(mEngine->mHeightKm, 900.0);
