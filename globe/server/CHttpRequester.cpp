@@ -84,6 +84,14 @@ void GuardReply(QNetworkReply *reply)
         return;
     const qint64 limit = ServerSettings().mReplyLimit;
     if (limit > 0) {
+        // Progress comes only every 100 ms, by when a fast server has sent hundreds of
+        // megabytes more (a chunked reply names no total). The reply's buffer stops one byte
+        // past the limit instead, and that byte ends it.
+        reply->setReadBufferSize(limit + 1);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] {
+            if (reply->bytesAvailable() > limit && reply->isRunning())
+                reply->abort();
+        });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply, limit](qint64 received, qint64 total) {
                 if ((received > limit || total > limit) && reply->isRunning())

@@ -4,6 +4,7 @@
 #include "GlobeServerProcess.h"
 
 #include "scenes/CTPXSzene.h"
+#include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/SGlobalVars.h"
 #include "server/ServerSettings.h"
@@ -14,10 +15,46 @@
 #include <QNetworkProxy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using servertest::waitFor;
+
+namespace {
+
+// Answers one request with 1 GB in chunks of 1 MB, as fast as the client takes them; prints
+// its port first and at the end how many bytes went out before the client let go.
+const char *const kChunkedServer = R"(
+import socket
+server = socket.socket()
+server.bind(('127.0.0.1', 0))
+server.listen(1)
+print(server.getsockname()[1], flush=True)
+c, _ = server.accept()
+request = b''
+while b'\r\n\r\n' not in request:
+    data = c.recv(4096)
+    if not data:
+        break
+    request += data
+c.sendall(b'HTTP/1.1 200 OK\r\nContent-Type: application/tpx\r\n'
+          b'Transfer-Encoding: chunked\r\n\r\n')
+block = b'x' * (1 << 20)
+piece = b'%x\r\n' % len(block) + block + b'\r\n'
+sent = 0
+try:
+    for _ in range(1024):
+        c.sendall(piece)
+        sent += len(block)
+    c.sendall(b'0\r\n\r\n')
+except OSError:
+    pass
+print(sent, flush=True)
+)";
+
+} // namespace
 
 // Stands in for the main widget: keeps a copy of every delivery.
 class Receiver : public QObject
@@ -252,6 +289,32 @@ private slots:
         QVERIFY(mClient->RequestOsmTile(tile(2))); // 512 bytes
         QVERIFY(settled(2));
         failedVersionIsAMissingReply();
+    }
+
+    // A chunked reply names no size, and the progress reports that carry the running count
+    // come 100 ms apart: by then a fast server had piled up tens of megabytes in the reply.
+    // Now the reply holds at most one byte past the limit before it fails.
+    void chunkedReplyStopsAtTheLimit()
+    {
+        const qint64 limit = 1 << 20;
+        ServerSettings().mReplyLimit = limit;
+        QProcess server;
+        server.start(testtools::python(), {"-c", kChunkedServer});
+        QVERIFY(server.waitForStarted());
+        QVERIFY(waitFor([&] { return server.canReadLine(); }));
+        const QByteArray host = "127.0.0.1:" + server.readLine().trimmed();
+        QNetworkAccessManager manager;
+        CHttpRequester requester(&manager);
+        std::unique_ptr<QNetworkReply> reply(requester.Get(host.constData(), "/bulk"));
+        qint64 most = 0;
+        connect(reply.get(), &QNetworkReply::readyRead, this,
+            [&] { most = std::max(most, reply->bytesAvailable()); });
+        QVERIFY(waitFor([&] { return reply->isFinished(); }, 60000));
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY2(most <= limit + 1, qPrintable(QString::number(most)));
+        QVERIFY(server.waitForFinished(20000));
+        const qint64 sent = server.readAll().trimmed().toLongLong();
+        QVERIFY2(sent < (1LL << 30), qPrintable(QString::number(sent)));
     }
 
     // A server that takes the requests and never answers: each of them ends once nothing has
