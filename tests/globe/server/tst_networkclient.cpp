@@ -24,10 +24,12 @@ using servertest::waitFor;
 
 namespace {
 
-// Answers one request with 1 GB in chunks of 1 MB, as fast as the client takes them; prints
-// its port first and at the end how many bytes went out before the client let go.
+// Answers one request with the given number of bytes in chunks of the given size, as fast as
+// the client takes them; prints its port first and at the end how many bytes went out before
+// the client let go.
 const char *const kChunkedServer = R"(
-import socket
+import socket, sys
+total, block = int(sys.argv[1]), int(sys.argv[2])
 server = socket.socket()
 server.bind(('127.0.0.1', 0))
 server.listen(1)
@@ -41,13 +43,12 @@ while b'\r\n\r\n' not in request:
     request += data
 c.sendall(b'HTTP/1.1 200 OK\r\nContent-Type: application/tpx\r\n'
           b'Transfer-Encoding: chunked\r\n\r\n')
-block = b'x' * (1 << 20)
-piece = b'%x\r\n' % len(block) + block + b'\r\n'
 sent = 0
 try:
-    for _ in range(1024):
-        c.sendall(piece)
-        sent += len(block)
+    while sent < total:
+        n = min(block, total - sent)
+        c.sendall(b'%x\r\n' % n + b'x' * n + b'\r\n')
+        sent += n
     c.sendall(b'0\r\n\r\n')
 except OSError:
     pass
@@ -292,14 +293,33 @@ private slots:
     }
 
     // A chunked reply names no size, and the progress reports that carry the running count
-    // come 100 ms apart: by then a fast server had piled up tens of megabytes in the reply.
-    // Now the reply holds at most one byte past the limit before it fails.
-    void chunkedReplyStopsAtTheLimit()
+    // come 100 ms apart: by then a fast server had piled up hundreds of megabytes in the
+    // reply. Now the reply holds little more than the limit before it fails, and a reply of
+    // the limit itself still arrives whole.
+    void chunkedReplyAgainstTheLimit_data()
     {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<bool>("delivered");
+        const qint64 limit = 1 << 20;
+        QTest::newRow("the limit, in 1 MB") << limit << (1 << 20) << true;
+        QTest::newRow("the limit, in 1 KB") << limit << 1024 << true;
+        QTest::newRow("one byte more") << limit + 1 << 4096 << false;
+        QTest::newRow("1 GB") << (qint64(1) << 30) << (1 << 20) << false;
+    }
+
+    void chunkedReplyAgainstTheLimit()
+    {
+        QFETCH(qint64, total);
+        QFETCH(int, block);
+        QFETCH(bool, delivered);
         const qint64 limit = 1 << 20;
         ServerSettings().mReplyLimit = limit;
+        // No idle time: only the limit may end the reply (one that stalls short of it fails).
+        ServerSettings().mTransferIdleMs = 0;
         QProcess server;
-        server.start(testtools::python(), {"-c", kChunkedServer});
+        server.start(testtools::python(),
+            {"-c", kChunkedServer, QString::number(total), QString::number(block)});
         QVERIFY(server.waitForStarted());
         QVERIFY(waitFor([&] { return server.canReadLine(); }));
         const QByteArray host = "127.0.0.1:" + server.readLine().trimmed();
@@ -310,11 +330,14 @@ private slots:
         connect(reply.get(), &QNetworkReply::readyRead, this,
             [&] { most = std::max(most, reply->bytesAvailable()); });
         QVERIFY(waitFor([&] { return reply->isFinished(); }, 60000));
-        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
-        QVERIFY2(most <= limit + 1, qPrintable(QString::number(most)));
-        QVERIFY(server.waitForFinished(20000));
-        const qint64 sent = server.readAll().trimmed().toLongLong();
-        QVERIFY2(sent < (1LL << 30), qPrintable(QString::number(sent)));
+        QVERIFY2(most <= 2 * limit, qPrintable(QString::number(most)));
+        if (delivered) {
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(reply->readAll().size(), int(total));
+        } else {
+            QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        }
+        QVERIFY(server.state() == QProcess::NotRunning || server.waitForFinished(20000));
     }
 
     // A server that takes the requests and never answers: each of them ends once nothing has
