@@ -25,6 +25,9 @@ enum ESceneListKind { ESCENELIST_USER = 0, ESCENELIST_VELTMAR = 1 };
 const char kSceneListFile[] = "szenenliste.txt";
 const char kScenePrefix[] = "scene_";
 const char kSceneFile[] = "szene.xml";
+// The fill work a scene's filled drawings may take together (half a second or so), so that
+// many drawings each within their own budget do not add up to a frozen globe.
+const double kMaxSceneFillWork = 5.0e6;
 
 // Scenes of a list reply, ordered by number, then by name byte by byte.
 struct SListOrder
@@ -309,14 +312,22 @@ int CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>>
     tool.mMode = ETOOLMODE_PEN;
     enum { NONE, OPEN, OPEN_FILLED } state = NONE;
     int leftOut = 0;
+    double workLeft = kMaxSceneFillWork;
     auto close = [&]() {
         if (state == NONE)
             return;
         tool.EndLine();
-        // A filled drawing too costly to fill is left out (and counted for the message).
-        if (state == OPEN_FILLED && !tool.TessellateLast(mProfileScale)) {
-            tool.DeleteLast();
-            ++leftOut;
+        // A filled drawing too costly to fill, alone or after the others, is left out (and
+        // counted for the message).
+        double work = 0;
+        if (state == OPEN_FILLED) {
+            if (tool.TessellateLast(
+                    mProfileScale, std::min(CGL_ToolDraw::kMaxFillWork, workLeft), &work)) {
+                workLeft -= work;
+            } else {
+                tool.DeleteLast();
+                ++leftOut;
+            }
         }
         state = NONE;
     };

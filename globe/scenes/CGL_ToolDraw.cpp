@@ -415,7 +415,12 @@ bool CGL_ToolDraw::GetSelectedRect(int rect[4]) const
 
 // Filling ------------------------------------------------------------------------------------
 
-bool CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
+double CGL_ToolDraw::FillWork(size_t points, size_t crossings)
+{
+    return double(crossings) * (double(points) + kCrossingCost);
+}
+
+bool CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale, double maxWork, double *work)
 {
     std::vector<double> xyz;
     xyz.reserve(poly.mVertices.size() * 3);
@@ -425,22 +430,26 @@ bool CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
             GeoToXyz(v, profileScale, p);
         xyz.insert(xyz.end(), p, p + 3);
     }
-    const double points = double(std::max<size_t>(poly.mVertices.size(), 1));
-    const size_t crossings = size_t(kMaxFillWork / points);
-    if (CountOutlineCrossings(xyz, crossings) > crossings) {
+    const size_t points = poly.mVertices.size();
+    const double allowed = std::max(0.0, maxWork) / FillWork(points, 1);
+    const size_t limit = allowed < 1e9 ? size_t(allowed) : size_t(1e9);
+    const size_t crossings = CountOutlineCrossings(xyz, limit);
+    if (crossings > limit) {
         poly.mTess.reset();
         return false;
     }
+    if (work)
+        *work = FillWork(points, crossings);
     poly.mTess = std::make_unique<CGL_TessObject>();
     poly.mTess->CreateTess(xyz);
     return true;
 }
 
-bool CGL_ToolDraw::TessellateLast(float profileScale)
+bool CGL_ToolDraw::TessellateLast(float profileScale, double maxWork, double *work)
 {
     if (mPolygonList.empty())
         return false;
-    return Tessellate(*mPolygonList.back(), profileScale);
+    return Tessellate(*mPolygonList.back(), profileScale, maxWork, work);
 }
 
 void CGL_ToolDraw::RetessellateAll(float profileScale)

@@ -45,6 +45,27 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A filled drawing of the points (longitude, latitude) as a scene holds it.
+QByteArray filledDrawing(const QVector<QPointF> &points)
+{
+    QByteArray out = "<drawline2><color>0 0 1 1</color><width>2</width><flags>4</flags>";
+    for (const QPointF &p : points)
+        out += "<vert>" + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + " 0</vert>";
+    return out + "</drawline2>";
+}
+
+// A star of the given number of points joining every step-th one, 3 degrees across; it crosses
+// itself points * (step - 1) times.
+QVector<QPointF> star(int points, int step, double lon, double lat)
+{
+    QVector<QPointF> out;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2 * M_PI * (i * step % points) / points;
+        out << QPointF(lon + 3 * std::cos(a), lat + 3 * std::sin(a));
+    }
+    return out;
+}
+
 // The XML part of a scene file: without the five upload header lines.
 QByteArray withoutHeader(const QByteArray &file)
 {
@@ -122,6 +143,7 @@ private slots:
     void oversizedDrawingsRefused_data();
     void oversizedDrawingsRefused();
     void tangledDrawingsLeftOut();
+    void sceneFillBudgetIsShared();
     void companionFileHasPlainName();
     void sceneList_data();
     void sceneList();
@@ -633,27 +655,16 @@ void TestScenes::oversizedDrawingsRefused()
 // filled star of seven points and a filled circle of 5,000 are drawn.
 void TestScenes::tangledDrawingsLeftOut()
 {
-    auto drawing = [](const QVector<QPointF> &points) {
-        QByteArray out = "<drawline2><color>0 0 1 1</color><width>2</width><flags>4</flags>";
-        for (const QPointF &p : points)
-            out += "<vert>" + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y())
-                + " 0</vert>";
-        return out + "</drawline2>";
-    };
     QRandomGenerator random(77);
-    QVector<QPointF> tangle, star, circle;
+    QVector<QPointF> tangle, circle;
     for (int i = 0; i < 1000; ++i)
         tangle << QPointF(10 + 10 * random.generateDouble(), 45 + 10 * random.generateDouble());
-    for (int i = 0; i < 7; ++i) {
-        const double a = 2 * M_PI * (i * 3 % 7) / 7;
-        star << QPointF(30 + 3 * std::cos(a), 45 + 3 * std::sin(a));
-    }
     for (int i = 0; i < 5000; ++i) {
         const double a = 2 * M_PI * i / 5000;
         circle << QPointF(-20 + 8 * std::cos(a), 40 + 6 * std::sin(a));
     }
-    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>" + drawing(star)
-        + drawing(tangle) + drawing(circle)
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>"
+        + filledDrawing(star(7, 3, 30, 45)) + filledDrawing(tangle) + filledDrawing(circle)
         + "<usertext><text>bleibt</text></usertext></document></tpx-szene>";
     mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
     const auto &polys = mEngine->GetToolDraw()->mPolygonList;
@@ -664,6 +675,24 @@ void TestScenes::tangledDrawingsLeftOut()
     QCOMPARE(mBoxes.mBoxes, 1);
     QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
     QCOMPARE(mEngine->mHeightKm, 900.0);
+}
+
+// Drawings that each keep within their own fill budget still share the scene's: six stars of
+// 71 points crossing themselves 710 times each (some 1.5 million of work apiece against the
+// scene's 5 million) fill three, and the other three are left out with a word.
+void TestScenes::sceneFillBudgetIsShared()
+{
+    QByteArray doc = "<tpx-szene><document><altitude>900</altitude>";
+    for (int i = 0; i < 6; ++i)
+        doc += filledDrawing(star(71, 11, 10 * i, 45));
+    doc += "</document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 3);
+    for (const auto &p : polys)
+        QVERIFY(p->mTess);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("3 Zeichnung"), qPrintable(mBoxes.mLastText));
 }
 
 void TestScenes::companionFileHasPlainName()

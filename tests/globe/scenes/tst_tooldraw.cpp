@@ -415,6 +415,7 @@ void TestToolDraw::outlineCrossings_data()
     QTest::newRow("bow tie") << QPolygonF({{88, -2}, {92, 2}, {92, -2}, {88, 2}}) << 1;
     QTest::newRow("pentagram") << star(5, 2, 90, 0) << 5;
     QTest::newRow("heptagram") << star(7, 3, 90, 0) << 14;
+    QTest::newRow("star of 71 points, every 11th") << star(71, 11, 90, 0) << 710;
     QTest::newRow("points placed twice")
         << QPolygonF({{88, -2}, {88, -2}, {92, -2}, {92, 2}, {92, 2}, {88, 2}, {88, -2}}) << 0;
     QTest::newRow("scribble facing z") << scribble(300, 90, 0, 1) << -1;
