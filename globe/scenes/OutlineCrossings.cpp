@@ -10,6 +10,9 @@ namespace {
 
 // Cells per side at most; the grid has about one cell per edge.
 const int kMaxGridSide = 512;
+// Pairs of edges tested at most. An outline of 20000 points needs a few million; edges packed
+// closer than a cell (a comb of parallel strokes) would need billions and minutes.
+const size_t kMaxPairTests = 30000000;
 
 struct SPoint2
 {
@@ -181,10 +184,14 @@ size_t CountOutlineCrossings(const std::vector<double> &xyz, size_t limit)
         forEachCell(e, [&](size_t cell) { members[fill[cell]++] = uint32_t(e); });
 
     std::unordered_set<uint64_t> found;
+    size_t tests = 0;
     for (size_t c = 0; c < cells; ++c) {
         for (size_t i = start[c]; i < start[c + 1]; ++i) {
             const uint32_t a = members[i];
             const SEdgeBox &ba = boxes[a];
+            tests += start[c + 1] - i - 1;
+            if (tests > kMaxPairTests)
+                return limit + 1;
             for (size_t j = i + 1; j < start[c + 1]; ++j) {
                 const uint32_t b = members[j];
                 const SEdgeBox &bb = boxes[b];

@@ -10,5 +10,6 @@
 
 // xyz: the closed outline, three coordinates per point (the last point joins the first).
 // Counts pairs of edges that are not neighbours and meet (cross, touch or overlap); stops
-// counting once there are more than limit and then returns limit + 1.
+// counting once there are more than limit and then returns limit + 1, as it does for edges
+// packed so closely that telling their crossings would itself take seconds.
 size_t CountOutlineCrossings(const std::vector<double> &xyz, size_t limit);

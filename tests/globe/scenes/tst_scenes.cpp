@@ -50,7 +50,8 @@ QByteArray filledDrawing(const QVector<QPointF> &points)
 {
     QByteArray out = "<drawline2><color>0 0 1 1</color><width>2</width><flags>4</flags>";
     for (const QPointF &p : points)
-        out += "<vert>" + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + " 0</vert>";
+        out += "<vert>" + QByteArray::number(p.x(), 'g', 12) + ' '
+            + QByteArray::number(p.y(), 'g', 12) + " 0</vert>";
     return out + "</drawline2>";
 }
 
@@ -143,6 +144,7 @@ private slots:
     void oversizedDrawingsRefused_data();
     void oversizedDrawingsRefused();
     void tangledDrawingsLeftOut();
+    void packedStrokesLeftOut();
     void sceneFillBudgetIsShared();
     void companionFileHasPlainName();
     void sceneList_data();
@@ -675,6 +677,27 @@ void TestScenes::tangledDrawingsLeftOut()
     QCOMPARE(mBoxes.mBoxes, 1);
     QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
     QCOMPARE(mEngine->mHeightKm, 900.0);
+}
+
+// A filled comb of 19,998 points whose strokes lie a hair apart crosses itself nowhere, but
+// telling so edge pair by edge pair kept the globe busy for seconds; it is left out with a
+// word, and a star beside it is drawn.
+void TestScenes::packedStrokesLeftOut()
+{
+    QVector<QPointF> comb {{9.5, 45}};
+    for (int row = 0; row < 9998; ++row) {
+        const double lat = 45 + row * 1e-6;
+        comb << QPointF(row % 2 ? 20 : 10, lat) << QPointF(row % 2 ? 10 : 20, lat);
+    }
+    comb << QPointF(9.5, 55);
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>" + filledDrawing(comb)
+        + filledDrawing(star(7, 3, 30, 45)) + "</document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 1);
+    QCOMPARE(int(polys[0]->mVertices.size()), 7);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
 }
 
 // Drawings that each keep within their own fill budget still share the scene's: six stars of
