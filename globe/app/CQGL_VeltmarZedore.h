@@ -619,6 +619,8 @@ private:
     CQGL_TPX_Network *mNetworkMaps = nullptr;
     CQGL_TPX_Network *mNetworkOsm = nullptr;
     CQGL_TPX_MapsXml *mMapsXml = nullptr;
+    // The user has heard that a segment of the current map list could not be stored.
+    bool mMapNotStoredTold = false;
     CQtAnmeldeDialogBase *mAnmeldeDialog = nullptr;
     CQtModeSelectDialog *mModeSelectDialog = nullptr;
     CQtTabDialog *mSceneDialog = nullptr;

@@ -41,6 +41,9 @@ namespace {
 
 enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
 
+// Text table: "Die Karte %1 konnte nicht gespeichert werden."
+const unsigned int kTextMapNotStored = 3020;
+
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {
     return std::unique_ptr<QByteArray>(data);
@@ -357,6 +360,7 @@ void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
         mMapsXml->mMapSegDeque.push_back(requests.front());
     mMapsXml->mDocMapActive = 1;
     mEngine->SetEngineFlag(EG3D_FLAG_MAPOVERLAY, true);
+    mMapNotStoredTold = false;
     mMapsXml->ForgetSegmentReplies();
     if (!mMapsXml->RequestNextSegment() && mSceneDialog)
         mSceneDialog->TestMapQueue();
@@ -365,8 +369,17 @@ void CQGL_VeltmarZedore::SlotSegListRead(QByteArray *data)
 void CQGL_VeltmarZedore::SlotMapSegmentRead(QByteArray *data, const std::string &segmentName)
 {
     const auto owned = own(data);
+    bool stored = true;
     if (data)
-        mEngine->ParseMapSegment(data->constData(), data->size(), segmentName);
+        mEngine->ParseMapSegment(data->constData(), data->size(), segmentName, &stored);
+    // A full disk leaves the map undrawn: said once per map, on the globe as a missing map is.
+    if (!stored && !mMapNotStoredTold) {
+        mMapNotStoredTold = true;
+        const QByteArray text = QString::fromUtf8(GetText(kTextMapNotStored))
+                                    .arg(QString::fromStdString(mMapsXml->mMapName))
+                                    .toUtf8();
+        ShowTimedMessage(text.constData(), 400);
+    }
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     if (!mMapsXml->RequestNextSegment() && mSceneDialog)
         mSceneDialog->TestMapQueue();

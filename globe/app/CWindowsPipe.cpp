@@ -3,6 +3,7 @@
 #include "util/TraceHooks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSemaphore>
@@ -211,12 +212,30 @@ void CWindowsPipe::run()
     }
     connect(
         &server, &QLocalServer::newConnection, &server, [this, &server] { acceptClients(server); });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &server, [this, &server] { listenAgain(server); });
+    watch.start(kRelistenMs);
     if (!isInterruptionRequested())
         exec();
     const QList<QLocalSocket *> left = mClients;
     mClients.clear();
     qDeleteAll(left);
     server.close();
+}
+
+// Qt's server gives up for good when an accept fails (all files in use): it closes its
+// socket and removes the socket file, yet still counts as listening, and says nothing.
+void CWindowsPipe::listenAgain(QLocalServer &server)
+{
+    if (server.isListening() && QFileInfo::exists(mPath))
+        return;
+    // A program that has taken the name since keeps it.
+    if (socketAnswers(mPath))
+        return;
+    server.close();
+    QLocalServer::removeServer(mPath);
+    // Without a file to spare this fails; the next round tries again.
+    server.listen(mPath);
 }
 
 void CWindowsPipe::acceptClients(QLocalServer &server)

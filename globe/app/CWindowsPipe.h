@@ -2,7 +2,8 @@
 // pipe: on Linux the pipe is a local socket in the user's runtime folder, open to the user
 // only, and the server runs on its own QThread. Connections are served side by side, so one
 // that sends nothing holds up no other; it is dropped after a short while, as is one that
-// leaves before its record is whole, and a flood of them pushes out the oldest.
+// leaves before its record is whole, and a flood of them pushes out the oldest. A server that
+// stops after a failed accept (no file left for the connection) listens again.
 //
 // Record (integers little-endian), one per connection:
 //   offset 0  int32  type: 2 data, 3 end (the server ends after it)
@@ -69,6 +70,8 @@ public:
     static const int kRecordTimeoutMs = 2000;
     // Connections served at once.
     static const int kMaxClients = 32;
+    // How often a server that has stopped tries to listen again.
+    static const int kRelistenMs = 1000;
 
 protected:
     void run() override;
@@ -77,6 +80,7 @@ protected:
 
 private:
     void acceptClients(QLocalServer &server);
+    void listenAgain(QLocalServer &server);
     void serveClients();
     void dropClient(QLocalSocket *socket);
 

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -22,11 +24,11 @@ const int kRelistenMs = 1000;
 const char kMutexName[] = "C91071A8-49DC-452D-BD0A-4318719DE9B9";
 
 // Whether the peer of a connected local socket runs as this user.
-bool peerIsSameUser(const QLocalSocket *socket)
+bool peerIsSameUser(int descriptor)
 {
     struct ucred cred;
     socklen_t length = sizeof cred;
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+    if (getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
         return false;
     return cred.uid == getuid();
 }
@@ -42,11 +44,18 @@ CInstanceHandOver::~CInstanceHandOver() = default;
 
 QString CInstanceHandOver::DefaultName()
 {
-    return QStringLiteral("sphaerix-%1-%2").arg(getuid()).arg(QLatin1String(kMutexName));
+    const QString name
+        = QStringLiteral("sphaerix-%1-%2").arg(getuid()).arg(QLatin1String(kMutexName));
+    // Qt hands out the runtime folder only when it is the user's own with mode 0700, so no
+    // other user can put a socket there.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
 }
 
-int CInstanceHandOver::ConnectToInstance(const QString &name)
+int CInstanceHandOver::ConnectToInstance(const QString &name, bool *foreign)
 {
+    if (foreign)
+        *foreign = false;
     // Where Qt's local server puts the socket of a name without a folder.
     const QByteArray path = QFile::encodeName(
         name.startsWith('/') ? name : QDir::cleanPath(QDir::tempPath()) + '/' + name);
@@ -65,6 +74,13 @@ int CInstanceHandOver::ConnectToInstance(const QString &name)
         close(fd);
         return -1;
     }
+    // Whoever else listens there gets no document names.
+    if (!peerIsSameUser(fd)) {
+        close(fd);
+        if (foreign)
+            *foreign = true;
+        return -1;
+    }
     return fd;
 }
 
@@ -77,7 +93,7 @@ bool CInstanceHandOver::SendOn(int connection, const QByteArray &argument)
 {
     if (connection < 0)
         return false;
-    bool sent = FitsMessage(argument);
+    bool sent = FitsMessage(argument) && peerIsSameUser(connection);
     if (sent) {
         const QByteArray line = argument + '\n';
         for (int done = 0; sent && done < line.size();) {
@@ -102,7 +118,8 @@ bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
         close(probe);
         return true;
     }
-    // Nobody answers: a socket file left by an instance that crashed is taken over.
+    // Nobody of this user answers: a socket file left by an instance that crashed, or one of
+    // another user, is taken over where the folder allows it.
     QLocalServer::removeServer(name);
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
@@ -119,17 +136,27 @@ bool CInstanceHandOver::OtherInstanceRunning(const QString &name)
     return false;
 }
 
+// After a failed accept Qt's server has closed its socket and removed the file, yet still
+// counts as listening.
 void CInstanceHandOver::listenAgain()
 {
-    // No removeServer here: a socket file that exists now belongs to whoever made it.
-    if (!mServer->isListening())
-        mServer->listen(mName);
+    if (mServer->isListening() && QFileInfo::exists(mServer->fullServerName()))
+        return;
+    // A program that answers there now (a start that found the name free) keeps it.
+    const int other = ConnectToInstance(mName);
+    if (other >= 0) {
+        close(other);
+        return;
+    }
+    mServer->close();
+    // Without a file to spare this fails; the next round tries again.
+    mServer->listen(mName);
 }
 
 void CInstanceHandOver::acceptConnection()
 {
     while (QLocalSocket *socket = mServer->nextPendingConnection()) {
-        if (!peerIsSameUser(socket)) {
+        if (!peerIsSameUser(int(socket->socketDescriptor()))) {
             socket->abort();
             socket->deleteLater();
             continue;

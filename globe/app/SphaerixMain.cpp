@@ -168,9 +168,17 @@ int SphaerixMain(int argc, char **argv)
     // A second start is told apart before the application object exists: it creates none and
     // needs no display.
     const QString name = CInstanceHandOver::DefaultName();
-    const int running = CInstanceHandOver::ConnectToInstance(name);
+    bool foreign = false;
+    const int running = CInstanceHandOver::ConnectToInstance(name, &foreign);
     if (running >= 0)
         return handOver(argc, argv, running);
+    // Another user's program at the socket gets nothing; this start runs on its own.
+    if (foreign) {
+        std::fprintf(stderr,
+            "***** Argument not handed over: %s belongs to another user; starting on its own\n",
+            QFile::encodeName(name).constData());
+        std::fflush(stderr);
+    }
 
     CMyApplication app(argc, argv);
     CInstanceHandOver instance;

@@ -569,7 +569,8 @@ public:
         const char *data, int length, SDocSzene *doc, std::map<int, bool> *legendStates);
     bool ActivateSzeneLokal(
         const std::string &name, SDocSzene *doc, std::map<int, bool> *legendStates);
-    void AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
+    // Returns how many filled drawings were left out as too costly to fill.
+    int AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines);
     void RemoveSzeneDrawings();
     void SetSzeneSymbolList(CTPXSzene &scene);
     void FillSzeneUserTexts(CTPXSzene &scene);
@@ -653,7 +654,10 @@ public:
     // Opens the map cache "mapcache.idx" of the user maps folder at start-up; after an
     // unclean end (flag 7) the old cache files are deleted first.
     void OpenMapCache();
-    bool ParseMapSegment(const char *data, int size, const std::string &name);
+    // True for a map segment; *stored (when given) is false when it could not be stored in
+    // the map's package (a full disk), so it is not draped either.
+    bool ParseMapSegment(
+        const char *data, int size, const std::string &name, bool *stored = nullptr);
     bool CreateMapSegment(const std::string &dataFile, int offset);
     bool TestMapSegment(const std::string &name);
     int RebuildDocumentMaps();

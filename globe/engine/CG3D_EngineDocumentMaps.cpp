@@ -49,14 +49,18 @@ void CG3D_Engine::OpenMapCache()
     mVeltmarMaps.InitCache(index.c_str());
 }
 
-bool CG3D_Engine::ParseMapSegment(const char *data, int size, const std::string &name)
+bool CG3D_Engine::ParseMapSegment(const char *data, int size, const std::string &name, bool *stored)
 {
+    if (stored)
+        *stored = true;
     if (!data || size < 4 || std::memcmp(data, "MSEG", 4) != 0)
         return false;
     const int offset = mMapPackage.Add(name.c_str(), data, size);
     // A segment that could not be stored is not read back from some other place.
     if (offset >= 0)
         CreateMapSegment(mMapPackage.GetDataPath(), offset);
+    else if (stored)
+        *stored = false;
     return true;
 }
 

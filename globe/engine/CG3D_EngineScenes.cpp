@@ -25,6 +25,9 @@ enum ESceneListKind { ESCENELIST_USER = 0, ESCENELIST_VELTMAR = 1 };
 const char kSceneListFile[] = "szenenliste.txt";
 const char kScenePrefix[] = "scene_";
 const char kSceneFile[] = "szene.xml";
+// The fill work a scene's filled drawings may take together (half a second or so), so that
+// many drawings each within their own budget do not add up to a frozen globe.
+const double kMaxSceneFillWork = 5.0e6;
 
 // Scenes of a list reply, ordered by number, then by name byte by byte.
 struct SListOrder
@@ -254,11 +257,12 @@ void CG3D_Engine::ActivateSzene(
 
     if (mToolDraw)
         mToolDraw->RemoveSceneLines();
-    AddSzeneDrawings(scene.mLineVec);
-    if (scene.mRefusedLines > 0) {
+    const int leftOut = scene.mRefusedLines + AddSzeneDrawings(scene.mLineVec);
+    if (leftOut > 0) {
         ShowMessageBoxText(QString::fromUtf8("Die Szene enthält %1 Zeichnung(en) mit mehr als %2 "
-                                             "Punkten; sie werden nicht gezeigt.")
-                               .arg(scene.mRefusedLines)
+                                             "Punkten oder zu vielen Überschneidungen; sie "
+                                             "werden nicht gezeigt.")
+                               .arg(leftOut)
                                .arg(CTPXSzene::kMaxLineVertices));
     }
 
@@ -298,21 +302,33 @@ bool CG3D_Engine::ActivateSzeneLokal(
     return true;
 }
 
-void CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines)
+int CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>> &lines)
 {
     if (!mToolDraw)
-        return;
+        return 0;
     CGL_ToolDraw &tool = *mToolDraw;
     // Scene points are placed as they were saved, whatever line tool is chosen now.
     const int savedMode = tool.mMode;
     tool.mMode = ETOOLMODE_PEN;
     enum { NONE, OPEN, OPEN_FILLED } state = NONE;
+    int leftOut = 0;
+    double workLeft = kMaxSceneFillWork;
     auto close = [&]() {
         if (state == NONE)
             return;
         tool.EndLine();
-        if (state == OPEN_FILLED)
-            tool.TessellateLast(mProfileScale);
+        // A filled drawing too costly to fill, alone or after the others, is left out (and
+        // counted for the message).
+        double work = 0;
+        if (state == OPEN_FILLED) {
+            if (tool.TessellateLast(
+                    mProfileScale, std::min(CGL_ToolDraw::kMaxFillWork, workLeft), &work)) {
+                workLeft -= work;
+            } else {
+                tool.DeleteLast();
+                ++leftOut;
+            }
+        }
         state = NONE;
     };
     // Bits that describe a moment of editing, not the line.
@@ -361,6 +377,7 @@ void CG3D_Engine::AddSzeneDrawings(const std::vector<std::unique_ptr<SSzeneLine>
     }
     close();
     tool.mMode = savedMode;
+    return leftOut;
 }
 
 void CG3D_Engine::RemoveSzeneDrawings()

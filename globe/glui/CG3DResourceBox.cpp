@@ -5,12 +5,22 @@
 #include "glui/CG3DResourceString.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
+// Truncates towards zero; a value past what an int holds (a resource file may give any) is
+// held at +-INT_MAX, so that its absolute value is one too, and NaN counts as 0.
 int boxTrunc(float v)
 {
+    const float outside = 2147483648.0f; // 2^31, the first value no int holds
+    if (std::isnan(v))
+        return 0;
+    if (v >= outside)
+        return INT_MAX;
+    if (v <= -outside)
+        return -INT_MAX;
     return int(v);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/CG3D_Engine.h"
 #include "gl/GLPrimitives.h"
 #include "scenes/CSpline.h"
+#include "scenes/OutlineCrossings.h"
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
 
@@ -414,7 +415,12 @@ bool CGL_ToolDraw::GetSelectedRect(int rect[4]) const
 
 // Filling ------------------------------------------------------------------------------------
 
-void CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
+double CGL_ToolDraw::FillWork(size_t points, size_t crossings)
+{
+    return double(crossings) * (double(points) + kCrossingCost);
+}
+
+bool CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale, double maxWork, double *work)
 {
     std::vector<double> xyz;
     xyz.reserve(poly.mVertices.size() * 3);
@@ -424,16 +430,26 @@ void CGL_ToolDraw::Tessellate(SPoly &poly, float profileScale)
             GeoToXyz(v, profileScale, p);
         xyz.insert(xyz.end(), p, p + 3);
     }
+    const size_t points = poly.mVertices.size();
+    const double allowed = std::max(0.0, maxWork) / FillWork(points, 1);
+    const size_t limit = allowed < 1e9 ? size_t(allowed) : size_t(1e9);
+    const size_t crossings = CountOutlineCrossings(xyz, limit);
+    if (crossings > limit) {
+        poly.mTess.reset();
+        return false;
+    }
+    if (work)
+        *work = FillWork(points, crossings);
     poly.mTess = std::make_unique<CGL_TessObject>();
     poly.mTess->CreateTess(xyz);
+    return true;
 }
 
-bool CGL_ToolDraw::TessellateLast(float profileScale)
+bool CGL_ToolDraw::TessellateLast(float profileScale, double maxWork, double *work)
 {
     if (mPolygonList.empty())
         return false;
-    Tessellate(*mPolygonList.back(), profileScale);
-    return true;
+    return Tessellate(*mPolygonList.back(), profileScale, maxWork, work);
 }
 
 void CGL_ToolDraw::RetessellateAll(float profileScale)

@@ -133,8 +133,17 @@ public:
     // The selected polygon's rectangle as x0, y0, x1, y1; false without a selection.
     bool GetSelectedRect(int rect[4]) const;
 
-    // Filling.
-    bool TessellateLast(float profileScale);
+    // Filling. The tessellator's work on an outline grows with its crossings: each costs about
+    // as much as the outline's points, and as much again as some kCrossingCost points for the
+    // vertices and triangles it adds (FillWork). An outline past kMaxFillWork, a tenth of a
+    // second or so, is left unfilled (a scribble of 1,200 points crossed 165,000 times kept
+    // the globe busy for a minute).
+    static constexpr double kCrossingCost = 2000;
+    static constexpr double kMaxFillWork = 2.0e6;
+    static double FillWork(size_t points, size_t crossings);
+    // False for an empty list, or when filling the last polygon would take more than maxWork;
+    // *work (when given) receives the work it took.
+    bool TessellateLast(float profileScale, double maxWork = kMaxFillWork, double *work = nullptr);
     void RetessellateAll(float profileScale);
 
     // Drawing and geometry.
@@ -163,7 +172,9 @@ public:
 private:
     // Takes the polygon out of every list and reference and destroys it.
     void DestroyPoly(SPoly *poly);
-    void Tessellate(SPoly &poly, float profileScale);
+    // False, and no tessellation, when filling the outline would take more than maxWork.
+    bool Tessellate(
+        SPoly &poly, float profileScale, double maxWork = kMaxFillWork, double *work = nullptr);
     void DrawPolygon(const SPoly &poly, float profileScale) const;
     // The vertex projected to the window; false when it does not project.
     bool ProjectVertex(

@@ -14,6 +14,7 @@
 namespace {
 
 const unsigned int kTraceRequester = 0x2000;
+const qint64 kReadRoomPastLimit = 1024 * 1024;
 
 QNetworkRequest makeRequest(const QString &url, bool keepAlive)
 {
@@ -84,6 +85,16 @@ void GuardReply(QNetworkReply *reply)
         return;
     const qint64 limit = ServerSettings().mReplyLimit;
     if (limit > 0) {
+        // Progress comes only every 100 ms, by when a fast server has sent hundreds of
+        // megabytes more (a chunked reply names no total). The reply's buffer stops a little
+        // past the limit instead, where Qt's transfer waits, and a buffer past the limit ends
+        // it. Qt hands data on in blocks (64 KB) and may wait up to a block short of the
+        // buffer's size, so the room above the limit is many blocks wide.
+        reply->setReadBufferSize(limit + kReadRoomPastLimit);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] {
+            if (reply->bytesAvailable() > limit && reply->isRunning())
+                reply->abort();
+        });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply, limit](qint64 received, qint64 total) {
                 if ((received > limit || total > limit) && reply->isRunning())

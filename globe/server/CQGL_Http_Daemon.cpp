@@ -44,6 +44,7 @@ CQGL_Http_Daemon::CQGL_Http_Daemon(quint16 port, QObject *parent)
     qRegisterMetaType<ELandscape>("ELandscape");
     qRegisterMetaType<CG3D_Position<double>>("CG3D_Position<double>");
     SetIdleTimeout(ServerSettings().mHttpIdleTimeoutMs);
+    connect(this, &QTcpServer::acceptError, this, [this] { ResumeLater(this); });
     if (listen(QHostAddress::LocalHost, port)) {
         // The IPv6 loopback on the same port, when the machine has one.
         mServer6 = new QTcpServer(this);
@@ -54,6 +55,7 @@ CQGL_Http_Daemon::CQGL_Http_Daemon(quint16 port, QObject *parent)
                     AdoptSocket(socket);
                 }
             });
+            connect(mServer6, &QTcpServer::acceptError, this, [this] { ResumeLater(mServer6); });
         } else {
             delete mServer6;
             mServer6 = nullptr;
@@ -89,8 +91,19 @@ void CQGL_Http_Daemon::incomingConnection(qintptr socketDescriptor)
     AdoptSocket(socket);
 }
 
+// Qt's server stops taking connections for good after an accept that fails for want of files.
+void CQGL_Http_Daemon::ResumeLater(QTcpServer *server)
+{
+    QTimer::singleShot(kResumeMs, server, [server] { server->resumeAccepting(); });
+}
+
 void CQGL_Http_Daemon::AdoptSocket(QTcpSocket *socket)
 {
+    // A flood of idle connections must not use up the program's files.
+    if (mClients.size() >= kMaxClients)
+        DropSocket(mClients.first());
+    mClients.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { mClients.removeOne(socket); });
     connect(socket, &QTcpSocket::readyRead, this, &CQGL_Http_Daemon::readClient);
     connect(socket, &QTcpSocket::disconnected, this, &CQGL_Http_Daemon::discardClient);
     // The timer is the socket's child: it goes with the socket, answered or dropped.
@@ -173,6 +186,7 @@ void CQGL_Http_Daemon::SendReply(QTcpSocket *socket, const QByteArray &bytes)
 
 void CQGL_Http_Daemon::DropSocket(QTcpSocket *socket)
 {
+    mClients.removeOne(socket);
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();

@@ -2,13 +2,16 @@
 // programs on this machine ask for the interface version and the program's status, or send a
 // "/goto" position that switches the globe to its satellite look. Only the first line of each
 // request is read; every request gets one fixed answer and the connection ends with it. A
-// connection that brings no complete request line within the idle time is closed unanswered.
+// connection that brings no complete request line within the idle time is closed unanswered,
+// and at most kMaxClients are open at once: a further one pushes out the oldest. When an
+// accept fails (no file left), the server takes connections again a moment later.
 //
 // It listens on the loopback addresses only: nothing but local pages and programs may use it.
 #pragma once
 
 #include "util/AppTypes.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QTcpServer>
 
@@ -25,6 +28,9 @@ public:
 
     // A request line longer than this without its line feed is dropped with its connection.
     static constexpr qint64 kMaxLineLength = 8192;
+    // Connections open at once, as the pipe and the single-instance socket allow.
+    static const int kMaxClients = 32;
+    static const int kResumeMs = 1000;
     static const char *const kVersionLine;
 
     // The loopback port actually bound (useful with port 0), 0 when not listening.
@@ -51,8 +57,10 @@ private:
     void HandleLine(QTcpSocket *socket, QByteArray line);
     void SendReply(QTcpSocket *socket, const QByteArray &bytes);
     void DropSocket(QTcpSocket *socket);
+    void ResumeLater(QTcpServer *server);
 
     QTcpServer *mServer6 = nullptr;
+    QList<QTcpSocket *> mClients; // oldest first
     int mIdleTimeoutMs = 10000;
 };
 

@@ -105,6 +105,14 @@ const char *CQtProxyDialog::ConnectionMarker()
     return kConnectionMarker;
 }
 
+CQtProxyDialog::EConnectionReply CQtProxyDialog::JudgeConnectionReply(const QByteArray &body)
+{
+    if (body.size() < kMarkerSize)
+        return ECONNECTION_SHORT;
+    return std::memcmp(body.constData(), kConnectionMarker, kMarkerSize) == 0 ? ECONNECTION_OK
+                                                                              : ECONNECTION_WRONG;
+}
+
 QString CQtProxyDialog::ErrorText(int code)
 {
     const auto it = errorTexts().find(code);
@@ -308,12 +316,10 @@ void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
         ShowMessageBox("Falsche Server-Antwort!");
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (body.size() < kMarkerSize)
-        return;
-    if (std::memcmp(body.constData(), kConnectionMarker, kMarkerSize) != 0) {
-        ShowMessageBox("Falsche Server-Antwort!");
-        return;
+    switch (JudgeConnectionReply(reply->readAll())) {
+    case ECONNECTION_SHORT: return;
+    case ECONNECTION_WRONG: ShowMessageBox("Falsche Server-Antwort!"); return;
+    case ECONNECTION_OK: break;
     }
     if (mSilentTest) {
         emit SignalConnectionOk(true);

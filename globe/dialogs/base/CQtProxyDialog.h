@@ -11,6 +11,7 @@
 
 class CQtWaitMessageDialog;
 class CTestThread;
+class QByteArray;
 class QAuthenticator;
 class QEvent;
 class QNetworkProxy;
@@ -37,6 +38,10 @@ public:
     static QString ErrorText(int code);
     // The marker the content server's test script starts its answer with.
     static const char *ConnectionMarker();
+    // What the test's reply body says: too short to tell, the content server's marker, or
+    // the answer of some other server.
+    enum EConnectionReply { ECONNECTION_SHORT, ECONNECTION_OK, ECONNECTION_WRONG };
+    static EConnectionReply JudgeConnectionReply(const QByteArray &body);
 
     bool mSilentTest = false;
     std::string mServerHost;

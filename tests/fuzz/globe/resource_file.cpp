@@ -6,6 +6,7 @@
 #include "glui/CG3DResourceList.h"
 #include "glui/G3DResTypes.h"
 #include "util/GlobalValues.h"
+#include "util/MessageBoxes.h"
 
 #include <cstdio>
 
@@ -16,6 +17,8 @@ GlTestContext *sGl = nullptr;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::guiApplication();
+    // A picture or font a file names that cannot be loaded is told in a box, as in the program.
+    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
     sGl = fuzz::glContext();
     GlobalSetDevicePixelRatio(1);
     return 0;

@@ -1,12 +1,41 @@
 // Frame logic of the main widget without a window: the held-button repeater, the delayed
 // events, the program folder of argument 0 and the hand-over to a running instance.
+#include "../../DescriptorsUsedUp.h"
+#include "../../TestFolders.h"
+#include "../../TestTools.h"
 #include "app/InstanceHandOver.h"
 #include "app/SphaerixMain.h"
 #include "util/CEventList.h"
 
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A plain connection to a local socket, as a caller without the check would make it.
+int connectPlainly(const QString &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
 
 class TestFrameLogic : public QObject
 {
@@ -20,6 +49,8 @@ private slots:
     void programFolder();
     void handOverReachesTheRunningInstance();
     void handOverRefusesOversizeArguments();
+    void handOverSendsNothingToAnotherUser();
+    void handOverListensAgainAfterFilesRanOut();
 };
 
 void TestFrameLogic::holdRepeats_data()
@@ -145,6 +176,89 @@ void TestFrameLogic::handOverRefusesOversizeArguments()
     raw.waitForBytesWritten(2000);
     QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(received.count(), 0);
+}
+
+// A listener of another user where the running instance would be (anyone can put one in a
+// shared temporary folder) gets no document name: the connection counts as no instance, a
+// connection made without that check is not sent on, and the next start takes the name over.
+void TestFrameLogic::handOverSendsNothingToAnotherUser()
+{
+    if (geteuid() != 0)
+        QSKIP("listening as another user needs root");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handover");
+    QProcess foreign;
+    foreign.start(
+        testtools::python(), {testtools::testsPath("globe/app/foreign_listener.py"), path});
+    QVERIFY(foreign.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(foreign.canReadLine(), 10000);
+    QCOMPARE(foreign.readLine(), QByteArray("ready\n"));
+
+    bool isForeign = false;
+    QCOMPARE(CInstanceHandOver::ConnectToInstance(path, &isForeign), -1);
+    QVERIFY(isForeign);
+    const int plain = connectPlainly(path);
+    QVERIFY(plain >= 0);
+    QVERIFY(!CInstanceHandOver::SendOn(plain, "/home/lehrer/Klassenarbeit.tpxfile"));
+
+    CInstanceHandOver first;
+    QVERIFY(!first.OtherInstanceRunning(path));
+    QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
+    isForeign = true;
+    QVERIFY(CInstanceHandOver::SendOn(
+        CInstanceHandOver::ConnectToInstance(path, &isForeign), "/tmp/tpx_1_2_3_4.tpxfile"));
+    QVERIFY(!isForeign);
+    QVERIFY(received.wait(5000));
+
+    // Each connection the other user's listener saw brought nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(foreign.canReadLine(), 10000);
+    foreign.kill();
+    foreign.waitForFinished(5000);
+    const QList<QByteArray> counts = foreign.readAllStandardOutput().trimmed().split('\n');
+    QVERIFY(!counts.isEmpty());
+    for (const QByteArray &count : counts)
+        QCOMPARE(count, QByteArray("0"));
+}
+
+// A second start that connects while every file of the running instance is in use makes its
+// accept fail; Qt's server then closes its socket and removes the file, yet still counts as
+// listening. Once files are free again the instance listens anew and takes the hand-over.
+void TestFrameLogic::handOverListensAgainAfterFilesRanOut()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handover");
+    CInstanceHandOver first;
+    QVERIFY(!first.OtherInstanceRunning(path));
+    QSignalSpy received(&first, &CInstanceHandOver::ArgumentReceived);
+    QProcess client; // connects when told to
+    client.start(testtools::python(),
+        {"-c",
+            "import socket, sys\n"
+            "sys.stdin.readline()\n"
+            "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+            "s.connect(sys.argv[1])\n"
+            "sys.stdin.readline()\n",
+            path});
+    QVERIFY(client.waitForStarted());
+    const QString before = testtools::fileIdentity(path);
+    QVERIFY(!before.isEmpty());
+    {
+        testtools::DescriptorsUsedUp full;
+        QVERIFY(full.active());
+        client.write("go\n");
+        // The failed accept shows as the file the server gives back with its socket (or, if
+        // the server was quicker, as a socket made anew with it).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            full.TakeFree() > 0 || testtools::fileIdentity(path) != before, 10000);
+    }
+    client.write("end\n");
+    QVERIFY(client.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!testtools::fileIdentity(path).isEmpty(), 10000);
+    QVERIFY(testtools::fileIdentity(path) != before);
+    QVERIFY(CInstanceHandOver::SendOn(
+        CInstanceHandOver::ConnectToInstance(path), "/tmp/tpx_5_6_7_8.tpxfile"));
+    QVERIFY(received.wait(5000));
+    QCOMPARE(received.first().first().toByteArray(), QByteArray("/tmp/tpx_5_6_7_8.tpxfile"));
 }
 
 QTEST_GUILESS_MAIN(TestFrameLogic)

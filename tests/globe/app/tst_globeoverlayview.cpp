@@ -7,6 +7,7 @@
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceKnot.h"
@@ -36,6 +37,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void mapOfTheListIsShownReliefAndNight();
+    void mapNotStoredOnAFullDiskIsSaid();
 
 private:
     QTemporaryDir mHome;
@@ -136,6 +138,37 @@ void TestGlobeOverlayView::mapOfTheListIsShownReliefAndNight()
             changed += withMap.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
     QVERIFY2(changed > 2000, qPrintable(QString("%1 pixels changed").arg(changed)));
     QVERIFY(withMap.save(testtools::buildPath("tests/globe-night-overlay.png")));
+}
+
+// On a full disk no segment of a new map can be stored, so none is draped: the globe says
+// that the map could not be stored, where it used to open the map control on a bare globe
+// without a word.
+void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsSaid()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    mZedore->SlotKartenAus();
+    mZedore->ShowTimedMessage("", 0);
+    // Germany, page 20 of the sample atlas, not fetched before.
+    const QString path = mFiles.path() + "/deutschland.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path, "900100", "1",
+                     "20", "1", "0"}),
+        0);
+    auto segmentsAsked = [&] { return globerun::requestTargets(mServer, "seg=").size(); };
+    const int askedBefore = segmentsAsked();
+    {
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        mZedore->HandOver(path.toLocal8Bit());
+        QTRY_VERIFY_WITH_TIMEOUT(engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY)
+                && maps->mMapSegDeque.empty() && !maps->IsSegmentLoading(),
+            30000);
+    }
+    QVERIFY(segmentsAsked() > askedBefore);
+    QCOMPARE(engine->mDocumentMaps[engine->mDocumentSlot].GetCount(), 0);
+    const QString text = QString::fromStdString(mZedore->MessageText());
+    QVERIFY2(text.contains("konnte nicht gespeichert werden"), qPrintable(text));
 }
 
 QTEST_MAIN(TestGlobeOverlayView)

@@ -116,6 +116,7 @@ private slots:
     void failedStartChecks();
     void secondStartHandsOver();
     void handOverOutlastsAFloodOfIdlePeers();
+    void anotherUsersListenerGetsNoDocument();
     void wholeStartAgainstStandIn();
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
@@ -272,7 +273,7 @@ void TestGlobeStart::handOverOutlastsAFloodOfIdlePeers()
     QVERIFY(started);
     QVERIFY(waitForWindow("Sphaerix 4", 30000));
 
-    const QString socket = home.path() + "/tmp/sphaerix-" + QString::number(getuid())
+    const QString socket = home.path() + "/run/sphaerix-" + QString::number(getuid())
         + "-C91071A8-49DC-452D-BD0A-4318719DE9B9";
     QVERIFY(QFileInfo::exists(socket));
     QProcess flood;
@@ -294,6 +295,55 @@ void TestGlobeStart::handOverOutlastsAFloodOfIdlePeers()
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+// The single-instance socket lies in the user's runtime folder. A listener of another user
+// there (only root can put one in that folder) or at the name in the shared temporary folder
+// gets no document from a start: the start says so, runs as the first instance and takes the
+// name over, so the next start hands its document to it.
+void TestGlobeStart::anotherUsersListenerGetsNoDocument()
+{
+    if (geteuid() != 0)
+        QSKIP("listening as another user needs root");
+    QTemporaryDir home;
+    const QProcessEnvironment env = globerun::programEnvironment(home.path());
+    const QString name
+        = "sphaerix-" + QString::number(getuid()) + "-C91071A8-49DC-452D-BD0A-4318719DE9B9";
+    QProcess inRuntime, inTemp;
+    for (QProcess *p : {&inRuntime, &inTemp}) {
+        const QString folder = home.path() + (p == &inRuntime ? "/run/" : "/tmp/");
+        p->start(testtools::python(),
+            {testtools::testsPath("globe/app/foreign_listener.py"), folder + name});
+        QVERIFY(p->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(p->canReadLine(), 10000);
+        QCOMPARE(p->readLine(), QByteArray("ready\n"));
+    }
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    testtools::ChildErrors *errors = testtools::watchErrors(first);
+    first.start(kProgramDir + "/sphaerix", {"/home/lehrer/Klassenarbeit.tpxfile"});
+    QVERIFY(first.waitForStarted(10000));
+    const bool shown = waitForWindow("Sphaerix 4", 30000);
+    QVERIFY2(shown, errors->text().constData());
+    QVERIFY2(errors->text().contains("belongs to another user"), errors->text().constData());
+
+    QProcess second;
+    QVERIFY(startSecond(second, home.path(), {"/nowhere/tpx_5_6_7_8.tpxfile"}));
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+
+    // What the two listeners took: the one in the runtime folder two empty connections (the
+    // start looks there twice), the one in the temporary folder nothing at all.
+    for (QProcess *p : {&inRuntime, &inTemp}) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    QCOMPARE(inRuntime.readAllStandardOutput().trimmed(), QByteArray("0\n0"));
+    QCOMPARE(inTemp.readAllStandardOutput().trimmed(), QByteArray());
 }
 
 void TestGlobeStart::wholeStartAgainstStandIn()

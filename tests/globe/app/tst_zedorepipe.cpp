@@ -2,6 +2,7 @@
 // little-endian header, payload) to the socket in the user's runtime folder; load commands
 // arrive as signals, malformed, cut and oversized records are dropped and the next
 // connection is served, and a record of type 3 ends the server.
+#include "../../DescriptorsUsedUp.h"
 #include "../../TestTools.h"
 #include "app/C3DZedorePipe.h"
 
@@ -91,6 +92,7 @@ private slots:
     void records();
     void eachCommandKeepsItsValues();
     void idleClientsHoldUpNoOne();
+    void servesAgainAfterFilesRanOut();
     void endRecordStopsServing();
     void secondServerRefused();
     void parseCommand_data();
@@ -243,6 +245,41 @@ print(closed)
     QTRY_COMPARE_WITH_TIMEOUT(received(), QStringList {"4 1 8 2 0"}, 15000);
     QVERIFY(client.waitForFinished(90000));
     QCOMPARE(client.readAllStandardOutput().trimmed(), QByteArray("10"));
+}
+
+// A client that connects while every file of the program is in use makes the server's accept
+// fail, and the server closes its socket; once files are free again the pipe serves again.
+void TestZedorePipe::servesAgainAfterFilesRanOut()
+{
+    const QString path = CWindowsPipe::PipePath("zedorepipe");
+    QProcess client; // connects when told to
+    client.start(testtools::python(),
+        {"-c",
+            "import socket, sys\n"
+            "sys.stdin.readline()\n"
+            "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+            "s.connect(sys.argv[1])\n"
+            "print('connected', flush=True)\n"
+            "sys.stdin.readline()\n",
+            path});
+    QVERIFY(client.waitForStarted());
+    auto socketFile = [&path] { return testtools::fileIdentity(path); };
+    const QString before = socketFile();
+    QVERIFY(!before.isEmpty());
+    {
+        testtools::DescriptorsUsedUp full;
+        QVERIFY(full.active());
+        client.write("go\n");
+        // The failed accept shows as the file the server gives back with its socket (or, if
+        // the server was quicker, as a socket made anew with it).
+        QTRY_VERIFY_WITH_TIMEOUT(full.TakeFree() > 0 || socketFile() != before, 10000);
+    }
+    client.write("end\n");
+    QVERIFY(client.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!socketFile().isEmpty(), 10000);
+    QVERIFY(socketFile() != before);
+    QVERIFY(send({command("load?2_7_1_8_2")}));
+    QTRY_COMPARE(received(), QStringList {"2 7 1 8 2"});
 }
 
 void TestZedorePipe::endRecordStopsServing()

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 using gluitest::crlf;
 
 namespace {
@@ -32,6 +34,8 @@ private slots:
     void blockCommentsAndIncludes();
     void includedNamesAreRelativeToTheTopFile();
     void keywordValues();
+    void hugeLineSizeStaysAnInt_data();
+    void hugeLineSizeStaysAnInt();
     void frectAnchorsToTheWindowEdge();
     void colourTableKeepsFirstDefinition();
     void resolutionSetsBitsParentsAndLabels();
@@ -274,6 +278,32 @@ void TestResourceReader::keywordValues()
     QCOMPARE(l->mTextY, 6);
     QCOMPARE(l->mLineHeight, 20);
     QCOMPARE(l->mFlags, 1u);
+}
+
+// A line's size is a whole number of pixels: coordinates past what an int holds give the
+// largest one, not the garbage of an overflowing conversion.
+void TestResourceReader::hugeLineSizeStaysAnInt_data()
+{
+    QTest::addColumn<QByteArray>("fields"); // x0, y0, x1, y1
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("plain") << QByteArray("1\t2\t4\t10") << 3 << 8;
+    QTest::newRow("far to the left") << QByteArray("-4.78e19\t0\t0\t0") << INT_MAX << 0;
+    QTest::newRow("far down") << QByteArray("0\t0\t0\t3e9") << 0 << INT_MAX;
+    QTest::newRow("both ways") << QByteArray("-3e38\t-3e38\t3e38\t3e38") << INT_MAX << INT_MAX;
+}
+
+void TestResourceReader::hugeLineSizeStaysAnInt()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    CG3DResourceList list;
+    QCOMPARE(
+        read(crlf(kRoot + "NAME\tKNOT\tK\nLINE\tff0000ff\t" + fields + "\n"), &list), QString());
+    auto *line = static_cast<CG3DResourceLine *>(list.SearchResource("K")->mChildren[0]->mResource);
+    QCOMPARE(line->UnscaledWidth(), width);
+    QCOMPARE(line->UnscaledHeight(), height);
 }
 
 void TestResourceReader::frectAnchorsToTheWindowEdge()

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,28 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A filled drawing of the points (longitude, latitude) as a scene holds it.
+QByteArray filledDrawing(const QVector<QPointF> &points)
+{
+    QByteArray out = "<drawline2><color>0 0 1 1</color><width>2</width><flags>4</flags>";
+    for (const QPointF &p : points)
+        out += "<vert>" + QByteArray::number(p.x(), 'g', 12) + ' '
+            + QByteArray::number(p.y(), 'g', 12) + " 0</vert>";
+    return out + "</drawline2>";
+}
+
+// A star of the given number of points joining every step-th one, 3 degrees across; it crosses
+// itself points * (step - 1) times.
+QVector<QPointF> star(int points, int step, double lon, double lat)
+{
+    QVector<QPointF> out;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2 * M_PI * (i * step % points) / points;
+        out << QPointF(lon + 3 * std::cos(a), lat + 3 * std::sin(a));
+    }
+    return out;
 }
 
 // The XML part of a scene file: without the five upload header lines.
@@ -120,6 +143,9 @@ private slots:
     void unknownDrawModeKeepsScene();
     void oversizedDrawingsRefused_data();
     void oversizedDrawingsRefused();
+    void tangledDrawingsLeftOut();
+    void packedStrokesLeftOut();
+    void sceneFillBudgetIsShared();
     void companionFileHasPlainName();
     void sceneList_data();
     void sceneList();
@@ -624,6 +650,72 @@ void TestScenes::oversizedDrawingsRefused()
     QCOMPARE(mBoxes.mBoxes, 1);
     QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
     QCOMPARE(mEngine->mHeightKm, 900.0);
+}
+
+// A filled drawing of 1,000 random points (its outline crosses itself some 100,000 times, which
+// kept the tessellator busy for many seconds at every activation) is left out with a word; a
+// filled star of seven points and a filled circle of 5,000 are drawn.
+void TestScenes::tangledDrawingsLeftOut()
+{
+    QRandomGenerator random(77);
+    QVector<QPointF> tangle, circle;
+    for (int i = 0; i < 1000; ++i)
+        tangle << QPointF(10 + 10 * random.generateDouble(), 45 + 10 * random.generateDouble());
+    for (int i = 0; i < 5000; ++i) {
+        const double a = 2 * M_PI * i / 5000;
+        circle << QPointF(-20 + 8 * std::cos(a), 40 + 6 * std::sin(a));
+    }
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>"
+        + filledDrawing(star(7, 3, 30, 45)) + filledDrawing(tangle) + filledDrawing(circle)
+        + "<usertext><text>bleibt</text></usertext></document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 2);
+    QCOMPARE(int(polys[0]->mVertices.size()), 7);
+    QCOMPARE(int(polys[1]->mVertices.size()), 5000);
+    QVERIFY(polys[0]->mTess && polys[1]->mTess);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
+    QCOMPARE(mEngine->mHeightKm, 900.0);
+}
+
+// A filled comb of 19,998 points whose strokes lie a hair apart crosses itself nowhere, but
+// telling so edge pair by edge pair kept the globe busy for seconds; it is left out with a
+// word, and a star beside it is drawn.
+void TestScenes::packedStrokesLeftOut()
+{
+    QVector<QPointF> comb {{9.5, 45}};
+    for (int row = 0; row < 9998; ++row) {
+        const double lat = 45 + row * 1e-6;
+        comb << QPointF(row % 2 ? 20 : 10, lat) << QPointF(row % 2 ? 10 : 20, lat);
+    }
+    comb << QPointF(9.5, 55);
+    const QByteArray doc = "<tpx-szene><document><altitude>900</altitude>" + filledDrawing(comb)
+        + filledDrawing(star(7, 3, 30, 45)) + "</document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 1);
+    QCOMPARE(int(polys[0]->mVertices.size()), 7);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("1 Zeichnung"), qPrintable(mBoxes.mLastText));
+}
+
+// Drawings that each keep within their own fill budget still share the scene's: six stars of
+// 71 points crossing themselves 710 times each (some 1.5 million of work apiece against the
+// scene's 5 million) fill three, and the other three are left out with a word.
+void TestScenes::sceneFillBudgetIsShared()
+{
+    QByteArray doc = "<tpx-szene><document><altitude>900</altitude>";
+    for (int i = 0; i < 6; ++i)
+        doc += filledDrawing(star(71, 11, 10 * i, 45));
+    doc += "</document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    const auto &polys = mEngine->GetToolDraw()->mPolygonList;
+    QCOMPARE(int(polys.size()), 3);
+    for (const auto &p : polys)
+        QVERIFY(p->mTess);
+    QCOMPARE(mBoxes.mBoxes, 1);
+    QVERIFY2(mBoxes.mLastText.contains("3 Zeichnung"), qPrintable(mBoxes.mLastText));
 }
 
 void TestScenes::companionFileHasPlainName()

@@ -6,8 +6,11 @@
 #include "engine/CG3D_Engine.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CSpline.h"
+#include "scenes/OutlineCrossings.h"
 #include "util/GlobalValues.h"
 
+#include <QPolygonF>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -20,6 +23,54 @@ const float kRed[4] = {1, 0, 0, 1};
 
 // One globe degree at the view centre in pixels: 25 units * pi / 180 * 10 px.
 const double kPixelsPerDegree = 25 * M_PI / 180 * 10;
+
+// Random points within 5 degrees of a centre: an outline that crosses itself all over.
+QPolygonF scribble(int points, double lon, double lat, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QPolygonF out;
+    for (int i = 0; i < points; ++i)
+        out << QPointF(
+            lon + 10 * (random.generateDouble() - 0.5), lat + 10 * (random.generateDouble() - 0.5));
+    return out;
+}
+
+QPolygonF star(int points, int step, double lon, double lat)
+{
+    QPolygonF out;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2 * M_PI * (i * step % points) / points;
+        out << QPointF(lon + 2 * std::cos(a), lat + 2 * std::sin(a));
+    }
+    return out;
+}
+
+// Proper crossings of the closed outline, every pair of edges tried, in the plane across the
+// globe's axis that points most nearly at the outline's centre.
+int crossingsByPairs(const std::vector<double> &xyz, const double centre[3])
+{
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(centre[i]) > std::fabs(centre[axis]))
+            axis = i;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    const int n = int(xyz.size() / 3);
+    auto side = [&](int a, int b, int c) {
+        const double w = (xyz[3 * b + u] - xyz[3 * a + u]) * (xyz[3 * c + v] - xyz[3 * a + v])
+            - (xyz[3 * b + v] - xyz[3 * a + v]) * (xyz[3 * c + u] - xyz[3 * a + u]);
+        return (w > 0) - (w < 0);
+    };
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            const int i2 = (i + 1) % n, j2 = (j + 1) % n;
+            if (side(i, i2, j) * side(i, i2, j2) < 0 && side(j, j2, i) * side(j, j2, i2) < 0)
+                ++count;
+        }
+    return count;
+}
 
 } // namespace
 
@@ -41,6 +92,9 @@ private slots:
     void erasingDropsCurrentAndSelection();
     void filledAreaFadesOut();
     void selfCrossingAreaTessellates();
+    void outlineCrossings_data();
+    void outlineCrossings();
+    void tangledAreaStaysUnfilled();
     void coloursAtProjectedPoints();
     void splineFollowsPoints();
     void flypathSplineWithHiddenLines();
@@ -349,6 +403,73 @@ void TestToolDraw::selfCrossingAreaTessellates()
     QVERIFY(!d.TessellateLast(1) || !d.mPolygonList.empty());
     d.Clear();
     QVERIFY(!d.TessellateLast(1));
+}
+
+// The crossings the fill check counts, against every pair of edges tried, at places where
+// the tessellator looks along each of the three axes.
+void TestToolDraw::outlineCrossings_data()
+{
+    QTest::addColumn<QPolygonF>("outline"); // longitude, latitude
+    QTest::addColumn<int>("expected"); // -1: as many as every pair of edges tried gives
+    QTest::newRow("square") << QPolygonF({{88, -2}, {92, -2}, {92, 2}, {88, 2}}) << 0;
+    QTest::newRow("bow tie") << QPolygonF({{88, -2}, {92, 2}, {92, -2}, {88, 2}}) << 1;
+    QTest::newRow("pentagram") << star(5, 2, 90, 0) << 5;
+    QTest::newRow("heptagram") << star(7, 3, 90, 0) << 14;
+    QTest::newRow("star of 71 points, every 11th") << star(71, 11, 90, 0) << 710;
+    QTest::newRow("points placed twice")
+        << QPolygonF({{88, -2}, {88, -2}, {92, -2}, {92, 2}, {92, 2}, {88, 2}, {88, -2}}) << 0;
+    QTest::newRow("scribble facing z") << scribble(300, 90, 0, 1) << -1;
+    QTest::newRow("scribble facing x") << scribble(300, 0, 10, 2) << -1;
+    QTest::newRow("scribble at the pole") << scribble(300, 40, 84, 3) << -1;
+}
+
+void TestToolDraw::outlineCrossings()
+{
+    QFETCH(QPolygonF, outline);
+    QFETCH(int, expected);
+    std::vector<double> xyz;
+    for (const QPointF &p : outline) {
+        SPolyVertex v;
+        v.mLong = p.x();
+        v.mLati = p.y();
+        double c[3];
+        tool().GeoToXyz(v, 1, c);
+        xyz.insert(xyz.end(), c, c + 3);
+    }
+    if (expected < 0) {
+        SPolyVertex centre;
+        centre.mLong = outline.boundingRect().center().x();
+        centre.mLati = outline.boundingRect().center().y();
+        double c[3];
+        tool().GeoToXyz(centre, 1, c);
+        expected = crossingsByPairs(xyz, c);
+        QVERIFY2(expected > 5000, qPrintable(QString::number(expected)));
+    }
+    QCOMPARE(int(CountOutlineCrossings(xyz, size_t(-2))), expected);
+    // Counting ends one past the limit.
+    if (expected > 2)
+        QCOMPARE(int(CountOutlineCrossings(xyz, size_t(expected - 2))), expected - 1);
+}
+
+// A filled scribble whose outline crosses itself some 90,000 times would keep the tessellator
+// busy for seconds: it stays a line, while a star beside it is filled.
+void TestToolDraw::tangledAreaStaysUnfilled()
+{
+    CGL_ToolDraw &d = tool();
+    d.SetMode(ETOOLMODE_PEN_FILLED);
+    SPoly *tangle = d.NewLine(*d.AddStyle(kRed, 2));
+    for (const QPointF &p : scribble(900, 90, 0, 4))
+        d.AddPoint(p.x(), p.y(), 0, false);
+    d.EndLine();
+    QCOMPARE(mEngine->ToolTessPoly(), 0);
+    QVERIFY(!tangle->mTess);
+    SPoly *area = d.NewLine(*d.AddStyle(kRed, 2));
+    for (const QPointF &p : star(7, 3, 90, 0))
+        d.AddPoint(p.x(), p.y(), 0, false);
+    d.EndLine();
+    QCOMPARE(mEngine->ToolTessPoly(), 1);
+    QVERIFY(area->mTess && area->mTess->mList != 0);
+    QCOMPARE(int(d.mPolygonList.size()), 2);
 }
 
 void TestToolDraw::coloursAtProjectedPoints()

@@ -3,6 +3,7 @@
 // dropped, and no listener on any address but loopback.
 #include "server/CQGL_Http_Daemon.h"
 
+#include "../../DescriptorsUsedUp.h"
 #include "../../TestFolders.h"
 #include "../../TestTools.h"
 
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 // Stands where the main widget is: records what reaches its slots, in order.
 class HttpReceiver : public QObject
@@ -45,6 +49,8 @@ private slots:
     void listensOnLoopbackOnly();
     void idleConnectionIsClosed_data();
     void idleConnectionIsClosed();
+    void floodPushesOutTheOldest();
+    void acceptsAgainAfterFilesRanOut();
 
 private:
     // Runs the Python client while this event loop serves it; the answer and stderr.
@@ -205,6 +211,63 @@ void TestHttpDaemon::idleConnectionIsClosed()
     QVERIFY2(held.elapsed() >= 300, qPrintable(QString::number(held.elapsed())));
     QCOMPARE(socket.readAll(), QByteArray());
     QVERIFY(request({"GET /cmd=hello\\n"}).startsWith("HTTP/1.0 200 Ok\n"));
+}
+
+// Idle connections past the cap push out those that have waited longest, long before their
+// idle time, so a flood cannot use up the program's files; a request still gets its answer.
+void TestHttpDaemon::floodPushesOutTheOldest()
+{
+    mDaemon->SetIdleTimeout(120000);
+    const int extra = 8;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < CQGL_Http_Daemon::kMaxClients + extra; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, mDaemon->BoundPort());
+        QVERIFY(idle.back()->waitForConnected(5000));
+    }
+    for (int i = 0; i < extra; ++i)
+        QTRY_COMPARE_WITH_TIMEOUT(
+            idle[size_t(i)]->state(), QAbstractSocket::UnconnectedState, 10000);
+    for (size_t i = extra; i < idle.size(); ++i)
+        QCOMPARE(idle[i]->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(request({"GET /cmd=hello\\n"}).startsWith("HTTP/1.0 200 Ok\n"));
+}
+
+// A client that connects while every file of the program is in use makes the accept fail,
+// which stops Qt's server from taking connections; a moment after files are free again the
+// waiting client is answered.
+void TestHttpDaemon::acceptsAgainAfterFilesRanOut()
+{
+    QProcess client; // sends its request when told to, and prints the answer
+    client.start(testtools::python(),
+        {"-c",
+            "import socket, sys\n"
+            "sys.stdin.readline()\n"
+            "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])), timeout=30)\n"
+            "s.sendall(b'GET /cmd=version HTTP/1.1\\r\\n')\n"
+            "answer = b''\n"
+            "while True:\n"
+            "    chunk = s.recv(4096)\n"
+            "    if not chunk:\n"
+            "        break\n"
+            "    answer += chunk\n"
+            "sys.stdout.buffer.write(answer)\n",
+            QString::number(mDaemon->BoundPort())});
+    QVERIFY(client.waitForStarted());
+    qRegisterMetaType<QAbstractSocket::SocketError>();
+    QSignalSpy failed(mDaemon, &QTcpServer::acceptError);
+    {
+        testtools::DescriptorsUsedUp full;
+        QVERIFY(full.active());
+        client.write("go\n");
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    }
+    QCOMPARE(failed.first().first().value<QAbstractSocket::SocketError>(),
+        QAbstractSocket::SocketResourceError);
+    QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 40000);
+    QCOMPARE(client.readAllStandardOutput(),
+        QByteArray("HTTP/1.0 200 Ok\nContent-Type: text/html;\n\n"
+                   "Veltmar Zedore Browser Interface Version 2.0.2\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHttpDaemon)

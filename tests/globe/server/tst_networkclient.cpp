@@ -4,6 +4,7 @@
 #include "GlobeServerProcess.h"
 
 #include "scenes/CTPXSzene.h"
+#include "server/CHttpRequester.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/SGlobalVars.h"
 #include "server/SServerFileHeader.h"
@@ -15,10 +16,47 @@
 #include <QNetworkProxy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using servertest::waitFor;
+
+namespace {
+
+// Answers one request with the given number of bytes in chunks of the given size, as fast as
+// the client takes them; prints its port first and at the end how many bytes went out before
+// the client let go.
+const char *const kChunkedServer = R"(
+import socket, sys
+total, block = int(sys.argv[1]), int(sys.argv[2])
+server = socket.socket()
+server.bind(('127.0.0.1', 0))
+server.listen(1)
+print(server.getsockname()[1], flush=True)
+c, _ = server.accept()
+request = b''
+while b'\r\n\r\n' not in request:
+    data = c.recv(4096)
+    if not data:
+        break
+    request += data
+c.sendall(b'HTTP/1.1 200 OK\r\nContent-Type: application/tpx\r\n'
+          b'Transfer-Encoding: chunked\r\n\r\n')
+sent = 0
+try:
+    while sent < total:
+        n = min(block, total - sent)
+        c.sendall(b'%x\r\n' % n + b'x' * n + b'\r\n')
+        sent += n
+    c.sendall(b'0\r\n\r\n')
+except OSError:
+    pass
+print(sent, flush=True)
+)";
+
+} // namespace
 
 // Stands in for the main widget: keeps a copy of every delivery.
 class Receiver : public QObject
@@ -253,6 +291,54 @@ private slots:
         QVERIFY(mClient->RequestOsmTile(tile(2))); // 512 bytes
         QVERIFY(settled(2));
         failedVersionIsAMissingReply();
+    }
+
+    // A chunked reply names no size, and the progress reports that carry the running count
+    // come 100 ms apart: by then a fast server had piled up hundreds of megabytes in the
+    // reply. Now the reply holds little more than the limit before it fails, and a reply of
+    // the limit itself still arrives whole.
+    void chunkedReplyAgainstTheLimit_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<bool>("delivered");
+        const qint64 limit = 1 << 20;
+        QTest::newRow("the limit, in 1 MB") << limit << (1 << 20) << true;
+        QTest::newRow("the limit, in 1 KB") << limit << 1024 << true;
+        QTest::newRow("one byte more") << limit + 1 << 4096 << false;
+        QTest::newRow("1 GB") << (qint64(1) << 30) << (1 << 20) << false;
+    }
+
+    void chunkedReplyAgainstTheLimit()
+    {
+        QFETCH(qint64, total);
+        QFETCH(int, block);
+        QFETCH(bool, delivered);
+        const qint64 limit = 1 << 20;
+        ServerSettings().mReplyLimit = limit;
+        // No idle time: only the limit may end the reply (one that stalls short of it fails).
+        ServerSettings().mTransferIdleMs = 0;
+        QProcess server;
+        server.start(testtools::python(),
+            {"-c", kChunkedServer, QString::number(total), QString::number(block)});
+        QVERIFY(server.waitForStarted());
+        QVERIFY(waitFor([&] { return server.canReadLine(); }));
+        const QByteArray host = "127.0.0.1:" + server.readLine().trimmed();
+        QNetworkAccessManager manager;
+        CHttpRequester requester(&manager);
+        std::unique_ptr<QNetworkReply> reply(requester.Get(host.constData(), "/bulk"));
+        qint64 most = 0;
+        connect(reply.get(), &QNetworkReply::readyRead, this,
+            [&] { most = std::max(most, reply->bytesAvailable()); });
+        QVERIFY(waitFor([&] { return reply->isFinished(); }, 60000));
+        QVERIFY2(most <= 2 * limit, qPrintable(QString::number(most)));
+        if (delivered) {
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(reply->readAll().size(), int(total));
+        } else {
+            QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        }
+        QVERIFY(server.state() == QProcess::NotRunning || server.waitForFinished(20000));
     }
 
     // A server that takes the requests and never answers: each of them ends once nothing has
