@@ -10,10 +10,10 @@
 #include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -148,7 +148,7 @@ bool CG3D_Engine::SaveSzeneLokal(const std::string &name, const char *data, int 
     if (file.empty())
         return false;
     const std::string path = mPaths.mScenes + kPathSeparator + file;
-    return WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), data, length < 0 ? 0 : length);
+    return WriteFileAtomically(path.c_str(), data, length < 0 ? 0 : length);
 }
 
 bool CG3D_Engine::DeleteSzeneLokal(const std::string &name)
@@ -156,7 +156,7 @@ bool CG3D_Engine::DeleteSzeneLokal(const std::string &name)
     std::string file;
     if (!mSzenenLokal || !mSzenenLokal->DeleteScene(name, &file))
         return false;
-    QFile::remove(QString::fromLocal8Bit((mPaths.mScenes + kPathSeparator + file).c_str()));
+    ::remove((mPaths.mScenes + kPathSeparator + file).c_str());
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include "util/CFileIO.h"
 #include "util/StringUtil.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -76,8 +74,7 @@ bool CG3D_LocalScene::Write()
         if (!e.mDeleted)
             text += std::string(kEntryTag) + "\t" + std::to_string(e.mNumber) + "\t" + e.mName
                 + "\t" + e.mFileName + "\r\n";
-    return WriteFileAtomically(
-        QString::fromLocal8Bit(mListPath.c_str()), text.data(), qint64(text.size()));
+    return WriteFileAtomically(mListPath.c_str(), text.data(), qint64(text.size()));
 }
 
 std::string CG3D_LocalScene::AddScene(const std::string &name)
