@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 
+#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 
@@ -848,9 +849,14 @@ void TestScenes::localScenesInSystemCodePageFolder()
     QVERIFY(!existsRaw(folder + "/scene_000001.xml"));
 
     // Nothing went to a folder of another name (the byte read as text and written back).
-    for (const QString &name : QDir(mDir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        QVERIFY2(
-            !name.startsWith("Sch") || QFile::encodeName(name) == "Sch\xFCler", qPrintable(name));
+    DIR *d = ::opendir(QFile::encodeName(mDir->path()).constData());
+    QVERIFY(d);
+    QByteArrayList names;
+    while (const dirent *e = ::readdir(d))
+        names.append(QByteArray(e->d_name));
+    ::closedir(d);
+    for (const QByteArray &name : names)
+        QVERIFY2(!name.startsWith("Sch") || name == "Sch\xFCler", name.toHex().constData());
 }
 
 QTEST_MAIN(TestScenes)
