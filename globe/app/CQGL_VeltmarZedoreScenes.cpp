@@ -223,7 +223,7 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     case ENETDATA_SZENE_SAVE: {
         // Kept for a look at what the server said, in the user's temp folder.
         const std::string path = mEngine->mPaths.mTemp + kPathSeparator + kSceneSaveReply;
-        WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), data.constData(), data.size());
+        WriteFileAtomically(path.c_str(), data.constData(), data.size());
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
         if (menu)
             menu->FillSceneTable(ENETDATA_SZENELIST_USER);

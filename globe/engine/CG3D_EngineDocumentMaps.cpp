@@ -150,6 +150,7 @@ void CG3D_Engine::ResetAllDocumentMaps()
 // set, so that both take effect.
 void CG3D_Engine::DrawDocumentBlend(int slot, float t)
 {
+    // Past the last limit the phase gives a little over 1; a weight outside 0 .. 1 means nothing.
     t = std::min(1.0f, std::max(0.0f, t));
     mDocumentMaps[slot].SetFade(1.0f - t);
     mDocumentMaps[slot].DrawAll();

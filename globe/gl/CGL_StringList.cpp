@@ -9,8 +9,6 @@
 #include "util/CFileIO.h"
 #include "util/MessageBoxes.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -99,7 +97,7 @@ bool CGL_StringList::SaveFile(const char *path, double scale) const
 {
     std::string bytes;
     Save(bytes, scale);
-    return WriteFileAtomically(QString::fromLocal8Bit(path), bytes.data(), qint64(bytes.size()));
+    return WriteFileAtomically(path, bytes.data(), qint64(bytes.size()));
 }
 
 CGL_TextString *CGL_StringList::AddString(const char *text, CGL_FontTableau *font, double lon,

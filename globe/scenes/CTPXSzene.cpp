@@ -8,8 +8,6 @@
 #include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
-#include <QString>
-
 #include <locale>
 #include <sstream>
 #include <string_view>
@@ -238,8 +236,7 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
     const std::string folder = cut == std::string::npos ? path : path.substr(0, cut + 1);
     const std::string prj = folder + "/" + PlainFileName(mName) + ".prj";
     const std::string prjLine = std::string(kPrjText) + "\r\n";
-    WriteFileAtomically(
-        QString::fromLocal8Bit(prj.c_str()), prjLine.data(), qint64(prjLine.size()));
+    WriteFileAtomically(prj.c_str(), prjLine.data(), qint64(prjLine.size()));
 
     mOut.clear();
     if (withHeader)
@@ -276,7 +273,7 @@ int CTPXSzene::WriteXmlFile(const std::string &path, bool withHeader)
     WriteSymbols(1);
     WriteXmlTag(0, "/document");
     WriteXmlTag(0, "/tpx-szene");
-    WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), mOut.data(), qint64(mOut.size()));
+    WriteFileAtomically(path.c_str(), mOut.data(), qint64(mOut.size()));
     mOut.clear();
     return 0;
 }
@@ -299,8 +296,8 @@ void CTPXSzene::ParseXmlContent(const char *data, int length)
         document = firstBelow(xml, nullptr, "document");
     if (!document) {
         if (!mTempFolder.empty())
-            WriteFileAtomically(QString::fromLocal8Bit((mTempFolder + "/xmltest.txt").c_str()),
-                data ? data : "", data && length > 0 ? length : 0);
+            WriteFileAtomically((mTempFolder + "/xmltest.txt").c_str(), data ? data : "",
+                data && length > 0 ? length : 0);
         ShowMessageBox("***** document tag not found");
         ++mErrorCount;
         return;

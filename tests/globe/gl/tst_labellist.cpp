@@ -20,6 +20,9 @@
 #include <climits>
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using labeltest::label;
@@ -35,6 +38,7 @@ private slots:
     void init();
     void ourWriterMatchesIndependentWriter();
     void savedUserLabelsReadBack();
+    void savedInSystemCodePageFolderReadsBack();
     void olderVersionsFixedUp_data();
     void olderVersionsFixedUp();
     void damagedFilesKeepWholeLabels_data();
@@ -197,6 +201,28 @@ void TestLabelList::savedUserLabelsReadBack()
     QCOMPARE(back.At(0)->mId, 100012);
     QCOMPARE(back.At(1)->mCategory, 14);
     QCOMPARE(back.At(1)->mMinAltitude, 200); // upper bound 20000 raises the lower one
+}
+
+void TestLabelList::savedInSystemCodePageFolderReadsBack()
+{
+    // A folder named in the system code page has no lossless text form under a UTF-8 locale;
+    // the file is written by the bytes of its path, as the reader opens it.
+    const std::string folder = QFile::encodeName(mDir.path()).toStdString() + "/Sch\xFCler";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    const std::string file = folder + "/user.lst";
+    CGL_StringList list;
+    list.SetParams(&mEngine, 25.0, 25.0, 100000, 1);
+    list.AddString("Hamburg", font(), 10.0, 53.5, 0.0, 0.002, 0, false);
+    const bool saved = list.SaveFile(file.c_str(), 777.0);
+    CGL_StringList back;
+    back.SetParams(&mEngine, 25.0, 25.0, 100000, 1);
+    const bool loaded = back.LoadFile(file.c_str(), mFonts, 777.0);
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
+    QVERIFY(saved);
+    QVERIFY(loaded);
+    QCOMPARE(int(back.Count()), 1);
+    QCOMPARE(QByteArray(back.At(0)->GetText()), QByteArray("Hamburg"));
 }
 
 void TestLabelList::olderVersionsFixedUp_data()

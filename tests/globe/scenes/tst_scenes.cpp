@@ -12,6 +12,7 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "scenes/CTPXSzene.h"
 #include "scenes/SceneText.h"
+#include "util/CFileIO.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +24,10 @@
 
 #include <cmath>
 #include <memory>
+
+#include <dirent.h>
+#include <ftw.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,6 +121,17 @@ QByteArray dumpedText(const QJsonObject &dump, const QString &tag)
     return QByteArray("(missing)");
 }
 
+bool existsRaw(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return ::remove(path);
+}
+
 } // namespace
 
 class TestScenes : public QObject
@@ -154,6 +170,7 @@ private slots:
     void localStoreListFile();
     void localStoreRefusesTabs();
     void localEngineScenes();
+    void localScenesInSystemCodePageFolder();
 
 private:
     std::string scenesDir() const { return mDir->path().toStdString() + "/scenes"; }
@@ -887,6 +904,51 @@ void TestScenes::localEngineScenes()
     QVERIFY(other.DeleteSzeneLokal("Probe"));
     QVERIFY(!QFile::exists(QString::fromStdString(scenesDir()) + "/scene_000001.xml"));
     QVERIFY(!other.DeleteSzeneLokal("Probe"));
+}
+
+void TestScenes::localScenesInSystemCodePageFolder()
+{
+    // A user folder named in the system code page ("Sch\xFCler") has no lossless text form
+    // under a UTF-8 locale: every file of the store goes to it by the bytes of its path.
+    const std::string folder = QFile::encodeName(mDir->path()).toStdString() + "/Sch\xFCler";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    struct Remove
+    {
+        std::string mFolder;
+        ~Remove() { ::nftw(mFolder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+    } remove {folder};
+    mEngine->mPaths.mScenes = folder;
+    mEngine->InitSzenenLokal();
+    fillScene(*mEngine);
+
+    const std::string path = mEngine->CreateSceneXmlFile("Probe", "anonym", nullptr, nullptr);
+    QCOMPARE(path, folder + "/szene.xml");
+    QVERIFY(existsRaw(path));
+    QVERIFY(existsRaw(folder + "/Probe.prj"));
+    int length = 0;
+    std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
+    QVERIFY(bytes && length > 0);
+    QVERIFY(mEngine->SaveSzeneLokal("Probe", bytes.get(), length));
+    QVERIFY(existsRaw(folder + "/scene_000001.xml"));
+
+    RestartedEngine restarted(folder);
+    CG3D_Engine &other = restarted.engine;
+    QCOMPARE(int(other.mSzenenLokal->mEntries.size()), 1);
+    std::map<int, bool> states;
+    QVERIFY(other.ActivateSzeneLokal("Probe", nullptr, &states));
+    QCOMPARE(other.mHeightKm, 850.25);
+    QVERIFY(other.DeleteSzeneLokal("Probe"));
+    QVERIFY(!existsRaw(folder + "/scene_000001.xml"));
+
+    // Nothing went to a folder of another name (the byte read as text and written back).
+    DIR *d = ::opendir(QFile::encodeName(mDir->path()).constData());
+    QVERIFY(d);
+    QByteArrayList names;
+    while (const dirent *e = ::readdir(d))
+        names.append(QByteArray(e->d_name));
+    ::closedir(d);
+    for (const QByteArray &name : names)
+        QVERIFY2(!name.startsWith("Sch") || name == "Sch\xFCler", name.toHex().constData());
 }
 
 QTEST_MAIN(TestScenes)
