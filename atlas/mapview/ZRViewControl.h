@@ -13,6 +13,7 @@
 class MainGraphicsView;
 class Map3DManager2;
 class QDomNode;
+class QWidget;
 class ZRViewObject;
 struct BrowserViewState;
 
@@ -92,6 +93,13 @@ public:
     void setSplitMode(int type);
     int splitMode() const { return m_splitMode; }
     void activateView(int index);
+    // Each shown view's map fitted to the view's present size: after the split page, its
+    // orientation or the coupling changed.
+    void fitShownViews();
+    // The floating panels over the maps: when one moves, resizes, shows or hides, the scale
+    // bars make way for it.
+    void watchPanels(const QList<QWidget *> &panels);
+    void placeScaleBars();
     void noteSplitCommand(int) { }
     void setViewsCoupled(bool coupled) { m_coupled = coupled; }
     bool viewsCoupled() const { return m_coupled; }
@@ -155,6 +163,9 @@ public slots:
     // A view's time slider moved: the 3D view of its map follows.
     void slotIndexChangedView(int index, int value);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void slotUnzipFinished(const QString &id);
     void slotPressView(const QString &name);
@@ -186,6 +197,7 @@ private:
     // Height of the layers panel per view object name, kept while the other view is active.
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
+    bool m_scaleBarsQueued = false;
 
     void connectViewObject(ZRViewObject *object);
     // The view whose scene sent a coupled signal, and the other one of the two.

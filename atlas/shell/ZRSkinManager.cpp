@@ -218,6 +218,8 @@ void ZRSkinManager::slotInitialize()
         wirtschaftManager()->initialize();
         locatorWidget()->initialize();
         utilsWidget()->initialize();
+        control->watchPanels(
+            {tabMenu(), legendeWidget(), utilsWidget(), zoomWidget(), locatorWidget(), toolbar()});
         checkForUpdatesAtStart();
     }
     initialised = true;
