@@ -369,6 +369,9 @@ void ZRSkinManager::runSearch(const QString &text)
     results->search(text);
     if (!results->isVisible())
         results->show();
+    // The panels stay shown, and showing them again above brought them to the front: the
+    // window that takes over the map goes on top of them.
+    results->bringToFront();
     if (hasHomeWidget() && homeWidget()->isVisible())
         homeWidget()->slotClose();
     if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())
