@@ -46,6 +46,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cstdio>
@@ -68,6 +69,39 @@ void showGermany(ZRViewControl *control)
         ZRViewObject *v = control->activeView();
         return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
     });
+}
+
+// The tooltip that a pointer resting on the widget brings up, as the screen shows it: empty
+// when its text stands out from its ground at 4.5:1, else what was seen.
+QString unreadableTooltip(QWidget *w)
+{
+    const QPoint at = w->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &rest);
+    QWidget *tip = nullptr;
+    QTest::qWaitFor([&tip] {
+        for (QWidget *t : QApplication::topLevelWidgets()) {
+            if (t->inherits("QTipLabel") && t->isVisible())
+                tip = t;
+        }
+        return tip != nullptr;
+    });
+    if (!tip)
+        return QStringLiteral("no tooltip on %1").arg(w->objectName());
+    QTest::qWaitForWindowExposed(tip);
+    const QImage screen = screentest::settledScreen();
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect frame = tip->frameGeometry();
+    const QImage shot = screen.copy(QRect(frame.topLeft() * ratio, frame.size() * ratio));
+    QToolTip::hideText();
+    QColor ink, ground;
+    const double value
+        = screentest::renderedContrast(shot, QRect(QPoint(0, 0), shot.size()), &ink, &ground);
+    if (value >= 4.5)
+        return QString();
+    return QStringLiteral("tooltip of %1: %2 on %3 (%4:1)")
+        .arg(w->objectName(), ink.name(), ground.name())
+        .arg(value, 0, 'f', 2);
 }
 
 // The main window's floating panels that are on screen, by object name.
@@ -290,8 +324,17 @@ int childMain(int argc, char **argv)
                 main->closeUbersichten();
                 ZRViewControl *control = edition->viewControl();
                 showGermany(control);
-                report(QStringLiteral("SCREEN\tmap\t%1")
-                           .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
+                QStringList problems = screenProblems(prefix + "-map");
+                // The tooltips of a toolbar button and of a top-bar button.
+                for (QWidget *w :
+                    {static_cast<QWidget *>(main->toolbar()->item(QStringLiteral("TB_Bookmark"))),
+                        main->findChild<QWidget *>(QStringLiteral("btnUbersichten"))}) {
+                    const QString unreadable
+                        = w ? unreadableTooltip(w) : QStringLiteral("no button");
+                    if (!unreadable.isEmpty())
+                        problems << unreadable;
+                }
+                report(QStringLiteral("SCREEN\tmap\t%1").arg(problems.join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 QTest::qWaitForWindowExposed(main->homeWidget());
                 report(QStringLiteral("SCREEN\thome\t%1")
