@@ -112,6 +112,10 @@ public:
     void readViewSections(ZRViewObject *view);
     void readTimesliderState(ZRViewObject *view, const QDomElement &viewElement);
     void writeDrawingSection(ZRViewObject *view, QDomElement info);
+    // The drawings of the shown views as the scene document would hold them.
+    QString drawingsFingerprint();
+    // The scene was saved or read: its drawings count as kept until they change.
+    void noteScenePersisted();
     void handOverDrawingTool();
     void readDrawingSection(ZRViewObject *view, const QDomElement &info);
     // Note windows lie over the graphics view that shows their scene: when the view object
@@ -198,6 +202,8 @@ private:
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
     bool m_scaleBarsQueued = false;
+    // The shown drawings when a scene was last saved or read.
+    QString m_persistedDrawings;
 
     void connectViewObject(ZRViewObject *object);
     // The view whose scene sent a coupled signal, and the other one of the two.

@@ -422,6 +422,27 @@ static ItemXmlSizes drawingSizes(ZRViewObject *view)
     return sizes;
 }
 
+QString ZRViewControl::drawingsFingerprint()
+{
+    QDomDocument document;
+    QDomElement paint = document.createElement(QStringLiteral("paint"));
+    document.appendChild(paint);
+    QList<ZRViewObject *> shown {m_activeView};
+    if (isSplitPageShown())
+        shown << m_otherView;
+    for (ZRViewObject *view : qAsConst(shown)) {
+        QDomElement info = document.createElement(infoTag);
+        paint.appendChild(info);
+        writeDrawingSection(view, info);
+    }
+    return document.toString(-1);
+}
+
+void ZRViewControl::noteScenePersisted()
+{
+    m_persistedDrawings = drawingsFingerprint();
+}
+
 void ZRViewControl::writeDrawingSection(ZRViewObject *view, QDomElement info)
 {
     if (!view || !view->drawingController())
@@ -502,8 +523,10 @@ void ZRViewControl::readViewState(const QDomElement &element)
 void ZRViewControl::slotLoading()
 {
     if (!isSplitPageShown()) {
-        if (m_activeView && m_activeView->restoring)
+        if (m_activeView && m_activeView->restoring) {
             applyStoredViewState(m_activeView);
+            noteScenePersisted();
+        }
         m_sceneElement = QDomElement();
         return;
     }
@@ -517,6 +540,7 @@ void ZRViewControl::slotLoading()
             applyStoredViewState(loaded);
     }
     m_sceneElement = QDomElement();
+    noteScenePersisted();
     if (MainWindowHost *window = AppContext::currentMainWindow())
         QTimer::singleShot(0, window->splitViewPage(), &SplitViewPage::slotResizing);
 }
