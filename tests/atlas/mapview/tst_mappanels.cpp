@@ -18,6 +18,7 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Messwerkzeug.h"
+#include "mapview/ViewScene2.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -199,6 +200,50 @@ private slots:
         screenshot(QStringLiteral("card-stacked"));
         window()->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button()->click();
         check(QStringLiteral("split off"));
+    }
+
+    // A layer switched off and on again at full detail: while the new tiles come in one by
+    // one, every frame shows each part of the map as it was or as it will be, never a
+    // coarser level magnified in its place (labels drawn with broken glyphs).
+    void layerSwitchKeepsLabelsSharp()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        window()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->click();
+        ViewScene2 *scene = view()->scene();
+        scene->setZoomLevel(1.0f);
+        QVERIFY(mapviewtest::settleView(view()));
+        QAbstractButton *rivers = layersPage()->rows().value(1)->button(0);
+        for (const char *step : {"off", "on"}) {
+            const QImage before = mapviewtest::drawnPixels(*view()->view());
+            QVERIFY(!before.isNull());
+            rivers->click();
+            // The frames while the tiles of the new layers come in (a drawing queues them).
+            QList<QImage> frames;
+            do
+                frames << mapviewtest::drawnPixels(*view()->view());
+            while (frames.size() < 8 && scene->hasPendingTiles());
+            qInfo("%s: %d frames while the tiles came in", step, int(frames.size()));
+            QVERIFY(mapviewtest::settleView(view()));
+            const QImage after = mapviewtest::drawnPixels(*view()->view());
+            const QRect all = after.rect();
+            QVERIFY(screentest::changedPixels(before, after, all, nullptr, 2) > 100);
+            for (int i = 0; i < frames.size(); ++i) {
+                const QImage &frame = frames.at(i);
+                int neither = 0;
+                for (int y = 0; y < all.height(); y += 2)
+                    for (int x = 0; x < all.width(); x += 2) {
+                        const QRgb p = frame.pixel(x, y);
+                        neither += screentest::clearlyDiffers(p, before.pixel(x, y))
+                            && screentest::clearlyDiffers(p, after.pixel(x, y));
+                    }
+                QVERIFY2(neither < 50,
+                    qPrintable(QStringLiteral("%1, frame %2: %3 sampled pixels neither as "
+                                              "before nor as after")
+                                   .arg(QLatin1String(step))
+                                   .arg(i)
+                                   .arg(neither)));
+            }
+        }
     }
 };
 
