@@ -167,8 +167,10 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (!window || window->isNormalViewPage())
         return;
     m_activeIndex = index;
-    // Each view keeps the layers panel at the height it had while that view was active.
-    if (m_activeView && window->hasTabMenu())
+    // Each view keeps the layers panel at the height it had while that view was active. A
+    // hidden panel (the browser took over) has no height the user saw; kept, it would come
+    // back as the panel's unfitted height, taller than the screen.
+    if (m_activeView && window->hasTabMenu() && window->tabMenu()->isVisible())
         m_tabMenuHeights.insert(m_activeView->objectName(), window->tabMenu()->height());
     if (index != 0) {
         m_activeView = m_viewTwo;
