@@ -241,6 +241,7 @@ private slots:
         QCOMPARE(shownNames(), (QStringList {QString(), QStringLiteral("Berlin")}));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("1 Treffer"));
     }
+
     // "Koeln" is Köln typed without the umlaut: an exact hit. Among the similar hits those
     // that sound like the text come first, then the others as a German reader sorts them,
     // whatever the machine's locale.
