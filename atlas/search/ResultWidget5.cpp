@@ -119,7 +119,11 @@ void ResultWidget5::startSearch(int scope, const QString &text, bool force)
     if (scope == CurrentMap)
         registerIds << activeMapId();
     const SearchResults *results = registerSearch()->search(text, registerIds, scope != CurrentMap);
-    const int n = table->fill(results, text, registerSearch()->query().stopped);
+    const bool stopped = registerSearch()->query().stopped;
+    const int n = table->fill(results, text, stopped);
+    // A search cut short is no answer for its text: the same text is searched again.
+    if (stopped)
+        table->searchKey.clear();
     hitCounts.insert(scope, n);
     hitCount = n;
     ui->lblSearchCounter->setText(tr("%1 Treffer").arg(n));

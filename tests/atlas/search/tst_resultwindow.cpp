@@ -212,6 +212,36 @@ private slots:
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("%1 Treffer").arg(hits));
     }
 
+    // A search stopped by its clock is no answer for its text: pressing Return on the same
+    // text searches again and, given the time, finds the place.
+    void stoppedSearchRunsAgainForSameText()
+    {
+        // One Berlin row, handed over only after a long count.
+        const QString path = makeRegister({QStringLiteral(
+            "CREATE VIEW VeltmarDigital1Register AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+            "SELECT n + 1 FROM r WHERE n < 1000000) SELECT 'Berlin' AS anzeigename, 'M1' AS "
+            "registerid, 1 AS signaturenCode, 'BERLIN' AS sucheingabe, 1 AS id, '' AS "
+            "sucheingabe_phon, '1,1 2,2' AS polygon FROM (SELECT max(n) AS m FROM r)")});
+        QVERIFY(!path.isEmpty());
+        RegisterSearch *search = window->registerSearch();
+        QVERIFY(search->open(path));
+        search->limits() = RegisterLimits();
+        typeSearch(QStringLiteral("Potsdam"));
+        QCOMPARE(shownNames(), QStringList {QStringLiteral("Keine Treffer")});
+        search->limits().statementMs = 1;
+        QTest::ignoreMessage(
+            QtWarningMsg, "'register' query stopped, no hits: over its time budget");
+        typeSearch(QStringLiteral("Berlin"));
+        QCOMPARE(shownNames(),
+            QStringList {QString::fromUtf8(
+                "Suche abgebrochen: Das Register ist zu umfangreich oder antwortet nicht.")});
+
+        search->limits().statementMs = 60000;
+        typeSearch(QStringLiteral("Berlin"));
+        QCOMPARE(shownNames(), (QStringList {QString(), QStringLiteral("Berlin")}));
+        QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("1 Treffer"));
+    }
+
     // "Koeln" is Köln typed without the umlaut: an exact hit. Among the similar hits those
     // that sound like the text come first, then the others as a German reader sorts them,
     // whatever the machine's locale.
