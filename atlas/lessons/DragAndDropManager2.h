@@ -99,8 +99,9 @@ private:
     void createExerciseItem();
     DragAndDropModel *modelForRandomTitle() const;
     void placeInTray(NewNode *label);
-    Anchor *createAnchorPair(const DragAndDropModel *model, int id, const QString &name,
-        const QString &category, QPointF point, QPointF box);
+    // point and box in map image pixels.
+    Anchor *createAnchorPair(
+        int id, const QString &name, const QString &category, QPointF point, QPointF box);
     void evaluate();
     void toggleSolution();
     void hidePanels();
