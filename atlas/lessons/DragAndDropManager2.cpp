@@ -239,11 +239,15 @@ void DragAndDropManager2::beginRound()
     fade->setDuration(500);
     fade->setEasingCurve(QEasingCurve::InQuad);
     connect(fade, &QPropertyAnimation::finished, this, &DragAndDropManager2::slotAddNode);
+    m_trayFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DragAndDropManager2::resetRound()
 {
+    // A fade still running belongs to the round that ends here: it must not place labels.
+    if (m_trayFade)
+        m_trayFade->stop();
     removeRoundItems(m_scene.get());
     removeRoundItems(m_itemScene);
     m_boxAnchors.clear();

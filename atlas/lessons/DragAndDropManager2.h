@@ -10,9 +10,11 @@
 #include "lessons/RivArurXmlParser.h"
 #include "mapview/MoveZoomScene.h"
 
+#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -116,6 +118,7 @@ private:
     QGraphicsSimpleTextItem *m_resultText = nullptr;
     QGraphicsSimpleTextItem *m_unsolvedText = nullptr;
     std::unique_ptr<BildItem2> m_pictureView;
+    QPointer<QAbstractAnimation> m_trayFade;
     std::map<QString, std::unique_ptr<DragAndDropModel>> m_models;
     QList<MapObjectInfo> m_drawnKeywords;
     MapObjectInfo m_current;

@@ -87,6 +87,7 @@ private slots:
     void repeatKeepsOrderAndNextDrawsAnew();
     void fewerKeywordsThanAsked();
     void repeatKeepsBoxesOfMixedFiles();
+    void endingDuringFadeInPlacesNothing();
     void pictureLessonReadsArchive_data();
     void pictureLessonReadsArchive();
     void authoringExportsBesideTask();
@@ -240,6 +241,18 @@ void TestLessonDragDrop::repeatKeepsBoxesOfMixedFiles()
     QTRY_COMPARE(trayLabels(game).size(), 0);
     QTRY_COMPARE(trayLabels(game).size(), 7);
     QCOMPARE(boxPlaces(), first);
+}
+
+// "Beenden" while the tray still fades in: no labels, boxes or arrows come after the end.
+void TestLessonDragDrop::endingDuringFadeInPlacesNothing()
+{
+    DragAndDropManager2 game;
+    start(game, 3);
+    QTRY_VERIFY(game.exercise()->isVisible());
+    QTest::mouseClick(game.lessonWidget()->ui->btnBeenden, Qt::LeftButton);
+    QVERIFY(!game.lessonWidget()->isVisible());
+    QVERIFY(!QTest::qWaitFor([&game] { return !boxes(game).isEmpty(); }, 1500));
+    QVERIFY(trayLabels(game).isEmpty());
 }
 
 void TestLessonDragDrop::fewerKeywordsThanAsked()
