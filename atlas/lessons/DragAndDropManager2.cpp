@@ -239,11 +239,15 @@ void DragAndDropManager2::beginRound()
     fade->setDuration(500);
     fade->setEasingCurve(QEasingCurve::InQuad);
     connect(fade, &QPropertyAnimation::finished, this, &DragAndDropManager2::slotAddNode);
+    m_trayFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DragAndDropManager2::resetRound()
 {
+    // A fade still running belongs to the round that ends here: it must not place labels.
+    if (m_trayFade)
+        m_trayFade->stop();
     removeRoundItems(m_scene.get());
     removeRoundItems(m_itemScene);
     m_boxAnchors.clear();
@@ -296,6 +300,16 @@ void DragAndDropManager2::slotAddNode()
         if (newSet) {
             const int index = std::rand() % model->keywordCount();
             m_current = model->keyword(index);
+            // Kept in image pixels: a repeat draws its lessons anew and cannot tell which
+            // file gave the keyword in fractions of the image.
+            if (!model->version().isEmpty()) {
+                const QSize size = imageSize();
+                const auto toPixels = [size](QPointF p) {
+                    return QPointF(p.x() * size.width(), p.y() * size.height());
+                };
+                m_current.anchorEnd = toPixels(m_current.anchorEnd);
+                m_current.anchorStart = toPixels(m_current.anchorStart);
+            }
             m_drawnKeywords.append(m_current);
             model->removeKeyword(index);
         } else {
@@ -324,7 +338,7 @@ void DragAndDropManager2::slotAddNode()
         placeInTray(label);
         last = label;
 
-        Anchor *box = createAnchorPair(model, m_current.id + 1, label->text(), m_current.categoryId,
+        Anchor *box = createAnchorPair(m_current.id + 1, label->text(), m_current.categoryId,
             m_current.anchorEnd, m_current.anchorStart);
         if (tutor && box)
             m_boxAnchors.append(box);
@@ -356,14 +370,9 @@ void DragAndDropManager2::placeInTray(NewNode *label)
         m_rowHeight = int(bounds.height());
 }
 
-Anchor *DragAndDropManager2::createAnchorPair(const DragAndDropModel *model, int id,
-    const QString &name, const QString &category, QPointF point, QPointF box)
+Anchor *DragAndDropManager2::createAnchorPair(
+    int id, const QString &name, const QString &category, QPointF point, QPointF box)
 {
-    if (!model->version().isEmpty()) {
-        const QSize size = imageSize();
-        point = QPointF(point.x() * size.width(), point.y() * size.height());
-        box = QPointF(box.x() * size.width(), box.y() * size.height());
-    }
     const bool tutor = CommandLine::isTutorMode();
     auto *pointAnchor = new Anchor(-id, QString(), m_scene.get());
     pointAnchor->setZValue(500.01);

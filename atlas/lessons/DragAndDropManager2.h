@@ -10,9 +10,11 @@
 #include "lessons/RivArurXmlParser.h"
 #include "mapview/MoveZoomScene.h"
 
+#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <map>
 #include <memory>
 
@@ -99,8 +101,9 @@ private:
     void createExerciseItem();
     DragAndDropModel *modelForRandomTitle() const;
     void placeInTray(NewNode *label);
-    Anchor *createAnchorPair(const DragAndDropModel *model, int id, const QString &name,
-        const QString &category, QPointF point, QPointF box);
+    // point and box in map image pixels.
+    Anchor *createAnchorPair(
+        int id, const QString &name, const QString &category, QPointF point, QPointF box);
     void evaluate();
     void toggleSolution();
     void hidePanels();
@@ -115,6 +118,7 @@ private:
     QGraphicsSimpleTextItem *m_resultText = nullptr;
     QGraphicsSimpleTextItem *m_unsolvedText = nullptr;
     std::unique_ptr<BildItem2> m_pictureView;
+    QPointer<QAbstractAnimation> m_trayFade;
     std::map<QString, std::unique_ptr<DragAndDropModel>> m_models;
     QList<MapObjectInfo> m_drawnKeywords;
     MapObjectInfo m_current;

@@ -330,6 +330,7 @@ void RivArurManager2::startLesson()
     setItemHidden(TextPoints, true);
     setItemHidden(TextProgress, true);
     hideRoundItems();
+    cancelPendingSteps();
     // A restart in the middle of a question must not let the old question be checked in.
     targetActive = false;
     targetBlinking = false;
@@ -362,7 +363,7 @@ void RivArurManager2::startLesson()
         workingList = roundList;
 
     soundPlayer->play(RivArurSounds::Start);
-    QTimer::singleShot(startDelayMs, this, SLOT(slotLadeStummeKarte()));
+    later(startDelayMs, [this] { slotLadeStummeKarte(); });
 }
 
 void RivArurManager2::placeLessonWindow()
@@ -402,6 +403,7 @@ void RivArurManager2::drawRound(int count)
 
 void RivArurManager2::endLesson()
 {
+    cancelPendingSteps();
     hideRoundItems();
     setItemHidden(OkButton, true);
     setItemHidden(TextReminder, true);
@@ -409,6 +411,27 @@ void RivArurManager2::endLesson()
     setItemHidden(TextProgress, true);
     distanceLine->setOpacity(0);
     resetRound();
+}
+
+void RivArurManager2::later(int ms, std::function<void()> step)
+{
+    QTimer::singleShot(ms, this, [this, step = std::move(step), round = roundNumber] {
+        if (round == roundNumber)
+            step();
+    });
+}
+
+void RivArurManager2::cancelPendingSteps()
+{
+    // A round that was ended or restarted must not go on by the timers and fades it left
+    // behind: on the map still shown, or into the next round's questions.
+    ++roundNumber;
+    for (QAnimationGroup *group : qAsConst(animations))
+        group->stop();
+    if (startFade)
+        startFade->stop();
+    pictures.value(StartPicture)->setVisible(false);
+    flag->stop();
 }
 
 void RivArurManager2::resetRound()
@@ -465,6 +488,7 @@ void RivArurManager2::beginRound()
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
     connect(fade, SIGNAL(finished()), this, SLOT(slotNextGeoPoint()));
+    startFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -618,7 +642,8 @@ void RivArurManager2::slotAnimationWoLiegtEnded()
     layoutText(TextPlaceName);
     name->setVisible(true);
     animations.value(GroupPlaceNameIn)->start(QAbstractAnimation::KeepWhenStopped);
-    QTimer::singleShot(questionShownMs, animations.value(GroupQuestionOut), SLOT(start()));
+    QAnimationGroup *questionOut = animations.value(GroupQuestionOut);
+    later(questionShownMs, [questionOut] { questionOut->start(); });
 }
 
 void RivArurManager2::slotBlinkingRivArurZielscheibe()
@@ -626,7 +651,7 @@ void RivArurManager2::slotBlinkingRivArurZielscheibe()
     texts.value(TextReminder)
         ->setText(QStringLiteral("Wo liegt ") + currentPlace.name + QStringLiteral("?"));
     layoutText(TextReminder);
-    QTimer::singleShot(blinkDelayMs, this, SLOT(slotBlinkingRivArurZielscheibe2()));
+    later(blinkDelayMs, [this] { slotBlinkingRivArurZielscheibe2(); });
 }
 
 void RivArurManager2::slotBlinkingRivArurZielscheibe2()
@@ -709,7 +734,7 @@ void RivArurManager2::evaluatePlacement()
     target->setUseMapPosition(true);
     gameScene->storeItemPosition(target, target->pos());
     if (!targetActive && evaluationPending) {
-        QTimer::singleShot(lessonStepDelayMs, this, SLOT(slotSetKommentar()));
+        later(lessonStepDelayMs, [this] { slotSetKommentar(); });
         evaluationPending = false;
     }
 }
@@ -737,7 +762,7 @@ void RivArurManager2::slotSetKommentar()
     distanceLine->setVisible(true);
 
     soundPlayer->play(RivArurSounds::FlagPlanted);
-    QTimer::singleShot(lessonStepDelayMs, this, SLOT(slotAnimationKommentar()));
+    later(lessonStepDelayMs, [this] { slotAnimationKommentar(); });
 }
 
 void RivArurManager2::slotAnimationKommentar()

@@ -13,10 +13,13 @@
 #include "lessons/GameController3.h"
 #include "mapview/MoveZoomScene.h"
 
+#include <QAbstractAnimation>
 #include <QList>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class FahneItem;
@@ -131,6 +134,9 @@ private:
     void evaluatePlacement();
     void endGame();
     void stopBlinkTimers();
+    // Runs step after ms unless the round is ended or restarted first.
+    void later(int ms, std::function<void()> step);
+    void cancelPendingSteps();
 
     std::unique_ptr<RivArurModel> model;
     std::unique_ptr<RivArurScene> gameScene;
@@ -153,4 +159,6 @@ private:
     bool blinkPhase = true;
     bool targetBlinking = false;
     bool continuePhase = true;
+    int roundNumber = 0;
+    QPointer<QAbstractAnimation> startFade;
 };

@@ -16,6 +16,7 @@
 #include "../../TestTools.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -85,6 +86,8 @@ private slots:
     void playsRoundRightWrongEmpty();
     void repeatKeepsOrderAndNextDrawsAnew();
     void fewerKeywordsThanAsked();
+    void repeatKeepsBoxesOfMixedFiles();
+    void endingDuringFadeInPlacesNothing();
     void pictureLessonReadsArchive_data();
     void pictureLessonReadsArchive();
     void authoringExportsBesideTask();
@@ -192,6 +195,64 @@ void TestLessonDragDrop::repeatKeepsOrderAndNextDrawsAnew()
     QVERIFY(!game.lessonWidget()->isVisible());
     QCOMPARE(spy.count(), 1);
     QVERIFY(game.drawnKeywords().isEmpty());
+}
+
+// Two lessons of one map, one in fractions of the image (with a version text), one in image
+// pixels (an older file without one): repeating puts every box where the first round had it.
+void TestLessonDragDrop::repeatKeepsBoxesOfMixedFiles()
+{
+    QByteArray pixels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<lesson name="900100_010_01_01" width="1000" imgwidth="1000" height="800" imgheight="800">
+)";
+    for (int k = 0; k < 4; ++k)
+        pixels += QStringLiteral("<keyword id=\"%1\" name=\"See %1\"><category id=\"Seen\"/>"
+                                 "<anchor x2=\"%2\" y2=\"300\" x1=\"%3\" y1=\"250\"/></keyword>\n")
+                      .arg(10 + k)
+                      .arg(100 + 100 * k)
+                      .arg(150 + 100 * k)
+                      .toUtf8();
+    pixels += "</lesson>\n";
+    const QString pixelPath = m_entry.lessonsFolder + "/A_" + mapId + "_Seen.xml";
+    QVERIFY(testtools::writeFile(pixelPath, pixels));
+    // The other tests count the files of the task folder.
+    const auto cleanup = qScopeGuard([&pixelPath] { QFile::remove(pixelPath); });
+
+    DragAndDropManager2 game;
+    game.loadSilentMap(&m_entry);
+    game.setView(&m_view);
+    game.setRequestedCount(7);
+    game.setSelectedTitles({QStringLiteral("Hauptstädte"), QStringLiteral("Seen")});
+    game.slotClickedItem(LessonStart);
+    const auto boxPlaces = [&game] {
+        QMap<QString, QPointF> places;
+        for (Anchor *box : boxes(game))
+            places.insert(box->correctName, box->mapPosition());
+        return places;
+    };
+    QTRY_COMPARE(trayLabels(game).size(), 7);
+    const QMap<QString, QPointF> first = boxPlaces();
+    QCOMPARE(first.value(QStringLiteral("See 10")), QPointF(150, 250));
+    QCOMPARE(first.value(QStringLiteral("Berlin")), QPointF(600, 160));
+
+    // Each label of the repeat draws a lesson at random; with seven of them a placement by the
+    // drawn lesson's coordinate kind in place of the keyword's own cannot go unnoticed.
+    QTest::mouseClick(game.lessonWidget()->ui->btnLoesung, Qt::LeftButton);
+    QTest::mouseClick(game.lessonWidget()->ui->btnWiederholen, Qt::LeftButton);
+    QTRY_COMPARE(trayLabels(game).size(), 0);
+    QTRY_COMPARE(trayLabels(game).size(), 7);
+    QCOMPARE(boxPlaces(), first);
+}
+
+// "Beenden" while the tray still fades in: no labels, boxes or arrows come after the end.
+void TestLessonDragDrop::endingDuringFadeInPlacesNothing()
+{
+    DragAndDropManager2 game;
+    start(game, 3);
+    QTRY_VERIFY(game.exercise()->isVisible());
+    QTest::mouseClick(game.lessonWidget()->ui->btnBeenden, Qt::LeftButton);
+    QVERIFY(!game.lessonWidget()->isVisible());
+    QVERIFY(!QTest::qWaitFor([&game] { return !boxes(game).isEmpty(); }, 1500));
+    QVERIFY(trayLabels(game).isEmpty());
 }
 
 void TestLessonDragDrop::fewerKeywordsThanAsked()

@@ -29,6 +29,7 @@
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 #include "ui_Legendeansicht.h"
+#include "ui_LektionWidget.h"
 #include "ui_LektionenWidget.h"
 
 #include <QCheckBox>
@@ -388,6 +389,42 @@ private slots:
             QVERIFY2(!shown.isNull(), qPrintable(name));
             QCOMPARE(shown, game->rivarurPixmap(name).toImage());
         }
+    }
+
+    // "Beenden" while the start picture fades or while a question is being put ends the quiz:
+    // no later step of that round asks a question, shows or arms the target, blinks or sounds.
+    void endingStopsThePendingSteps_data()
+    {
+        QTest::addColumn<bool>("duringQuestion");
+        QTest::newRow("start picture") << false;
+        QTest::newRow("question") << true;
+    }
+
+    void endingStopsThePendingSteps()
+    {
+        QFETCH(bool, duringQuestion);
+        game->slotClickedItem(LessonLeave);
+        start(5);
+        LabelItem *target = game->picture(RivArurManager2::Target);
+        if (duringQuestion)
+            QTRY_VERIFY_WITH_TIMEOUT(target->isVisible(), 15000); // the place name fades in
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(
+                game->picture(RivArurManager2::StartPicture)->isVisible(), 15000);
+        QVERIFY(!game->isTargetActive());
+        QSignalSpy sounds(game->sounds(), &RivArurSounds::signalPlaying);
+        QTest::mouseClick(game->lessonWidget()->ui->btnBeenden, Qt::LeftButton);
+        QVERIFY(!game->lessonWidget()->isVisible());
+        // The round would go on within 3.5 s: question, target, blinking, check-in.
+        const bool resumed = QTest::qWaitFor(
+            [&] {
+                return !sounds.isEmpty() || target->isVisible() || target->opacity() > 0
+                    || game->isTargetActive()
+                    || game->blinkTimer(RivArurManager2::BlinkTarget)->isActive()
+                    || game->text(RivArurManager2::TextQuestion)->isVisible();
+            },
+            5000);
+        QVERIFY2(!resumed, sounds.isEmpty() ? "" : qPrintable(sounds.last().at(0).toString()));
     }
 };
 
