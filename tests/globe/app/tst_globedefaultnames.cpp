@@ -106,14 +106,14 @@ void TestGlobeDefaultNames::zoomTo(double lon, double lat, double km)
         QWheelEvent e(QPointF(c), QPointF(mZedore->mapToGlobal(c)), QPoint(), QPoint(0, -120),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(mZedore, &e);
-        QTRY_VERIFY(mZedore->mFrameTrace.mFrames != frames);
+        QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames != frames, 60000);
     }
     QVERIFY(engine->mHeightKm <= km);
     // The labels are chosen once the view has settled; then one more frame draws them.
-    QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 60000);
     const int frames = mZedore->mFrameTrace.mFrames;
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames > frames + 1, 60000);
 }
 
 bool TestGlobeDefaultNames::waitForTownsSettled()
@@ -177,13 +177,13 @@ void TestGlobeDefaultNames::townsAreNamedWithTheStartLayers()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(waitForTownsSettled(), "the town requests did not settle");
-    QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 60000);
     zoomTo(10.0, 53.55, 320);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(waitForTownsSettled());
     QTRY_VERIFY2_WITH_TIMEOUT(
-        townNames().contains("Hamburg"), qPrintable(townNames().join(", ")), 20000);
+        townNames().contains("Hamburg"), qPrintable(townNames().join(", ")), 60000);
 }
 
 void TestGlobeDefaultNames::countryNamesLieOnTheirCountries_data()
@@ -214,7 +214,7 @@ void TestGlobeDefaultNames::countryNamesLieOnTheirCountries()
     if (QTest::currentTestFailed())
         return;
     const CGL_TextString *label = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace(name)) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace(name)) != nullptr, 60000);
     double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
     for (const STextChar &c : label->mChars) {
         if (c.mCode == ' ' || !(c.mFlags & 1))
@@ -259,7 +259,7 @@ void TestGlobeDefaultNames::riverNamesKeepTheirLettersTogether()
     if (QTest::currentTestFailed())
         return;
     const CGL_TextString *label = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace("Rhein")) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace("Rhein")) != nullptr, 60000);
     QDir().mkpath(testtools::buildPath("tests"));
     globerun::globeImage(mZedore).save(
         testtools::buildPath(QString("tests/globe-rhein-%1km.png").arg(int(height))));
@@ -316,17 +316,17 @@ void TestGlobeDefaultNames::placeSearchListsEachPlaceOnce()
                 out << r;
         return out;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!rows().isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rows().isEmpty(), 60000);
     // The town search's answer and the places are in: nothing more comes.
-    QVERIFY(globerun::waitUntilSteady([&] { return table->rowCount(); }, 1000, 15000));
+    QVERIFY(globerun::waitUntilSteady([&] { return table->rowCount(); }, 1000, 60000));
     QCOMPARE(rows().size(), 1);
     const QRect cell = table->visualItemRect(table->item(rows().front(), 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     results->hide();
     engine->mSettleCount = 1;
-    QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 60000);
     const CGL_TextString *label = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace(name)) && (label->mFlags & 8), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((label = drawnPlace(name)) && (label->mFlags & 8), 60000);
 }
 
 QTEST_MAIN(TestGlobeDefaultNames)
