@@ -417,12 +417,15 @@ int childMain(int argc, char **argv)
             && p->produkt()->initialized) {
             acted = true;
             QTimer::singleShot(0, [app] {
+                // Each step waits for its condition as long as a busy machine needs.
+                const auto waitLong
+                    = [](auto condition) { return QTest::qWaitFor(condition, 60000); };
                 const QString prefix = qEnvironmentVariable("SCREEN_NAME");
                 ZRProdukt *edition = app->plattform()->produkt();
                 ZRSkinManager *main = edition->skinManager();
                 main->showMaximized();
                 // The map browser greets the user with its cover flow.
-                QTest::qWaitFor([main] {
+                waitLong([main] {
                     return main->hasUbersichtenWidget() && main->ubersichtenWidget()->isVisible();
                 });
                 QTest::qWaitForWindowExposed(main->ubersichtenWidget());
@@ -457,12 +460,12 @@ int childMain(int argc, char **argv)
                     main->toolbar()->item(QLatin1String(name))->button()->click();
                 };
                 click("TB_AddMap");
-                QTest::qWaitFor([control] {
+                waitLong([control] {
                     return control->viewTwo() && control->viewTwo()->map()
                         && control->viewTwo()->scene()->isLoaded();
                 });
                 // The browser opens to choose the second map; the teacher keeps the same one.
-                QTest::qWaitFor([main] { return main->ubersichtenWidget()->isVisible(); });
+                waitLong([main] { return main->ubersichtenWidget()->isVisible(); });
                 main->closeUbersichten();
                 for (const char *step : {"split", "stacked"}) {
                     if (step == QLatin1String("stacked"))
@@ -493,7 +496,7 @@ int childMain(int argc, char **argv)
                 const QString germanTip
                     = main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip();
                 setLanguage(QStringLiteral("en"));
-                QTest::qWaitFor([main, germanTip] {
+                waitLong([main, germanTip] {
                     return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
                         != germanTip;
                 });
@@ -514,7 +517,7 @@ int childMain(int argc, char **argv)
                     problems << QStringLiteral("still German: ") + germanTip;
                 report(QStringLiteral("SCREEN\tmap-en\t%1").arg(problems.join(QLatin1Char('|'))));
                 setLanguage(QStringLiteral("de"));
-                QTest::qWaitFor([main, germanTip] {
+                waitLong([main, germanTip] {
                     return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
                         == germanTip;
                 });
@@ -776,14 +779,15 @@ private:
         return env;
     }
 
-    ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
+    ChildResult runChild(
+        const QProcessEnvironment &env, const QStringList &arguments = {}, int limitMs = 120000)
     {
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
-        if (!child.waitForFinished(120000)) {
+        if (!child.waitForFinished(limitMs)) {
             child.kill();
             child.waitForFinished();
         }
@@ -994,7 +998,8 @@ private slots:
             env.insert("QT_QPA_PLATFORM", "xcb");
             env.insert("QT_SCALE_FACTOR", scale);
             env.insert("SCREEN_NAME", name);
-            const ChildResult r = runChild(env);
+            // Seven screens, split view and a language change: minutes on a busy machine.
+            const ChildResult r = runChild(env, {}, 300000);
             QStringList screens;
             for (const QString &line : r.lines) {
                 const QStringList f = line.split(QLatin1Char('\t'));
