@@ -19,7 +19,13 @@ bool readTopicLine(const QString &line, const QString &folder, QString &iconPath
         return false;
     for (int c = 0; c < 3; ++c)
         rgb[c] = colour[c].toInt();
-    iconPath = QDir::toNativeSeparators(folder + QDir::separator() + fields[0] + ".png");
+    // Icons lie beside the topic file: a name that reaches into another folder opens nothing
+    // (the entry is still made, without icon).
+    const QString icon = fields[0];
+    if (icon.contains(QLatin1Char('/')) || icon.contains(QLatin1Char('\\')))
+        iconPath.clear();
+    else
+        iconPath = QDir::toNativeSeparators(folder + QDir::separator() + icon + ".png");
     name = fields[2];
     number = fields[3].toInt();
     return true;

@@ -95,6 +95,8 @@ ZRTabMenu::ZRTabMenu(QWidget *parent)
     m_header->ui->label->hide();
     m_header->connectClicked(this);
     sizeGrip = new QSizeGrip(this);
+    // The grip keeps a row of the layout below the pages; the panel's frame measured in
+    // resizeToPage counts it, and the panel sizes users have kept were taken with it.
     frames.innerLayout->addWidget(sizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
     connect(m_externButton, &QAbstractButton::clicked, this, &ZRTabMenu::slotShowExternLegende);
     for (MenuButton *b : m_tabButtons)
@@ -210,8 +212,8 @@ void ZRTabMenu::resizeToPage(int page, bool fit)
         around = legend->footer()->height();
     }
     // What the page and the panel lay around the scroll area, measured off their layouts
-    // before anything is resized: the size grip and the separator lines count too, and a
-    // height summed from the known rows alone lost them at every map change.
+    // before anything is resized: the size grip and the separator lines count too, and a height
+    // summed from the known rows alone lost them, so the panel shrank at every map change.
     if (pageWidget && pageWidget->height() >= area->height() && area->height() > 0)
         around = pageWidget->height() - area->height();
     const int panelAround = m_stack->height() > 0 && height() > m_stack->height()
@@ -278,9 +280,6 @@ void ZRTabMenu::slotShowExternLegende()
     legend->setDetached(!wasVisible);
     m_tabButtons[1]->setVisible(wasVisible);
     m_tabButtons[2]->setVisible(wasVisible);
-    m_externButton->setChecked(!wasVisible);
-    m_externButton->setIcon(
-        QIcon(wasVisible ? m_externButton->pixmap : m_externButton->activePixmap));
     LegendePage *first = window->legendePage(0);
     LegendePage *second = window->legendePage(1);
     // Moving the pages lays the layer page out at the size of the legend page shown; the

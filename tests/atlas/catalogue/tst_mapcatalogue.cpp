@@ -269,6 +269,36 @@ private slots:
         QCOMPARE(vz.name(-1), QString());
     }
 
+    // Topic icons come only from the list's own folder: a name that climbs out of it, or an
+    // absolute one, opens no picture, while the entry itself is still made.
+    void topicIconsStayBesideTheList()
+    {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir().mkpath(m_dir.filePath("icons")));
+        QVERIFY(picture.save(m_dir.filePath("outside.png")));
+        QVERIFY(picture.save(m_dir.filePath("icons/own.png")));
+        const QString absolute = m_dir.filePath("outside");
+        const QString path = m_dir.filePath("icons/vz_titel.txt");
+        writeFile(path,
+            ("own\t1,2,3\tEigen\t0\n../outside\t1,2,3\tOben\t1\n" + absolute
+                + "\t1,2,3\tAbsolut\t2\n")
+                .toUtf8());
+        VZCatalog vz;
+        vz.load(path);
+        QCOMPARE(vz.entries().size(), size_t(3));
+        QVERIFY(!vz.entries().at(0)->icon.isNull());
+        QVERIFY(vz.entries().at(1)->icon.isNull());
+        QVERIFY(vz.entries().at(2)->icon.isNull());
+        QCOMPARE(vz.name(1), QStringLiteral("Oben"));
+
+        writeFile(m_dir.filePath("icons/sg_titel.txt"), "../outside\t1,2,3\tOben\t7\n");
+        SGCatalog sg;
+        sg.load(m_dir.filePath("icons/sg_titel.txt"));
+        QVERIFY(sg.entry(7));
+        QVERIFY(sg.entry(7)->icon.isNull());
+    }
+
     void subjectGroupsInEnglish()
     {
         writeFile(
