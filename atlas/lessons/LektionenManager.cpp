@@ -136,13 +136,19 @@ LektionenWidget *LektionenManager::widget()
         m_widget = new LektionenWidget(mainWindow());
         connect(m_widget, &LektionenWidget::signalItemClicked, this,
             &LektionenManager::slotClickedItem);
-        for (const QString &shown : m_categories->displayNames())
-            m_categoryPictures.insert(shown, IconStore::icon(LessonCategories::iconName(shown)));
-        m_categoryEntries
-            = buildCategoryEntries(m_categories->names, m_categoryPictures, MyUI::scale());
+        fillCategories();
         m_widget->setCategoryEntries(&m_categoryEntries);
     }
     return m_widget;
+}
+
+void LektionenManager::fillCategories()
+{
+    m_categoryPictures.clear();
+    for (const QString &shown : m_categories->displayNames())
+        m_categoryPictures.insert(shown, IconStore::icon(LessonCategories::iconName(shown)));
+    m_categoryEntries
+        = buildCategoryEntries(m_categories->names, m_categoryPictures, MyUI::scale());
 }
 
 bool LektionenManager::isListVisible() const
@@ -319,8 +325,14 @@ void LektionenManager::closeLessons()
 
 void LektionenManager::retranslate()
 {
-    if (m_widget)
+    if (m_widget) {
+        // Rows and pictures go by the shown category names, which the new language changes.
+        const QList<PsdLayerInfoQt *> old = m_categoryEntries;
+        fillCategories();
+        m_widget->showLektion(m_widget->currentKindIndex());
+        qDeleteAll(old);
         m_widget->retranslate();
+    }
     if (m_dragAndDrop)
         m_dragAndDrop->retranslate();
     if (m_rivArur)

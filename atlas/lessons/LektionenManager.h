@@ -62,6 +62,8 @@ private slots:
 private:
     void setNavigation(bool enabled);
     void setToolWindows(bool visible);
+    // Category pictures and rows under the names shown in the current language.
+    void fillCategories();
     QGraphicsView *activeMapView() const;
     void followCatalogue(ZRMapManager *catalogue);
     QList<GameController3 *> games() const;

@@ -96,6 +96,11 @@ void LektionenWidget::showLektion(int index)
     setStartEnabled(false);
 }
 
+int LektionenWidget::currentKindIndex() const
+{
+    return ui->cbLektion->currentIndex();
+}
+
 int LektionenWidget::selectedKind() const
 {
     return ui->cbLektion->currentData().toInt();

@@ -27,6 +27,7 @@ public:
     void setAufgaben(const QMap<int, QStringList> *tasks);
     void setCategoryEntries(QList<PsdLayerInfoQt *> *entries);
     void showLektion(int index);
+    int currentKindIndex() const;
 
     int selectedKind() const;
     int requestedCount() const;

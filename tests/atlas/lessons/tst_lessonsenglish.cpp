@@ -136,6 +136,44 @@ private slots:
         QVERIFY(!lessons()->isLessonRunning());
     }
 
+    // The language changes after the exercises window was first opened: its rows and the
+    // answer boxes' pictures follow the new language.
+    void languageChangedAfterWindowOpened()
+    {
+        QVERIFY(setLanguage(QStringLiteral("de")));
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QTRY_VERIFY2(visibleRows(list).contains(QStringLiteral("Hauptstädte")),
+            qPrintable(visibleRows(list).join(QLatin1Char(','))));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isListVisible());
+
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2(visibleRows(list).contains(QStringLiteral("Capitals")),
+            qPrintable(visibleRows(list).join(QLatin1Char(','))));
+        QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Capitals")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        DragAndDropManager2 *game = lessons()->dragAndDrop();
+        QCOMPARE(game->selectedTitles(), QStringList {QStringLiteral("Hauptstädte")});
+        const QImage capitals = IconStore::icon(QStringLiteral("hauptstadt")).toImage();
+        const auto boxesWithPicture = [&] {
+            int n = 0;
+            for (QGraphicsItem *item : game->scene()->items()) {
+                if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
+                    n += static_cast<Anchor *>(item)->picture.toImage() == capitals;
+            }
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(boxesWithPicture(), 5, 10000);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
     void cleanupTestCase() { setLanguage(QStringLiteral("de")); }
 };
 
