@@ -485,7 +485,6 @@ int ZRApplication::initialize()
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));
-    plattform()->produktManager();
     setStyleSheet(applicationStyleSheet());
 
     return BasisApplication::initialize();
