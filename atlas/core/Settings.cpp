@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
+#include <QRecursiveMutex>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -184,26 +186,21 @@ bool fileHoldsTheCache(const QString &path)
     return same;
 }
 
-// Counts the files each path has been given, so that a store whose changes another store on
-// the same file wrote (they share Qt's cache of the file) does not take its own empty write
-// for a failure.
-QMutex writeCountLock;
-QHash<QString, quint64> &writeCounts()
+// Qt keeps one cache per file, shared by every store on it, and writes all of its pending
+// changes whenever any store on the file syncs or a new one is opened. So changes, writes and
+// openings go through one lock, and the stores with changes not yet on disk are known by file:
+// a store that opens writes them first, with the care of writeKeepingOldFile, instead of
+// leaving them to Qt's own write.
+QRecursiveMutex &storeLock()
 {
-    static QHash<QString, quint64> counts;
-    return counts;
+    static QRecursiveMutex lock;
+    return lock;
 }
 
-quint64 writeCount(const QString &path)
+QHash<QString, QSet<Settings *>> &pendingStores()
 {
-    const QMutexLocker locker(&writeCountLock);
-    return writeCounts().value(path);
-}
-
-void countWrite(const QString &path)
-{
-    const QMutexLocker locker(&writeCountLock);
-    ++writeCounts()[path];
+    static QHash<QString, QSet<Settings *>> stores;
+    return stores;
 }
 
 Settings::WriteFailureReport &writeFailureReport()
@@ -240,10 +237,21 @@ QString Settings::settingsFilePath()
     return QDir(folder).filePath(QCoreApplication::applicationName() + QStringLiteral(".conf"));
 }
 
+QString Settings::openingStore(const QString &path)
+{
+    // Unlocked by the constructor once Qt has opened the file.
+    storeLock().lock();
+    const QSet<Settings *> pending = pendingStores().value(QFileInfo(path).absoluteFilePath());
+    if (!pending.isEmpty())
+        (*pending.begin())->writeKeepingOldFile();
+    return path;
+}
+
 Settings::Settings(const QString &group, QObject *parent)
-    : QSettings(settingsFilePath(), QSettings::IniFormat, parent)
+    : QSettings(openingStore(settingsFilePath()), QSettings::IniFormat, parent)
     , ownerOnly(true)
 {
+    storeLock().unlock();
     setIniCodec("UTF-8");
     if (!group.isEmpty())
         beginGroup(group);
@@ -251,9 +259,10 @@ Settings::Settings(const QString &group, QObject *parent)
 
 Settings::Settings(
     const QString &filePath, QSettings::Format, const QString &group, QObject *parent)
-    : QSettings(filePath, QSettings::IniFormat, parent)
+    : QSettings(openingStore(filePath), QSettings::IniFormat, parent)
     , ownerOnly(filePath == settingsFilePath())
 {
+    storeLock().unlock();
     setIniCodec("UTF-8");
     if (!group.isEmpty())
         beginGroup(group);
@@ -263,7 +272,11 @@ Settings::~Settings()
 {
     // QSettings writes what is left in its destructor, after this one has run, without the
     // care of writeKeepingOldFile; written here, nothing is left for it.
+    const QMutexLocker locker(&storeLock());
     sync();
+    const auto pending = pendingStores().find(fileName());
+    if (pending != pendingStores().end())
+        pending->remove(this);
 }
 
 void Settings::sync()
@@ -278,9 +291,9 @@ bool Settings::syncChecked()
 
 bool Settings::writeKeepingOldFile()
 {
-    // One write at a time in the process: stores of worker threads share the kept file's name.
-    static QMutex writing;
-    const QMutexLocker locker(&writing);
+    // One write at a time in the process: stores of worker threads share Qt's cache and the
+    // kept file's name.
+    const QMutexLocker locker(&storeLock());
     const QString path = fileName();
     const FileIdentity before = identityOf(path);
     // Only a store that is written creates the file: an empty one would count as settings of
@@ -300,7 +313,6 @@ bool Settings::writeKeepingOldFile()
     if (!sameFile(start, after)) {
         // Qt put a new file in place: it counts only when it holds what was meant.
         if (fileHoldsTheCache(path)) {
-            countWrite(path);
             // With room again, a later failure is worth telling anew.
             writeFailureTold().storeRelease(0);
         } else {
@@ -316,9 +328,10 @@ bool Settings::writeKeepingOldFile()
             QSettings reread(path, QSettings::IniFormat);
             reread.setIniCodec("UTF-8");
         }
-    } else if (changed && writeCount(path) == writeCountAtChange) {
-        // Changes were due, but Qt wrote nothing (no lock file, no temporary file); they stay
-        // in its cache for the next write.
+    } else if (changed && !fileHoldsTheCache(path)) {
+        // Changes were due, but Qt wrote nothing (no lock file, no temporary file). Nothing to
+        // write is no failure: a change back to what the file holds, or changes another
+        // store's write took along.
         written = false;
         if (created && QFileInfo(path).size() == 0)
             QFile::remove(path);
@@ -326,8 +339,12 @@ bool Settings::writeKeepingOldFile()
     if (ownerOnly)
         narrowToOwner(path);
     // What failed is not kept as pending: the cache reads the old file again, and the parts
-    // of the program write their state anew at their next save.
+    // of the program write their state anew at their next save. One write takes the changes
+    // of every store on the file.
     changed = false;
+    const QSet<Settings *> others = pendingStores().take(path);
+    for (Settings *other : others)
+        other->changed = false;
     if (!written) {
         qWarning() << "the settings could not be written:" << path;
         if (!writeFailureTold().loadAcquire() && writeFailureReport()
@@ -341,9 +358,8 @@ bool Settings::writeKeepingOldFile()
 
 void Settings::noteChange()
 {
-    if (!changed)
-        writeCountAtChange = writeCount(fileName());
     changed = true;
+    pendingStores()[fileName()].insert(this);
 }
 
 void Settings::setWriteFailureReport(WriteFailureReport report)
@@ -389,6 +405,7 @@ QVariant Settings::value(const QString &key, const QVariant &defaultValue) const
 
 void Settings::setValue(const QString &key, const QVariant &value)
 {
+    const QMutexLocker locker(&storeLock());
     const QVariant d = defaultValue(key);
     if (value == d) {
         QSettings::remove(key);
@@ -399,6 +416,13 @@ void Settings::setValue(const QString &key, const QVariant &value)
     if (value == current)
         return;
     QSettings::setValue(key, value);
+    noteChange();
+}
+
+void Settings::remove(const QString &key)
+{
+    const QMutexLocker locker(&storeLock());
+    QSettings::remove(key);
     noteChange();
 }
 

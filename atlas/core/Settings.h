@@ -22,6 +22,7 @@ public:
 
     virtual QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     virtual void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
 
     QMap<QString, QVariant> allValues() const;
 
@@ -54,11 +55,13 @@ private:
     // Writes what is pending; on a failed write the old file stays as it was, byte for byte.
     bool writeKeepingOldFile();
     void noteChange();
+    // Locks the stores for Qt's opening of the file, after writing what other stores on it
+    // have pending.
+    static QString openingStore(const QString &path);
 
     QHash<QString, QVariant> defaults;
     // The program's own file, which is kept readable by its owner only.
     bool ownerOnly = false;
     // Set by a write through this object that is not on disk yet.
     bool changed = false;
-    quint64 writeCountAtChange = 0;
 };

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -162,6 +163,7 @@ private slots:
         QTest::newRow("write during the run") << "sync";
         QTest::newRow("write queued by Qt") << "event";
         QTest::newRow("end of the store") << "end";
+        QTest::newRow("opening of a second store") << "open";
     }
     void settingsOnAFullDiskKeepTheFile()
     {
@@ -195,6 +197,13 @@ private slots:
                 QVERIFY(!settings->syncChecked());
             else if (way == "event")
                 QCoreApplication::sendPostedEvents(settings.get(), QEvent::UpdateRequest);
+            else if (way == "open")
+                Settings second(QStringLiteral("maps"));
+            if (way == "open") {
+                QVERIFY(saved.open(QIODevice::ReadOnly));
+                QCOMPARE(saved.readAll(), before);
+                saved.close();
+            }
             settings.reset();
             QVERIFY(saved.open(QIODevice::ReadOnly));
             QCOMPARE(saved.readAll(), before);
@@ -215,6 +224,99 @@ private slots:
         QCOMPARE(testtools::iniValue(file, "maps", "history\\40"), QString("neu"));
         QCOMPARE(testtools::iniValue(file, "maps", "history\\39"),
             QString("900100_39_01_01 Karte mit einem langen Titel"));
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
+    // A sync with nothing left to write is no failure: the user was told the settings could
+    // not be saved on a disk with room, and the file was put back over what another store on
+    // it had just written.
+    void settingsWithNothingLeftToWriteAreWritten_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a default for a key the file lacks") << "default";
+        QTest::newRow("a change taken back before the write") << "back";
+        QTest::newRow("changes Qt wrote as a second store opened") << "open";
+        QTest::newRow("changes a second store wrote") << "other";
+    }
+    void settingsWithNothingLeftToWriteAreWritten()
+    {
+        QFETCH(QString, way);
+        const QString file = dir.filePath("leer.conf");
+        QFile::remove(file);
+        Settings::setSettingsFilePath(file);
+        {
+            Settings first(QStringLiteral("maps"));
+            first.setValue(QStringLiteral("zuletzt"), QStringLiteral("900100_1_01_01"));
+            QVERIFY(first.syncChecked());
+        }
+        static int reports;
+        reports = 0;
+        Settings::setWriteFailureReport([] { ++reports; });
+        {
+            Settings settings(QStringLiteral("maps"));
+            settings.setDefault(QStringLiteral("zoom"), 3);
+            if (way == "default") {
+                settings.setValue(QStringLiteral("zoom"), 3);
+            } else if (way == "back") {
+                settings.setValue(QStringLiteral("zoom"), 5);
+                settings.setValue(QStringLiteral("zoom"), 3);
+            } else if (way == "open") {
+                settings.setValue(QStringLiteral("zoom"), 5);
+                Settings second(QStringLiteral("maps"));
+                QCOMPARE(second.value(QStringLiteral("zoom")).toInt(), 5);
+            } else {
+                settings.setValue(QStringLiteral("zoom"), 5);
+                Settings second(QStringLiteral("maps"));
+                second.setValue(QStringLiteral("name"), QStringLiteral("Karte"));
+                QVERIFY(second.syncChecked());
+            }
+            QVERIFY(settings.syncChecked());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(reports, 0);
+        Settings::setWriteFailureReport(nullptr);
+        QCOMPARE(testtools::iniValue(file, "maps", "zuletzt"), QString("900100_1_01_01"));
+        QCOMPARE(testtools::iniValue(file, "maps", "zoom"),
+            QString(way == "default" || way == "back" ? "<missing>" : "5"));
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
+    // Stores of two threads on one file: every write goes through and holds what both meant.
+    void settingsOfTwoThreadsAreWritten()
+    {
+        const QString file = dir.filePath("faeden.conf");
+        QFile::remove(file);
+        Settings::setSettingsFilePath(file);
+        static int reports;
+        reports = 0;
+        Settings::setWriteFailureReport([] { ++reports; });
+        constexpr int rounds = 150;
+        QAtomicInt workerFailures;
+        std::unique_ptr<QThread> worker(QThread::create([&workerFailures] {
+            for (int i = 0; i < rounds; ++i) {
+                Settings settings(QStringLiteral("worker"));
+                settings.setValue(QStringLiteral("step"), i);
+                settings.setValue(QStringLiteral("text"), QStringLiteral("Schritt %1").arg(i));
+                if (!settings.syncChecked())
+                    workerFailures.ref();
+            }
+        }));
+        worker->start();
+        int failures = 0;
+        Settings settings(QStringLiteral("main"));
+        for (int i = 0; i < rounds; ++i) {
+            settings.setValue(QStringLiteral("step"), i);
+            if (!settings.syncChecked())
+                ++failures;
+        }
+        QVERIFY(worker->wait(60000));
+        QCOMPARE(failures, 0);
+        QCOMPARE(workerFailures.loadAcquire(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(reports, 0);
+        Settings::setWriteFailureReport(nullptr);
+        QCOMPARE(testtools::iniValue(file, "main", "step"), QString::number(rounds - 1));
+        QCOMPARE(testtools::iniValue(file, "worker", "step"), QString::number(rounds - 1));
         Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
     }
 
