@@ -59,6 +59,8 @@ bool CGL_StringList::Load(
         label->mTabId = uint16_t(fontId);
         if (label->mSpacingMode > 1 && label->mRefDistance != 0)
             label->ScaleSpacing(distance / label->mRefDistance * 1.2);
+        // Spaced for the current distance already: later zooms scale it from the list's scale.
+        label->mAppliedScale = mScale;
         if (label->mFont) {
             label->CheckFontCategory();
             label->CalcVertexParams(false);

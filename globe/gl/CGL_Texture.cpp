@@ -234,8 +234,10 @@ void CGL_Texture::Upload(int internal, int format, int width, int height, int bi
     glBindTexture(GL_TEXTURE_2D, mHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     SetTextureParams(p);
+    // One component would be read as luminance: an 8-bit picture stays an alpha texture.
     if (mipmapsAllowed && (p->mFlags & 4))
-        gluBuild2DMipmaps(GL_TEXTURE_2D, bits / 8, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, bits == 8 ? internal : bits / 8, width, height, format,
+            GL_UNSIGNED_BYTE, pixels);
     else
         glTexImage2D(
             GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);

@@ -171,11 +171,13 @@ int CQtSuchergebnisDialog::ShowSuchErgebnisPlatz(int row)
     if (FindLayoutLabels(mSearchText.toLatin1().constData()) <= 0)
         return row;
     for (int id = FirstFoundLabel(); id >= 0 && row < kMaxRows; id = NextFoundLabel()) {
-        mTable->SetTextWithValue(row, 0, id | kPlaceBit, QString::fromLocal8Bit(GetLabelText(id)));
+        // Place names are in the label fonts' code page, category names in the text table's
+        // UTF-8, whatever the desktop's locale.
+        mTable->SetTextWithValue(row, 0, id | kPlaceBit, QString::fromLatin1(GetLabelText(id)));
         std::string category;
         GetLayoutLabelCategory(id, &category);
         if (!category.empty())
-            mTable->SetText(row, 1, QString::fromLocal8Bit(category.c_str()));
+            mTable->SetText(row, 1, QString::fromUtf8(category.c_str()));
         ++row;
     }
     return row;

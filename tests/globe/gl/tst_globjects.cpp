@@ -381,11 +381,15 @@ void TestGlObjects::textureLoaders_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("bits");
     QTest::addColumn<QString>("message");
-    QTest::newRow("8-bit png is alpha") << "grey8" << 1 << 8 << "";
-    QTest::newRow("24-bit png") << "rgb" << 1 << 24 << "";
-    QTest::newRow("16-bit png is refused") << "grey16" << 0 << 0 << "Unsupported Bitformat";
-    QTest::newRow("missing file") << "missing" << 0 << 0 << "LoadTexture: Texture nicht gefunden: ";
-    QTest::newRow("unknown type") << "bmp" << 0 << 0 << "LoadTexture: Unbekanntes Grafikformat: ";
+    QTest::addColumn<int>("flags");
+    QTest::newRow("8-bit png is alpha") << "grey8" << 1 << 8 << "" << 0;
+    QTest::newRow("8-bit png with mip-maps is alpha") << "grey8" << 1 << 8 << "" << 12;
+    QTest::newRow("24-bit png") << "rgb" << 1 << 24 << "" << 0;
+    QTest::newRow("16-bit png is refused") << "grey16" << 0 << 0 << "Unsupported Bitformat" << 0;
+    QTest::newRow("missing file") << "missing" << 0 << 0
+                                  << "LoadTexture: Texture nicht gefunden: " << 0;
+    QTest::newRow("unknown type") << "bmp" << 0 << 0
+                                  << "LoadTexture: Unbekanntes Grafikformat: " << 0;
 }
 
 void TestGlObjects::textureLoaders()
@@ -394,6 +398,7 @@ void TestGlObjects::textureLoaders()
     QFETCH(int, result);
     QFETCH(int, bits);
     QFETCH(QString, message);
+    QFETCH(int, flags);
     QString path;
     if (kind == "grey8")
         path = writePng("g8.png", 5, 3, 8, 77);
@@ -406,7 +411,8 @@ void TestGlObjects::textureLoaders()
     else
         path = mDir.filePath("image.bmp");
     CGL_Texture tex;
-    QCOMPARE(tex.LoadTexture(path.toLocal8Bit().constData(), nullptr), result);
+    const STextureParams params {GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, flags, 0};
+    QCOMPARE(tex.LoadTexture(path.toLocal8Bit().constData(), &params), result);
     QCOMPARE(tex.mBits, bits);
     if (message.isEmpty()) {
         QVERIFY(mMessages.isEmpty());

@@ -49,6 +49,7 @@ private slots:
     void visibility();
     void forwardLayoutBreaksLines();
     void managerOnOwnDataFolder();
+    void spacingFollowsZoomAfterLanguageSwitch();
     void fontTableauRects();
 
 private:
@@ -460,6 +461,39 @@ void TestLabelList::managerOnOwnDataFolder()
     QCOMPARE(broken.Init(engine, 0), 1);
     QVERIFY(!broken.mInitialized);
     QVERIFY(mMessages.last().startsWith("Fehler in CGL_StringListInterface::Init Datei:"));
+}
+
+// A label spaced from its first character is read spaced for the current distance; zooming
+// after a language switch scales it by the zoom alone, not by the zooms before the switch.
+void TestLabelList::spacingFollowsZoomAfterLanguageSwitch()
+{
+    const QString base = mDir.filePath("spacing/");
+    QVERIFY(QDir().mkpath(base + "Resource1x/Layout"));
+    QVERIFY(labeltest::installLabelFonts(base, mAtlasPng, mAtlasRects));
+    for (const char *name : {"Layout_german.lst", "Layout.lst"})
+        QVERIFY(labeltest::writeLabelList(base + "Resource1x/Layout/" + name,
+            {label("Alpen", 10, 47, {{"category", 5}, {"spacing", 3}, {"ref", 3000.0}})}, 259));
+
+    GlobalSetWindowSize(256, 256);
+    CGL_LabelEngine engine;
+    engine.mCameraDistance = 3000;
+    CGL_StringListInterface labels;
+    labels.SetDataFolder(base.toStdString());
+    QCOMPARE(labels.Init(engine, 0), 1);
+    QVERIFY2(labels.mInitialized, qPrintable(mMessages.join('\n')));
+    labels.SetCategoryVisible(5, true);
+    auto gap = [&] {
+        const CGL_TextString *t = labels.Layout()->At(0);
+        return t->mChars[1].mLon - t->mChars[0].mLon;
+    };
+    QVERIFY(std::fabs(gap() - 0.5 * 1.2) < 1e-6); // read at the reference distance
+    labels.SetScale(2); // zoomed out to 6000 km
+    QVERIFY(std::fabs(gap() - 0.5 * 2.4) < 1e-6);
+    engine.mCameraDistance = 6000;
+    labels.LoadLayout(engine, 1);
+    QVERIFY(std::fabs(gap() - 0.5 * 2.4) < 1e-6);
+    labels.SetScale(0.5); // back to 3000 km
+    QVERIFY2(std::fabs(gap() - 0.5 * 1.2) < 1e-6, qPrintable(QString::number(gap())));
 }
 
 void TestLabelList::fontTableauRects()

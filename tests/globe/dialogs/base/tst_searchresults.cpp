@@ -14,6 +14,7 @@
 
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -63,6 +64,7 @@ private slots:
     void rowsOfTownsAndPlaces();
     void countryNames_data();
     void countryNames();
+    void placeNamesWithUmlauts();
 
 private:
     GlTestContext mGl;
@@ -89,6 +91,8 @@ void TestSearchResults::initTestCase()
             {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
     labels.append(
         labeltest::label("Bonn", 7, 50.7, {{"category", 5}, {"lower", 0}, {"upper", 20000}}));
+    labels.append(labeltest::label(QString::fromUtf8("\u00dcberlingen"), 9.2, 47.8,
+        {{"category", 7}, {"lower", 0}, {"upper", 20000}}));
     QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout_german.lst", labels, 259));
 }
 
@@ -167,6 +171,32 @@ void TestSearchResults::countryNames()
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), QString("Ort"));
     QCOMPARE(table->item(0, 2)->text(), name);
+}
+
+// Place names are stored in the label fonts' code page (Latin-1); the list shows them with their
+// umlauts on a UTF-8 desktop.
+void TestSearchResults::placeNamesWithUmlauts()
+{
+    QTextCodec *const before = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", {kTownAnswer, testtools::sourcePath("tools/globeserver"), QString::number(0)});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+
+    mGl.MakeCurrent();
+    CG3D_Engine engine;
+    engine.SetDataFolder(mBase.toStdString());
+    engine.mStringList.SetDataFolder(mBase.toStdString());
+    QCOMPARE(engine.mStringList.Init(engine.GetLabelEngine(), 0), 1);
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, &engine);
+    results.mSearchText = QString::fromUtf8("\u00dcber");
+    results.SlotTownSearchData(new QByteArray(answer.out));
+    QTextCodec::setCodecForLocale(before);
+
+    QTableWidget *table = results.mUi->SuchErgTableWidget;
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), QString::fromUtf8("\u00dcberlingen"));
 }
 
 QTEST_MAIN(TestSearchResults)
