@@ -364,7 +364,9 @@ void NotizWidget::setScene(QGraphicsScene *newScene)
                 break;
             }
         }
-        const Qt::WindowFlags flags = windowFlags();
+        // A note made without a parent was a window of its own; on the view it is a child,
+        // placed in the view's coordinates as a note read from a scene is, not the screen's.
+        const Qt::WindowFlags flags = windowFlags() & ~Qt::WindowFlags(Qt::Window);
         setParent(host);
         setWindowFlags(flags);
     }

@@ -185,7 +185,9 @@ EbenenPage::EbenenPage(QWidget *parent)
     m_rowLayout->setObjectName(QStringLiteral("vl"));
     m_rowLayout->setSpacing(0);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_endSpacer = new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Maximum);
+    // The spacer takes what room the rows leave: in a panel taller than its rows they keep
+    // their own height instead of stretching into tall blocks.
+    m_endSpacer = new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Expanding);
     m_rowLayout->addItem(m_endSpacer);
 
     for (Button *b : findChildren<Button *>()) {
@@ -636,10 +638,10 @@ int EbenenPage::contentWidth() const
     return width;
 }
 
+// The height the shown rows need, with the small spacer after them, not the height they have
+// now: a panel fitted to the rows' present heights would keep any height it once had, and one
+// without the spacer shows a scroll bar for its few pixels.
 int EbenenPage::contentHeight() const
 {
-    int height = 0;
-    for (Ebenenansicht *r : m_rows)
-        height += r->height();
-    return height;
+    return m_rowLayout->sizeHint().height();
 }

@@ -47,6 +47,19 @@ Messwerkzeug *LegendeManager2::activeMeasuringTool()
     return view ? view->measuringTool() : nullptr;
 }
 
+ZRViewObject *LegendeManager2::ownView() const
+{
+    ProduktContext *p = AppContext::currentProdukt();
+    ZRViewControl *control = p ? p->viewControl() : nullptr;
+    if (control) {
+        for (ZRViewObject *view : {control->viewOne(), control->viewTwo()}) {
+            if (view && view->legendeManager() == this)
+                return view;
+        }
+    }
+    return legendActiveView();
+}
+
 void LegendeManager2::clearActivePictures()
 {
     ZRViewObject *view = legendActiveView();
@@ -66,12 +79,15 @@ void LegendeManager2::loadLegende(
     if (m_mapChanged) {
         if (!keepLayers)
             m_shownLayers.clear();
-        clearActivePictures();
-        if (Messwerkzeug *tool = activeMeasuringTool()) {
+        // The pictures and measuring cards of this legend's own view: the second view of a
+        // split loads its map while the first is active, and the first would get them twice.
+        ZRViewObject *view = ownView();
+        if (view && view->drawingController())
+            view->drawingController()->clearPictures();
+        if (Messwerkzeug *tool = view ? view->measuringTool() : nullptr) {
             tool->clear();
             if (!m_reader->entriesM.isEmpty()) {
-                ZRViewObject *view = legendActiveView();
-                const float zoom = view ? view->zoomLevel() : 1.0f;
+                const float zoom = view->zoomLevel();
                 for (const PsdLayerInfoQt *entry : qAsConst(m_reader->entriesM))
                     tool->addSymbol(entry->picture, zoom);
                 tool->setItemsVisible(true);
@@ -86,9 +102,11 @@ void LegendeManager2::unloadLegende()
 {
     clearPages();
     m_legendId.clear();
-    clearActivePictures();
-    if (Messwerkzeug *tool = activeMeasuringTool())
-        tool->clear();
+    ZRViewObject *view = ownView();
+    if (view && view->drawingController())
+        view->drawingController()->clearPictures();
+    if (view)
+        view->measuringTool()->clear();
 }
 
 void LegendeManager2::refreshPages(bool reapplyLayers)
@@ -165,9 +183,11 @@ void LegendeManager2::slotShowLegendeItem(QStringList psdIdList)
         if (window->hasLegendeWidget())
             window->legendeWidget()->setLegendeEmpty(empty);
     }
-    if (Messwerkzeug *tool = activeMeasuringTool())
+    if (ZRViewObject *view = ownView()) {
+        Messwerkzeug *tool = view->measuringTool();
         for (int i = 0; i < m_reader->entriesM.size(); ++i)
             tool->setItemVisible(i, m_reader->entriesM.at(i)->visible);
+    }
 }
 
 void LegendeManager2::viewFinished(ZRViewObject *view)

@@ -60,6 +60,9 @@ private slots:
     void slotRenderLegende(QString) { }
 
 private:
+    // The view object that owns this legend; the active view for a legend of no view.
+    ZRViewObject *ownView() const;
+
     QString m_legendId;
     QStringList m_shownLayers;
     std::unique_ptr<LegendeReader> m_reader;

@@ -146,6 +146,8 @@ bool Szene::writeSzene(const QString &path)
         file.cancelWriting();
         message(QMessageBox::Warning, tr("Dateifehler"),
             tr("Fehler beim Speichern der Szenendatei \"%1\"").arg(path));
+    } else if (ZRViewControl *control = viewControl()) {
+        control->noteScenePersisted();
     }
     return saved;
 }

@@ -214,6 +214,12 @@ void MapLayerView::drawLevel(int level)
         }
         if (!tile->failed)
             pendingList.append(tile);
+        // Queued again after a change of layers or file, a tile shows its older picture until
+        // the new one is in: a coarser level magnified in its place garbles the map's labels.
+        if (tile->stale && tile->texture != 0 && !tile->failed) {
+            drawSet.insert(tile->quadKey, tile);
+            continue;
+        }
         collectLoadedAncestor(tile, drawSet);
         collectLoadedDescendants(tile, drawSet);
     }

@@ -209,7 +209,8 @@ void Massstab2::slotZoomLevel(float zoom)
     float full = m_km;
     float half = m_km * 0.5f;
     float length = m_pixelLength * zoom;
-    const float limit = float(0.4 * m_scene->sceneRect().width() + 53 * s);
+    // Moved aside, the bar measures its limit on the width that is left to its right.
+    const float limit = float(0.4 * (m_scene->sceneRect().width() - m_shift) + 53 * s);
     for (float candidate : qAsConst(m_candidates)) {
         const float g = m_km / candidate;
         length = (zoom * m_pixelLength) / g;
@@ -233,7 +234,7 @@ void Massstab2::slotSceneRectChanged(QRectF rect)
     if (!m_bar)
         return;
     const double s = MyUI::scale();
-    m_bar->setPos(53 * s, rect.height() - 20 * s);
+    m_bar->setPos(53 * s + m_shift, rect.height() - 20 * s);
     placeLabels(float(rect.height()), true);
 }
 
@@ -243,7 +244,7 @@ void Massstab2::placeLabels(float sceneHeight, bool withZero)
     if (!zero.first || !zero.second || !m_bar)
         return;
     const double s = MyUI::scale();
-    const qreal left = 53 * s;
+    const qreal left = 53 * s + m_shift;
     const float y0 = float(sceneHeight - 20 * s - zero.first->boundingRect().height() - 10 * s);
     const float y1
         = float(sceneHeight - 20 * s - zero.second->boundingRect().height() - 10 * s + s);
@@ -274,6 +275,35 @@ void Massstab2::placeLabels(float sceneHeight, bool withZero)
                     partners[i]->y() + 14 * s);
         }
     }
+}
+
+void Massstab2::setShift(double shift)
+{
+    if (qFuzzyCompare(shift + 1, m_shift + 1))
+        return;
+    m_shift = shift;
+    if (!m_scene)
+        return;
+    slotSceneRectChanged(m_scene->sceneRect());
+    if (auto *view = qobject_cast<ViewScene2 *>(m_scene))
+        slotZoomLevel(view->zoomLevel());
+}
+
+QRectF Massstab2::extent() const
+{
+    if (!m_bar)
+        return QRectF();
+    const double s = MyUI::scale();
+    // The plate the bar draws around itself, beyond the line item's own rectangle.
+    const QPointF at = m_bar->scenePos();
+    QRectF r(at.x() - 5 * s, at.y() - 30 * s, m_bar->line().length() + 45 * s, 40 * s);
+    if (m_infoButton)
+        r |= m_infoButton->sceneBoundingRect();
+    for (const auto &pair : m_labels) {
+        if (pair.first && pair.first->isVisible())
+            r |= pair.first->sceneBoundingRect();
+    }
+    return r;
 }
 
 void Massstab2::hideOnOverlap(int key, int against)

@@ -63,6 +63,13 @@ public:
     SimpleTextItem *shadow(int key) const;
     QList<float> candidates() const { return m_candidates; }
 
+    // Moves the bar this far right of its place in the corner, where a floating panel would
+    // cover it; 0 puts it back.
+    void setShift(double shift);
+    double shift() const { return m_shift; }
+    // Where the bar, its plate, labels and button lie in the scene; empty before setScale.
+    QRectF extent() const;
+
     // "%.2f" without ".00", and without one trailing zero.
     static QString formatValue(float value);
 
@@ -87,4 +94,5 @@ private:
     QList<float> m_candidates;
     bool m_shown = false;
     QString m_projectionText;
+    double m_shift = 0;
 };

@@ -104,7 +104,15 @@ void MesswerkzeugItem2::mousePressEvent(QGraphicsSceneMouseEvent *event)
         m_pictureItem->setVisible(!m_pictureItem->isVisibleTo(this));
         update();
     }
+    m_pressPos = pos();
     QGraphicsItem::mousePressEvent(event);
+}
+
+void MesswerkzeugItem2::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseReleaseEvent(event);
+    if (pos() != m_pressPos)
+        m_movedByUser = true;
 }
 
 Messwerkzeug::Messwerkzeug(QGraphicsScene *scene, QObject *parent)
@@ -113,6 +121,9 @@ Messwerkzeug::Messwerkzeug(QGraphicsScene *scene, QObject *parent)
 {
     if (auto *view = qobject_cast<ViewScene2 *>(scene))
         connect(view, &ViewScene2::signalZoomLevel, this, &Messwerkzeug::slotZoomLevel);
+    if (scene)
+        connect(
+            scene, &QGraphicsScene::sceneRectChanged, this, &Messwerkzeug::slotSceneRectChanged);
 }
 
 Messwerkzeug::~Messwerkzeug()
@@ -165,7 +176,36 @@ void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
     const QSizeF open(shown.width() + 4 * s, shown.height() + (headerHeight + 4) * s);
     const QRectF scene = m_scene->sceneRect();
     const double margin = 10 * s;
-    card->setPos(scene.right() - margin - open.width(), scene.bottom() - margin - open.height());
+    // The edition's logo stands at the foot of that corner, drawn above the cards: the card
+    // waits above it.
+    double logo = 0;
+    for (QGraphicsItem *item : m_scene->items()) {
+        if (item->type() == ItemKindLogo && item->isVisible())
+            logo = qMax(logo, item->boundingRect().height() + margin);
+    }
+    card->setPos(
+        scene.right() - margin - open.width(), scene.bottom() - margin - logo - open.height());
+}
+
+void Messwerkzeug::slotSceneRectChanged()
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items))
+        keepInView(card);
+}
+
+void Messwerkzeug::keepInView(MesswerkzeugItem2 *card) const
+{
+    if (!m_scene)
+        return;
+    if (!card->isMovedByUser()) {
+        placeInCorner(card);
+        return;
+    }
+    const QRectF scene = m_scene->sceneRect();
+    const QRectF r = card->sceneBoundingRect();
+    const qreal x = qBound(scene.left(), r.left(), qMax(scene.left(), scene.right() - r.width()));
+    const qreal y = qBound(scene.top(), r.top(), qMax(scene.top(), scene.bottom() - r.height()));
+    card->moveBy(x - r.left(), y - r.top());
 }
 
 void Messwerkzeug::setItemVisible(int index, bool visible)
@@ -204,5 +244,7 @@ void Messwerkzeug::slotZoomLevel(float zoom)
     for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
         card->setOpacity(opacityAt(zoom));
         card->applyZoom(zoom);
+        // The card grows and shrinks with the picture: its corner keeps it inside the view.
+        keepInView(card);
     }
 }

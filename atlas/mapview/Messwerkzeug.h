@@ -28,11 +28,16 @@ public:
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
     // Where the fold button lies, in card coordinates.
     QRectF buttonRect() const;
+    // Whether the user dragged the card away from the place the tool gave it.
+    bool isMovedByUser() const { return m_movedByUser; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    QPointF m_pressPos;
+    bool m_movedByUser = false;
     QPixmap m_picture;
     QPixmap m_collapseIcon;
     QPixmap m_expandIcon;
@@ -59,9 +64,13 @@ public:
 
 public slots:
     void slotZoomLevel(float zoom);
+    // A view that changed its size (a split, a window resize): the cards stay in its corner,
+    // one the user placed stays inside the view.
+    void slotSceneRectChanged();
 
 private:
     void placeInCorner(MesswerkzeugItem2 *card) const;
+    void keepInView(MesswerkzeugItem2 *card) const;
 
     QGraphicsScene *m_scene;
     QList<MesswerkzeugItem2 *> m_items;

@@ -155,6 +155,18 @@ void ZRLocatorWidget2::resizeToLocators(const QSizeF &size)
                 int(r1.height() + r2.height() + 4 * s + hh) + handle);
     }
     updateGeometry();
+    // The panel grows from its corner to the right and down: a second map beside or below
+    // the first may reach past the main window, so the panel moves back by as much.
+    const QRect main = mainWindowRect();
+    if (!main.isNull()) {
+        const int margin = int(5 * s);
+        QPoint at = pos();
+        if (geometry().right() > main.right() - margin)
+            at.setX(qMax(main.left(), main.right() + 1 - margin - width()));
+        if (geometry().bottom() > main.bottom() - margin)
+            at.setY(qMax(main.top(), main.bottom() + 1 - margin - height()));
+        move(at);
+    }
 }
 
 void ZRLocatorWidget2::setSplitMode(int mode)

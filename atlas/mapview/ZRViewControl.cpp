@@ -304,6 +304,10 @@ bool ZRViewControl::askSaveScene()
     // Text items alone are no scene worth keeping.
     if (!m_activeView || !m_activeView->drawingController()->hasDrawingItems())
         return false;
+    // Drawings as they were saved or read are kept in their scene: asking to save them again
+    // right after a save would call a saved scene unsaved.
+    if (!m_persistedDrawings.isEmpty() && drawingsFingerprint() == m_persistedDrawings)
+        return false;
     const int answer = Messages::shared()->question(ShellHooks::topWidget(), tr("Achtung"),
         tr("Möchten Sie die aktuelle Szene speichern?"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)

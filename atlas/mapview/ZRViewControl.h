@@ -13,6 +13,7 @@
 class MainGraphicsView;
 class Map3DManager2;
 class QDomNode;
+class QWidget;
 class ZRViewObject;
 struct BrowserViewState;
 
@@ -92,6 +93,13 @@ public:
     void setSplitMode(int type);
     int splitMode() const { return m_splitMode; }
     void activateView(int index);
+    // Each shown view's map fitted to the view's present size: after the split page, its
+    // orientation or the coupling changed.
+    void fitShownViews();
+    // The floating panels over the maps: when one moves, resizes, shows or hides, the scale
+    // bars make way for it.
+    void watchPanels(const QList<QWidget *> &panels);
+    void placeScaleBars();
     void noteSplitCommand(int) { }
     void setViewsCoupled(bool coupled) { m_coupled = coupled; }
     bool viewsCoupled() const { return m_coupled; }
@@ -104,6 +112,10 @@ public:
     void readViewSections(ZRViewObject *view);
     void readTimesliderState(ZRViewObject *view, const QDomElement &viewElement);
     void writeDrawingSection(ZRViewObject *view, QDomElement info);
+    // The drawings of the shown views as the scene document would hold them.
+    QString drawingsFingerprint();
+    // The scene was saved or read: its drawings count as kept until they change.
+    void noteScenePersisted();
     void handOverDrawingTool();
     void readDrawingSection(ZRViewObject *view, const QDomElement &info);
     // Note windows lie over the graphics view that shows their scene: when the view object
@@ -155,6 +167,9 @@ public slots:
     // A view's time slider moved: the 3D view of its map follows.
     void slotIndexChangedView(int index, int value);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void slotUnzipFinished(const QString &id);
     void slotPressView(const QString &name);
@@ -186,6 +201,9 @@ private:
     // Height of the layers panel per view object name, kept while the other view is active.
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
+    bool m_scaleBarsQueued = false;
+    // The shown drawings when a scene was last saved or read.
+    QString m_persistedDrawings;
 
     void connectViewObject(ZRViewObject *object);
     // The view whose scene sent a coupled signal, and the other one of the two.

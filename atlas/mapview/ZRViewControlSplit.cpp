@@ -21,6 +21,7 @@
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewObject.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QSplitter>
 #include <QTimer>
@@ -42,14 +43,16 @@ bool isViewTwo(const ZRViewObject *view)
     return view && view->scene() && view->scene()->objectName() == splitViewTwoName;
 }
 
-// Scene rectangle of a view set to its graphics view's size.
-void fitSceneToView(ZRViewObject *view, MainGraphicsView *graphicsView, bool withPosition)
+// Scene rectangle of a view set to its graphics view's size. Always at the origin: the map is
+// drawn from the viewport's corner, the items from the scene rectangle's, and a rectangle at
+// the graphics view's place in its parent set the two apart by that offset.
+void fitSceneToView(ZRViewObject *view, MainGraphicsView *graphicsView)
 {
     if (!view || !graphicsView)
         return;
     view->setView(graphicsView);
-    const QRect g = graphicsView->geometry();
-    view->scene()->setSceneRect(withPosition ? QRectF(g) : QRectF(0, 0, g.width(), g.height()));
+    const QSize size = graphicsView->viewport()->size();
+    view->scene()->setSceneRect(QRectF(0, 0, size.width(), size.height()));
 }
 
 } // namespace
@@ -68,8 +71,8 @@ void ZRViewControl::setSplitMode(int type)
             m_viewTwo = createViewObject(m_viewTwo, nullptr, splitViewTwoName);
             // After a split that ended with view two active, view one is the other one.
             m_otherView = m_activeView == m_viewTwo ? m_viewOne : m_viewTwo;
-            fitSceneToView(m_activeView, window->splitGraphicsView1(), false);
-            fitSceneToView(m_otherView, window->splitGraphicsView2(), false);
+            fitSceneToView(m_activeView, window->splitGraphicsView1());
+            fitSceneToView(m_otherView, window->splitGraphicsView2());
         }
         m_splitMode = type == 1 ? SideBySide : Stacked;
         return;
@@ -80,9 +83,73 @@ void ZRViewControl::setSplitMode(int type)
     if (m_activeView) {
         m_activeView->setActive(false, false);
         if (window)
-            fitSceneToView(m_activeView, window->mapView(), true);
+            fitSceneToView(m_activeView, window->mapView());
     }
     m_splitMode = SingleView;
+}
+
+void ZRViewControl::fitShownViews()
+{
+    MainWindowHost *window = AppContext::currentMainWindow();
+    if (!window)
+        return;
+    // The pages and the splitter lay their children out on posted requests: the views take
+    // their new sizes first, then each map is fitted to its own view.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<ZRViewObject *> shown {m_activeView};
+    if (isSplitPageShown())
+        shown << m_otherView;
+    for (ZRViewObject *view : qAsConst(shown)) {
+        if (!view || !view->view() || !view->map())
+            continue;
+        fitSceneToView(view, view->view());
+        ViewScene2 *scene = view->scene();
+        // Whole and centred, as a map opens.
+        scene->viewState()->panX = 0;
+        scene->viewState()->panY = 0;
+        scene->setFitPending(true);
+        scene->redrawLayersNow();
+        scene->update();
+        syncCoupledView(view);
+        view->placeScaleBar();
+    }
+}
+
+void ZRViewControl::watchPanels(const QList<QWidget *> &panels)
+{
+    for (QWidget *panel : panels) {
+        if (panel)
+            panel->installEventFilter(this);
+    }
+}
+
+bool ZRViewControl::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Once per turn of the event loop, however many panels moved.
+        if (!m_scaleBarsQueued) {
+            m_scaleBarsQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scaleBarsQueued = false;
+                placeScaleBars();
+            });
+        }
+        break;
+    default: break;
+    }
+    return ViewControl::eventFilter(watched, event);
+}
+
+void ZRViewControl::placeScaleBars()
+{
+    if (m_activeView)
+        m_activeView->placeScaleBar();
+    if (m_otherView)
+        m_otherView->placeScaleBar();
 }
 
 void ZRViewControl::activateView(int index)
@@ -100,8 +167,10 @@ void ZRViewControl::slotActiveMap(int index, const QString &)
     if (!window || window->isNormalViewPage())
         return;
     m_activeIndex = index;
-    // Each view keeps the layers panel at the height it had while that view was active.
-    if (m_activeView && window->hasTabMenu())
+    // Each view keeps the layers panel at the height it had while that view was active. A
+    // hidden panel (the browser took over) has no height the user saw; kept, it would come
+    // back as the panel's unfitted height, taller than the screen.
+    if (m_activeView && window->hasTabMenu() && window->tabMenu()->isVisible())
         m_tabMenuHeights.insert(m_activeView->objectName(), window->tabMenu()->height());
     if (index != 0) {
         m_activeView = m_viewTwo;
@@ -157,6 +226,9 @@ void ZRViewControl::slotClickedItem(int id)
         if (MainWindowHost *window = AppContext::currentMainWindow())
             if (Button *zoomToScreen = window->zoomWidget()->zoomToScreenButton(false))
                 zoomToScreen->setEnabled(!m_coupled);
+        // Coupled moves start from both maps whole, so that the views show the same part.
+        if (isCoupledSplit())
+            fitShownViews();
     }
     // The toolbar's lessons button: the lessons of the map in the active view.
     if (id == Toolbar::Exercises && m_activeView && m_activeView->map())
@@ -267,6 +339,7 @@ void ZRViewControl::updateItems()
         m_otherView->zrScene()->updateItems();
         m_otherView->placeCaption();
     }
+    placeScaleBars();
 }
 
 bool ZRViewControl::hasPendingViewState() const
@@ -351,6 +424,27 @@ static ItemXmlSizes drawingSizes(ZRViewObject *view)
     return sizes;
 }
 
+QString ZRViewControl::drawingsFingerprint()
+{
+    QDomDocument document;
+    QDomElement paint = document.createElement(QStringLiteral("paint"));
+    document.appendChild(paint);
+    QList<ZRViewObject *> shown {m_activeView};
+    if (isSplitPageShown())
+        shown << m_otherView;
+    for (ZRViewObject *view : qAsConst(shown)) {
+        QDomElement info = document.createElement(infoTag);
+        paint.appendChild(info);
+        writeDrawingSection(view, info);
+    }
+    return document.toString(-1);
+}
+
+void ZRViewControl::noteScenePersisted()
+{
+    m_persistedDrawings = drawingsFingerprint();
+}
+
 void ZRViewControl::writeDrawingSection(ZRViewObject *view, QDomElement info)
 {
     if (!view || !view->drawingController())
@@ -431,8 +525,10 @@ void ZRViewControl::readViewState(const QDomElement &element)
 void ZRViewControl::slotLoading()
 {
     if (!isSplitPageShown()) {
-        if (m_activeView && m_activeView->restoring)
+        if (m_activeView && m_activeView->restoring) {
             applyStoredViewState(m_activeView);
+            noteScenePersisted();
+        }
         m_sceneElement = QDomElement();
         return;
     }
@@ -446,6 +542,7 @@ void ZRViewControl::slotLoading()
             applyStoredViewState(loaded);
     }
     m_sceneElement = QDomElement();
+    noteScenePersisted();
     if (MainWindowHost *window = AppContext::currentMainWindow())
         QTimer::singleShot(0, window->splitViewPage(), &SplitViewPage::slotResizing);
 }

@@ -4,7 +4,9 @@
 #include "catalogue/Map.h"
 #include "catalogue/SzeneDocument.h"
 #include "catalogue/VZCatalog.h"
+#include "catalogue/ZRLegendeWidget.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/AppContext.h"
 #include "core/Messages.h"
 #include "core/ProduktContext.h"
@@ -15,7 +17,9 @@
 #include "drawing/ZoomWidget.h"
 #include "imagelib/LayerCompositor.h"
 #include "mainwindow/kit/MainWindowHost.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/skin/IconStore.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Massstab2.h"
@@ -24,6 +28,7 @@
 #include "mapview/SnapShot.h"
 #include "mapview/Timeslider.h"
 #include "mapview/TopTextItem.h"
+#include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "search/ZRResultWidget.h"
@@ -33,6 +38,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -238,6 +245,62 @@ void ZRViewObject::placeCaption()
     const QPoint below = shown->viewport()->mapFromGlobal(QPoint(title.x(), covered.bottom() + 1));
     const qreal shift = shown->mapToScene(below).y() - caption->sceneBoundingRect().top();
     caption->setY(caption->y() + shift + captionTop);
+}
+
+QList<QWidget *> ZRViewObject::panelsOverMap()
+{
+    QList<QWidget *> panels;
+    MainWindowHost *window = AppContext::currentMainWindow();
+    if (!window)
+        return panels;
+    if (window->hasTabMenu())
+        panels << window->tabMenu();
+    if (window->hasLegendeWidget())
+        panels << window->legendeWidget();
+    if (window->hasUtilsWidget())
+        panels << window->utilsWidget();
+    if (window->hasToolbar())
+        panels << window->toolbar();
+    panels << window->zoomWidget() << window->locatorWidget();
+    panels.erase(std::remove_if(panels.begin(), panels.end(),
+                     [](QWidget *panel) { return !panel || !panel->isVisible(); }),
+        panels.end());
+    return panels;
+}
+
+void ZRViewObject::placeScaleBar()
+{
+    Massstab2 *bar = scaleBar();
+    MainGraphicsView *shown = view();
+    if (!bar->bar() || !bar->isShown() || !shown || !shown->isVisible()) {
+        bar->setShift(0);
+        return;
+    }
+    // The bar's corner is where the floating panels gather (in a view one above the other,
+    // the upper view's corner lies in the middle of their column): the bar moves right, past
+    // every panel that would cover it, as long as it still fits its view.
+    const QRectF corner = bar->extent().translated(-bar->shift(), 0);
+    const QList<QWidget *> panels = panelsOverMap();
+    const double gap = 5 * MyUI::scale();
+    QWidget *port = shown->viewport();
+    double shift = 0;
+    for (int round = 0; round < panels.size(); ++round) {
+        const QRectF band = corner.translated(shift, 0);
+        const QRect onView = shown->mapFromScene(band).boundingRect();
+        const QRect onScreen(port->mapToGlobal(onView.topLeft()), onView.size());
+        double needed = shift;
+        for (QWidget *panel : panels) {
+            const QRect covering = panel->frameGeometry();
+            if (covering.intersects(onScreen))
+                needed = qMax(needed, shift + covering.right() + 1 + gap - onScreen.left());
+        }
+        if (needed == shift)
+            break;
+        shift = needed;
+    }
+    if (corner.translated(shift, 0).right() > m_scene->sceneRect().right())
+        shift = 0;
+    bar->setShift(shift);
 }
 
 void ZRViewObject::showMap()

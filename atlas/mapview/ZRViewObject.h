@@ -2,6 +2,8 @@
 
 #include "mapview/ViewObject.h"
 
+#include <QList>
+
 #include <memory>
 
 class LegendeManager2;
@@ -10,6 +12,7 @@ class Massstab2;
 class Messwerkzeug;
 class PathText;
 class QDomElement;
+class QWidget;
 class Timeslider;
 class TopTextItem;
 class ZRScene;
@@ -36,6 +39,8 @@ public:
     TopTextItem *topTextItem();
     // Puts the caption at the top of the view, below the main toolbar where that covers it.
     void placeCaption();
+    // The scale bar in its corner, or moved right of the floating panels that cover it there.
+    void placeScaleBar();
     bool hasTopTextItem() const { return m_caption != nullptr; }
 
     // Overlays (ZRViewObjectOverlays.cpp)
@@ -72,6 +77,8 @@ private:
     bool readEntryLayers();
     void setCaption();
     void showBlendLayers(const QStringList &names);
+    // The main window's floating panels that are shown.
+    static QList<QWidget *> panelsOverMap();
 
     std::unique_ptr<ZRScene> m_scene;
     TopTextItem *m_caption = nullptr;

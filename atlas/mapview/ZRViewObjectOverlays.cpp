@@ -27,8 +27,11 @@ constexpr int stripGap = 2;
 
 Massstab2 *ZRViewObject::scaleBar()
 {
-    if (!m_scaleBar)
+    if (!m_scaleBar) {
         m_scaleBar = std::make_unique<Massstab2>(m_scene.get());
+        // A longer bar may reach under a panel beside it.
+        connect(m_scene.get(), &ViewScene2::signalZoomLevel, this, [this] { placeScaleBar(); });
+    }
     return m_scaleBar.get();
 }
 
@@ -44,6 +47,7 @@ void ZRViewObject::updateScaleBar()
     scaleBar()->setScale(float(values.second), values.first);
     scaleBar()->setProjectionText(m_map->projektion());
     scaleBar()->setVisible(true);
+    placeScaleBar();
 }
 
 Messwerkzeug *ZRViewObject::measuringTool()

@@ -1109,8 +1109,10 @@ int main(int argc, char **argv)
     const QDir out(args.at(1));
     out.mkpath(QStringLiteral("icons"));
 
+    // The tooltip's ground, under text in colour 100 (white in the sample theme): the dark
+    // end of the theme's header gradient (colour 141).
     QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(QColor(250, 250, 235));
+    pixel.fill(QColor(30, 60, 90));
     if (!pixel.save(out.filePath(QStringLiteral("tt_pixel.png"))))
         return 1;
 

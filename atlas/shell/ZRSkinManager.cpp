@@ -218,6 +218,11 @@ void ZRSkinManager::slotInitialize()
         wirtschaftManager()->initialize();
         locatorWidget()->initialize();
         utilsWidget()->initialize();
+        const QList<QWidget *> panels {
+            tabMenu(), legendeWidget(), utilsWidget(), zoomWidget(), locatorWidget(), toolbar()};
+        control->watchPanels(panels);
+        for (QWidget *panel : panels)
+            panel->installEventFilter(this);
         checkForUpdatesAtStart();
     }
     initialised = true;

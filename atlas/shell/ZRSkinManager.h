@@ -111,6 +111,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     void slotInitialize();
@@ -136,6 +137,8 @@ private:
     void restoreSceneLayout();
     void openBrowserIfHidden();
     void showMapPage(int page);
+    // Keeps the panels the user has not moved inside the window and off each other.
+    void fitPanelsToScreen();
 
     QMap<int, LegendePage *> m_legendePages;
     WidgetSelection *m_widgetSelection = nullptr;
@@ -143,4 +146,5 @@ private:
     QTimer m_resizeTimer;
     Toolbar *m_toolbar = nullptr;
     ZRLocatorWidget2 *m_locatorWidget = nullptr;
+    bool m_fitPanelsQueued = false;
 };

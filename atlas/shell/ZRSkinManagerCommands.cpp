@@ -238,12 +238,8 @@ void ZRSkinManager::splitOn()
     ZRViewObject *active = control->activeView();
     if (active && active->map())
         control->openMap(control->otherView(), active->map()->mapId(), false);
-    if (active) {
-        // Refit to the half-width view now and tell the zoom panel and scale bar its level.
-        active->scene()->setFitPending(true);
-        active->scene()->redrawLayersNow();
-        active->scene()->update();
-    }
+    // Both maps fitted to their halves; this tells the zoom panel and the scale bars too.
+    control->fitShownViews();
     locatorWidget()->setSplitMode(1);
     if (ZRViewObject *other = control->otherView())
         other->updateScaleBar();
@@ -266,6 +262,7 @@ void ZRSkinManager::splitOff()
     if (Button *zoomToScreen = zoomWidget()->zoomToScreenButton(false))
         zoomToScreen->setEnabled(true);
     showMapPage(0);
+    control->fitShownViews();
     locatorWidget()->setSplitMode(-1);
     // The notes of the view now shown come onto the single-map page with it. Taken from
     // the view that ended up shown, not the one expected to: a scene read before may have
@@ -288,6 +285,7 @@ void ZRSkinManager::setOrientation(int command)
         = command == Toolbar::VerticalView ? SplitViewPage::SideBySide : SplitViewPage::Stacked;
     control->setSplitMode(orientation);
     splitViewPage()->setSplitOrientation(orientation, {});
+    control->fitShownViews();
     locatorWidget()->setSplitMode(orientation);
     QTimer::singleShot(updateItemsDelayMs, control, &ZRViewControl::updateItems);
 }

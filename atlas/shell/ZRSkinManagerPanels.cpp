@@ -163,6 +163,99 @@ void ZRSkinManager::arrangePanels(bool force)
         place(m_legendeWidget, int(m_tabMenu->geometry().right() + 1 + 5 * s), m_tabMenu->y());
     ZRLocatorWidget2 *navigator = locatorWidget();
     place(navigator, int(r + 1 - navigator->width() - 5 * s), int(y + t + 5 * s));
+    fitPanelsToScreen();
+}
+
+void ZRSkinManager::fitPanelsToScreen()
+{
+    if (!isVisible())
+        return;
+    const double s = MyUI::scale();
+    const QRect g = geometry();
+    const int margin = int(5 * s);
+    const int bottom = g.bottom() + 1 - margin;
+    const int right = g.right() + 1 - margin;
+    const auto shown = [](QWidget *panel) { return panel && panel->isVisible(); };
+    // Where the user put a panel, it stays.
+    const auto ours = [&shown](ZRWidget *panel) { return shown(panel) && !panel->wasMoved(); };
+    // A tall tools column on a small screen leaves no room below it: the zoom panel goes to
+    // the bottom beside it.
+    if (ours(m_zoomWidget) && m_zoomWidget->geometry().bottom() >= bottom) {
+        const int left = shown(m_utilsWidget) ? m_utilsWidget->geometry().right() + 1 + 2 * margin
+                                              : g.left() + margin;
+        m_zoomWidget->move(left, bottom - m_zoomWidget->height());
+    }
+    const int belowToolbar
+        = shown(m_toolbar) ? m_toolbar->geometry().bottom() + 1 + margin : g.top() + margin;
+    for (ZRWidget *panel :
+        {static_cast<ZRWidget *>(m_tabMenu), static_cast<ZRWidget *>(m_legendeWidget)}) {
+        if (!ours(panel) || panel->isFolded())
+            continue;
+        if (shown(m_zoomWidget) && panel->geometry().intersects(m_zoomWidget->geometry()))
+            panel->move(m_zoomWidget->geometry().right() + 1 + margin, panel->y());
+        if (panel->geometry().bottom() >= bottom)
+            panel->resize(panel->width(), qMax(panel->minimumHeight(), bottom - panel->y()));
+        if (panel->geometry().bottom() >= bottom)
+            panel->move(panel->x(), qMax(belowToolbar, bottom - panel->height()));
+    }
+    if (shown(m_tabMenu) && ours(m_legendeWidget)
+        && m_legendeWidget->geometry().intersects(m_tabMenu->geometry()))
+        m_legendeWidget->move(m_tabMenu->geometry().right() + 1 + margin, m_legendeWidget->y());
+    ZRLocatorWidget2 *navigator = m_locatorWidget;
+    if (!ours(navigator))
+        return;
+    if (shown(m_toolbar) && navigator->geometry().intersects(m_toolbar->geometry()))
+        navigator->move(navigator->x(), belowToolbar);
+    QList<QRect> others;
+    for (QWidget *panel : {static_cast<QWidget *>(m_tabMenu),
+             static_cast<QWidget *>(m_legendeWidget), static_cast<QWidget *>(m_zoomWidget),
+             static_cast<QWidget *>(m_utilsWidget), static_cast<QWidget *>(m_toolbar)})
+        if (shown(panel))
+            others << panel->geometry();
+    const QRect at = navigator->geometry();
+    // The room right of the panels it would cover, down to the bottom; or its own width, down
+    // to the first of them below its top. It shrinks to the larger, its maps with it.
+    int leftLimit = g.left() + margin;
+    int aboveLimit = bottom;
+    bool covers = at.bottom() >= bottom;
+    for (const QRect &o : qAsConst(others)) {
+        if (!o.intersects(at))
+            continue;
+        covers = true;
+        leftLimit = qMax(leftLimit, o.right() + 1 + margin);
+        if (o.top() > at.top())
+            aboveLimit = qMin(aboveLimit, o.top() - margin);
+    }
+    if (!covers)
+        return;
+    const double besideFactor
+        = qMin(double(right - leftLimit) / at.width(), double(bottom - at.top()) / at.height());
+    const double aboveFactor = qMin(1.0, double(aboveLimit - at.top()) / at.height());
+    const double f = qMin(1.0, qMax(besideFactor, aboveFactor));
+    if (f <= 0)
+        return;
+    const QSize size(int(at.width() * f), int(at.height() * f));
+    navigator->setGeometry(QRect(QPoint(right - size.width(), at.top()), size));
+}
+
+bool ZRSkinManager::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+        // Panels fit themselves to their content after they are placed: once that settles,
+        // once per turn of the event loop.
+        if (!m_fitPanelsQueued) {
+            m_fitPanelsQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_fitPanelsQueued = false;
+                fitPanelsToScreen();
+            });
+        }
+        break;
+    default: break;
+    }
+    return ZRMainWidget::eventFilter(watched, event);
 }
 
 void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
@@ -369,6 +462,9 @@ void ZRSkinManager::runSearch(const QString &text)
     results->search(text);
     if (!results->isVisible())
         results->show();
+    // The panels stay shown, and showing them again above brought them to the front: the
+    // window that takes over the map goes on top of them.
+    results->bringToFront();
     if (hasHomeWidget() && homeWidget()->isVisible())
         homeWidget()->slotClose();
     if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())

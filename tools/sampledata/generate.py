@@ -182,31 +182,14 @@ def pack_folder(folder, archive):
     shutil.rmtree(folder)
 
 
-def link_into(program_dir, data_dir):
-    """Lets a program started from its own folder in standalone mode (data folder ".") find the
-    edition: the data folder's entries appear beside the program as links."""
-    os.makedirs(program_dir, exist_ok=True)
-    for name in ("produkte.xml", "Theme", "Material"):
-        link = os.path.join(program_dir, name)
-        if os.path.islink(link):
-            os.remove(link)
-        elif os.path.exists(link):
-            print("sampledata: %s exists and is not a link; left alone" % link, file=sys.stderr)
-            continue
-        os.symlink(os.path.relpath(os.path.join(data_dir, name), program_dir), link)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", required=True, help="platform data folder to (re)create")
     parser.add_argument("--work", required=True, help="scratch folder for renders")
     parser.add_argument("--build", help="build folder, to find the project's own tools")
-    parser.add_argument("--link-into", help="program folder that gets links to the data folder")
     args = parser.parse_args()
     data_dir = os.path.abspath(args.data)
     build(data_dir, os.path.abspath(args.work), os.path.abspath(args.build) if args.build else None)
-    if args.link_into:
-        link_into(os.path.abspath(args.link_into), data_dir)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "catalogue/Szene.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "drawing/PaintItemManager.h"
 #include "mainwindow/kit/Button.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/Messwerkzeug.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -48,6 +50,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cstdio>
@@ -70,6 +73,111 @@ void showGermany(ZRViewControl *control)
         ZRViewObject *v = control->activeView();
         return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
     });
+}
+
+// The tooltip that a pointer resting on the widget brings up, as the screen shows it: empty
+// when its text stands out from its ground at 4.5:1, else what was seen.
+QString unreadableTooltip(QWidget *w)
+{
+    const QPoint at = w->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &rest);
+    QWidget *tip = nullptr;
+    QTest::qWaitFor([&tip] {
+        for (QWidget *t : QApplication::topLevelWidgets()) {
+            if (t->inherits("QTipLabel") && t->isVisible())
+                tip = t;
+        }
+        return tip != nullptr;
+    });
+    if (!tip)
+        return QStringLiteral("no tooltip on %1").arg(w->objectName());
+    QTest::qWaitForWindowExposed(tip);
+    const QImage screen = screentest::settledScreen();
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect frame = tip->frameGeometry();
+    const QImage shot = screen.copy(QRect(frame.topLeft() * ratio, frame.size() * ratio));
+    QToolTip::hideText();
+    QColor ink, ground;
+    const double value
+        = screentest::renderedContrast(shot, QRect(QPoint(0, 0), shot.size()), &ink, &ground);
+    if (value >= 4.5)
+        return QString();
+    return QStringLiteral("tooltip of %1: %2 on %3 (%4:1)")
+        .arg(w->objectName(), ink.name(), ground.name())
+        .arg(value, 0, 'f', 2);
+}
+
+// Empty when each shown view of the split page (or the single view) shows its whole map
+// fitted to its viewport, the larger side filling it and centred, else what a view shows.
+QString unfittedViews(ZRSkinManager *main, ZRViewControl *control)
+{
+    QList<ZRViewObject *> views {control->activeView()};
+    if (!main->isNormalViewPage())
+        views = {control->viewOne(), control->viewTwo()};
+    QStringList found;
+    for (ZRViewObject *v : views) {
+        ViewScene2 *scene = v->scene();
+        QTest::qWaitFor([scene] { return scene->isLoaded() && !scene->hasPendingTiles(); });
+        const QRect port = v->view()->viewport()->rect();
+        const QSize image = scene->imageSize();
+        const QRectF shown = v->view()
+                                 ->mapFromScene(QRectF(scene->mapToScene(QPointF(0, 0)),
+                                     scene->mapToScene(QPointF(image.width(), image.height()))))
+                                 .boundingRect();
+        // A fit never goes below zoom 0.125: a small view shows the middle of the map then.
+        const double f = qMax(
+            qMin(double(port.width()) / image.width(), double(port.height()) / image.height()),
+            0.125);
+        QRectF fitted(0, 0, image.width() * f, image.height() * f);
+        fitted.moveCenter(QRectF(port).center());
+        const bool ok = scene->sceneRect() == QRectF(port) && qAbs(shown.left() - fitted.left()) < 3
+            && qAbs(shown.top() - fitted.top()) < 3 && qAbs(shown.width() - fitted.width()) < 3
+            && qAbs(shown.height() - fitted.height()) < 3;
+        if (!ok)
+            found << QStringLiteral("%1 not fitted: map at %2,%3 %4x%5 in %6x%7")
+                         .arg(v->objectName())
+                         .arg(shown.x())
+                         .arg(shown.y())
+                         .arg(shown.width())
+                         .arg(shown.height())
+                         .arg(port.width())
+                         .arg(port.height());
+    }
+    return found.join(QLatin1Char('|'));
+}
+
+// Empty when each shown view carries its own legend's one measuring card, shown whole inside
+// its viewport; else what is wrong. The sample's Germany map has one measuring symbol.
+QString misplacedCards(ZRSkinManager *main, ZRViewControl *control)
+{
+    QList<ZRViewObject *> views {control->activeView()};
+    if (!main->isNormalViewPage())
+        views = {control->viewOne(), control->viewTwo()};
+    QStringList found;
+    for (ZRViewObject *v : views) {
+        Messwerkzeug *tool = v->measuringTool();
+        QTest::qWaitFor(
+            [tool] { return tool->items().size() == 1 && tool->items().first()->isVisible(); });
+        const QList<MesswerkzeugItem2 *> &cards = tool->items();
+        if (cards.size() != 1 || !cards.first()->isVisible()) {
+            found << QStringLiteral("%1: %2 cards").arg(v->objectName()).arg(cards.size());
+            continue;
+        }
+        const QRect port = v->view()->viewport()->rect();
+        const QRect card
+            = v->view()->mapFromScene(cards.first()->sceneBoundingRect()).boundingRect();
+        if (!port.contains(card))
+            found << QStringLiteral("%1: card at %2,%3 %4x%5 in %6x%7")
+                         .arg(v->objectName())
+                         .arg(card.x())
+                         .arg(card.y())
+                         .arg(card.width())
+                         .arg(card.height())
+                         .arg(port.width())
+                         .arg(port.height());
+    }
+    return found.join(QLatin1Char('|'));
 }
 
 // The main window's floating panels that are on screen, by object name.
@@ -309,12 +417,15 @@ int childMain(int argc, char **argv)
             && p->produkt()->initialized) {
             acted = true;
             QTimer::singleShot(0, [app] {
+                // Each step waits for its condition as long as a busy machine needs.
+                const auto waitLong
+                    = [](auto condition) { return QTest::qWaitFor(condition, 60000); };
                 const QString prefix = qEnvironmentVariable("SCREEN_NAME");
                 ZRProdukt *edition = app->plattform()->produkt();
                 ZRSkinManager *main = edition->skinManager();
                 main->showMaximized();
                 // The map browser greets the user with its cover flow.
-                QTest::qWaitFor([main] {
+                waitLong([main] {
                     return main->hasUbersichtenWidget() && main->ubersichtenWidget()->isVisible();
                 });
                 QTest::qWaitForWindowExposed(main->ubersichtenWidget());
@@ -323,14 +434,93 @@ int childMain(int argc, char **argv)
                 main->closeUbersichten();
                 ZRViewControl *control = edition->viewControl();
                 showGermany(control);
-                report(QStringLiteral("SCREEN\tmap\t%1")
-                           .arg(screenProblems(prefix + "-map").join(QLatin1Char('|'))));
+                QStringList problems = screenProblems(prefix + "-map");
+                const QString cards = misplacedCards(main, control);
+                if (!cards.isEmpty())
+                    problems << cards;
+                // The tooltips of a toolbar button and of a top-bar button.
+                for (QWidget *w :
+                    {static_cast<QWidget *>(main->toolbar()->item(QStringLiteral("TB_Bookmark"))),
+                        main->findChild<QWidget *>(QStringLiteral("btnUbersichten"))}) {
+                    const QString unreadable
+                        = w ? unreadableTooltip(w) : QStringLiteral("no button");
+                    if (!unreadable.isEmpty())
+                        problems << unreadable;
+                }
+                report(QStringLiteral("SCREEN\tmap\t%1").arg(problems.join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 QTest::qWaitForWindowExposed(main->homeWidget());
                 report(
                     QStringLiteral("SCREEN\thome\t%1")
                         .arg((screenProblems(prefix + "-home") + logoProblems(main->homeWidget()))
                                  .join(QLatin1Char('|'))));
+                main->homeWidget()->slotClose();
+                // Split view side by side, then one above the other, then off again.
+                const auto click = [main](const char *name) {
+                    main->toolbar()->item(QLatin1String(name))->button()->click();
+                };
+                click("TB_AddMap");
+                waitLong([control] {
+                    return control->viewTwo() && control->viewTwo()->map()
+                        && control->viewTwo()->scene()->isLoaded();
+                });
+                // The browser opens to choose the second map; the teacher keeps the same one.
+                waitLong([main] { return main->ubersichtenWidget()->isVisible(); });
+                main->closeUbersichten();
+                for (const char *step : {"split", "stacked"}) {
+                    if (step == QLatin1String("stacked"))
+                        click("TB_HorizontalView");
+                    QStringList found;
+                    for (const QString &wrong :
+                        {unfittedViews(main, control), misplacedCards(main, control)}) {
+                        if (!wrong.isEmpty())
+                            found << wrong;
+                    }
+                    // The windows as they stay, once the new layout is drawn.
+                    screentest::settledScreen();
+                    found << screenProblems(prefix + "-" + step);
+                    report(QStringLiteral("SCREEN\t%1\t%2")
+                               .arg(QLatin1String(step), found.join(QLatin1Char('|'))));
+                }
+                click("TB_RemoveMap");
+                {
+                    QStringList found;
+                    const QString unfitted = unfittedViews(main, control);
+                    if (!unfitted.isEmpty())
+                        found << unfitted;
+                    screentest::settledScreen();
+                    found << screenProblems(prefix + "-unsplit");
+                    report(QStringLiteral("SCREEN\tunsplit\t%1").arg(found.join(QLatin1Char('|'))));
+                }
+                // The same map screen in English: longer words, other tooltips.
+                const QString germanTip
+                    = main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip();
+                setLanguage(QStringLiteral("en"));
+                waitLong([main, germanTip] {
+                    return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
+                        != germanTip;
+                });
+                screentest::settledScreen();
+                problems = screenProblems(prefix + "-map-en");
+                for (QWidget *w :
+                    {static_cast<QWidget *>(main->toolbar()->item(QStringLiteral("TB_Bookmark"))),
+                        main->findChild<QWidget *>(QStringLiteral("btnUbersichten"))}) {
+                    const QString unreadable
+                        = w ? unreadableTooltip(w) : QStringLiteral("no button");
+                    if (!unreadable.isEmpty())
+                        problems << unreadable;
+                }
+                const QString unfitted = unfittedViews(main, control);
+                if (!unfitted.isEmpty())
+                    problems << unfitted;
+                if (main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip() == germanTip)
+                    problems << QStringLiteral("still German: ") + germanTip;
+                report(QStringLiteral("SCREEN\tmap-en\t%1").arg(problems.join(QLatin1Char('|'))));
+                setLanguage(QStringLiteral("de"));
+                waitLong([main, germanTip] {
+                    return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
+                        == germanTip;
+                });
                 main->close();
             });
         } else if (script == "maximised" && p->mode == ZRPlattform2::AtlasRunning
@@ -589,14 +779,15 @@ private:
         return env;
     }
 
-    ChildResult runChild(const QProcessEnvironment &env, const QStringList &arguments = {})
+    ChildResult runChild(
+        const QProcessEnvironment &env, const QStringList &arguments = {}, int limitMs = 120000)
     {
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), arguments);
         ChildResult result;
-        if (!child.waitForFinished(120000)) {
+        if (!child.waitForFinished(limitMs)) {
             child.kill();
             child.waitForFinished();
         }
@@ -807,7 +998,8 @@ private slots:
             env.insert("QT_QPA_PLATFORM", "xcb");
             env.insert("QT_SCALE_FACTOR", scale);
             env.insert("SCREEN_NAME", name);
-            const ChildResult r = runChild(env);
+            // Seven screens, split view and a language change: minutes on a busy machine.
+            const ChildResult r = runChild(env, {}, 300000);
             QStringList screens;
             for (const QString &line : r.lines) {
                 const QStringList f = line.split(QLatin1Char('\t'));
@@ -817,8 +1009,9 @@ private slots:
                 QVERIFY2(f.value(2).isEmpty(),
                     qPrintable(f.value(1) + ": " + f.value(2).replace('|', '\n')));
             }
-            const QStringList expected = withEdition ? QStringList {"coverflow", "map", "home"}
-                                                     : QStringList {"selection"};
+            const QStringList expected = withEdition
+                ? QStringList {"coverflow", "map", "home", "split", "stacked", "unsplit", "map-en"}
+                : QStringList {"selection"};
             QCOMPARE(screens, expected);
         }
         xserver.kill();
