@@ -1848,17 +1848,25 @@ void TestGlobeFrame::nightViewEndsNorthUp()
     QTRY_VERIFY(!mZedore->mNightViewOn);
     menu->hide();
     // The frame once the tiles of the new view are in, and after the north button.
-    auto frame = [this] { return globerun::globeImage(mZedore); };
-    QImage before;
-    QVERIFY(globerun::waitUntilSteady(
-        [&] {
-            before = frame();
-            return before.isNull() ? 0u
-                                   : qHashBits(before.constBits(), size_t(before.sizeInBytes()));
-        },
-        1500, 60000));
+    // Tiles still arriving on a busy machine change the frame too: both frames are taken once
+    // it has kept still for a while.
+    const auto steadyFrame = [this] {
+        QImage image;
+        const bool steady = globerun::waitUntilSteady(
+            [&] {
+                image = globerun::globeImage(mZedore);
+                return image.isNull() ? 0u
+                                      : qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+            },
+            3000, 90000);
+        return steady ? image : QImage();
+    };
+    const QImage before = steadyFrame();
+    QVERIFY2(std::fabs(std::remainder(engine->mHeading, 360.0)) < 1e-6,
+        qPrintable(QString::number(engine->mHeading)));
+    QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
     clickElement("ResetNorthBt");
-    const QImage after = frame();
+    const QImage after = steadyFrame();
     QVERIFY(!before.isNull() && before.size() == after.size());
     int changed = 0;
     for (int y = 0; y < before.height(); y += 4)
