@@ -1861,11 +1861,15 @@ void TestGlobeFrame::nightViewEndsNorthUp()
             3000, 90000);
         return steady ? image : QImage();
     };
+    // The pointer rests on the globe for both frames: a button's tooltip is no turn.
+    const QPoint resting(mZedore->width() / 2, mZedore->height() / 3);
+    moveTo(resting);
     const QImage before = steadyFrame();
     QVERIFY2(std::fabs(std::remainder(engine->mHeading, 360.0)) < 1e-6,
         qPrintable(QString::number(engine->mHeading)));
     QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
     clickElement("ResetNorthBt");
+    moveTo(resting);
     const QImage after = steadyFrame();
     QVERIFY(!before.isNull() && before.size() == after.size());
     int changed = 0;
