@@ -1,6 +1,6 @@
 #include "core/StoredTextScrambler.h"
 
-#include <QSettings>
+#include "core/Settings.h"
 
 #include <cstdlib>
 
@@ -93,9 +93,11 @@ QByteArray defaultScramblerKey()
         "5E0C7A1D-93B4-4F62-8A17-2C6D0F4B9E38-B71F3C58-0D2A-4E96-A5C3-68F1E7240B9D");
 }
 
-QByteArray scramblerKey(const QSettings &settings)
+QByteArray scramblerKey()
 {
+    // A store of its own on the top level: one opened on a group would look for the key there.
+    const Settings top;
     const QByteArray key
-        = settings.value(QStringLiteral("proxy/ScramblerKey"), defaultScramblerKey()).toByteArray();
+        = top.value(QStringLiteral("proxy/ScramblerKey"), defaultScramblerKey()).toByteArray();
     return key.isEmpty() ? defaultScramblerKey() : key;
 }

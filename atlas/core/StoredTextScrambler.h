@@ -3,16 +3,15 @@
 
 #include <QByteArray>
 
-class QSettings;
-
 // Reversible scrambling of short stored texts into upper-case hexadecimal digits, so a
 // value in the settings file is not readable at sight. Not encryption.
 QByteArray scrambleText(const QByteArray &plain, const QByteArray &key);
 QByteArray unscrambleText(const QByteArray &scrambled, const QByteArray &key);
 
-// The key the proxy settings scramble with: the setting "proxy/ScramblerKey", else the
-// program's default, so values stored before stay readable.
+// The key every stored text of the program is scrambled with (the proxy password, the coach
+// link's user): the setting "ScramblerKey" of the group "proxy" at the top of the program's
+// settings file, else the program's default, so values stored before stay readable.
 QByteArray defaultScramblerKey();
-QByteArray scramblerKey(const QSettings &settings);
+QByteArray scramblerKey();
 
 #endif // STOREDTEXTSCRAMBLER_H

@@ -34,13 +34,6 @@ void showOnOptionsPage(const ProxySettings *settings)
     app->produkt()->skinManager()->optionen()->proxyPage()->showSettings(settings);
 }
 
-QByteArray key()
-{
-    // The key may be set at the top level of the settings file; the default stays readable.
-    const Settings top;
-    return scramblerKey(top);
-}
-
 // Lets the operating system's proxy rules decide, and takes over the proxy they name for a
 // plain http address of the content server's host.
 void applySystemProxy()
@@ -60,12 +53,12 @@ void applySystemProxy()
 
 QString ProxySettings::scramble(const QString &plain)
 {
-    return QString::fromLatin1(scrambleText(plain.toUtf8(), key()));
+    return QString::fromLatin1(scrambleText(plain.toUtf8(), scramblerKey()));
 }
 
 QString ProxySettings::unscramble(const QString &scrambled)
 {
-    return QString::fromUtf8(unscrambleText(scrambled.toLatin1(), key()));
+    return QString::fromUtf8(unscrambleText(scrambled.toLatin1(), scramblerKey()));
 }
 
 void applyProxySettings(const ProxySettings *settings)

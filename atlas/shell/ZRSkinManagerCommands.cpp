@@ -200,7 +200,7 @@ void ZRSkinManager::openCoachLink(const QString &mapId)
     const QByteArray scrambled = settings.value(QStringLiteral("user")).toByteArray();
     const QString user = scrambled.isEmpty()
         ? QString()
-        : QString::fromUtf8(unscrambleText(scrambled, scramblerKey(settings)));
+        : QString::fromUtf8(unscrambleText(scrambled, scramblerKey()));
     const QString salt
         = settings.value(QStringLiteral("salt"), QLatin1String(defaultCoachSalt)).toString();
     const QString address

@@ -1,5 +1,6 @@
 #include "core/NetworkProbe.h"
 
+#include <QProcess>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(NetworkProbe::Interface)
@@ -32,7 +33,7 @@ private slots:
     void decides_data();
     void decides();
     void logsEachAddressOnce();
-    void systemProbeRuns();
+    void systemProbeAgreesWithIp();
 };
 
 void TestNetworkProbe::decides_data()
@@ -76,11 +77,42 @@ void TestNetworkProbe::logsEachAddressOnce()
             "'connected network' possible address:  \"00:11:22:33:44:55\" -> \"10.1.2.4\""}));
 }
 
-void TestNetworkProbe::systemProbeRuns()
+void TestNetworkProbe::systemProbeAgreesWithIp()
 {
-    // The answer depends on the machine; the probe must run and agree with itself.
-    NetworkProbe probe;
-    QCOMPARE(probe.probe(), probe.probe());
+    // The system's list as the ip tool reports it: IPv4 addresses of interfaces that are up
+    // with a link (an adapter without cable counts as down, as in Qt's list) and are no
+    // loopback, other than 0.0.0.0 and 127.0.0.1.
+    const auto run = [](const QStringList &arguments) {
+        QProcess ip;
+        ip.start(QStringLiteral("ip"), arguments);
+        if (!ip.waitForFinished(30000) || ip.exitStatus() != QProcess::NormalExit
+            || ip.exitCode() != 0)
+            return QStringList();
+        return QString::fromLocal8Bit(ip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList links = run({"-o", "link", "show", "up"});
+    if (links.isEmpty())
+        QSKIP("the ip tool does not list the interfaces here");
+    QStringList usable;
+    for (const QString &line : links) {
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() < 3)
+            continue;
+        const QStringList flags = fields.at(2).mid(1).chopped(1).split(',');
+        if (flags.contains(QLatin1String("LOWER_UP")) && !flags.contains(QLatin1String("LOOPBACK")))
+            usable << fields.at(1).section('@', 0, 0).remove(':');
+    }
+    bool expected = false;
+    for (const QString &line : run({"-o", "-4", "addr", "show", "up"})) {
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() < 4 || fields.at(2) != QLatin1String("inet")
+            || !usable.contains(fields.at(1)))
+            continue;
+        const QString address = fields.at(3).section('/', 0, 0);
+        if (address != QLatin1String("0.0.0.0") && address != QLatin1String("127.0.0.1"))
+            expected = true;
+    }
+    QCOMPARE(NetworkProbe().probe(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNetworkProbe)

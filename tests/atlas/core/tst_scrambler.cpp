@@ -1,8 +1,8 @@
+#include "core/Settings.h"
 #include "core/StoredTextScrambler.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,12 +103,16 @@ void TestScrambler::keyStopsAtZero()
 void TestScrambler::keyComesFromSettings()
 {
     QTemporaryDir dir;
-    QSettings settings(dir.filePath("zr.conf"), QSettings::IniFormat);
-    QCOMPARE(scramblerKey(settings), defaultScramblerKey());
-    const QByteArray stored = scrambleText("pass", scramblerKey(settings));
-    settings.setValue("proxy/ScramblerKey", QByteArray("site key"));
-    QCOMPARE(scramblerKey(settings), QByteArray("site key"));
-    QVERIFY(unscrambleText(stored, scramblerKey(settings)) != QByteArray("pass"));
+    Settings::setSettingsFilePath(dir.filePath("zr.conf"));
+    QCOMPARE(scramblerKey(), defaultScramblerKey());
+    const QByteArray stored = scrambleText("pass", scramblerKey());
+    {
+        // As a site writes it into the file: plain text in the group "proxy".
+        Settings proxy(QStringLiteral("proxy"));
+        proxy.setValue("ScramblerKey", QStringLiteral("site key"));
+    }
+    QCOMPARE(scramblerKey(), QByteArray("site key"));
+    QVERIFY(unscrambleText(stored, scramblerKey()) != QByteArray("pass"));
     QCOMPARE(unscrambleText(stored, defaultScramblerKey()), QByteArray("pass"));
 }
 

@@ -25,6 +25,7 @@
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
 #include "core/Settings.h"
+#include "core/StoredTextScrambler.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
 #include "lessons/LektionenManager.h"
@@ -73,9 +74,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -480,6 +483,36 @@ private slots:
         // With room again the command works.
         control()->slotClickedItem(Toolbar::Globe);
         QCOMPARE(catcher.mUrls.size(), 1);
+    }
+
+    // The coach command opens the map's coach page with the installation's user, kept
+    // scrambled in the group "coach": a site's own key in the group "proxy" reads it back, as
+    // it reads the proxy password.
+    void coachLinkCarriesUserUnderSiteKey()
+    {
+        const QByteArray siteKey("Schulnetz-7F3A");
+        MapEntry *entry = produkt()->mapManager()->mapEntry(Germany);
+        QVERIFY(entry);
+        const auto restore = qScopeGuard([&] {
+            entry->coachLink.clear();
+            window()->updateToolbarForMap(view());
+            Settings(QStringLiteral("proxy")).remove(QStringLiteral("ScramblerKey"));
+            Settings(QStringLiteral("coach")).remove(QStringLiteral("user"));
+        });
+        entry->coachLink
+            = QStringLiteral("https://coach.example/x?Artikelnr_Seite_Kartennr=900100_020_01");
+        window()->updateToolbarForMap(view());
+        Settings(QStringLiteral("proxy"))
+            .setValue(QStringLiteral("ScramblerKey"), QString::fromLatin1(siteKey));
+        Settings(QStringLiteral("coach"))
+            .setValue(QStringLiteral("user"), scrambleText("lehrer7", siteKey));
+        catcher.mUrls.clear();
+        clickToolbar("TB_Coach");
+        QCOMPARE(catcher.mUrls.size(), 1);
+        const QUrl opened = catcher.mUrls.first();
+        QCOMPARE(opened.host(), QStringLiteral("coach.example"));
+        QCOMPARE(
+            QUrlQuery(opened).queryItemValue(QStringLiteral("user")), QStringLiteral("lehrer7"));
     }
 
     // The layer page's drawing switch follows the drawing: off without one, on with the

@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QMap<QString, QVariant> values = settings.allValues();
     for (auto it = values.begin(); it != values.end(); ++it)
         it.value().toString();
-    scramblerKey(settings);
+    scramblerKey();
     return 0;
 }
