@@ -611,9 +611,10 @@ void KartenDLWidget3::offeredSize()
     m_runTotal = 0;
 }
 
-void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int column)
+void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int)
 {
-    if (!item || column != 0)
+    // A click on any cell of a row ticks the row's box (the delegate), so every column counts.
+    if (!item)
         return;
     tickUpdates(item);
     syncBlendGroup(item, item->checkState(0));
