@@ -320,6 +320,19 @@ private slots:
         QVERIFY(!load->isEnabled());
     }
 
+    // A change of language during a run keeps the run's button text.
+    void languageSwitchDuringRun()
+    {
+        KartenDLWidget3 page;
+        auto *load = page.findChild<QAbstractButton *>("btnLaden");
+        page.setBusy(true);
+        page.retranslate();
+        QCOMPARE(load->text(), QStringLiteral("Laden.."));
+        page.setBusy(false);
+        page.retranslate();
+        QCOMPARE(load->text(), QStringLiteral("Auswahl laden"));
+    }
+
     void sizeTexts()
     {
         QCOMPARE(KartenDLWidget3::sizeText(0), QStringLiteral("0.0 MB"));
