@@ -108,11 +108,13 @@ QSize DownloadDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 bool DownloadDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseButtonRelease && (index.flags() & Qt::ItemIsEnabled)) {
+    // The row's box sits in the title column, whichever of its cells was clicked.
+    const QModelIndex box = index.sibling(index.row(), 0);
+    if (event->type() == QEvent::MouseButtonRelease && (box.flags() & Qt::ItemIsEnabled)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->modifiers() == Qt::NoModifier && mouse->button() == Qt::LeftButton) {
-            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            const bool checked = box.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -243,8 +243,8 @@ void KartenDLWidget3::retranslate()
     m_stateTexts.insert(New, tr("Neu"));
     m_stateTexts.insert(Failed, tr("Fehler"));
     m_stateTexts.insert(Downloading, tr("Herunterladen ..."));
-    if (!m_busy)
-        ui->btnLaden->setText(tr("Auswahl laden"));
+    // The form's text would otherwise replace the running download's.
+    ui->btnLaden->setText(m_busy ? tr("Laden..") : tr("Auswahl laden"));
 }
 
 QString KartenDLWidget3::sizeText(qint64 bytes)
@@ -611,9 +611,10 @@ void KartenDLWidget3::offeredSize()
     m_runTotal = 0;
 }
 
-void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int column)
+void KartenDLWidget3::slotItemClicked(QTreeWidgetItem *item, int)
 {
-    if (!item || column != 0)
+    // A click on any cell of a row ticks the row's box (the delegate), so every column counts.
+    if (!item)
         return;
     tickUpdates(item);
     syncBlendGroup(item, item->checkState(0));

@@ -272,6 +272,67 @@ private slots:
         QCOMPARE(int(item->checkState(0)), int(toggles ? Qt::Checked : Qt::Unchecked));
     }
 
+    // A click on any cell of a row ticks the row's box in the title column, and the page counts
+    // the row at once; a second click unticks it.
+    void clickTicksRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("title") << 0;
+        QTest::newRow("progress") << 1;
+        QTest::newRow("status") << 2;
+    }
+    void clickTicksRow()
+    {
+        QFETCH(int, column);
+        KartenDLWidget3 page;
+        auto *tree = page.findChild<QTreeWidget *>("treeWidget");
+        auto *group = new QTreeWidgetItem(tree);
+        group->setText(0, "Karten");
+        group->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate
+            | Qt::ItemIsEnabled);
+        group->setCheckState(0, Qt::Unchecked);
+        group->setData(1, KartenDLWidget3::ProgressRole, -1);
+        auto *leaf = new QTreeWidgetItem(group);
+        leaf->setText(0, "Karte");
+        leaf->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        leaf->setCheckState(0, Qt::Unchecked);
+        leaf->setData(1, KartenDLWidget3::ProgressRole, -1);
+        leaf->setData(2, KartenDLWidget3::StateRole, int(KartenDLWidget3::NotLoaded));
+        leaf->setData(2, KartenDLWidget3::SizeRole, qlonglong(3 * 1048576));
+        group->setExpanded(true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *total = page.findChild<QLabel *>("lblAllDownloadSize");
+        auto *load = page.findChild<QAbstractButton *>("btnLaden");
+        const QModelIndex cell = tree->model()->index(0, column, tree->model()->index(0, 0));
+        const QPoint at = tree->visualRect(cell).center();
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(int(leaf->checkState(0)), int(Qt::Checked));
+        for (int other : {1, 2})
+            QVERIFY2(!leaf->data(other, Qt::CheckStateRole).isValid(), "a box in another column");
+        QCOMPARE(total->text(), QStringLiteral("3.0 MB"));
+        QVERIFY(load->isEnabled());
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(int(leaf->checkState(0)), int(Qt::Unchecked));
+        QCOMPARE(total->text(), QStringLiteral("0.0 MB"));
+        QVERIFY(!load->isEnabled());
+    }
+
+    // A change of language during a run keeps the run's button text.
+    void languageSwitchDuringRun()
+    {
+        KartenDLWidget3 page;
+        auto *load = page.findChild<QAbstractButton *>("btnLaden");
+        page.setBusy(true);
+        page.retranslate();
+        QCOMPARE(load->text(), QStringLiteral("Laden.."));
+        page.setBusy(false);
+        page.retranslate();
+        QCOMPARE(load->text(), QStringLiteral("Auswahl laden"));
+    }
+
     void sizeTexts()
     {
         QCOMPARE(KartenDLWidget3::sizeText(0), QStringLiteral("0.0 MB"));
