@@ -26,6 +26,7 @@
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRSzeneInputWidget.h"
 #include "ui_HeaderWidgetV.h"
 
 #include <QAbstractButton>
@@ -273,6 +274,19 @@ private slots:
         QVERIFY2(qAbs(left.red() - edition.red()) <= 3 && qAbs(left.green() - edition.green()) <= 3
                 && qAbs(left.blue() - edition.blue()) <= 3,
             qPrintable(left.name()));
+    }
+
+    // The save-scene window, opened from the toolbar, wears the frame of the floating windows.
+    void saveSceneWindowFrame()
+    {
+        ZRSkinManager *w = window();
+        QTest::mouseClick(w->toolbar()->item(QStringLiteral("TB_Save"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(w->hasSzeneInputWidget() && w->szeneInputWidget()->isVisible());
+        ZRSzeneInputWidget *scene = w->szeneInputWidget();
+        QCOMPARE(pixelAt(scene, {0, 0}).rgb(), skinColor(110).rgb());
+        QCOMPARE(pixelAt(scene, {1, 1}).rgb(), skinColor(100).rgb());
+        scene->slotClose();
+        QTRY_VERIFY(w->toolbar()->isVisible());
     }
 
     // A map with the tools, the zoom panel and the side panel on its legend, set apart.
