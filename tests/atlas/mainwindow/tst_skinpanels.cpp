@@ -15,6 +15,7 @@
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/Toolbar.h"
@@ -197,6 +198,26 @@ private slots:
         Button *bookmark = part<UtilsItem>(bar, "TB_Bookmark")->button();
         QVERIFY(sameImage(bookmark->pixmap, MyUI::iconStore()->pixmap(4)));
         QVERIFY(sameImage(bookmark->activePixmap, IconStore::icon("bookmark")));
+    }
+
+    // The toolbar's fold arrow shows whole at every scale, and a click where it shows folds the
+    // toolbar and unfolds it again.
+    void toolbarFoldArrowShowsWhole()
+    {
+        Toolbar *bar = window()->toolbar();
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        ClickLabel *fold = bar->header()->ui->lblMinimize;
+        const int arrow = IconStore::icon(QStringLiteral("klapppfeil_auf_v_klein")).width();
+        QVERIFY(arrow > 0);
+        QTRY_VERIFY(fold->isVisible());
+        QVERIFY2(fold->width() > arrow,
+            qPrintable(QStringLiteral("label %1 px, arrow %2 px").arg(fold->width()).arg(arrow)));
+        for (const bool folded : {true, false}) {
+            QTest::mouseClick(
+                bar->windowHandle(), Qt::LeftButton, {}, fold->mapTo(bar, fold->rect().center()));
+            QTRY_COMPARE(bar->isFolded(), folded);
+        }
     }
 
     // Icons show at half their drawn size times the scale, truncated.
