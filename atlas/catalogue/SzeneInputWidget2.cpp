@@ -15,9 +15,10 @@ SzeneInputWidget2::SzeneInputWidget2(QWidget *parent, Qt::WindowFlags flags)
     , buttons(std::make_unique<QButtonGroup>())
 {
     ui->setupUi(this);
-    MyUI::instance()->scaleLayouts({ui->verticalLayout, ui->horizontalLayout_3,
-        ui->verticalLayout_2, ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout_4,
-        ui->verticalLayout_5, ui->horizontalLayout_2});
+    MyUI::instance()->scaleLayouts({ui->verticalLayout_6, ui->verticalLayout_7,
+        ui->verticalLayout_8, ui->verticalLayout, ui->horizontalLayout_3, ui->verticalLayout_2,
+        ui->verticalLayout_3, ui->horizontalLayout, ui->verticalLayout_4, ui->verticalLayout_5,
+        ui->horizontalLayout_2});
     sizeGrip = new QSizeGrip(this);
     ui->chkPreview->setChecked(true);
 

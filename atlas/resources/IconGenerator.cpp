@@ -358,13 +358,14 @@ QMap<QString, Icon> icons()
         = {{32, 32}, [](QPainter &p, int w, int h) {
                rimmedTriangle(p, {w * 0.2, h * 0.3}, {w * 0.8, h * 0.3}, {w * 0.5, h * 0.7});
            }};
+    // The vertical bar's arrows are narrow: the bar leaves them a few pixels beside its margins.
     m["klapppfeil_zu_v_klein"]
-        = {{32, 32}, [](QPainter &p, int w, int h) {
-               rimmedTriangle(p, {w * 0.7, h * 0.2}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.5});
+        = {{12, 32}, [](QPainter &p, int w, int h) {
+               rimmedTriangle(p, {w * 0.85, h * 0.25}, {w * 0.85, h * 0.75}, {w * 0.15, h * 0.5});
            }};
     m["klapppfeil_auf_v_klein"]
-        = {{32, 32}, [](QPainter &p, int w, int h) {
-               rimmedTriangle(p, {w * 0.3, h * 0.2}, {w * 0.3, h * 0.8}, {w * 0.7, h * 0.5});
+        = {{12, 32}, [](QPainter &p, int w, int h) {
+               rimmedTriangle(p, {w * 0.15, h * 0.25}, {w * 0.15, h * 0.75}, {w * 0.85, h * 0.5});
            }};
     m["arrow_left"]
         = {{24, 24}, [](QPainter &p, int w, int h) {

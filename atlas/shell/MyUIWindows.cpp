@@ -170,9 +170,7 @@ void MyUI::styleRichTextEdit2(QWidget *form, const QList<QAbstractButton *> &for
 
 void MyUI::styleSzeneInputWidget2(Ui::SzeneInputWidget2 *form)
 {
-    QWidget *root = form->header->parentWidget();
-    frame(
-        windowPart(root, "widget1"), windowPart(root, "widget"), windowPart(root, "widget_2"), 150);
+    frame(form->widget1, form->widget, form->widget_2, 150);
     setBg(form->lblHeadline, 103);
     const QString caption = backgroundColorStyle(103) + ";" + colorStyle(110);
     for (QLabel *l : {form->lblName, form->lblDescription, form->lblTitel})

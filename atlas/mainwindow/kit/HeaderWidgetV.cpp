@@ -10,7 +10,8 @@ HeaderWidgetV::HeaderWidgetV(QWidget *parent)
 {
     ui->setupUi(this);
     MyUI::instance()->scaleLayouts({ui->horizontalLayout, ui->verticalLayout});
-    setMaximumWidth(24);
+    // Scaled like the margins: a fixed 24 leaves the fold arrow no room from scale 1.25 on.
+    setMaximumWidth(int(24 * MyUI::scale()));
 }
 
 HeaderWidgetV::~HeaderWidgetV()

@@ -15,6 +15,7 @@
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/ClickLabel.h"
 #include "mainwindow/kit/HeaderWidgetV.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/Toolbar.h"
@@ -26,6 +27,7 @@
 #include "mainwindow/skin/StyleSheets.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "mapview/ZRViewControl.h"
+#include "shell/ZRSzeneInputWidget.h"
 #include "ui_HeaderWidgetV.h"
 
 #include <QAbstractButton>
@@ -198,6 +200,26 @@ private slots:
         QVERIFY(sameImage(bookmark->activePixmap, IconStore::icon("bookmark")));
     }
 
+    // The toolbar's fold arrow shows whole at every scale, and a click where it shows folds the
+    // toolbar and unfolds it again.
+    void toolbarFoldArrowShowsWhole()
+    {
+        Toolbar *bar = window()->toolbar();
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        ClickLabel *fold = bar->header()->ui->lblMinimize;
+        const int arrow = IconStore::icon(QStringLiteral("klapppfeil_auf_v_klein")).width();
+        QVERIFY(arrow > 0);
+        QTRY_VERIFY(fold->isVisible());
+        QVERIFY2(fold->width() > arrow,
+            qPrintable(QStringLiteral("label %1 px, arrow %2 px").arg(fold->width()).arg(arrow)));
+        for (const bool folded : {true, false}) {
+            QTest::mouseClick(
+                bar->windowHandle(), Qt::LeftButton, {}, fold->mapTo(bar, fold->rect().center()));
+            QTRY_COMPARE(bar->isFolded(), folded);
+        }
+    }
+
     // Icons show at half their drawn size times the scale, truncated.
     void iconsFollowTheScale()
     {
@@ -273,6 +295,19 @@ private slots:
         QVERIFY2(qAbs(left.red() - edition.red()) <= 3 && qAbs(left.green() - edition.green()) <= 3
                 && qAbs(left.blue() - edition.blue()) <= 3,
             qPrintable(left.name()));
+    }
+
+    // The save-scene window, opened from the toolbar, wears the frame of the floating windows.
+    void saveSceneWindowFrame()
+    {
+        ZRSkinManager *w = window();
+        QTest::mouseClick(w->toolbar()->item(QStringLiteral("TB_Save"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(w->hasSzeneInputWidget() && w->szeneInputWidget()->isVisible());
+        ZRSzeneInputWidget *scene = w->szeneInputWidget();
+        QCOMPARE(pixelAt(scene, {0, 0}).rgb(), skinColor(110).rgb());
+        QCOMPARE(pixelAt(scene, {1, 1}).rgb(), skinColor(100).rgb());
+        scene->slotClose();
+        QTRY_VERIFY(w->toolbar()->isVisible());
     }
 
     // A map with the tools, the zoom panel and the side panel on its legend, set apart.
