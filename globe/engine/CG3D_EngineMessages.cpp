@@ -152,7 +152,8 @@ bool CG3D_Engine::GetFilePaths(SDownloadFilePair *out, const std::string &fileNa
 
 void CG3D_Engine::DumpServerMessage(const char *data, int size)
 {
-    // Only the last unexpected message is kept, in the user temp folder.
+    // Only the last unexpected message is kept, in the user temp folder: the program
+    // folder is not the user's to write to.
     if (mPaths.mTemp.empty() || !data || size < 0)
         return;
     WriteFileAtomically((mPaths.mTemp + kPathSeparator + "malmsg.txt").c_str(), data, size);

@@ -1,7 +1,8 @@
 # -*- coding: utf-8 -*-
 """The towns of the sample edition's place list (its German cities and European capitals) for
 the stand-in's town messages (types 8 and 13), beside the fixed towns of dataservice.py.
-Populations and heights are rounded real values; country codes are FIPS codes. The place list's
+Populations and heights are rounded real values; country codes are those of the globe's country
+table (FIPS codes, but CZ and SR for the Czech Republic and Serbia). The place list's
 capitals are national capitals; the capitals of the German states and of the Swiss cantons
 are marked as regional capitals."""
 
@@ -22,7 +23,7 @@ FACTS = {
     "Mainz": (220000, 89, "GM"), "Saarbrücken": (180000, 191, "GM"),
     "Schwerin": (98000, 38, "GM"), "Wiesbaden": (278000, 115, "GM"),
     "London": (8982000, 11, "UK"), "Madrid": (3223000, 657, "SP"), "Rom": (2873000, 21, "IT"),
-    "Warschau": (1794000, 100, "PL"), "Prag": (1309000, 235, "EZ"),
+    "Warschau": (1794000, 100, "PL"), "Prag": (1309000, 235, "CZ"),
     "Stockholm": (975000, 28, "SW"), "Oslo": (697000, 23, "NO"),
     "Kopenhagen": (644000, 14, "DA"), "Helsinki": (656000, 17, "FI"),
     "Lissabon": (545000, 2, "PO"), "Dublin": (554000, 20, "EI"),
@@ -30,7 +31,7 @@ FACTS = {
     "Budapest": (1752000, 96, "HU"), "Athen": (664000, 70, "GR"),
     "Bukarest": (1883000, 70, "RO"), "Kiew": (2884000, 179, "UP"), "Minsk": (2009000, 220, "BO"),
     "Vilnius": (580000, 112, "LH"), "Riga": (632000, 6, "LG"), "Tallinn": (437000, 9, "EN"),
-    "Belgrad": (1166000, 117, "RI"), "Sofia": (1242000, 550, "BU"), "Moskau": (12506000, 156, "RS"),
+    "Belgrad": (1166000, 117, "SR"), "Sofia": (1242000, 550, "BU"), "Moskau": (12506000, 156, "RS"),
 }
 
 # Seats of the governments of the German states, and the capital of the canton of Bern.

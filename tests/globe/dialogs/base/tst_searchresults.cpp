@@ -41,6 +41,15 @@ towns = [dict(name="Ort", lon=13.0, lat=47.5, population=5000, id=1, country=sys
 sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
 )";
 
+// The stand-in's answer to a search that finds every town it knows (message type 13).
+const char *const kAllTownsAnswer = R"(
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import dataservice, imsg
+sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, dataservice.TOWNS))
+)";
+
 const int kPlaceBit = 0x1000000;
 
 // The main widget as the results list sees it: the slots it connects to by name.
@@ -65,6 +74,7 @@ private slots:
     void countryNames_data();
     void countryNames();
     void placeNamesWithUmlauts();
+    void standInTownsHaveKnownCountries();
 
 private:
     GlTestContext mGl;
@@ -197,6 +207,26 @@ void TestSearchResults::placeNamesWithUmlauts()
     QTableWidget *table = results.mUi->SuchErgTableWidget;
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), QString::fromUtf8("\u00dcberlingen"));
+}
+
+// Every town our stand-in sends names a country of the table: none is listed as "???".
+void TestSearchResults::standInTownsHaveKnownCountries()
+{
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", {kAllTownsAnswer, testtools::sourcePath("tools/globeserver")});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+    mGl.MakeCurrent();
+    CG3D_Engine engine;
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, &engine);
+    results.SlotTownSearchData(new QByteArray(answer.out));
+    QTableWidget *table = results.mUi->SuchErgTableWidget;
+    QVERIFY(table->rowCount() > 40);
+    QStringList unknown;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 2)->text() == "???")
+            unknown << table->item(row, 0)->text();
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
 }
 
 QTEST_MAIN(TestSearchResults)
