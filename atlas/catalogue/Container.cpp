@@ -254,6 +254,7 @@ bool Container::extract(const char *name, const char *folder)
         ? QFile::decodeName(folder) + QLatin1Char('/') + nameText(QByteArray(name))
         : nameText(QByteArray(name));
     QSaveFile out(path);
+    // A file that could not be written is no extracted record.
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(data.get(), size) != size) {

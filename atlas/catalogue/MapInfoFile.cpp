@@ -10,6 +10,8 @@ bool readMapInfoLines(const QString &path, QStringList &lines)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
     QTextStream in(&file);
+    // The map material is written on Windows in its ANSI code page, whatever the local one is.
+    in.setCodec("Windows-1252");
     while (!in.atEnd()) {
         QString line = in.readLine();
         if (line.endsWith(QLatin1Char('\r')))

@@ -162,6 +162,10 @@ private slots:
         QCOMPARE(scale.second, 200);
         QCOMPARE(readVersionLine(ini), QStringLiteral("VERSION\t2.1"));
         QCOMPARE(readSvgSize(m_dir.filePath("fehlt.ini")), QPointF(-1, -1));
+        // The material comes from Windows: an umlaut is one Windows-1252 byte.
+        const QString ansi = m_dir.filePath("K_ansi.ini");
+        writeFile(ansi, "VERSION\t2.1 M\xe4rz\r\n");
+        QCOMPARE(readVersionLine(ansi), QString::fromUtf8("VERSION\t2.1 M\u00e4rz"));
     }
 
     void framesBeforeSvgAreDropped()
