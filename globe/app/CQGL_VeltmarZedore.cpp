@@ -513,6 +513,15 @@ bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
 
 void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
 {
+    // Before the login there is no catalogue to find the map in, and before the first frame
+    // no engine: the document waits as the first argument, which the login opens (the
+    // primary-school start has no login to open it).
+    const bool login = mAppMode == EAPPMODE_REGISTER && !(mFlags & EOPT_PRIMARYSCHOOL);
+    if (!mEngine || mAppMode == EAPPMODE_STARTSCREEN || login
+        || mAppMode == EAPPMODE_MODESELECT) {
+        SetFirstArgument(argument.toStdString());
+        return;
+    }
     SlotKartenAus();
     LoadTpxMapfile(argument.constData());
 }
