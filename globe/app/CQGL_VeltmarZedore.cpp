@@ -576,6 +576,7 @@ void CQGL_VeltmarZedore::RefreshViewMatrices()
 
 void CQGL_VeltmarZedore::DragView()
 {
+    // The night globe is drawn with the engine's camera, so moving the view turns it as well.
     mEngine->MoveView(mInterface->mMoveScaledX, mInterface->mMoveScaledY, 0, false);
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);
