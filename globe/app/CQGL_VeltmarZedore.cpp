@@ -513,6 +513,15 @@ bool CQGL_VeltmarZedore::LoadTpxMapfile(const char *path)
 
 void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
 {
+    // Before the login there is no catalogue to find the map in, and before the first frame
+    // no engine: the document waits as the first argument, which the login opens (the
+    // primary-school start has no login to open it).
+    const bool login = mAppMode == EAPPMODE_REGISTER && !(mFlags & EOPT_PRIMARYSCHOOL);
+    if (!mEngine || mAppMode == EAPPMODE_STARTSCREEN || login
+        || mAppMode == EAPPMODE_MODESELECT) {
+        SetFirstArgument(argument.toStdString());
+        return;
+    }
     SlotKartenAus();
     LoadTpxMapfile(argument.constData());
 }
@@ -567,6 +576,7 @@ void CQGL_VeltmarZedore::RefreshViewMatrices()
 
 void CQGL_VeltmarZedore::DragView()
 {
+    // The night globe is drawn with the engine's camera, so moving the view turns it as well.
     mEngine->MoveView(mInterface->mMoveScaledX, mInterface->mMoveScaledY, 0, false);
     mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     mEngine->SetEngineFlag(EG3D_FLAG_VIEWCHANGED, true);

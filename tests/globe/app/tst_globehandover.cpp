@@ -44,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <set>
@@ -78,6 +79,8 @@ private slots:
     void textToolOpensTheKeyboard();
     void toolPageEvent_data();
     void toolPageEvent();
+    void handOverBeforeTheLogin_data();
+    void handOverBeforeTheLogin();
     void loginClosesTheKeyboard();
     void loginShowsTheMainMenu_data();
     void loginShowsTheMainMenu();
@@ -284,6 +287,47 @@ void TestGlobeHandOver::toolPageEvent()
     QTRY_VERIFY(mZedore->WerkzeugDialog()->isVisible());
     QCOMPARE(mZedore->WerkzeugDialog()->PageIndex(), int(ETABTOOL_TRASH));
     mZedore->WerkzeugDialog()->hide();
+}
+
+// A second start's document that arrives before the login (before the first frame there is no
+// engine at all) waits as the first argument, and the login opens it.
+void TestGlobeHandOver::handOverBeforeTheLogin_data()
+{
+    QTest::addColumn<bool>("firstFrame"); // true: a widget that has not drawn its first frame
+    QTest::newRow("before the first frame") << true;
+    QTest::newRow("login open") << false;
+}
+
+void TestGlobeHandOver::handOverBeforeTheLogin()
+{
+    QFETCH(bool, firstFrame);
+    QTemporaryDir files;
+    const QString path = files.path() + "/tpx_900100_10_50_1.tpxfile";
+    QByteArray record("mTPX");
+    for (const qint32 value : {1, 1, 32, 1, 900100, 10, 50, 1, 0, 0}) {
+        const qint32 le = qToLittleEndian(value);
+        record.append(reinterpret_cast<const char *>(&le), 4);
+    }
+    QVERIFY(globerun::writeFile(path, record));
+    const QByteArray argument = QFile::encodeName(path);
+    ClearFirstArgument();
+    auto restore = qScopeGuard([this] {
+        ClearFirstArgument();
+        mZedore->mAppMode = EAPPMODE_RUN;
+        mZedore->MainMenu()->hide();
+    });
+    if (firstFrame) {
+        CQGL_VeltmarZedore starting(nullptr);
+        starting.HandOver(argument);
+        QCOMPARE(QByteArray::fromStdString(FirstArgument()), argument);
+        return;
+    }
+    mZedore->mAppMode = EAPPMODE_REGISTER;
+    mZedore->HandOver(argument);
+    QCOMPARE(QByteArray::fromStdString(FirstArgument()), argument);
+    mZedore->mAppMode = EAPPMODE_RUN;
+    mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
+    QVERIFY(FirstArgument().empty()); // opened by the login
 }
 
 // A keyboard left open on the login would send the hidden login again with "Eingabe".
