@@ -91,6 +91,9 @@ void CQGL_VeltmarZedore::SlotActivateNightGlobe()
         mNightDialog->SetLanguage(mLanguage);
         AddStandardDialogToList(mNightDialog);
     }
+    // The dialog outlives each night view; its boxes would otherwise show the last one's
+    // choices over a view that starts from the north without a time-zone map.
+    mNightDialog->ResetControls(mAutoRotate != 0, mTownsShown);
     mNightDialog->ShowDraggable();
     mEngine->mLatAngle = -kTropic;
     mEngine->mHeading = kTropic;

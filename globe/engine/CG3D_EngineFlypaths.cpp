@@ -136,6 +136,10 @@ bool CG3D_Engine::SaveFlypathServer(
     // Without a list from the server there is nothing to save into.
     if (!mFlypathsServer || !mFlypathEdit)
         return false;
+    // Without a route no file is written: the list is left alone, so an overwrite does not
+    // trade the old route for an entry whose file never reaches the server.
+    if (mFlypathEdit->mPolygonList.empty() || mFlypathEdit->mPolygonList.front()->mVertices.empty())
+        return false;
     if (overwrite)
         mFlypathsServer->DeleteScene(name, nullptr);
     if (mFlypathsServer->HasScene(name)) {

@@ -325,7 +325,9 @@ bool CGL_ToolDraw::EraseAt(int x, int y, const CG3D_Engine &engine)
             auto poly = std::make_unique<SPoly>();
             std::copy(old->mColor, old->mColor + 4, poly->mColor);
             poly->mWidth = old->mWidth;
-            poly->mFlags = 0;
+            // A piece keeps only the meaning of its points: cut from a line in globe
+            // coordinates, read as longitude and latitude it would land elsewhere.
+            poly->mFlags = old->mFlags & EPOLY_FLAG_PROJECTED;
             poly->mVertices = std::move(piece);
             if (filled)
                 Tessellate(*poly, engine.mProfileScale);

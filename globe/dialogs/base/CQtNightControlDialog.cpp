@@ -62,6 +62,15 @@ void CQtNightControlDialog::SetControlsEnabled(bool on)
     ui->checkBoxShowTowns->setEnabled(on);
 }
 
+void CQtNightControlDialog::ResetControls(bool rotating, bool townsShown)
+{
+    ui->radioButtonAnsicht1->setChecked(true);
+    ui->checkBoxRotation->setChecked(rotating);
+    ui->checkBoxZeitzonen->setChecked(false);
+    ui->checkBoxShowTowns->setChecked(townsShown);
+    ui->checkBoxShowTowns->setEnabled(true);
+}
+
 void CQtNightControlDialog::SetLanguage(int language)
 {
     CQtStandardDialog::SetLanguage(language);

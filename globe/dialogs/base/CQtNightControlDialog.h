@@ -20,6 +20,9 @@ public:
     void SetLanguage(int language) override;
     // Only the towns box follows: it is off while the time-zone map is shown.
     void SetControlsEnabled(bool on);
+    // The controls as the view starts: the northern view, no time-zone map, the rotation and
+    // towns as the globe has them.
+    void ResetControls(bool rotating, bool townsShown);
 
     std::unique_ptr<Ui_CQtNightControlDialog> ui;
 

@@ -47,6 +47,7 @@
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
@@ -127,6 +128,7 @@ private slots:
     void qtDialogsSpeakGerman();
     void rotateButtonTurnsTheGlobe();
     void nightViewEndsNorthUp();
+    void nightControlStartsLikeTheView();
     void tooltipGoesWhenThePointerLeaves();
     void overviewShowsTheViewedSide_data();
     void overviewShowsTheViewedSide();
@@ -1882,6 +1884,52 @@ void TestGlobeFrame::nightViewEndsNorthUp()
     QVERIFY2(std::fabs(panel->mRingAngle) < 1e-6, qPrintable(QString::number(panel->mRingAngle)));
     QVERIFY(std::fabs(engine->mLatAngle + 23.44) < 1e-6);
     QVERIFY(std::fabs(engine->mHeightKm - 5000) < 1);
+}
+
+// A second night view starts from the north without rotation, whatever the control showed when
+// the first one ended; its boxes show that, and the towns as the globe shows them.
+void TestGlobeFrame::nightControlStartsLikeTheView()
+{
+    const auto alone = qScopeGuard([this] {
+        mZedore->SlotDeactivateNightGlobe();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    const auto startNight = [this] {
+        clickElement("MenuButton");
+        CQtTabDialog *menu = mZedore->MainMenu();
+        QTRY_VERIFY(menu && menu->isVisible());
+        auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
+        QVERIFY(night && night->isVisible());
+        QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
+        QTRY_VERIFY(mZedore->mNightViewOn);
+        QTRY_VERIFY(mZedore->NightDialog() && mZedore->NightDialog()->isVisible());
+    };
+    startNight();
+    CQtNightControlDialog *control = mZedore->NightDialog();
+    auto *south = control->findChild<QRadioButton *>("radioButtonAnsicht2");
+    auto *north = control->findChild<QRadioButton *>("radioButtonAnsicht1");
+    auto *towns = control->findChild<QCheckBox *>("checkBoxShowTowns");
+    auto *rotation = control->findChild<QCheckBox *>("checkBoxRotation");
+    QVERIFY(south && north && towns && rotation);
+    QTest::mouseClick(south, Qt::LeftButton, {}, QPoint(8, south->height() / 2));
+    QTRY_VERIFY(mZedore->Engine()->mLatAngle > 0);
+    QTest::mouseClick(towns, Qt::LeftButton, {}, QPoint(8, towns->height() / 2));
+    QTRY_VERIFY(!towns->isChecked());
+    QTest::mouseClick(control->findChild<QPushButton *>("pushButtonBeenden"), Qt::LeftButton);
+    QTRY_VERIFY(!mZedore->mNightViewOn);
+    const bool townsShown = mZedore->mTownsShown;
+
+    startNight();
+    QVERIFY(mZedore->Engine()->mLatAngle < 0);
+    QVERIFY(north->isChecked());
+    QVERIFY(!south->isChecked());
+    QCOMPARE(towns->isChecked(), townsShown);
+    QVERIFY(!rotation->isChecked());
 }
 
 // The panel button's tooltip, shown while the pointer rests on the button, goes when the pointer

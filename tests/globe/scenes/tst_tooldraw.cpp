@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <array>
+
 #include <cmath>
 #include <memory>
 
@@ -89,6 +91,7 @@ private slots:
     void selectionPrefersEarlierLine();
     void erase_data();
     void erase();
+    void erasedCartesianLineStaysInPlace();
     void erasingDropsCurrentAndSelection();
     void filledAreaFadesOut();
     void selfCrossingAreaTessellates();
@@ -320,6 +323,34 @@ void TestToolDraw::erase()
         QVERIFY(tool().mPolygonList[0]->mVertices.back().mLong < eraseLon);
         QVERIFY(tool().mPolygonList[1]->mVertices.front().mLong > eraseLon);
     }
+}
+
+// A scene line held in globe coordinates, cut in the middle: both pieces stay where the line
+// was, their points still read as globe coordinates.
+void TestToolDraw::erasedCartesianLineStaysInPlace()
+{
+    CGL_ToolDraw &d = tool();
+    d.SetMode(ETOOLMODE_PEN);
+    d.NewLine(*d.AddStyle(kRed, 3));
+    std::vector<std::array<double, 3>> xyz;
+    for (int i = 0; i <= 20; ++i) {
+        SPolyVertex v {80.0 + i, 0, 0, 0};
+        std::array<double, 3> p;
+        d.GeoToXyz(v, 1.0f, p.data());
+        xyz.push_back(p);
+        d.AddProjectedPoint(p[0], p[1], p[2]);
+    }
+    d.EndLine();
+    const QPoint at = windowOf(90, 0);
+    QVERIFY(d.EraseAt(at.x(), at.y(), *mEngine));
+    QCOMPARE(int(d.mPolygonList.size()), 2);
+    for (const auto &piece : d.mPolygonList)
+        QVERIFY(piece->Has(EPOLY_FLAG_PROJECTED));
+    QCOMPARE(d.mPolygonList[0]->mVertices.front().mLong, xyz.front()[0]);
+    // Selectable where it is drawn: its rectangle lies around the line's start.
+    const QPoint start = windowOf(80, 0);
+    QVERIFY(d.SelectAt(start.x(), start.y(), *mEngine));
+    QCOMPARE(d.mSelectedPoly, d.mPolygonList[0].get());
 }
 
 void TestToolDraw::erasingDropsCurrentAndSelection()

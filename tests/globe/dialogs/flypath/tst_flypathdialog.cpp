@@ -49,6 +49,7 @@ private slots:
     void cleanup();
     void speedStartsOnThree();
     void saveAndOverwrite();
+    void saveWithoutRouteKeepsTheList();
     void umlautNameRoundTrip();
     void tableHeadersByLanguage_data();
     void tableHeadersByLanguage();
@@ -155,6 +156,33 @@ void TestFlypathDialog::saveAndOverwrite()
     QCOMPARE(QString::fromStdString(saved.at(1).at(0).value<std::string>()), QString("000001.xml"));
     mDialog->FillFlypathTable();
     QCOMPARE(names(), QStringList {QString::fromUtf8("Rheinflug \u00fcber K\u00f6ln")});
+}
+
+// Saving after the route was deleted writes no file: the list keeps its entries, an overwrite
+// keeps the old route's file, and a new name gets no entry without a file.
+void TestFlypathDialog::saveWithoutRouteKeepsTheList()
+{
+    QSignalSpy saved(mDialog.get(), &CQtFlypathDialog::SignalSaveFlightPath);
+    for (const char *name : {"Alpen", "Bern"}) {
+        mDialog->flypathNameEdit->setText(name);
+        mDialog->pushButtonSavePath->click();
+    }
+    QCOMPARE(saved.count(), 2);
+    mDialog->pushButtonDeletePath->click();
+
+    mAnswer = 0;
+    mDialog->flypathNameEdit->setText("Alpen");
+    mDialog->pushButtonSavePath->click();
+    mDialog->flypathNameEdit->setText("Chur");
+    mDialog->pushButtonSavePath->click();
+    QCOMPARE(saved.count(), 2);
+    std::string file;
+    QVERIFY(mEngine->GetFlypathFilename("Alpen", file));
+    QCOMPARE(QString::fromStdString(file), QString("000001.xml"));
+    QVERIFY(!mEngine->GetFlypathFilename("Chur", file));
+    QFile list(QString::fromStdString(mEngine->WriteServerFlypathList()));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("SCENE\t1\tAlpen\t000001.xml\r\nSCENE\t2\tBern\t000002.xml\r\n"));
 }
 
 // A name with an umlaut keeps its UTF-8 bytes in the flypath file and in the list file, and
