@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 
 namespace {
@@ -203,7 +204,10 @@ void ZRWidget::moveClearOfPanels(const QRect &area, const QList<QRect> &spots)
             list.cbegin(), list.cend(), [&at](const QRect &r) { return r.intersects(at); }));
     };
     // Panels first, then spots, then the way from where the window stands.
-    auto best = std::make_tuple(hits(frame, panels), hits(frame, spots), 0);
+    // Where it stands counts only inside the area.
+    auto best = area.contains(frame)
+        ? std::make_tuple(hits(frame, panels), hits(frame, spots), 0)
+        : std::make_tuple(INT_MAX, INT_MAX, INT_MAX);
     QPoint to = frame.topLeft();
     for (int x : qAsConst(xs)) {
         for (int y : qAsConst(ys)) {

@@ -415,6 +415,9 @@ private slots:
         QDir(own).removeRecursively();
         QVERIFY(QDir().mkpath(own));
         const QString path = own + QStringLiteral("/Linie.zr");
+        // Titled as the page lists it; a scene read before would lend its own title.
+        produkt()->szene()->szeneInfo()->clear();
+        produkt()->szene()->szeneInfo()->titel = QStringLiteral("Linie");
         QVERIFY(produkt()->szene()->writeSzene(path));
         // Saved: leaving the map asks nothing.
         auto leave = answerNextBox(QMessageBox::No, 3000);
@@ -458,6 +461,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), europe, 20000);
         asked->stop = true;
         QVERIFY2(!asked->answered, qPrintable(asked->text));
+        // The map opened after the scene: the navigator follows it, and its zoom.
+        QVERIFY(mapviewtest::settleView(control->activeView()));
+        QTRY_VERIFY2(frameShows(),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(navigator->frame()->x())
+                           .arg(navigator->frame()->y())
+                           .arg(navigator->frame()->rect().width())
+                           .arg(navigator->frame()->rect().height())));
+        control->activeView()->zrScene()->setZoomLevel(
+            control->activeView()->zrScene()->zoomLevel() * 2);
+        QTRY_VERIFY(frameShows());
     }
 
     // A map without material asks for the download and keeps the scene waiting for it;

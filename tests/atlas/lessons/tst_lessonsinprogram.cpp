@@ -477,6 +477,16 @@ private slots:
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(port, &wheel);
         QTRY_VERIFY2(frameShows(lesson), qPrintable(frameText()));
+        // A drag on the lesson's map away from its items: the frame goes along.
+        const QPoint from = port->rect().topLeft() + QPoint(20, port->height() / 2);
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 8; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 5 * i)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &move);
+        }
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 40));
+        QTRY_VERIFY2(frameShows(lesson), qPrintable(frameText()));
 
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
