@@ -98,6 +98,7 @@ public slots:
     void slotMouseDoubleClick(int id, QString text);
 
 private:
+    void placeLessonWindow();
     void createExerciseItem();
     DragAndDropModel *modelForRandomTitle() const;
     void placeInTray(NewNode *label);

@@ -25,6 +25,7 @@
 #include "mapview/ZRViewObject.h"
 
 #include <QGraphicsView>
+#include <QTimer>
 
 namespace {
 
@@ -128,6 +129,14 @@ void LektionenManager::showTasks(const QString &mapId, const QString &folder)
     list->show();
     setNavigation(false);
     setToolWindows(false);
+    // Centred in the main window it may lie under the map's floating panels, which stay shown;
+    // they settle their own places once shown, so the window looks again after that.
+    const auto clear = [list] {
+        list->moveClearOfPanels(
+            list->mainWindowRect().adjusted(0, list->topBarHeight(), 0, 0));
+    };
+    clear();
+    QTimer::singleShot(0, list, clear);
 }
 
 LektionenWidget *LektionenManager::widget()

@@ -437,6 +437,14 @@ QString ZRViewControl::drawingsFingerprint()
         paint.appendChild(info);
         writeDrawingSection(view, info);
     }
+    // An item's picture of itself is drawn again after a read, with other bytes for the same
+    // drawing: only its size counts here.
+    const QDomNodeList pictures = document.elementsByTagName(QStringLiteral("pixelimage"));
+    for (int i = 0; i < pictures.size(); ++i) {
+        QDomNode picture = pictures.item(i);
+        while (picture.hasChildNodes())
+            picture.removeChild(picture.firstChild());
+    }
     return document.toString(-1);
 }
 

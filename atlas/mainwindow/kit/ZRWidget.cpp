@@ -12,6 +12,10 @@
 #include <QSizeGrip>
 #include <QStyle>
 
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
 namespace {
 QPointer<QWidget> &mainWindowPointer()
 {
@@ -115,6 +119,39 @@ void ZRWidget::restoreStoredGeometry()
             centerInMainWindow();
     }
     checkRestoredPosition();
+    // The place may have been stored on a larger screen than the one the program runs on now.
+    fitOntoScreen();
+}
+
+void ZRWidget::fitOntoScreen()
+{
+    if (!isWindow())
+        return;
+    const QRect g = geometry();
+    QScreen *screen = QGuiApplication::screenAt(g.center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(g.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect room = screen->availableGeometry().marginsRemoved(QMargins(g.left() - frame.left(),
+        g.top() - frame.top(), frame.right() - g.right(), frame.bottom() - g.bottom()));
+    QRect fitted = g;
+    if (storesFullGeometry)
+        fitted.setSize(g.size().boundedTo(room.size()).expandedTo(minimumSize()));
+    if (fitted.right() > room.right())
+        fitted.moveRight(room.right());
+    if (fitted.bottom() > room.bottom())
+        fitted.moveBottom(room.bottom());
+    // A window larger than the screen keeps its header and its left edge reachable.
+    if (fitted.left() < room.left())
+        fitted.moveLeft(room.left());
+    if (fitted.top() < room.top())
+        fitted.moveTop(room.top());
+    if (fitted != g)
+        setGeometry(fitted);
 }
 
 void ZRWidget::checkRestoredPosition()
@@ -130,6 +167,64 @@ void ZRWidget::checkRestoredPosition()
         corner += p;
     if (!isOnAnyScreen(corner))
         move(mainWindowRect().topLeft());
+}
+
+void ZRWidget::moveClearOfPanels(const QRect &area, const QList<QRect> &spots)
+{
+    QWidget *main = mainWindow();
+    if (moved || !isWindow() || !main || area.isEmpty())
+        return;
+    QList<QRect> panels;
+    for (ZRWidget *panel : main->findChildren<ZRWidget *>()) {
+        if (panel != this && panel->isWindow() && panel->isVisible())
+            panels << panel->frameGeometry();
+    }
+    const QRect frame = frameGeometry();
+    const QSize size = frame.size();
+    const int margin = int(5 * MyUI::scale());
+    QList<int> xs {frame.x(), area.left() + margin, area.right() + 1 - margin - size.width(),
+        area.center().x() - size.width() / 2};
+    QList<int> ys {frame.y(), area.top() + margin, area.bottom() + 1 - margin - size.height(),
+        area.center().y() - size.height() / 2};
+    const QList<const QList<QRect> *> lists {&panels, &spots};
+    for (const QList<QRect> *list : lists) {
+        for (const QRect &r : *list) {
+            xs << r.right() + 1 + margin << r.left() - margin - size.width();
+            ys << r.bottom() + 1 + margin << r.top() - margin - size.height();
+        }
+    }
+    // And a coarse grid over the area, for room between the spots.
+    const int step = qMax(1, int(20 * MyUI::scale()));
+    for (int x = area.left() + margin; x + size.width() <= area.right() + 1; x += step)
+        xs << x;
+    for (int y = area.top() + margin; y + size.height() <= area.bottom() + 1; y += step)
+        ys << y;
+    const auto hits = [](const QRect &at, const QList<QRect> &list) {
+        return int(std::count_if(
+            list.cbegin(), list.cend(), [&at](const QRect &r) { return r.intersects(at); }));
+    };
+    // Panels first, then spots, then the way from where the window stands.
+    // Where it stands counts only inside the area.
+    auto best = area.contains(frame)
+        ? std::make_tuple(hits(frame, panels), hits(frame, spots), 0)
+        : std::make_tuple(INT_MAX, INT_MAX, INT_MAX);
+    QPoint to = frame.topLeft();
+    for (int x : qAsConst(xs)) {
+        for (int y : qAsConst(ys)) {
+            const QRect at(QPoint(x, y), size);
+            if (!area.contains(at))
+                continue;
+            const auto cost = std::make_tuple(hits(at, panels), hits(at, spots),
+                (at.topLeft() - frame.topLeft()).manhattanLength());
+            if (cost < best) {
+                best = cost;
+                to = at.topLeft();
+            }
+        }
+    }
+    if (to != frame.topLeft())
+        move(to);
+    bringToFront();
 }
 
 QRect ZRWidget::mainWindowRect() const

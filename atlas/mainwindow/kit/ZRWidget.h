@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QVariant>
 #include <QWidget>
@@ -26,6 +27,13 @@ public:
     void storeGeometry();
     void restoreStoredGeometry();
     void checkRestoredPosition();
+    // Brings the window whole onto the available area of its screen, shrinking a window that
+    // keeps its size to that area where it is larger.
+    void fitOntoScreen();
+    // Moves the window, inside area (global), to the place nearest to where it stands that
+    // covers none of the main window's other floating windows shown now and as few of spots
+    // as can be. A window the user has moved stays where it is.
+    void moveClearOfPanels(const QRect &area, const QList<QRect> &spots = {});
     void keepInsideMainWindow();
     void updatePosition();
     void toggleFolded(HeaderWidget *header, QWidget *content, int headerHeight, bool keepWidth);

@@ -920,6 +920,37 @@ private slots:
         QTRY_VERIFY(!overview->isVisible());
     }
 
+    // A place the browser kept from a larger screen, reaching past this screen's right edge:
+    // the browser opens whole on the screen.
+    void rememberedPlaceFitsTheScreen()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        QAbstractButton *browserButton
+            = window->topBarButtons()->button(ZRSkinManager::BrowserButton);
+        if (!overview->isVisible())
+            browserButton->click();
+        QTRY_VERIFY(overview->isVisible());
+        const QRect area = overview->screen()->availableGeometry();
+        // As a session on a screen 550 pixels wider left it.
+        overview->setGeometry(QRect(area.right() + 1 - 1200 + 550, area.top() + 120, 1200,
+            qMin(800, area.height() - 200)));
+        overview->slotClose();
+        QTRY_VERIFY(!overview->isVisible());
+        browserButton->click();
+        QTRY_VERIFY(overview->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
+        const QRect frame = overview->frameGeometry();
+        QVERIFY2(area.contains(frame),
+            qPrintable(QStringLiteral("browser %1,%2 %3x%4 on %5x%6")
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(area.width())
+                           .arg(area.height())));
+        overview->slotClose();
+    }
+
     // The browser button opens the browser and closes an open result window, then closes it.
     void browserButtonToggles()
     {

@@ -12,7 +12,10 @@
 #include "catalogue/Szene.h"
 #include "catalogue/SzeneDocument.h"
 #include "catalogue/ZRMapManager.h"
+#include "drawing/PaintItemManager.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/ZRScene.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ProduktParser.h"
@@ -379,6 +382,96 @@ private slots:
         answerNextBox(QMessageBox::No);
         QVERIFY(!page->loadSzene(other.first()->data(0, PageSzenen2::SzenePathRole).toString()));
         QCOMPARE(control->activeView()->map()->mapId(), record.mapIds.first());
+    }
+
+    // A scene saved with a drawing, left for another map and opened again from this page:
+    // nothing has changed since it was read, so opening a map asks nothing.
+    void reopenedSceneIsNotAskedToSave()
+    {
+        ZRViewControl *control = produkt()->viewControl();
+        const QString germany = QStringLiteral("900100_020_01_01");
+        const QString europe = QStringLiteral("900100_010_01_01");
+        QVERIFY(mapviewtest::waitForMapInView(control, germany));
+        ZRViewObject *shown = control->activeView();
+        QVERIFY(mapviewtest::settleView(shown));
+        // Zoomed in, so that the navigator's frame is a part of its map.
+        shown->zrScene()->setZoomLevel(shown->zrScene()->zoomLevel() * 3);
+        QVERIFY(mapviewtest::settleView(shown));
+        PaintItemManager *drawing = shown->drawingController();
+        drawing->deleteAll(false);
+        drawing->setPaintMode(PaintItem::Line);
+        QWidget *viewport = shown->view()->viewport();
+        const QPoint from = viewport->rect().center() - QPoint(150, 60);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * i, 8 * i)), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 80));
+        QTRY_VERIFY(drawing->hasDrawingItems());
+        drawing->setPaintMode(PaintItem::Pointer);
+
+        QDir(own).removeRecursively();
+        QVERIFY(QDir().mkpath(own));
+        const QString path = own + QStringLiteral("/Linie.zr");
+        // Titled as the page lists it; a scene read before would lend its own title.
+        produkt()->szene()->szeneInfo()->clear();
+        produkt()->szene()->szeneInfo()->titel = QStringLiteral("Linie");
+        QVERIFY(produkt()->szene()->writeSzene(path));
+        // Saved: leaving the map asks nothing.
+        auto leave = answerNextBox(QMessageBox::No, 3000);
+        control->slotChangeMapView(europe);
+        QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), europe, 20000);
+        leave->stop = true;
+        QVERIFY2(!leave->answered, qPrintable(leave->text));
+
+        page->ui->btnEigeneSzenen->click();
+        QTreeWidget *tree = page->ui->tree;
+        const QList<QTreeWidgetItem *> hits
+            = tree->findItems(QStringLiteral("Linie"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(hits.size(), 1);
+        emit tree->itemDoubleClicked(hits.first(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), germany, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(control->activeView()->drawingController()->hasDrawingItems()
+                && !control->activeView()->restoring,
+            20000);
+        QVERIFY(mapviewtest::settleView(control->activeView()));
+        // The navigator shows what the view shows of the scene's map.
+        LocatorWidget *navigator = control->activeView()->locatorWidget();
+        ViewScene2 *scene = control->activeView()->scene();
+        const auto frameShows = [navigator, scene] {
+            const QRectF r = scene->locatorRect(false);
+            const QRectF expected(r.x() / navigator->scaleX(), r.y() / navigator->scaleY(),
+                r.width() / navigator->scaleX(), r.height() / navigator->scaleY());
+            const QRectF frame(navigator->frame()->pos(), navigator->frame()->rect().size());
+            return qAbs(frame.x() - expected.x()) < 1 && qAbs(frame.y() - expected.y()) < 1
+                && qAbs(frame.width() - expected.width()) < 1
+                && qAbs(frame.height() - expected.height()) < 1;
+        };
+        QTRY_VERIFY2(frameShows(),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(navigator->frame()->x())
+                           .arg(navigator->frame()->y())
+                           .arg(navigator->frame()->rect().width())
+                           .arg(navigator->frame()->rect().height())));
+
+        auto asked = answerNextBox(QMessageBox::No, 3000);
+        control->slotChangeMapView(europe);
+        QTRY_COMPARE_WITH_TIMEOUT(control->activeView()->mapId(), europe, 20000);
+        asked->stop = true;
+        QVERIFY2(!asked->answered, qPrintable(asked->text));
+        // The map opened after the scene: the navigator follows it, and its zoom.
+        QVERIFY(mapviewtest::settleView(control->activeView()));
+        QTRY_VERIFY2(frameShows(),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(navigator->frame()->x())
+                           .arg(navigator->frame()->y())
+                           .arg(navigator->frame()->rect().width())
+                           .arg(navigator->frame()->rect().height())));
+        control->activeView()->zrScene()->setZoomLevel(
+            control->activeView()->zrScene()->zoomLevel() * 2);
+        QTRY_VERIFY(frameShows());
     }
 
     // A map without material asks for the download and keeps the scene waiting for it;

@@ -37,6 +37,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QListView>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -138,6 +139,30 @@ private:
     {
         control()->slotShowAufgaben(mapId);
         QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
+    }
+
+    // The main window's floating panels that lie over the window, by object name.
+    QStringList panelsOver(QWidget *window) const
+    {
+        QStringList names;
+        for (QWidget *w : produkt()->skinManager()->findChildren<QWidget *>()) {
+            if (w == window || !w->isWindow() || !w->isVisible() || w->inherits("LektionWidget")
+                || w->inherits("LektionenWidget"))
+                continue;
+            if (w->frameGeometry().intersects(window->frameGeometry()))
+                names << w->objectName();
+        }
+        return names;
+    }
+
+    // The answer boxes of the drag-and-drop round on the map.
+    static QList<Anchor *> answerBoxes(DragAndDropManager2 *game)
+    {
+        QList<Anchor *> boxes;
+        for (QGraphicsItem *item : game->scene()->items())
+            if (item->type() == ItemKindAnchor && static_cast<Anchor *>(item)->id() >= 0)
+                boxes << static_cast<Anchor *>(item);
+        return boxes;
     }
 
 private slots:
@@ -384,9 +409,23 @@ private slots:
 
     // While a lesson runs, the navigator's frame shows what the lesson's map shows and follows
     // its zoom; after the lesson it shows the map again.
+    void navigatorFollowsTheLesson_data()
+    {
+        QTest::addColumn<QString>("mapId");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("quiz") << Germany << int(RivArurKind) << QStringLiteral("Orte");
+        QTest::newRow("drag and drop")
+            << Europe << int(DragAndDropKind) << QStringLiteral("Hauptstädte");
+    }
+
     void navigatorFollowsTheLesson()
     {
-        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QFETCH(QString, mapId);
+        QFETCH(int, kind);
+        QFETCH(QString, category);
+        QVERIFY(mapviewtest::waitForMapInView(control(), mapId));
+        QVERIFY(mapviewtest::settleView(view()));
         LocatorWidget *navigator = view()->locatorWidget();
         QVERIFY(navigator);
         ZRScene *map = view()->zrScene();
@@ -403,23 +442,33 @@ private slots:
                 && qAbs(frame.width() - expected.width()) < 1
                 && qAbs(frame.height() - expected.height()) < 1;
         };
+        const auto frameText = [navigator] {
+            return QStringLiteral("frame %1,%2 %3x%4")
+                .arg(navigator->frame()->x())
+                .arg(navigator->frame()->y())
+                .arg(navigator->frame()->rect().width())
+                .arg(navigator->frame()->rect().height());
+        };
         QVERIFY(frameShows(map));
 
-        openExercises(Germany);
+        openExercises(mapId);
         if (QTest::currentTestFailed())
             return;
         LektionenWidget *list = lessons()->widget();
-        QVERIFY(tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        QVERIFY(tickCategory(list, kind, category));
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
-        RivArurManager2 *quiz = lessons()->rivArur();
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
-        RivArurScene *lesson = quiz->quizScene();
-        QTRY_VERIFY2(frameShows(lesson),
-            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                           .arg(navigator->frame()->x())
-                           .arg(navigator->frame()->y())
-                           .arg(navigator->frame()->rect().width())
-                           .arg(navigator->frame()->rect().height())));
+        ViewScene2 *lesson = nullptr;
+        if (kind == RivArurKind) {
+            RivArurManager2 *quiz = lessons()->rivArur();
+            QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+            lesson = quiz->quizScene();
+        } else {
+            DragAndDropManager2 *game = lessons()->dragAndDrop();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                game->scene()->isLoaded() && !game->scene()->hasPendingTiles(), 15000);
+            lesson = game->scene();
+        }
+        QTRY_VERIFY2(frameShows(lesson), qPrintable(frameText()));
         QVERIFY(navigator->frame()->sceneBoundingRect() != before);
         // A wheel step on the lesson's map: the frame goes along.
         QWidget *port = view()->view()->viewport();
@@ -427,11 +476,72 @@ private slots:
         QWheelEvent wheel(QPointF(at), QPointF(port->mapToGlobal(at)), QPoint(), QPoint(0, 120),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(port, &wheel);
-        QTRY_VERIFY(frameShows(lesson));
+        QTRY_VERIFY2(frameShows(lesson), qPrintable(frameText()));
+        // A drag on the lesson's map away from its items: the frame goes along.
+        const QPoint from = port->rect().topLeft() + QPoint(20, port->height() / 2);
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 8; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 5 * i)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &move);
+        }
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 40));
+        QTRY_VERIFY2(frameShows(lesson), qPrintable(frameText()));
 
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
-        QTRY_VERIFY(frameShows(map));
+        QTRY_VERIFY2(frameShows(map), qPrintable(frameText()));
+    }
+
+    // On a small screen the map's floating panels keep off the exercises window and the
+    // lesson's window, and that window keeps off the answer boxes.
+    void lessonWindowsStayClear()
+    {
+        QWidget *main = produkt()->skinManager();
+        const QSize screen(1366, 768);
+        main->showNormal();
+        main->setGeometry(QRect(QPoint(0, 0), screen));
+        QTRY_COMPARE(main->size(), screen);
+        QTRY_VERIFY(view()->view()->width() <= screen.width());
+        // A failed step leaves no lesson running for the next test.
+        const auto end = qScopeGuard([this] { lessons()->closeLessons(); });
+        QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
+        // The map with its panels, as a return to it from the browser shows them.
+        window()->setToolWindowsVisible(true);
+        openExercises(Europe);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QTRY_VERIFY2(panelsOver(list).isEmpty(), qPrintable(panelsOver(list).join(", ")));
+        QVERIFY(tickCategory(list, DragAndDropKind, QStringLiteral("Hauptstädte")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        DragAndDropManager2 *game = lessons()->dragAndDrop();
+        LektionWidget *window = game->lessonWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && answerBoxes(game).size() == 5, 15000);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(game->scene()->isLoaded() && !game->scene()->hasPendingTiles());
+        QTRY_VERIFY2(panelsOver(window).isEmpty(), qPrintable(panelsOver(window).join(", ")));
+        if (list->isVisible())
+            QTRY_VERIFY2(panelsOver(list).isEmpty(), qPrintable(panelsOver(list).join(", ")));
+        QStringList covered;
+        for (Anchor *box : answerBoxes(game)) {
+            QGraphicsView *mapView = view()->view();
+            const QRect onView = mapView->mapFromScene(box->sceneBoundingRect()).boundingRect();
+            const QRect onScreen(mapView->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+            if (window->frameGeometry().intersects(onScreen))
+                covered << QString::number(box->id());
+        }
+        QVERIFY2(covered.isEmpty(),
+            qPrintable(QStringLiteral("window %1,%2 %3x%4 over %5")
+                           .arg(window->x())
+                           .arg(window->y())
+                           .arg(window->width())
+                           .arg(window->height())
+                           .arg(covered.join(", "))));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
     }
 };
 
