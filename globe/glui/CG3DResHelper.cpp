@@ -241,10 +241,11 @@ bool Rollover(int x, int y)
 
 bool RolloverInside(int x, int y, SG3DcomParams *record)
 {
+    // The rollover also answers 1 when the pointer has just left a control; only a control
+    // under the point counts here.
     if (!Rollover(x, y))
         return false;
-    command(EG3DcomGetInsideObject, record);
-    return true;
+    return command(EG3DcomGetInsideObject, record) != 0;
 }
 
 bool LeftMouseClick(SG3DcomParams *record)

@@ -90,8 +90,14 @@ void CG3DResourceButton::DrawStates(const SResArea &area)
 
 void CG3DResourceButton::Layout(const SResArea &area)
 {
-    if (isString(mContent))
-        mTextColor = static_cast<CG3DResourceString *>(mContent->mResource)->mColor;
+    if (isString(mContent)) {
+        // While the button shows its rollover, the label wears the rollover colour the button
+        // lent it; that is not the colour to return to (a click lays the tree out under the
+        // pointer).
+        auto *label = static_cast<CG3DResourceString *>(mContent->mResource);
+        if (label->mColor != InterfaceWindow().mRollover)
+            mTextColor = label->mColor;
+    }
     if (mImage && mImage->mRect[0][2] == mImage->mRect[0][0])
         mImageIndex = 1;
     FindGroupParent(mParent);

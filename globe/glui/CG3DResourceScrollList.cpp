@@ -395,7 +395,9 @@ void CG3DResourceScrollList::ClampScroll()
 int CG3DResourceScrollList::RowAt(int y) const
 {
     int top = scrollListTrunc(mScroll);
-    for (size_t i = size_t(std::max(mFirstRow, 0)); i < mRows.size(); ++i) {
+    // Pixel scrolling draws from the first row on, whatever row the scroll bar left on top.
+    const int first = mScrollMode == SCROLL_PIXELS ? 0 : std::max(mFirstRow, 0);
+    for (size_t i = size_t(first); i < mRows.size(); ++i) {
         const int h = mRowHeights.empty() ? mLineHeight : RowHeight(i);
         if (y < top + h)
             return int(i);

@@ -125,6 +125,12 @@ void CG3DResourceTextfield::Draw(const SResArea &area)
             mFull = true;
             mText.pop_back();
             mFull = false;
+            // The cursor stays on the text: past its end it would sit after a character that
+            // is gone.
+            if (mCursor > int(mText.size())) {
+                mCursor = int(mText.size());
+                UpdateCursorX();
+            }
         }
         if (++mBlinkCount > mBlinkPeriod)
             mBlinkCount = 0;

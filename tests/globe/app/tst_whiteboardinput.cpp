@@ -6,7 +6,10 @@
 
 #include "app/CSmartboardPenInput.h"
 #include "engine/CG3D_Engine.h"
+#include "glui/CG3DResHelper.h"
+#include "glui/CG3DResource.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
 #include "glui/InterfaceTypes.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "util/GlobalValues.h"
@@ -17,7 +20,9 @@
 #include "WindowServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -54,6 +59,7 @@ private slots:
     void panTiltsAndScaleZooms();
     void pickUpClearsTheLineSelection_data();
     void pickUpClearsTheLineSelection();
+    void penDownBesideAControlAfterOneDraws();
 
 private:
     bool poll();
@@ -332,6 +338,59 @@ void TestWhiteboardInput::pickUpClearsTheLineSelection()
     QVERIFY(mInput->PenActive());
     QVERIFY(!draw->mCurrentPoly);
     QVERIFY(!(line->mFlags & EPOLY_FLAG_EDIT));
+    queueToolPickUp(Tool::None, 2);
+    QVERIFY(poll());
+}
+
+// A touch on a control of the interface is the control's; the next touch beside every control
+// starts the pen's stroke, although the control was the one under the last touch.
+void TestWhiteboardInput::penDownBesideAControlAfterOneDraws()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("ring.r3d"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("COLOR\tGREY\t0.5\t0.5\t0.5\t1\r\n"
+               "NAME\tROOT\tRoot\r\nCHILD\tRingBt\t10\t10\tLEFT_TOP\r\n"
+               "NAME\tBUTTON\tRingBt\r\nREF\tRingBox\r\n"
+               "NAME\tBOX\tRingBox\r\nFRECT\t0\t0\t40\t40\tLEFT_TOP\r\n"
+               "COLORREF\tBOXCOLOR\tGREY\t0\r\n");
+    file.close();
+    GlobalSetDevicePixelRatio(1);
+    SInterfaceWindow window;
+    window.mWidth = 400;
+    window.mHeight = 400;
+    CG3DReslistInterface commands;
+    QCOMPARE(EG3DcomStart(file.fileName().toUtf8().constData(), &window), 1);
+    CG3DResHelper::SetInterface(&commands);
+    struct SDetach
+    {
+        ~SDetach()
+        {
+            EG3Dcom(EG3DcomResetInsideObject, nullptr);
+            CG3DResHelper::SetInterface(nullptr);
+            SetInterfaceWindow(nullptr);
+        }
+    } detach;
+
+    CGL_ToolDraw *tool = mEngine->GetToolDraw();
+    QVERIFY(tool);
+    const size_t before = tool->mPolygonList.size();
+    queueToolPickUp(Tool::Pen, 2);
+    QVERIFY(poll());
+    QVERIFY(mInput->PenActive());
+    queueContactDown(20, 20, 2);
+    QVERIFY(poll());
+    QVERIFY(!mInput->ToolDown());
+    QCOMPARE(tool->mPolygonList.size(), before);
+    queueContactUp(20, 20, 2);
+    QVERIFY(poll());
+
+    queueContactDown(200, 200, 2);
+    QVERIFY(poll());
+    QVERIFY(mInput->ToolDown());
+    QCOMPARE(tool->mPolygonList.size(), before + 1);
+    queueContactUp(200, 200, 2);
     queueToolPickUp(Tool::None, 2);
     QVERIFY(poll());
 }

@@ -105,6 +105,7 @@ private slots:
     void tiltSlider();
     void turnRing();
     void keysGoToTheEditedField();
+    void labelLeavesTheRolloverColourAfterAClick();
     void desktopButtons();
     void whiteboardButtonsAndFade();
     void layoutsAndLanguages();
@@ -493,6 +494,60 @@ void TestInterface::desktopButtons()
     mUi->MouseMove(mEngine.get(), 303, 204, &context);
     QCOMPARE(mUi->GetTravel(), 5.0f);
     mUi->LeftMouseButtonUp(0, 0);
+}
+
+// A panel button's label takes the rollover colour while the pointer is over the button, and
+// its own colour again once the pointer has left, also after a click replayed by name (the
+// event list's click) while the pointer was over it.
+void TestInterface::labelLeavesTheRolloverColourAfterAClick()
+{
+    mUi->SetSmartMode(false);
+    mUi->Command(EG3DcomAdjust);
+    CG3DResourceList *list = EG3DcomResourceList();
+    auto *label = static_cast<CG3DResourceString *>(list->SearchResource("ToolsButtonLbl"));
+    auto *button = static_cast<CG3DResourceButton *>(list->SearchResource("ToolsButton"));
+    QVERIFY(label && button && label->mNormalColor);
+    QCOMPARE(button->mState, 0);
+    const float *rollover = InterfaceWindow().mRollover;
+    const float *own = label->mNormalColor;
+    QVERIFY(own[2] > rollover[2] + 0.5f); // the label's white against the rollover's yellow
+    CG3DResChild *entry = list->SearchChild("ToolsButtonLbl");
+    QVERIFY(entry);
+    // Pixels of the label's place in the label's own white.
+    auto whitePixels = [&]() {
+        int count = 0;
+        const int x0 = int(entry->mPos.x), y0 = int(entry->mPos.y);
+        for (int y = y0; y < y0 + int(entry->mHeight); ++y)
+            for (int x = x0; x < x0 + int(entry->mWidth); ++x) {
+                const auto p = mGl.Pixel(x, mHeight - 1 - y);
+                count += p[0] > 220 && p[1] > 220 && p[2] > 220 ? 1 : 0;
+            }
+        return count;
+    };
+    SAppContext context;
+    context.mAppMode = EAPPMODE_RUN;
+    const QPoint p = centreOf("ToolsButton");
+    const QPoint away = centreOf("ZedoreRing");
+    for (int click = 0; click < 2; ++click) {
+        mUi->MouseMove(mEngine.get(), p.x(), p.y(), &context);
+        draw();
+        QVERIFY(label->mColor == rollover);
+        QCOMPARE(whitePixels(), 0);
+        if (click) {
+            mUi->ClickNamedButton("ToolsButton");
+            QCOMPARE(button->mState, 2);
+            draw();
+        }
+        mUi->MouseMove(mEngine.get(), away.x(), away.y(), &context);
+        draw();
+        QVERIFY2(label->mColor == own, click ? "after a click" : "without a click");
+        QVERIFY(whitePixels() > 10);
+    }
+    // A second click releases the button: the label keeps its own colour.
+    mUi->ClickNamedButton("ToolsButton");
+    QCOMPARE(button->mState, 0);
+    draw();
+    QVERIFY(label->mColor == own);
 }
 
 void TestInterface::whiteboardButtonsAndFade()

@@ -41,6 +41,7 @@ private slots:
     void listBoxRowsAndScrolling();
     void listBoxInertia();
     void listBoxClickSelectsOnlyWithoutDrag();
+    void listBoxDraggedAfterRowScrollingHitsTheRowsItDraws();
     void fadesAreClampedWhereTheTypeSaysSo();
     void imageTextureRectangles();
 
@@ -486,6 +487,27 @@ void TestResourceControls::listBoxClickSelectsOnlyWithoutDrag()
     QVERIFY(!l.ClickRelease());
     QCOMPARE(l.mRows[3]->mFlags, 0u);
     QCOMPARE(l.mRows[1]->mFlags, 1u);
+}
+
+// Scrolled by rows with the scroll bar, then dragged: pixel scrolling draws the rows from the
+// first one on, and the pointer picks the row drawn under it.
+void TestResourceControls::listBoxDraggedAfterRowScrollingHitsTheRowsItDraws()
+{
+    QVERIFY(load("CHILD\tL\nNAME\tLISTBOX\tL\t0\t0\nFRECT\t0\t0\t200\t100\tLEFT_TOP\n"
+                 "PROPERTY\tLINEHEIGHT\t20\n"));
+    auto *l = static_cast<CG3DResourceScrollList *>(mList->SearchResource("L"));
+    for (int i = 0; i < 10; ++i)
+        l->AddString("row " + std::to_string(i));
+    mList->Adjust();
+    for (int i = 0; i < 3; ++i)
+        l->ScrollStep(false);
+    QCOMPARE(l->mFirstRow, 3);
+    l->Drag(-10); // pixel scrolling from here on: row 0 drawn from y = -10
+    QCOMPARE(l->mScrollMode, int(CG3DResourceScrollList::SCROLL_PIXELS));
+    QCOMPARE(hover(50, 15), QStringLiteral("L"));
+    QCOMPARE(l->mCurrentRow, 1);
+    QCOMPARE(hover(50, 5), QStringLiteral("L"));
+    QCOMPARE(l->mCurrentRow, 0);
 }
 
 void TestResourceControls::fadesAreClampedWhereTheTypeSaysSo()

@@ -41,6 +41,7 @@ private slots:
     void fadeAndRotation();
     void tooltipStaysInsideTheWindow();
     void textFieldShrinksItsText();
+    void cursorStaysAtTheEndOfAShrunkText();
     void listBoxDrawsRowsThatFit();
 
 private:
@@ -185,6 +186,29 @@ void TestResourceDraw::textFieldShrinksItsText()
     // It now fits: the end of the text (field x + text x + width) lies 12 inside the field.
     QVERIFY(10 + 2 + field->mFont->GetTextWidth(field->mText.c_str()) <= 10 + 32 - 12);
     QVERIFY(!field->mFull);
+}
+
+// Typed past the field's width, one frame per key: the cursor stays at the end of what is
+// left of the text, not one character beyond it.
+void TestResourceDraw::cursorStaysAtTheEndOfAShrunkText()
+{
+    gluitest::SWindow window(200, 100);
+    CG3DResourceList list;
+    QVERIFY(load(list,
+        "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
+        "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
+        "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"));
+    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
+    list.SetEditedTextfield(field);
+    field->mEditing = true;
+    field->SetFocus(true);
+    for (char c : std::string("WWWWWWWWWW")) {
+        field->SendChar(c);
+        list.Draw();
+    }
+    QVERIFY(!field->mText.empty() && field->mText.size() < 10);
+    QCOMPARE(field->mCursor, int(field->mText.size()));
+    QCOMPARE(field->mCursorX, field->mFont->GetTextWidth(field->mText.c_str()));
 }
 
 void TestResourceDraw::listBoxDrawsRowsThatFit()
