@@ -32,6 +32,8 @@ ResultWidget5::ResultWidget5(QWidget *parent)
     ui->setupUi(this);
     ui->verticalLayout_8->setContentsMargins(5, 5, 5, 5);
     MyUI::instance()->scaleLayouts(findChildren<QLayout *>());
+    // The first scope button opens the row: no separator bar at its left edge.
+    ui->btnGesamtRegister->hideUncheckedIndicator = true;
     ui->btnSucheOk->hide();
     ui->wLegende->hide();
     connect(ui->btnLegende, &QAbstractButton::clicked, this, &ResultWidget5::slotLegendeClicked);
