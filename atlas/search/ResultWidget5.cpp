@@ -170,6 +170,8 @@ void ResultWidget5::slotLegendeClicked()
         m_legendWindow->close();
     else
         m_legendWindow->show();
+    // Closing the result window closes the legend without a click: the button follows it.
+    ui->btnLegende->setChecked(m_legendWindow->isVisible());
 }
 
 void ResultWidget5::updateCategoryLegend()

@@ -3,6 +3,7 @@
 // say so, and the hits of a kind are listed sound-alikes first, then by name.
 #include <QtTest>
 
+#include "catalogue/ResultLegende.h"
 #include "catalogue/ZRMapManager.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/SearchLineEdit.h"
@@ -296,6 +297,26 @@ private slots:
         // The other button shows that an unchecked scope button draws its bar here.
         QVERIFY(magentaAtLeftEdge(window->ui->btnAktuellRegister));
         QVERIFY(!allMapsBar);
+    }
+    // The legend button shows whether the legend window is open, also when closing the result
+    // window closed the legend with it.
+    void legendButtonFollowsLegendWindow()
+    {
+        QAbstractButton *button = window->ui->btnLegende;
+        button->click();
+        QVERIFY(window->legendWindow() && window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        window->slotClose();
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        button->click();
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
     }
 };
 
