@@ -497,11 +497,10 @@ void PaintItemBasis::transformText(int id)
         const double h = rect.height() + (id == 6 ? 10 : -10);
         const double w = rect.height() > 0 ? h * (rect.width() / rect.height()) : rect.width();
         rect = QRectF(-w / 2, -h / 2, w, h);
+        // The pushed command applies the new size; it reads the old one from the item first,
+        // so the item is left untouched here and undo gives it its former size back.
         if (ViewScene2 *vs = viewScene())
-            item->resizeZoom = vs->zoomLevel();
-        zoom = item->resizeZoom;
-        item->resizeContents(rect, false);
-        item->setBaseRect(rect);
+            zoom = vs->zoomLevel();
         break;
     }
     default: break;

@@ -9,6 +9,7 @@
 #include "mapview/ViewScene2.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHash>
@@ -64,9 +65,12 @@ UndoWindow::UndoWindow()
     vbox->addWidget(view);
     setCentralWidget(contents);
     undoAction = stack->createUndoAction(this);
-    undoAction->setShortcut(QKeySequence(tr("Ctrl+Z")));
+    // The window has no meta-object of its own: its key texts name their context.
+    undoAction->setShortcut(QKeySequence(QCoreApplication::translate("UndoWindow", "Ctrl+Z")));
     redoAction = stack->createRedoAction(this);
-    redoAction->setShortcuts({QKeySequence(tr("Shift+Ctrl+Z")), QKeySequence(tr("Ctrl+Y"))});
+    redoAction->setShortcuts(
+        {QKeySequence(QCoreApplication::translate("UndoWindow", "Shift+Ctrl+Z")),
+            QKeySequence(QCoreApplication::translate("UndoWindow", "Ctrl+Y"))});
     QToolBar *pointer = new QToolBar(QStringLiteral("Pointer type"), this);
     addToolBar(Qt::BottomToolBarArea, pointer);
     pointer->addAction(undoAction);

@@ -32,6 +32,8 @@ ResultWidget5::ResultWidget5(QWidget *parent)
     ui->setupUi(this);
     ui->verticalLayout_8->setContentsMargins(5, 5, 5, 5);
     MyUI::instance()->scaleLayouts(findChildren<QLayout *>());
+    // The first scope button opens the row: no separator bar at its left edge.
+    ui->btnGesamtRegister->hideUncheckedIndicator = true;
     ui->btnSucheOk->hide();
     ui->wLegende->hide();
     connect(ui->btnLegende, &QAbstractButton::clicked, this, &ResultWidget5::slotLegendeClicked);
@@ -168,6 +170,8 @@ void ResultWidget5::slotLegendeClicked()
         m_legendWindow->close();
     else
         m_legendWindow->show();
+    // Closing the result window closes the legend without a click: the button follows it.
+    ui->btnLegende->setChecked(m_legendWindow->isVisible());
 }
 
 void ResultWidget5::updateCategoryLegend()

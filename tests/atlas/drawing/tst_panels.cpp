@@ -588,6 +588,53 @@ private slots:
         clearDrawings();
     }
 
+    // The text tool's size buttons are one undo step each: the tools panel's undo gives the
+    // text its former size back, redo the new one.
+    void textSizeButtonsAreUndone_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<double>("change");
+        QTest::newRow("larger") << QStringLiteral("btnScale_plus") << 10.0;
+        QTest::newRow("smaller") << QStringLiteral("btnScale_minus") << -10.0;
+    }
+
+    void textSizeButtonsAreUndone()
+    {
+        QFETCH(QString, button);
+        QFETCH(double, change);
+        clearDrawings();
+        tools()->triggerTool(UtilsWidget::Text);
+        FontUtilsWidget *panel = tools()->textPanel();
+        TextContent *text = drawing()->createText(QPointF(400, 300));
+        QTRY_VERIFY(panel->isVisible());
+        panel->textEdit()->setPlainText(QStringLiteral("Berlin"));
+        panel->textButton("btnOk")->click();
+        text->setSelected(true);
+        QTRY_VERIFY(panel->isVisible());
+        const QRectF before = text->contentsRect();
+        QVERIFY(before.height() > 20);
+
+        panel->styleButton(button.toLatin1().constData())->click();
+        const QRectF changed = text->contentsRect();
+        QVERIFY(qAbs(changed.height() - (before.height() + change)) < 1e-6);
+
+        Button *undo = tools()->button(UtilsWidget::Undo);
+        Button *redo = tools()->button(UtilsWidget::Redo);
+        QVERIFY(undo->isEnabled());
+        undo->click();
+        QVERIFY2(qAbs(text->contentsRect().height() - before.height()) < 1e-6,
+            qPrintable(QStringLiteral("height after undo %1, before %2")
+                           .arg(text->contentsRect().height())
+                           .arg(before.height())));
+        QVERIFY(redo->isEnabled());
+        redo->click();
+        QVERIFY2(qAbs(text->contentsRect().height() - changed.height()) < 1e-6,
+            qPrintable(QStringLiteral("height after redo %1, changed %2")
+                           .arg(text->contentsRect().height())
+                           .arg(changed.height())));
+        clearDrawings();
+    }
+
     // A new text: a click into the text tool's edit and typing replace the placeholder the
     // item shows, in either language of the program.
     void typingReplacesPlaceholder_data()

@@ -3,9 +3,11 @@
 // say so, and the hits of a kind are listed sound-alikes first, then by name.
 #include <QtTest>
 
+#include "catalogue/ResultLegende.h"
 #include "catalogue/ZRMapManager.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/SearchLineEdit.h"
+#include "mainwindow/skin/SkinColors.h"
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
 #include "search/ZRResultWidget.h"
@@ -270,6 +272,51 @@ private slots:
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Volltreffer (1)"));
         QCOMPARE(m->index(2, 0).data().toString(), QString::fromUtf8("Ähnlich (6)"));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("7 Treffer"));
+    }
+    // The scope buttons are separated by a bar at the left edge of an unchecked button; the
+    // first one, "Gesamt", opens the row and draws none.
+    void firstScopeButtonDrawsNoSeparator()
+    {
+        QFile colours(dir.filePath(QStringLiteral("skin.txt")));
+        QVERIFY(colours.open(QIODevice::WriteOnly | QIODevice::Text));
+        colours.write("190\t255,0,255\n");
+        colours.close();
+        loadSkinColors(colours.fileName(), true);
+        auto magentaAtLeftEdge = [](QWidget *button) {
+            const QImage image = button->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(0, y) == QColor(255, 0, 255))
+                    return true;
+            return false;
+        };
+        window->ui->btnAktuellRegister->click();
+        QVERIFY(!window->ui->btnGesamtRegister->isChecked());
+        const bool allMapsBar = magentaAtLeftEdge(window->ui->btnGesamtRegister);
+        window->ui->btnGesamtRegister->click();
+        QVERIFY(window->ui->btnGesamtRegister->isChecked());
+        // The other button shows that an unchecked scope button draws its bar here.
+        QVERIFY(magentaAtLeftEdge(window->ui->btnAktuellRegister));
+        QVERIFY(!allMapsBar);
+    }
+    // The legend button shows whether the legend window is open, also when closing the result
+    // window closed the legend with it.
+    void legendButtonFollowsLegendWindow()
+    {
+        QAbstractButton *button = window->ui->btnLegende;
+        button->click();
+        QVERIFY(window->legendWindow() && window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        window->slotClose();
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        button->click();
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
     }
 };
 
