@@ -131,18 +131,23 @@ private slots:
         }
         QTest::qWaitForWindowExposed(results);
         screenshot(QStringLiteral("results-") + QTest::currentDataTag());
-        // What the screen shows at points across the window, its left column first.
-        const QRect frame = results->frameGeometry();
-        for (int x = frame.left() + 10; x < frame.right(); x += 40) {
-            for (int y = frame.top() + 10; y < frame.bottom(); y += 40) {
-                QWidget *top = QApplication::topLevelAt(QPoint(x, y));
-                QVERIFY2(top == results,
-                    qPrintable(QStringLiteral("%1 at %2,%3")
-                                   .arg(top ? top->objectName() : QStringLiteral("nothing"))
-                                   .arg(x)
-                                   .arg(y)));
+        // What the screen shows at points across the window, its left column first. The X
+        // server answers, so the window's last move may still be on its way: wait for it.
+        const auto firstCovered = [results] {
+            const QRect frame = results->frameGeometry();
+            for (int x = frame.left() + 10; x < frame.right(); x += 40) {
+                for (int y = frame.top() + 10; y < frame.bottom(); y += 40) {
+                    QWidget *top = QApplication::topLevelAt(QPoint(x, y));
+                    if (top != results)
+                        return QStringLiteral("%1 at %2,%3")
+                            .arg(top ? top->objectName() : QStringLiteral("nothing"))
+                            .arg(x)
+                            .arg(y);
+                }
             }
-        }
+            return QString();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(firstCovered().isEmpty(), qPrintable(firstCovered()), 20000);
         results->slotClose();
         QTRY_VERIFY(!results->isVisible());
     }
