@@ -604,6 +604,8 @@ void CQtTabDialog::ForgetMapTableClick()
 {
     mRepeatMap.clear();
     mCurrentMap = nullptr;
+    // Variants still queued belong to the table's map, not to the one now shown.
+    mMapLoadDeque.clear();
 }
 
 int CQtTabDialog::TestMapQueue()

@@ -71,7 +71,7 @@ public:
     // False when no map of the table is shown (nothing was repeated).
     bool RepeatMapTableClick();
     // A map that came another way (hand-off file, pipe, scene) or the maps switched off: a
-    // relief change must no longer load the table's map.
+    // relief change must no longer load the table's map, nor its queued variants follow.
     void ForgetMapTableClick();
     // Loads the next queued variant of the clicked map; 0 when none is left.
     int TestMapQueue();

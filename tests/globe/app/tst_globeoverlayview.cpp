@@ -3,8 +3,8 @@
 // none is asked for, yet the overlay counts as shown; the panel's relief button and the relief
 // keys drape it again with the new relief (it is no map of the main menu's table, which a
 // repeated table click would have wiped); the night view draws it, gone with the maps off. A
-// relief change loads a map of the table again, also after sorting, but not over a map handed
-// over after it.
+// relief change loads a map of the table again, also after sorting, but neither it nor its
+// queued variants come back over a map handed over after it.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -241,6 +241,29 @@ void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
     QVERIFY(shown.GetCount() > 0);
     QCOMPARE(shown.GetPatch(0)->GetProfileScale(),
         engine->GetEngineFlag(EG3D_FLAG_PROFILESHOW) ? 3.0f : 0.0f);
+
+    // A map with further variants clicked, then at once another handed over: the variants
+    // still queued by the table do not follow the handed-over map.
+    mZedore->SlotShowMainMenu();
+    tabs->setCurrentIndex(EMENUTAB_MAPS);
+    int blend = -1;
+    for (int row = 0; row < table->rowCount() && blend < 0; ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("30-"))
+            blend = row;
+    QVERIFY(blend >= 0);
+    table->scrollToItem(table->item(blend, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(blend, 0)).center());
+    QVERIFY(QString::fromStdString(maps->mMapName).startsWith("900100_030_1"));
+    menu->hide();
+    auto europeLists
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_010_1").size(); };
+    const int europeBefore = europeLists();
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        europeLists() > europeBefore && loaded() && engine->mDocumentMaps[0].GetCount() > 0, 30000);
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+    QCOMPARE(engine->mDocumentSlot, 0);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)
