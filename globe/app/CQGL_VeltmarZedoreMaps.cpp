@@ -267,6 +267,7 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mEngine->SetRedrawCount(10);
     }
     if (mSceneDialog) {
+        mSceneDialog->ForgetMapTableClick();
         mSceneDialog->SetProfileScaleEnabled(true);
         mSceneDialog->EnableLegende();
     }

@@ -20,6 +20,7 @@
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
+#include "server/OsmTiles.h"
 #include "util/CDataRect.h"
 #include "util/CGraflibPng.h"
 #include "util/GlobalValues.h"
@@ -124,6 +125,7 @@ void CQGL_VeltmarZedore::SlotGotoPositionDelayed(CG3D_Position<double>)
 
 void CQGL_VeltmarZedore::SlotZoomInOut(int action)
 {
+    SetOsmClipRange(GetOsmLevel());
     ZoomToggle(mEngine, action);
 }
 

@@ -420,6 +420,8 @@ void CQtTabDialog::changeEvent(QEvent *event)
 
 void CQtTabDialog::FillMapTable(int maxRows)
 {
+    // The clicked entry goes with the old list; the repeat finds its map by the file name.
+    mCurrentMap = nullptr;
     MapInfoVec.clear();
     mTopics.clear();
     CG3D_Engine::GetMapInfoXml(MapInfoVec);
@@ -558,6 +560,7 @@ void CQtTabDialog::MapTableClicked(int row, int column)
     }
     if (index >= 0 && index < int(MapInfoVec.size())) {
         mCurrentMap = &MapInfoVec[size_t(index)];
+        mRepeatMap = mCurrentMap->mKmzDatei;
         // The variants of an earlier map must not follow this one.
         mMapLoadDeque.clear();
         emit SignalMapControlDialog(mCurrentMap);
@@ -582,10 +585,27 @@ bool CQtTabDialog::RepeatMapTableClick()
 {
     // Without a map of the table shown a repeated click would only wipe the overlay that came
     // another way (hand-off file, pipe, scene); the caller drapes that one again instead.
-    if (!mCurrentMap)
+    if (mRepeatMap.empty())
         return false;
-    MapTableClicked(mLastRow, mLastColumn);
-    return true;
+    // The row is looked up again: sorting or refilling the table moves the maps to other rows.
+    QTableWidget *table = mUi->VeltmarMapsTableWidgetA;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto *cell = dynamic_cast<CG3D_TableWidgetItem *>(table->item(row, mLastColumn));
+        if (cell && cell->mValue >= 0 && cell->mValue < int(MapInfoVec.size())
+            && MapInfoVec[size_t(cell->mValue)].mKmzDatei == mRepeatMap) {
+            MapTableClicked(row, mLastColumn);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQtTabDialog::ForgetMapTableClick()
+{
+    mRepeatMap.clear();
+    mCurrentMap = nullptr;
+    // Variants still queued belong to the table's map, not to the one now shown.
+    mMapLoadDeque.clear();
 }
 
 int CQtTabDialog::TestMapQueue()

@@ -70,6 +70,9 @@ public:
     void MapTableClicked(int row, int column);
     // False when no map of the table is shown (nothing was repeated).
     bool RepeatMapTableClick();
+    // A map that came another way (hand-off file, pipe, scene) or the maps switched off: a
+    // relief change must no longer load the table's map, nor its queued variants follow.
+    void ForgetMapTableClick();
     // Loads the next queued variant of the clicked map; 0 when none is left.
     int TestMapQueue();
 
@@ -126,6 +129,8 @@ public:
     QSizeGrip *mSizeGrip = nullptr;
     CSimpleTableWidget *mMapTable = nullptr;
     CMapInfoXml *mCurrentMap = nullptr;
+    // Overlay file of the map the table loaded last; empty when none of its maps is shown.
+    std::string mRepeatMap;
     int mLastRow = 0;
     int mLastColumn = 0;
     bool mMapClickBusy = false;

@@ -2,13 +2,16 @@
 // the overlays its generator draws: handed off a second time, its segments are all at hand and
 // none is asked for, yet the overlay counts as shown; the panel's relief button and the relief
 // keys drape it again with the new relief (it is no map of the main menu's table, which a
-// repeated table click would have wiped); the night view draws it, gone with the maps off.
+// repeated table click would have wiped); the night view draws it, gone with the maps off. A
+// relief change loads a map of the table again, also after sorting, but neither it nor its
+// queued variants come back over a map handed over after it.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
 #include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceKnot.h"
 #include "glui/CG3DResourceList.h"
@@ -17,7 +20,10 @@
 #include "scenes/CGL_DocumentPatchList.h"
 #include "server/CQGL_TPX_MapsXml.h"
 
+#include <QHeaderView>
 #include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +44,7 @@ private slots:
     void cleanupTestCase();
     void mapOfTheListIsShownReliefAndNight();
     void mapNotStoredOnAFullDiskIsSaid();
+    void handedOverMapOutlivesAnEarlierTableClick();
 
 private:
     QTemporaryDir mHome;
@@ -169,6 +176,94 @@ void TestGlobeOverlayView::mapNotStoredOnAFullDiskIsSaid()
     QCOMPARE(engine->mDocumentMaps[engine->mDocumentSlot].GetCount(), 0);
     const QString text = QString::fromStdString(mZedore->MessageText());
     QVERIFY2(text.contains("konnte nicht gespeichert werden"), qPrintable(text));
+}
+
+// A map clicked in the main menu's table is loaded again by a relief change even after the
+// table was sorted; once the teacher has handed over another map, a relief change drapes that
+// one again and does not load the table's map over it.
+void TestGlobeOverlayView::handedOverMapOutlivesAnEarlierTableClick()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_MapsXml *maps = mZedore->MapsXml();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(engine && maps && menu);
+    mZedore->SlotKartenAus();
+    auto loaded = [&] {
+        return engine->GetEngineFlag(EG3D_FLAG_MAPOVERLAY) && maps->mMapSegDeque.empty()
+            && !maps->IsSegmentLoading();
+    };
+
+    // The main menu's maps tab lists the atlas; a click on Germany (page 20) loads it.
+    mZedore->SlotShowMainMenu();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QVERIFY(tabs && table);
+    tabs->setCurrentIndex(EMENUTAB_MAPS);
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 30000);
+    int germany = -1;
+    for (int row = 0; row < table->rowCount() && germany < 0; ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("20-"))
+            germany = row;
+    QVERIFY(germany >= 0);
+    table->scrollToItem(table->item(germany, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(germany, 0)).center());
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_020_1"));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
+    // Sorted by name, Germany's row holds another map; a relief key still loads Germany again.
+    QHeaderView *header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(
+            header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+    QVERIFY(!table->item(germany, 0)->text().startsWith("20-"));
+    menu->hide();
+    auto germanyLists
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_020_1").size(); };
+    const int listsBefore = germanyLists();
+    QTest::keyClick(mZedore, Qt::Key_2);
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_020_1"));
+    // The repeated click empties the overlay at once; it is draped again from the new list.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        germanyLists() > listsBefore && engine->mDocumentMaps[0].GetCount() > 0 && loaded(), 30000);
+
+    // Europe (page 10) handed over; then the relief keys.
+    const QString path = mFiles.path() + "/europa2.tpxfile";
+    QCOMPARE(QProcess::execute(testtools::python(),
+                 {testtools::sourcePath("tools/tpxfile/tpxfile.py"), "write", path, "900100", "1",
+                     "10", "1", "0"}),
+        0);
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(loaded() && maps->mMapName == "900100_010_1", 30000);
+    QTest::keyClick(mZedore, Qt::Key_3);
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+    QVERIFY(loaded());
+    const CGL_DocumentPatchList &shown = engine->mDocumentMaps[engine->mDocumentSlot];
+    QVERIFY(shown.GetCount() > 0);
+    QCOMPARE(shown.GetPatch(0)->GetProfileScale(),
+        engine->GetEngineFlag(EG3D_FLAG_PROFILESHOW) ? 3.0f : 0.0f);
+
+    // A map with further variants clicked, then at once another handed over: the variants
+    // still queued by the table do not follow the handed-over map.
+    mZedore->SlotShowMainMenu();
+    tabs->setCurrentIndex(EMENUTAB_MAPS);
+    int blend = -1;
+    for (int row = 0; row < table->rowCount() && blend < 0; ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text().startsWith("30-"))
+            blend = row;
+    QVERIFY(blend >= 0);
+    table->scrollToItem(table->item(blend, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(blend, 0)).center());
+    QVERIFY(QString::fromStdString(maps->mMapName).startsWith("900100_030_1"));
+    menu->hide();
+    auto europeLists
+        = [&] { return globerun::requestTargets(mServer, "ImMapfiles?file=900100_010_1").size(); };
+    const int europeBefore = europeLists();
+    mZedore->HandOver(path.toLocal8Bit());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        europeLists() > europeBefore && loaded() && engine->mDocumentMaps[0].GetCount() > 0, 30000);
+    QCOMPARE(QString::fromStdString(maps->mMapName), QString("900100_010_1"));
+    QCOMPARE(engine->mDocumentSlot, 0);
 }
 
 QTEST_MAIN(TestGlobeOverlayView)
