@@ -1,7 +1,7 @@
 // The sample edition's lessons with the English interface, chosen before the exercises window
 // first opens: the lesson files carry the German category names, the window shows them in
 // English, and both games start on the lesson named by the ticked row.
-#include "../mapview/ProgramTestMain.h"
+#include "LessonTestTools.h"
 
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
@@ -23,49 +23,16 @@
 
 namespace {
 
+using lessontest::tickCategory;
+using lessontest::visibleRows;
+
 const QString Europe = QStringLiteral("900100_010_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
-
-QStringList visibleRows(LektionenWidget *list)
-{
-    QStringList rows;
-    for (Legendeansicht *row : list->ui->pageAufgaben->rows())
-        if (row->entryVisible())
-            rows << row->text();
-    return rows;
-}
-
-// Chooses the kind in the kind box and ticks the row shown as title, as a pupil does.
-bool tickCategory(LektionenWidget *list, int kind, const QString &title)
-{
-    const int index = list->ui->cbLektion->findData(kind);
-    if (index < 0)
-        return false;
-    list->ui->cbLektion->setCurrentIndex(index);
-    emit list->ui->cbLektion->activated(index);
-    for (Legendeansicht *row : list->ui->pageAufgaben->rows()) {
-        if (row->entryVisible() && row->text() == title) {
-            row->form()->checkbox->setChecked(true);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
-class tst_LessonsEnglish : public mapviewtest::ProgramFixture
+class tst_LessonsEnglish : public lessontest::LessonsFixture
 {
     Q_OBJECT
-
-private:
-    LektionenManager *lessons() const { return produkt()->lektionenManager(); }
-
-    void openExercises(const QString &mapId)
-    {
-        control()->slotShowAufgaben(mapId);
-        QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
-    }
 
 private slots:
     void initTestCase()

@@ -2,7 +2,7 @@
 // lessons button opens the exercises window, a category is ticked and "Start" pressed. The
 // Europe drag-and-drop lesson starts and scores a drop; the Germany quiz opens its window
 // beside the target, with the question whole, on a large and on a small screen.
-#include "../mapview/ProgramTestMain.h"
+#include "LessonTestTools.h"
 
 #include "annotation/LabelItem.h"
 #include "browser/KartenTitelWidget3.h"
@@ -44,54 +44,14 @@
 
 namespace {
 
+using lessontest::clickScene;
+using lessontest::tickCategory;
+using lessontest::visibleRows;
+
 const QString Europe = QStringLiteral("900100_010_01_01");
 const QString Germany = QStringLiteral("900100_020_01_01");
 
 using mapviewtest::app;
-
-// Ticks the category row named title of the exercises window, on the kind given.
-bool tickCategory(LektionenWidget *list, int kind, const QString &title)
-{
-    const int index = list->ui->cbLektion->findData(kind);
-    if (index < 0)
-        return false;
-    list->ui->cbLektion->setCurrentIndex(index);
-    emit list->ui->cbLektion->activated(index);
-    for (Legendeansicht *row : list->ui->pageAufgaben->rows()) {
-        if (row->entryVisible() && row->text() == title) {
-            row->form()->checkbox->setChecked(true);
-            return true;
-        }
-    }
-    return false;
-}
-
-QStringList visibleRows(LektionenWidget *list)
-{
-    QStringList rows;
-    for (Legendeansicht *row : list->ui->pageAufgaben->rows())
-        if (row->entryVisible())
-            rows << row->text();
-    return rows;
-}
-
-// A left press (twice: a double click) on the quiz scene, as the map view hands it over.
-void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
-{
-    const QEvent::Type types[]
-        = {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
-            QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMouseRelease};
-    for (int i = 0; i < (twice ? 4 : 2); ++i) {
-        QGraphicsSceneMouseEvent event(types[i]);
-        event.setScenePos(at);
-        event.setButtonDownScenePos(Qt::LeftButton, at);
-        event.setButton(Qt::LeftButton);
-        event.setAccepted(false);
-        event.setButtons(
-            types[i] == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        QApplication::sendEvent(scene, &event);
-    }
-}
 
 // Where a quiz text stands in the lesson window's view, in view pixels.
 QRect drawnRect(RivArurManager2 *quiz, int key)
@@ -124,22 +84,13 @@ QStringList crowdedTexts(RivArurManager2 *quiz, const QList<int> &keys)
     }
     return found;
 }
-
 } // namespace
 
-class tst_LessonsInProgram : public mapviewtest::ProgramFixture
+class tst_LessonsInProgram : public lessontest::LessonsFixture
 {
     Q_OBJECT
 
 private:
-    LektionenManager *lessons() const { return produkt()->lektionenManager(); }
-
-    // The map's lessons button, as the map view's title bar sends it.
-    void openExercises(const QString &mapId)
-    {
-        control()->slotShowAufgaben(mapId);
-        QTRY_VERIFY_WITH_TIMEOUT(lessons()->isListVisible(), 10000);
-    }
 
     // The main window's floating panels that lie over the window, by object name.
     QStringList panelsOver(QWidget *window) const

@@ -3,7 +3,7 @@
 // requested at every step with no audio device present, a repeat with the same places, and a
 // pool smaller than the chosen count. A grade-3 placement is left as build/tests/rivarur.png.
 // First the lessons manager runs the sample's own quiz from its lessons list for one question.
-#include "../mapview/ProgramTestMain.h"
+#include "LessonTestTools.h"
 
 #include "../../TestFolders.h"
 #include "annotation/LabelItem.h"
@@ -44,28 +44,11 @@
 
 namespace {
 
+using lessontest::clickScene;
+
 const QString Germany = QStringLiteral("900100_020_01_01");
 
 using mapviewtest::app;
-
-// A left click as the map view hands it to its scene.
-void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = false)
-{
-    const QEvent::Type types[]
-        = {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
-            QEvent::GraphicsSceneMouseDoubleClick, QEvent::GraphicsSceneMouseRelease};
-    for (int i = 0; i < (twice ? 4 : 2); ++i) {
-        QGraphicsSceneMouseEvent event(types[i]);
-        event.setScenePos(at);
-        event.setButtonDownScenePos(Qt::LeftButton, at);
-        event.setButton(Qt::LeftButton);
-        event.setAccepted(false);
-        event.setButtons(
-            types[i] == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        QApplication::sendEvent(scene, &event);
-    }
-}
-
 } // namespace
 
 class tst_RivArurGame : public mapviewtest::ProgramFixture

@@ -6,6 +6,7 @@
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
+#include "server/CQGL_TPX_Network.h"
 #include "util/CDataRect.h"
 #include "util/CPaths.h"
 #include "util/GlobalValues.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -97,6 +99,24 @@ inline QString startGlobeAlone(GlobeServerProcess &server, const QString &home,
 }
 
 // Every name layer on: all place-label categories, towns of every size with their names.
+// Waits until the view has settled and no town request is open or queued, for a second on
+// end: replies that come in queue no further requests.
+inline bool waitForTownsSettled(CQGL_VeltmarZedore *zedore)
+{
+    CG3D_Engine *engine = zedore->Engine();
+    CQGL_TPX_Network *network = zedore->NetworkOsm();
+    QElapsedTimer since;
+    since.start();
+    return QTest::qWaitFor(
+        [&] {
+            if (engine->mSettleCount != 0 || network->GetSegmentRequestCount() != 0
+                || !engine->mTownEngine.mRequestQueue.empty())
+                since.restart();
+            return since.elapsed() >= 1000;
+        },
+        60000);
+}
+
 inline void showEveryName(CQGL_VeltmarZedore *zedore)
 {
     CG3D_Engine *engine = zedore->Engine();

@@ -37,7 +37,6 @@ namespace {
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 // The legend switch of the rivers' and lakes' names.
 const int kWaterNames = 23;
-
 } // namespace
 
 class TestGlobeDefaultNames : public QObject
@@ -59,7 +58,6 @@ private:
     // From the whole globe over lon, lat down to km or just below, with wheel turns at the
     // view's centre, each drawn before the next.
     void zoomTo(double lon, double lat, double km);
-    bool waitForTownsSettled();
     QStringList townNames() const;
     // The place label the last frame drew under that name, or null.
     const CGL_TextString *drawnPlace(const QString &name) const;
@@ -116,22 +114,6 @@ void TestGlobeDefaultNames::zoomTo(double lon, double lat, double km)
     QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames > frames + 1, 60000);
 }
 
-bool TestGlobeDefaultNames::waitForTownsSettled()
-{
-    CG3D_Engine *engine = mZedore->Engine();
-    CQGL_TPX_Network *network = mZedore->NetworkOsm();
-    QElapsedTimer since;
-    since.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (engine->mSettleCount != 0 || network->GetSegmentRequestCount() != 0
-                || !engine->mTownEngine.mRequestQueue.empty())
-                since.restart();
-            return since.elapsed() >= 1000;
-        },
-        60000);
-}
-
 QStringList TestGlobeDefaultNames::townNames() const
 {
     QStringList names;
@@ -176,12 +158,12 @@ void TestGlobeDefaultNames::townsAreNamedWithTheStartLayers()
     zoomTo(13.4, 52.5, 320);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(waitForTownsSettled(), "the town requests did not settle");
+    QVERIFY2(globerun::waitForTownsSettled(mZedore), "the town requests did not settle");
     QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 60000);
     zoomTo(10.0, 53.55, 320);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(waitForTownsSettled());
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
     QTRY_VERIFY2_WITH_TIMEOUT(
         townNames().contains("Hamburg"), qPrintable(townNames().join(", ")), 60000);
 }

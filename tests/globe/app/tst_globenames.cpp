@@ -32,7 +32,6 @@
 namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
-
 } // namespace
 
 class TestGlobeNames : public QObject
@@ -53,7 +52,6 @@ private:
     // Wheel turns at the view's centre until the camera is at or below km.
     void zoomInTo(double km);
     // Waits until the town requests have all been answered and nothing new is queued.
-    bool waitForTownsSettled();
     // Names of the town labels and of the place labels the last frame drew.
     QStringList townNames() const;
     QStringList placeNames() const;
@@ -93,26 +91,6 @@ void TestGlobeNames::zoomInTo(double km)
     }
 }
 
-bool TestGlobeNames::waitForTownsSettled()
-{
-    CG3D_Engine *engine = mZedore->Engine();
-    CQGL_TPX_Network *network = mZedore->NetworkOsm();
-    auto settled = [&] {
-        return engine->mSettleCount == 0 && network->GetSegmentRequestCount() == 0
-            && engine->mTownEngine.mRequestQueue.empty();
-    };
-    // Settled for a second on end: replies that come in queue no further requests.
-    QElapsedTimer since;
-    since.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (!settled())
-                since.restart();
-            return since.elapsed() >= 1000;
-        },
-        60000);
-}
-
 QStringList TestGlobeNames::townNames() const
 {
     QStringList names;
@@ -144,12 +122,12 @@ void TestGlobeNames::zoomToBerlinAsksForEachTownSegmentOnce()
     engine->GotoView(13.4, 52.5, 12800, 0, 0);
     engine->mSettleCount = 1;
     zoomInTo(320);
-    QVERIFY2(waitForTownsSettled(), "the town requests did not settle");
+    QVERIFY2(globerun::waitForTownsSettled(mZedore), "the town requests did not settle");
     // The tile queue's periodic look at the unchanged view, as an idle globe makes it.
     const int townRequests = globerun::requestTargets(mServer, "orte=1").size();
     for (int look = 0; look < 3; ++look) {
         engine->mSettleCount = 1;
-        QVERIFY(waitForTownsSettled());
+        QVERIFY(globerun::waitForTownsSettled(mZedore));
     }
     const QStringList targets = globerun::requestTargets(mServer, "orte=1");
     QCOMPARE(targets.size(), townRequests);
@@ -223,7 +201,7 @@ void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
     engine->GotoView(13.4, 52.5, 12800, 0, 0);
     engine->mSettleCount = 1;
     zoomInTo(320);
-    QVERIFY(waitForTownsSettled());
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
     QTRY_VERIFY_WITH_TIMEOUT(townNames().contains("Berlin"), 20000);
     CG3D_Town *berlin = nullptr;
     for (const STownLabel &label : *towns.mLabels)
@@ -289,7 +267,7 @@ void TestGlobeNames::noLineAlongSixtyNorth()
         = qScopeGuard([engine] { engine->SetEngineFlag(EG3D_FLAG_GRADNETZ, true); });
     engine->GotoView(15, 60, height, 0, 0);
     engine->mSettleCount = 1;
-    QVERIFY(waitForTownsSettled());
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
     const int frames = mZedore->mFrameTrace.mFrames;
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
