@@ -369,16 +369,14 @@ void DragAndDropManager2::placeLessonWindow()
     const int column = window->frameGeometry().width() + 2 * margin;
     if (column * 2 > area.width())
         return;
-    window->moveClearOfPanels(
-        QRect(area.right() + 1 - column, area.top(), column, area.height()));
+    window->moveClearOfPanels(QRect(area.right() + 1 - column, area.top(), column, area.height()));
     const int room = area.width() - column;
     const float zoom = std::min(
         float(room) / float(image.width()), float(area.height()) / float(image.height()));
     // The view centres the point given; the room's centre lies left of the view's.
     const float shift = float(area.width() - room) / 2.0f / zoom;
     m_scene->beginTransform();
-    m_scene->setZoom(
-        float(image.width()) / 2.0f + shift, float(image.height()) / 2.0f, zoom);
+    m_scene->setZoom(float(image.width()) / 2.0f + shift, float(image.height()) / 2.0f, zoom);
     m_scene->finishTransform();
     m_scene->updateItems();
 }

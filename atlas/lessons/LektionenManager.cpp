@@ -132,8 +132,7 @@ void LektionenManager::showTasks(const QString &mapId, const QString &folder)
     // Centred in the main window it may lie under the map's floating panels, which stay shown;
     // they settle their own places once shown, so the window looks again after that.
     const auto clear = [list] {
-        list->moveClearOfPanels(
-            list->mainWindowRect().adjusted(0, list->topBarHeight(), 0, 0));
+        list->moveClearOfPanels(list->mainWindowRect().adjusted(0, list->topBarHeight(), 0, 0));
     };
     clear();
     QTimer::singleShot(0, list, clear);

@@ -517,8 +517,7 @@ void CQGL_VeltmarZedore::HandOver(const QByteArray &argument)
     // no engine: the document waits as the first argument, which the login opens (the
     // primary-school start has no login to open it).
     const bool login = mAppMode == EAPPMODE_REGISTER && !(mFlags & EOPT_PRIMARYSCHOOL);
-    if (!mEngine || mAppMode == EAPPMODE_STARTSCREEN || login
-        || mAppMode == EAPPMODE_MODESELECT) {
+    if (!mEngine || mAppMode == EAPPMODE_STARTSCREEN || login || mAppMode == EAPPMODE_MODESELECT) {
         SetFirstArgument(argument.toStdString());
         return;
     }

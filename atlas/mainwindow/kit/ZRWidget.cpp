@@ -205,9 +205,8 @@ void ZRWidget::moveClearOfPanels(const QRect &area, const QList<QRect> &spots)
     };
     // Panels first, then spots, then the way from where the window stands.
     // Where it stands counts only inside the area.
-    auto best = area.contains(frame)
-        ? std::make_tuple(hits(frame, panels), hits(frame, spots), 0)
-        : std::make_tuple(INT_MAX, INT_MAX, INT_MAX);
+    auto best = area.contains(frame) ? std::make_tuple(hits(frame, panels), hits(frame, spots), 0)
+                                     : std::make_tuple(INT_MAX, INT_MAX, INT_MAX);
     QPoint to = frame.topLeft();
     for (int x : qAsConst(xs)) {
         for (int y : qAsConst(ys)) {

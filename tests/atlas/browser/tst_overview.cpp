@@ -932,8 +932,8 @@ private slots:
         QTRY_VERIFY(overview->isVisible());
         const QRect area = overview->screen()->availableGeometry();
         // As a session on a screen 550 pixels wider left it.
-        overview->setGeometry(QRect(area.right() + 1 - 1200 + 550, area.top() + 120, 1200,
-            qMin(800, area.height() - 200)));
+        overview->setGeometry(QRect(
+            area.right() + 1 - 1200 + 550, area.top() + 120, 1200, qMin(800, area.height() - 200)));
         overview->slotClose();
         QTRY_VERIFY(!overview->isVisible());
         browserButton->click();

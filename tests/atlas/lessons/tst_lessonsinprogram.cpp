@@ -91,7 +91,6 @@ class tst_LessonsInProgram : public lessontest::LessonsFixture
     Q_OBJECT
 
 private:
-
     // The main window's floating panels that lie over the window, by object name.
     QStringList panelsOver(QWidget *window) const
     {
@@ -432,8 +431,8 @@ private slots:
         const QPoint from = port->rect().topLeft() + QPoint(20, port->height() / 2);
         QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 8; ++i) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 5 * i)),
-                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(10 * i, 5 * i)), Qt::NoButton,
+                Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(port, &move);
         }
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, from + QPoint(80, 40));

@@ -212,8 +212,8 @@ void TestSearchResults::placeNamesWithUmlauts()
 // Every town our stand-in sends names a country of the table: none is listed as "???".
 void TestSearchResults::standInTownsHaveKnownCountries()
 {
-    const testtools::SToolResult answer = testtools::runPython(
-        "-c", {kAllTownsAnswer, testtools::sourcePath("tools/globeserver")});
+    const testtools::SToolResult answer
+        = testtools::runPython("-c", {kAllTownsAnswer, testtools::sourcePath("tools/globeserver")});
     QVERIFY2(answer.exitCode == 0, answer.err.constData());
     mGl.MakeCurrent();
     CG3D_Engine engine;

@@ -182,7 +182,8 @@ void TestFlypathDialog::saveWithoutRouteKeepsTheList()
     QVERIFY(!mEngine->GetFlypathFilename("Chur", file));
     QFile list(QString::fromStdString(mEngine->WriteServerFlypathList()));
     QVERIFY(list.open(QIODevice::ReadOnly));
-    QCOMPARE(list.readAll(), QByteArray("SCENE\t1\tAlpen\t000001.xml\r\nSCENE\t2\tBern\t000002.xml\r\n"));
+    QCOMPARE(list.readAll(),
+        QByteArray("SCENE\t1\tAlpen\t000001.xml\r\nSCENE\t2\tBern\t000002.xml\r\n"));
 }
 
 // A name with an umlaut keeps its UTF-8 bytes in the flypath file and in the list file, and
