@@ -1,5 +1,7 @@
 #include "core/DirectoryLocks.h"
 
+#include "core/ShellHooks.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -23,8 +25,9 @@ DirectoryLocks::DirectoryLocks(const QString &downloadFolder, const QString &dat
 {
     m_directories.insert(DownloadFolder, downloadFolder);
     m_directories.insert(DataFolder, dataFolder);
+    // The program's own message box over its current window; a plain box where no program runs.
     m_notifier = [](const QString &title, const QString &text) {
-        QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+        ShellHooks::information(title, text, QMessageBox::Ok);
     };
 }
 

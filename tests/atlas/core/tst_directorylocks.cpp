@@ -1,4 +1,6 @@
 #include "core/DirectoryLocks.h"
+#include "core/Messages.h"
+#include "core/ShellHooks.h"
 
 #include <QHostInfo>
 #include <QLockFile>
@@ -61,6 +63,7 @@ private slots:
     void unlockAllAllowsRelocking();
     void productFolderComesFromResolver();
     void folderThatCannotHoldALock();
+    void blockedFolderIsToldInTheProgramsBox();
 };
 
 void TestDirectoryLocks::lockFilePaths()
@@ -195,6 +198,78 @@ void TestDirectoryLocks::folderThatCannotHoldALock()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().text.contains("(" + missing + ")"));
     QVERIFY(m_messages.first().text.endsWith("\n\nFehler: 3"));
+}
+
+namespace {
+
+// The program's message box as the shell installs it, noting what it was asked to show.
+struct RecordingBox : Messages::Box
+{
+    int show(QWidget *parent, const QString &title, const QString &text)
+    {
+        parents.append(parent);
+        titles.append(title);
+        texts.append(text);
+        return QMessageBox::Ok;
+    }
+    int information(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons) override
+    {
+        return show(parent, title, text);
+    }
+    int question(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons) override
+    {
+        return show(parent, title, text);
+    }
+    int critical(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons) override
+    {
+        return show(parent, title, text);
+    }
+    int warning(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons) override
+    {
+        return show(parent, title, text);
+    }
+    int plain(QWidget *parent, const QString &title, const QString &text,
+        QMessageBox::StandardButtons) override
+    {
+        return show(parent, title, text);
+    }
+    QList<QWidget *> parents;
+    QStringList titles;
+    QStringList texts;
+};
+
+RecordingBox *recordingBox = nullptr;
+QWidget *const programWindow = reinterpret_cast<QWidget *>(0x1000);
+
+} // namespace
+
+// Without a notifier of its own the lock tells the user through the program's box, over the
+// program's current window, as every other message of the program does.
+void TestDirectoryLocks::blockedFolderIsToldInTheProgramsBox()
+{
+    const QString download = folder("download");
+    QProcess holder;
+    QVERIFY(startHolder(holder, download + "/~zrDvow8602.lock"));
+    RecordingBox box;
+    recordingBox = &box;
+    Messages::install([]() -> Messages::Box * { return recordingBox; }, nullptr);
+    ShellHooks::install([] { return programWindow; });
+    {
+        DirectoryLocks locks(download, folder("data"));
+        QVERIFY(locks.tryLockAll("Download"));
+    }
+    ShellHooks::clear();
+    Messages::install(nullptr, nullptr);
+    recordingBox = nullptr;
+    holder.kill();
+    holder.waitForFinished();
+    QCOMPARE(box.titles, QStringList {"Information"});
+    QCOMPARE(box.parents, QList<QWidget *> {programWindow});
+    QVERIFY(box.texts.first().startsWith("Download: Das Zielverzeichnis (" + download + ")"));
 }
 
 int main(int argc, char **argv)
