@@ -4,9 +4,10 @@
 // Language of the program: column of the text table, texts of the dialogs.
 enum ELanguage { ELANGUAGE_GERMAN = 0, ELANGUAGE_ENGLISH = 1 };
 
-// The atlas codes of the sample edition (the default atlas) and of the English-language edition.
+// The atlas codes of the sample edition (the default atlas) and of the English-language edition
+// (the "World atlas (English)" of the server's atlas set and of the login's "EN21" code).
 constexpr unsigned kDefaultAtlasCode = 900100;
-constexpr unsigned kEnglishAtlasCode = 9000;
+constexpr unsigned kEnglishAtlasCode = 623517;
 // The edition's second atlas, offered beside the default one when a login names none.
 constexpr unsigned kSecondAtlasCode = 623501;
 

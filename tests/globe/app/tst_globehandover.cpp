@@ -33,6 +33,7 @@
 #include "util/TextTable.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ private slots:
     void materialFiles();
     void schoolLoginAsksBeforeOverwriting();
     void localMapListFillsTheAtlasChoice();
+    void choosingTheEnglishAtlasSwitchesTheLanguage();
     void menuOpensOnTheStoredTabAndLink_data();
     void menuOpensOnTheStoredTabAndLink();
     void keysOfTheMapsTabReachTheGlobe();
@@ -556,6 +558,37 @@ void TestGlobeHandOver::localMapListFillsTheAtlasChoice()
     QVERIFY(!expected.empty());
     QCOMPARE(listedCodes(), expected);
     granted = kept;
+}
+
+// Choosing the English-language atlas in the menu's atlas list switches the program to
+// English; choosing another atlas switches it back to German.
+void TestGlobeHandOver::choosingTheEnglishAtlasSwitchesTheLanguage()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    CGL_StringListInterface &labels = mZedore->Engine()->mStringList;
+    auto *box = menu->findChild<QComboBox *>("atlasBox");
+    QVERIFY(box);
+    auto restore = qScopeGuard([this, menu] {
+        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
+        menu->InitAtlasListe(nullptr);
+    });
+    std::vector<unsigned> codes;
+    mZedore->Engine()->GetServerAtlasCodes(codes);
+    menu->InitAtlasListe(&codes);
+    int english = -1;
+    for (size_t i = 0; i < menu->mAtlasList.size(); ++i)
+        if (menu->mAtlasList[i].mName == "World atlas (English)")
+            english = int(i);
+    QVERIFY(english >= 0 && menu->mAtlasList.size() > 1);
+    const int other = english > 0 ? english - 1 : 1;
+    QCOMPARE(labels.mLanguage, 0u);
+    box->setCurrentIndex(other);
+    box->setFocus();
+    QTest::keyClick(box, english > other ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(box->currentIndex(), english);
+    QCOMPARE(labels.mLanguage, 1u);
+    QTest::keyClick(box, english > other ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(labels.mLanguage, 0u);
 }
 
 QTEST_MAIN(TestGlobeHandOver)
