@@ -333,6 +333,13 @@ private slots:
         QVERIFY(qAbs(scene()->zoomLevel() - before - 0.0975f) < 1e-5f);
         zoom()->item(QStringLiteral("ZoomMinus"))->button()->click();
         QCOMPARE(slider->value(), 40);
+        // Every step up from the bottom lands on its own position, not one below it.
+        slider->setValue(0);
+        for (int position = 5; position <= 100; position += 5) {
+            zoom()->item(QStringLiteral("ZoomPlus"))->button()->click();
+            QCOMPARE(slider->value(), position);
+            QCOMPARE(scene()->zoomLevel(), ZoomWidget::levelForPosition(position));
+        }
 
         // As a wheel step does: the scene reports, the slider follows, the zoom stays.
         scene()->setZoomLevel(0.7f);
