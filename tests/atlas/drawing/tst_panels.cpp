@@ -495,6 +495,37 @@ private slots:
         QCOMPARE(QList<int>({more[1], more[3], more[4], more[6]}), QList<int>({2, 5, 7, 15}));
     }
 
+    // The rotation buttons show the way they turn: the arrow heads down the left side of its
+    // circle for counter-clockwise and down the right side for clockwise, so the circle's open
+    // quarter lies at the bottom left or at the bottom right.
+    void rotationButtonsShowTheirDirection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("openBottomLeft");
+        QTest::newRow("counter-clockwise") << QStringLiteral("btnRotateLeft") << true;
+        QTest::newRow("clockwise") << QStringLiteral("btnRotateRight") << false;
+    }
+
+    void rotationButtonsShowTheirDirection()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, openBottomLeft);
+        QToolButton *b = tools()->textPanel()->findChild<QToolButton *>(button);
+        QVERIFY(b);
+        const QImage icon = b->icon().pixmap(b->iconSize()).toImage();
+        QVERIFY(!icon.isNull());
+        auto ink = [&icon](int x0, int x1) {
+            int n = 0;
+            for (int y = icon.height() * 7 / 10; y < icon.height(); ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += qAlpha(icon.pixel(x, y)) > 128;
+            return n;
+        };
+        const int bottomLeft = ink(0, icon.width() * 2 / 5);
+        const int bottomRight = ink(icon.width() * 3 / 5, icon.width());
+        QCOMPARE(bottomLeft < bottomRight, openBottomLeft);
+    }
+
     // The text tool keeps its font choice between runs.
     void textToolSettings()
     {
