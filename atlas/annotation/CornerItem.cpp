@@ -229,7 +229,8 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (!active)
         return;
     if (rotationKind) {
-        if (content->rotation() != pressRotation)
+        // Compared as kept at the press: a rotation read from a document is no float value.
+        if (float(content->rotation()) != pressRotation)
             content->notifyTransformed(PaintItem::Rotation, pressRotation, content->contentsRect());
         return;
     }

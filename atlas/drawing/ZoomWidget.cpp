@@ -26,6 +26,7 @@ constexpr float sliderSpan = 1.95f;
 constexpr float sliderBase = 0.0499999523f;
 constexpr int zoomStepDelayMs = 25;
 constexpr float stepProgress = 0.025f;
+constexpr float positionAllowance = 0.001f;
 
 } // namespace
 
@@ -97,7 +98,9 @@ float ZoomWidget::levelForPosition(int position)
 
 int ZoomWidget::positionForLevel(float level)
 {
-    return int((level - sliderBase) / sliderSpan * 100.0f);
+    // Cut toward zero, but single precision brings the level of position 5 back as 4.99999:
+    // without the allowance each zoom-in step would drop the slider one position.
+    return int((level - sliderBase) / sliderSpan * 100.0f + positionAllowance);
 }
 
 UtilsItem *ZoomWidget::item(const QString &name) const

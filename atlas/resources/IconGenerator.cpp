@@ -823,12 +823,14 @@ QMap<QString, Icon> icons()
     m["schrift-kursiv"] = {{40, 40}, letter(QStringLiteral("K"), false, true, 0.7)};
     m["schrift-plus"] = {{40, 40}, letter(QStringLiteral("A+"), false, false, 0.55)};
     m["schrift-minus"] = {{40, 40}, letter(QStringLiteral("A-"), false, false, 0.45)};
+    // The head points down at the end of the arc: down the left side turns counter-clockwise,
+    // down the right side clockwise.
     auto turn = [=](bool clockwise) {
         return [=](QPainter &p, int w, int h) {
             stroke(p, w / 10.0);
             const QRectF r(w * 0.2, h * 0.2, w * 0.6, h * 0.6);
-            p.drawArc(r, clockwise ? 180 * 16 : 0, clockwise ? -270 * 16 : 270 * 16);
-            const qreal x = clockwise ? w * 0.2 : w * 0.8;
+            p.drawArc(r, clockwise ? 0 : 180 * 16, clockwise ? 270 * 16 : -270 * 16);
+            const qreal x = clockwise ? w * 0.8 : w * 0.2;
             triangle(p, {x - w * 0.14, h * 0.45}, {x + w * 0.14, h * 0.45}, {x, h * 0.65}, light);
         };
     };

@@ -52,6 +52,7 @@ private slots:
     void handlePlacement_data();
     void handlePlacement();
     void cornerDragKeepsRatioAndReportsOnce();
+    void rotationHandleClickReportsNothing();
     void sideHandleSkipsHeightFifty_data();
     void sideHandleSkipsHeightFifty();
     void scaleContentsLimits();
@@ -122,6 +123,23 @@ void TestAnnotationItems::cornerDragKeepsRatioAndReportsOnce()
     sendToItem(scene, corner, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
     sendToItem(scene, corner, QEvent::GraphicsSceneMouseRelease, QPointF(0, 0));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestAnnotationItems::rotationHandleClickReportsNothing()
+{
+    QGraphicsScene scene;
+    auto *item = new GraphicsPathItem(false, &scene);
+    QPainterPath p(QPointF(0, 0));
+    p.lineTo(200, 100);
+    item->setPath(p);
+    // A rotation as a document stores it: six digits, no single-precision value.
+    item->setRotation(12.3457);
+    QSignalSpy spy(item, &AbstractContent::signalItemTransformed);
+    item->setControlsVisible(true);
+    CornerItem *rotate = item->corners().at(8);
+    sendToItem(scene, rotate, QEvent::GraphicsSceneMousePress, QPointF(0, 0));
+    sendToItem(scene, rotate, QEvent::GraphicsSceneMouseRelease, QPointF(0, 0));
+    QCOMPARE(spy.count(), 0);
 }
 
 void TestAnnotationItems::sideHandleSkipsHeightFifty_data()

@@ -333,6 +333,13 @@ private slots:
         QVERIFY(qAbs(scene()->zoomLevel() - before - 0.0975f) < 1e-5f);
         zoom()->item(QStringLiteral("ZoomMinus"))->button()->click();
         QCOMPARE(slider->value(), 40);
+        // Every step up from the bottom lands on its own position, not one below it.
+        slider->setValue(0);
+        for (int position = 5; position <= 100; position += 5) {
+            zoom()->item(QStringLiteral("ZoomPlus"))->button()->click();
+            QCOMPARE(slider->value(), position);
+            QCOMPARE(scene()->zoomLevel(), ZoomWidget::levelForPosition(position));
+        }
 
         // As a wheel step does: the scene reports, the slider follows, the zoom stays.
         scene()->setZoomLevel(0.7f);
@@ -486,6 +493,37 @@ private slots:
         const QMap<int, int> more = PaletteWidget::widthTable(1.25);
         QCOMPARE(QList<int>({one[1], one[3], one[4], one[6]}), QList<int>({2, 4, 6, 12}));
         QCOMPARE(QList<int>({more[1], more[3], more[4], more[6]}), QList<int>({2, 5, 7, 15}));
+    }
+
+    // The rotation buttons show the way they turn: the arrow heads down the left side of its
+    // circle for counter-clockwise and down the right side for clockwise, so the circle's open
+    // quarter lies at the bottom left or at the bottom right.
+    void rotationButtonsShowTheirDirection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("openBottomLeft");
+        QTest::newRow("counter-clockwise") << QStringLiteral("btnRotateLeft") << true;
+        QTest::newRow("clockwise") << QStringLiteral("btnRotateRight") << false;
+    }
+
+    void rotationButtonsShowTheirDirection()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, openBottomLeft);
+        QToolButton *b = tools()->textPanel()->findChild<QToolButton *>(button);
+        QVERIFY(b);
+        const QImage icon = b->icon().pixmap(b->iconSize()).toImage();
+        QVERIFY(!icon.isNull());
+        auto ink = [&icon](int x0, int x1) {
+            int n = 0;
+            for (int y = icon.height() * 7 / 10; y < icon.height(); ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += qAlpha(icon.pixel(x, y)) > 128;
+            return n;
+        };
+        const int bottomLeft = ink(0, icon.width() * 2 / 5);
+        const int bottomRight = ink(icon.width() * 3 / 5, icon.width());
+        QCOMPARE(bottomLeft < bottomRight, openBottomLeft);
     }
 
     // The text tool keeps its font choice between runs.
