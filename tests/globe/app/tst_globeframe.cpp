@@ -143,6 +143,8 @@ private:
     // The widget pixel at the centre of a named interface element.
     QPoint elementCentre(const char *name) const;
     void clickElement(const char *name);
+    // The night view as a teacher starts it: the menu button, the first tab, the night radio.
+    void startNightView();
     // The widget as the screen shows it.
     QImage shot() const;
     // A mouse move straight to the widget (the pointer of Xvfb without a window manager does
@@ -192,6 +194,20 @@ void TestGlobeFrame::moveTo(const QPoint &p)
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(mZedore->mapToGlobal(p)), Qt::NoButton,
         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(mZedore, &move);
+}
+
+void TestGlobeFrame::startNightView()
+{
+    clickElement("MenuButton");
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
+    QVERIFY(night && night->isVisible());
+    QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
+    QTRY_VERIFY(mZedore->mNightViewOn);
 }
 
 QPoint TestGlobeFrame::elementCentre(const char *name) const
@@ -1832,16 +1848,10 @@ void TestGlobeFrame::nightViewEndsNorthUp()
             if (w != mZedore)
                 w->hide();
     });
-    clickElement("MenuButton");
+    startNightView();
+    if (QTest::currentTestFailed())
+        return;
     CQtTabDialog *menu = mZedore->MainMenu();
-    QTRY_VERIFY(menu && menu->isVisible());
-    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
-    QVERIFY(tabs);
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
-    auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
-    QVERIFY(night && night->isVisible());
-    QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
-    QTRY_VERIFY(mZedore->mNightViewOn);
     QVERIFY(std::fabs(engine->mHeading - 23.44) < 1e-6);
     auto *quit = mZedore->NightDialog()->findChild<QPushButton *>("pushButtonBeenden");
     QVERIFY(quit && quit->isVisible());
@@ -1897,16 +1907,9 @@ void TestGlobeFrame::nightControlStartsLikeTheView()
                 w->hide();
     });
     const auto startNight = [this] {
-        clickElement("MenuButton");
-        CQtTabDialog *menu = mZedore->MainMenu();
-        QTRY_VERIFY(menu && menu->isVisible());
-        auto *tabs = menu->findChild<QTabWidget *>("tab_1");
-        QVERIFY(tabs);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
-        auto *night = menu->findChild<QRadioButton *>("radioButtonNight");
-        QVERIFY(night && night->isVisible());
-        QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(8, night->height() / 2));
-        QTRY_VERIFY(mZedore->mNightViewOn);
+        startNightView();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(mZedore->NightDialog() && mZedore->NightDialog()->isVisible());
     };
     startNight();
