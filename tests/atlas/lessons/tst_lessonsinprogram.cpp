@@ -561,6 +561,7 @@ private slots:
         QTRY_VERIFY(view()->view()->width() <= screen.width());
         const auto end = qScopeGuard([this] {
             lessons()->closeLessons();
+            lessons()->widget()->ui->cbAnzahlAufgaben->setCurrentIndex(0);
             if (window()->tabMenu()->isFolded())
                 window()->tabMenu()->toggleFold();
         });
@@ -574,6 +575,10 @@ private slots:
             return;
         LektionenWidget *list = lessons()->widget();
         QVERIFY(tickCategory(list, kind, title));
+        // All of the lesson's targets in one round.
+        const int all = list->ui->cbAnzahlAufgaben->findData(16);
+        QVERIFY(all >= 0);
+        list->ui->cbAnzahlAufgaben->setCurrentIndex(all);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
 
         GameController3 *game = kind == DragAndDropKind
@@ -581,7 +586,7 @@ private slots:
             : static_cast<GameController3 *>(lessons()->rivArur());
         MoveZoomScene *scene = game->lessonScene();
         if (kind == DragAndDropKind)
-            QTRY_VERIFY_WITH_TIMEOUT(answerBoxes(lessons()->dragAndDrop()).size() == 5, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(answerBoxes(lessons()->dragAndDrop()).size() == 16, 15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(lessons()->rivArur()->isTargetActive(), 15000);
         QVERIFY(QTest::qWaitForWindowExposed(game->lessonWidget()));
@@ -590,7 +595,7 @@ private slots:
 
         const QSize image(game->mapEntry()->imageWidth, game->mapEntry()->imageHeight);
         const auto targets = lessonTargets(game->lessonFileName(game->kindPrefix(), title), image);
-        QVERIFY(targets.size() >= 5);
+        QVERIFY(targets.size() >= 16);
         QGraphicsView *mapView = view()->view();
         const QRect shown(
             mapView->viewport()->mapToGlobal(QPoint(0, 0)), mapView->viewport()->size());
