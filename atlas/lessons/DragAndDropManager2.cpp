@@ -370,10 +370,7 @@ void DragAndDropManager2::placeLessonWindow()
     if (column * 2 <= area.width())
         window->moveClearOfPanels(
             QRect(area.right() + 1 - column, area.top(), column, area.height()));
-    QList<QPointF> targets;
-    for (const MapObjectInfo &keyword : qAsConst(m_drawnKeywords))
-        targets << keyword.anchorEnd << keyword.anchorStart;
-    fitMapIntoFreeRoom(m_scene.get(), targets);
+    fitMapIntoFreeRoom(m_scene.get());
 }
 
 void DragAndDropManager2::placeInTray(NewNode *label)

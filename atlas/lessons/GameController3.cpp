@@ -175,7 +175,7 @@ void GameController3::slotResizeView(QSize size)
     lessonViewResized(QRectF(0, 0, size.width(), size.height()));
 }
 
-bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene, const QList<QPointF> &targets)
+bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
 {
     QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
     if (!view || !view->isVisible() || !m_mapEntry || !m_parentWidget)
@@ -194,26 +194,6 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene, const QList<QPoin
         if (r.intersects(area))
             panels << r;
     }
-    // What must stay clear: the targets with room around them for their boxes and pins, in
-    // view pixels, or the whole map.
-    QRectF wanted(QPointF(0, 0), image);
-    const double around = targets.isEmpty() ? 0.0 : 40.0 * MyUI::scale();
-    if (!targets.isEmpty()) {
-        // Spelt out: a union of empty rectangles is empty.
-        QPointF low = targets.first(), high = low;
-        for (const QPointF &p : targets) {
-            low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
-            high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
-        }
-        wanted = QRectF(low, high);
-    }
-    const auto zoomFor = [&](const QRect &at) {
-        const double w = at.width() - 2 * around;
-        const double h = at.height() - 2 * around;
-        if (w <= 0 || h <= 0)
-            return 0.0;
-        return std::min(w / std::max(1.0, wanted.width()), h / std::max(1.0, wanted.height()));
-    };
     // The largest free rectangle is bounded by the view's edges and the panels' edges.
     QList<int> lefts {area.left()}, rights {area.right()}, tops {area.top()},
         bottoms {area.bottom()};
@@ -234,7 +214,8 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene, const QList<QPoin
                     const QRect at(QPoint(l, t), QPoint(r, b));
                     if (b <= t || !area.contains(at))
                         continue;
-                    const double z = zoomFor(at);
+                    const double z
+                        = std::min(at.width() / image.width(), at.height() / image.height());
                     if (z <= zoom)
                         continue;
                     if (std::any_of(panels.cbegin(), panels.cend(),
@@ -248,15 +229,11 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene, const QList<QPoin
     }
     if (room.isEmpty())
         return false;
-    const double whole = std::min(area.width() / image.width(), area.height() / image.height());
-    const double wholeInRoom
-        = std::min(room.width() / image.width(), room.height() / image.height());
-    zoom = std::max(std::min(zoom, whole), std::min(wholeInRoom, whole));
     // The view centres the point given; the room's centre lies off the view's.
     const QPointF shift = (QRectF(area).center() - QRectF(room).center()) / zoom;
-    const QPointF centre = wanted.center() + shift;
     scene->beginTransform();
-    scene->setZoom(float(centre.x()), float(centre.y()), float(zoom));
+    scene->setZoom(
+        float(image.width() / 2 + shift.x()), float(image.height() / 2 + shift.y()), float(zoom));
     scene->finishTransform();
     scene->updateItems();
     return true;

@@ -80,12 +80,10 @@ public slots:
     void slotSceneRectChanged(const QRectF &rect);
 
 protected:
-    // Fits the round's targets (map image pixels; the whole map when none are given) into the
-    // largest part of the map view that the main window's floating panels (the lesson window
-    // among them) leave free, so that no target lies under a panel. The map is never drawn
-    // larger than fitted to the whole view, nor smaller than fitted whole into the free part.
+    // Fits the whole map into the largest part of the map view that the main window's floating
+    // panels (the lesson window among them) leave free, so that no target lies under a panel.
     // False when the view is not shown or no room is left.
-    bool fitMapIntoFreeRoom(MoveZoomScene *scene, const QList<QPointF> &targets = {});
+    bool fitMapIntoFreeRoom(MoveZoomScene *scene);
 
     QString m_kindPrefix;
     LessonCategories *m_categories = nullptr;

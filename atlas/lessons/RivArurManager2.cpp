@@ -584,12 +584,7 @@ void RivArurManager2::layoutText(int key)
 
 QPointF RivArurManager2::placePosition() const
 {
-    return placePosition(currentPlace);
-}
-
-QPointF RivArurManager2::placePosition(const MapObjectInfo &place) const
-{
-    QPointF p(place.x, place.y);
+    QPointF p(currentPlace.x, currentPlace.y);
     const MapEntry *entry = mapEntry();
     const QSizeF fileImage = model->imageSize();
     if (model->version().isEmpty() && fileImage.width() != -1 && fileImage.width() > 0 && entry)
@@ -626,12 +621,8 @@ void RivArurManager2::slotNextGeoPoint()
     }
     // The places asked for must not lie under the map's panels; later questions keep the
     // pupil's own zoom.
-    if (i == 1) {
-        QList<QPointF> targets;
-        for (const MapObjectInfo &place : qAsConst(workingList))
-            targets << placePosition(place);
-        fitMapIntoFreeRoom(gameScene.get(), targets);
-    }
+    if (i == 1)
+        fitMapIntoFreeRoom(gameScene.get());
     currentPlace = workingList.takeFirst();
     if (workingList.isEmpty())
         model->setLastQuestionTaken(true);

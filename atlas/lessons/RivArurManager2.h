@@ -73,7 +73,6 @@ public:
     void setItemHidden(int key, bool hidden);
     void layoutText(int key);
     QPointF placePosition() const;
-    QPointF placePosition(const MapObjectInfo &place) const;
 
     // For the lesson window, tests and the screenshot: read-only views of the quiz's parts.
     RivArurModel *scoring() const { return model.get(); }
