@@ -358,27 +358,19 @@ void DragAndDropManager2::placeLessonWindow()
 {
     // Centred in the main window the grown tray would cover the answer boxes in the middle of
     // the map. It goes to the view's right edge, clear of the map's panels, and the map is
-    // fitted into the room left of it, so that no box lies under the tray.
+    // fitted into the room that the window and the panels leave, so that no box or pin lies
+    // under either.
     QGraphicsView *view = m_scene->views().value(0);
     LektionWidget *window = lessonWidget();
-    const QSize image = imageSize();
-    if (!view || !view->isVisible() || !window->isVisible() || image.isEmpty())
+    if (!view || !view->isVisible() || !window->isVisible())
         return;
     const int margin = int(10 * MyUI::scale());
     const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
     const int column = window->frameGeometry().width() + 2 * margin;
-    if (column * 2 > area.width())
-        return;
-    window->moveClearOfPanels(QRect(area.right() + 1 - column, area.top(), column, area.height()));
-    const int room = area.width() - column;
-    const float zoom = std::min(
-        float(room) / float(image.width()), float(area.height()) / float(image.height()));
-    // The view centres the point given; the room's centre lies left of the view's.
-    const float shift = float(area.width() - room) / 2.0f / zoom;
-    m_scene->beginTransform();
-    m_scene->setZoom(float(image.width()) / 2.0f + shift, float(image.height()) / 2.0f, zoom);
-    m_scene->finishTransform();
-    m_scene->updateItems();
+    if (column * 2 <= area.width())
+        window->moveClearOfPanels(
+            QRect(area.right() + 1 - column, area.top(), column, area.height()));
+    fitMapIntoFreeRoom(m_scene.get());
 }
 
 void DragAndDropManager2::placeInTray(NewNode *label)

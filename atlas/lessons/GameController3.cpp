@@ -9,11 +9,15 @@
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurXmlParser.h"
 #include "mainwindow/skin/IconStore.h"
+#include "mainwindow/skin/MyUI.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/MyGraphicsView.h"
 
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QMessageBox>
+
+#include <algorithm>
 
 GameController3::GameController3(
     const QString &kindPrefix, const QString &objectName, QObject *parent)
@@ -169,6 +173,70 @@ void GameController3::slotClickedItem(int id)
 void GameController3::slotResizeView(QSize size)
 {
     lessonViewResized(QRectF(0, 0, size.width(), size.height()));
+}
+
+bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
+{
+    QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
+    if (!view || !view->isVisible() || !m_mapEntry || !m_parentWidget)
+        return false;
+    const QSizeF image(m_mapEntry->imageWidth, m_mapEntry->imageHeight);
+    if (image.isEmpty())
+        return false;
+    QWidget *port = view->viewport();
+    const QRect area(port->mapToGlobal(QPoint(0, 0)), port->size());
+    const int margin = int(5 * MyUI::scale());
+    QList<QRect> panels;
+    for (QWidget *w : m_parentWidget->findChildren<QWidget *>()) {
+        if (!w->isWindow() || !w->isVisible())
+            continue;
+        const QRect r = w->frameGeometry().adjusted(-margin, -margin, margin, margin);
+        if (r.intersects(area))
+            panels << r;
+    }
+    // The largest free rectangle is bounded by the view's edges and the panels' edges.
+    QList<int> lefts {area.left()}, rights {area.right()}, tops {area.top()},
+        bottoms {area.bottom()};
+    for (const QRect &r : qAsConst(panels)) {
+        lefts << r.right() + 1;
+        rights << r.left() - 1;
+        tops << r.bottom() + 1;
+        bottoms << r.top() - 1;
+    }
+    double zoom = 0;
+    QRect room;
+    for (int l : qAsConst(lefts)) {
+        for (int r : qAsConst(rights)) {
+            if (r <= l)
+                continue;
+            for (int t : qAsConst(tops)) {
+                for (int b : qAsConst(bottoms)) {
+                    const QRect at(QPoint(l, t), QPoint(r, b));
+                    if (b <= t || !area.contains(at))
+                        continue;
+                    const double z
+                        = std::min(at.width() / image.width(), at.height() / image.height());
+                    if (z <= zoom)
+                        continue;
+                    if (std::any_of(panels.cbegin(), panels.cend(),
+                            [&at](const QRect &p) { return p.intersects(at); }))
+                        continue;
+                    zoom = z;
+                    room = at;
+                }
+            }
+        }
+    }
+    if (room.isEmpty())
+        return false;
+    // The view centres the point given; the room's centre lies off the view's.
+    const QPointF shift = (QRectF(area).center() - QRectF(room).center()) / zoom;
+    scene->beginTransform();
+    scene->setZoom(
+        float(image.width() / 2 + shift.x()), float(image.height() / 2 + shift.y()), float(zoom));
+    scene->finishTransform();
+    scene->updateItems();
+    return true;
 }
 
 void GameController3::slotSceneRectChanged(const QRectF &rect)

@@ -80,6 +80,11 @@ public slots:
     void slotSceneRectChanged(const QRectF &rect);
 
 protected:
+    // Fits the whole map into the largest part of the map view that the main window's floating
+    // panels (the lesson window among them) leave free, so that no target lies under a panel.
+    // False when the view is not shown or no room is left.
+    bool fitMapIntoFreeRoom(MoveZoomScene *scene);
+
     QString m_kindPrefix;
     LessonCategories *m_categories = nullptr;
     MoveZoomScene *m_lessonScene = nullptr;

@@ -619,6 +619,10 @@ void RivArurManager2::slotNextGeoPoint()
         endGame();
         return;
     }
+    // The places asked for must not lie under the map's panels; later questions keep the
+    // pupil's own zoom.
+    if (i == 1)
+        fitMapIntoFreeRoom(gameScene.get());
     currentPlace = workingList.takeFirst();
     if (workingList.isEmpty())
         model->setLastQuestionTaken(true);

@@ -15,8 +15,10 @@
 #include "catalogue/Legendeansicht.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
+#include "catalogue/ZRTabMenu.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
+#include "lessons/GameController3.h"
 #include "lessons/LektionWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
@@ -25,6 +27,7 @@
 #include "lessons/RivArurManager2.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MapViewTypes.h"
+#include "mapview/MoveZoomScene.h"
 #include "mapview/ZRScene.h"
 #include "ui_Legendeansicht.h"
 #include "ui_LektionWidget.h"
@@ -38,6 +41,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +87,40 @@ QStringList crowdedTexts(RivArurManager2 *quiz, const QList<int> &keys)
                              .arg(quiz->text(keys[i])->text(), quiz->text(keys[j])->text());
     }
     return found;
+}
+
+// Every target of a lesson file in map image pixels: the quiz's places, the drag-and-drop
+// lesson's pins and answer boxes (given in fractions of the image where the file has a version).
+QList<QPair<QString, QPointF>> lessonTargets(const QString &path, QSize image)
+{
+    QList<QPair<QString, QPointF>> targets;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return targets;
+    QXmlStreamReader xml(&file);
+    bool relative = false;
+    QString name;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto at = [&a](const char *x, const char *y) {
+            return QPointF(
+                a.value(QLatin1String(x)).toDouble(), a.value(QLatin1String(y)).toDouble());
+        };
+        if (xml.name() == QLatin1String("version")) {
+            relative = true;
+        } else if (xml.name() == QLatin1String("keyword")) {
+            name = a.value(QLatin1String("name")).toString();
+            if (!a.value(QLatin1String("x")).isEmpty())
+                targets << qMakePair(name, at("x", "y"));
+        } else if (xml.name() == QLatin1String("anchor")) {
+            const QSizeF f = relative ? QSizeF(image) : QSizeF(1, 1);
+            for (const QPointF &p : {at("x2", "y2"), at("x1", "y1")})
+                targets << qMakePair(name, QPointF(p.x() * f.width(), p.y() * f.height()));
+        }
+    }
+    return targets;
 }
 } // namespace
 
@@ -492,6 +530,93 @@ private slots:
                            .arg(covered.join(", "))));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    // On a small screen no target of the lesson, a pin, an answer box or a place the quiz asks
+    // for, lies under a floating panel or the lesson's window, with the layers panel open or
+    // folded to its tab row.
+    void lessonTargetsClearOfPanels_data()
+    {
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("folded");
+        QTest::newRow("capitals") << Europe << int(DragAndDropKind) << "Hauptstädte" << false;
+        QTest::newRow("capitals, panel folded")
+            << Europe << int(DragAndDropKind) << "Hauptstädte" << true;
+        QTest::newRow("places") << Germany << int(RivArurKind) << "Orte" << false;
+    }
+
+    void lessonTargetsClearOfPanels()
+    {
+        QFETCH(QString, map);
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, folded);
+        QWidget *main = produkt()->skinManager();
+        const QSize screen(1366, 768);
+        main->showNormal();
+        main->setGeometry(QRect(QPoint(0, 0), screen));
+        QTRY_COMPARE(main->size(), screen);
+        QTRY_VERIFY(view()->view()->width() <= screen.width());
+        const auto end = qScopeGuard([this] {
+            lessons()->closeLessons();
+            lessons()->widget()->ui->cbAnzahlAufgaben->setCurrentIndex(0);
+            if (window()->tabMenu()->isFolded())
+                window()->tabMenu()->toggleFold();
+        });
+        QVERIFY(mapviewtest::waitForMapInView(control(), map));
+        window()->setToolWindowsVisible(true);
+        QTRY_VERIFY(window()->tabMenu()->isVisible());
+        if (window()->tabMenu()->isFolded() != folded)
+            window()->tabMenu()->toggleFold();
+        openExercises(map);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, kind, title));
+        // All of the lesson's targets in one round.
+        const int all = list->ui->cbAnzahlAufgaben->findData(16);
+        QVERIFY(all >= 0);
+        list->ui->cbAnzahlAufgaben->setCurrentIndex(all);
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+
+        GameController3 *game = kind == DragAndDropKind
+            ? static_cast<GameController3 *>(lessons()->dragAndDrop())
+            : static_cast<GameController3 *>(lessons()->rivArur());
+        MoveZoomScene *scene = game->lessonScene();
+        if (kind == DragAndDropKind)
+            QTRY_VERIFY_WITH_TIMEOUT(answerBoxes(lessons()->dragAndDrop()).size() == 16, 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(lessons()->rivArur()->isTargetActive(), 15000);
+        QVERIFY(QTest::qWaitForWindowExposed(game->lessonWidget()));
+        QTRY_VERIFY(scene->isLoaded() && !scene->hasPendingTiles());
+        QCOMPARE(window()->tabMenu()->isFolded(), folded);
+
+        const QSize image(game->mapEntry()->imageWidth, game->mapEntry()->imageHeight);
+        const auto targets = lessonTargets(game->lessonFileName(game->kindPrefix(), title), image);
+        QVERIFY(targets.size() >= 16);
+        QGraphicsView *mapView = view()->view();
+        const QRect shown(
+            mapView->viewport()->mapToGlobal(QPoint(0, 0)), mapView->viewport()->size());
+        QStringList covered;
+        for (const auto &target : targets) {
+            const QPoint p = mapView->viewport()->mapToGlobal(
+                mapView->mapFromScene(scene->mapToScene(target.second)));
+            QStringList over;
+            if (!shown.contains(p))
+                over << QStringLiteral("outside the view");
+            for (QWidget *w : main->findChildren<QWidget *>())
+                if (w->isWindow() && w->isVisible() && w->frameGeometry().contains(p))
+                    over << w->objectName();
+            if (!over.isEmpty())
+                covered << QStringLiteral("%1 at %2,%3 under %4")
+                               .arg(target.first)
+                               .arg(p.x())
+                               .arg(p.y())
+                               .arg(over.join(QLatin1Char('/')));
+        }
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
     }
 };
 
