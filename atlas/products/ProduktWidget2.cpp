@@ -151,10 +151,10 @@ void ProduktWidget2::refreshTile(const QString &id)
 
 void ProduktWidget2::retranslate()
 {
+    // Only the texts change: a rebuild would reset a tile that is starting its edition and
+    // let its select button start it a second time.
     for (Produktansicht *tile : qAsConst(tiles))
         tile->retranslate();
-    if (produkte)
-        setProdukte(produkte);
 }
 
 void ProduktWidget2::changeEvent(QEvent *event)

@@ -210,6 +210,42 @@ private slots:
         QCOMPARE(menu->defaultAction(), menu->actions().at(1));
     }
 
+    // A tile that is starting its edition stays busy when the user switches the language in
+    // the selection window meanwhile: the loading text follows the language and the select
+    // button cannot start the edition a second time.
+    void languageChangeKeepsLoadingTile()
+    {
+        ZRProduktManager2 manager;
+        manager.produkte() = editions(2);
+        manager.fillTiles();
+        ZRProduktSelectWidget *window = manager.selectWidget();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Produktansicht *tile = manager.produktWidget()->tile(1);
+        Produktansicht *other = manager.produktWidget()->tile(0);
+        QSignalSpy start(&manager, &ZRProduktManager2::signalStart);
+        QTest::mouseClick(tile->form()->btnApply, Qt::LeftButton);
+        QVERIFY(start.wait(2000));
+        QCOMPARE(tile->form()->lblStatus->text(), QStringLiteral("Inhalte werden geladen.."));
+
+        QMenu *menu = window->languageMenu();
+        menu->actions().at(0)->trigger(); // "en"
+        QTRY_COMPARE(tile->form()->lblStatus->text(), QStringLiteral("Loading contents.."));
+        QCOMPARE(tile->form()->btnApply->text(), QStringLiteral("Select"));
+        QVERIFY(!tile->form()->btnApply->isEnabled());
+        QVERIFY(tile->form()->indicator->isAnimated());
+        QVERIFY(tile->isVisible());
+        // The idle tile stays idle and usable.
+        QVERIFY(other->form()->lblStatus->text().isEmpty());
+        QVERIFY(other->form()->btnApply->isEnabled());
+
+        menu->actions().at(1)->trigger(); // "de"
+        QTRY_COMPARE(tile->form()->lblStatus->text(), QStringLiteral("Inhalte werden geladen.."));
+        QVERIFY(!tile->form()->btnApply->isEnabled());
+        window->exitOnClose = false;
+        window->close();
+    }
+
     void formsAsDesigned()
     {
         QWidget list;
