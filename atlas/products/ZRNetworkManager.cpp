@@ -162,14 +162,18 @@ QNetworkRequest ZRNetworkManager::buildRequest(int kind, const QString &param, c
     if (!url.isEmpty())
         request.setUrl(QUrl::fromEncoded(url.toLocal8Bit(), QUrl::TolerantMode));
 
+    // A null value would drop the header: an empty id still travels as an empty value.
+    QByteArray licenseParam = param.toLocal8Bit();
+    if (licenseParam.isNull())
+        licenseParam = QByteArray("");
     switch (kind) {
     case List:
         request.setRawHeader("X-License-Request", "liste");
-        request.setRawHeader("X-License-Param", param.toLocal8Bit());
+        request.setRawHeader("X-License-Param", licenseParam);
         break;
     case Version:
         request.setRawHeader("X-License-Request", "version");
-        request.setRawHeader("X-License-Param", param.toLocal8Bit());
+        request.setRawHeader("X-License-Param", licenseParam);
         break;
     case Products:
         request.setRawHeader("X-License-Request", "liste");

@@ -253,6 +253,8 @@ private slots:
             << "" << base << QByteArray("liste") << QByteArray("produkte");
         QTest::newRow("list empty param") << 3 << ""
                                           << "" << base << QByteArray("liste") << QByteArray("");
+        QTest::newRow("version null param")
+            << 5 << QString() << "" << base << QByteArray("version") << QByteArray("");
         QTest::newRow("version") << 5 << "100001"
                                  << "" << base << QByteArray("version") << QByteArray("100001");
         QTest::newRow("url replaces base")
