@@ -18,10 +18,14 @@
 #include "shell/ZRSkinManager.h"
 #include "ui_PageSzenen2.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -125,8 +129,9 @@ private slots:
             qPrintable(saveQuestion->text));
         QCOMPARE(produkt()->produktInfoId(), QStringLiteral("900100"));
 
-        // A plain switch from the editions page to the second edition.
+        // A plain switch: a click on the second edition in the editions tab, confirmed.
         overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Produkte)->click();
         QListView *list = qobject_cast<QListView *>(overview->pageProdukte->listView());
         QVERIFY(list);
         QModelIndex target;
@@ -136,18 +141,29 @@ private slots:
                 target = index;
         }
         QVERIFY(target.isValid());
+        list->scrollTo(target);
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(target).center()));
         QSignalSpy initialised(window(), &ZRSkinManager::signalInitialized);
-        const auto confirm = answerNextBox(QMessageBox::Yes);
-        emit list->pressed(target);
-        QVERIFY(confirm->answered);
-        QVERIFY2(
-            confirm->text.contains(QStringLiteral("Zweite Ausgabe")), qPrintable(confirm->text));
-        // Anything asked from here on belongs to the old scene.
-        const auto stale = answerNextBox(QMessageBox::No, 120000);
+        // Yes to the switch; anything asked after it belongs to the scene left behind.
+        QStringList asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&asked] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            const bool confirm = asked.size() == 1 && box->text().contains("Zweite Ausgabe");
+            box->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answer.start(50);
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(target).center());
         QTRY_VERIFY_WITH_TIMEOUT(initialised.count() > 0, 120000);
-        stale->stop = true;
+        answer.stop();
         QCOMPARE(produkt()->produktInfoId(), QStringLiteral("900101"));
-        QVERIFY2(!stale->answered, qPrintable(stale->text));
+        QVERIFY2(asked.size() == 1, qPrintable(asked.join(QStringLiteral(" | "))));
+        QVERIFY2(
+            asked.first().contains(QStringLiteral("Zweite Ausgabe")), qPrintable(asked.first()));
         QVERIFY(!BasisApplication::hasLoadFile());
     }
 };
