@@ -284,8 +284,11 @@ void ZRPlattform2::slotProduktInitialized()
     mode = AtlasRunning;
 }
 
-void ZRPlattform2::slotAtlasCode(int)
+void ZRPlattform2::slotAtlasCode(int code)
 {
+    // The switch did not happen: its scene must not open at the next edition's start.
+    if (code == ZRProdukt::AlreadyRunning || code == ZRProdukt::SavingSceneFirst)
+        BasisApplication::clearLoadFile();
     produktManager()->refreshProductTile(produktManager()->currentProduktId());
 }
 

@@ -79,8 +79,11 @@ bool AlphanumSortProxyModel::lessThan(const QModelIndex &left, const QModelIndex
 QVariant AlphanumSortProxyModel::headerData(
     int section, Qt::Orientation orientation, int role) const
 {
+    // Only the text: a number given as the size hint would shrink the header to nothing.
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return role == Qt::DisplayRole
+            ? QVariant(section + 1)
+            : QSortFilterProxyModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) {
         QString title = sourceModel()
             ? sourceModel()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString()

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -274,6 +275,25 @@ private slots:
         QCOMPARE(proxy->headerData(2, Qt::Vertical).toInt(), 3);
         view.headerClicked(1);
         QCOMPARE(proxy->sortOrderOf(1), Qt::DescendingOrder);
+    }
+
+    // The row numbers of the vertical header take the room they need, as in a plain table.
+    void verticalHeaderShowsRowNumbers()
+    {
+        QStandardItemModel model(12, 2);
+        MultisortTableView view;
+        view.setModel(&model);
+        view.setSourceModel(&model);
+        QTableView plain;
+        plain.setModel(&model);
+        for (QTableView *table : {static_cast<QTableView *>(&view), &plain}) {
+            table->resize(300, 200);
+            table->show();
+            QVERIFY(QTest::qWaitForWindowExposed(table));
+        }
+        QCOMPARE(view.model()->headerData(11, Qt::Vertical).toInt(), 12);
+        QVERIFY(plain.verticalHeader()->width() > 0);
+        QCOMPARE(view.verticalHeader()->width(), plain.verticalHeader()->width());
     }
 
     void flowLayoutWraps()
