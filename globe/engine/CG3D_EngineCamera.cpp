@@ -437,8 +437,9 @@ void CG3D_Engine::ProcessPendingUpdates()
     if (GetEngineFlag(EG3D_FLAG_TILEUPDATE)) {
         // A new tile server or relief scale: every tile patch is built anew.
         ResetOsmPatches();
+        // The base tile kind, whether the landscape buttons, a scene or the start chose it.
         if (mOsmApi)
-            mOsmApi->SetMode(mOsmServer);
+            mOsmApi->SetMode(mBaseTileKind);
         ClearOsmCacheDeque();
         ClearEngineFlag(EG3D_FLAG_TILEUPDATE);
     }
