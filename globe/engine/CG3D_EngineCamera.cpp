@@ -311,10 +311,20 @@ void CG3D_Engine::TurnByMouse(int dx, int dy)
 
 void CG3D_Engine::NormalizeHeading()
 {
-    while (mHeading < 0)
-        mHeading += 360;
-    while (mHeading > 360)
-        mHeading -= 360;
+    // A heading from a scene or replay file may lie any number of turns away, or be no
+    // number at all; one step by whole turns gives what adding or taking 360 one turn at a
+    // time gives, where that loop would never end.
+    if (!std::isfinite(mHeading))
+        mHeading = 0;
+    if (mHeading < 0) {
+        mHeading = std::fmod(mHeading, 360.0) + 360.0;
+        if (mHeading >= 360)
+            mHeading -= 360;
+    } else if (mHeading > 360) {
+        mHeading = std::fmod(mHeading, 360.0);
+        if (mHeading == 0)
+            mHeading = 360;
+    }
     if (!mStringList.mInitialized)
         return;
     const bool upsideDown = mHeading > 90 && mHeading < 270;

@@ -353,6 +353,7 @@ private slots:
         QTest::newRow("two turns and five") << 725.0 << 5.0;
         QTest::newRow("two turns stay 360") << 720.0 << 360.0;
         QTest::newRow("zero") << 0.0 << 0.0;
+        QTest::newRow("a whole turn back") << -360.0 << 0.0;
     }
     void normalizeHeading()
     {
@@ -362,6 +363,28 @@ private slots:
         e->mHeading = heading;
         e->NormalizeHeading();
         QCOMPARE(e->mHeading, want);
+    }
+
+    // A replay file (or a scene) may carry any heading; the ring's turn, which normalises it
+    // after playing, must bring it back into the circle instead of looping for ever.
+    void headingOfAReplayFileComesBackIntoTheCircle_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("far beyond") << "1e30";
+        QTest::newRow("far below") << "-1e300";
+        QTest::newRow("infinite") << "inf";
+    }
+    void headingOfAReplayFileComesBackIntoTheCircle()
+    {
+        QFETCH(QString, heading);
+        const QString path = mDir.filePath("heading.g3dreplay");
+        QCOMPARE(runPython(kReplayTool, {"write", path, "1", "2", heading, "4", "5"}).exitCode, 0);
+        const auto e = engine();
+        QCOMPARE(e->LoadReplay(path.toLocal8Bit().constData()), 0);
+        QVERIFY(e->StartReplay());
+        QVERIFY(e->PlayReplayStep(nullptr));
+        e->NormalizeHeading();
+        QVERIFY2(e->mHeading >= 0 && e->mHeading <= 360, qPrintable(QString::number(e->mHeading)));
     }
 
     void minHeight_data()
