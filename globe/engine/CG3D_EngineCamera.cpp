@@ -43,12 +43,24 @@ CGL_Camera &savedView()
     return slot;
 }
 
+// Brings the angle into -half..half by whole steps of 2 half, as stepping one at a time
+// would, in one step: an angle from a scene or replay file may lie any number of turns away.
+void foldAngle(double &angle, double half)
+{
+    if (angle > half) {
+        angle = std::fmod(angle, 2 * half);
+        if (angle > half)
+            angle -= 2 * half;
+    } else if (angle < -half) {
+        angle = std::fmod(angle, 2 * half);
+        if (angle < -half)
+            angle += 2 * half;
+    }
+}
+
 void wrapLongitude(double &angle)
 {
-    while (angle > 180)
-        angle -= 360;
-    while (angle < -180)
-        angle += 360;
+    foldAngle(angle, 180);
 }
 
 } // namespace
@@ -242,10 +254,7 @@ void CG3D_Engine::MoveView(double dx, double dy, double dHeading, bool keepLatit
     const double lonStep = ch * ex - sh * ey;
     mLonAngle += lonStep;
     wrapLongitude(mLonAngle);
-    while (mLatAngle > 90)
-        mLatAngle -= 180;
-    while (mLatAngle < -90)
-        mLatAngle += 180;
+    foldAngle(mLatAngle, 90);
     mLastLatStep = latStep;
     mLastLonStep = lonStep;
     if (mLatAngle > 85)

@@ -345,6 +345,30 @@ private slots:
         QVERIFY(std::abs(e->mLastLatStep - dy / 2) < 1e-9);
     }
 
+    // A replay file (or a scene) may stand the view on a pole or any number of turns away; the
+    // next drag must fold the angles back instead of looping for ever.
+    void dragFromAReplayFileFarOff_data()
+    {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::newRow("on the pole") << "90" << "0";
+        QTest::newRow("turns away") << "1e30" << "-1e30";
+    }
+    void dragFromAReplayFileFarOff()
+    {
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        const QString path = mDir.filePath("faroff.g3dreplay");
+        QCOMPARE(runPython(kReplayTool, {"write", path, lat, lon, "0", "0", "5000"}).exitCode, 0);
+        const auto e = engine();
+        QCOMPARE(e->LoadReplay(path.toLocal8Bit().constData()), 0);
+        QVERIFY(e->StartReplay());
+        QVERIFY(e->PlayReplayStep(nullptr));
+        e->MoveView(10, 4, 0, false);
+        QVERIFY2(std::abs(e->mLatAngle) <= 85, qPrintable(QString::number(e->mLatAngle)));
+        QVERIFY2(std::abs(e->mLonAngle) <= 180, qPrintable(QString::number(e->mLonAngle)));
+    }
+
     void normalizeHeading_data()
     {
         QTest::addColumn<double>("heading");
