@@ -349,17 +349,21 @@ private slots:
     // next drag must fold the angles back instead of looping for ever.
     void dragFromAReplayFileFarOff_data()
     {
-        QTest::addColumn<QString>("lat");
-        QTest::addColumn<QString>("lon");
-        QTest::newRow("on the pole") << "90" << "0";
-        QTest::newRow("turns away") << "1e30" << "-1e30";
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::newRow("on the pole") << 90.0 << 0.0;
+        QTest::newRow("turns away") << 1e30 << -1e30;
     }
     void dragFromAReplayFileFarOff()
     {
-        QFETCH(QString, lat);
-        QFETCH(QString, lon);
+        QFETCH(double, lat);
+        QFETCH(double, lon);
         const QString path = mDir.filePath("faroff.g3dreplay");
-        QCOMPARE(runPython(kReplayTool, {"write", path, lat, lon, "0", "0", "5000"}).exitCode, 0);
+        QCOMPARE(runPython(kReplayTool,
+                     {"write", path, QString::number(lat, 'g', 17), QString::number(lon, 'g', 17),
+                         "0", "0", "5000"})
+                     .exitCode,
+            0);
         const auto e = engine();
         QCOMPARE(e->LoadReplay(path.toLocal8Bit().constData()), 0);
         QVERIFY(e->StartReplay());
