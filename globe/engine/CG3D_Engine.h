@@ -353,8 +353,9 @@ public:
     void ClearOsmCacheDeque();
     size_t OsmCacheDequeSize() const;
     void SetEmptyOsmTile(const SOsmTile &tile);
+    // The base tile kind (aerial or relief) by another name: the tile server the globe asks.
     void SetOsmServer(int server);
-    int GetOsmServer() const { return mOsmServer; }
+    int GetOsmServer() const { return mBaseTileKind; }
     void SetOsmTransparency(int value);
     int GetOsmMode() const;
     void SetOsmLevel(int level);
@@ -371,7 +372,6 @@ public:
 
     // Frames until the level and tile update of a view that has come to rest.
     int mSettleCount = 0;
-    int mOsmServer = 0;
     std::unique_ptr<std::deque<SOsmCachedTile>> mOsmCacheDeque;
 
     // Members, in the order of the engine's data model.

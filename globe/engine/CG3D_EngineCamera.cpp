@@ -43,12 +43,24 @@ CGL_Camera &savedView()
     return slot;
 }
 
+// Brings the angle into -half..half by whole steps of 2 half, as stepping one at a time
+// would, in one step: an angle from a scene or replay file may lie any number of turns away.
+void foldAngle(double &angle, double half)
+{
+    if (angle > half) {
+        angle = std::fmod(angle, 2 * half);
+        if (angle > half)
+            angle -= 2 * half;
+    } else if (angle < -half) {
+        angle = std::fmod(angle, 2 * half);
+        if (angle < -half)
+            angle += 2 * half;
+    }
+}
+
 void wrapLongitude(double &angle)
 {
-    while (angle > 180)
-        angle -= 360;
-    while (angle < -180)
-        angle += 360;
+    foldAngle(angle, 180);
 }
 
 } // namespace
@@ -242,10 +254,7 @@ void CG3D_Engine::MoveView(double dx, double dy, double dHeading, bool keepLatit
     const double lonStep = ch * ex - sh * ey;
     mLonAngle += lonStep;
     wrapLongitude(mLonAngle);
-    while (mLatAngle > 90)
-        mLatAngle -= 180;
-    while (mLatAngle < -90)
-        mLatAngle += 180;
+    foldAngle(mLatAngle, 90);
     mLastLatStep = latStep;
     mLastLonStep = lonStep;
     if (mLatAngle > 85)
@@ -311,10 +320,20 @@ void CG3D_Engine::TurnByMouse(int dx, int dy)
 
 void CG3D_Engine::NormalizeHeading()
 {
-    while (mHeading < 0)
-        mHeading += 360;
-    while (mHeading > 360)
-        mHeading -= 360;
+    // A heading from a scene or replay file may lie any number of turns away, or be no
+    // number at all; one step by whole turns gives what adding or taking 360 one turn at a
+    // time gives, where that loop would never end.
+    if (!std::isfinite(mHeading))
+        mHeading = 0;
+    if (mHeading < 0) {
+        mHeading = std::fmod(mHeading, 360.0) + 360.0;
+        if (mHeading >= 360)
+            mHeading -= 360;
+    } else if (mHeading > 360) {
+        mHeading = std::fmod(mHeading, 360.0);
+        if (mHeading == 0)
+            mHeading = 360;
+    }
     if (!mStringList.mInitialized)
         return;
     const bool upsideDown = mHeading > 90 && mHeading < 270;
@@ -437,8 +456,9 @@ void CG3D_Engine::ProcessPendingUpdates()
     if (GetEngineFlag(EG3D_FLAG_TILEUPDATE)) {
         // A new tile server or relief scale: every tile patch is built anew.
         ResetOsmPatches();
+        // The base tile kind, whether the landscape buttons, a scene or the start chose it.
         if (mOsmApi)
-            mOsmApi->SetMode(mOsmServer);
+            mOsmApi->SetMode(mBaseTileKind);
         ClearOsmCacheDeque();
         ClearEngineFlag(EG3D_FLAG_TILEUPDATE);
     }

@@ -224,9 +224,7 @@ void CG3D_Engine::SetEmptyOsmTile(const SOsmTile &tile)
 void CG3D_Engine::SetOsmServer(int server)
 {
     ClearOsmCacheDeque();
-    mOsmServer = server;
-    SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    SetEngineFlag(EG3D_FLAG_TILEUPDATE, true);
+    SetBaseTileKind(server);
 }
 
 void CG3D_Engine::SetOsmTransparency(int value)

@@ -7,8 +7,6 @@
 #include "util/CGraflibTga.h"
 #include "util/FileUtil.h"
 
-#include <cstdio>
-
 namespace {
 
 // The window's rows, top row first, first and third byte of each pixel swapped for the
@@ -82,9 +80,10 @@ bool CSaveScreenGL::SaveScreenTga(const char *folder, unsigned width, unsigned h
     SCapture buffer;
     bool ok = false;
     if (capture(tga, buffer, width, height, 0)) {
-        char name[1024];
-        std::snprintf(name, sizeof name, "%s/%s.tga", folder, IntToZeroPadded(count + 1, 6));
-        ok = tga.Write(name, nullptr) != 0;
+        // Built whole: a fixed buffer would cut a long folder path and write somewhere else.
+        const std::string name = std::string(folder ? folder : "") + "/"
+            + IntToZeroPaddedString(count + 1, 6) + ".tga";
+        ok = tga.Write(name.c_str(), nullptr) != 0;
     }
     tga.mData = nullptr;
     ++count;

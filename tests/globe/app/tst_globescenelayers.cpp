@@ -15,6 +15,7 @@
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "glui/InterfaceTypes.h"
+#include "server/SOsmTile.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -178,6 +179,8 @@ void TestGlobeSceneLayers::sceneSwitchesTheNamesOffUntilTheTeacherDoes()
     for (int key : {kCountryNames, kSeaNames, kTownNames})
         QVERIFY2(!engine->GetEngineFlag(key), qPrintable(QString::number(key)));
     QCOMPARE(engine->mLandscape, 0);
+    // The physical look brings the relief base tiles with it, as the landscape buttons do.
+    QTRY_COMPARE_WITH_TIMEOUT(engine->GetOsmMode(), int(ETILE_RELIEF), 5000);
 
     CQtTabDialog *menu = showMenuTab(EMENUTAB_SCENES);
     auto *off = menu->findChild<QPushButton *>("pushButtonSzeneAus");

@@ -345,6 +345,34 @@ private slots:
         QVERIFY(std::abs(e->mLastLatStep - dy / 2) < 1e-9);
     }
 
+    // A replay file (or a scene) may stand the view on a pole or any number of turns away; the
+    // next drag must fold the angles back instead of looping for ever.
+    void dragFromAReplayFileFarOff_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::newRow("on the pole") << 90.0 << 0.0;
+        QTest::newRow("turns away") << 1e30 << -1e30;
+    }
+    void dragFromAReplayFileFarOff()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        const QString path = mDir.filePath("faroff.g3dreplay");
+        QCOMPARE(runPython(kReplayTool,
+                     {"write", path, QString::number(lat, 'g', 17), QString::number(lon, 'g', 17),
+                         "0", "0", "5000"})
+                     .exitCode,
+            0);
+        const auto e = engine();
+        QCOMPARE(e->LoadReplay(path.toLocal8Bit().constData()), 0);
+        QVERIFY(e->StartReplay());
+        QVERIFY(e->PlayReplayStep(nullptr));
+        e->MoveView(10, 4, 0, false);
+        QVERIFY2(std::abs(e->mLatAngle) <= 85, qPrintable(QString::number(e->mLatAngle)));
+        QVERIFY2(std::abs(e->mLonAngle) <= 180, qPrintable(QString::number(e->mLonAngle)));
+    }
+
     void normalizeHeading_data()
     {
         QTest::addColumn<double>("heading");
@@ -353,6 +381,7 @@ private slots:
         QTest::newRow("two turns and five") << 725.0 << 5.0;
         QTest::newRow("two turns stay 360") << 720.0 << 360.0;
         QTest::newRow("zero") << 0.0 << 0.0;
+        QTest::newRow("a whole turn back") << -360.0 << 0.0;
     }
     void normalizeHeading()
     {
@@ -362,6 +391,28 @@ private slots:
         e->mHeading = heading;
         e->NormalizeHeading();
         QCOMPARE(e->mHeading, want);
+    }
+
+    // A replay file (or a scene) may carry any heading; the ring's turn, which normalises it
+    // after playing, must bring it back into the circle instead of looping for ever.
+    void headingOfAReplayFileComesBackIntoTheCircle_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("far beyond") << "1e30";
+        QTest::newRow("far below") << "-1e300";
+        QTest::newRow("infinite") << "inf";
+    }
+    void headingOfAReplayFileComesBackIntoTheCircle()
+    {
+        QFETCH(QString, heading);
+        const QString path = mDir.filePath("heading.g3dreplay");
+        QCOMPARE(runPython(kReplayTool, {"write", path, "1", "2", heading, "4", "5"}).exitCode, 0);
+        const auto e = engine();
+        QCOMPARE(e->LoadReplay(path.toLocal8Bit().constData()), 0);
+        QVERIFY(e->StartReplay());
+        QVERIFY(e->PlayReplayStep(nullptr));
+        e->NormalizeHeading();
+        QVERIFY2(e->mHeading >= 0 && e->mHeading <= 360, qPrintable(QString::number(e->mHeading)));
     }
 
     void minHeight_data()
