@@ -43,21 +43,6 @@ CGL_Camera &savedView()
     return slot;
 }
 
-// Brings the angle into -half..half by whole steps of 2 half, as stepping one at a time
-// would, in one step: an angle from a scene or replay file may lie any number of turns away.
-void foldAngle(double &angle, double half)
-{
-    if (angle > half) {
-        angle = std::fmod(angle, 2 * half);
-        if (angle > half)
-            angle -= 2 * half;
-    } else if (angle < -half) {
-        angle = std::fmod(angle, 2 * half);
-        if (angle < -half)
-            angle += 2 * half;
-    }
-}
-
 void wrapLongitude(double &angle)
 {
     foldAngle(angle, 180);

@@ -271,14 +271,8 @@ void CG3D_Engine::GotoLongLat(double lon, double lat)
 {
     if (!std::isfinite(lon) || !std::isfinite(lat))
         return;
-    while (lon > 180)
-        lon -= 360;
-    while (lon < -180)
-        lon += 360;
-    while (lat > 90)
-        lat -= 180;
-    while (lat < -90)
-        lat += 180;
+    foldAngle(lon, 180);
+    foldAngle(lat, 90);
     mLonAngle = -lon - 90;
     mLatAngle = -lat;
     CalcCenterPosition(nullptr);

@@ -157,6 +157,8 @@ private slots:
     void activatedLegendStates();
     void drawingsFromScene();
     void unknownDrawModeKeepsScene();
+    void farOffPositionComesBackOntoTheGlobe_data();
+    void farOffPositionComesBackOntoTheGlobe();
     void oversizedDrawingsRefused_data();
     void oversizedDrawingsRefused();
     void tangledDrawingsLeftOut();
@@ -627,6 +629,37 @@ void TestScenes::unknownDrawModeKeepsScene()
     QVERIFY(mBoxes.mFatalText.isEmpty());
     QCOMPARE(int(mEngine->GetToolDraw()->mPolygonList.size()), 1);
     QCOMPARE(mEngine->mHeightKm, 700.0);
+}
+
+void TestScenes::farOffPositionComesBackOntoTheGlobe_data()
+{
+    QTest::addColumn<QByteArray>("longitude");
+    QTest::addColumn<QByteArray>("latitude");
+    QTest::addColumn<double>("lonAngle");
+    QTest::addColumn<double>("latAngle");
+    QTest::newRow("one turn on") << QByteArray("370") << QByteArray("10") << -100.0 << -10.0;
+    QTest::newRow("far beyond") << QByteArray("1e30") << QByteArray("1e30") << qQNaN() << qQNaN();
+    QTest::newRow("far below") << QByteArray("-1e300") << QByteArray("-1e300") << qQNaN()
+                               << qQNaN();
+}
+
+// A scene file may carry any position; opening it must not step through the turns one by one.
+void TestScenes::farOffPositionComesBackOntoTheGlobe()
+{
+    QFETCH(QByteArray, longitude);
+    QFETCH(QByteArray, latitude);
+    QFETCH(double, lonAngle);
+    QFETCH(double, latAngle);
+    const QByteArray doc = "<tpx-szene><document><longitude>" + longitude + "</longitude><latitude>"
+        + latitude + "</latitude><altitude>700</altitude></document></tpx-szene>";
+    mEngine->ActivateSzene(doc.constData(), doc.size(), nullptr, nullptr);
+    QVERIFY2(
+        std::abs(mEngine->mLonAngle + 90) <= 180, qPrintable(QString::number(mEngine->mLonAngle)));
+    QVERIFY2(std::abs(mEngine->mLatAngle) <= 90, qPrintable(QString::number(mEngine->mLatAngle)));
+    if (!qIsNaN(lonAngle)) {
+        QCOMPARE(mEngine->mLonAngle, lonAngle);
+        QCOMPARE(mEngine->mLatAngle, latAngle);
+    }
 }
 
 void TestScenes::oversizedDrawingsRefused_data()
