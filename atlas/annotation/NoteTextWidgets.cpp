@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
@@ -206,7 +207,9 @@ void TextBrowser::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextBrowser::mouseMoveEvent(QMouseEvent *event)
 {
-    const QString href = document()->documentLayout()->anchorAt(QPointF(event->pos()));
+    // The layout works in document coordinates: a scrolled note adds its scroll offset.
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QString href = document()->documentLayout()->anchorAt(QPointF(event->pos() + offset));
     emit signalHoverMoveLink(!href.isEmpty());
     QTextBrowser::mouseMoveEvent(event);
 }
