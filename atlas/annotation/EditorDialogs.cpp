@@ -204,6 +204,9 @@ void ResizeImageDialog::widthChanged(double value)
     }
     heightSetByWidth = true;
     m_heightBox->setValue(value / ratio);
+    // A value that rounds to the one shown emits nothing; the guard must not outlive the call,
+    // or the next change of the height would leave the width alone.
+    heightSetByWidth = false;
 }
 
 void ResizeImageDialog::heightChanged(double value)
@@ -221,6 +224,7 @@ void ResizeImageDialog::heightChanged(double value)
     }
     widthSetByHeight = true;
     m_widthBox->setValue(value * ratio);
+    widthSetByHeight = false;
 }
 
 // --- text queries

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -66,6 +67,7 @@ private slots:
     void resizeDialog_data();
     void resizeDialog();
     void resizeDialogWithoutSizeKeepsNoRatio();
+    void resizeDialogKeepsRatioAfterRoundedStep();
     void titleDialogCancelKeepsTitle();
     void linkPrefix_data();
     void linkPrefix();
@@ -73,6 +75,7 @@ private slots:
     void automaticLinks();
     void editorWritesBackAndCloses();
     void secondNoteDropsUnsavedEdits();
+    void scrolledNoteFindsLinkUnderMouse();
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
     void droppedFiles();
@@ -164,6 +167,19 @@ void TestNoteEditor::resizeDialogWithoutSizeKeepsNoRatio()
     QVERIFY(!dlg.okButton()->isEnabled());
     dlg.widthBox()->setValue(7);
     QVERIFY(dlg.okButton()->isEnabled());
+}
+
+void TestNoteEditor::resizeDialogKeepsRatioAfterRoundedStep()
+{
+    ResizeImageDialog dlg(nullptr, 800, 600);
+    // 801 and 802 move the height; 803 gives 602.25, which the box already shows.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(dlg.widthBox(), Qt::Key_Up);
+    QCOMPARE(dlg.widthBox()->value(), 803.0);
+    QCOMPARE(dlg.heightBox()->value(), 602.0);
+    QTest::keyClick(dlg.heightBox(), Qt::Key_Up);
+    QCOMPARE(dlg.heightBox()->value(), 603.0);
+    QCOMPARE(dlg.widthBox()->value(), 804.0);
 }
 
 void TestNoteEditor::titleDialogCancelKeepsTitle()
@@ -294,6 +310,41 @@ void TestNoteEditor::secondNoteDropsUnsavedEdits()
     window.setNotizWidget(second.noteWidget());
     QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei"));
     QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("eins"));
+}
+
+void TestNoteEditor::scrolledNoteFindsLinkUnderMouse()
+{
+    QWidget parent;
+    parent.resize(600, 600);
+    NotizItem5 item(&parent);
+    NotizWidget *note = item.noteWidget();
+    TextBrowser *browser = note->textBrowser();
+    QString html;
+    for (int i = 0; i < 40; ++i)
+        html += QStringLiteral("<p>Zeile %1</p>").arg(i);
+    html += QStringLiteral("<p><a href=\"https://example.org\">Verweis</a></p>");
+    browser->setHtml(html);
+    note->resize(220, 160);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    QVERIFY(browser->verticalScrollBar()->value() > 0);
+    QTextCursor link(browser->document());
+    link.movePosition(QTextCursor::End);
+    link.movePosition(QTextCursor::StartOfBlock);
+    link.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    const QPoint onLink = browser->cursorRect(link).center();
+    QVERIFY(browser->viewport()->rect().contains(onLink));
+    QSignalSpy hover(browser, &TextBrowser::signalHoverMoveLink);
+    // A move over the shown link, then one over plain text above it.
+    for (const QPoint &pos : {onLink, QPoint(onLink.x(), 4)}) {
+        QMouseEvent move(QEvent::MouseMove, pos, browser->viewport()->mapToGlobal(pos),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(browser->viewport(), &move);
+    }
+    QCOMPARE(hover.count(), 2);
+    QCOMPARE(hover.at(0).at(0).toBool(), true);
+    QCOMPARE(hover.at(1).at(0).toBool(), false);
 }
 
 void TestNoteEditor::pastedHtmlEmbedsPicturesOnly()
