@@ -35,6 +35,16 @@ QImage readLocalPicture(const QString &path, QString *format)
     return image;
 }
 
+// The address an attribute's text stands for: pasted HTML writes "&" in addresses as "&amp;".
+QString attributeText(QString text)
+{
+    static const char *const entities[][2] = {{"&quot;", "\""}, {"&#34;", "\""}, {"&apos;", "'"},
+        {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#38;", "&"}, {"&amp;", "&"}};
+    for (const auto &entity : entities)
+        text.replace(QLatin1String(entity[0]), QLatin1String(entity[1]));
+    return text;
+}
+
 } // namespace
 
 // --- BaseModul
@@ -261,7 +271,7 @@ void MyHtmlLoader::startDownload(int pos)
     }
     written = 0;
     abandoned = false;
-    QNetworkRequest request(QUrl(d.source, QUrl::TolerantMode));
+    QNetworkRequest request(QUrl(attributeText(d.source), QUrl::TolerantMode));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply = manager->get(request);

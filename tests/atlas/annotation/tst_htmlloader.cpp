@@ -52,6 +52,7 @@ private slots:
     void remotePictureBecomesDataUrl();
     void givenSizeKeptWithoutAddedAttributes();
     void sameSourceDownloadedOnce();
+    void addressWithQueryIsRequestedAsWritten();
     void twoSourcesOfOneNameKeepTheirPictures();
     void localFiles_data();
     void localFiles();
@@ -143,6 +144,15 @@ void TestHtmlLoader::sameSourceDownloadedOnce()
     const QString html = run(loader, "<img src=\"" + src + "\"><br><img src=\"" + src + "\">");
     QCOMPARE(dataUrlCount(html), 2);
     QCOMPARE(notestest::requestsOf(served.path()), QStringList {"/a.png?twice"});
+}
+
+void TestHtmlLoader::addressWithQueryIsRequestedAsWritten()
+{
+    // Copied HTML writes the "&" of an address as "&amp;".
+    MyHtmlLoader loader;
+    const QString html = run(loader, "<img src=\"" + base + "/pick?name=a.png&amp;kind=bild\">");
+    QVERIFY2(!html.contains(base), qPrintable(html.left(200)));
+    QCOMPARE(decodeDataUrl(html).pixelColor(1, 1), QColor(Qt::red));
 }
 
 void TestHtmlLoader::twoSourcesOfOneNameKeepTheirPictures()
