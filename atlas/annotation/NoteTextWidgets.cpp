@@ -176,11 +176,28 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
 
 void MTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QTextImageFormat format = textCursor().charFormat().toImageFormat();
-    if (format.isValid() && format.objectType() == QTextFormat::ImageObject) {
-        event->accept();
-        emit signalDoubleClick();
-        return;
+    // The picture under the mouse, not the character before the cursor: a press on a
+    // picture's left half puts the cursor in front of it.
+    const QTextCursor nearest = cursorForPosition(event->pos());
+    const int x = event->pos().x();
+    const int index = x >= cursorRect(nearest).x() ? nearest.position() : nearest.position() - 1;
+    if (index >= 0 && document()->characterAt(index) == QChar::ObjectReplacementCharacter) {
+        QTextCursor onPicture(document());
+        onPicture.setPosition(index);
+        const int left = cursorRect(onPicture).x();
+        onPicture.setPosition(index + 1);
+        const QTextImageFormat format = onPicture.charFormat().toImageFormat();
+        int right = cursorRect(onPicture).x();
+        if (right <= left) // the line wraps behind the picture
+            right = left + int(format.width());
+        if (format.isValid() && format.objectType() == QTextFormat::ImageObject && x >= left
+            && x < right) {
+            // Behind the picture, where the editor's picture commands look for it.
+            setTextCursor(onPicture);
+            event->accept();
+            emit signalDoubleClick();
+            return;
+        }
     }
     QTextEdit::mouseDoubleClickEvent(event);
 }

@@ -79,6 +79,8 @@ private slots:
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
     void droppedFiles();
+    void doubleClickOnPictureAsksSize_data();
+    void doubleClickOnPictureAsksSize();
     void sizeTextIgnoresNonNumbers();
     void toolButtonsDrawTheirDividerBar();
 
@@ -389,6 +391,49 @@ void TestNoteEditor::twoPastesWhileLoading()
         edit->toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("einszwei"));
     QCOMPARE(edit->toHtml().count("data:image/"), 1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestNoteEditor::doubleClickOnPictureAsksSize_data()
+{
+    QTest::addColumn<double>("fraction"); // where across the picture the mouse is
+    QTest::newRow("left half") << 0.25;
+    QTest::newRow("right half") << 0.75;
+}
+
+void TestNoteEditor::doubleClickOnPictureAsksSize()
+{
+    QFETCH(double, fraction);
+    ZRRichTextEdit2 editor;
+    editor.resize(500, 400);
+    QTextEdit *edit = editor.editor();
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QTextImageFormat picture;
+    picture.setWidth(80);
+    picture.setHeight(40);
+    picture.setName(imageDataUrl(image, QStringLiteral("PNG")));
+    QTextCursor cursor(edit->document());
+    cursor.insertText(QStringLiteral("Bild "));
+    const int at = cursor.position();
+    cursor.insertImage(picture);
+    cursor.insertText(QStringLiteral(" danach"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextCursor before(edit->document());
+    before.setPosition(at);
+    const QRect left = edit->cursorRect(before);
+    const QPoint pos(left.x() + int(80 * fraction), left.bottom() - 10);
+    ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) {
+        dlg->widthBox()->setValue(40);
+        dlg->okButton()->click();
+    });
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QTRY_COMPARE(answer.count, 1);
+    QVERIFY(!edit->textCursor().hasSelection());
+    QTextCursor check(edit->document());
+    check.setPosition(at + 1);
+    QCOMPARE(check.charFormat().toImageFormat().width(), 40.0);
 }
 
 void TestNoteEditor::droppedFiles()
