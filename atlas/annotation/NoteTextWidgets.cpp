@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <cstdlib>
@@ -134,7 +135,13 @@ void MTextEdit::insertTextFile(const QUrl &url)
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    textCursor().insertText(QString::fromLatin1(bytes));
+    // Text files of this system are UTF-8; older ones are Latin-1, which is kept for every
+    // file that is no valid UTF-8.
+    QTextCodec::ConverterState state;
+    const QString utf8
+        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    const bool isUtf8 = state.invalidChars == 0 && state.remainingChars == 0;
+    textCursor().insertText(isUtf8 ? utf8 : QString::fromLatin1(bytes));
 }
 
 bool MTextEdit::canInsertFromMimeData(const QMimeData *source) const

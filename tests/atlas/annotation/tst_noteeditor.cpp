@@ -79,6 +79,8 @@ private slots:
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
     void droppedFiles();
+    void droppedTextFileEncodings_data();
+    void droppedTextFileEncodings();
     void doubleClickOnPictureAsksSize_data();
     void doubleClickOnPictureAsksSize();
     void sizeTextIgnoresNonNumbers();
@@ -461,6 +463,35 @@ void TestNoteEditor::droppedFiles()
     QVERIFY(f.isImageFormat());
     QCOMPARE(f.toImageFormat().width(), 30.0);
     QVERIFY(f.toImageFormat().name().contains(".PNG;base64,"));
+}
+
+void TestNoteEditor::droppedTextFileEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString euro = QString::fromUtf8("Größe €");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f"
+                                         "e \xe2\x82\xac")
+                           << euro;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbfGr\xc3\xb6\xc3\x9f"
+                                                   "e \xe2\x82\xac")
+                                     << euro;
+    QTest::newRow("Latin-1") << QByteArray("Gr\xf6\xdf"
+                                           "e \xa4")
+                             << QString::fromUtf8("Größe ¤");
+}
+
+void TestNoteEditor::droppedTextFileEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir local;
+    QVERIFY(testtools::writeFile(local.filePath("notiz.txt"), bytes));
+    MTextEdit edit;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(local.filePath("notiz.txt"))});
+    edit.insertFromMimeData(&mime);
+    QCOMPARE(edit.toPlainText(), text);
 }
 
 void TestNoteEditor::sizeTextIgnoresNonNumbers()
