@@ -278,8 +278,6 @@ void TextQueryDialog::updateStyle()
 void TextQueryDialog::retranslate()
 {
     ZRStandardUI::retranslate();
-    okButton->setText(tr("OK"));
-    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString TextQueryDialog::run(TextQueryDialog &dialog, const QString &title,
@@ -297,6 +295,14 @@ QString TextQueryDialog::run(TextQueryDialog &dialog, const QString &title,
 InsertLinkDialog::InsertLinkDialog(QWidget *parent)
     : TextQueryDialog(parent, false)
 {
+    retranslate();
+}
+
+void InsertLinkDialog::retranslate()
+{
+    TextQueryDialog::retranslate();
+    okButton->setText(tr("OK"));
+    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString InsertLinkDialog::getText(QWidget *parent, const QString &title, const QString &labelText,
@@ -309,6 +315,14 @@ QString InsertLinkDialog::getText(QWidget *parent, const QString &title, const Q
 NotizTitelDialog::NotizTitelDialog(QWidget *parent)
     : TextQueryDialog(parent, true)
 {
+    retranslate();
+}
+
+void NotizTitelDialog::retranslate()
+{
+    TextQueryDialog::retranslate();
+    okButton->setText(tr("OK"));
+    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString NotizTitelDialog::getText(QWidget *parent, const QString &title, const QString &labelText,
