@@ -188,10 +188,11 @@ void MyHtmlLoader::loadImageConnector()
 void MyHtmlLoader::addImageSource(
     const QString &source, const QStringList &sourceTags, int width, int height)
 {
-    const QUrl url(source, QUrl::TolerantMode);
+    const QString address = attributeText(source);
+    const QUrl url(address, QUrl::TolerantMode);
     QString localPath;
-    if (fileExists(source))
-        localPath = source;
+    if (fileExists(address))
+        localPath = address;
     else if (url.isLocalFile())
         localPath = url.toLocalFile();
 
