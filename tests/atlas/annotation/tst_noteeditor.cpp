@@ -397,14 +397,17 @@ void TestNoteEditor::twoPastesWhileLoading()
 
 void TestNoteEditor::doubleClickOnPictureAsksSize_data()
 {
-    QTest::addColumn<double>("fraction"); // where across the picture the mouse is
-    QTest::newRow("left half") << 0.25;
-    QTest::newRow("right half") << 0.75;
+    QTest::addColumn<int>("x"); // from the picture's left edge; it is 80 pixels wide
+    QTest::addColumn<bool>("asksSize");
+    QTest::newRow("left half") << 20 << true;
+    QTest::newRow("right half") << 60 << true;
+    QTest::newRow("word behind the picture") << 81 << false;
 }
 
 void TestNoteEditor::doubleClickOnPictureAsksSize()
 {
-    QFETCH(double, fraction);
+    QFETCH(int, x);
+    QFETCH(bool, asksSize);
     ZRRichTextEdit2 editor;
     editor.resize(500, 400);
     QTextEdit *edit = editor.editor();
@@ -418,24 +421,26 @@ void TestNoteEditor::doubleClickOnPictureAsksSize()
     cursor.insertText(QStringLiteral("Bild "));
     const int at = cursor.position();
     cursor.insertImage(picture);
-    cursor.insertText(QStringLiteral(" danach"));
+    cursor.insertText(QStringLiteral("danach"));
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTextCursor before(edit->document());
     before.setPosition(at);
     const QRect left = edit->cursorRect(before);
-    const QPoint pos(left.x() + int(80 * fraction), left.bottom() - 10);
+    const QPoint pos(left.x() + x, left.bottom() - 10);
     ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) {
         dlg->widthBox()->setValue(40);
         dlg->okButton()->click();
     });
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    // The dialog runs within the double-click.
     QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
-    QTRY_COMPARE(answer.count, 1);
-    QVERIFY(!edit->textCursor().hasSelection());
+    QCOMPARE(answer.count, asksSize ? 1 : 0);
     QTextCursor check(edit->document());
     check.setPosition(at + 1);
-    QCOMPARE(check.charFormat().toImageFormat().width(), 40.0);
+    QCOMPARE(check.charFormat().toImageFormat().width(), asksSize ? 40.0 : 80.0);
+    // Behind the picture the word is selected as usual (Qt counts the picture into it).
+    QCOMPARE(edit->textCursor().selectedText().contains(QStringLiteral("danach")), !asksSize);
 }
 
 void TestNoteEditor::droppedFiles()
