@@ -204,6 +204,9 @@ void ResizeImageDialog::widthChanged(double value)
     }
     heightSetByWidth = true;
     m_heightBox->setValue(value / ratio);
+    // A value that rounds to the one shown emits nothing; the guard must not outlive the call,
+    // or the next change of the height would leave the width alone.
+    heightSetByWidth = false;
 }
 
 void ResizeImageDialog::heightChanged(double value)
@@ -221,6 +224,7 @@ void ResizeImageDialog::heightChanged(double value)
     }
     widthSetByHeight = true;
     m_widthBox->setValue(value * ratio);
+    widthSetByHeight = false;
 }
 
 // --- text queries
@@ -274,8 +278,6 @@ void TextQueryDialog::updateStyle()
 void TextQueryDialog::retranslate()
 {
     ZRStandardUI::retranslate();
-    okButton->setText(tr("OK"));
-    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString TextQueryDialog::run(TextQueryDialog &dialog, const QString &title,
@@ -293,6 +295,14 @@ QString TextQueryDialog::run(TextQueryDialog &dialog, const QString &title,
 InsertLinkDialog::InsertLinkDialog(QWidget *parent)
     : TextQueryDialog(parent, false)
 {
+    retranslate();
+}
+
+void InsertLinkDialog::retranslate()
+{
+    TextQueryDialog::retranslate();
+    okButton->setText(tr("OK"));
+    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString InsertLinkDialog::getText(QWidget *parent, const QString &title, const QString &labelText,
@@ -305,6 +315,14 @@ QString InsertLinkDialog::getText(QWidget *parent, const QString &title, const Q
 NotizTitelDialog::NotizTitelDialog(QWidget *parent)
     : TextQueryDialog(parent, true)
 {
+    retranslate();
+}
+
+void NotizTitelDialog::retranslate()
+{
+    TextQueryDialog::retranslate();
+    okButton->setText(tr("OK"));
+    cancelButton->setText(tr("Abbrechen"));
 }
 
 QString NotizTitelDialog::getText(QWidget *parent, const QString &title, const QString &labelText,

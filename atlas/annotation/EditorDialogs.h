@@ -109,6 +109,7 @@ class InsertLinkDialog : public TextQueryDialog
     Q_OBJECT
 public:
     explicit InsertLinkDialog(QWidget *parent);
+    void retranslate() override;
     static QString getText(QWidget *parent, const QString &title, const QString &labelText,
         QLineEdit::EchoMode mode, const QString &text, bool *ok);
 };
@@ -118,6 +119,7 @@ class NotizTitelDialog : public TextQueryDialog
     Q_OBJECT
 public:
     explicit NotizTitelDialog(QWidget *parent);
+    void retranslate() override;
     static QString getText(QWidget *parent, const QString &title, const QString &labelText,
         QLineEdit::EchoMode mode, const QString &text, bool *ok);
 };

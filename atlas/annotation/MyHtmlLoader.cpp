@@ -35,6 +35,16 @@ QImage readLocalPicture(const QString &path, QString *format)
     return image;
 }
 
+// The address an attribute's text stands for: pasted HTML writes "&" in addresses as "&amp;".
+QString attributeText(QString text)
+{
+    static const char *const entities[][2] = {{"&quot;", "\""}, {"&#34;", "\""}, {"&apos;", "'"},
+        {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#38;", "&"}, {"&amp;", "&"}};
+    for (const auto &entity : entities)
+        text.replace(QLatin1String(entity[0]), QLatin1String(entity[1]));
+    return text;
+}
+
 } // namespace
 
 // --- BaseModul
@@ -178,10 +188,11 @@ void MyHtmlLoader::loadImageConnector()
 void MyHtmlLoader::addImageSource(
     const QString &source, const QStringList &sourceTags, int width, int height)
 {
-    const QUrl url(source, QUrl::TolerantMode);
+    const QString address = attributeText(source);
+    const QUrl url(address, QUrl::TolerantMode);
     QString localPath;
-    if (fileExists(source))
-        localPath = source;
+    if (fileExists(address))
+        localPath = address;
     else if (url.isLocalFile())
         localPath = url.toLocalFile();
 
@@ -261,7 +272,7 @@ void MyHtmlLoader::startDownload(int pos)
     }
     written = 0;
     abandoned = false;
-    QNetworkRequest request(QUrl(d.source, QUrl::TolerantMode));
+    QNetworkRequest request(QUrl(attributeText(d.source), QUrl::TolerantMode));
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply = manager->get(request);

@@ -15,8 +15,10 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <cstdlib>
@@ -133,7 +135,13 @@ void MTextEdit::insertTextFile(const QUrl &url)
     const int zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
-    textCursor().insertText(QString::fromLatin1(bytes));
+    // Text files of this system are UTF-8; older ones are Latin-1, which is kept for every
+    // file that is no valid UTF-8.
+    QTextCodec::ConverterState state;
+    const QString utf8
+        = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    const bool isUtf8 = state.invalidChars == 0 && state.remainingChars == 0;
+    textCursor().insertText(isUtf8 ? utf8 : QString::fromLatin1(bytes));
 }
 
 bool MTextEdit::canInsertFromMimeData(const QMimeData *source) const
@@ -175,11 +183,28 @@ void MTextEdit::insertFromMimeData(const QMimeData *source)
 
 void MTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QTextImageFormat format = textCursor().charFormat().toImageFormat();
-    if (format.isValid() && format.objectType() == QTextFormat::ImageObject) {
-        event->accept();
-        emit signalDoubleClick();
-        return;
+    // The picture under the mouse, not the character before the cursor: a press on a
+    // picture's left half puts the cursor in front of it.
+    const QTextCursor nearest = cursorForPosition(event->pos());
+    const int x = event->pos().x();
+    const int index = x >= cursorRect(nearest).x() ? nearest.position() : nearest.position() - 1;
+    if (index >= 0 && document()->characterAt(index) == QChar::ObjectReplacementCharacter) {
+        QTextCursor onPicture(document());
+        onPicture.setPosition(index);
+        const int left = cursorRect(onPicture).x();
+        onPicture.setPosition(index + 1);
+        const QTextImageFormat format = onPicture.charFormat().toImageFormat();
+        int right = cursorRect(onPicture).x();
+        if (right <= left) // the line wraps behind the picture
+            right = left + int(format.width());
+        if (format.isValid() && format.objectType() == QTextFormat::ImageObject && x >= left
+            && x < right) {
+            // Behind the picture, where the editor's picture commands look for it.
+            setTextCursor(onPicture);
+            event->accept();
+            emit signalDoubleClick();
+            return;
+        }
     }
     QTextEdit::mouseDoubleClickEvent(event);
 }
@@ -206,7 +231,9 @@ void TextBrowser::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextBrowser::mouseMoveEvent(QMouseEvent *event)
 {
-    const QString href = document()->documentLayout()->anchorAt(QPointF(event->pos()));
+    // The layout works in document coordinates: a scrolled note adds its scroll offset.
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QString href = document()->documentLayout()->anchorAt(QPointF(event->pos() + offset));
     emit signalHoverMoveLink(!href.isEmpty());
     QTextBrowser::mouseMoveEvent(event);
 }

@@ -390,6 +390,17 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>InsertLinkDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>KartenDLWidget3</name>
     <message>
         <source>Karten</source>
@@ -737,6 +748,17 @@ Fehler: %1</translation>
     <message>
         <source>Symbol-Messwerkzeug</source>
         <translation>Symbol-Messwerkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>NotizTitelDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -2057,17 +2079,6 @@ Download gestartet:
     <message>
         <source>Text</source>
         <translation>Text</translation>
-    </message>
-</context>
-<context>
-    <name>TextQueryDialog</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -2,13 +2,14 @@
 """Serves the files of one folder on 127.0.0.1 for the note editor tests.
 
    picture_server.py FOLDER
-Prints "PORT <n>" once listening. GET /stall/... never answers; every request path is
-appended to FOLDER/requests.log. Ends when its standard input closes."""
+Prints "PORT <n>" once listening. GET /stall/... never answers; GET /pick?name=N&kind=bild
+serves N; every request path is appended to FOLDER/requests.log. Ends when its standard input closes."""
 import http.server
 import os
 import sys
 import threading
 import time
+import urllib.parse
 
 folder = sys.argv[1]
 
@@ -24,6 +25,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(120)
             return
         name = os.path.basename(self.path.split("?")[0])
+        if name == "pick":
+            # A picture chosen by its query, as picture scripts of web sites do.
+            query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+            name = query.get("name", [""])[0] if query.get("kind") == ["bild"] else ""
         path = os.path.join(folder, name)
         if not name or not os.path.isfile(path):
             self.send_error(404)

@@ -52,6 +52,7 @@ private slots:
     void remotePictureBecomesDataUrl();
     void givenSizeKeptWithoutAddedAttributes();
     void sameSourceDownloadedOnce();
+    void addressWithQueryIsRequestedAsWritten();
     void twoSourcesOfOneNameKeepTheirPictures();
     void localFiles_data();
     void localFiles();
@@ -145,6 +146,15 @@ void TestHtmlLoader::sameSourceDownloadedOnce()
     QCOMPARE(notestest::requestsOf(served.path()), QStringList {"/a.png?twice"});
 }
 
+void TestHtmlLoader::addressWithQueryIsRequestedAsWritten()
+{
+    // Copied HTML writes the "&" of an address as "&amp;".
+    MyHtmlLoader loader;
+    const QString html = run(loader, "<img src=\"" + base + "/pick?name=a.png&amp;kind=bild\">");
+    QVERIFY2(!html.contains(base), qPrintable(html.left(200)));
+    QCOMPARE(decodeDataUrl(html).pixelColor(1, 1), QColor(Qt::red));
+}
+
 void TestHtmlLoader::twoSourcesOfOneNameKeepTheirPictures()
 {
     // Two servers' "a.png" must not overwrite each other.
@@ -168,6 +178,7 @@ void TestHtmlLoader::localFiles_data()
     QTest::newRow("picture path") << "local.png" << false << true;
     QTest::newRow("picture file url") << "local.png" << true << true;
     QTest::newRow("picture with wrong suffix") << "looks.txt" << false << true;
+    QTest::newRow("picture with & in its name") << "karte&legende.png" << false << true;
     QTest::newRow("text file path") << "secret.txt" << false << false;
     QTest::newRow("text file url") << "secret.txt" << true << false;
 }
@@ -180,13 +191,15 @@ void TestHtmlLoader::localFiles()
     QVERIFY(local.isValid());
     writePicture(local.filePath("local.png"), Qt::magenta, QSize(6, 4), "PNG");
     writePicture(local.filePath("looks.txt"), Qt::cyan, QSize(3, 3), "PNG");
+    writePicture(local.filePath("karte&legende.png"), Qt::gray, QSize(5, 2), "PNG");
     {
         QFile text(local.filePath("secret.txt"));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("password=geheim\n");
     }
     const QString path = local.filePath(name);
-    const QString src = asFileUrl ? QUrl::fromLocalFile(path).toString() : path;
+    // Written as copied HTML writes an attribute.
+    const QString src = (asFileUrl ? QUrl::fromLocalFile(path).toString() : path).toHtmlEscaped();
     const QStringList before
         = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 

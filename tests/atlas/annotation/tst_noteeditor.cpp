@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -66,6 +67,7 @@ private slots:
     void resizeDialog_data();
     void resizeDialog();
     void resizeDialogWithoutSizeKeepsNoRatio();
+    void resizeDialogKeepsRatioAfterRoundedStep();
     void titleDialogCancelKeepsTitle();
     void linkPrefix_data();
     void linkPrefix();
@@ -73,9 +75,14 @@ private slots:
     void automaticLinks();
     void editorWritesBackAndCloses();
     void secondNoteDropsUnsavedEdits();
+    void scrolledNoteFindsLinkUnderMouse();
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
     void droppedFiles();
+    void droppedTextFileEncodings_data();
+    void droppedTextFileEncodings();
+    void doubleClickOnPictureAsksSize_data();
+    void doubleClickOnPictureAsksSize();
     void sizeTextIgnoresNonNumbers();
     void toolButtonsDrawTheirDividerBar();
 
@@ -164,6 +171,19 @@ void TestNoteEditor::resizeDialogWithoutSizeKeepsNoRatio()
     QVERIFY(!dlg.okButton()->isEnabled());
     dlg.widthBox()->setValue(7);
     QVERIFY(dlg.okButton()->isEnabled());
+}
+
+void TestNoteEditor::resizeDialogKeepsRatioAfterRoundedStep()
+{
+    ResizeImageDialog dlg(nullptr, 800, 600);
+    // 801 and 802 move the height; 803 gives 602.25, which the box already shows.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(dlg.widthBox(), Qt::Key_Up);
+    QCOMPARE(dlg.widthBox()->value(), 803.0);
+    QCOMPARE(dlg.heightBox()->value(), 602.0);
+    QTest::keyClick(dlg.heightBox(), Qt::Key_Up);
+    QCOMPARE(dlg.heightBox()->value(), 603.0);
+    QCOMPARE(dlg.widthBox()->value(), 804.0);
 }
 
 void TestNoteEditor::titleDialogCancelKeepsTitle()
@@ -296,6 +316,41 @@ void TestNoteEditor::secondNoteDropsUnsavedEdits()
     QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("eins"));
 }
 
+void TestNoteEditor::scrolledNoteFindsLinkUnderMouse()
+{
+    QWidget parent;
+    parent.resize(600, 600);
+    NotizItem5 item(&parent);
+    NotizWidget *note = item.noteWidget();
+    TextBrowser *browser = note->textBrowser();
+    QString html;
+    for (int i = 0; i < 40; ++i)
+        html += QStringLiteral("<p>Zeile %1</p>").arg(i);
+    html += QStringLiteral("<p><a href=\"https://example.org\">Verweis</a></p>");
+    browser->setHtml(html);
+    note->resize(220, 160);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    QVERIFY(browser->verticalScrollBar()->value() > 0);
+    QTextCursor link(browser->document());
+    link.movePosition(QTextCursor::End);
+    link.movePosition(QTextCursor::StartOfBlock);
+    link.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    const QPoint onLink = browser->cursorRect(link).center();
+    QVERIFY(browser->viewport()->rect().contains(onLink));
+    QSignalSpy hover(browser, &TextBrowser::signalHoverMoveLink);
+    // A move over the shown link, then one over plain text above it.
+    for (const QPoint &pos : {onLink, QPoint(onLink.x(), 4)}) {
+        QMouseEvent move(QEvent::MouseMove, pos, browser->viewport()->mapToGlobal(pos),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(browser->viewport(), &move);
+    }
+    QCOMPARE(hover.count(), 2);
+    QCOMPARE(hover.at(0).at(0).toBool(), true);
+    QCOMPARE(hover.at(1).at(0).toBool(), false);
+}
+
 void TestNoteEditor::pastedHtmlEmbedsPicturesOnly()
 {
     QTemporaryDir local;
@@ -340,6 +395,54 @@ void TestNoteEditor::twoPastesWhileLoading()
     QVERIFY(!QApplication::overrideCursor());
 }
 
+void TestNoteEditor::doubleClickOnPictureAsksSize_data()
+{
+    QTest::addColumn<int>("x"); // from the picture's left edge; it is 80 pixels wide
+    QTest::addColumn<bool>("asksSize");
+    QTest::newRow("left half") << 20 << true;
+    QTest::newRow("right half") << 60 << true;
+    QTest::newRow("word behind the picture") << 81 << false;
+}
+
+void TestNoteEditor::doubleClickOnPictureAsksSize()
+{
+    QFETCH(int, x);
+    QFETCH(bool, asksSize);
+    ZRRichTextEdit2 editor;
+    editor.resize(500, 400);
+    QTextEdit *edit = editor.editor();
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QTextImageFormat picture;
+    picture.setWidth(80);
+    picture.setHeight(40);
+    picture.setName(imageDataUrl(image, QStringLiteral("PNG")));
+    QTextCursor cursor(edit->document());
+    cursor.insertText(QStringLiteral("Bild "));
+    const int at = cursor.position();
+    cursor.insertImage(picture);
+    cursor.insertText(QStringLiteral("danach"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextCursor before(edit->document());
+    before.setPosition(at);
+    const QRect left = edit->cursorRect(before);
+    const QPoint pos(left.x() + x, left.bottom() - 10);
+    ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) {
+        dlg->widthBox()->setValue(40);
+        dlg->okButton()->click();
+    });
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    // The dialog runs within the double-click.
+    QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QCOMPARE(answer.count, asksSize ? 1 : 0);
+    QTextCursor check(edit->document());
+    check.setPosition(at + 1);
+    QCOMPARE(check.charFormat().toImageFormat().width(), asksSize ? 40.0 : 80.0);
+    // Behind the picture the word is selected as usual (Qt counts the picture into it).
+    QCOMPARE(edit->textCursor().selectedText().contains(QStringLiteral("danach")), !asksSize);
+}
+
 void TestNoteEditor::droppedFiles()
 {
     QTemporaryDir local;
@@ -365,6 +468,35 @@ void TestNoteEditor::droppedFiles()
     QVERIFY(f.isImageFormat());
     QCOMPARE(f.toImageFormat().width(), 30.0);
     QVERIFY(f.toImageFormat().name().contains(".PNG;base64,"));
+}
+
+void TestNoteEditor::droppedTextFileEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString euro = QString::fromUtf8("Größe €");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f"
+                                         "e \xe2\x82\xac")
+                           << euro;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbfGr\xc3\xb6\xc3\x9f"
+                                                   "e \xe2\x82\xac")
+                                     << euro;
+    QTest::newRow("Latin-1") << QByteArray("Gr\xf6\xdf"
+                                           "e \xa4")
+                             << QString::fromUtf8("Größe ¤");
+}
+
+void TestNoteEditor::droppedTextFileEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir local;
+    QVERIFY(testtools::writeFile(local.filePath("notiz.txt"), bytes));
+    MTextEdit edit;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(local.filePath("notiz.txt"))});
+    edit.insertFromMimeData(&mime);
+    QCOMPARE(edit.toPlainText(), text);
 }
 
 void TestNoteEditor::sizeTextIgnoresNonNumbers()

@@ -1,4 +1,4 @@
-// A text file dropped into a note: its bytes up to the first zero go in as Latin-1 text.
+// A text file dropped into a note: its bytes up to the first zero go in as UTF-8 or Latin-1 text.
 #include "FuzzSupport.h"
 
 #include "annotation/NoteTextWidgets.h"
