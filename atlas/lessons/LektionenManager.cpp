@@ -51,6 +51,9 @@ LektionenManager::LektionenManager()
 
 LektionenManager::~LektionenManager()
 {
+    // The games have no Qt parent, and they read the categories: they go first.
+    delete m_dragAndDrop;
+    delete m_rivArur;
     qDeleteAll(m_categoryEntries);
     delete m_categories;
 }
