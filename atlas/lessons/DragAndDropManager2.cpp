@@ -16,6 +16,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPolygonF>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -370,7 +371,39 @@ void DragAndDropManager2::placeLessonWindow()
     if (column * 2 <= area.width())
         window->moveClearOfPanels(
             QRect(area.right() + 1 - column, area.top(), column, area.height()));
-    fitMapIntoFreeRoom(m_scene.get());
+    fitTargetsIntoFreeRoom();
+}
+
+void DragAndDropManager2::fitTargetsIntoFreeRoom()
+{
+    // Fitting the whole map leaves the targets of a lesson in a small corner of a small
+    // screen, where neighbouring flags and labels cover each other: only the part of the map
+    // the pins and boxes span is fitted, with room for a docked label and its correction
+    // beside the boxes at the edges.
+    QPolygonF spots;
+    QSizeF flag;
+    for (QGraphicsItem *item : m_scene->items()) {
+        if (item->type() != ItemKindAnchor)
+            continue;
+        auto *anchor = static_cast<Anchor *>(item);
+        spots << anchor->mapPosition();
+        if (anchor->id() >= 0)
+            flag = flag.expandedTo(anchor->boundingRect().size());
+    }
+    const QRectF region = spots.boundingRect();
+    if (spots.isEmpty()) {
+        fitMapIntoFreeRoom(m_scene.get());
+        return;
+    }
+    QSizeF label;
+    for (QGraphicsItem *child : m_exercise->childItems())
+        if (qobject_cast<NewNode *>(child->toGraphicsObject()))
+            label = label.expandedTo(child->boundingRect().size());
+    const double s = MyUI::scale();
+    const double side = flag.width() / 2 + 2 * s;
+    const double high = std::max(flag.height() / 2, label.height()) + 2 * s;
+    fitIntoFreeRoom(
+        m_scene.get(), region, QMarginsF(side, high, side + 12 * s + 2 * label.width(), high));
 }
 
 void DragAndDropManager2::placeInTray(NewNode *label)

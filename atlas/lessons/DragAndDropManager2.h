@@ -99,6 +99,7 @@ public slots:
 
 private:
     void placeLessonWindow();
+    void fitTargetsIntoFreeRoom();
     void createExerciseItem();
     DragAndDropModel *modelForRandomTitle() const;
     void placeInTray(NewNode *label);

@@ -8,6 +8,7 @@
 #include "lessons/LessonCategories.h"
 #include "lessons/LessonTypes.h"
 #include "lessons/RivArurXmlParser.h"
+#include "mainwindow/kit/ZRWidget.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MoveZoomScene.h"
@@ -177,11 +178,17 @@ void GameController3::slotResizeView(QSize size)
 
 bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
 {
-    QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
-    if (!view || !view->isVisible() || !m_mapEntry || !m_parentWidget)
+    if (!m_mapEntry)
         return false;
-    const QSizeF image(m_mapEntry->imageWidth, m_mapEntry->imageHeight);
-    if (image.isEmpty())
+    return fitIntoFreeRoom(
+        scene, QRectF(0, 0, m_mapEntry->imageWidth, m_mapEntry->imageHeight), QMarginsF());
+}
+
+bool GameController3::fitIntoFreeRoom(
+    MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach)
+{
+    QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
+    if (!view || !view->isVisible() || !m_parentWidget || region.width() < 0 || region.height() < 0)
         return false;
     QWidget *port = view->viewport();
     const QRect area(port->mapToGlobal(QPoint(0, 0)), port->size());
@@ -190,10 +197,31 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
     for (QWidget *w : m_parentWidget->findChildren<QWidget *>()) {
         if (!w->isWindow() || !w->isVisible())
             continue;
+        // A folded panel shows its tab row only; a page change may have left its frame
+        // taller than that.
+        auto *panel = qobject_cast<ZRWidget *>(w);
+        if (panel && panel->isFolded() && panel->height() > panel->minimumHeight())
+            panel->resize(panel->width(), panel->minimumHeight());
         const QRect r = w->frameGeometry().adjusted(-margin, -margin, margin, margin);
         if (r.intersects(area))
             panels << r;
     }
+    // The items drawn at the region's edges reach out by a fixed number of screen pixels;
+    // the room must hold them as well. A region of one point only limits the zoom.
+    // Beyond one screen pixel per image pixel the map only gets blurred.
+    const double maxZoom = std::min(double(scene->maximumZoom()), 1.0);
+    const auto zoomFor = [&](const QRect &at) {
+        const double w = at.width() - reach.left() - reach.right();
+        const double h = at.height() - reach.top() - reach.bottom();
+        if (w <= 0 || h <= 0)
+            return 0.0;
+        double z = maxZoom;
+        if (region.width() > 0)
+            z = std::min(z, w / region.width());
+        if (region.height() > 0)
+            z = std::min(z, h / region.height());
+        return z;
+    };
     // The largest free rectangle is bounded by the view's edges and the panels' edges.
     QList<int> lefts {area.left()}, rights {area.right()}, tops {area.top()},
         bottoms {area.bottom()};
@@ -214,8 +242,7 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
                     const QRect at(QPoint(l, t), QPoint(r, b));
                     if (b <= t || !area.contains(at))
                         continue;
-                    const double z
-                        = std::min(at.width() / image.width(), at.height() / image.height());
+                    const double z = zoomFor(at);
                     if (z <= zoom)
                         continue;
                     if (std::any_of(panels.cbegin(), panels.cend(),
@@ -227,13 +254,17 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
             }
         }
     }
-    if (room.isEmpty())
+    if (room.isEmpty() || zoom <= 0)
         return false;
-    // The view centres the point given; the room's centre lies off the view's.
-    const QPointF shift = (QRectF(area).center() - QRectF(room).center()) / zoom;
+    // The region's centre goes to the centre of the room less the items' reach; the view
+    // centres the point given, and the room's centre lies off the view's.
+    const QPointF inRoom(
+        room.left() + reach.left() + (room.width() - reach.left() - reach.right()) / 2.0,
+        room.top() + reach.top() + (room.height() - reach.top() - reach.bottom()) / 2.0);
+    const QPointF shift = (QRectF(area).center() - inRoom) / zoom;
     scene->beginTransform();
-    scene->setZoom(
-        float(image.width() / 2 + shift.x()), float(image.height() / 2 + shift.y()), float(zoom));
+    scene->setZoom(float(region.center().x() + shift.x()), float(region.center().y() + shift.y()),
+        float(zoom));
     scene->finishTransform();
     scene->updateItems();
     return true;

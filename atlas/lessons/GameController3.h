@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMap>
+#include <QMarginsF>
 #include <QObject>
 #include <QPixmap>
 #include <QRectF>
@@ -84,6 +85,9 @@ protected:
     // panels (the lesson window among them) leave free, so that no target lies under a panel.
     // False when the view is not shown or no room is left.
     bool fitMapIntoFreeRoom(MoveZoomScene *scene);
+    // The same for a part of the map (map image pixels) whose items reach out from its edges
+    // by fixed screen distances; zooms in no further than the scene allows.
+    bool fitIntoFreeRoom(MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach);
 
     QString m_kindPrefix;
     LessonCategories *m_categories = nullptr;

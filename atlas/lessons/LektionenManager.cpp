@@ -3,7 +3,9 @@
 #include "catalogue/Map.h"
 #include "catalogue/PsdLayerInfoQt.h"
 #include "catalogue/ZRMapManager.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/AppContext.h"
+#include "core/CommandLine.h"
 #include "core/FileHelpers.h"
 #include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
@@ -231,8 +233,10 @@ void LektionenManager::startGame(int kind)
         return;
     setLessonRunning(true);
     QGraphicsView *view = activeMapView();
-    if (!m_savedScene && view)
+    if (!m_savedScene && view) {
         m_savedScene = view->scene();
+        foldLayersPanel(true);
+    }
     GameController3 *game = kind == RivArurKind ? static_cast<GameController3 *>(rivArur())
                                                 : static_cast<GameController3 *>(dragAndDrop());
     game->setParentWidget(mainWindow());
@@ -255,6 +259,26 @@ void LektionenManager::startGame(int kind)
     game->setRequestedCount(widget()->requestedCount());
     game->setSelectedTitles(widget()->selectedTitles());
     game->slotClickedItem(LessonStart);
+}
+
+void LektionenManager::foldLayersPanel(bool fold)
+{
+    // On a small screen the open layers panel takes much of the room the lesson's targets
+    // need; the pupil does not need its rows while the lesson runs, and its tab row stays to
+    // open it. An author chooses the lesson's layers there and keeps it open.
+    MainWindowHost *window = mainWindow();
+    ZRTabMenu *panel = window && window->hasTabMenu() ? window->tabMenu() : nullptr;
+    if (fold) {
+        m_layersFolded = false;
+        if (!panel || CommandLine::isTutorMode() || !panel->isVisible() || panel->isFolded())
+            return;
+        panel->toggleFold();
+        m_layersFolded = true;
+        return;
+    }
+    if (m_layersFolded && panel && panel->isFolded())
+        panel->toggleFold();
+    m_layersFolded = false;
 }
 
 void LektionenManager::steerNavigator(MoveZoomScene *lesson)
@@ -305,6 +329,7 @@ void LektionenManager::slotClickedItem(int id)
                 note->show();
         setLessonRunning(false);
         setToolWindows(true);
+        foldLayersPanel(false);
         m_savedScene = nullptr;
         break;
     }

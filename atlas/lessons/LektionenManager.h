@@ -69,6 +69,7 @@ private:
     QList<GameController3 *> games() const;
     // While a game shows its own scene of the map, the navigator follows and steers that
     // scene; release gives the navigator back to the map scene it belongs to.
+    void foldLayersPanel(bool fold);
     void steerNavigator(MoveZoomScene *lesson);
     void releaseNavigator();
 
@@ -83,6 +84,8 @@ private:
     RivArurManager2 *m_rivArur = nullptr;
     QGraphicsScene *m_savedScene = nullptr;
     bool m_lessonRunning = false;
+    // The layers panel was folded to its tab row for the lesson and is opened again at its end.
+    bool m_layersFolded = false;
     QPointer<LocatorWidget> m_navigator;
     QPointer<ZRScene> m_navigatorMap;
     QList<QMetaObject::Connection> m_navigatorLinks;

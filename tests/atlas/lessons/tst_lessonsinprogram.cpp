@@ -44,6 +44,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -537,24 +539,37 @@ private slots:
     // folded to its tab row.
     void lessonTargetsClearOfPanels_data()
     {
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("map");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("folded");
-        QTest::newRow("capitals") << Europe << int(DragAndDropKind) << "Hauptstädte" << false;
-        QTest::newRow("capitals, panel folded")
-            << Europe << int(DragAndDropKind) << "Hauptstädte" << true;
-        QTest::newRow("places") << Germany << int(RivArurKind) << "Orte" << false;
+        // The round's size; a round of the default five draws its capitals from a fixed seed,
+        // and its flags and labels must also keep apart from each other.
+        QTest::addColumn<int>("count");
+        for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QByteArray size = QByteArray::number(screen.width()) + " x "
+                + QByteArray::number(screen.height()) + ", ";
+            QTest::newRow(size + "capitals")
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 16;
+            QTest::newRow(size + "capitals, panel folded")
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << true << 16;
+            QTest::newRow(size + "five capitals")
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 5;
+            QTest::newRow(size + "places")
+                << screen << Germany << int(RivArurKind) << "Orte" << false << 16;
+        }
     }
 
     void lessonTargetsClearOfPanels()
     {
+        QFETCH(QSize, screen);
         QFETCH(QString, map);
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(bool, folded);
+        QFETCH(int, count);
         QWidget *main = produkt()->skinManager();
-        const QSize screen(1366, 768);
         main->showNormal();
         main->setGeometry(QRect(QPoint(0, 0), screen));
         QTRY_COMPARE(main->size(), screen);
@@ -575,10 +590,10 @@ private slots:
             return;
         LektionenWidget *list = lessons()->widget();
         QVERIFY(tickCategory(list, kind, title));
-        // All of the lesson's targets in one round.
-        const int all = list->ui->cbAnzahlAufgaben->findData(16);
-        QVERIFY(all >= 0);
-        list->ui->cbAnzahlAufgaben->setCurrentIndex(all);
+        const int chosen = list->ui->cbAnzahlAufgaben->findData(count);
+        QVERIFY(chosen >= 0);
+        list->ui->cbAnzahlAufgaben->setCurrentIndex(chosen);
+        std::srand(7);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
 
         GameController3 *game = kind == DragAndDropKind
@@ -586,16 +601,28 @@ private slots:
             : static_cast<GameController3 *>(lessons()->rivArur());
         MoveZoomScene *scene = game->lessonScene();
         if (kind == DragAndDropKind)
-            QTRY_VERIFY_WITH_TIMEOUT(answerBoxes(lessons()->dragAndDrop()).size() == 16, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(answerBoxes(lessons()->dragAndDrop()).size() == count, 15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(lessons()->rivArur()->isTargetActive(), 15000);
         QVERIFY(QTest::qWaitForWindowExposed(game->lessonWidget()));
         QTRY_VERIFY(scene->isLoaded() && !scene->hasPendingTiles());
-        QCOMPARE(window()->tabMenu()->isFolded(), folded);
+        // The layers panel lies folded to its tab row while the lesson runs.
+        QVERIFY(window()->tabMenu()->isVisible() && window()->tabMenu()->isFolded());
 
         const QSize image(game->mapEntry()->imageWidth, game->mapEntry()->imageHeight);
-        const auto targets = lessonTargets(game->lessonFileName(game->kindPrefix(), title), image);
-        QVERIFY(targets.size() >= 16);
+        // The quiz asks for any place of its file; the drag-and-drop round shows its own pins
+        // and boxes.
+        QList<QPair<QString, QPointF>> targets;
+        if (kind == DragAndDropKind) {
+            for (QGraphicsItem *item : scene->items())
+                if (item->type() == ItemKindAnchor)
+                    targets << qMakePair(static_cast<Anchor *>(item)->currentName,
+                        static_cast<Anchor *>(item)->mapPosition());
+            QCOMPARE(targets.size(), 2 * count);
+        } else {
+            targets = lessonTargets(game->lessonFileName(game->kindPrefix(), title), image);
+            QVERIFY(targets.size() >= count);
+        }
         QGraphicsView *mapView = view()->view();
         const QRect shown(
             mapView->viewport()->mapToGlobal(QPoint(0, 0)), mapView->viewport()->size());
@@ -617,6 +644,60 @@ private slots:
                                .arg(over.join(QLatin1Char('/')));
         }
         QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
+        if (kind != DragAndDropKind)
+            return;
+
+        // Every label dropped on its own box: each flag with its label stays clear of the
+        // panels and of every other flag and label.
+        DragAndDropManager2 *dnd = lessons()->dragAndDrop();
+        const QList<Anchor *> boxes = answerBoxes(dnd);
+        for (QGraphicsItem *child : dnd->exercise()->childItems()) {
+            auto *label = qobject_cast<NewNode *>(child->toGraphicsObject());
+            const auto box = std::find_if(boxes.cbegin(), boxes.cend(),
+                [label](Anchor *a) { return label && a->id() == label->id; });
+            if (box == boxes.cend())
+                continue;
+            std::unique_ptr<QMimeData> mime(label->dragData());
+            QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
+            drop.setMimeData(mime.get());
+            drop.setSource(dnd->lessonWidget()->view());
+            drop.setProposedAction(Qt::MoveAction);
+            drop.setPossibleActions(Qt::MoveAction);
+            dnd->scene()->sendEvent(*box, &drop);
+            QVERIFY((*box)->docked && (*box)->dockedLabel);
+        }
+        const auto onScreen = [mapView](const QRectF &inScene) {
+            const QRect r = mapView->mapFromScene(inScene).boundingRect();
+            return QRect(mapView->viewport()->mapToGlobal(r.topLeft()), r.size());
+        };
+        QList<QPair<QString, QRect>> drawn;
+        for (Anchor *box : boxes)
+            drawn << qMakePair(box->dockedLabel->text(),
+                onScreen(box->sceneBoundingRect().united(box->dockedLabel->sceneBoundingRect())));
+        QStringList crowded;
+        for (int i = 0; i < drawn.size(); ++i) {
+            const QRect &r = drawn[i].second;
+            if (!shown.contains(r))
+                crowded << drawn[i].first + QStringLiteral(" outside the view");
+            for (QWidget *w : main->findChildren<QWidget *>())
+                if (w->isWindow() && w->isVisible() && w->frameGeometry().intersects(r))
+                    crowded << drawn[i].first + QStringLiteral(" under ") + w->objectName();
+            for (int j = i + 1; j < drawn.size() && count <= 5; ++j)
+                if (r.intersects(drawn[j].second))
+                    crowded << QStringLiteral("%1 %2,%3 %4x%5 over %6 %7,%8")
+                                   .arg(drawn[i].first)
+                                   .arg(r.x())
+                                   .arg(r.y())
+                                   .arg(r.width())
+                                   .arg(r.height())
+                                   .arg(drawn[j].first)
+                                   .arg(drawn[j].second.x())
+                                   .arg(drawn[j].second.y());
+        }
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QStringLiteral("; "))));
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+        QCOMPARE(window()->tabMenu()->isFolded(), folded);
     }
 };
 
