@@ -28,9 +28,11 @@ SIGNATURE_GROUPS = [
         ("Kohle", "Coal", "square", (30, 30, 30), 301),
         ("Windkraft", "Wind power", "triangle", (60, 150, 200), 302),
     ]),
+    # One symbol per code of the sample register (register.py): capital, seat, town.
     (("Items", "Items"), [
         ("Hauptstadt", "Capital", "disc", (200, 0, 0), 1),
-        ("Stadt", "Town", "disc", (0, 0, 0), 2),
+        ("Verwaltungssitz", "Seat of government", "square", (0, 0, 0), 2),
+        ("Stadt", "Town", "disc", (0, 0, 0), 3),
     ]),
 ]
 

@@ -64,12 +64,31 @@ void report(const QString &line)
     std::fflush(stdout);
 }
 
+// Waits as QTest::qWaitFor does. The child runs no test function of its own: a condition that
+// never came is reported as a WAITED line, which fails the case in the parent.
+template <typename Condition>
+bool waitFor(const QString &what, Condition condition, int timeoutMs = 5000)
+{
+    if (QTest::qWaitFor(condition, timeoutMs))
+        return true;
+    report(QStringLiteral("WAITED\t") + what);
+    return false;
+}
+
+bool waitExposed(QWidget *window, const QString &what)
+{
+    if (QTest::qWaitForWindowExposed(window))
+        return true;
+    report(QStringLiteral("WAITED\t") + what + QStringLiteral(" exposed"));
+    return false;
+}
+
 // Opens the sample's Germany map in the active view and waits until it is drawn.
 void showGermany(ZRViewControl *control)
 {
     const QString germany = QStringLiteral("900100_020_01_01");
     control->slotChangeMapView(germany);
-    QTest::qWaitFor([control, germany] {
+    waitFor(QStringLiteral("the Germany map drawn"), [control, germany] {
         ZRViewObject *v = control->activeView();
         return v->map() && v->map()->mapId() == germany && v->scene()->isLoaded();
     });
@@ -83,7 +102,7 @@ QString unreadableTooltip(QWidget *w)
     QHelpEvent rest(QEvent::ToolTip, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &rest);
     QWidget *tip = nullptr;
-    QTest::qWaitFor([&tip] {
+    waitFor(QStringLiteral("the tooltip of ") + w->objectName(), [&tip] {
         for (QWidget *t : QApplication::topLevelWidgets()) {
             if (t->inherits("QTipLabel") && t->isVisible())
                 tip = t;
@@ -92,7 +111,7 @@ QString unreadableTooltip(QWidget *w)
     });
     if (!tip)
         return QStringLiteral("no tooltip on %1").arg(w->objectName());
-    QTest::qWaitForWindowExposed(tip);
+    waitExposed(tip, QStringLiteral("the tooltip of ") + w->objectName());
     const QImage screen = screentest::settledScreen();
     const qreal ratio = screen.devicePixelRatio();
     const QRect frame = tip->frameGeometry();
@@ -118,7 +137,8 @@ QString unfittedViews(ZRSkinManager *main, ZRViewControl *control)
     QStringList found;
     for (ZRViewObject *v : views) {
         ViewScene2 *scene = v->scene();
-        QTest::qWaitFor([scene] { return scene->isLoaded() && !scene->hasPendingTiles(); });
+        waitFor(v->objectName() + QStringLiteral(" drawn"),
+            [scene] { return scene->isLoaded() && !scene->hasPendingTiles(); });
         const QRect port = v->view()->viewport()->rect();
         const QSize image = scene->imageSize();
         const QRectF shown = v->view()
@@ -157,7 +177,7 @@ QString misplacedCards(ZRSkinManager *main, ZRViewControl *control)
     QStringList found;
     for (ZRViewObject *v : views) {
         Messwerkzeug *tool = v->measuringTool();
-        QTest::qWaitFor(
+        waitFor(v->objectName() + QStringLiteral(" with its measuring card"),
             [tool] { return tool->items().size() == 1 && tool->items().first()->isVisible(); });
         const QList<MesswerkzeugItem2 *> &cards = tool->items();
         if (cards.size() != 1 || !cards.first()->isVisible()) {
@@ -406,7 +426,7 @@ int childMain(int argc, char **argv)
                 return;
             acted = true;
             QTimer::singleShot(0, [window] {
-                QTest::qWaitForWindowExposed(window);
+                waitExposed(window, QStringLiteral("the selection window"));
                 report(QStringLiteral("SCREEN\tselection\t%1")
                            .arg((screenProblems(qEnvironmentVariable("SCREEN_NAME") + "-selection")
                                + logoProblems(window))
@@ -418,17 +438,18 @@ int childMain(int argc, char **argv)
             acted = true;
             QTimer::singleShot(0, [app] {
                 // Each step waits for its condition as long as a busy machine needs.
-                const auto waitLong
-                    = [](auto condition) { return QTest::qWaitFor(condition, 60000); };
+                const auto waitLong = [](const QString &what, auto condition) {
+                    return waitFor(what, condition, 60000);
+                };
                 const QString prefix = qEnvironmentVariable("SCREEN_NAME");
                 ZRProdukt *edition = app->plattform()->produkt();
                 ZRSkinManager *main = edition->skinManager();
                 main->showMaximized();
                 // The map browser greets the user with its cover flow.
-                waitLong([main] {
+                waitLong(QStringLiteral("the map browser"), [main] {
                     return main->hasUbersichtenWidget() && main->ubersichtenWidget()->isVisible();
                 });
-                QTest::qWaitForWindowExposed(main->ubersichtenWidget());
+                waitExposed(main->ubersichtenWidget(), QStringLiteral("the map browser"));
                 report(QStringLiteral("SCREEN\tcoverflow\t%1")
                            .arg(screenProblems(prefix + "-coverflow").join(QLatin1Char('|'))));
                 main->closeUbersichten();
@@ -449,7 +470,7 @@ int childMain(int argc, char **argv)
                 }
                 report(QStringLiteral("SCREEN\tmap\t%1").arg(problems.join(QLatin1Char('|'))));
                 main->homeWidget()->show();
-                QTest::qWaitForWindowExposed(main->homeWidget());
+                waitExposed(main->homeWidget(), QStringLiteral("the home window"));
                 report(
                     QStringLiteral("SCREEN\thome\t%1")
                         .arg((screenProblems(prefix + "-home") + logoProblems(main->homeWidget()))
@@ -460,12 +481,13 @@ int childMain(int argc, char **argv)
                     main->toolbar()->item(QLatin1String(name))->button()->click();
                 };
                 click("TB_AddMap");
-                waitLong([control] {
+                waitLong(QStringLiteral("the second view drawn"), [control] {
                     return control->viewTwo() && control->viewTwo()->map()
                         && control->viewTwo()->scene()->isLoaded();
                 });
                 // The browser opens to choose the second map; the teacher keeps the same one.
-                waitLong([main] { return main->ubersichtenWidget()->isVisible(); });
+                waitLong(QStringLiteral("the map browser for the second map"),
+                    [main] { return main->ubersichtenWidget()->isVisible(); });
                 main->closeUbersichten();
                 for (const char *step : {"split", "stacked"}) {
                     if (step == QLatin1String("stacked"))
@@ -496,7 +518,7 @@ int childMain(int argc, char **argv)
                 const QString germanTip
                     = main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip();
                 setLanguage(QStringLiteral("en"));
-                waitLong([main, germanTip] {
+                waitLong(QStringLiteral("the English tooltips"), [main, germanTip] {
                     return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
                         != germanTip;
                 });
@@ -517,7 +539,7 @@ int childMain(int argc, char **argv)
                     problems << QStringLiteral("still German: ") + germanTip;
                 report(QStringLiteral("SCREEN\tmap-en\t%1").arg(problems.join(QLatin1Char('|'))));
                 setLanguage(QStringLiteral("de"));
-                waitLong([main, germanTip] {
+                waitLong(QStringLiteral("the German tooltips again"), [main, germanTip] {
                     return main->toolbar()->item(QStringLiteral("TB_Bookmark"))->toolTip()
                         == germanTip;
                 });
@@ -529,11 +551,12 @@ int childMain(int argc, char **argv)
             QTimer::singleShot(0, [app] {
                 ZRSkinManager *main = app->plattform()->produkt()->skinManager();
                 // The window settles once the browser has opened over it.
-                QTest::qWaitFor([main] {
+                waitFor(QStringLiteral("the maximised window with its browser"), [main] {
                     return main->isVisible() && main->isMaximized() && main->hasUbersichtenWidget()
                         && main->ubersichtenWidget()->isVisible();
                 });
-                QTest::qWaitFor(
+                waitFor(
+                    QStringLiteral("the frame filling the screen"),
                     [main] { return main->frameGeometry() == main->screen()->availableGeometry(); },
                     3000);
                 const QRect frame = main->frameGeometry();
@@ -556,7 +579,8 @@ int childMain(int argc, char **argv)
             QTimer::singleShot(0, [app] {
                 ZRProdukt *edition = app->plattform()->produkt();
                 ZRSkinManager *main = edition->skinManager();
-                QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
+                waitFor(QStringLiteral("the maximised window"),
+                    [main] { return main->isVisible() && main->isMaximized(); });
                 main->closeUbersichten();
                 ZRViewControl *control = edition->viewControl();
                 showGermany(control);
@@ -571,7 +595,8 @@ int childMain(int argc, char **argv)
                 szene->setWithPreview(true);
                 const QString path = szene->szenePath(QStringLiteral("Notiz"));
                 szene->saveSzene(QStringLiteral("Notiz"));
-                QTest::qWaitFor([path] { return QFileInfo::exists(path); });
+                waitFor(
+                    QStringLiteral("the saved scene"), [path] { return QFileInfo::exists(path); });
                 report(QStringLiteral("SCENE\t%1").arg(path));
                 main->close();
             });
@@ -582,7 +607,7 @@ int childMain(int argc, char **argv)
                 ZRProdukt *edition = app->plattform()->produkt();
                 ZRSkinManager *main = edition->skinManager();
                 ZRViewControl *control = edition->viewControl();
-                QTest::qWaitFor([main, control] {
+                waitFor(QStringLiteral("the note of the opened scene"), [main, control] {
                     return main->isVisible() && main->isMaximized()
                         && !control->hasPendingViewState()
                         && !notePlace(control->activeView()).isEmpty();
@@ -596,13 +621,16 @@ int childMain(int argc, char **argv)
             QTimer::singleShot(0, [app] {
                 ZRSkinManager *main = app->plattform()->produkt()->skinManager();
                 main->showMaximized();
-                QTest::qWaitFor([main] { return main->isVisible() && main->isMaximized(); });
-                QTest::qWaitFor([main] { return !visiblePanels(main).isEmpty(); });
+                waitFor(QStringLiteral("the maximised window"),
+                    [main] { return main->isVisible() && main->isMaximized(); });
+                waitFor(QStringLiteral("the panels"),
+                    [main] { return !visiblePanels(main).isEmpty(); });
                 const QRect before = main->geometry();
                 const QStringList panels = visiblePanels(main);
                 // What a second start of the program hands over.
                 emit app->signalShowUp(QString());
-                QTest::qWaitFor([main] { return main->isActiveWindow(); });
+                waitFor(QStringLiteral("the window brought forward"),
+                    [main] { return main->isActiveWindow(); });
                 report(QStringLiteral("SHOWUP\t%1\t%2\t%3\t%4")
                            .arg(main->isMaximized())
                            .arg(main->geometry() == before)
@@ -660,7 +688,8 @@ int childMain(int argc, char **argv)
             acted = true;
             QTimer::singleShot(0, [app, &boxesSeen] {
                 ZRSkinManager *main = app->plattform()->produkt()->skinManager();
-                QTest::qWaitFor(
+                waitFor(
+                    QStringLiteral("the box of the handed-over scene"),
                     [&boxesSeen, main] { return boxesSeen > 0 && main->isVisible(); }, 20000);
                 QTimer::singleShot(0, main, &QWidget::close);
             });
@@ -692,7 +721,9 @@ int childMain(int argc, char **argv)
     app->initialize();
     // The hand-over is read while nothing of the edition exists yet.
     if (second.state() != QProcess::NotRunning)
-        QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 60000);
+        waitFor(
+            QStringLiteral("the second start ended"),
+            [&second] { return second.state() == QProcess::NotRunning; }, 60000);
     const int rc = app->exec();
     report(QStringLiteral("PIDFILE\t%1").arg(app->pidFilePath));
     report(QStringLiteral("EXIT\t%1").arg(rc));
@@ -801,6 +832,9 @@ private:
                 result.exitCode = f.value(1).toInt();
             else if (f.value(0) == "PIDFILE")
                 result.pidFile = f.value(1);
+            else if (f.value(0) == "WAITED")
+                QTest::qFail(
+                    qPrintable("the child waited in vain for " + f.value(1)), __FILE__, __LINE__);
         }
         return result;
     }

@@ -5,6 +5,7 @@
 #include "catalogue/EbenenPage.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/Language.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/MultisortTableView.h"
@@ -125,9 +126,9 @@ private slots:
     // The signature legend holds the edition's "Items" symbols, two to a row.
     void signatureLegend()
     {
-        QCOMPARE(results->signatureCount, 2);
+        QCOMPARE(results->signatureCount, 3);
         QCOMPARE(results->signatureNames.value(1), QStringLiteral("Hauptstadt"));
-        QCOMPARE(results->signatureNames.value(2), QStringLiteral("Stadt"));
+        QCOMPARE(results->signatureNames.value(3), QStringLiteral("Stadt"));
         QCOMPARE(results->signatureOrder.value(0), 1);
         QVERIFY(!results->signaturePixmaps.value(1).isNull());
         QGridLayout *grid = results->ui->gridLayout_Kategorien;
@@ -140,6 +141,43 @@ private slots:
         QCOMPARE(text(0, 3), QStringLiteral("Stadt"));
         for (ResultView2 *table : qAsConst(results->resultViews))
             QCOMPARE(table->signatureNames, &results->signatureNames);
+    }
+
+    // A town's hit shows its category's symbol as a capital's does, in either interface
+    // language, and the legend names the symbols in that language.
+    void categorySymbolOfEveryHit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("town");
+        QTest::newRow("town, German") << "de"
+                                      << "Koeln" << QString::fromUtf8("Köln") << "Stadt";
+        QTest::newRow("town, English") << "en"
+                                       << "Koeln" << QString::fromUtf8("Köln") << "Town";
+    }
+
+    void categorySymbolOfEveryHit()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, place);
+        QFETCH(QString, town);
+        // The later cases expect German again, whatever this one finds.
+        struct German
+        {
+            ~German() { setLanguage(QStringLiteral("de")); }
+        } german;
+        QVERIFY(setLanguage(language));
+        QTRY_COMPARE(results->signatureNames.value(3), town);
+        results->show();
+        results->search(text);
+        const QModelIndex hit = firstHit(results->ui->tvAllMaps);
+        QCOMPARE(hit.data().toString(), place);
+        const QModelIndex category = hit.siblingAtColumn(ResultView2::CategoryColumn);
+        QVERIFY2(!category.data(CellIconRole).value<QIcon>().isNull(),
+            qPrintable(
+                QStringLiteral("no symbol for code %1").arg(category.data(SortKeyRole).toInt())));
     }
 
     // The legend button opens and closes the legend window; closing the result window
