@@ -190,7 +190,6 @@ private:
         return QString();
     }
 
-
     // Empty when the single navigator shows, on the screen, the thumbnail and frame of the
     // active view's own navigator, filling the panel; else what it shows.
     QString navigatorStale()
@@ -351,8 +350,8 @@ private slots:
         // off then keeps the other one, view two.
         QGraphicsScene *firstMap = control()->viewOne()->locatorWidget()->locatorScene();
         ZRLocatorWidget2 *panel = window()->locatorWidget();
-        LocatorWidget *half
-            = panel->locator(0)->view()->scene() == firstMap ? panel->locator(0) : panel->locator(1);
+        LocatorWidget *half = panel->locator(0)->view()->scene() == firstMap ? panel->locator(0)
+                                                                             : panel->locator(1);
         QCOMPARE(half->view()->scene(), firstMap);
         QWidget *first = half->view()->viewport();
         QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
