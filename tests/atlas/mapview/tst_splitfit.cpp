@@ -9,6 +9,7 @@
 
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "catalogue/EbenenPage.h"
 #include "catalogue/ZRTabMenu.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -31,6 +32,8 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -368,6 +371,28 @@ private slots:
         QVERIFY(settle(view()));
         QTRY_VERIFY2_WITH_TIMEOUT(navigatorStale().isEmpty(), qPrintable(navigatorStale()), 10000);
         screenshot(QStringLiteral("6-europe"));
+    }
+
+    // The layers panel takes the height of the next map's rows (give or take a pixel of its
+    // frame): no row hidden below a scroll
+    // bar, no empty row left from the map before.
+    void layersPanelFitsNextMap()
+    {
+        ZRTabMenu *panel = window()->tabMenu();
+        QScrollArea *area = panel->ebenenPage()->scrollArea();
+        for (const QString &id : {Germany, Europe, Germany}) {
+            QVERIFY(mapviewtest::waitForMapInView(control(), id));
+            QVERIFY(settle(view()));
+            QTRY_VERIFY(panel->isVisible());
+            const int rows = panel->ebenenPage()->contentHeight();
+            QTRY_VERIFY2(area->verticalScrollBar()->maximum() < 6
+                    && qAbs(area->viewport()->height() - rows) < 6,
+                qPrintable(QStringLiteral("%1: rows %2 high in %3, scroll range %4")
+                               .arg(id)
+                               .arg(rows)
+                               .arg(area->viewport()->height())
+                               .arg(area->verticalScrollBar()->maximum())));
+        }
     }
 };
 
