@@ -175,10 +175,11 @@ void ZRLocatorWidget2::setSplitMode(int mode)
     if (mode == -1) {
         if (folded)
             toggleFold();
-        m_single->view()->setScene(m_first->locatorScene());
+        LocatorWidget *shown = shownLocator();
+        m_single->view()->setScene(shown->locatorScene());
         m_stack->setCurrentIndex(0);
         QRectF m;
-        if (QGraphicsPixmapItem *item = m_first->thumbnailItem(0))
+        if (QGraphicsPixmapItem *item = shown->thumbnailItem(0))
             m = item->transform().mapRect(item->boundingRect());
         setGeometry(QRect(geometry().topLeft(),
             QSize(int(m.width() + 4 * s), int(m_header->height() + 4 * s + m.height()))));
@@ -232,5 +233,17 @@ void ZRLocatorWidget2::slotResizeView(QSize size)
     ProduktContext *p = AppContext::currentProdukt();
     if (p && p->hasSkinManager() && !p->skinManager()->isNormalViewPage())
         return;
-    m_first->slotResizeView(size);
+    shownLocator()->slotResizeView(size);
+}
+
+LocatorWidget *ZRLocatorWidget2::shownLocator() const
+{
+    // A split may end with view two active: the single page then shows its map, and the
+    // navigator must show view two's navigator scene, not view one's.
+    ProduktContext *p = AppContext::currentProdukt();
+    ZRViewControl *control = p ? p->viewControl() : nullptr;
+    ZRViewObject *active = control ? control->activeView() : nullptr;
+    if (LocatorWidget *own = active ? active->locatorWidget() : nullptr)
+        return own;
+    return m_first;
 }

@@ -37,6 +37,9 @@ private slots:
     void slotResizeView(QSize size);
 
 private:
+    // The navigator of the map the single page shows.
+    LocatorWidget *shownLocator() const;
+
     HeaderWidget *m_header;
     QStackedWidget *m_stack;
     QSplitter *m_splitter;

@@ -176,8 +176,15 @@ void ZRViewObject::loadMap(const QString &id)
     else
         m_legende->unloadLegende();
     showNavigatorThumbnails();
-    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager())
-        a->produkt()->skinManager()->updateForActiveView(this, false);
+    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
+        MainWindowHost *window = a->produkt()->skinManager();
+        window->updateForActiveView(this, false);
+        // A layers panel already shown gets no show event to fit the new map's rows on.
+        if (window->hasTabMenu() && window->tabMenu()->isVisible()
+            && window->tabMenu()->currentTab() == 0)
+            QTimer::singleShot(
+                0, window->tabMenu(), [window] { window->tabMenu()->resizeToPage(0, true); });
+    }
     if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
         MainWindowHost *window = a->produkt()->skinManager();
         if (window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot()

@@ -9,6 +9,7 @@
 
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
+#include "catalogue/EbenenPage.h"
 #include "catalogue/ZRTabMenu.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -28,7 +29,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -36,6 +41,7 @@
 namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
+const QString Europe = QStringLiteral("900100_010_01_01");
 
 } // namespace
 
@@ -187,6 +193,49 @@ private:
         return QString();
     }
 
+    // Empty when the single navigator shows, on the screen, the thumbnail and frame of the
+    // active view's own navigator, filling the panel; else what it shows.
+    QString navigatorStale()
+    {
+        LocatorWidget *own = view()->locatorWidget();
+        LocatorWidget *single = window()->locatorWidget()->singleLocator();
+        QGraphicsPixmapItem *thumbnail = own->thumbnailItem(0);
+        if (!thumbnail || !own->frame()->isVisible())
+            return QStringLiteral("no thumbnail or no frame");
+        QWidget *port = single->view()->viewport();
+        const QRect drawn = thumbnail->sceneBoundingRect().toRect();
+        if (!drawn.contains(port->rect().adjusted(0, 0, -8, -8)))
+            return QStringLiteral("thumbnail %1x%2 in a %3x%4 navigator")
+                .arg(drawn.width())
+                .arg(drawn.height())
+                .arg(port->width())
+                .arg(port->height());
+        QImage expected(port->size(), QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        own->locatorScene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(port->size())),
+            QRectF(QPointF(0, 0), QSizeF(port->size())));
+        painter.end();
+        const QImage shown = screentest::settledScreen().copy(
+            QRect(port->mapToGlobal(QPoint(0, 0)), port->size()));
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QColor a = expected.pixelColor(x, y);
+                const QColor b = shown.pixelColor(x, y);
+                if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green())
+                        + qAbs(a.blue() - b.blue())
+                    > 60)
+                    ++differing;
+            }
+        }
+        if (differing * 10 > expected.width() * expected.height())
+            return QStringLiteral("%1 of %2 pixels differ from the map's thumbnail")
+                .arg(differing)
+                .arg(expected.width() * expected.height());
+        return QString();
+    }
+
     int layersPanelHeight = 0;
 
     void verifyFitted(const QString &step)
@@ -291,6 +340,59 @@ private slots:
         verifyFitted(QStringLiteral("split on again"));
         screenshot(QStringLiteral("5-again"));
         clickToolbar("TB_RemoveMap");
+    }
+
+    // A split ended with the right-hand view active leaves that view's map on the single
+    // page; the navigator follows it there and to the next map opened from the browser.
+    void navigatorFollowsViewKeptAfterSplit()
+    {
+        clickToolbar("TB_AddMap");
+        QTRY_VERIFY(window()->ubersichtenWidget()->isVisible());
+        window()->closeUbersichten();
+        // A press into the navigator half that shows view one's map makes it active; split
+        // off then keeps the other one, view two.
+        QGraphicsScene *firstMap = control()->viewOne()->locatorWidget()->locatorScene();
+        ZRLocatorWidget2 *panel = window()->locatorWidget();
+        LocatorWidget *half = panel->locator(0)->view()->scene() == firstMap ? panel->locator(0)
+                                                                             : panel->locator(1);
+        QCOMPARE(half->view()->scene(), firstMap);
+        QWidget *first = half->view()->viewport();
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        QCOMPARE(view(), control()->viewOne());
+        clickToolbar("TB_RemoveMap");
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(view(), control()->viewTwo());
+        QVERIFY(settle(view()));
+        QTRY_VERIFY2(navigatorStale().isEmpty(), qPrintable(navigatorStale()));
+
+        window()->topBarButtons()->button(ZRMainWidgetBasis::BrowserButton)->click();
+        QTRY_VERIFY(window()->ubersichtenWidget()->isVisible());
+        QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
+        QVERIFY(settle(view()));
+        QTRY_VERIFY2_WITH_TIMEOUT(navigatorStale().isEmpty(), qPrintable(navigatorStale()), 10000);
+        screenshot(QStringLiteral("6-europe"));
+    }
+
+    // The layers panel takes the height of the next map's rows (give or take a pixel of its
+    // frame): no row hidden below a scroll
+    // bar, no empty row left from the map before.
+    void layersPanelFitsNextMap()
+    {
+        ZRTabMenu *panel = window()->tabMenu();
+        QScrollArea *area = panel->ebenenPage()->scrollArea();
+        for (const QString &id : {Germany, Europe, Germany}) {
+            QVERIFY(mapviewtest::waitForMapInView(control(), id));
+            QVERIFY(settle(view()));
+            QTRY_VERIFY(panel->isVisible());
+            const int rows = panel->ebenenPage()->contentHeight();
+            QTRY_VERIFY2(area->verticalScrollBar()->maximum() < 6
+                    && qAbs(area->viewport()->height() - rows) < 6,
+                qPrintable(QStringLiteral("%1: rows %2 high in %3, scroll range %4")
+                               .arg(id)
+                               .arg(rows)
+                               .arg(area->viewport()->height())
+                               .arg(area->verticalScrollBar()->maximum())));
+        }
     }
 };
 
