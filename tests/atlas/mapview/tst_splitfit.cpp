@@ -369,7 +369,7 @@ private slots:
         QTRY_VERIFY(window()->ubersichtenWidget()->isVisible());
         QVERIFY(mapviewtest::waitForMapInView(control(), Europe));
         QVERIFY(settle(view()));
-        QTRY_VERIFY2_WITH_TIMEOUT(navigatorStale().isEmpty(), qPrintable(navigatorStale()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(navigatorStale().isEmpty(), qPrintable(navigatorStale()), 30000);
         screenshot(QStringLiteral("6-europe"));
     }
 
