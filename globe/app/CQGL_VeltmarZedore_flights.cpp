@@ -13,7 +13,6 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/SServerFileHeader.h"
-#include "util/CFileIO.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -39,11 +38,10 @@ SServerFileHeader &SaveHeader()
 
 bool ReadWholeFile(const std::string &path, QByteArray *out)
 {
-    int length = 0;
-    std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
-    if (!bytes)
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    *out = QByteArray(bytes.get(), length);
+    *out = file.readAll();
     return true;
 }
 

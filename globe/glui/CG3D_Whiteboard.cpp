@@ -99,10 +99,8 @@ void CG3D_Whiteboard::ActivateTiltKnot()
 void CG3D_Whiteboard::CentreOf(const char *name, int *x, int *y) const
 {
     CG3DResHelper::GetPosition(name, x, y);
-    // Positions are in device pixels, and the knobs are drawn at the pixel ratio.
-    const int centre = int(float(kKnobCentre) * GlobalDevicePixelRatio());
-    *x += centre;
-    *y += centre;
+    *x += kKnobCentre;
+    *y += kKnobCentre;
 }
 
 void CG3D_Whiteboard::ActivateRotateKnot()
@@ -162,8 +160,7 @@ bool CG3D_Whiteboard::InnerCircleCheck()
     CentreOf("SmartMoveBox", &cx, &cy);
     const double dx = mMouseDownX - cx, dy = mMouseDownY - cy;
     const double d = std::sqrt(dx * dx + dy * dy);
-    const double r = GlobalDevicePixelRatio();
-    if (d < kRingInner * r || d > kRingOuter * r)
+    if (d < kRingInner || d > kRingOuter)
         return false;
     CG3DResHelper::ClickButton("SmDrehBt", true);
     mActiveKnot = KNOT_ROTATE;
