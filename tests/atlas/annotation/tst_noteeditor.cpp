@@ -397,16 +397,20 @@ void TestNoteEditor::twoPastesWhileLoading()
 
 void TestNoteEditor::doubleClickOnPictureAsksSize_data()
 {
-    QTest::addColumn<int>("x"); // from the picture's left edge; it is 80 pixels wide
+    // Where across the picture as drawn (its width on screen follows the display's resolution),
+    // and how many pixels beyond that.
+    QTest::addColumn<double>("across");
+    QTest::addColumn<int>("beyond");
     QTest::addColumn<bool>("asksSize");
-    QTest::newRow("left half") << 20 << true;
-    QTest::newRow("right half") << 60 << true;
-    QTest::newRow("word behind the picture") << 81 << false;
+    QTest::newRow("left half") << 0.25 << 0 << true;
+    QTest::newRow("right half") << 0.75 << 0 << true;
+    QTest::newRow("word behind the picture") << 1.0 << 1 << false;
 }
 
 void TestNoteEditor::doubleClickOnPictureAsksSize()
 {
-    QFETCH(int, x);
+    QFETCH(double, across);
+    QFETCH(int, beyond);
     QFETCH(bool, asksSize);
     ZRRichTextEdit2 editor;
     editor.resize(500, 400);
@@ -427,7 +431,11 @@ void TestNoteEditor::doubleClickOnPictureAsksSize()
     QTextCursor before(edit->document());
     before.setPosition(at);
     const QRect left = edit->cursorRect(before);
-    const QPoint pos(left.x() + x, left.bottom() - 10);
+    QTextCursor after(edit->document());
+    after.setPosition(at + 1);
+    const int drawn = edit->cursorRect(after).x() - left.x();
+    QVERIFY(drawn > 10);
+    const QPoint pos(left.x() + qRound(across * drawn) + beyond, left.bottom() - 10);
     ModalAnswer<ResizeImageDialog> answer([](ResizeImageDialog *dlg) {
         dlg->widthBox()->setValue(40);
         dlg->okButton()->click();
