@@ -63,20 +63,7 @@ private:
         if (!mapviewtest::waitForMapInView(control(), QStringLiteral("900100_020_01_01"))
             || !settle())
             return false;
-        PaintItemManager *drawing = view()->drawingController();
-        drawing->setPaintMode(PaintItem::Line);
-        QWidget *viewport = view()->view()->viewport();
-        const QPoint from = viewport->rect().center() - QPoint(150, 60);
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 10; ++i) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * i, 8 * i)), Qt::NoButton,
-                Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &move);
-        }
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 80));
-        const bool drawn = QTest::qWaitFor([drawing] { return drawing->hasDrawingItems(); });
-        drawing->setPaintMode(PaintItem::Pointer);
-        return drawn;
+        return mapviewtest::drawLineWithMouse(view());
     }
 
 private slots:

@@ -399,18 +399,7 @@ private slots:
         QVERIFY(mapviewtest::settleView(shown));
         PaintItemManager *drawing = shown->drawingController();
         drawing->deleteAll(false);
-        drawing->setPaintMode(PaintItem::Line);
-        QWidget *viewport = shown->view()->viewport();
-        const QPoint from = viewport->rect().center() - QPoint(150, 60);
-        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 10; ++i) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * i, 8 * i)), Qt::NoButton,
-                Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &move);
-        }
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 80));
-        QTRY_VERIFY(drawing->hasDrawingItems());
-        drawing->setPaintMode(PaintItem::Pointer);
+        QVERIFY(mapviewtest::drawLineWithMouse(shown));
 
         QDir(own).removeRecursively();
         QVERIFY(QDir().mkpath(own));

@@ -6,6 +6,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
+#include "drawing/PaintItemManager.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
@@ -89,6 +90,26 @@ inline bool settleView(ZRViewObject *v)
 }
 
 // Asks the view control for the map and waits until the active view shows it.
+// A line drawn with the mouse across the view's middle, as a pupil drags it; true once the
+// view holds a drawing. The pointer tool is chosen again afterwards.
+inline bool drawLineWithMouse(ZRViewObject *v)
+{
+    PaintItemManager *drawing = v->drawingController();
+    drawing->setPaintMode(PaintItem::Line);
+    QWidget *viewport = v->view()->viewport();
+    const QPoint from = viewport->rect().center() - QPoint(150, 60);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 10; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20 * i, 8 * i)), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(200, 80));
+    const bool drawn = QTest::qWaitFor([drawing] { return drawing->hasDrawingItems(); });
+    drawing->setPaintMode(PaintItem::Pointer);
+    return drawn;
+}
+
 inline bool waitForMapInView(ZRViewControl *control, const QString &id)
 {
     control->slotChangeMapView(id);
