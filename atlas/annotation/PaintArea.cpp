@@ -16,7 +16,6 @@ PaintArea::PaintArea()
 
 void PaintArea::addPoint(const QPointF &point, const QPointF &previous, const QPen &pen)
 {
-    prepareGeometryChange();
     strokePen = pen;
     if (startNewStroke) {
         strokePath.moveTo(strokePath.isEmpty() ? point : previous);
@@ -24,8 +23,12 @@ void PaintArea::addPoint(const QPointF &point, const QPointF &previous, const QP
         startNewStroke = false;
     }
     strokePath.lineTo(point);
-    // Fast strokes repaint about 30 times a second.
+    // Fast strokes repaint about 30 times a second. The geometry change is announced only
+    // here: announcing it marks the item for repainting, which for every point would undo
+    // the throttle. The stroke only grows meanwhile (the map scene keeps no item index), and
+    // clear() announces the shrink.
     if (repaintTimer.elapsed() >= 34) {
+        prepareGeometryChange();
         update();
         repaintTimer.restart();
     }

@@ -54,6 +54,7 @@ private slots:
     void polylineRecordsOneCommandPerPoint();
     void polygonClosesNearItsFirstPoint();
     void freehandClickMakesNothing();
+    void freehandStrokeRepaintsAtMostEvery34ms();
     void shapeWithoutPositionGoesToViewCentre();
     void negativeModeIsIgnored();
     void shiftOrRightPressStartsNoStroke();
@@ -217,6 +218,59 @@ void TestDrawingController::freehandClickMakesNothing()
     sendMouse(c, QEvent::GraphicsSceneMouseRelease, QPointF(200, 150));
     QCOMPARE(c->itemList().size(), 1);
     QVERIFY(c->paintAreaItem()->path().isEmpty());
+}
+
+// Mouse moves through the view, each followed by the event loop as a real drag is: the
+// stroke surface may repaint the view only once per 34 ms, not once per point.
+void TestDrawingController::freehandStrokeRepaintsAtMostEvery34ms()
+{
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Freehand);
+    QWidget *viewport = view->viewport();
+    auto send = [viewport](QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, viewport->mapToGlobal(pos),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    viewport->installEventFilter(&counter);
+    const int moves = 60;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= moves; ++i) {
+        send(QEvent::MouseMove, QPoint(100 + 4 * i, 100 + 2 * i), Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    viewport->removeEventFilter(&counter);
+    send(QEvent::MouseButtonRelease, QPoint(100 + 4 * moves, 100 + 2 * moves), Qt::NoButton);
+    QCOMPARE(c->itemList().size(), 1);
+    const qint64 allowed = elapsed / 34 + 2;
+    if (allowed >= moves / 2)
+        QSKIP("the moves came too slowly to tell a throttled surface from one that is not");
+    QVERIFY2(counter.paints <= allowed,
+        qPrintable(QStringLiteral("%1 repaints for %2 moves in %3 ms")
+                       .arg(counter.paints)
+                       .arg(moves)
+                       .arg(elapsed)));
+    // Still drawn: the collected stroke showed up at least once while it grew.
+    QVERIFY(counter.paints >= 1 || elapsed < 34);
 }
 
 void TestDrawingController::shapeWithoutPositionGoesToViewCentre()
