@@ -542,6 +542,9 @@ bool NotizWidget::eventFilter(QObject *object, QEvent *event)
         switch (event->type()) {
         case QEvent::MouseButtonRelease:
         case QEvent::Show: keepInsideParent(); break;
+        // The drag filter moves the window after this filter has seen the mouse move: the
+        // line follows the move itself, else it stays one step behind the dropped window.
+        case QEvent::Move: updateLines(); break;
         case QEvent::MouseMove: {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->buttons() & Qt::LeftButton)

@@ -92,6 +92,7 @@ private slots:
     void deleteAndUndo();
     void links_data();
     void links();
+    void draggedWindowTakesLineAlong();
 
 private:
     std::unique_ptr<DrawingScene> d;
@@ -141,10 +142,6 @@ void TestNotes::newNoteGetsAnchorAndLine()
     QVERIFY(line && line->scene() == d->scene.get());
     QCOMPARE(line->type(), int(QGraphicsItem::UserType + 12));
     QCOMPARE(line->mapToScene(line->line().p1()), anchorCentre(a));
-    QCOMPARE(line->mapToScene(line->line().p2()), centreOf(w));
-    // Moving the window by dragging it takes the line along.
-    w->move(w->pos() + QPoint(30, -20));
-    w->updateLines();
     QCOMPARE(line->mapToScene(line->line().p2()), centreOf(w));
 }
 
@@ -448,6 +445,31 @@ void TestNotes::links()
     QCOMPARE(catcher.urls.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(catcher.urls.first(), QUrl(url));
+}
+
+// Dragging the window by its title bar: the line ends at the window's middle when it is let go.
+void TestNotes::draggedWindowTakesLineAlong()
+{
+    d->controller->newNote();
+    NotizWidget *w = noteAt(d->controller.get(), 0)->noteWidget();
+    auto *line = static_cast<ArrowW *>(w->anchorPoint()->firstLine());
+    auto *header = w->findChild<QWidget *>(QStringLiteral("header"));
+    const QPoint grab((w->titleButton()->geometry().right() + w->lockLabel()->geometry().left()) / 2,
+        header->height() / 2);
+    const QPoint start = w->pos();
+    // The mouse moves over the screen; the window follows it.
+    const QPoint global = header->mapToGlobal(grab);
+    auto send = [header](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, header->mapFromGlobal(at), at,
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(header, &e);
+    };
+    send(QEvent::MouseButtonPress, global, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        send(QEvent::MouseMove, global + QPoint(12 * step, 8 * step), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, global + QPoint(60, 40), Qt::NoButton);
+    QCOMPARE(w->pos(), start + QPoint(60, 40));
+    QCOMPARE(line->mapToScene(line->line().p2()), centreOf(w));
 }
 
 QTEST_MAIN(TestNotes)
