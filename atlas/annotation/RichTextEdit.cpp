@@ -815,14 +815,60 @@ void ZRRichTextEdit2::close()
     document = nullptr;
 }
 
+namespace {
+
+// Replaces every match of rx by prefix + the first group + the link made of the second group,
+// except where the address already lies inside a link. The editor writes a link as
+// <a href="..."><span style="...">text</span></a>, and that span would count as the tag in
+// front of an address: a link whose text is an address would get a second link, which
+// takes over its target.
+QString linkOutsideAnchors(const QString &html, QRegExp rx, const QString &scheme)
+{
+    QVector<QPair<int, int>> anchors;
+    const QRegExp open(QStringLiteral("<a\\s[^>]*>"));
+    for (int at = open.indexIn(html); at >= 0; at = open.indexIn(html, at)) {
+        int end = html.indexOf(QLatin1String("</a>"), at + open.matchedLength());
+        end = end < 0 ? html.size() : end + 4;
+        anchors.append(qMakePair(at, end));
+        at = end;
+    }
+    auto insideAnchor = [&anchors](int position) {
+        for (const auto &range : anchors)
+            if (position >= range.first && position < range.second)
+                return true;
+        return false;
+    };
+    QString result;
+    int copied = 0;
+    for (int at = rx.indexIn(html); at >= 0;) {
+        const int length = rx.matchedLength();
+        const QString before = rx.cap(1);
+        const QString address = rx.cap(2);
+        if (!insideAnchor(at + before.size())) {
+            result += html.midRef(copied, at - copied);
+            result += before + QStringLiteral("<a href=\"") + scheme + address
+                + QStringLiteral("\">") + address + QStringLiteral("</a>");
+            copied = at + length;
+        }
+        at = rx.indexIn(html, at + qMax(length, 1));
+    }
+    result += html.midRef(copied);
+    return result;
+}
+
+} // namespace
+
 QString ZRRichTextEdit2::linkifiedHtml() const
 {
     QString html = textEdit->toHtml();
-    QRegExp mail(
-        QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)([a-zA-Z\\d]+@[a-zA-Z\\d]+\\.[a-zA-Z]+)"));
-    html.replace(mail, QStringLiteral("\\1<a href=\"mailto:\\2\">\\2</a>"));
+    html = linkOutsideAnchors(html,
+        QRegExp(QStringLiteral(
+            "(<[^a][^>]+>(?:<span[^>]+>)?|\\s)([a-zA-Z\\d]+@[a-zA-Z\\d]+\\.[a-zA-Z]+)")),
+        QStringLiteral("mailto:"));
     // Local files are never made into links: notes open only web and mail links.
-    QRegExp web(QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)((?:https?|ftp)://[^\\s'\"<>]+)"));
-    html.replace(web, QStringLiteral("\\1<a href=\"\\2\">\\2</a>"));
+    html = linkOutsideAnchors(html,
+        QRegExp(
+            QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)((?:https?|ftp)://[^\\s'\"<>]+)")),
+        QString());
     return html;
 }

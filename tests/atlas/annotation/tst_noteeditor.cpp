@@ -73,6 +73,7 @@ private slots:
     void linkPrefix();
     void automaticLinks_data();
     void automaticLinks();
+    void applyKeepsExistingLinks();
     void editorWritesBackAndCloses();
     void secondNoteDropsUnsavedEdits();
     void scrolledNoteFindsLinkUnderMouse();
@@ -276,6 +277,36 @@ void TestNoteEditor::automaticLinks()
     QCOMPARE(found, hrefs);
     // The editor's own text is left as it was.
     QVERIFY(!editor.editor()->toHtml().contains("<a href"));
+}
+
+// Apply leaves the links a note already has as they are, also where a link's text is an
+// address of its own.
+void TestNoteEditor::applyKeepsExistingLinks()
+{
+    QWidget parent;
+    NotizItem5 item(&parent);
+    NotizWidget *note = item.noteWidget();
+    note->textBrowser()->setHtml(QStringLiteral(
+        "<p>Siehe <a href=\"http://ziel.example/karte\">http://text.example/</a> oder "
+        "<a href=\"mailto:sekretariat@schule.de\">lehrer@schule.de</a>, neu http://neu.example "
+        "und hausmeister@schule.de</p>"));
+    ZRTextEditor2 window;
+    window.show();
+    window.setNotizWidget(note);
+    for (int round = 0; round < 2; ++round) {
+        window.richTextEdit()->button(RichTextEdit::Apply)->click();
+        QStringList hrefs;
+        for (QTextBlock::iterator it = note->document()->firstBlock().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                hrefs << it.fragment().charFormat().anchorHref();
+        QCOMPARE(hrefs,
+            QStringList({"http://ziel.example/karte", "mailto:sekretariat@schule.de",
+                "http://neu.example", "mailto:hausmeister@schule.de"}));
+        QCOMPARE(note->document()->toPlainText(),
+            QStringLiteral("Siehe http://text.example/ oder lehrer@schule.de, neu "
+                           "http://neu.example und hausmeister@schule.de"));
+        window.richTextEdit()->attachDocument(note->document());
+    }
 }
 
 void TestNoteEditor::editorWritesBackAndCloses()
