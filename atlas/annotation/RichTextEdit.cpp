@@ -867,8 +867,7 @@ QString ZRRichTextEdit2::linkifiedHtml() const
         QStringLiteral("mailto:"));
     // Local files are never made into links: notes open only web and mail links.
     html = linkOutsideAnchors(html,
-        QRegExp(
-            QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)((?:https?|ftp)://[^\\s'\"<>]+)")),
+        QRegExp(QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)((?:https?|ftp)://[^\\s'\"<>]+)")),
         QString());
     return html;
 }

@@ -454,7 +454,8 @@ void TestNotes::draggedWindowTakesLineAlong()
     NotizWidget *w = noteAt(d->controller.get(), 0)->noteWidget();
     auto *line = static_cast<ArrowW *>(w->anchorPoint()->firstLine());
     auto *header = w->findChild<QWidget *>(QStringLiteral("header"));
-    const QPoint grab((w->titleButton()->geometry().right() + w->lockLabel()->geometry().left()) / 2,
+    const QPoint grab(
+        (w->titleButton()->geometry().right() + w->lockLabel()->geometry().left()) / 2,
         header->height() / 2);
     const QPoint start = w->pos();
     // The mouse moves over the screen; the window follows it.
