@@ -36,11 +36,16 @@ SzeneInputWidget2::SzeneInputWidget2(QWidget *parent, Qt::WindowFlags flags)
     setTabOrder(ui->lineTitel, ui->description);
     setTabOrder(ui->description, ui->chkPreview);
     setTabOrder(ui->chkPreview, ui->btnSzeneSpeichern);
+    applyStyle();
     retranslate();
-    MyUI::instance()->styleSzeneInputWidget2(ui.get());
 }
 
 SzeneInputWidget2::~SzeneInputWidget2() = default;
+
+void SzeneInputWidget2::applyStyle()
+{
+    MyUI::instance()->styleSzeneInputWidget2(ui.get());
+}
 
 void SzeneInputWidget2::retranslate()
 {

@@ -32,6 +32,8 @@ public:
     void setName(const QString &text);
     void setTitle(const QString &text);
     void setDescription(const QString &text);
+    // Applies the form's skin style again.
+    void applyStyle();
 
     Ui::SzeneInputWidget2 *form() const { return ui.get(); }
     QString lastFolder;

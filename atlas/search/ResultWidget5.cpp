@@ -141,6 +141,9 @@ void ResultWidget5::retranslate()
         ui->lblSearchCounter->setText(tr("%1 Treffer").arg(hitCount));
     for (ResultView2 *view : qAsConst(resultViews))
         view->retranslate();
+    // The legend window holds this window's explanation panel; its title changes with it.
+    if (m_legendWindow)
+        m_legendWindow->retranslate();
 }
 
 void ResultWidget5::clearResults()

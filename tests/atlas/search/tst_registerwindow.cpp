@@ -27,6 +27,7 @@
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "catalogue/ResultLegende.h"
+#include "mainwindow/kit/HeaderWidget.h"
 #include "ui_ResultWidget5.h"
 
 #include <QButtonGroup>
@@ -181,7 +182,7 @@ private slots:
     }
 
     // The legend button opens and closes the legend window; closing the result window
-    // closes an open legend with it.
+    // closes an open legend with it. Its title follows a change of the program language.
     void legendWindow()
     {
         results->show();
@@ -191,6 +192,16 @@ private slots:
         QVERIFY(results->legendWindow()->isVisible());
         QVERIFY(results->legendWindow()->isAncestorOf(results->ui->wLegende));
         QVERIFY(results->ui->wLegende->isVisible());
+        {
+            struct German
+            {
+                ~German() { setLanguage(QStringLiteral("de")); }
+            } german;
+            QVERIFY(setLanguage(QStringLiteral("en")));
+            QTRY_COMPARE(results->legendWindow()->header()->title(), QStringLiteral("Legend"));
+            QCOMPARE(results->ui->lblKartentypen->text(), QStringLiteral("Map types:"));
+        }
+        QTRY_COMPARE(results->legendWindow()->header()->title(), QStringLiteral("Legende"));
         results->ui->btnLegende->click();
         QVERIFY(!results->legendWindow()->isVisible());
         results->ui->btnLegende->click();
