@@ -415,6 +415,43 @@ private slots:
         QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
     }
 
+    // A scene document kept in the side-by-side layout opens in it again, also when the
+    // same session showed that layout before: the map's reload put slider and navigator back
+    // to the cross-fade, and the document's layout must take effect anew.
+    void blendLayoutFromSceneTwice()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        Timeslider *slider = view()->timeslider();
+        LocatorWidget *navigator = view()->locatorWidget();
+        slider->setSliderPosition(Timeslider::trackLength() / 4);
+        // What a document's "variante" layout 15 does on reading.
+        slider->slotClickedItem(15);
+        slider->item()->slotClickedItem(15);
+        const int stripWidth = navigator->stripPixmap(LocatorWidget::SideBySideStrip).width();
+        QVERIFY(stripWidth > 0);
+        QCOMPARE(navigator->thumbnailItem(0)->pixmap().width(), stripWidth);
+
+        Szene *szene = produkt()->szene();
+        szene->setWithPreview(false);
+        const QString file = root->filePath(QStringLiteral("blend.zr"));
+        QVERIFY(szene->writeSzene(file));
+        QVERIFY(szene->selectSzene(file, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
+        QVERIFY(settle(view()));
+        QCOMPARE(view()->map()->mapId(), BlendHead);
+        QCOMPARE(slider->item()->layout(), 15);
+        QCOMPARE(navigator->viewMode(), int(LocatorWidget::SideBySideStrip));
+        QCOMPARE(navigator->thumbnailItem(0)->pixmap().width(), stripWidth);
+        QCOMPARE(slider->sliderPosition(), 0.0f);
+
+        // Back to the cross-fade for the tests that follow.
+        slider->slotClickedItem(16);
+        slider->item()->slotClickedItem(16);
+        QCOMPARE(navigator->viewMode(), int(LocatorWidget::CrossFade));
+    }
+
     // Zooming the map by two halves the frame; dragging the frame moves the map.
     void navigatorFollowsAndMovesTheMap()
     {
