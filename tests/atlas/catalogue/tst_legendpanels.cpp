@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -550,6 +551,33 @@ private slots:
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(path), qPrintable(box->text));
         QCOMPARE(testtools::readFile(path), earlier);
+    }
+
+    // A legend taller than the map is scaled down to the map's height; the caption still
+    // starts at the map's left edge, right beside the narrower legend, as it does on the
+    // picture without a legend.
+    void tallLegendKeepsTheCaptionAtTheMap()
+    {
+        QImage legendImage;
+        legend()->renderImage(&legendImage);
+        QVERIFY(!legendImage.isNull());
+        window()->showNormal();
+        window()->resize(window()->width(), qMax(300, legendImage.height() / 2));
+        auto restore = qScopeGuard([this] { window()->showMaximized(); });
+        QTRY_VERIFY(view()->scene()->sceneRect().height() < legendImage.height());
+        QVERIFY(settle());
+        const QImage plain = composeAreaPicture(false);
+        const QImage picture = composeAreaPicture(true);
+        QVERIFY(picture.height() < legendImage.height());
+        const int legendWidth = picture.width() - plain.width();
+        QVERIFY(legendWidth < legendImage.width());
+        const QStringList lines = captionLines(view()->map()->title());
+        const QFontMetrics metrics(QFont(QStringLiteral("Verdana"), 8));
+        const QRect r1 = metrics.boundingRect(lines.at(0));
+        const QRect r2 = metrics.boundingRect(lines.at(1));
+        const QSize box(qMax(r1.width(), r2.width()) + 6, r1.height() + r2.height() + 6);
+        QCOMPARE(picture.copy(QRect(QPoint(legendWidth, 0), box)),
+            plain.copy(QRect(QPoint(0, 0), box)));
     }
 
     void pagePadding_data()
