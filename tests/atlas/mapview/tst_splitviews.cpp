@@ -760,6 +760,52 @@ private slots:
         QVERIFY(!control()->isCoupledSplit());
     }
 
+    // A map without scale values shows no scale bar, also when a coupled wheel step zooms it:
+    // the bar would show the distances of the map it showed before.
+    void coupledWheelShowsNoScaleOnAMapWithoutOne()
+    {
+        const QString europe = QStringLiteral("900100_010_01_01");
+        MapEntry *entry = produkt()->mapManager()->mapEntry(europe);
+        QVERIFY(entry);
+        const float km = entry->scaleKm;
+        const int pixels = entry->scalePixels;
+        auto restore = qScopeGuard([&] {
+            entry->scaleKm = km;
+            entry->scalePixels = pixels;
+        });
+        entry->scaleKm = -1;
+        entry->scalePixels = -1;
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        QVERIFY(two->scaleBar()->bar() && two->scaleBar()->isShown());
+        const int before = control()->activeIndex();
+        control()->activateView(1);
+        control()->slotChangeMapView(europe);
+        QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), europe, 10000);
+        QVERIFY(settle(two));
+        QVERIFY(!two->scaleBar()->bar()->isVisible());
+        control()->activateView(0);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(control()->isCoupledSplit());
+        const float right = two->zoomLevel();
+        wheel(one);
+        QVERIFY(settle(one));
+        QVERIFY(settle(two));
+        QVERIFY(two->zoomLevel() != right);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(!two->scaleBar()->bar()->isVisible());
+        QVERIFY(!two->scaleBar()->label(Massstab2::LabelFull)->isVisible());
+        restore.dismiss();
+        entry->scaleKm = km;
+        entry->scalePixels = pixels;
+        control()->activateView(1);
+        control()->slotChangeMapView(Germany);
+        QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), Germany, 10000);
+        QVERIFY(settle(two));
+        QVERIFY(two->scaleBar()->bar()->isVisible());
+        control()->activateView(before);
+    }
+
     // The view section of a split document, checked by xmllint and a Python reader, then read
     // back: the stored state is applied only after both views reported loading.
     void viewSectionRoundTrip()
