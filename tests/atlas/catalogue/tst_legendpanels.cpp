@@ -48,10 +48,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -488,6 +490,51 @@ private slots:
         QTRY_VERIFY(!labels.isEmpty());
         QVERIFY2(labels.contains(QStringLiteral("fileNameLabel")), qPrintable(labels.join(' ')));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A name typed without ".png" in the save dialog names the picture file Name.png: the
+    // dialog asks before that file is replaced, and declining keeps the earlier picture.
+    void snapshotSaveAsksBeforeReplacingThePicture()
+    {
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath(QStringLiteral("Karte.png"));
+        QVERIFY(testtools::writeFile(earlier, QByteArray("earlier picture")));
+        SnapShot *snap = window()->utilsWidget()->snapShot();
+        snap->lastDirectory = dir.path();
+        bool asked = false;
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (asked) {
+                poll.stop();
+                dialog->reject();
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name || typed)
+                return;
+            typed = true;
+            name->setText(QStringLiteral("Karte"));
+            QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        });
+        poll.start();
+        auto *button = window()->utilsWidget()->findChild<UtilsItem *>(QStringLiteral("Snapshot"));
+        QVERIFY(button);
+        button->button()->click();
+        poll.stop();
+        QVERIFY(asked);
+        QCOMPARE(testtools::readFile(earlier), QByteArray("earlier picture"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Karte"))));
     }
 
     void snapshotFrameIsAFifth()
