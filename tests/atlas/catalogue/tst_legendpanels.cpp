@@ -525,7 +525,8 @@ private slots:
                 return;
             typed = true;
             name->setText(QStringLiteral("Karte"));
-            QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+            QTimer::singleShot(
+                0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
         });
         poll.start();
         auto *button = window()->utilsWidget()->findChild<UtilsItem *>(QStringLiteral("Snapshot"));
@@ -623,8 +624,8 @@ private slots:
         const QRect r1 = metrics.boundingRect(lines.at(0));
         const QRect r2 = metrics.boundingRect(lines.at(1));
         const QSize box(qMax(r1.width(), r2.width()) + 6, r1.height() + r2.height() + 6);
-        QCOMPARE(picture.copy(QRect(QPoint(legendWidth, 0), box)),
-            plain.copy(QRect(QPoint(0, 0), box)));
+        QCOMPARE(
+            picture.copy(QRect(QPoint(legendWidth, 0), box)), plain.copy(QRect(QPoint(0, 0), box)));
     }
 
     void pagePadding_data()
