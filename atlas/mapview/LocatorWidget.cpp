@@ -167,6 +167,9 @@ void LocatorWidget::setMapSize(int width, int height)
 void LocatorWidget::setThumbnail(int index, const QPixmap &pixmap)
 {
     if (index == 0) {
+        // Item 0 shows the plain thumbnail again, the cross-fade picture: a split layout of the
+        // previous map must be chosen anew to show its strip.
+        m_viewMode = CrossFade;
         m_thumbnail = pixmap;
         m_thumbWidth = pixmap.width();
         m_thumbHeight = pixmap.height();

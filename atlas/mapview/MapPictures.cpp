@@ -250,8 +250,11 @@ QImage composeAreaPicture(bool withLegends)
         if (withLegends) {
             const QImage legend = legendImage(first);
             if (!legend.isNull()) {
+                // A legend taller than the map went in scaled down: its width in the picture
+                // is what it added.
+                const int before = picture.width();
                 appendImage(&picture, &legend, false);
-                legendWidth = qMin(legend.width(), picture.width());
+                legendWidth = picture.width() - before;
             }
         }
         drawLogo(&picture, QPoint(20, 0));
@@ -302,8 +305,9 @@ QImage composeAreaPicture(bool withLegends)
             if (legend.isNull())
                 return;
             const bool left = view->legendeManager()->legendId() == ids.value(0);
+            const int before = picture1.width();
             appendImage(&picture1, &legend, !left);
-            (left ? leftWidth : rightWidth) = legend.width();
+            (left ? leftWidth : rightWidth) = picture1.width() - before;
         };
         append(first);
         ZRMapManager *maps = ZRMapManager::current();

@@ -73,6 +73,11 @@ void PathText::setSizes(int imageWidth, int imageHeight, int referenceWidth, int
 {
     m_imageWidth = imageWidth;
     m_imageHeight = imageHeight;
+    // Without a reference size register units are map units, as for the hit's marker.
+    if (referenceWidth <= 0)
+        referenceWidth = imageWidth;
+    if (referenceHeight <= 0)
+        referenceHeight = imageHeight;
     m_referenceWidth = float(referenceWidth);
     m_referenceHeight = float(referenceHeight);
     m_scaleX = double(imageWidth) / referenceWidth;

@@ -140,8 +140,11 @@ void SnapShot::savePicture()
         return;
     if (lastDirectory.isEmpty())
         lastDirectory = a->produkt()->userFolder(QStringLiteral("Screenshots"));
-    QString file = askSaveFileName(a->produkt()->skinManager(),
-        tr("Screenshot speichern unter ..."), lastDirectory, tr("Bilder (*.png)"));
+    // The dialog adds ".png" to a bare name, so its question about replacing a file is
+    // about the file written.
+    QString file
+        = askSaveFileName(a->produkt()->skinManager(), tr("Screenshot speichern unter ..."),
+            lastDirectory, tr("Bilder (*.png)"), QStringLiteral("png"));
     lastDirectory = file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
     // A chosen path keeps its folder; only the picture suffix is added when it is missing.
     if (!file.isEmpty() && !file.contains(QLatin1String(".png")))

@@ -118,6 +118,9 @@ void Timeslider::reset()
 {
     if (m_item)
         m_item->reset();
+    // A new map starts as a fresh slider: a layout or step chosen on the previous one would
+    // otherwise make the same choice on this map count as a repeat and be ignored.
+    m_lastId = -1;
 }
 
 void Timeslider::setLayoutButtonEnabled(int id, bool enabled)

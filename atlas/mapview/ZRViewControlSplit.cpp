@@ -305,7 +305,9 @@ void ZRViewControl::slotInternMouseWheel(bool atCentre, QPointF scenePos)
     else
         scene->commitFactorAt(scenePos);
     syncCoupledView(target);
-    target->scaleBar()->setVisible(true);
+    // A map without scale values keeps its bar off: the bar still holds an earlier map's.
+    if (target->map() && target->map()->hasScale())
+        target->scaleBar()->setVisible(true);
 }
 
 void ZRViewControl::slotInternMouseRelease()

@@ -5,11 +5,12 @@
 #include <QFileDialog>
 #include <QStringList>
 
-QString askSaveFileName(
-    QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &folder,
+    const QString &filter, const QString &defaultSuffix)
 {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
     dialog.setStyleSheet(QStringLiteral("QLabel { ") + colorStyle(120) + QStringLiteral("; }"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();

@@ -48,9 +48,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -489,6 +492,52 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // A name typed without ".png" in the save dialog names the picture file Name.png: the
+    // dialog asks before that file is replaced, and declining keeps the earlier picture.
+    void snapshotSaveAsksBeforeReplacingThePicture()
+    {
+        QTemporaryDir dir;
+        const QString earlier = dir.filePath(QStringLiteral("Karte.png"));
+        QVERIFY(testtools::writeFile(earlier, QByteArray("earlier picture")));
+        SnapShot *snap = window()->utilsWidget()->snapShot();
+        snap->lastDirectory = dir.path();
+        bool asked = false;
+        bool typed = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (asked) {
+                poll.stop();
+                dialog->reject();
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name || typed)
+                return;
+            typed = true;
+            name->setText(QStringLiteral("Karte"));
+            QTimer::singleShot(
+                0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        });
+        poll.start();
+        auto *button = window()->utilsWidget()->findChild<UtilsItem *>(QStringLiteral("Snapshot"));
+        QVERIFY(button);
+        button->button()->click();
+        poll.stop();
+        QVERIFY(asked);
+        QCOMPARE(testtools::readFile(earlier), QByteArray("earlier picture"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Karte"))));
+    }
+
     void snapshotFrameIsAFifth()
     {
         SnapShot *snap = window()->utilsWidget()->snapShot();
@@ -550,6 +599,33 @@ private slots:
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(path), qPrintable(box->text));
         QCOMPARE(testtools::readFile(path), earlier);
+    }
+
+    // A legend taller than the map is scaled down to the map's height; the caption still
+    // starts at the map's left edge, right beside the narrower legend, as it does on the
+    // picture without a legend.
+    void tallLegendKeepsTheCaptionAtTheMap()
+    {
+        QImage legendImage;
+        legend()->renderImage(&legendImage);
+        QVERIFY(!legendImage.isNull());
+        window()->showNormal();
+        window()->resize(window()->width(), qMax(300, legendImage.height() / 2));
+        auto restore = qScopeGuard([this] { window()->showMaximized(); });
+        QTRY_VERIFY(view()->scene()->sceneRect().height() < legendImage.height());
+        QVERIFY(settle());
+        const QImage plain = composeAreaPicture(false);
+        const QImage picture = composeAreaPicture(true);
+        QVERIFY(picture.height() < legendImage.height());
+        const int legendWidth = picture.width() - plain.width();
+        QVERIFY(legendWidth < legendImage.width());
+        const QStringList lines = captionLines(view()->map()->title());
+        const QFontMetrics metrics(QFont(QStringLiteral("Verdana"), 8));
+        const QRect r1 = metrics.boundingRect(lines.at(0));
+        const QRect r2 = metrics.boundingRect(lines.at(1));
+        const QSize box(qMax(r1.width(), r2.width()) + 6, r1.height() + r2.height() + 6);
+        QCOMPARE(
+            picture.copy(QRect(QPoint(legendWidth, 0), box)), plain.copy(QRect(QPoint(0, 0), box)));
     }
 
     void pagePadding_data()

@@ -521,6 +521,20 @@ private slots:
         QTRY_VERIFY(!item->isAnimating());
     }
 
+    // A map whose reference size is unknown (0) takes register units as map units, as the
+    // hit's marker does, instead of scaling the outline and the zoom into infinity.
+    void searchHitWithoutReferenceSize()
+    {
+        ViewScene2 scene;
+        scene.setSceneRect(0, 0, 10000, 6000);
+        PathText highlight(&scene);
+        highlight.setSizes(20000, 10000, 0, 0);
+        highlight.show(QPolygonF({{100, 100}, {300, 100}, {300, 200}, {100, 200}}));
+        PathTextItem *outline = highlight.outlineItem();
+        QCOMPARE(outline->mapPosition(), QPointF(100, 100));
+        QCOMPARE(outline->path().boundingRect(), QRectF(0, 0, 200, 100));
+    }
+
     // Zooming the map by two halves the frame; the frame's centre maps back to map units.
     void navigatorFrameFollowsTheView()
     {

@@ -415,6 +415,43 @@ private slots:
         QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
     }
 
+    // A scene document kept in the side-by-side layout opens in it again, also when the
+    // same session showed that layout before: the map's reload put slider and navigator back
+    // to the cross-fade, and the document's layout must take effect anew.
+    void blendLayoutFromSceneTwice()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        Timeslider *slider = view()->timeslider();
+        LocatorWidget *navigator = view()->locatorWidget();
+        slider->setSliderPosition(Timeslider::trackLength() / 4);
+        // What a document's "variante" layout 15 does on reading.
+        slider->slotClickedItem(15);
+        slider->item()->slotClickedItem(15);
+        const int stripWidth = navigator->stripPixmap(LocatorWidget::SideBySideStrip).width();
+        QVERIFY(stripWidth > 0);
+        QCOMPARE(navigator->thumbnailItem(0)->pixmap().width(), stripWidth);
+
+        Szene *szene = produkt()->szene();
+        szene->setWithPreview(false);
+        const QString file = root->filePath(QStringLiteral("blend.zr"));
+        QVERIFY(szene->writeSzene(file));
+        QVERIFY(szene->selectSzene(file, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 20000);
+        QVERIFY(settle(view()));
+        QCOMPARE(view()->map()->mapId(), BlendHead);
+        QCOMPARE(slider->item()->layout(), 15);
+        QCOMPARE(navigator->viewMode(), int(LocatorWidget::SideBySideStrip));
+        QCOMPARE(navigator->thumbnailItem(0)->pixmap().width(), stripWidth);
+        QCOMPARE(slider->sliderPosition(), 0.0f);
+
+        // Back to the cross-fade for the tests that follow.
+        slider->slotClickedItem(16);
+        slider->item()->slotClickedItem(16);
+        QCOMPARE(navigator->viewMode(), int(LocatorWidget::CrossFade));
+    }
+
     // Zooming the map by two halves the frame; dragging the frame moves the map.
     void navigatorFollowsAndMovesTheMap()
     {
@@ -721,6 +758,52 @@ private slots:
         QCOMPARE(two->scene()->panOffset() - pan, QPointF(20, 10));
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
+    }
+
+    // A map without scale values shows no scale bar, also when a coupled wheel step zooms it:
+    // the bar would show the distances of the map it showed before.
+    void coupledWheelShowsNoScaleOnAMapWithoutOne()
+    {
+        const QString europe = QStringLiteral("900100_010_01_01");
+        MapEntry *entry = produkt()->mapManager()->mapEntry(europe);
+        QVERIFY(entry);
+        const float km = entry->scaleKm;
+        const int pixels = entry->scalePixels;
+        auto restore = qScopeGuard([&] {
+            entry->scaleKm = km;
+            entry->scalePixels = pixels;
+        });
+        entry->scaleKm = -1;
+        entry->scalePixels = -1;
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        QVERIFY(two->scaleBar()->bar() && two->scaleBar()->isShown());
+        const int before = control()->activeIndex();
+        control()->activateView(1);
+        control()->slotChangeMapView(europe);
+        QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), europe, 10000);
+        QVERIFY(settle(two));
+        QVERIFY(!two->scaleBar()->bar()->isVisible());
+        control()->activateView(0);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(control()->isCoupledSplit());
+        const float right = two->zoomLevel();
+        wheel(one);
+        QVERIFY(settle(one));
+        QVERIFY(settle(two));
+        QVERIFY(two->zoomLevel() != right);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        QVERIFY(!two->scaleBar()->bar()->isVisible());
+        QVERIFY(!two->scaleBar()->label(Massstab2::LabelFull)->isVisible());
+        restore.dismiss();
+        entry->scaleKm = km;
+        entry->scalePixels = pixels;
+        control()->activateView(1);
+        control()->slotChangeMapView(Germany);
+        QTRY_COMPARE_WITH_TIMEOUT(two->map()->mapId(), Germany, 10000);
+        QVERIFY(settle(two));
+        QVERIFY(two->scaleBar()->bar()->isVisible());
+        control()->activateView(before);
     }
 
     // The view section of a split document, checked by xmllint and a Python reader, then read
