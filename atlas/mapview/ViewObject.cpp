@@ -52,8 +52,8 @@ void ViewObject::setView(MainGraphicsView *view)
 {
     if (!view)
         return;
-    const bool firstScene = view->scene() == nullptr;
-    if (firstScene) {
+    QGraphicsScene *previous = view->scene();
+    if (!previous) {
         QWidget *viewport = view->viewport();
         viewport->grabGesture(Qt::SwipeGesture);
         viewport->grabGesture(Qt::PanGesture);
@@ -62,11 +62,14 @@ void ViewObject::setView(MainGraphicsView *view)
     m_view = view;
     view->setScene(scene());
     view->setAttribute(Qt::WA_MouseTracking);
-    // Gestures are connected once, for the first scene the view shows.
-    if (firstScene) {
-        if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
-            connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture);
-    }
+    // The gestures go to the scene the view shows, once: a graphics view that showed the
+    // other view object's scene before (split view switched on or off) hands them over.
+    auto *oldScene = qobject_cast<MoveZoomScene *>(previous);
+    if (oldScene && oldScene != scene())
+        disconnect(view, &MainGraphicsView::signalGesture, oldScene, &MoveZoomScene::slotGesture);
+    if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
+        connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture,
+            Qt::UniqueConnection);
 }
 
 void ViewObject::setMapId(const QString &id)

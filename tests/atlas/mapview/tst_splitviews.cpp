@@ -69,6 +69,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QGesture>
+#include <QGestureRecognizer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QLabel>
@@ -105,6 +107,67 @@ void clickScene(QGraphicsScene &scene, const QPointF &at)
     sendMouse(scene, QEvent::GraphicsSceneMousePress, at);
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, at);
 }
+
+// Xvfb has no touch screen: this recognizer stands in for the platform's, turning a test event
+// sent to a viewport into the pinch steps that two fingers would make there. From the
+// viewport's gesture event on, the path is the program's own.
+class PinchStandIn : public QGestureRecognizer
+{
+public:
+    static void install()
+    {
+        static bool done = false;
+        if (!done)
+            QGestureRecognizer::registerRecognizer(new PinchStandIn);
+        done = true;
+    }
+    static void step(QWidget *port, qreal factor, const QPointF &centre)
+    {
+        Step event(factor, centre, false);
+        QCoreApplication::sendEvent(port, &event);
+    }
+    static void finish(QWidget *port)
+    {
+        Step event(1.0, QPointF(), true);
+        QCoreApplication::sendEvent(port, &event);
+    }
+
+    QGesture *create(QObject *) override { return new QPinchGesture; }
+    Result recognize(QGesture *gesture, QObject *, QEvent *event) override
+    {
+        if (event->type() != Step::kind())
+            return Ignore;
+        const auto *s = static_cast<const Step *>(event);
+        if (s->last)
+            return FinishGesture;
+        auto *pinch = static_cast<QPinchGesture *>(gesture);
+        pinch->setLastScaleFactor(pinch->scaleFactor());
+        pinch->setScaleFactor(s->factor);
+        pinch->setCenterPoint(s->centre);
+        pinch->setChangeFlags(QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged);
+        return TriggerGesture;
+    }
+
+private:
+    struct Step : QEvent
+    {
+        Step(qreal f, const QPointF &c, bool end)
+            : QEvent(kind())
+            , factor(f)
+            , centre(c)
+            , last(end)
+        {
+        }
+        static QEvent::Type kind()
+        {
+            static const auto type = QEvent::Type(QEvent::registerEventType());
+            return type;
+        }
+        qreal factor;
+        QPointF centre;
+        bool last;
+    };
+};
 
 } // namespace
 
@@ -799,6 +862,32 @@ private slots:
         QVERIFY(settle(shown));
         QCOMPARE(hidden->zoomLevel(), other);
         control()->setViewsCoupled(false);
+    }
+
+    // Two fingers spread on the single view that the right view outlived zoom the map shown
+    // there, not the first view's map behind the split page.
+    void pinchZoomsTheShownMap()
+    {
+        ZRViewObject *shown = view();
+        QCOMPARE(shown, control()->viewTwo());
+        QCOMPARE(shown->view(), window()->mapView());
+        ZRViewObject *hidden = control()->viewOne();
+        QVERIFY(settle(shown));
+        const float before = shown->zoomLevel();
+        const float hiddenBefore = hidden->zoomLevel();
+        PinchStandIn::install();
+        QWidget *port = shown->view()->viewport();
+        const QPointF centre = port->rect().center();
+        for (int i = 1; i <= 4; ++i)
+            PinchStandIn::step(port, 1.1, centre);
+        PinchStandIn::finish(port);
+        QTRY_VERIFY2(shown->zoomLevel() > before,
+            qPrintable(QStringLiteral("shown %1 -> %2, hidden %3 -> %4")
+                           .arg(before)
+                           .arg(shown->zoomLevel())
+                           .arg(hiddenBefore)
+                           .arg(hidden->zoomLevel())));
+        QCOMPARE(hidden->zoomLevel(), hiddenBefore);
     }
 
     // After a split that the right view outlived, a note of the single view goes into a
