@@ -78,7 +78,9 @@ void ViewObject::setMapId(const QString &id)
     if (!m_map)
         m_map = std::make_unique<MapExt>();
     m_map->setMap(id, restoring);
-    blendIndex = 0;
+    // The member the id names: a restored scene names the member it showed, and the time
+    // slider does not report it while the scene is restored.
+    currentBlendMember = qMax(0, m_map->blendMapIds().indexOf(id));
 }
 
 void ViewObject::resetMap(const QString &id)
@@ -227,7 +229,7 @@ void ViewObject::writeMapInfo(QDomElement &parent) const
     parent.appendChild(info);
     QString id = m_map ? m_map->mapId() : m_mapId;
     if (m_map && m_map->isBlendable()) {
-        const QString member = m_map->blendMapId(blendIndex);
+        const QString member = m_map->blendMapId(currentBlendMember);
         if (!member.isEmpty())
             id = member;
     }

@@ -18,6 +18,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/EbenenPage.h"
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
@@ -476,6 +477,41 @@ private slots:
         slider->setSliderPosition(Timeslider::trackLength() / 4);
         QVERIFY(settle(view()));
         QVERIFY(screenshot(QStringLiteral("overlays-blend.png")));
+    }
+
+    // A scene saved with the time slider at the group's last member names that member, as
+    // xmllint reads the file; opened again it shows that member's legend, and saved once more
+    // it still names it.
+    void blendSceneNamesTheShownMember()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        const QStringList members = view()->map()->blendMapIds();
+        QCOMPARE(members.size(), 3);
+        const QString last = members.last();
+        view()->timeslider()->setSliderPosition(Timeslider::trackLength());
+        QTRY_COMPARE(view()->legendeManager()->legendId(), last);
+        QVERIFY(settle(view()));
+        Szene *szene = produkt()->szene();
+        szene->setWithPreview(false);
+        const auto savedMapId = [this, szene](const QString &name) {
+            const QString file = root->filePath(name);
+            if (!szene->writeSzene(file))
+                return QStringLiteral("not written");
+            return QString::fromUtf8(
+                testtools::runTool("xmllint", {"--xpath", "string(//mapInfo/@mapId)", file}).out)
+                .trimmed();
+        };
+        QCOMPARE(savedMapId(QStringLiteral("blend.zr")), last);
+
+        control()->slotChangeMapView(Germany);
+        QVERIFY(settle(view()));
+        QVERIFY(szene->selectSzene(root->filePath(QStringLiteral("blend.zr")), false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 30000);
+        QVERIFY(settle(view()));
+        QCOMPARE(view()->legendeManager()->legendId(), last);
+        QCOMPARE(savedMapId(QStringLiteral("blend-again.zr")), last);
     }
 
     // Zooming the map by two halves the frame; dragging the frame moves the map.
