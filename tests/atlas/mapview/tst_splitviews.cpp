@@ -145,7 +145,8 @@ public:
         pinch->setLastScaleFactor(pinch->scaleFactor());
         pinch->setScaleFactor(s->factor);
         pinch->setCenterPoint(s->centre);
-        pinch->setChangeFlags(QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged);
+        pinch->setChangeFlags(
+            QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged);
         return TriggerGesture;
     }
 
