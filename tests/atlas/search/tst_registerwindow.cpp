@@ -414,6 +414,7 @@ private slots:
         QCOMPARE(view()->mapId(), Germany);
         QTRY_VERIFY(window()->szeneInputWidget()->isVisible());
         window()->szeneInputWidget()->hide();
+        window()->setToolWindowsVisible(true);
 
         QSignalSpy drawn(view()->scene(), &ViewScene2::signalNewViewFinished);
         EbenenPage *layers = window()->tabMenu()->ebenenPage();
