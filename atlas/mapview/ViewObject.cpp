@@ -52,8 +52,8 @@ void ViewObject::setView(MainGraphicsView *view)
 {
     if (!view)
         return;
-    const bool firstScene = view->scene() == nullptr;
-    if (firstScene) {
+    QGraphicsScene *previous = view->scene();
+    if (!previous) {
         QWidget *viewport = view->viewport();
         viewport->grabGesture(Qt::SwipeGesture);
         viewport->grabGesture(Qt::PanGesture);
@@ -62,11 +62,14 @@ void ViewObject::setView(MainGraphicsView *view)
     m_view = view;
     view->setScene(scene());
     view->setAttribute(Qt::WA_MouseTracking);
-    // Gestures are connected once, for the first scene the view shows.
-    if (firstScene) {
-        if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
-            connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture);
-    }
+    // The gestures go to the scene the view shows, once: a graphics view that showed the
+    // other view object's scene before (split view switched on or off) hands them over.
+    auto *oldScene = qobject_cast<MoveZoomScene *>(previous);
+    if (oldScene && oldScene != scene())
+        disconnect(view, &MainGraphicsView::signalGesture, oldScene, &MoveZoomScene::slotGesture);
+    if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
+        connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture,
+            Qt::UniqueConnection);
 }
 
 void ViewObject::setMapId(const QString &id)
@@ -75,7 +78,9 @@ void ViewObject::setMapId(const QString &id)
     if (!m_map)
         m_map = std::make_unique<MapExt>();
     m_map->setMap(id, restoring);
-    blendIndex = 0;
+    // The member the id names: a restored scene names the member it showed, and the time
+    // slider does not report it while the scene is restored.
+    currentBlendMember = qMax(0, m_map->blendMapIds().indexOf(id));
 }
 
 void ViewObject::resetMap(const QString &id)
@@ -224,7 +229,7 @@ void ViewObject::writeMapInfo(QDomElement &parent) const
     parent.appendChild(info);
     QString id = m_map ? m_map->mapId() : m_mapId;
     if (m_map && m_map->isBlendable()) {
-        const QString member = m_map->blendMapId(blendIndex);
+        const QString member = m_map->blendMapId(currentBlendMember);
         if (!member.isEmpty())
             id = member;
     }

@@ -55,7 +55,8 @@ public:
     MapObjectInfo searchHit;
     // Set by the view control while it restores this view from a scene document.
     bool restoring = false;
-    int blendIndex = 0;
+    // The blend-group member shown; the main window sets it from the time slider.
+    int currentBlendMember = 0;
     int storedViewId = 0;
 
 signals:

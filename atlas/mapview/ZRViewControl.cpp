@@ -203,8 +203,12 @@ void ZRViewControl::openMap(ZRViewObject *view, const QString &givenId, bool rel
         view->searchHitPending = false;
         return;
     }
-    if (askSaveArmed && askSaveScene())
+    if (askSaveArmed && askSaveScene()) {
+        // The map is not opened: a hit waiting for it would otherwise be outlined on the map
+        // that stays, at its next drawing.
+        view->searchHitPending = false;
         return;
+    }
     // A new road replaces this view's waiting load, not the other view's.
     m_waitingLoads.remove(view);
     pendingLoad = !m_waitingLoads.isEmpty();

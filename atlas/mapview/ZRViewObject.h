@@ -88,8 +88,4 @@ private:
     std::unique_ptr<Messwerkzeug> m_measuringTool;
     std::unique_ptr<PathText> m_pathText;
     std::unique_ptr<LegendeManager2> m_legende;
-
-public:
-    // The blend-group member the time slider shows.
-    int currentBlendMember = 0;
 };

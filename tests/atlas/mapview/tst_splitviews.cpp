@@ -18,6 +18,7 @@
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/EbenenPage.h"
+#include "catalogue/LegendeManager2.h"
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/Szene.h"
@@ -69,6 +70,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
+#include <QGesture>
+#include <QGestureRecognizer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QLabel>
@@ -105,6 +108,68 @@ void clickScene(QGraphicsScene &scene, const QPointF &at)
     sendMouse(scene, QEvent::GraphicsSceneMousePress, at);
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, at);
 }
+
+// Xvfb has no touch screen: this recognizer stands in for the platform's, turning a test event
+// sent to a viewport into the pinch steps that two fingers would make there. From the
+// viewport's gesture event on, the path is the program's own.
+class PinchStandIn : public QGestureRecognizer
+{
+public:
+    static void install()
+    {
+        static bool done = false;
+        if (!done)
+            QGestureRecognizer::registerRecognizer(new PinchStandIn);
+        done = true;
+    }
+    static void step(QWidget *port, qreal factor, const QPointF &centre)
+    {
+        Step event(factor, centre, false);
+        QCoreApplication::sendEvent(port, &event);
+    }
+    static void finish(QWidget *port)
+    {
+        Step event(1.0, QPointF(), true);
+        QCoreApplication::sendEvent(port, &event);
+    }
+
+    QGesture *create(QObject *) override { return new QPinchGesture; }
+    Result recognize(QGesture *gesture, QObject *, QEvent *event) override
+    {
+        if (event->type() != Step::kind())
+            return Ignore;
+        const auto *s = static_cast<const Step *>(event);
+        if (s->last)
+            return FinishGesture;
+        auto *pinch = static_cast<QPinchGesture *>(gesture);
+        pinch->setLastScaleFactor(pinch->scaleFactor());
+        pinch->setScaleFactor(s->factor);
+        pinch->setCenterPoint(s->centre);
+        pinch->setChangeFlags(
+            QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged);
+        return TriggerGesture;
+    }
+
+private:
+    struct Step : QEvent
+    {
+        Step(qreal f, const QPointF &c, bool end)
+            : QEvent(kind())
+            , factor(f)
+            , centre(c)
+            , last(end)
+        {
+        }
+        static QEvent::Type kind()
+        {
+            static const auto type = QEvent::Type(QEvent::registerEventType());
+            return type;
+        }
+        qreal factor;
+        QPointF centre;
+        bool last;
+    };
+};
 
 } // namespace
 
@@ -450,6 +515,41 @@ private slots:
         slider->slotClickedItem(16);
         slider->item()->slotClickedItem(16);
         QCOMPARE(navigator->viewMode(), int(LocatorWidget::CrossFade));
+    }
+
+    // A scene saved with the time slider at the group's last member names that member, as
+    // xmllint reads the file; opened again it shows that member's legend, and saved once more
+    // it still names it.
+    void blendSceneNamesTheShownMember()
+    {
+        control()->slotChangeMapView(BlendHead);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), BlendHead, 30000);
+        QVERIFY(settle(view()));
+        const QStringList members = view()->map()->blendMapIds();
+        QCOMPARE(members.size(), 3);
+        const QString last = members.last();
+        view()->timeslider()->setSliderPosition(Timeslider::trackLength());
+        QTRY_COMPARE(view()->legendeManager()->legendId(), last);
+        QVERIFY(settle(view()));
+        Szene *szene = produkt()->szene();
+        szene->setWithPreview(false);
+        const auto savedMapId = [this, szene](const QString &name) {
+            const QString file = root->filePath(name);
+            if (!szene->writeSzene(file))
+                return QStringLiteral("not written");
+            return QString::fromUtf8(
+                testtools::runTool("xmllint", {"--xpath", "string(//mapInfo/@mapId)", file}).out)
+                .trimmed();
+        };
+        QCOMPARE(savedMapId(QStringLiteral("blend.zr")), last);
+
+        control()->slotChangeMapView(Germany);
+        QVERIFY(settle(view()));
+        QVERIFY(szene->selectSzene(root->filePath(QStringLiteral("blend.zr")), false));
+        QTRY_VERIFY_WITH_TIMEOUT(!control()->hasPendingViewState(), 30000);
+        QVERIFY(settle(view()));
+        QCOMPARE(view()->legendeManager()->legendId(), last);
+        QCOMPARE(savedMapId(QStringLiteral("blend-again.zr")), last);
     }
 
     // Zooming the map by two halves the frame; dragging the frame moves the map.
@@ -882,6 +982,32 @@ private slots:
         QVERIFY(settle(shown));
         QCOMPARE(hidden->zoomLevel(), other);
         control()->setViewsCoupled(false);
+    }
+
+    // Two fingers spread on the single view that the right view outlived zoom the map shown
+    // there, not the first view's map behind the split page.
+    void pinchZoomsTheShownMap()
+    {
+        ZRViewObject *shown = view();
+        QCOMPARE(shown, control()->viewTwo());
+        QCOMPARE(shown->view(), window()->mapView());
+        ZRViewObject *hidden = control()->viewOne();
+        QVERIFY(settle(shown));
+        const float before = shown->zoomLevel();
+        const float hiddenBefore = hidden->zoomLevel();
+        PinchStandIn::install();
+        QWidget *port = shown->view()->viewport();
+        const QPointF centre = port->rect().center();
+        for (int i = 1; i <= 4; ++i)
+            PinchStandIn::step(port, 1.1, centre);
+        PinchStandIn::finish(port);
+        QTRY_VERIFY2(shown->zoomLevel() > before,
+            qPrintable(QStringLiteral("shown %1 -> %2, hidden %3 -> %4")
+                           .arg(before)
+                           .arg(shown->zoomLevel())
+                           .arg(hiddenBefore)
+                           .arg(hidden->zoomLevel())));
+        QCOMPARE(hidden->zoomLevel(), hiddenBefore);
     }
 
     // After a split that the right view outlived, a note of the single view goes into a

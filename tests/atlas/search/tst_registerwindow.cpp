@@ -23,6 +23,7 @@
 #include "shell/ZRApplication.h"
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
 
 #include "../../ScreenTools.h"
 #include "../../TestFolders.h"
@@ -403,6 +404,40 @@ private slots:
         QWidget *viewport = view()->view()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->rect().center());
         QVERIFY(!outline->isVisible());
+    }
+
+    // A hit on another map while the shown map holds a drawing: answering the save question
+    // with yes keeps the shown map, and the hit of the map not opened is not outlined on it
+    // when its layers are switched afterwards.
+    void savingFirstForgetsTheHit()
+    {
+        QCOMPARE(view()->mapId(), Germany);
+        QVERIFY(mapviewtest::drawLineWithMouse(view()));
+        results->search(QString::fromUtf8("München"));
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->show();
+        const QModelIndex hit = hitOf(QString::fromUtf8("München"), Europe);
+        QVERIFY(hit.isValid());
+        const auto box = answerNextBox(QMessageBox::Yes);
+        emit results->ui->tvAllMaps->doubleClicked(hit);
+        QTRY_VERIFY(box->answered);
+        QCOMPARE(box->title, QStringLiteral("Achtung"));
+        QCOMPARE(view()->mapId(), Germany);
+        QTRY_VERIFY(window()->szeneInputWidget()->isVisible());
+        window()->szeneInputWidget()->hide();
+        window()->setToolWindowsVisible(true);
+
+        QSignalSpy drawn(view()->scene(), &ViewScene2::signalNewViewFinished);
+        EbenenPage *layers = window()->tabMenu()->ebenenPage();
+        const bool labels = layers->button(EbenenPage::AllLabels)->isChecked();
+        layers->button(EbenenPage::AllLabels)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1, 20000);
+        QVERIFY(settle(view()));
+        PathText *path = view()->pathText();
+        QVERIFY(!path || !path->outlineItem() || !path->outlineItem()->isVisible());
+        if (layers->button(EbenenPage::AllLabels)->isChecked() != labels)
+            layers->button(EbenenPage::AllLabels)->click();
+        view()->drawingController()->deleteAll(false);
     }
 
     // The window over the map with "Muenchen" searched, the outlined place behind it.
