@@ -24,6 +24,8 @@
 
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 // The form's texts belong to the form's translation context.
@@ -56,6 +58,7 @@ ZRMainWidgetBasis::ZRMainWidgetBasis(
     const double s = MyUI::scale();
     ui->topBar2->setMaximumWidth(int(256 * s + 64 * s));
     ui->searchLine->lineEdit()->setFrame(false);
+    ui->searchLine->installEventFilter(this);
     retranslate();
 }
 
@@ -230,6 +233,7 @@ void ZRMainWidgetBasis::applySkin()
         ui->horizontalLayout_4->setContentsMargins(int(5 * s), int(5 * s), int(5 * s), int(5 * s));
     else
         ui->horizontalLayout_4->setContentsMargins(int(5 * s), 0, int(5 * s), 0);
+    fitSearchHint();
 }
 
 void ZRMainWidgetBasis::retranslate()
@@ -244,6 +248,7 @@ void ZRMainWidgetBasis::retranslate()
     const QString search = formText("Suche im Register oder nach Seitenzahl");
     ui->searchLine->setToolTip(search);
     ui->searchLine->lineEdit()->setPlaceholderText(search);
+    fitSearchHint();
     ui->searchLine->retranslate();
     if (m_szeneInputWidget)
         m_szeneInputWidget->retranslate();
@@ -263,6 +268,39 @@ void ZRMainWidgetBasis::changeEvent(QEvent *event)
             app->retranslate();
     }
     MainWindowHost::changeEvent(event);
+}
+
+bool ZRMainWidgetBasis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->searchLine && event->type() == QEvent::Resize)
+        fitSearchHint();
+    return MainWindowHost::eventFilter(watched, event);
+}
+
+void ZRMainWidgetBasis::fitSearchHint()
+{
+    // Measured once the window is laid out; every later resize of the field measures again.
+    QLineEdit *edit = ui->searchLine->lineEdit();
+    if (!isVisible() || !edit->isVisible())
+        return;
+    // The room the line edit leaves its hint, measured as it elides the hint.
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->rect();
+    panel.lineWidth
+        = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit)
+                           : 0;
+    panel.features = QStyleOptionFrame::None;
+    const QMargins margins = edit->textMargins();
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width()
+        - margins.left() - margins.right() - 2 * 2;
+    const int lacking = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) - room;
+    // The hint tells that the field takes page numbers too: where the fonts standing in for
+    // Verdana run wider than the bar's width allows, the bar grows by what its text lacks.
+    const double s = MyUI::scale();
+    const int width = qMax(int(256 * s + 64 * s), ui->topBar2->width() + lacking);
+    if (width != ui->topBar2->maximumWidth())
+        ui->topBar2->setMaximumWidth(width);
 }
 
 void ZRMainWidgetBasis::showEvent(QShowEvent *event)

@@ -88,6 +88,9 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Widens the top bar's right part as far as the search field's hint needs.
+    void fitSearchHint();
 
     std::unique_ptr<Ui::ZRMainWidget> ui;
     ZRProdukt *produkt;

@@ -27,10 +27,13 @@ ZROptionen *ZRMainWidgetBasis::optionen()
 
 void ZRMainWidgetBasis::resetForProductStart()
 {
-    // Back to one view, as the toolbar's "remove map" does.
+    // Back to one view, as the toolbar's "remove map" does; its buttons too, which a click
+    // on it would have set.
     if (ui->stackedWidget->currentIndex() != 0) {
-        if (auto *skin = qobject_cast<ZRSkinManager *>(this))
+        if (auto *skin = qobject_cast<ZRSkinManager *>(this)) {
+            skin->toolbar()->updateButtons(Toolbar::RemoveMap);
             skin->slotToolbarClicked(Toolbar::RemoveMap);
+        }
     }
     if (m_ubersichtenWidget)
         m_ubersichtenWidget->pageDoppelseiten->resetPreview();

@@ -212,7 +212,9 @@ void ZRSkinManager::openCoachLink(const QString &mapId)
 
 void ZRSkinManager::openBrowserIfHidden()
 {
-    if (ui->btnUbersichten->isChecked())
+    // The browser itself, not its button: closed over the home window, the button stays
+    // checked.
+    if (hasUbersichtenWidget() && ubersichtenWidget()->isVisible())
         return;
     if (QAbstractButton *browser = topBarButtons()->button(BrowserButton))
         browser->click();
@@ -236,8 +238,16 @@ void ZRSkinManager::splitOn()
     splitViewPage()->setSplitOrientation(SplitViewPage::SideBySide, {});
     showMapPage(1);
     ZRViewObject *active = control->activeView();
-    if (active && active->map())
+    if (active && active->map()) {
+        // The second view shows the same map: nothing to save first, and the browser that
+        // opens below to choose its map stays.
+        control->askSaveArmed = false;
         control->openMap(control->otherView(), active->map()->mapId(), false);
+        // A load that did not happen (map shown already, or missing) leaves the next one as
+        // it was.
+        if (!control->pendingLoad)
+            control->askSaveArmed = true;
+    }
     // Both maps fitted to their halves; this tells the zoom panel and the scale bars too.
     control->fitShownViews();
     locatorWidget()->setSplitMode(1);

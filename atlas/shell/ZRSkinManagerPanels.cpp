@@ -531,8 +531,8 @@ bool ZRSkinManager::openHelp()
     const QFileInfo file(helpFilePath());
     if (!file.exists())
         return false;
-    const QUrl url(
-        QStringLiteral("file:///") + file.absolutePath() + QLatin1Char('/') + file.fileName());
+    // A local path, not "file:///" glued to it: a "#" or "%" in a folder name stays a name.
+    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
     if (QDesktopServices::openUrl(url))
         return true;
     if (ZRApplication *a = ZRApplication::instance())

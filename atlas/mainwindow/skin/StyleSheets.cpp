@@ -312,7 +312,7 @@ QString applicationStyleSheet()
     s += "#tree::item { background: transparent; border: none; padding-top: " + px(8)
         + "; padding-bottom: " + px(8) + "; } ";
     s += "QTreeWidget::item { background: transparent; border: none; padding: " + px(2) + "; } ";
-    // Four numbers belong to rgba(): written as rgb() the half-transparent colour is not read.
+    // Four numbers belong to rgba(): Qt reads them after rgb() too, but warns at every set.
     s += "QTreeWidget::item::disabled { color: rgba(0, 0, 0, 128); } ";
     s += "QTreeWidget::item:hover { background: transparent; } ";
     s += "QTreeWidget::item:selected { background: transparent; } ";

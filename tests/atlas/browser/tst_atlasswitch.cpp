@@ -8,6 +8,9 @@
 #include "browser/PageSzenen2.h"
 #include "browser/UbersichtenWidget2.h"
 #include "drawing/PaintItemManager.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
 #include "products/ZRProduktManager2.h"
@@ -66,6 +69,46 @@ private:
         return mapviewtest::drawLineWithMouse(view());
     }
 
+    // A click on an edition in the editions tab of the map browser, confirmed; anything asked
+    // after that is answered No. Returns once the edition has started.
+    void switchFromEditionsPage(const QString &id, const QString &title)
+    {
+        ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
+        overview->showOverview();
+        overview->tabButtons->button(UbersichtenWidget2::Produkte)->click();
+        QListView *list = qobject_cast<QListView *>(overview->pageProdukte->listView());
+        QVERIFY(list);
+        QModelIndex target;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(Qt::UserRole + 1).toString() == id)
+                target = index;
+        }
+        QVERIFY(target.isValid());
+        list->scrollTo(target);
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(target).center()));
+        QSignalSpy initialised(window(), &ZRSkinManager::signalInitialized);
+        // Yes to the switch; anything asked after it belongs to the scene left behind.
+        QStringList asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&asked, &title] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->text();
+            const bool confirm = asked.size() == 1 && box->text().contains(title);
+            box->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answer.start(50);
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(target).center());
+        QTRY_VERIFY_WITH_TIMEOUT(initialised.count() > 0, 120000);
+        answer.stop();
+        QCOMPARE(produkt()->produktInfoId(), id);
+        QVERIFY2(asked.size() == 1, qPrintable(asked.join(QStringLiteral(" | "))));
+        QVERIFY2(asked.first().contains(title), qPrintable(asked.first()));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -117,41 +160,35 @@ private slots:
         QCOMPARE(produkt()->produktInfoId(), QStringLiteral("900100"));
 
         // A plain switch: a click on the second edition in the editions tab, confirmed.
-        overview->showOverview();
-        overview->tabButtons->button(UbersichtenWidget2::Produkte)->click();
-        QListView *list = qobject_cast<QListView *>(overview->pageProdukte->listView());
-        QVERIFY(list);
-        QModelIndex target;
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (index.data(Qt::UserRole + 1).toString() == QLatin1String("900101"))
-                target = index;
-        }
-        QVERIFY(target.isValid());
-        list->scrollTo(target);
-        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(target).center()));
-        QSignalSpy initialised(window(), &ZRSkinManager::signalInitialized);
-        // Yes to the switch; anything asked after it belongs to the scene left behind.
-        QStringList asked;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&asked] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            asked << box->text();
-            const bool confirm = asked.size() == 1 && box->text().contains("Zweite Ausgabe");
-            box->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
-        });
-        answer.start(50);
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(target).center());
-        QTRY_VERIFY_WITH_TIMEOUT(initialised.count() > 0, 120000);
-        answer.stop();
-        QCOMPARE(produkt()->produktInfoId(), QStringLiteral("900101"));
-        QVERIFY2(asked.size() == 1, qPrintable(asked.join(QStringLiteral(" | "))));
-        QVERIFY2(
-            asked.first().contains(QStringLiteral("Zweite Ausgabe")), qPrintable(asked.first()));
+        switchFromEditionsPage(QStringLiteral("900101"), QStringLiteral("Zweite Ausgabe"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!BasisApplication::hasLoadFile());
+    }
+
+    // Leaving an edition while two maps are shown side by side: the next one starts on one
+    // view, with the toolbar ready to split again.
+    void switchFromSplitViewEndsTheSplit()
+    {
+        // Nothing left to save from before: the switch asks only to confirm it.
+        view()->drawingController()->deleteAll(false);
+        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_020_01_01")));
+        Toolbar *toolbar = window()->toolbar();
+        const auto asked = answerNextBox(QMessageBox::No, 5000);
+        toolbar->item(QStringLiteral("TB_AddMap"))->button()->click();
+        asked->stop = true;
+        QVERIFY(!window()->isNormalViewPage());
+        QVERIFY(!toolbar->button(Toolbar::AddMap)->isEnabled());
+        const QString sampleTitle = manager()->produkte().value(QStringLiteral("900100")).title;
+        QVERIFY(!sampleTitle.isEmpty());
+        switchFromEditionsPage(QStringLiteral("900100"), sampleTitle);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(control()->splitMode(), int(ZRViewControl::SingleView));
+        QVERIFY(toolbar->button(Toolbar::AddMap)->isEnabled());
+        QVERIFY(!toolbar->button(Toolbar::RemoveMap)->isEnabled());
+        QVERIFY(!toolbar->button(Toolbar::VerticalView)->isChecked());
     }
 };
 

@@ -622,6 +622,28 @@ private slots:
         QCOMPARE(catcher.mUrls.size(), 1);
     }
 
+    // The help button opens the edition's help document where it lies, also in a material
+    // folder whose name holds a "#".
+    void helpButtonOpensTheHelpDocument()
+    {
+        const QString before = produkt()->materialPath();
+        const auto restore = qScopeGuard([&] { produkt()->setMaterialPath(before); });
+        produkt()->setMaterialPath(root->filePath(QStringLiteral("Material #2")));
+        const QString path = window()->helpFilePath();
+        QVERIFY(path.contains(QStringLiteral("Material #2")));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n%%EOF\n");
+        pdf.close();
+        catcher.mUrls.clear();
+        QAbstractButton *help = window()->helpButtons()->button(3);
+        QVERIFY(help && help->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(catcher.mUrls.size(), 1);
+        QCOMPARE(catcher.mUrls.first().toLocalFile(), QFileInfo(path).absoluteFilePath());
+    }
+
     // The coach command opens the map's coach page with the installation's user, kept
     // scrambled in the group "coach": a site's own key in the group "proxy" reads it back, as
     // it reads the proxy password.
@@ -679,11 +701,13 @@ private slots:
         NotizWidget *note = newNoteIn(view());
         QVERIFY(note && note->anchorPoint());
         QVERIFY(note->isVisible());
-        // The second view's map comes through the opening road, which asks about the note.
-        answerNextBox(QMessageBox::No);
+        // The second view takes the first one's map: nothing is asked about the note.
+        const auto asked = answerNextBox(QMessageBox::No);
         ZRViewObject *first = view();
         const qreal fullWidthBar = first->scaleBar()->bar()->line().length();
         clickToolbar("TB_AddMap");
+        asked->stop = true;
+        QVERIFY2(!asked->answered, qPrintable(asked->title + " | " + asked->text));
         QCOMPARE(control()->splitMode(), int(ZRViewControl::SideBySide));
         // The first view refitted to its half at once, and its scale bar took the new zoom.
         Massstab2 *bar = first->scaleBar();

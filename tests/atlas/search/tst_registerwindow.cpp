@@ -2,6 +2,7 @@
 // counters, and a double click on a hit that opens its map and outlines the place. The
 // screenshot "registerwindow.png" is left in build/tests.
 #include "../mapview/ProgramTestMain.h"
+#include "browser/UbersichtenWidget2.h"
 #include "catalogue/EbenenPage.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
@@ -37,6 +38,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <memory>
@@ -441,6 +444,57 @@ private slots:
     }
 
     // The window over the map with "Muenchen" searched, the outlined place behind it.
+    // The top bar's empty search field shows its whole hint, which tells that it takes page
+    // numbers too: the room the line edit leaves its text, as it elides the hint.
+    void searchHintShownWhole()
+    {
+        QLineEdit *field = window()->searchLineEdit();
+        field->clear();
+        field->clearFocus();
+        QVERIFY(field->isVisible());
+        const QString hint = field->placeholderText();
+        QCOMPARE(hint, QStringLiteral("Suche im Register oder nach Seitenzahl"));
+        QStyleOptionFrame panel;
+        panel.initFrom(field);
+        panel.rect = field->rect();
+        panel.lineWidth = field->hasFrame()
+            ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, field)
+            : 0;
+        panel.features = QStyleOptionFrame::None;
+        QRect r = field->style()->subElementRect(QStyle::SE_LineEditContents, &panel, field);
+        const QMargins margins = field->textMargins();
+        r.adjust(margins.left(), 0, -margins.right(), 0);
+        // The line edit keeps two pixels on either side of its text.
+        const int room = r.width() - 2 * 2;
+        const QFontMetrics metrics = field->fontMetrics();
+        QVERIFY2(metrics.elidedText(hint, Qt::ElideRight, room) == hint,
+            qPrintable(QStringLiteral("%1 px of hint in %2 px")
+                           .arg(metrics.horizontalAdvance(hint))
+                           .arg(room)));
+    }
+
+    // A page number typed while the home window is open, after the map browser was opened
+    // over it and closed again, shows the browser on that page.
+    void pageNumberShowsTheClosedBrowser()
+    {
+        ZRUbersichtenWidget2 *overview = window()->ubersichtenWidget();
+        QButtonGroup *topBar = window()->topBarButtons();
+        topBar->button(MainWindowHost::HomeButton)->click();
+        QTRY_VERIFY(window()->homeWidget()->isVisible());
+        topBar->button(MainWindowHost::BrowserButton)->click();
+        QTRY_VERIFY(overview->isVisible());
+        overview->slotClose();
+        QTRY_VERIFY(!overview->isVisible());
+        QLineEdit *field = window()->searchLineEdit();
+        field->setText(QStringLiteral("20"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(overview->isVisible());
+        overview->slotClose();
+        window()->homeWidget()->slotClose();
+        QTRY_VERIFY(!window()->homeWidget()->isVisible());
+        field->clear();
+    }
+
     void screenshot()
     {
         results->search(QStringLiteral("Muenchen"));
