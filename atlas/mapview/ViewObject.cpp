@@ -70,6 +70,22 @@ void ViewObject::setView(MainGraphicsView *view)
     if (auto *zoomScene = qobject_cast<MoveZoomScene *>(scene()))
         connect(view, &MainGraphicsView::signalGesture, zoomScene, &MoveZoomScene::slotGesture,
             Qt::UniqueConnection);
+    connectDroppedFiles(view);
+}
+
+// A file dropped on the graphics view goes to the scene it shows. The graphics view of a view
+// object changes with the split view, and a graphics view shows another object's scene after a
+// split ends, or a lesson's: one connection per view object, to its latest graphics view, and
+// the scene takes a drop only while that view shows it.
+void ViewObject::connectDroppedFiles(MainGraphicsView *view)
+{
+    disconnect(m_dropConnection);
+    ViewScene2 *own = scene();
+    m_dropConnection
+        = connect(view, &MainGraphicsView::signalDroppedFile, own, [view, own](QString file) {
+              if (view->scene() == own)
+                  own->slotDroppedFile(file);
+          });
 }
 
 void ViewObject::setMapId(const QString &id)

@@ -69,10 +69,12 @@ public slots:
 protected:
     void setLoadingCursor();
     void switchGreyOff();
+    void connectDroppedFiles(MainGraphicsView *view);
 
     QPointer<MainGraphicsView> m_view;
     std::unique_ptr<PaintItemManager> m_drawing;
     std::unique_ptr<MapExt> m_map;
     QString m_mapId;
     QGraphicsRectItem *m_frame = nullptr;
+    QMetaObject::Connection m_dropConnection;
 };

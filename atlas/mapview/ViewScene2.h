@@ -122,6 +122,9 @@ protected:
     bool pinchPress = false; // the current press began during a pinch
 
 private:
+    // The view object hands this scene the files dropped on the graphics view showing it.
+    friend class ViewObject;
+
     QTimer *timer(int which) const;
 
     QElapsedTimer lastFrame; // the last map drawing, or repaint request while tiles load

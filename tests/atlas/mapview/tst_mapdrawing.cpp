@@ -9,6 +9,7 @@
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapLayerView.h"
 #include "mapview/OpenGLWidget.h"
+#include "mapview/ViewObject.h"
 #include "mapview/ViewScene2.h"
 
 #include <QDropEvent>
@@ -64,6 +65,21 @@ struct MapWindow
 
     ViewScene2 scene;
     MainGraphicsView view;
+};
+
+// Puts its scene into a view, as the program's view objects do.
+class SceneHolder : public ViewObject
+{
+public:
+    explicit SceneHolder(ViewScene2 *scene)
+        : ViewObject(QStringLiteral("SceneHolder"), nullptr)
+        , m_scene(scene)
+    {
+    }
+    ViewScene2 *scene() const override { return m_scene; }
+
+private:
+    ViewScene2 *m_scene;
 };
 
 // A current OpenGL context without a window, in the map views' share group, for layer views
@@ -629,10 +645,9 @@ void TestMapDrawing::droppedPyramid()
         m_dir.filePath(QStringLiteral("K_dropped.dat"))));
     MapWindow window(QSize(400, 300));
     QVERIFY(QTest::qWaitForWindowExposed(&window.view));
-    connect(&window.view, &MainGraphicsView::signalDroppedFile, &window.scene,
-        [&](const QString &name) {
-            QMetaObject::invokeMethod(&window.scene, "slotDroppedFile", Q_ARG(QString, name));
-        });
+    // The view object attaches the view as the program does, which routes the drop.
+    SceneHolder holder(&window.scene);
+    holder.setView(&window.view);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
