@@ -287,12 +287,13 @@ void ZRMainWidgetBasis::fitSearchHint()
     QStyleOptionFrame panel;
     panel.initFrom(edit);
     panel.rect = edit->rect();
-    panel.lineWidth
-        = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit)
-                           : 0;
+    panel.lineWidth = edit->hasFrame()
+        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit)
+        : 0;
     panel.features = QStyleOptionFrame::None;
     const QMargins margins = edit->textMargins();
-    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width()
+    const int room
+        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).width()
         - margins.left() - margins.right() - 2 * 2;
     const int lacking = edit->fontMetrics().horizontalAdvance(edit->placeholderText()) - room;
     // The hint tells that the field takes page numbers too: where the fonts standing in for
