@@ -19,6 +19,7 @@
 #include "server/CQGL_TPX_Network.h"
 #include "server/ServerSettings.h"
 #include "util/CConfig.h"
+#include "util/CFileIO.h"
 #include "util/CG3D_Vars.h"
 #include "util/FileUtil.h"
 #include "util/GlobalValues.h"
@@ -58,11 +59,6 @@ const unsigned int kTrace = 0x1;
 // Saved engine flags in their collection order (17 is listed twice and stored once).
 const int kSavedFlags[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 17, 23, 24, 25,
     26, 27, 28, 29, 30, 31, 32, 42, 43, 44, 41, 40, 46};
-
-bool fileExists(const char *name)
-{
-    return QFileInfo::exists(QString::fromLocal8Bit(name));
-}
 
 } // namespace
 
@@ -159,7 +155,7 @@ void CQGL_VeltmarZedore::ParseArgs(int argc, char **argv)
         } else if (a == "-ext")
             mFlags |= EOPT_EDITORIAL;
     }
-    if (fileExists("daten/grundschulmodus.txt"))
+    if (FileExists("daten/grundschulmodus.txt"))
         mFlags |= EOPT_PRIMARYSCHOOL;
 }
 
@@ -252,7 +248,7 @@ bool CQGL_VeltmarZedore::Init()
 bool CQGL_VeltmarZedore::CheckCriticalFolders()
 {
     for (const char *name : {"Resource1x", "Resource2x", "daten"}) {
-        if (!fileExists(name)) {
+        if (!FileExists(name)) {
             std::ostringstream text;
             text << "Ordner nicht gefunden:" << name << " ft=" << 0;
             FatalExit(text.str().c_str());
@@ -292,9 +288,7 @@ void CQGL_VeltmarZedore::InitEngine()
         mEngine->mRotationReference = 0;
     const std::string start = mEngine->GetSettingsDir() + kPathSeparator + "start.txt";
     if (!FileExists(start)) {
-        QFile f(QString::fromLocal8Bit(start.c_str()));
-        if (f.open(QIODevice::WriteOnly))
-            f.write("test=1");
+        WriteBufferToFile(start.c_str(), "test=1", 6);
         for (int flag : {EG3D_FLAG_STARS, EG3D_FLAG_HALO, EG3D_FLAG_CROSS, EG3D_FLAG_INTERACTIONS})
             mEngine->SetEngineFlag(flag, true);
         CG3D_Vars::SetVarInt("CHECKVERSION", 1);
@@ -351,14 +345,8 @@ void CQGL_VeltmarZedore::CopyConfigFile(const char *source, const char *destinat
     if (FileExists(target))
         return;
     const std::string from = std::string("daten") + kPathSeparator + source;
-    QDir().mkpath(QFileInfo(QString::fromLocal8Bit(target.c_str())).absolutePath());
-    QFile in(QString::fromLocal8Bit(from.c_str()));
-    if (!in.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = in.readAll();
-    QFile out(QString::fromLocal8Bit(target.c_str()));
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
+    MakePathDirectories(target, kPathSeparator);
+    CopyFileBinary(from, target);
 }
 
 void CQGL_VeltmarZedore::ReadConfig()

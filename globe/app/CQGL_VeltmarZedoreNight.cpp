@@ -15,6 +15,7 @@
 #include "server/CQGL_TPX_MapsXml.h"
 #include "server/ServerSettings.h"
 #include "util/CGraflibJpeg.h"
+#include "util/FileUtil.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
@@ -194,7 +195,7 @@ bool CQGL_VeltmarZedore::PrepareNightGlobe(CG3D_NightGlobe *globe, const char *c
 {
     bool missing = false;
     for (int i = 0; i < 4; ++i)
-        if (!QFile::exists(QString::fromLocal8Bit(files[i]))) {
+        if (!FileExists(files[i])) {
             std::ostringstream text;
             text << "Datei nicht gefunden:" << files[i];
             ShowMessageBoxStream(text);

@@ -13,6 +13,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "server/CQGL_TPX_Network.h"
 #include "server/SServerFileHeader.h"
+#include "util/CFileIO.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -38,10 +39,11 @@ SServerFileHeader &SaveHeader()
 
 bool ReadWholeFile(const std::string &path, QByteArray *out)
 {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    int length = 0;
+    std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
+    if (!bytes)
         return false;
-    *out = file.readAll();
+    *out = QByteArray(bytes.get(), length);
     return true;
 }
 

@@ -134,6 +134,12 @@ bool CMyApplication::event(QEvent *event)
     return QApplication::event(event);
 }
 
+void ConnectSecondStarts(CInstanceHandOver *instance, CQGL_VeltmarZedore *zedore)
+{
+    QObject::connect(instance, &CInstanceHandOver::ArgumentReceived, zedore,
+        [zedore](const QByteArray &argument) { zedore->HandOver(argument); });
+}
+
 int SphaerixMain(int argc, char **argv)
 {
     ResetTraceFile();
@@ -211,8 +217,7 @@ int SphaerixMain(int argc, char **argv)
     // Stands in for the close and end-of-session messages: TERM, INT and HUP end the program
     // as a confirmed close does, keeping the view and the caches.
     TerminationSignals termination([zedore] { zedore->EndWithoutQuestion(); });
-    QObject::connect(&instance, &CInstanceHandOver::ArgumentReceived, zedore,
-        [zedore](const QByteArray &argument) { zedore->HandOver(argument); });
+    ConnectSecondStarts(&instance, zedore);
 
     QFile style(QStringLiteral("daten/Stylesheets/main.qss"));
     if (!style.open(QIODevice::ReadOnly)) {

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 
+class CInstanceHandOver;
+class CQGL_VeltmarZedore;
+
 class CMyApplication : public QApplication
 {
     Q_OBJECT
@@ -14,6 +17,9 @@ protected:
     // at once in run mode.
     bool event(QEvent *event) override;
 };
+
+// A second start's argument that reaches the instance goes to the widget's hand-over.
+void ConnectSecondStarts(CInstanceHandOver *instance, CQGL_VeltmarZedore *zedore);
 
 // Runs the program; the result is the process exit code.
 int SphaerixMain(int argc, char **argv);

@@ -99,8 +99,10 @@ void CG3D_Whiteboard::ActivateTiltKnot()
 void CG3D_Whiteboard::CentreOf(const char *name, int *x, int *y) const
 {
     CG3DResHelper::GetPosition(name, x, y);
-    *x += kKnobCentre;
-    *y += kKnobCentre;
+    // Positions are in device pixels, and the knobs are drawn at the pixel ratio.
+    const int centre = int(float(kKnobCentre) * GlobalDevicePixelRatio());
+    *x += centre;
+    *y += centre;
 }
 
 void CG3D_Whiteboard::ActivateRotateKnot()
@@ -160,7 +162,8 @@ bool CG3D_Whiteboard::InnerCircleCheck()
     CentreOf("SmartMoveBox", &cx, &cy);
     const double dx = mMouseDownX - cx, dy = mMouseDownY - cy;
     const double d = std::sqrt(dx * dx + dy * dy);
-    if (d < kRingInner || d > kRingOuter)
+    const double r = GlobalDevicePixelRatio();
+    if (d < kRingInner * r || d > kRingOuter * r)
         return false;
     CG3DResHelper::ClickButton("SmDrehBt", true);
     mActiveKnot = KNOT_ROTATE;

@@ -101,6 +101,11 @@ bool CAtomicFile::Open()
     return true;
 }
 
+bool CAtomicFile::SetOwnerOnly()
+{
+    return mFd >= 0 && fchmod(mFd, S_IRUSR | S_IWUSR) == 0;
+}
+
 bool CAtomicFile::Write(const void *bytes, size_t count)
 {
     if (mFd < 0 || mFailed)

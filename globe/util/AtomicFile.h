@@ -35,6 +35,8 @@ public:
 
     bool Open();
     bool IsOpen() const { return mFd >= 0; }
+    // After Open: the new file is readable and writable by its owner only.
+    bool SetOwnerOnly();
     // False after a failed write; every later Commit fails too.
     bool Write(const void *bytes, size_t count);
     // Syncs and closes the temporary file and renames it over the target; false, with the

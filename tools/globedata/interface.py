@@ -650,8 +650,11 @@ class Interface:
         r.line("GROUP", 1)
         child(r, "FaecherImg", 0, 0)
         child(r, "SbMainKnot", 0, 0)
-        for knot in ("SbZoomKnot", "SbKippKnot", "SbDrehKnot"):
+        for knot in ("SbZoomKnot", "SbKippKnot"):
             child(r, knot, 0, 0, status=("INACTIVE",))
+        # The globe turns around the rotate knot's place plus (80, 80): the knot sits where its
+        # knob of 160 pixels is drawn, centred on the fan like the move knot.
+        child(r, "SbDrehKnot", 37, 20, status=("INACTIVE",))
         child(r, "SmartMoveKnot", 37, 20, status=("INACTIVE",))
         child(r, "SmVerschiebeBox", 101, 84, status=("INACTIVE",))
         image(r, "FaecherImg", self.smart, self.fan)
@@ -710,7 +713,7 @@ class Interface:
         image(r, "SbKippScaleImg", self.smart, self.tilt_scale)
         r.line("NAME", "KNOT", "SbDrehKnot")
         r.line("GROUP", 2)
-        child(r, "SbDrehKnobImg", 37, 20)
+        child(r, "SbDrehKnobImg", 0, 0)
         image(r, "SbDrehKnobImg", self.smart, self.rotate_knob)
 
         r.comment("The move knot, faded out when the menu closes")

@@ -7,9 +7,6 @@
 #include "util/HexCodes.h"
 #include "util/StringUtil.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <vector>
 
 namespace {
@@ -20,16 +17,12 @@ const char kTab = '\t';
 // owner only: it holds a password.
 bool replaceFile(const std::string &path, const std::string &text)
 {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
+    // By the bytes of its path, as the readers open it.
+    CAtomicFile file(path.c_str());
+    if (!file.Open() || !file.SetOwnerOnly())
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    // A failed final flush (a full disk) must not replace the old file with an empty one.
-    return CommitSaveFile(file);
+    // Commit checks every write and the final sync: a full disk keeps the old file.
+    return file.Write(text.data(), text.size()) && file.Commit();
 }
 
 void addLine(std::string *text, const char *key, const std::string &value)

@@ -4,18 +4,20 @@
 #include "util/GlobalValues.h"
 #include "util/TraceHooks.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Paths go to the system as the bytes the globe built them from, as its writers do: a name in
+// the system code page has no lossless text form under a UTF-8 locale.
 
 namespace {
 
 std::vector<std::string> gRoots;
-
-QString localPath(const std::string &path)
-{
-    return QFile::decodeName(path.c_str());
-}
 
 std::vector<std::string> removalRoots()
 {
@@ -26,48 +28,78 @@ std::vector<std::string> removalRoots()
     return {paths.mCacheDir, paths.mVeltmarMapsDir};
 }
 
-// The folder itself (resolved) lies at or below a resolved root.
-bool isBelowRoot(const QString &folder)
+// The path with every link and "." or ".." resolved; empty when it does not exist.
+std::string resolvedPath(const std::string &path)
 {
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
-    if (resolved.isEmpty())
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return std::string();
+    const std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// The folder itself (resolved) lies at or below a resolved root.
+bool isBelowRoot(const std::string &folder)
+{
+    const std::string resolved = resolvedPath(folder);
+    if (resolved.empty())
         return false;
     for (const std::string &root : removalRoots()) {
-        const QString base = QFileInfo(localPath(root)).canonicalFilePath();
-        if (base.isEmpty())
+        const std::string base = resolvedPath(root);
+        if (base.empty())
             continue;
-        if (resolved == base || resolved.startsWith(base + QLatin1Char('/')))
+        if (resolved == base || resolved.compare(0, base.size() + 1, base + '/') == 0)
             return true;
     }
     return false;
 }
 
-void trace(const char *caption, const QString &path)
+void trace(const char *caption, const std::string &path)
 {
-    LogTextValue(caption, path.toLatin1().constData(), 1);
+    LogTextValue(caption, path.c_str(), 1);
 }
 
-bool removeTree(const QString &folder, int depth)
+struct SEntry
 {
-    const QDir dir(folder);
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-            QDir::DirsFirst | QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString path = entry.absoluteFilePath();
-        if (entry.isDir() && !entry.isSymLink()) {
+    std::string mName;
+    bool mFolder; // a real folder, not a link to one
+};
+
+bool removeTree(const std::string &folder, int depth)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    std::vector<SEntry> entries;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        const std::string path = folder + '/' + e->d_name;
+        const bool isFolder = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back({e->d_name, isFolder});
+    }
+    ::closedir(dir);
+    // Folders first, then by name.
+    std::sort(entries.begin(), entries.end(), [](const SEntry &a, const SEntry &b) {
+        return a.mFolder != b.mFolder ? a.mFolder : a.mName < b.mName;
+    });
+    for (const SEntry &entry : entries) {
+        const std::string path = folder + '/' + entry.mName;
+        if (entry.mFolder) {
             trace("removing dir:", path);
             if (!removeTree(path, depth + 1))
                 return false;
         } else {
             // Files and links of any kind: the link goes, its target stays.
             trace("removing file:", path);
-            if (!QFile::remove(path))
+            if (::unlink(path.c_str()) != 0)
                 return false;
         }
     }
     if (depth > 0)
-        return dir.rmdir(folder);
+        return ::rmdir(folder.c_str()) == 0;
     return true;
 }
 
@@ -75,21 +107,19 @@ bool removeTree(const QString &folder, int depth)
 
 bool RemoveFile(const std::string &path)
 {
-    const QString file = localPath(path);
-    trace("removing file:", QFileInfo(file).absoluteFilePath());
-    return QFile::remove(file);
+    trace("removing file:", path);
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool RemoveFolderTree(const std::string &path, int depth)
 {
-    const QString folder = localPath(path);
-    const QFileInfo info(folder);
-    if (!info.exists() && !info.isSymLink())
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
         return true;
     // A link in place of the folder is not walked: its target lies outside this tree.
-    if (info.isSymLink() || !info.isDir() || !isBelowRoot(folder))
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode) || !isBelowRoot(path))
         return false;
-    return removeTree(info.absoluteFilePath(), depth);
+    return removeTree(path, depth);
 }
 
 void SetRemovalRoots(const std::vector<std::string> &roots)

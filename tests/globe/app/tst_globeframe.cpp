@@ -1860,17 +1860,27 @@ void TestGlobeFrame::nightViewEndsNorthUp()
     QTRY_VERIFY(!mZedore->mNightViewOn);
     menu->hide();
     // The frame once the tiles of the new view are in, and after the north button.
-    // Tiles still arriving on a busy machine change the frame too: both frames are taken once
-    // it has kept still for a while.
-    const auto steadyFrame = [this] {
+    // A frame that keeps still proves nothing while tiles are still asked for: the stand-in
+    // draws a missing tile for seconds on a busy machine, and the next level's tiles then
+    // replace the lower ones after the north button instead of before it. Both frames are
+    // taken once no tile or town segment is queued, asked for or waiting to be placed, and
+    // the picture has kept still for a while after that.
+    const COsmRequestQueue &queue = mZedore->OsmQueue();
+    const auto steadyFrame = [this, engine, &queue] {
         QImage image;
+        unsigned int loadingPolls = 0;
         const bool steady = globerun::waitUntilSteady(
             [&] {
                 image = globerun::globeImage(mZedore);
+                if (engine->mSettleCount != 0 || !queue.Requests().empty() || queue.Pending() != 0
+                    || engine->OsmCacheDequeSize() != 0
+                    || mZedore->NetworkOsm()->GetSegmentRequestCount() != 0
+                    || !engine->mTownEngine.mRequestQueue.empty())
+                    return ++loadingPolls; // a new value while loading: not yet steady
                 return image.isNull() ? 0u
                                       : qHashBits(image.constBits(), size_t(image.sizeInBytes()));
             },
-            3000, 90000);
+            3000, 240000);
         return steady ? image : QImage();
     };
     // The pointer rests on the globe for both frames: a button's tooltip is no turn.

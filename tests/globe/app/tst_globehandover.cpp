@@ -11,6 +11,8 @@
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
+#include "app/InstanceHandOver.h"
+#include "app/SphaerixMain.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtProxyDialog.h"
@@ -318,15 +320,26 @@ void TestGlobeHandOver::handOverBeforeTheLogin()
         mZedore->mAppMode = EAPPMODE_RUN;
         mZedore->MainMenu()->hide();
     });
+    // The second start's argument travels as it does between the processes: over the
+    // instance's socket, sent by the second start's own functions.
+    const QString socket = files.path() + "/instance";
+    CInstanceHandOver instance;
+    QVERIFY(!instance.OtherInstanceRunning(socket));
+    auto secondStart = [&] {
+        const int connection = CInstanceHandOver::ConnectToInstance(socket);
+        return connection >= 0 && CInstanceHandOver::SendOn(connection, argument);
+    };
     if (firstFrame) {
         CQGL_VeltmarZedore starting(nullptr);
-        starting.HandOver(argument);
-        QCOMPARE(QByteArray::fromStdString(FirstArgument()), argument);
+        ConnectSecondStarts(&instance, &starting);
+        QVERIFY(secondStart());
+        QTRY_COMPARE(QByteArray::fromStdString(FirstArgument()), argument);
         return;
     }
+    ConnectSecondStarts(&instance, mZedore);
     mZedore->mAppMode = EAPPMODE_REGISTER;
-    mZedore->HandOver(argument);
-    QCOMPARE(QByteArray::fromStdString(FirstArgument()), argument);
+    QVERIFY(secondStart());
+    QTRY_COMPARE(QByteArray::fromStdString(FirstArgument()), argument);
     mZedore->mAppMode = EAPPMODE_RUN;
     mZedore->SlotAnmelden(EG3D_USERACCOUNT_PERSONAL);
     QVERIFY(FirstArgument().empty()); // opened by the login

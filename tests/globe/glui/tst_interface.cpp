@@ -108,6 +108,7 @@ private slots:
     void labelLeavesTheRolloverColourAfterAClick();
     void desktopButtons();
     void whiteboardButtonsAndFade();
+    void whiteboardRingTurnsAroundItsKnob();
     void layoutsAndLanguages();
     void settingsFlags();
     void screenshotOfTheDesktop();
@@ -616,6 +617,45 @@ void TestInterface::whiteboardButtonsAndFade()
 
     mUi->SetSmartMode(false);
     QVERIFY(!mUi->IsWhiteboardLayout());
+}
+
+void TestInterface::whiteboardRingTurnsAroundItsKnob()
+{
+    // A click on the globe brings the ring to the pen; its rotate button then turns the globe by
+    // the angle the pen travels around the knob the user sees, at either pixel ratio.
+    mUi->SetSmartMode(true);
+    mUi->Command(EG3DcomAdjust);
+    draw();
+    press("SbCloseBt");
+    SAppContext context;
+    context.mAppMode = EAPPMODE_RUN;
+    const QPoint pen(400, 330);
+    mUi->MouseMove(mEngine.get(), pen.x(), pen.y(), &context);
+    mUi->ShowWhiteboardControlAtMouse();
+    draw();
+    const QPoint button = centreOf("SbDreh1Bt");
+    mUi->MouseMove(mEngine.get(), button.x(), button.y(), &context);
+    mUi->LeftMouseButtonDown(button.x(), button.y(), &context);
+    QCOMPARE(mUi->GetDragMode(), int(EDRAG_ROTATE));
+    draw();
+    const QPoint knob = centreOf("SbDrehKnobImg");
+    QVERIFY2((knob - pen).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2").arg(knob.x()).arg(knob.y())));
+    auto around = [&](double degrees) {
+        const double a = (90 - degrees) * M_PI / 180;
+        return knob
+            + QPoint(int(std::lround(70 * std::cos(a))), int(std::lround(70 * std::sin(a))));
+    };
+    for (double d : {0.0, 20.0, 40.0, 60.0}) {
+        const QPoint p = around(d);
+        mUi->MouseMove(mEngine.get(), p.x(), p.y(), &context);
+        const float offset = mUi->WhiteboardRotateOffset();
+        if (d > 0)
+            QVERIFY2(std::fabs(offset + 20) < 2, qPrintable(QString::number(offset)));
+    }
+    mUi->LeftMouseButtonUp(0, 0);
+    QVERIFY(EG3DcomResourceList()->SearchChild("SbMainKnot")->mStatus & 0x2u);
+    mUi->SetSmartMode(false);
 }
 
 void TestInterface::layoutsAndLanguages()

@@ -28,6 +28,9 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using servertest::waitFor;
 
 // Stands in for the main widget.
@@ -652,6 +655,32 @@ private slots:
         QCOMPARE(
             QFile::permissions(settingsFile("proxy.txt")) & (QFile::ReadOther | QFile::ReadGroup),
             QFile::Permissions());
+    }
+
+    void accountFileInSystemCodePageFolder()
+    {
+        // A user folder named in the system code page ("Sch\xFCler") has no lossless text form
+        // under a UTF-8 locale: the file is written by the bytes of its path, as it is read.
+        const std::string folder
+            = QFile::encodeName(mDocuments.path()).toStdString() + "/Sch\xFCler";
+        QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+        const std::string file = folder + "/account.txt";
+        auto remove = qScopeGuard([&] {
+            ::unlink(file.c_str());
+            ::rmdir(folder.c_str());
+        });
+        SAccountSettings saved;
+        saved.mUser = "lehrer";
+        saved.mPassword = "tafel42";
+        saved.mSaveAccount = 1;
+        QVERIFY(WriteAccountFile(file, saved));
+        SAccountSettings back;
+        QVERIFY(ReadAccountFile(file, &back));
+        QCOMPARE(QString::fromStdString(back.mUser), QString("lehrer"));
+        QCOMPARE(QString::fromStdString(back.mPassword), QString("tafel42"));
+        struct stat st;
+        QCOMPARE(::stat(file.c_str(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600); // it holds a password
     }
 
     void settingsFilesAsTheyMayBe_data()

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +42,7 @@ private slots:
     void linksRemovedAsLinks();
     void foldersOutsideRootsStay();
     void removeFile();
+    void namesInTheSystemCodePage();
 
 private:
     // cache/ with files, a hidden file, a hidden folder and nested subfolders.
@@ -156,6 +160,29 @@ void TestFileRemoval::removeFile()
     QVERIFY(RemoveFile(s(mCache + "/osmcache.idx")));
     QVERIFY(!QFile::exists(mCache + "/osmcache.idx"));
     QVERIFY(!RemoveFile(s(mCache + "/osmcache.idx")));
+}
+
+void TestFileRemoval::namesInTheSystemCodePage()
+{
+    // Names in the system code page ("K\xF6ln", "Sch\xFCler") have no lossless text form
+    // under a UTF-8 locale; the removal goes by their bytes, as they were written.
+    const std::string cache = s(mCache);
+    const std::string file = cache + "/K\xF6ln.bin";
+    const std::string folder = cache + "/Sch\xFCler";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    for (const std::string &path : {file, folder + "/x"}) {
+        FILE *f = std::fopen(path.c_str(), "wb");
+        QVERIFY(f);
+        std::fclose(f);
+    }
+    struct stat st;
+    QVERIFY(RemoveFolderTree(folder, 1));
+    QVERIFY(::stat(folder.c_str(), &st) != 0);
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    QVERIFY(RemoveFolderTree(cache, 0));
+    QVERIFY(::stat(file.c_str(), &st) != 0);
+    QVERIFY(::stat(folder.c_str(), &st) != 0);
+    QVERIFY(::stat(cache.c_str(), &st) == 0);
 }
 
 QTEST_APPLESS_MAIN(TestFileRemoval)
