@@ -242,6 +242,10 @@ void TestFrameLogic::handOverListensAgainAfterFilesRanOut()
     QVERIFY(client.waitForStarted());
     const QString before = testtools::fileIdentity(path);
     QVERIFY(!before.isEmpty());
+    // A first call through QIODevice while descriptors are free: the sanitizer build checks a
+    // call's object type through a pipe the first time it meets the type, and reports every
+    // object as of the wrong type once no descriptor is left for that pipe.
+    QVERIFY(client.isWritable());
     {
         testtools::DescriptorsUsedUp full;
         QVERIFY(full.active());

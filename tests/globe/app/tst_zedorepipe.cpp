@@ -266,6 +266,10 @@ void TestZedorePipe::servesAgainAfterFilesRanOut()
     auto socketFile = [&path] { return testtools::fileIdentity(path); };
     const QString before = socketFile();
     QVERIFY(!before.isEmpty());
+    // A first call through QIODevice while descriptors are free: the sanitizer build checks a
+    // call's object type through a pipe the first time it meets the type, and reports every
+    // object as of the wrong type once no descriptor is left for that pipe.
+    QVERIFY(client.isWritable());
     {
         testtools::DescriptorsUsedUp full;
         QVERIFY(full.active());

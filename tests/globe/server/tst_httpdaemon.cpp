@@ -256,6 +256,11 @@ void TestHttpDaemon::acceptsAgainAfterFilesRanOut()
     QVERIFY(client.waitForStarted());
     qRegisterMetaType<QAbstractSocket::SocketError>();
     QSignalSpy failed(mDaemon, &QTcpServer::acceptError);
+    // First calls through QIODevice and through the spy's QObject while descriptors are free:
+    // the sanitizer build checks a call's object type through a pipe the first time it meets
+    // the type, and reports every object as of the wrong type once no descriptor is left.
+    QVERIFY(client.isWritable());
+    QVERIFY(!failed.signalsBlocked());
     {
         testtools::DescriptorsUsedUp full;
         QVERIFY(full.active());
