@@ -292,7 +292,18 @@ QString Szene::existingSzenePath(const QString &name, bool &exists) const
 
 void Szene::saveSzene(const QString &name)
 {
-    const QString path = name.contains(QLatin1String(".zr")) ? name : szenePath(name);
+    QString path;
+    if (name.contains(QLatin1String(".zr"))) {
+        path = name;
+    } else if (QDir::isAbsolutePath(name)) {
+        // A full path from the form's folder dialog that lacks ".zr" (typed as ".ZR" or with
+        // another suffix) keeps its folder; joined to the scene folder it would name no file.
+        path = QDir::toNativeSeparators(name.endsWith(QLatin1String(".zr"), Qt::CaseInsensitive)
+                ? name
+                : name + QStringLiteral(".zr"));
+    } else {
+        path = szenePath(name);
+    }
     if (!path.contains(QLatin1String("letzte Szene")) && QFileInfo::exists(path)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
         if (message(QMessageBox::Question, tr("Warnung"),

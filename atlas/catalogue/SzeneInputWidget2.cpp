@@ -116,8 +116,10 @@ void SzeneInputWidget2::slotClickedItem(int id)
     case Browse: {
         if (lastFolder.isEmpty())
             lastFolder = ProduktFileStructure().userFolder(QStringLiteral("Szenen"));
+        // The default suffix makes a bare name Name.zr before the dialog checks for a file
+        // to replace, and gives the scene manager a full path it recognises.
         const QString path = askSaveFileName(this, tr("Szene speichern unter ..."), lastFolder,
-            tr("Szene (*%1)").arg(QStringLiteral(".zr")));
+            tr("Szene (*%1)").arg(QStringLiteral(".zr")), QStringLiteral("zr"));
         // A cancelled dialog empties both: the next one starts in the scene folder again.
         lastFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
         ui->lineFileNamen->setText(path);

@@ -1,7 +1,8 @@
 // Scene documents and the scene list in the program on a copy of the sample edition: the
 // written document against xmllint and pngcheck, the round trip of map, zoom and layers, the
-// header and map-id readers on hand-made documents, the overwrite question, the list kept
-// over a restart, and a failed write that keeps the old file.
+// header and map-id readers on hand-made documents, the overwrite question, saving through
+// the form's folder dialog, the list kept over a restart, and a failed write that keeps the
+// old file.
 #include "../../FileSizeLimit.h"
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/ProgramTestMain.h"
@@ -30,11 +31,16 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDomDocument>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -506,6 +512,134 @@ private slots:
         szene()->saveSzene(QStringLiteral("letzte Szene"));
         QCOMPARE(none.count, 0);
         form->setTitle(QString());
+    }
+
+    // The form's "..." dialog answered as a user answers it: a name typed into the dialog,
+    // Enter, then "Speichern". The scene lands in the folder the dialog showed, with ".zr"
+    // as the scene list and the scenes page expect, and opens again.
+    void folderDialogChoiceIsSaved_data()
+    {
+        QTest::addColumn<QString>("typed"); // "%1" stands for a folder outside the scenes
+        QTest::addColumn<QString>("file");
+        QTest::newRow("bare name") << "walkone"
+                                   << "walkone.zr";
+        QTest::newRow("suffix in capitals") << "Flüsse.ZR"
+                                            << "Flüsse.ZR";
+        QTest::newRow("another suffix") << "walk.one"
+                                        << "walk.one.zr";
+        QTest::newRow("another folder") << "%1/walktwo"
+                                        << "%1/walktwo.zr";
+    }
+    void folderDialogChoiceIsSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QTemporaryDir elsewhere;
+        typed = typed.arg(elsewhere.path());
+        const QString path = QDir(folder()).absoluteFilePath(file.arg(elsewhere.path()));
+        QVERIFY(!QFileInfo::exists(path));
+
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        form->lastFolder.clear();
+        window->slotToolbarClicked(Toolbar::SaveScene);
+        QTRY_VERIFY(form->isVisible());
+        QTest::keyClicks(
+            form->findChild<QLineEdit *>(QStringLiteral("lineTitel")), QStringLiteral("Ausflug"));
+
+        QStringList boxes;
+        bool typedIn = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                if (QAbstractButton *b = box->button(QMessageBox::No))
+                    b->click();
+                else
+                    box->accept();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->isVisible() || typedIn)
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            typedIn = true;
+            name->setText(typed);
+            // Enter from outside this slot: a question the dialog asks must find the poll free.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        poll.start();
+        QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneDurchsuchen")),
+            Qt::LeftButton);
+        QVERIFY(typedIn);
+        QVERIFY(form->hasName());
+        QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneSpeichern")),
+            Qt::LeftButton);
+        // With the preview ticked the document follows the snapshot.
+        QTRY_VERIFY2(QFileInfo::exists(path), qPrintable(boxes.join(QLatin1Char('\n'))));
+        poll.stop();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
+        QCOMPARE(szene()->readSzeneInfo(path)->titel, QStringLiteral("Ausflug"));
+        QVERIFY(szene()->szeneList().contains(QDir::toNativeSeparators(path)));
+        szene()->setWithPreview(false);
+    }
+
+    // A bare name typed in the dialog names Name.zr, so the dialog asks before that scene is
+    // replaced; "No" leaves the dialog open and cancelling it leaves the scene alone.
+    void folderDialogAsksBeforeReplacing()
+    {
+        const QString path = folder() + QStringLiteral("/vorhanden.zr");
+        writeText(path, "earlier scene");
+        ZRSkinManager *window = produkt()->skinManager();
+        ZRSzeneInputWidget *form = window->szeneInputWidget();
+        form->lastFolder.clear();
+        window->slotToolbarClicked(Toolbar::SaveScene);
+        QTRY_VERIFY(form->isVisible());
+
+        QString asked;
+        bool typedIn = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (!asked.isEmpty() || typedIn) {
+                // Without a question the dialog would have closed already; end it either way.
+                dialog->reject();
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            typedIn = true;
+            name->setText(QStringLiteral("vorhanden"));
+            // Enter from outside this slot: a question the dialog asks must find the poll free.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        poll.start();
+        QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneDurchsuchen")),
+            Qt::LeftButton);
+        poll.stop();
+        QVERIFY2(asked.contains(QStringLiteral("vorhanden.zr")), qPrintable(asked));
+        QVERIFY(!form->hasName());
+        QCOMPARE(readAll(path), QByteArray("earlier scene"));
+        QTest::mouseClick(
+            form->findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen")), Qt::LeftButton);
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(QFile::remove(path));
     }
 
     void previewSaveWaitsForTheSnapshot()
