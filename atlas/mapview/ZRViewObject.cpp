@@ -164,6 +164,9 @@ void ZRViewObject::loadMap(const QString &id)
 {
     if (id != QLatin1String("default"))
         lastLoaded() = id;
+    // Another map replaces the one a waiting hit was made for; that hit is dropped.
+    if (searchHitPending && !searchHit.mapId.isEmpty() && searchHit.mapId != id)
+        searchHitPending = false;
     setMapId(id);
     if (!readEntryLayers())
         return;
@@ -388,7 +391,9 @@ void ZRViewObject::slotNewViewFinished(bool)
 {
     if (!restoring)
         m_legende->viewFinished(this);
-    if (searchHitPending) {
+    // A waiting hit is outlined only on the map it was made for: a packed map is still being
+    // unpacked while the shown map may draw again.
+    if (searchHitPending && (searchHit.mapId.isEmpty() || searchHit.mapId == mapId())) {
         reshowSearchHit();
         searchHitPending = false;
     }

@@ -6,6 +6,7 @@
 #include "catalogue/EbenenPage.h"
 #include "catalogue/ZRMapManager.h"
 #include "catalogue/ZRTabMenu.h"
+#include "core/AppContext.h"
 #include "core/Language.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/MainWindowHost.h"
@@ -17,6 +18,7 @@
 #include "mapview/ViewScene2.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
+#include "products/Unzip2.h"
 #include "products/ZRHomeWidget.h"
 #include "search/RegisterSearch.h"
 #include "search/ResultView2.h"
@@ -441,6 +443,49 @@ private slots:
         if (layers->button(EbenenPage::AllLabels)->isChecked() != labels)
             layers->button(EbenenPage::AllLabels)->click();
         view()->drawingController()->deleteAll(false);
+    }
+
+    // A hit on a packed map waits while the map is unpacked; another map opened meanwhile
+    // replaces it, and the hit is outlined neither on that map nor later.
+    void hitOfPackedMapNotOutlinedOnOtherMap()
+    {
+        const QString packed = QStringLiteral("900100_030_01_03");
+        ZRMapManager *maps = produkt()->mapManager();
+        QVERIFY(maps->mapArchiveExists(packed));
+        QCOMPARE(view()->mapId(), Germany);
+        if (PathText *path = view()->pathText())
+            path->outlineItem()->hide();
+
+        results->search(QString::fromUtf8("München"));
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->show();
+        const QModelIndex hit = hitOf(QString::fromUtf8("München"), packed);
+        QVERIFY(hit.isValid());
+        QSignalSpy unpacked(AppContext::instance()->unzipper(), &Unzip2::signalUnzipFinished);
+        emit results->ui->tvAllMaps->doubleClicked(hit);
+        // Not opened yet: the unpack reports its end through the event loop.
+        QCOMPARE(view()->mapId(), Germany);
+        QCOMPARE(unpacked.count(), 0);
+
+        control()->slotChangeMapView(Europe);
+        QCOMPARE(view()->mapId(), Europe);
+        QVERIFY(settle(view()));
+        PathText *path = view()->pathText();
+        QVERIFY(!path || !path->outlineItem()->isVisible());
+
+        // The unpack ends without taking the view, and a later drawing shows no outline either.
+        QTRY_VERIFY_WITH_TIMEOUT(unpacked.count() >= 1, 30000);
+        QVERIFY(settle(view()));
+        QCOMPARE(view()->mapId(), Europe);
+        QSignalSpy drawn(view()->scene(), &ViewScene2::signalNewViewFinished);
+        EbenenPage *layers = window()->tabMenu()->ebenenPage();
+        layers->button(EbenenPage::AllLabels)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1, 20000);
+        QVERIFY(settle(view()));
+        path = view()->pathText();
+        QVERIFY(!path || !path->outlineItem()->isVisible());
+        layers->button(EbenenPage::AllLabels)->click();
+        QVERIFY(settle(view()));
     }
 
     // The window over the map with "Muenchen" searched, the outlined place behind it.
