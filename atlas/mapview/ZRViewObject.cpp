@@ -187,9 +187,6 @@ void ZRViewObject::loadMap(const QString &id)
             && window->tabMenu()->currentTab() == 0)
             QTimer::singleShot(
                 0, window->tabMenu(), [window] { window->tabMenu()->resizeToPage(0, true); });
-    }
-    if (AppContext *a = AppContext::instance(); a && a->produkt()->hasSkinManager()) {
-        MainWindowHost *window = a->produkt()->skinManager();
         if (window->hasUtilsWidget() && window->utilsWidget()->hasSnapShot()
             && window->utilsWidget()->snapShot()->frameShown)
             window->utilsWidget()->snapShot()->slotClickedItem(SnapShot::RemoveFrame);

@@ -42,7 +42,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -87,6 +89,45 @@ class tst_Szene : public mapviewtest::ProgramFixture
 private:
     Szene *szene() const { return produkt()->szene(); }
     QString folder() const { return Szene::userSzeneFolder(); }
+
+    // Answers the form's file dialog as a user does, while the returned timer lives: the name
+    // typed into the dialog's name field, then Enter. Each question box is recorded in boxes and
+    // answered No (or OK); a dialog still open after that is cancelled.
+    std::unique_ptr<QTimer> answerFolderDialog(
+        const QString &typed, QStringList &boxes, bool &typedIn)
+    {
+        typedIn = false;
+        auto poll = std::make_unique<QTimer>();
+        poll->setInterval(50);
+        connect(poll.get(), &QTimer::timeout, [typed, &boxes, &typedIn] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                if (QAbstractButton *b = box->button(QMessageBox::No))
+                    b->click();
+                else
+                    box->accept();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (!boxes.isEmpty() || typedIn) {
+                // Without a question the dialog would have closed already; end it either way.
+                dialog->reject();
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            typedIn = true;
+            name->setText(typed);
+            // Enter from outside this slot: a question the dialog asks must find the poll free.
+            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+        });
+        poll->start();
+        return poll;
+    }
 
     bool openMap(const QString &id)
     {
@@ -549,30 +590,7 @@ private slots:
 
         QStringList boxes;
         bool typedIn = false;
-        QTimer poll;
-        poll.setInterval(50);
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
-                if (QAbstractButton *b = box->button(QMessageBox::No))
-                    b->click();
-                else
-                    box->accept();
-                return;
-            }
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog || !dialog->isVisible() || typedIn)
-                return;
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name)
-                return;
-            typedIn = true;
-            name->setText(typed);
-            // Enter from outside this slot: a question the dialog asks must find the poll free.
-            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
-        });
-        poll.start();
+        std::unique_ptr<QTimer> poll = answerFolderDialog(typed, boxes, typedIn);
         QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneDurchsuchen")),
             Qt::LeftButton);
         QVERIFY(typedIn);
@@ -581,7 +599,7 @@ private slots:
             Qt::LeftButton);
         // With the preview ticked the document follows the snapshot.
         QTRY_VERIFY2(QFileInfo::exists(path), qPrintable(boxes.join(QLatin1Char('\n'))));
-        poll.stop();
+        poll.reset();
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
         QVERIFY(!form->isVisible());
         QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
@@ -602,37 +620,14 @@ private slots:
         window->slotToolbarClicked(Toolbar::SaveScene);
         QTRY_VERIFY(form->isVisible());
 
-        QString asked;
+        QStringList boxes;
         bool typedIn = false;
-        QTimer poll;
-        poll.setInterval(50);
-        connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                asked = box->text();
-                box->button(QMessageBox::No)->click();
-                return;
-            }
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (!dialog || !dialog->isVisible())
-                return;
-            if (!asked.isEmpty() || typedIn) {
-                // Without a question the dialog would have closed already; end it either way.
-                dialog->reject();
-                return;
-            }
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!name)
-                return;
-            typedIn = true;
-            name->setText(QStringLiteral("vorhanden"));
-            // Enter from outside this slot: a question the dialog asks must find the poll free.
-            QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
-        });
-        poll.start();
+        std::unique_ptr<QTimer> poll
+            = answerFolderDialog(QStringLiteral("vorhanden"), boxes, typedIn);
         QTest::mouseClick(form->findChild<QAbstractButton *>(QStringLiteral("btnSzeneDurchsuchen")),
             Qt::LeftButton);
-        poll.stop();
+        poll.reset();
+        const QString asked = boxes.join(QLatin1Char('\n'));
         QVERIFY2(asked.contains(QStringLiteral("vorhanden.zr")), qPrintable(asked));
         QVERIFY(!form->hasName());
         QCOMPARE(readAll(path), QByteArray("earlier scene"));
