@@ -593,6 +593,7 @@ private slots:
         const int chosen = list->ui->cbAnzahlAufgaben->findData(count);
         QVERIFY(chosen >= 0);
         list->ui->cbAnzahlAufgaben->setCurrentIndex(chosen);
+        const QPoint layersAt = window()->tabMenu()->pos();
         std::srand(7);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
 
@@ -732,10 +733,10 @@ private slots:
             free.left() <= shown.left() + reach);
         const bool right = bounded(free.topRight(), free.bottomRight(), QPoint(reach, 0),
             free.right() >= shown.right() - reach);
-        // Not met yet: the folded layers panel's tab row stays where the open panel stood and
-        // splits the free room, and the map is fitted into the part below it.
-        if (count > 5 || screen.width() < 1400)
-            QEXPECT_FAIL("", "the map is fitted below the folded layers panel only", Continue);
+        // On the small screen the lesson window and the room the labels need above their pins
+        // leave the whole round's map short of the view's top.
+        if (count > 5 && screen.width() < 1400)
+            QEXPECT_FAIL("", "the lesson window narrows the free room on a small screen", Continue);
         QVERIFY2((top && bottom) || (left && right),
             qPrintable(QStringLiteral("map drawn at %1,%2 %3x%4 in the view %5,%6 %7x%8; "
                                       "bounded top %9 bottom %10 left %11 right %12")
@@ -754,6 +755,9 @@ private slots:
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QStringLiteral("; "))));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
+        // The layers panel is back where it stood, as open or folded as it was.
+        QCOMPARE(window()->tabMenu()->pos(), layersAt);
+        QCOMPARE(window()->tabMenu()->isFolded(), folded);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
     }
 };
