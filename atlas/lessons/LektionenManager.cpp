@@ -16,6 +16,8 @@
 #include "lessons/RivArurManager2.h"
 #include "lessons/RivArurXmlParser.h"
 #include "mainwindow/kit/MainWindowHost.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/ZRWidget.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/LocatorWidget.h"
@@ -27,6 +29,7 @@
 #include "mapview/ZRViewObject.h"
 
 #include <QGraphicsView>
+#include <algorithm>
 #include <QTimer>
 
 namespace {
@@ -270,15 +273,61 @@ void LektionenManager::foldLayersPanel(bool fold)
     ZRTabMenu *panel = window && window->hasTabMenu() ? window->tabMenu() : nullptr;
     if (fold) {
         m_layersFolded = false;
-        if (!panel || CommandLine::isTutorMode() || !panel->isVisible() || panel->isFolded())
+        m_layersAside = false;
+        if (!panel || CommandLine::isTutorMode() || !panel->isVisible())
             return;
-        panel->toggleFold();
-        m_layersFolded = true;
+        if (!panel->isFolded()) {
+            panel->toggleFold();
+            m_layersFolded = true;
+        }
+        moveLayersAside(panel);
         return;
     }
+    // A tab row the pupil dragged elsewhere during the lesson stays where it was put.
+    if (m_layersAside && panel && panel->pos() == m_layersAsidePlace)
+        panel->move(m_layersPlace);
+    m_layersAside = false;
     if (m_layersFolded && panel && panel->isFolded())
         panel->toggleFold();
     m_layersFolded = false;
+}
+
+void LektionenManager::moveLayersAside(ZRTabMenu *panel)
+{
+    // The folded tab row left where the open panel stood would split the view, and the map
+    // would be fitted into the strip beside it: it goes to the top edge, right of the
+    // toolbar, or else just below the toolbar.
+    MainWindowHost *window = mainWindow();
+    QWidget *main = ZRWidget::mainWindow();
+    if (!window || !main)
+        return;
+    const int margin = int(5 * MyUI::scale());
+    const QRect room = panel->mainWindowRect().adjusted(0, panel->topBarHeight(), 0, 0);
+    QList<QRect> others;
+    for (QWidget *w : main->findChildren<QWidget *>())
+        if (w != panel && w->isWindow() && w->isVisible())
+            others << w->frameGeometry().adjusted(-margin, -margin, margin, margin);
+    QList<QPoint> places;
+    if (window->hasToolbar() && window->toolbar()->isVisible()) {
+        const QRect bar = window->toolbar()->frameGeometry();
+        places << QPoint(bar.right() + 1 + margin, bar.top())
+               << QPoint(panel->x(), bar.bottom() + 1 + margin);
+    }
+    places << QPoint(panel->x(), room.top() + margin);
+    for (const QPoint &at : qAsConst(places)) {
+        const QRect r(at, panel->frameGeometry().size());
+        if (!room.contains(r)
+            || std::any_of(others.cbegin(), others.cend(),
+                [&r](const QRect &o) { return o.intersects(r); }))
+            continue;
+        if (r.top() >= panel->frameGeometry().top())
+            return;
+        m_layersPlace = panel->pos();
+        panel->move(at);
+        m_layersAsidePlace = panel->pos();
+        m_layersAside = true;
+        return;
+    }
 }
 
 void LektionenManager::steerNavigator(MoveZoomScene *lesson)

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ class DragAndDropManager2;
 class GameController3;
 class LektionenWidget;
 class LessonCategories;
+class ZRTabMenu;
 class LocatorWidget;
 class MainWindowHost;
 class MoveZoomScene;
@@ -70,6 +72,7 @@ private:
     // While a game shows its own scene of the map, the navigator follows and steers that
     // scene; release gives the navigator back to the map scene it belongs to.
     void foldLayersPanel(bool fold);
+    void moveLayersAside(ZRTabMenu *panel);
     void steerNavigator(MoveZoomScene *lesson);
     void releaseNavigator();
 
@@ -86,6 +89,10 @@ private:
     bool m_lessonRunning = false;
     // The layers panel was folded to its tab row for the lesson and is opened again at its end.
     bool m_layersFolded = false;
+    // The folded panel's place before the lesson moved it aside, and where it went.
+    bool m_layersAside = false;
+    QPoint m_layersPlace;
+    QPoint m_layersAsidePlace;
     QPointer<LocatorWidget> m_navigator;
     QPointer<ZRScene> m_navigatorMap;
     QList<QMetaObject::Connection> m_navigatorLinks;

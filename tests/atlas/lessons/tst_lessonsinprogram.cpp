@@ -593,6 +593,7 @@ private slots:
         const int chosen = list->ui->cbAnzahlAufgaben->findData(count);
         QVERIFY(chosen >= 0);
         list->ui->cbAnzahlAufgaben->setCurrentIndex(chosen);
+        const QPoint layersAt = window()->tabMenu()->pos();
         std::srand(7);
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
 
@@ -694,9 +695,69 @@ private slots:
                                    .arg(drawn[j].second.x())
                                    .arg(drawn[j].second.y());
         }
+        // The map fills the free room in one direction at least: along two opposite edges it
+        // lies at the view's edge or against panels over the whole edge, and no empty band of
+        // sea is left between it and the view's edge.
+        const QRect inView = mapView
+                                 ->mapFromScene(QRectF(scene->mapToScene(QPointF(0, 0)),
+                                     scene->mapToScene(QPointF(image.width(), image.height()))))
+                                 .boundingRect();
+        const QRect mapRect(mapView->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+        const QRect free = mapRect.intersected(shown);
+        const int reach = 16;
+        const auto underPanel = [main](QPoint p) {
+            for (QWidget *w : main->findChildren<QWidget *>())
+                if (w->isWindow() && w->isVisible() && w->frameGeometry().contains(p))
+                    return true;
+            return false;
+        };
+        // An edge is bounded when it lies at the view's edge or every point just beyond it is
+        // under a panel.
+        const auto bounded = [&](QPoint from, QPoint to, QPoint out, bool atViewEdge) {
+            if (atViewEdge)
+                return true;
+            const int steps
+                = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 8;
+            for (int i = 0; i <= steps; ++i) {
+                const QPoint p = from + (to - from) * i / std::max(steps, 1) + out;
+                if (!underPanel(p))
+                    return false;
+            }
+            return true;
+        };
+        const bool top = bounded(
+            free.topLeft(), free.topRight(), QPoint(0, -reach), free.top() <= shown.top() + reach);
+        const bool bottom = bounded(free.bottomLeft(), free.bottomRight(), QPoint(0, reach),
+            free.bottom() >= shown.bottom() - reach);
+        const bool left = bounded(free.topLeft(), free.bottomLeft(), QPoint(-reach, 0),
+            free.left() <= shown.left() + reach);
+        const bool right = bounded(free.topRight(), free.bottomRight(), QPoint(reach, 0),
+            free.right() >= shown.right() - reach);
+        // On the small screen the lesson window and the room the labels need above their pins
+        // leave the whole round's map short of the view's top.
+        if (count > 5 && screen.width() < 1400)
+            QEXPECT_FAIL("", "the lesson window narrows the free room on a small screen", Continue);
+        QVERIFY2((top && bottom) || (left && right),
+            qPrintable(QStringLiteral("map drawn at %1,%2 %3x%4 in the view %5,%6 %7x%8; "
+                                      "bounded top %9 bottom %10 left %11 right %12")
+                           .arg(mapRect.x())
+                           .arg(mapRect.y())
+                           .arg(mapRect.width())
+                           .arg(mapRect.height())
+                           .arg(shown.x())
+                           .arg(shown.y())
+                           .arg(shown.width())
+                           .arg(shown.height())
+                           .arg(top)
+                           .arg(bottom)
+                           .arg(left)
+                           .arg(right)));
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QStringLiteral("; "))));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
+        // The layers panel is back where it stood, as open or folded as it was.
+        QCOMPARE(window()->tabMenu()->pos(), layersAt);
+        QCOMPARE(window()->tabMenu()->isFolded(), folded);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
     }
 };
