@@ -358,9 +358,9 @@ void DragAndDropManager2::slotAddNode()
 void DragAndDropManager2::placeLessonWindow()
 {
     // Centred in the main window the grown tray would cover the answer boxes in the middle of
-    // the map. It goes to the view's right edge, clear of the map's panels, and the map is
-    // fitted into the room that the window and the panels leave, so that no box or pin lies
-    // under either.
+    // the map. It goes clear of the map's panels to the place that leaves the targets the
+    // largest room, by default the view's right edge, and the map is fitted into the room that
+    // the window and the panels leave, so that no box or pin lies under either.
     QGraphicsView *view = m_scene->views().value(0);
     LektionWidget *window = lessonWidget();
     if (!view || !view->isVisible() || !window->isVisible())
@@ -371,10 +371,55 @@ void DragAndDropManager2::placeLessonWindow()
     if (column * 2 <= area.width())
         window->moveClearOfPanels(
             QRect(area.right() + 1 - column, area.top(), column, area.height()));
+    QRectF region;
+    QMarginsF reach;
+    if (!window->wasMoved() && targetRegion(&region, &reach))
+        moveToLargestRoom(window, region, reach);
     fitTargetsIntoFreeRoom();
 }
 
-void DragAndDropManager2::fitTargetsIntoFreeRoom()
+void DragAndDropManager2::moveToLargestRoom(
+    QWidget *window, const QRectF &region, const QMarginsF &reach)
+{
+    // On a small screen the right column beside the navigator leaves only a narrow strip
+    // between the window and the panels at the left; a place at another edge may leave more.
+    QGraphicsView *view = m_scene->views().value(0);
+    const QRect area(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size());
+    const int margin = int(5 * MyUI::scale());
+    const QRect frame = window->frameGeometry();
+    QList<QRect> others;
+    for (QWidget *w : m_parentWidget->findChildren<QWidget *>())
+        if (w != window && w->isWindow() && w->isVisible())
+            others << w->frameGeometry().adjusted(-margin, -margin, margin, margin);
+    QList<int> xs {area.left() + margin, area.right() + 1 - margin - frame.width()};
+    QList<int> ys {area.top() + margin, area.bottom() + 1 - margin - frame.height()};
+    for (const QRect &r : qAsConst(others)) {
+        xs << r.right() + 1 << r.left() - frame.width();
+        ys << r.bottom() + 1 << r.top() - frame.height();
+    }
+    const double now = freeRoomZoom(m_scene.get(), region, reach, window, frame);
+    double best = now;
+    QRect to = frame;
+    for (int x : qAsConst(xs)) {
+        for (int y : qAsConst(ys)) {
+            const QRect at(QPoint(x, y), frame.size());
+            if (!area.contains(at)
+                || std::any_of(others.cbegin(), others.cend(),
+                    [&at](const QRect &o) { return o.intersects(at); }))
+                continue;
+            const double z = freeRoomZoom(m_scene.get(), region, reach, window, at);
+            if (z > best) {
+                best = z;
+                to = at;
+            }
+        }
+    }
+    // A small gain is not worth leaving the usual place at the right.
+    if (best > now * 1.05)
+        window->move(window->pos() + (to.topLeft() - frame.topLeft()));
+}
+
+bool DragAndDropManager2::targetRegion(QRectF *region, QMarginsF *reach) const
 {
     // Fitting the whole map leaves the targets of a lesson in a small corner of a small
     // screen, where neighbouring flags and labels cover each other: only the part of the map
@@ -390,20 +435,30 @@ void DragAndDropManager2::fitTargetsIntoFreeRoom()
         if (anchor->id() >= 0)
             flag = flag.expandedTo(anchor->boundingRect().size());
     }
-    const QRectF region = spots.boundingRect();
-    if (spots.isEmpty()) {
-        fitMapIntoFreeRoom(m_scene.get());
-        return;
-    }
+    if (spots.isEmpty())
+        return false;
     QSizeF label;
     for (QGraphicsItem *child : m_exercise->childItems())
         if (qobject_cast<NewNode *>(child->toGraphicsObject()))
             label = label.expandedTo(child->boundingRect().size());
     const double s = MyUI::scale();
     const double side = flag.width() / 2 + 2 * s;
-    const double high = std::max(flag.height() / 2, label.height()) + 2 * s;
-    fitIntoFreeRoom(
-        m_scene.get(), region, QMarginsF(side, high, side + 12 * s + 2 * label.width(), high));
+    // A docked label starts level with its flag's top edge and may hang below it.
+    const double above = flag.height() / 2 + 2 * s;
+    const double below = std::max(flag.height() / 2, label.height() - flag.height() / 2) + 2 * s;
+    *region = spots.boundingRect();
+    *reach = QMarginsF(side, above, side + 5 * s + label.width(), below);
+    return true;
+}
+
+void DragAndDropManager2::fitTargetsIntoFreeRoom()
+{
+    QRectF region;
+    QMarginsF reach;
+    if (targetRegion(&region, &reach))
+        fitIntoFreeRoom(m_scene.get(), region, reach);
+    else
+        fitMapIntoFreeRoom(m_scene.get());
 }
 
 void DragAndDropManager2::placeInTray(NewNode *label)

@@ -100,6 +100,10 @@ public slots:
 private:
     void placeLessonWindow();
     void fitTargetsIntoFreeRoom();
+    void moveToLargestRoom(QWidget *window, const QRectF &region, const QMarginsF &reach);
+    // The map part the round's pins and boxes span, and how far their flags and labels reach
+    // out from it on screen; false when the round has no targets.
+    bool targetRegion(QRectF *region, QMarginsF *reach) const;
     void createExerciseItem();
     DragAndDropModel *modelForRandomTitle() const;
     void placeInTray(NewNode *label);

@@ -184,12 +184,12 @@ bool GameController3::fitMapIntoFreeRoom(MoveZoomScene *scene)
         scene, QRectF(0, 0, m_mapEntry->imageWidth, m_mapEntry->imageHeight), QMarginsF());
 }
 
-bool GameController3::fitIntoFreeRoom(
-    MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach)
+double GameController3::freeRoomZoom(MoveZoomScene *scene, const QRectF &region,
+    const QMarginsF &reach, const QWidget *moving, const QRect &movedTo, QRect *found)
 {
     QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
     if (!view || !view->isVisible() || !m_parentWidget || region.width() < 0 || region.height() < 0)
-        return false;
+        return 0;
     QWidget *port = view->viewport();
     const QRect area(port->mapToGlobal(QPoint(0, 0)), port->size());
     const int margin = int(5 * MyUI::scale());
@@ -202,7 +202,8 @@ bool GameController3::fitIntoFreeRoom(
         auto *panel = qobject_cast<ZRWidget *>(w);
         if (panel && panel->isFolded() && panel->height() > panel->minimumHeight())
             panel->resize(panel->width(), panel->minimumHeight());
-        const QRect r = w->frameGeometry().adjusted(-margin, -margin, margin, margin);
+        const QRect frame = w == moving ? movedTo : w->frameGeometry();
+        const QRect r = frame.adjusted(-margin, -margin, margin, margin);
         if (r.intersects(area))
             panels << r;
     }
@@ -254,8 +255,21 @@ bool GameController3::fitIntoFreeRoom(
             }
         }
     }
-    if (room.isEmpty() || zoom <= 0)
+    if (found)
+        *found = room;
+    return room.isEmpty() ? 0 : zoom;
+}
+
+bool GameController3::fitIntoFreeRoom(
+    MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach)
+{
+    QRect room;
+    const double zoom = freeRoomZoom(scene, region, reach, nullptr, QRect(), &room);
+    QGraphicsView *view = scene ? scene->views().value(0) : nullptr;
+    if (!view || room.isEmpty() || zoom <= 0)
         return false;
+    QWidget *port = view->viewport();
+    const QRect area(port->mapToGlobal(QPoint(0, 0)), port->size());
     // The region's centre goes to the centre of the room less the items' reach; the view
     // centres the point given, and the room's centre lies off the view's.
     const QPointF inRoom(

@@ -88,6 +88,10 @@ protected:
     // The same for a part of the map (map image pixels) whose items reach out from its edges
     // by fixed screen distances; zooms in no further than the scene allows.
     bool fitIntoFreeRoom(MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach);
+    // The zoom that fitting would reach, and the room it would use, were the window `moving`
+    // at `movedTo` (global frame); 0 when there is no room.
+    double freeRoomZoom(MoveZoomScene *scene, const QRectF &region, const QMarginsF &reach,
+        const QWidget *moving, const QRect &movedTo, QRect *room = nullptr);
 
     QString m_kindPrefix;
     LessonCategories *m_categories = nullptr;

@@ -683,7 +683,7 @@ private slots:
             for (QWidget *w : main->findChildren<QWidget *>())
                 if (w->isWindow() && w->isVisible() && w->frameGeometry().intersects(r))
                     crowded << drawn[i].first + QStringLiteral(" under ") + w->objectName();
-            for (int j = i + 1; j < drawn.size() && count <= 5; ++j)
+            for (int j = i + 1; j < drawn.size(); ++j)
                 if (r.intersects(drawn[j].second))
                     crowded << QStringLiteral("%1 %2,%3 %4x%5 over %6 %7,%8")
                                    .arg(drawn[i].first)
@@ -697,7 +697,8 @@ private slots:
         }
         // The map fills the free room in one direction at least: along two opposite edges it
         // lies at the view's edge or against panels over the whole edge, and no empty band of
-        // sea is left between it and the view's edge.
+        // sea is left between it and the view's edge. Where the panels leave a ragged room (a
+        // small screen, a round spread over the whole map) it covers most of that room instead.
         const QRect inView = mapView
                                  ->mapFromScene(QRectF(scene->mapToScene(QPointF(0, 0)),
                                      scene->mapToScene(QPointF(image.width(), image.height()))))
@@ -733,13 +734,32 @@ private slots:
             free.left() <= shown.left() + reach);
         const bool right = bounded(free.topRight(), free.bottomRight(), QPoint(reach, 0),
             free.right() >= shown.right() - reach);
-        // On the small screen the lesson window and the room the labels need above their pins
-        // leave the whole round's map short of the view's top.
-        if (count > 5 && screen.width() < 1400)
-            QEXPECT_FAIL("", "the lesson window narrows the free room on a small screen", Continue);
-        QVERIFY2((top && bottom) || (left && right),
+        // The share of the view's free room (not under a panel) that the map covers.
+        int freeSpots = 0;
+        int mapSpots = 0;
+        for (int y = shown.top(); y <= shown.bottom(); y += 8) {
+            for (int x = shown.left(); x <= shown.right(); x += 8) {
+                if (underPanel(QPoint(x, y)))
+                    continue;
+                ++freeSpots;
+                if (mapRect.contains(x, y))
+                    ++mapSpots;
+            }
+        }
+        const double coverage = double(mapSpots) / std::max(freeSpots, 1);
+        QStringList panels;
+        for (QWidget *w : main->findChildren<QWidget *>())
+            if (w->isWindow() && w->isVisible())
+                panels << QStringLiteral("%1 %2,%3 %4x%5")
+                              .arg(w->objectName())
+                              .arg(w->frameGeometry().x())
+                              .arg(w->frameGeometry().y())
+                              .arg(w->frameGeometry().width())
+                              .arg(w->frameGeometry().height());
+        QVERIFY2((top && bottom) || (left && right) || coverage >= 0.6,
             qPrintable(QStringLiteral("map drawn at %1,%2 %3x%4 in the view %5,%6 %7x%8; "
-                                      "bounded top %9 bottom %10 left %11 right %12")
+                                      "bounded top %9 bottom %10 left %11 right %12; covers %13 "
+                                      "of the free room; panels ")
                            .arg(mapRect.x())
                            .arg(mapRect.y())
                            .arg(mapRect.width())
@@ -751,7 +771,9 @@ private slots:
                            .arg(top)
                            .arg(bottom)
                            .arg(left)
-                           .arg(right)));
+                           .arg(right)
+                           .arg(coverage, 0, 'f', 2)
+                + panels.join(QStringLiteral("; "))));
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded.join(QStringLiteral("; "))));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
