@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QMimeData>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -327,10 +328,76 @@ void Anchor::setSolution(int sid, const QString &text, const QPixmap &pic)
     solutionPicture = pic;
 }
 
-QPointF Anchor::labelPosition() const
+QPointF Anchor::labelPosition(const QSizeF &label) const
 {
     const QRectF b = boundingRect();
-    return QPointF(b.width() / 2 + 5 * itemDpiScale(), -b.height() / 2);
+    const double gap = 5 * itemDpiScale();
+    const QPointF right(b.width() / 2 + gap, -b.height() / 2);
+    QGraphicsScene *own = scene();
+    if (!own || label.isEmpty())
+        return right;
+    // Beside the flag on the right as usual; where that would cover a neighbouring flag, pin
+    // or docked label, or run off the view or under a panel, the first free place left, above
+    // or below the flag, or level with its lower edge. Labels docked earlier stay where they
+    // are. Where no place is free, the one that covers least.
+    const double top = -b.height() / 2;
+    const double up = top - gap - label.height();
+    const double down = b.height() / 2 + gap;
+    const double flush = b.width() / 2 - label.width();
+    const double low = b.height() / 2 - label.height();
+    const double leftX = -b.width() / 2 - gap - label.width();
+    const QPointF sides[] {right, QPointF(leftX, top), QPointF(-b.width() / 2, up),
+        QPointF(-b.width() / 2, down), QPointF(flush, up), QPointF(flush, down),
+        QPointF(right.x(), low), QPointF(leftX, low)};
+    QList<QRectF> taken;
+    for (QGraphicsItem *item : own->items()) {
+        if (item == this || item->type() != type())
+            continue;
+        auto *other = static_cast<const Anchor *>(item);
+        // A pin shows a small dot only.
+        const QRectF frame = other->sceneBoundingRect();
+        const double dot = 5 * itemDpiScale();
+        taken << (other->picture.isNull()
+                ? QRectF(frame.center() - QPointF(dot, dot), QSizeF(2 * dot, 2 * dot))
+                : frame);
+        if (other->dockedLabel)
+            taken << other->dockedLabel->mapRectToScene(
+                other->dockedLabel->boundingRect() | other->dockedLabel->childrenBoundingRect());
+    }
+    QRectF shown;
+    QList<QRectF> panels;
+    if (QGraphicsView *view = own->views().value(0)) {
+        QWidget *port = view->viewport();
+        shown = view->mapToScene(port->rect()).boundingRect();
+        for (QWidget *w : view->window()->findChildren<QWidget *>()) {
+            if (!w->isWindow() || !w->isVisible())
+                continue;
+            const QRect g = w->frameGeometry();
+            panels << view->mapToScene(QRect(port->mapFromGlobal(g.topLeft()), g.size()))
+                          .boundingRect();
+        }
+    }
+    const auto area = [](const QRectF &r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); };
+    QPointF best = right;
+    double least = -1;
+    for (const QPointF &at : sides) {
+        // A pixel apart, as the view rounds the edges outwards.
+        const QRectF mine = mapRectToScene(QRectF(at, label)).adjusted(-1.5, -1.5, 1.5, 1.5);
+        // Off the view or under a panel a label cannot be read at all.
+        double covered = shown.isEmpty() ? 0 : 1e6 * (area(mine) - area(mine & shown));
+        for (const QRectF &p : qAsConst(panels))
+            covered += 1e6 * area(mine & p);
+        for (const QRectF &r : qAsConst(taken))
+            if (r.intersects(mine))
+                covered += std::max(area(mine & r), 1.0);
+        if (covered == 0)
+            return at;
+        if (least < 0 || covered < least) {
+            least = covered;
+            best = at;
+        }
+    }
+    return best;
 }
 
 void Anchor::releaseLabel()
@@ -350,12 +417,13 @@ void Anchor::acceptLabel(const LabelPayload &p)
     }
     dockedLabel->setText(currentName, labelGrey);
     dockedLabel->setSubText(p.subText, false, Qt::white);
-    dockedLabel->setPos(labelPosition());
     dockedLabel->homeAnchor = this;
     dockedLabel->listPosition = p.position;
     dockedLabel->textPixmap = p.textPixmap;
     if (p.combined)
         dockedLabel->setCombinedPixmap(p.combinedPixmap, false);
+    // Placed once its size is known.
+    dockedLabel->setPos(labelPosition(dockedLabel->boundingRect().size()));
     docked = true;
     setAcceptDrops(false);
     setZValue(501);
@@ -397,17 +465,19 @@ void Anchor::showResult()
         stateColor = wrongRed;
         QString text = tr("...");
         QString sub;
+        const bool made = !dockedLabel;
         if (dockedLabel) {
             text = dockedLabel->text();
             sub = dockedLabel->subText;
         } else {
             dockedLabel = new NewNode(m_id, correctName, this);
-            dockedLabel->setPos(labelPosition());
         }
         dockedLabel->hasSubText = true;
         dockedLabel->setSubText(sub, true, stateColor);
         dockedLabel->stateColor = wrongRed;
         dockedLabel->setText(text, wrongRed);
+        if (made)
+            dockedLabel->setPos(labelPosition(dockedLabel->boundingRect().size()));
         dockedLabel->setFlag(ItemIsSelectable, false);
         dockedLabel->setFlag(ItemIsMovable, false);
         auto *correction = new NewNode(solutionId, solutionText, dockedLabel);
@@ -423,6 +493,9 @@ void Anchor::showResult()
         }
         correction->setFlag(ItemIsSelectable, false);
         correction->setFlag(ItemIsMovable, false);
+        // A label left of its flag takes its correction further left, off the flag.
+        if (dockedLabel->x() < 0)
+            correction->setX(-correction->boundingRect().width() - 7 * itemDpiScale());
     }
     if (Arrow *arrow = firstArrow()) {
         arrow->fillColor = stateColor;

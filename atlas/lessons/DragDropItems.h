@@ -160,7 +160,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    QPointF labelPosition() const;
+    QPointF labelPosition(const QSizeF &label) const;
 
     int m_id;
 };

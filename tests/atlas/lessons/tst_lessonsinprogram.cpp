@@ -671,10 +671,12 @@ private slots:
             const QRect r = mapView->mapFromScene(inScene).boundingRect();
             return QRect(mapView->viewport()->mapToGlobal(r.topLeft()), r.size());
         };
+        // Each capital's flag and label, apart.
         QList<QPair<QString, QRect>> drawn;
         for (Anchor *box : boxes)
-            drawn << qMakePair(box->dockedLabel->text(),
-                onScreen(box->sceneBoundingRect().united(box->dockedLabel->sceneBoundingRect())));
+            drawn << qMakePair(box->dockedLabel->text(), onScreen(box->sceneBoundingRect()))
+                  << qMakePair(box->dockedLabel->text(),
+                         onScreen(box->dockedLabel->sceneBoundingRect()));
         QStringList crowded;
         for (int i = 0; i < drawn.size(); ++i) {
             const QRect &r = drawn[i].second;
@@ -684,7 +686,7 @@ private slots:
                 if (w->isWindow() && w->isVisible() && w->frameGeometry().intersects(r))
                     crowded << drawn[i].first + QStringLiteral(" under ") + w->objectName();
             for (int j = i + 1; j < drawn.size(); ++j)
-                if (r.intersects(drawn[j].second))
+                if (drawn[i].first != drawn[j].first && r.intersects(drawn[j].second))
                     crowded << QStringLiteral("%1 %2,%3 %4x%5 over %6 %7,%8")
                                    .arg(drawn[i].first)
                                    .arg(r.x())
