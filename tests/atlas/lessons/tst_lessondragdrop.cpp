@@ -92,6 +92,7 @@ private slots:
     void pictureLessonReadsArchive();
     void authoringExportsBesideTask();
     void authoringExportOnFullDiskIsReported();
+    void labelGoesToFreeSideOfItsFlag();
 
 private:
     void start(DragAndDropManager2 &game, int count);
@@ -391,6 +392,42 @@ void TestLessonDragDrop::authoringExportOnFullDiskIsReported()
     QVERIFY2(shown.first().contains(QDir::toNativeSeparators(path)), qPrintable(shown.first()));
     QCOMPARE(testtools::readFile(path), earlier);
     QCOMPARE(QDir(m_entry.lessonsFolder).entryList(QDir::Files).size(), 2);
+}
+
+void TestLessonDragDrop::labelGoesToFreeSideOfItsFlag()
+{
+    // Two flags closer than a label is wide: the label on Wien's box would cover Budapest's
+    // flag on the right, so it goes to the left; marked wrong, its correction goes further left.
+    QGraphicsScene scene(0, 0, 800, 600);
+    QGraphicsView view(&scene);
+    view.resize(820, 620);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QPixmap flag(24, 24);
+    flag.fill(Qt::red);
+    auto *wien = new Anchor(1, QStringLiteral("Wien"), &scene);
+    auto *budapest = new Anchor(2, QStringLiteral("Budapest"), &scene);
+    for (Anchor *box : {wien, budapest})
+        box->setPicture(flag);
+    wien->setPos(400, 300);
+    budapest->setPos(440, 310);
+    // The pupil drops the wrong name on Wien's box.
+    NewNode source(5, QStringLiteral("Budapest"));
+    source.setText(QStringLiteral("Budapest"), Qt::lightGray);
+    drop(&scene, &source, wien, &view);
+    QVERIFY(wien->docked && wien->dockedLabel);
+    const QRectF label = wien->dockedLabel->sceneBoundingRect();
+    QVERIFY2(!label.intersects(budapest->sceneBoundingRect()),
+        qPrintable(QStringLiteral("label at %1,%2").arg(label.x()).arg(label.y())));
+    QVERIFY(!label.intersects(wien->sceneBoundingRect()));
+
+    QCOMPARE(wien->evaluate(), 2);
+    const QList<QGraphicsItem *> corrections = wien->dockedLabel->childItems();
+    QCOMPARE(corrections.size(), 1);
+    const QRectF correction = corrections.first()->sceneBoundingRect();
+    QVERIFY(!correction.intersects(wien->sceneBoundingRect()));
+    QVERIFY(!correction.intersects(budapest->sceneBoundingRect()));
+    QVERIFY(!correction.intersects(label));
 }
 
 QTEST_MAIN(TestLessonDragDrop)

@@ -675,8 +675,8 @@ private slots:
         QList<QPair<QString, QRect>> drawn;
         for (Anchor *box : boxes)
             drawn << qMakePair(box->dockedLabel->text(), onScreen(box->sceneBoundingRect()))
-                  << qMakePair(box->dockedLabel->text(),
-                         onScreen(box->dockedLabel->sceneBoundingRect()));
+                  << qMakePair(
+                         box->dockedLabel->text(), onScreen(box->dockedLabel->sceneBoundingRect()));
         QStringList crowded;
         for (int i = 0; i < drawn.size(); ++i) {
             const QRect &r = drawn[i].second;
