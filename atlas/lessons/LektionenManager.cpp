@@ -29,8 +29,8 @@
 #include "mapview/ZRViewObject.h"
 
 #include <QGraphicsView>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -316,9 +316,9 @@ void LektionenManager::moveLayersAside(ZRTabMenu *panel)
     places << QPoint(panel->x(), room.top() + margin);
     for (const QPoint &at : qAsConst(places)) {
         const QRect r(at, panel->frameGeometry().size());
-        if (!room.contains(r)
-            || std::any_of(others.cbegin(), others.cend(),
-                [&r](const QRect &o) { return o.intersects(r); }))
+        if (!room.contains(r) || std::any_of(others.cbegin(), others.cend(), [&r](const QRect &o) {
+                return o.intersects(r);
+            }))
             continue;
         if (r.top() >= panel->frameGeometry().top())
             return;
