@@ -159,7 +159,8 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
         return;
     }
     if (CQtWaitMessageDialog *wait = WaitDialog()) {
-        wait->SetMessage(GetText(3001));
+        // The text table is UTF-8; the wait message takes Latin-1.
+        wait->SetMessage(QString::fromUtf8(GetText(3001)).toLatin1().constData());
         wait->ShowDraggable();
     }
     SetWaitCursor(true);
