@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QSizeGrip>
 
+#include <algorithm>
+
 namespace {
 
 // Our text table is written as UTF-8, so its texts are not read as Latin-1.
@@ -422,9 +424,22 @@ void CQtTabDialog::FillMapTable(int maxRows)
 {
     // The clicked entry goes with the old list; the repeat finds its map by the file name.
     mCurrentMap = nullptr;
+    // So do the queued variants: they follow by their overlay files, and no map of another
+    // list takes their slots.
+    std::vector<std::string> queued;
+    for (int index : mMapLoadDeque)
+        if (index >= 0 && index < int(MapInfoVec.size()))
+            queued.push_back(MapInfoVec[size_t(index)].mKmzDatei);
+    mMapLoadDeque.clear();
     MapInfoVec.clear();
     mTopics.clear();
     CG3D_Engine::GetMapInfoXml(MapInfoVec);
+    for (const std::string &file : queued) {
+        const auto found = std::find_if(MapInfoVec.begin(), MapInfoVec.end(),
+            [&file](const CMapInfoXml &map) { return map.mKmzDatei == file; });
+        if (found != MapInfoVec.end())
+            mMapLoadDeque.push_back(int(found - MapInfoVec.begin()));
+    }
     CG3D_Engine::BuildTopicList(MapInfoVec, mTopics);
     ApplyThemenListe();
     mMapTable->Clear();

@@ -3,6 +3,7 @@
 // click with its variants loaded one after another, and the tab handling with "vars.txt".
 #include "../base/DialogTestTools.h"
 
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/base/DialogTypes.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -12,8 +13,11 @@
 #include "util/CG3D_Vars.h"
 
 #include "../../../TestFolders.h"
+#include "../../../UrlCatcher.h"
 #include "ui_CQtTabDialog.h"
+#include "ui_CQtVeltmarMapsControl.h"
 
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,23 +36,29 @@ Q_DECLARE_METATYPE(CG3D_Position<double>)
 
 namespace {
 
-// Catalogue maps: page, figure, letter (0 none, 1.. a..), title, topic.
+// Catalogue maps: page, figure, letter (0 none, 1.. a..), title, topic. With "other" as
+// fourth argument the maps of another atlas, as its map list arrives after an atlas change.
+// Every map links to its web page.
 const char *const kCatalogue = R"(
 import sys
 sys.path.insert(0, sys.argv[1]); sys.path.insert(0, sys.argv[2])
 import mapcatalogue
 maps = []
-for page, figure, letter, title, topic in [
-        (12, 3, 1, 'Alpen Relief', 'Europa'), (12, 3, 2, 'Alpen Klima', 'Europa'),
-        (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Deutschland', 'Europa'),
-        (10, 2, 0, '\u00c4gypten', 'Afrika'), (9, 1, 0, 'Berlin', 'St\u00e4dte'),
-        (30, 1, 0, 'K' * 60, 'Welt')]:
+first = [(12, 3, 1, 'Alpen Relief', 'Europa'), (12, 3, 2, 'Alpen Klima', 'Europa'),
+         (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Deutschland', 'Europa'),
+         (10, 2, 0, '\u00c4gypten', 'Afrika'), (9, 1, 0, 'Berlin', 'St\u00e4dte'),
+         (30, 1, 0, 'K' * 60, 'Welt')]
+other = [(3, 1, 0, 'Nordsee', 'Meere'), (4, 1, 0, 'Ostsee', 'Meere'),
+         (5, 1, 0, 'Harz', 'Gebirge'), (6, 1, 0, 'Eifel', 'Gebirge'),
+         (8, 1, 0, 'Rhein', 'Fluesse'), (40, 1, 0, 'Elbe', 'Fluesse')]
+for page, figure, letter, title, topic in (other if sys.argv[4:] == ['other'] else first):
     m = {'id': 'map-%d-%d-%d' % (page, figure, letter), 'page': page, 'figure': figure,
          'title': title, 'topic': topic}
     if letter:
         m['blend'] = ['group', letter]
     maps.append(m)
-open(sys.argv[3], 'w', encoding='ascii').write(mapcatalogue.document(maps))
+text = mapcatalogue.document(maps).replace('<link>', '<link>https://atlas.example/')
+open(sys.argv[3], 'w', encoding='ascii').write(text)
 )";
 
 // The main widget as the menu sees it: every slot the menu connects to by name (a missing one
@@ -109,6 +119,8 @@ private slots:
     void topicFilter();
     void emptyTableKeepsTopics();
     void variantsLoadOneAfterAnother();
+    void mapListOfAnotherAtlasLoadsNoStrayVariant();
+    void mapControlKeepsItsMapAcrossARefill();
     void firstShowOpensStoredTab();
     void keysOfANewMenuStayWithItsWidgets();
     void minimisedMenuOpensOnTabChange();
@@ -134,6 +146,8 @@ private slots:
     void atlasChoice();
 
 private:
+    // Reads the catalogue of the first or the other atlas, as the engine's map list.
+    bool readCatalogue(bool other);
     QStringList column(int c) const;
     int rowOf(const QString &page) const;
     QStringList visiblePages() const;
@@ -151,18 +165,26 @@ void TestMainTabDialog::initTestCase()
     QVERIFY(dialogtest::loadTexts(mDir.path()));
     dialogtest::useDocumentsFolder(mDir.path());
     QVERIFY(QDir().mkpath(dialogtest::settingsFolder(mDir.path())));
-    const QString catalogue = mDir.filePath("maplist.xml");
-    const testtools::SToolResult r = testtools::runPython("-c",
-        {kCatalogue, testtools::sourcePath("tools/globedata"),
-            testtools::sourcePath("tools/sampledata"), catalogue});
-    QVERIFY2(r.exitCode == 0, r.err.constData());
-    MapListXml().Clear();
-    QVERIFY(MapListXml().Read(QFile::encodeName(catalogue).constData(), 0));
+    for (const char *which : {"first", "other"}) {
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {kCatalogue, testtools::sourcePath("tools/globedata"),
+                testtools::sourcePath("tools/sampledata"),
+                mDir.filePath(QString("maplist-%1.xml").arg(which)), which});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    }
     mBoxes.Install();
+}
+
+bool TestMainTabDialog::readCatalogue(bool other)
+{
+    const QString catalogue = mDir.filePath(other ? "maplist-other.xml" : "maplist-first.xml");
+    MapListXml().Clear();
+    return MapListXml().Read(QFile::encodeName(catalogue).constData(), 0);
 }
 
 void TestMainTabDialog::init()
 {
+    QVERIFY(readCatalogue(false));
     mContext = STPX_Context();
     QFile::remove(QString::fromStdString(CG3D_Vars::GetFilename()));
     mMapsXml = std::make_unique<CQGL_TPX_MapsXml>(nullptr);
@@ -316,6 +338,74 @@ void TestMainTabDialog::variantsLoadOneAfterAnother()
     QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3c"));
     QCOMPARE(mDialog->TestMapQueue(), 0);
     QCOMPARE(mDialog->mDocumentSlot, 0);
+}
+
+// A map with variants is loading when the map list of another atlas arrives: the queued
+// variants are maps of the old list, and no map of the new list takes a slot in their place.
+void TestMainTabDialog::mapListOfAnotherAtlasLoadsNoStrayVariant()
+{
+    mDialog->FillMapTable(100000);
+    mDialog->RestoreMenuTab(); // the maps tab
+    QTableWidget *table = mDialog->mUi->VeltmarMapsTableWidgetA;
+    const QRect cell = table->visualItemRect(table->item(rowOf("12-3a (r)"), 1));
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3a"));
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3b"));
+
+    QVERIFY(readCatalogue(true));
+    mDialog->FillMapTable(100000);
+    QCOMPARE(column(1).size(), 6);
+    // The overlay client has requested what there was; the menu is asked for the next map.
+    const int requested = mDialog->TestMapQueue();
+    QVERIFY2(
+        QString::fromStdString(mMapsXml->mMapName).contains("_012_3"), mMapsXml->mMapName.c_str());
+    QCOMPARE(requested, 0);
+    QCOMPARE(mDialog->mDocumentSlot, 0);
+
+    // The same list again keeps the queue: the variants still follow their map.
+    QVERIFY(readCatalogue(false));
+    mDialog->FillMapTable(100000);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualItemRect(table->item(rowOf("12-3a (r)"), 0)).center());
+    mDialog->FillMapTable(100000);
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3b"));
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3c"));
+    QCOMPARE(mDialog->TestMapQueue(), 0);
+}
+
+// The map window beside the menu shows the clicked map until another is clicked, whatever map
+// list the menu shows meanwhile: its web page is the clicked map's.
+void TestMainTabDialog::mapControlKeepsItsMapAcrossARefill()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(nullptr);
+    connect(mDialog.get(), &CQtTabDialog::SignalMapControlDialog, &control,
+        [&control](CMapInfoXml *map) { control.SetMapTitle(map); });
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+
+    mDialog->FillMapTable(100000);
+    mDialog->RestoreMenuTab();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->mUi->VeltmarMapsTableWidgetA;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualItemRect(table->item(rowOf("9-1 (r)"), 1)).center());
+    QCOMPARE(control.mUi->WindowTitle->text(), QString("Berlin"));
+
+    QVERIFY(readCatalogue(true));
+    mDialog->FillMapTable(100000);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QTest::mouseClick(control.mUi->ZusatzInformationenButton, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.mUrls.size(), 1);
+    QCOMPARE(catcher.mUrls.front().toString(), QString("https://atlas.example/map-9-1-0"));
 }
 
 void TestMainTabDialog::firstShowOpensStoredTab()
