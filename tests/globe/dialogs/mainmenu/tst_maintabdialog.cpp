@@ -45,7 +45,7 @@ sys.path.insert(0, sys.argv[1]); sys.path.insert(0, sys.argv[2])
 import mapcatalogue
 maps = []
 first = [(12, 3, 1, 'Alpen Relief', 'Europa'), (12, 3, 2, 'Alpen Klima', 'Europa'),
-         (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Deutschland', 'Europa'),
+         (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Aachen', 'Europa'),
          (10, 2, 0, '\u00c4gypten', 'Afrika'), (9, 1, 0, 'Berlin', 'St\u00e4dte'),
          (30, 1, 0, 'K' * 60, 'Welt')]
 other = [(3, 1, 0, 'Nordsee', 'Meere'), (4, 1, 0, 'Ostsee', 'Meere'),
@@ -274,12 +274,12 @@ void TestMainTabDialog::sortModes()
     mDialog->FillMapTable(100000);
     mDialog->mUi->sortAlpha->click();
     QCOMPARE(column(1).mid(0, 4),
-        QStringList({QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin", "Deutschland"}));
+        QStringList({"Aachen", QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin"}));
     mDialog->mUi->sortPage->click();
     QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
     mDialog->SlotMapTableHeaderClicked(1);
-    QCOMPARE(column(1).front(), QString::fromUtf8("Ägypten"));
+    QCOMPARE(column(1).mid(0, 2), QStringList({"Aachen", QString::fromUtf8("Ägypten")}));
     QVERIFY(mDialog->mUi->sortPage->isChecked());
     mDialog->SlotMapTableHeaderClicked(0);
     QCOMPARE(column(0).front(), QString("7-1 (r)"));
