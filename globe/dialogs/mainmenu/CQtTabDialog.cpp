@@ -29,6 +29,10 @@ const char *const kLayersOffMessage
     = "Ebenen werden nicht dargestellt, solange eine Veltmar-Karte geladen ist. Schalten Sie die "
       "Karte aus, um die Ebenen zu sehen";
 
+// The surface choice ("TPX Dateien öffnen") lies at the foot of the options tab, below the
+// 500 pixels of the other controls; the tab is as tall as its page.
+const int kOptionsTabHeight = 556;
+
 } // namespace
 
 QString MapPageText(const CMapInfoXml &map)
@@ -145,6 +149,8 @@ void CQtTabDialog::Init(const STPX_Context *context)
     // The box is connected to the variable, so it shows what the start will do.
     mUi->checkNewVersion->setChecked(checkVersion != 0);
     mUi->radioButtonInterChangeTown->hide();
+    // Only the primary-school mode offers the federal-state choice (SetPrimarySchoolMode).
+    mUi->pushButtonBundesland->hide();
     (mLanguage == 1 ? mUi->radioButtonLangEng : mUi->radioButtonLangGer)->setChecked(true);
     mUi->radioButtonDezimal->setChecked(true);
 
@@ -273,7 +279,7 @@ void CQtTabDialog::SlotCurrentChanged(int index)
     switch (index) {
     case EMENUTAB_GLOBES: SetHeight(220); break;
     case EMENUTAB_LAYERS: SetHeight(526); break;
-    case EMENUTAB_OPTIONS: SetHeight(500); break;
+    case EMENUTAB_OPTIONS: SetHeight(kOptionsTabHeight); break;
     case EMENUTAB_SEARCH: SetHeight(445); break;
     default: SetHeight(510); break;
     }

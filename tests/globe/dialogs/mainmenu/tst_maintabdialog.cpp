@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -124,6 +125,7 @@ private slots:
     void firstShowOpensStoredTab();
     void keysOfANewMenuStayWithItsWidgets();
     void minimisedMenuOpensOnTabChange();
+    void optionsTabShowsAllItsControls();
     void loginBoxFromVars();
     void linkModesAndLanguages();
     void sceneTables_data();
@@ -417,7 +419,7 @@ void TestMainTabDialog::firstShowOpensStoredTab()
     QVERIFY(mDialog->mForwardKeys);
     mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_OPTIONS);
     QVERIFY(!mDialog->mForwardKeys);
-    QCOMPARE(mDialog->height(), 500);
+    QVERIFY(mDialog->height() >= 500);
     int stored = -1;
     QVERIFY(CG3D_Vars::GetVarInt("MENU_TAB", &stored));
     QCOMPARE(stored, int(EMENUTAB_OPTIONS));
@@ -463,6 +465,31 @@ void TestMainTabDialog::minimisedMenuOpensOnTabChange()
     mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_LAYERS);
     QCOMPARE(mBoxes.mTexts.size(), 1);
     QVERIFY(mBoxes.mTexts.front().startsWith("Ebenen werden nicht dargestellt"));
+}
+
+// The options tab is tall enough for all its controls, the surface choice at its foot too.
+void TestMainTabDialog::optionsTabShowsAllItsControls()
+{
+    mDialog->RestoreMenuTab();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTabBar *tabs = mDialog->mUi->tab_1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_OPTIONS).center());
+    QCOMPARE(mDialog->mUi->tab_1->currentIndex(), int(EMENUTAB_OPTIONS));
+    QStringList cut;
+    for (QWidget *w : mDialog->mUi->tab_Opt->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(mDialog.get()))
+            continue;
+        const QRect r(w->mapTo(mDialog.get(), QPoint()), w->size());
+        if (!mDialog->rect().contains(r))
+            cut << w->objectName();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    // The tab keeps its height on a second visit.
+    const int height = mDialog->height();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_GLOBES).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_OPTIONS).center());
+    QCOMPARE(mDialog->height(), height);
 }
 
 void TestMainTabDialog::loginBoxFromVars()
