@@ -348,7 +348,8 @@ void CQtTabDialog::SetPrimarySchoolMode()
              mUi->eigeneSzenenButton, mUi->checkBoxShowLogin, mUi->groupBoxGotoPosition})
         w->hide();
     mUi->pushButtonBundesland->show();
-    mUi->pushButtonBundesland->move(10, 210);
+    // In the place of the hidden language group: at (10, 210) it covered the relief radios.
+    mUi->pushButtonBundesland->move(20, 275);
     mPrimarySchoolMode = true;
 }
 

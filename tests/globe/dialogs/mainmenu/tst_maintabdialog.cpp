@@ -125,6 +125,7 @@ private slots:
     void firstShowOpensStoredTab();
     void keysOfANewMenuStayWithItsWidgets();
     void minimisedMenuOpensOnTabChange();
+    void optionsTabShowsAllItsControls_data();
     void optionsTabShowsAllItsControls();
     void loginBoxFromVars();
     void linkModesAndLanguages();
@@ -467,9 +468,21 @@ void TestMainTabDialog::minimisedMenuOpensOnTabChange()
     QVERIFY(mBoxes.mTexts.front().startsWith("Ebenen werden nicht dargestellt"));
 }
 
-// The options tab is tall enough for all its controls, the surface choice at its foot too.
+void TestMainTabDialog::optionsTabShowsAllItsControls_data()
+{
+    QTest::addColumn<bool>("primarySchool");
+    QTest::newRow("full menu") << false;
+    QTest::newRow("primary school") << true;
+}
+
+// The options tab is tall enough for all its controls, the surface choice at its foot too, and
+// none covers another (in the primary-school mode the federal-state button takes the place of
+// the hidden ones).
 void TestMainTabDialog::optionsTabShowsAllItsControls()
 {
+    QFETCH(bool, primarySchool);
+    if (primarySchool)
+        mDialog->SetPrimarySchoolMode();
     mDialog->RestoreMenuTab();
     mDialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
@@ -485,6 +498,16 @@ void TestMainTabDialog::optionsTabShowsAllItsControls()
             cut << w->objectName();
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    QStringList covered;
+    const QList<QWidget *> controls
+        = mDialog->mUi->tab_Opt->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->isVisibleTo(mDialog.get()) && controls[j]->isVisibleTo(mDialog.get())
+                && controls[i]->geometry().intersects(controls[j]->geometry()))
+                covered << controls[i]->objectName() + "/" + controls[j]->objectName();
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
+    QCOMPARE(mDialog->mUi->pushButtonBundesland->isVisibleTo(mDialog.get()), primarySchool);
     // The tab keeps its height on a second visit.
     const int height = mDialog->height();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_GLOBES).center());
