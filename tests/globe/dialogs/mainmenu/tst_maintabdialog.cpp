@@ -19,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -471,8 +472,10 @@ void TestMainTabDialog::minimisedMenuOpensOnTabChange()
 void TestMainTabDialog::optionsTabShowsAllItsControls_data()
 {
     QTest::addColumn<bool>("primarySchool");
-    QTest::newRow("full menu") << false;
-    QTest::newRow("primary school") << true;
+    QTest::addColumn<int>("language");
+    QTest::newRow("full menu") << false << 0;
+    QTest::newRow("full menu, English") << false << 1;
+    QTest::newRow("primary school") << true << 0;
 }
 
 // The options tab is tall enough for all its controls, the surface choice at its foot too, and
@@ -481,8 +484,11 @@ void TestMainTabDialog::optionsTabShowsAllItsControls_data()
 void TestMainTabDialog::optionsTabShowsAllItsControls()
 {
     QFETCH(bool, primarySchool);
+    QFETCH(int, language);
     if (primarySchool)
         mDialog->SetPrimarySchoolMode();
+    SetTextLanguage(language);
+    mDialog->SetLanguage(language);
     mDialog->RestoreMenuTab();
     mDialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
@@ -498,6 +504,13 @@ void TestMainTabDialog::optionsTabShowsAllItsControls()
             cut << w->objectName();
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    // The labels show their texts whole.
+    QStringList shortened;
+    for (QLabel *label : mDialog->mUi->tab_Opt->findChildren<QLabel *>())
+        if (label->isVisibleTo(mDialog.get()) && label->sizeHint().width() > label->width())
+            shortened << label->text();
+    SetTextLanguage(0);
+    QVERIFY2(shortened.isEmpty(), qPrintable(shortened.join(", ")));
     QStringList covered;
     const QList<QWidget *> controls
         = mDialog->mUi->tab_Opt->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
