@@ -306,8 +306,10 @@ void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
         mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
     else
         mVeltmarMapsCtrl->ShowDraggable();
+    // The menu's own fold: the dialogs' common one leaves its fold button unchecked, and the
+    // menu button could not open it again.
     if (mWhiteboardMode == 1 && mSceneDialog)
-        mSceneDialog->SlotMinimize();
+        mSceneDialog->FoldMenu();
 }
 
 void CQGL_VeltmarZedore::SlotBundeslandDialog()

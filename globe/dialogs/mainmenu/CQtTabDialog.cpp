@@ -320,6 +320,12 @@ void CQtTabDialog::SlotThisMinimize()
     }
 }
 
+void CQtTabDialog::FoldMenu()
+{
+    if (!mMinimized)
+        mUi->hideButton->click();
+}
+
 void CQtTabDialog::SlotClose()
 {
     CloseDialog();
