@@ -159,7 +159,8 @@ void CQGL_VeltmarZedore::SlotActivateMaps()
         return;
     }
     if (CQtWaitMessageDialog *wait = WaitDialog()) {
-        wait->SetMessage(GetText(3001));
+        // The text table is UTF-8; the wait message takes Latin-1.
+        wait->SetMessage(QString::fromUtf8(GetText(3001)).toLatin1().constData());
         wait->ShowDraggable();
     }
     SetWaitCursor(true);
@@ -305,8 +306,10 @@ void CQGL_VeltmarZedore::SlotMapControlDialog(CMapInfoXml *map)
         mVeltmarMapsCtrl->ShowAt(mSceneDialog->RightTopPosition(10, 0));
     else
         mVeltmarMapsCtrl->ShowDraggable();
+    // The menu's own fold: the dialogs' common one leaves its fold button unchecked, and the
+    // menu button could not open it again.
     if (mWhiteboardMode == 1 && mSceneDialog)
-        mSceneDialog->SlotMinimize();
+        mSceneDialog->FoldMenu();
 }
 
 void CQGL_VeltmarZedore::SlotBundeslandDialog()

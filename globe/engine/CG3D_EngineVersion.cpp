@@ -55,7 +55,8 @@ bool CG3D_Engine::ParseVersionInfo(const char *data, int size)
                 info.mText = f[6];
                 info.mName = f[7];
                 mServerAtlasSet.insert(info);
-            } else if (key == "D2CODES" && n >= 2) {
+            } else if (key == "D2CODES" && n >= 1) {
+                // A key alone stands for no atlas of its own: its mapped code is the default.
                 std::vector<int> codes;
                 for (size_t i = 2; i < f.size(); ++i)
                     codes.push_back(StringToInt(f[i]));

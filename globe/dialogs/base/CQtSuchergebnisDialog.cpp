@@ -183,11 +183,21 @@ int CQtSuchergebnisDialog::ShowSuchErgebnisPlatz(int row)
     return row;
 }
 
+void CQtSuchergebnisDialog::SortTable(int column, Qt::SortOrder order)
+{
+    // The item order is program-wide: left on the main menu's page numbers it would compare
+    // names and countries as numbers, and no row would move. The menu's order is put back.
+    const int before = CG3D_TableWidgetItem::GetSortMode();
+    CG3D_TableWidgetItem::SetSortMode(0);
+    mUi->SuchErgTableWidget->sortItems(column, order);
+    CG3D_TableWidgetItem::SetSortMode(before);
+}
+
 void CQtSuchergebnisDialog::SlotSortName(bool)
 {
     if (mSortMode == 1)
         return;
-    mUi->SuchErgTableWidget->sortItems(0, Qt::AscendingOrder);
+    SortTable(0, Qt::AscendingOrder);
     mSortMode = 1;
 }
 
@@ -195,7 +205,7 @@ void CQtSuchergebnisDialog::SlotSortSize(bool)
 {
     if (mSortMode == 2)
         return;
-    mUi->SuchErgTableWidget->sortItems(3, Qt::DescendingOrder);
+    SortTable(3, Qt::DescendingOrder);
     mSortMode = 2;
 }
 
@@ -203,7 +213,7 @@ void CQtSuchergebnisDialog::SlotSortCountry(bool)
 {
     if (mSortMode == 3)
         return;
-    mUi->SuchErgTableWidget->sortItems(2, Qt::AscendingOrder);
+    SortTable(2, Qt::AscendingOrder);
     mSortMode = 3;
 }
 

@@ -54,4 +54,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    // Sorts by the texts of a column, umlauts folded.
+    void SortTable(int column, Qt::SortOrder order);
 };

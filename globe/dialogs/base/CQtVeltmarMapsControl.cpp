@@ -68,7 +68,14 @@ void CQtVeltmarMapsControl::ShowPhase(bool show)
 
 void CQtVeltmarMapsControl::SetMapTitle(CMapInfoXml *map)
 {
-    mMap = map;
+    // A copy: the main menu refills its map list when the map list of another atlas arrives,
+    // while this window still shows the map clicked before.
+    if (map) {
+        mMapRecord = *map;
+        mMap = &mMapRecord;
+    } else {
+        mMap = nullptr;
+    }
     const std::string title = map ? map->mTitel : std::string();
     setWindowTitle(QString::fromStdString(title));
     mUi->WindowTitle->setText(QString::fromStdString(ShortenText(title, 34, "...")));

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,13 @@ long numberPrefix(const std::string &text)
     std::vector<std::string> pieces;
     SplitStringAt(text, &pieces, '-');
     return pieces.empty() ? 0 : std::strtol(pieces.front().c_str(), nullptr, 10);
+}
+
+// The text in the system code page, Windows-1252.
+std::string ansiBytes(const QString &text)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    return (codec ? codec->fromUnicode(text) : text.toLatin1()).toStdString();
 }
 
 } // namespace
@@ -45,8 +53,10 @@ int CG3D_TableWidgetItem::GetSortMode()
 
 bool CG3D_TableWidgetItem::operator<(const QTableWidgetItem &other) const
 {
-    const std::string a = data(Qt::DisplayRole).toString().toUtf8().toStdString();
-    const std::string b = other.data(Qt::DisplayRole).toString().toUtf8().toStdString();
+    // The umlauts fold on the bytes of the system code page; as UTF-8 every umlaut would sort
+    // before "A".
+    const std::string a = ansiBytes(data(Qt::DisplayRole).toString());
+    const std::string b = ansiBytes(other.data(Qt::DisplayRole).toString());
     if (gTableSortMode == ESORT_NUMBER_PREFIX)
         return numberPrefix(a) < numberPrefix(b);
     return CompareUmlautLess(a, b, false);

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QSizeGrip>
 
+#include <algorithm>
+
 namespace {
 
 // Our text table is written as UTF-8, so its texts are not read as Latin-1.
@@ -26,6 +28,10 @@ QString tabText(unsigned int id)
 const char *const kLayersOffMessage
     = "Ebenen werden nicht dargestellt, solange eine Veltmar-Karte geladen ist. Schalten Sie die "
       "Karte aus, um die Ebenen zu sehen";
+
+// The surface choice ("TPX Dateien öffnen") lies at the foot of the options tab, below the
+// 500 pixels of the other controls; the tab is as tall as its page.
+const int kOptionsTabHeight = 556;
 
 } // namespace
 
@@ -143,6 +149,8 @@ void CQtTabDialog::Init(const STPX_Context *context)
     // The box is connected to the variable, so it shows what the start will do.
     mUi->checkNewVersion->setChecked(checkVersion != 0);
     mUi->radioButtonInterChangeTown->hide();
+    // Only the primary-school mode offers the federal-state choice (SetPrimarySchoolMode).
+    mUi->pushButtonBundesland->hide();
     (mLanguage == 1 ? mUi->radioButtonLangEng : mUi->radioButtonLangGer)->setChecked(true);
     mUi->radioButtonDezimal->setChecked(true);
 
@@ -271,7 +279,7 @@ void CQtTabDialog::SlotCurrentChanged(int index)
     switch (index) {
     case EMENUTAB_GLOBES: SetHeight(220); break;
     case EMENUTAB_LAYERS: SetHeight(526); break;
-    case EMENUTAB_OPTIONS: SetHeight(500); break;
+    case EMENUTAB_OPTIONS: SetHeight(kOptionsTabHeight); break;
     case EMENUTAB_SEARCH: SetHeight(445); break;
     default: SetHeight(510); break;
     }
@@ -312,6 +320,12 @@ void CQtTabDialog::SlotThisMinimize()
     }
 }
 
+void CQtTabDialog::FoldMenu()
+{
+    if (!mMinimized)
+        mUi->hideButton->click();
+}
+
 void CQtTabDialog::SlotClose()
 {
     CloseDialog();
@@ -340,7 +354,8 @@ void CQtTabDialog::SetPrimarySchoolMode()
              mUi->eigeneSzenenButton, mUi->checkBoxShowLogin, mUi->groupBoxGotoPosition})
         w->hide();
     mUi->pushButtonBundesland->show();
-    mUi->pushButtonBundesland->move(10, 210);
+    // In the place of the hidden language group: at (10, 210) it covered the relief radios.
+    mUi->pushButtonBundesland->move(20, 275);
     mPrimarySchoolMode = true;
 }
 
@@ -422,9 +437,22 @@ void CQtTabDialog::FillMapTable(int maxRows)
 {
     // The clicked entry goes with the old list; the repeat finds its map by the file name.
     mCurrentMap = nullptr;
+    // So do the queued variants: they follow by their overlay files, and no map of another
+    // list takes their slots.
+    std::vector<std::string> queued;
+    for (int index : mMapLoadDeque)
+        if (index >= 0 && index < int(MapInfoVec.size()))
+            queued.push_back(MapInfoVec[size_t(index)].mKmzDatei);
+    mMapLoadDeque.clear();
     MapInfoVec.clear();
     mTopics.clear();
     CG3D_Engine::GetMapInfoXml(MapInfoVec);
+    for (const std::string &file : queued) {
+        const auto found = std::find_if(MapInfoVec.begin(), MapInfoVec.end(),
+            [&file](const CMapInfoXml &map) { return map.mKmzDatei == file; });
+        if (found != MapInfoVec.end())
+            mMapLoadDeque.push_back(int(found - MapInfoVec.begin()));
+    }
     CG3D_Engine::BuildTopicList(MapInfoVec, mTopics);
     ApplyThemenListe();
     mMapTable->Clear();

@@ -60,6 +60,9 @@ public:
     void PrepareShow() { }
     void RestoreMenuTab();
     void SetLinkModeRadio(int mode);
+    // Folds the menu as its fold button does, so that SlotMaximize opens it again; nothing
+    // when it is folded already.
+    void FoldMenu();
     void SetPrimarySchoolMode();
     void ShowChangeTownLink();
 

@@ -26,6 +26,7 @@
 #include "engine/CG3D_SymbolEntry.h"
 #include "engine/CG3D_SymbolTable.h"
 #include "engine/CG3D_TownEngine.h"
+#include "engine/CMapInfoXml.h"
 #include "gl/CGL_StringListInterface.h"
 #include "glui/CG3D_Whiteboard.h"
 #include "glui/CQGL_TPX_Interface.h"
@@ -106,6 +107,7 @@ private slots:
     void reliefScaleRebuildsFilledDrawings();
     void keyInTheSceneListActivatesTheScene();
     void editorialLoginOffersTheChangePlaceLink();
+    void whiteboardMapFoldsTheMenuUntilTheMenuButton();
 
 private:
     void openFlypathWindow();
@@ -839,4 +841,31 @@ void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 
     QTest::mouseClick(changeTown, Qt::LeftButton, {}, QPoint(5, changeTown->height() / 2));
     QCOMPARE(mZedore->Interface()->mLinkMode, 5);
+}
+
+// On the whiteboard a map of the menu's table folds the menu, so that the map shows; the menu
+// button opens it again, and its fold button folds it at the first click.
+void TestGlobeHandOver::whiteboardMapFoldsTheMenuUntilTheMenuButton()
+{
+    mZedore->mWhiteboardMode = 1;
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(menu && menu->isVisible());
+    menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(EMENUTAB_MAPS);
+    const int open = menu->height();
+    QVERIFY(open > 400);
+    // What the map table hands the main widget for a clicked map.
+    CMapInfoXml map;
+    map.mTitel = "Alpen";
+    map.mKmzDatei = "900100_012_3.kmz";
+    emit menu->SignalMapControlDialog(&map);
+    QVERIFY2(menu->height() < 100, qPrintable(QString::number(menu->height())));
+    mZedore->SlotShowMainMenu();
+    QCOMPARE(menu->height(), open);
+    auto *fold = menu->findChild<QPushButton *>("hideButton");
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QVERIFY2(menu->height() < 100, qPrintable(QString::number(menu->height())));
+    mZedore->SlotShowMainMenu();
+    QCOMPARE(menu->height(), open);
+    mZedore->SlotKartenAus();
 }

@@ -10,12 +10,15 @@
 #include "XdoTools.h"
 
 #include "../../TestFolders.h"
+#include "dialogs/base/CQtWaitMessageDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "glui/InterfaceTypes.h"
+#include "server/CQGL_TPX_Network.h"
 #include "server/SOsmTile.h"
+#include "util/TextTable.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -43,6 +46,7 @@ class TestGlobeSceneLayers : public QObject
 
 private slots:
     void initTestCase();
+    void mapListWaitMessageKeepsItsUmlauts();
     void sceneSwitchesTheNamesOffUntilTheTeacherDoes();
     void sceneTextIsDrawnAtItsSize();
     void restartKeepsTheTeachersLayers();
@@ -162,6 +166,35 @@ QImage TestGlobeSceneLayers::settledFrame()
         },
         60000);
     return last;
+}
+
+// While the maps tab waits for the map list it says so in the words of the text table, which
+// is UTF-8: an umlaut shows as one letter.
+void TestGlobeSceneLayers::mapListWaitMessageKeepsItsUmlauts()
+{
+    const QString extra = mHome.filePath("waittext.tabsv");
+    QFile file(extra);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Added to the program's own text 3001.
+    file.write(QString::fromUtf8("3001\t für die Größe\t for the size\n").toUtf8());
+    file.close();
+    QVERIFY(LoadTextTable(QFile::encodeName(extra).constData()));
+    SetTextLanguage(0);
+    const QString expected = QString::fromUtf8(GetText(3001));
+    QVERIFY(expected.endsWith(QString::fromUtf8(" für die Größe")));
+
+    // As after a change of the primary-school atlas: the next visit of the maps tab asks for
+    // the map list again.
+    CQtTabDialog *menu = showMenuTab(EMENUTAB_GLOBES);
+    QVERIFY(menu);
+    mZedore->NetworkMaps()->mFileListReceived = false;
+    menu->ResetMapsActivated();
+    showMenuTab(EMENUTAB_MAPS);
+    CQtWaitMessageDialog *wait = mZedore->WaitDialog();
+    QVERIFY(wait);
+    QCOMPARE(wait->GetMessage(), expected);
+    // The list arrives and the message goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!wait->isVisible(), 20000);
 }
 
 // The teacher's names, switched on in the layer list, go off with the scene and stay off after

@@ -224,7 +224,8 @@ private slots:
         QVERIFY(!e->GetAtlasInfo(11, &info));
         // 12 and 7 share a sort number; 12 comes first in the line.
         QCOMPARE(e->mAtlasCodeMap.at(100), (std::vector<int> {9, 12, 5}));
-        QVERIFY(!e->mAtlasCodeMap.count(101));
+        QVERIFY(e->mAtlasCodeMap.count(101)); // a key without atlases
+        QVERIFY(e->mAtlasCodeMap.at(101).empty());
         QCOMPARE(e->mCacheVersionTextures, 3u);
         QCOMPARE(e->mCacheVersionMaps, 4u);
         QCOMPARE(e->mCacheVersionLines, 5u);
@@ -265,10 +266,16 @@ private slots:
         // default atlas code.
         QVERIFY(e->GetMappedAtlasCode(101, &code));
         QCOMPARE(int(code), DefaultAtlasCode());
-        // No line (or one with the key alone): the account's code stays.
+        // A line with the key alone stands for no atlas: the default one.
+        QVERIFY(e->GetMappedAtlasCodes(102, &key, &codes));
+        QCOMPARE(key, 102u);
+        QVERIFY(codes.empty());
+        code = 0;
+        QVERIFY(e->GetMappedAtlasCode(102, &code));
+        QCOMPARE(int(code), DefaultAtlasCode());
+        // No line: the account's code stays.
         code = 7;
         QVERIFY(!e->GetMappedAtlasCode(5, &code));
-        QVERIFY(!e->GetMappedAtlasCode(102, &code));
         QVERIFY(!e->GetMappedAtlasCodes(5, &key, &codes));
         QCOMPARE(code, 7u);
 

@@ -41,6 +41,19 @@ towns = [dict(name="Ort", lon=13.0, lat=47.5, population=5000, id=1, country=sys
 sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
 )";
 
+// Three towns in the order of their size (message type 13): not the order of their names nor
+// of their countries.
+const char *const kThreeTownsAnswer = R"(
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import imsg
+towns = [dict(name="Zwickau", lon=12.5, lat=50.7, population=90000, id=1, country="GM"),
+         dict(name="Aarau", lon=8.0, lat=47.4, population=21000, id=2, country="SZ"),
+         dict(name="Linz", lon=14.3, lat=48.3, population=20000, id=3, country="AU")]
+sys.stdout.buffer.write(imsg.towns_message(imsg.TOWN_SEARCH, towns))
+)";
+
 // The stand-in's answer to a search that finds every town it knows (message type 13).
 const char *const kAllTownsAnswer = R"(
 import sys
@@ -75,6 +88,7 @@ private slots:
     void countryNames();
     void placeNamesWithUmlauts();
     void standInTownsHaveKnownCountries();
+    void sortsByNameAndCountryAfterTheMapTableSortedByPage();
 
 private:
     GlTestContext mGl;
@@ -227,6 +241,43 @@ void TestSearchResults::standInTownsHaveKnownCountries()
         if (table->item(row, 2)->text() == "???")
             unknown << table->item(row, 0)->text();
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(", ")));
+}
+
+// The main menu's map table sorted by page leaves the program-wide item order on the page
+// numbers; the result list's name and country buttons still sort by their texts.
+void TestSearchResults::sortsByNameAndCountryAfterTheMapTableSortedByPage()
+{
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", {kThreeTownsAnswer, testtools::sourcePath("tools/globeserver")});
+    QVERIFY2(answer.exitCode == 0, answer.err.constData());
+    mGl.MakeCurrent();
+    CG3D_Engine engine;
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, &engine);
+    results.SlotTownSearchData(new QByteArray(answer.out));
+    QTableWidget *table = results.mUi->SuchErgTableWidget;
+    auto names = [table] {
+        QStringList out;
+        for (int row = 0; row < table->rowCount(); ++row)
+            out << table->item(row, 0)->text();
+        return out;
+    };
+    QCOMPARE(names(), QStringList({"Zwickau", "Aarau", "Linz"}));
+
+    // What the menu's page order sets (its "Seitenzahl" radio and header).
+    CG3D_TableWidgetItem::SetSortMode(1);
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QTest::mouseClick(results.mUi->sortName, Qt::LeftButton);
+    QCOMPARE(names(), QStringList({"Aarau", "Linz", "Zwickau"}));
+    QTest::mouseClick(results.mUi->sortCountry, Qt::LeftButton);
+    // Deutschland, Oesterreich, Schweiz.
+    QCOMPARE(names(), QStringList({"Zwickau", "Linz", "Aarau"}));
+    QTest::mouseClick(results.mUi->sortSize, Qt::LeftButton);
+    QCOMPARE(names(), QStringList({"Zwickau", "Aarau", "Linz"}));
+    // The map table's own order is left as the menu set it.
+    QCOMPARE(CG3D_TableWidgetItem::GetSortMode(), 1);
+    CG3D_TableWidgetItem::SetSortMode(0);
 }
 
 QTEST_MAIN(TestSearchResults)

@@ -3,6 +3,7 @@
 // click with its variants loaded one after another, and the tab handling with "vars.txt".
 #include "../base/DialogTestTools.h"
 
+#include "dialogs/base/CQtVeltmarMapsControl.h"
 #include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/base/DialogTypes.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -12,12 +13,17 @@
 #include "util/CG3D_Vars.h"
 
 #include "../../../TestFolders.h"
+#include "../../../UrlCatcher.h"
 #include "ui_CQtTabDialog.h"
+#include "ui_CQtVeltmarMapsControl.h"
 
+#include <QDesktopServices>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -32,23 +38,29 @@ Q_DECLARE_METATYPE(CG3D_Position<double>)
 
 namespace {
 
-// Catalogue maps: page, figure, letter (0 none, 1.. a..), title, topic.
+// Catalogue maps: page, figure, letter (0 none, 1.. a..), title, topic. With "other" as
+// fourth argument the maps of another atlas, as its map list arrives after an atlas change.
+// Every map links to its web page.
 const char *const kCatalogue = R"(
 import sys
 sys.path.insert(0, sys.argv[1]); sys.path.insert(0, sys.argv[2])
 import mapcatalogue
 maps = []
-for page, figure, letter, title, topic in [
-        (12, 3, 1, 'Alpen Relief', 'Europa'), (12, 3, 2, 'Alpen Klima', 'Europa'),
-        (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Deutschland', 'Europa'),
-        (10, 2, 0, '\u00c4gypten', 'Afrika'), (9, 1, 0, 'Berlin', 'St\u00e4dte'),
-        (30, 1, 0, 'K' * 60, 'Welt')]:
+first = [(12, 3, 1, 'Alpen Relief', 'Europa'), (12, 3, 2, 'Alpen Klima', 'Europa'),
+         (12, 3, 3, 'Alpen Verkehr', 'Europa'), (7, 1, 0, 'Aachen', 'Europa'),
+         (10, 2, 0, '\u00c4gypten', 'Afrika'), (9, 1, 0, 'Berlin', 'St\u00e4dte'),
+         (30, 1, 0, 'K' * 60, 'Welt')]
+other = [(3, 1, 0, 'Nordsee', 'Meere'), (4, 1, 0, 'Ostsee', 'Meere'),
+         (5, 1, 0, 'Harz', 'Gebirge'), (6, 1, 0, 'Eifel', 'Gebirge'),
+         (8, 1, 0, 'Rhein', 'Fluesse'), (40, 1, 0, 'Elbe', 'Fluesse')]
+for page, figure, letter, title, topic in (other if sys.argv[4:] == ['other'] else first):
     m = {'id': 'map-%d-%d-%d' % (page, figure, letter), 'page': page, 'figure': figure,
          'title': title, 'topic': topic}
     if letter:
         m['blend'] = ['group', letter]
     maps.append(m)
-open(sys.argv[3], 'w', encoding='ascii').write(mapcatalogue.document(maps))
+text = mapcatalogue.document(maps).replace('<link>', '<link>https://atlas.example/')
+open(sys.argv[3], 'w', encoding='ascii').write(text)
 )";
 
 // The main widget as the menu sees it: every slot the menu connects to by name (a missing one
@@ -109,9 +121,13 @@ private slots:
     void topicFilter();
     void emptyTableKeepsTopics();
     void variantsLoadOneAfterAnother();
+    void mapListOfAnotherAtlasLoadsNoStrayVariant();
+    void mapControlKeepsItsMapAcrossARefill();
     void firstShowOpensStoredTab();
     void keysOfANewMenuStayWithItsWidgets();
     void minimisedMenuOpensOnTabChange();
+    void optionsTabShowsAllItsControls_data();
+    void optionsTabShowsAllItsControls();
     void loginBoxFromVars();
     void linkModesAndLanguages();
     void sceneTables_data();
@@ -134,6 +150,8 @@ private slots:
     void atlasChoice();
 
 private:
+    // Reads the catalogue of the first or the other atlas, as the engine's map list.
+    bool readCatalogue(bool other);
     QStringList column(int c) const;
     int rowOf(const QString &page) const;
     QStringList visiblePages() const;
@@ -151,18 +169,26 @@ void TestMainTabDialog::initTestCase()
     QVERIFY(dialogtest::loadTexts(mDir.path()));
     dialogtest::useDocumentsFolder(mDir.path());
     QVERIFY(QDir().mkpath(dialogtest::settingsFolder(mDir.path())));
-    const QString catalogue = mDir.filePath("maplist.xml");
-    const testtools::SToolResult r = testtools::runPython("-c",
-        {kCatalogue, testtools::sourcePath("tools/globedata"),
-            testtools::sourcePath("tools/sampledata"), catalogue});
-    QVERIFY2(r.exitCode == 0, r.err.constData());
-    MapListXml().Clear();
-    QVERIFY(MapListXml().Read(QFile::encodeName(catalogue).constData(), 0));
+    for (const char *which : {"first", "other"}) {
+        const testtools::SToolResult r = testtools::runPython("-c",
+            {kCatalogue, testtools::sourcePath("tools/globedata"),
+                testtools::sourcePath("tools/sampledata"),
+                mDir.filePath(QString("maplist-%1.xml").arg(which)), which});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    }
     mBoxes.Install();
+}
+
+bool TestMainTabDialog::readCatalogue(bool other)
+{
+    const QString catalogue = mDir.filePath(other ? "maplist-other.xml" : "maplist-first.xml");
+    MapListXml().Clear();
+    return MapListXml().Read(QFile::encodeName(catalogue).constData(), 0);
 }
 
 void TestMainTabDialog::init()
 {
+    QVERIFY(readCatalogue(false));
     mContext = STPX_Context();
     QFile::remove(QString::fromStdString(CG3D_Vars::GetFilename()));
     mMapsXml = std::make_unique<CQGL_TPX_MapsXml>(nullptr);
@@ -252,12 +278,12 @@ void TestMainTabDialog::sortModes()
     mDialog->FillMapTable(100000);
     mDialog->mUi->sortAlpha->click();
     QCOMPARE(column(1).mid(0, 4),
-        QStringList({QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin", "Deutschland"}));
+        QStringList({"Aachen", QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin"}));
     mDialog->mUi->sortPage->click();
     QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
     mDialog->SlotMapTableHeaderClicked(1);
-    QCOMPARE(column(1).front(), QString::fromUtf8("Ägypten"));
+    QCOMPARE(column(1).mid(0, 2), QStringList({"Aachen", QString::fromUtf8("Ägypten")}));
     QVERIFY(mDialog->mUi->sortPage->isChecked());
     mDialog->SlotMapTableHeaderClicked(0);
     QCOMPARE(column(0).front(), QString("7-1 (r)"));
@@ -318,6 +344,74 @@ void TestMainTabDialog::variantsLoadOneAfterAnother()
     QCOMPARE(mDialog->mDocumentSlot, 0);
 }
 
+// A map with variants is loading when the map list of another atlas arrives: the queued
+// variants are maps of the old list, and no map of the new list takes a slot in their place.
+void TestMainTabDialog::mapListOfAnotherAtlasLoadsNoStrayVariant()
+{
+    mDialog->FillMapTable(100000);
+    mDialog->RestoreMenuTab(); // the maps tab
+    QTableWidget *table = mDialog->mUi->VeltmarMapsTableWidgetA;
+    const QRect cell = table->visualItemRect(table->item(rowOf("12-3a (r)"), 1));
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3a"));
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3b"));
+
+    QVERIFY(readCatalogue(true));
+    mDialog->FillMapTable(100000);
+    QCOMPARE(column(1).size(), 6);
+    // The overlay client has requested what there was; the menu is asked for the next map.
+    const int requested = mDialog->TestMapQueue();
+    QVERIFY2(
+        QString::fromStdString(mMapsXml->mMapName).contains("_012_3"), mMapsXml->mMapName.c_str());
+    QCOMPARE(requested, 0);
+    QCOMPARE(mDialog->mDocumentSlot, 0);
+
+    // The same list again keeps the queue: the variants still follow their map.
+    QVERIFY(readCatalogue(false));
+    mDialog->FillMapTable(100000);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualItemRect(table->item(rowOf("12-3a (r)"), 0)).center());
+    mDialog->FillMapTable(100000);
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3b"));
+    QCOMPARE(mDialog->TestMapQueue(), 1);
+    QVERIFY(QString::fromStdString(mMapsXml->mMapName).contains("_012_3c"));
+    QCOMPARE(mDialog->TestMapQueue(), 0);
+}
+
+// The map window beside the menu shows the clicked map until another is clicked, whatever map
+// list the menu shows meanwhile: its web page is the clicked map's.
+void TestMainTabDialog::mapControlKeepsItsMapAcrossARefill()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(nullptr);
+    connect(mDialog.get(), &CQtTabDialog::SignalMapControlDialog, &control,
+        [&control](CMapInfoXml *map) { control.SetMapTitle(map); });
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+
+    mDialog->FillMapTable(100000);
+    mDialog->RestoreMenuTab();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->mUi->VeltmarMapsTableWidgetA;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualItemRect(table->item(rowOf("9-1 (r)"), 1)).center());
+    QCOMPARE(control.mUi->WindowTitle->text(), QString("Berlin"));
+
+    QVERIFY(readCatalogue(true));
+    mDialog->FillMapTable(100000);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QTest::mouseClick(control.mUi->ZusatzInformationenButton, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(catcher.mUrls.size(), 1);
+    QCOMPARE(catcher.mUrls.front().toString(), QString("https://atlas.example/map-9-1-0"));
+}
+
 void TestMainTabDialog::firstShowOpensStoredTab()
 {
     QSignalSpy activate(mDialog.get(), &CQtTabDialog::SignalActivateMaps);
@@ -327,7 +421,7 @@ void TestMainTabDialog::firstShowOpensStoredTab()
     QVERIFY(mDialog->mForwardKeys);
     mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_OPTIONS);
     QVERIFY(!mDialog->mForwardKeys);
-    QCOMPARE(mDialog->height(), 500);
+    QVERIFY(mDialog->height() >= 500);
     int stored = -1;
     QVERIFY(CG3D_Vars::GetVarInt("MENU_TAB", &stored));
     QCOMPARE(stored, int(EMENUTAB_OPTIONS));
@@ -373,6 +467,65 @@ void TestMainTabDialog::minimisedMenuOpensOnTabChange()
     mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_LAYERS);
     QCOMPARE(mBoxes.mTexts.size(), 1);
     QVERIFY(mBoxes.mTexts.front().startsWith("Ebenen werden nicht dargestellt"));
+}
+
+void TestMainTabDialog::optionsTabShowsAllItsControls_data()
+{
+    QTest::addColumn<bool>("primarySchool");
+    QTest::addColumn<int>("language");
+    QTest::newRow("full menu") << false << 0;
+    QTest::newRow("full menu, English") << false << 1;
+    QTest::newRow("primary school") << true << 0;
+}
+
+// The options tab is tall enough for all its controls, the surface choice at its foot too, and
+// none covers another (in the primary-school mode the federal-state button takes the place of
+// the hidden ones).
+void TestMainTabDialog::optionsTabShowsAllItsControls()
+{
+    QFETCH(bool, primarySchool);
+    QFETCH(int, language);
+    if (primarySchool)
+        mDialog->SetPrimarySchoolMode();
+    SetTextLanguage(language);
+    mDialog->SetLanguage(language);
+    mDialog->RestoreMenuTab();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTabBar *tabs = mDialog->mUi->tab_1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_OPTIONS).center());
+    QCOMPARE(mDialog->mUi->tab_1->currentIndex(), int(EMENUTAB_OPTIONS));
+    QStringList cut;
+    for (QWidget *w : mDialog->mUi->tab_Opt->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(mDialog.get()))
+            continue;
+        const QRect r(w->mapTo(mDialog.get(), QPoint()), w->size());
+        if (!mDialog->rect().contains(r))
+            cut << w->objectName();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    // The labels show their texts whole.
+    QStringList shortened;
+    for (QLabel *label : mDialog->mUi->tab_Opt->findChildren<QLabel *>())
+        if (label->isVisibleTo(mDialog.get()) && label->sizeHint().width() > label->width())
+            shortened << label->text();
+    SetTextLanguage(0);
+    QVERIFY2(shortened.isEmpty(), qPrintable(shortened.join(", ")));
+    QStringList covered;
+    const QList<QWidget *> controls
+        = mDialog->mUi->tab_Opt->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (controls[i]->isVisibleTo(mDialog.get()) && controls[j]->isVisibleTo(mDialog.get())
+                && controls[i]->geometry().intersects(controls[j]->geometry()))
+                covered << controls[i]->objectName() + "/" + controls[j]->objectName();
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(", ")));
+    QCOMPARE(mDialog->mUi->pushButtonBundesland->isVisibleTo(mDialog.get()), primarySchool);
+    // The tab keeps its height on a second visit.
+    const int height = mDialog->height();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_GLOBES).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(EMENUTAB_OPTIONS).center());
+    QCOMPARE(mDialog->height(), height);
 }
 
 void TestMainTabDialog::loginBoxFromVars()
