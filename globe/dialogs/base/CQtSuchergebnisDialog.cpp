@@ -187,6 +187,9 @@ void CQtSuchergebnisDialog::SlotSortName(bool)
 {
     if (mSortMode == 1)
         return;
+    // The sort mode is the whole program's: the main menu's page sort leaves it on numbers,
+    // before which every name counts the same.
+    CG3D_TableWidgetItem::SetSortMode(0);
     mUi->SuchErgTableWidget->sortItems(0, Qt::AscendingOrder);
     mSortMode = 1;
 }
@@ -203,6 +206,7 @@ void CQtSuchergebnisDialog::SlotSortCountry(bool)
 {
     if (mSortMode == 3)
         return;
+    CG3D_TableWidgetItem::SetSortMode(0);
     mUi->SuchErgTableWidget->sortItems(2, Qt::AscendingOrder);
     mSortMode = 3;
 }

@@ -45,11 +45,15 @@ int CG3D_TableWidgetItem::GetSortMode()
 
 bool CG3D_TableWidgetItem::operator<(const QTableWidgetItem &other) const
 {
-    const std::string a = data(Qt::DisplayRole).toString().toUtf8().toStdString();
-    const std::string b = other.data(Qt::DisplayRole).toString().toUtf8().toStdString();
+    const QString textA = data(Qt::DisplayRole).toString();
+    const QString textB = other.data(Qt::DisplayRole).toString();
     if (gTableSortMode == ESORT_NUMBER_PREFIX)
-        return numberPrefix(a) < numberPrefix(b);
-    return CompareUmlautLess(a, b, false);
+        return numberPrefix(textA.toUtf8().toStdString())
+            < numberPrefix(textB.toUtf8().toStdString());
+    // The umlaut folding knows the one-byte umlauts only; in UTF-8 they would sort ahead of
+    // every letter.
+    return CompareUmlautLess(
+        textA.toLatin1().toStdString(), textB.toLatin1().toStdString(), false);
 }
 
 CSimpleTableWidget::CSimpleTableWidget() = default;
