@@ -230,8 +230,10 @@ void CQtAnmeldeDialogBase::StartConnectionTest()
 
 void CQtAnmeldeDialogBase::SlotConnectionOk(bool ok)
 {
-    if (!ok)
+    if (!ok) {
+        AutomaticLoginFailed();
         return;
+    }
     mAutomaticLogin = false;
     emit SignalAnmelden(mUserAccountMode);
 }

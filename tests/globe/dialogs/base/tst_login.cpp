@@ -540,12 +540,15 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("marker");
         QTest::newRow("password changed") << "lehrer"
-                                          << "alt" << false;
+                                          << "alt" << false << "right";
         QTest::newRow("server unreachable") << "lehrer"
-                                            << "tafel42" << true;
+                                            << "tafel42" << true << "right";
         QTest::newRow("only a password") << ""
-                                         << "tafel42" << false;
+                                         << "tafel42" << false << "right";
+        QTest::newRow("connection test fails") << "lehrer"
+                                               << "tafel42" << false << "wrong";
     }
 
     void failedAutomaticLoginShowsTheDialog()
@@ -553,6 +556,8 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, serverDown);
+        QFETCH(QString, marker);
+        QVERIFY(mServer.Control("marker=" + marker));
         CG3D_Vars::SetVarInt("RARADUZAZEZ", 0);
         SAccountSettings saved;
         saved.mUser = user.toStdString();
@@ -566,7 +571,7 @@ private slots:
         QVERIFY(waitFor([&] { return shownByCaller || login->isVisible(); }));
         QVERIFY(mMain.mLogins.isEmpty());
         // By hand the login then works.
-        if (!serverDown) {
+        if (!serverDown && marker == "right") {
             loginWithForm("lehrer", "tafel42", false);
             QVERIFY(waitFor([&] { return mMain.mLogins.size() == 1; }));
         }
