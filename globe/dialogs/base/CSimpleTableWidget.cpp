@@ -52,8 +52,7 @@ bool CG3D_TableWidgetItem::operator<(const QTableWidgetItem &other) const
             < numberPrefix(textB.toUtf8().toStdString());
     // The umlaut folding knows the one-byte umlauts only; in UTF-8 they would sort ahead of
     // every letter.
-    return CompareUmlautLess(
-        textA.toLatin1().toStdString(), textB.toLatin1().toStdString(), false);
+    return CompareUmlautLess(textA.toLatin1().toStdString(), textB.toLatin1().toStdString(), false);
 }
 
 CSimpleTableWidget::CSimpleTableWidget() = default;

@@ -5,7 +5,7 @@
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
 // No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
 // disk cache come back, after a move and with the queue's idle look at the unmoved view, which
-// then draws nothing.
+// then draws nothing. A flight that reaches its end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -13,27 +13,27 @@
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
-#include "scenes/CGL_ToolDraw.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -398,10 +398,10 @@ void TestGlobeTimer::aFlightThatEndsShowsItsPathAgain()
     // compass.
     auto red = [this] {
         const QPoint corner = mZedore->mapToGlobal(QPoint(0, 0));
-        const QImage image = QGuiApplication::primaryScreen()
-                                 ->grabWindow(0, corner.x(), corner.y(), mZedore->width(),
-                                     mZedore->height())
-                                 .toImage();
+        const QImage image
+            = QGuiApplication::primaryScreen()
+                  ->grabWindow(0, corner.x(), corner.y(), mZedore->width(), mZedore->height())
+                  .toImage();
         int n = 0;
         for (int y = 80; y < image.height() - 100; ++y)
             for (int x = 420; x < std::min(image.width(), 1100); ++x) {
