@@ -194,6 +194,9 @@ void CQGL_VeltmarZedore::FlightStep()
         mFlightRunning = false;
         HideFlightDialogs(false);
         mEngine->ResetFlypathEdit();
+        // Back to editing, as after a cancel: in flying mode the line pass would keep the
+        // path hidden.
+        mEngine->SetFlyMode(2);
     }
     if (mInterface)
         mInterface->SetRingAngle(float(-mEngine->mHeading));

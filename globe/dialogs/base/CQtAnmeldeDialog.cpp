@@ -74,10 +74,21 @@ bool CQtAnmeldeDialog::Init()
     int noDialog = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &noDialog) && noDialog == 0
         && (!mAccountSettings.mUser.empty() || !mAccountSettings.mPassword.empty())) {
+        mAutomaticLogin = true;
         SlotAnmeldenReg();
-        return false;
+        // Without a user name nothing was sent: the dialog is shown at once.
+        if (mRequestPending)
+            return false;
+        mAutomaticLogin = false;
     }
     return true;
+}
+
+void CQtAnmeldeDialog::ShowForManualLogin()
+{
+    // As the main widget shows the desktop login: in the middle of the globe.
+    CenterInWindow(0, 0);
+    ShowDraggable();
 }
 
 void CQtAnmeldeDialog::SetLanguage(int language)

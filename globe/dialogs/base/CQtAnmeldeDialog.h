@@ -39,6 +39,7 @@ public slots:
     void SlotAnmeldenSchool();
 
 protected:
+    void ShowForManualLogin() override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

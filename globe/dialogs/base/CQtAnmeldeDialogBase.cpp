@@ -230,8 +230,12 @@ void CQtAnmeldeDialogBase::StartConnectionTest()
 
 void CQtAnmeldeDialogBase::SlotConnectionOk(bool ok)
 {
-    if (ok)
-        emit SignalAnmelden(mUserAccountMode);
+    if (!ok) {
+        AutomaticLoginFailed();
+        return;
+    }
+    mAutomaticLogin = false;
+    emit SignalAnmelden(mUserAccountMode);
 }
 
 void CQtAnmeldeDialogBase::SlotSaveProxySettings()
@@ -279,6 +283,7 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
         mRequestPending = false;
         setCursor(Qt::ArrowCursor);
         ShowMessageBox("Anmeldung fehlgeschlagen!");
+        AutomaticLoginFailed();
         return;
     }
     if (!own)
@@ -288,6 +293,21 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
     mRequestPending = false;
     if (TestResponse(body.constData(), body.size()))
         StartConnectionTest();
+    else
+        AutomaticLoginFailed();
+}
+
+void CQtAnmeldeDialogBase::AutomaticLoginFailed()
+{
+    if (!mAutomaticLogin)
+        return;
+    mAutomaticLogin = false;
+    ShowForManualLogin();
+}
+
+void CQtAnmeldeDialogBase::ShowForManualLogin()
+{
+    ShowDraggable();
 }
 
 void CQtAnmeldeDialogBase::SlotProxyAuthenticationRequired(QNetworkProxy, QAuthenticator *auth)

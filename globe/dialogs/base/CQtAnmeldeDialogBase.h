@@ -63,6 +63,8 @@ public:
     SProxySettings mProxySettings;
     bool mAuthFailed = false;
     int mAuthAttempts = 0;
+    // The stored account is being logged in without the dialog having been shown.
+    bool mAutomaticLogin = false;
 
 signals:
     void SignalAnmelden(EG3D_UserAccountMode UserAccountMode);
@@ -88,6 +90,10 @@ protected:
     void ResetGrants();
     // Posts the login form (the items, then "app"); 0 while a request is pending, 2 when sent.
     int SendLogin(const std::vector<std::pair<QString, std::string>> &items);
+    // A failed automatic login shows the dialog, so that the user can log in by hand.
+    void AutomaticLoginFailed();
+    // Shows the dialog where its caller would have shown it.
+    virtual void ShowForManualLogin();
 
 private:
     CQtProxyDialog *proxyDialog();

@@ -74,6 +74,7 @@ bool CQtAnmeldeDialogWhiteboard::Init()
     int noDialog = 1;
     if (CG3D_Vars::GetVarInt("RARADUZAZEZ", &noDialog) && noDialog == 0
         && !mUi->benutzerNameEdit->text().isEmpty()) {
+        mAutomaticLogin = true;
         SlotAnmeldenClicked();
         show = false;
     }

@@ -308,17 +308,27 @@ void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
         delete mWaitDialog;
         mWaitDialog = nullptr;
     }
+    // A failed test after a login says so to the login, which then stays open for another try.
+    auto failed = [this] {
+        if (mSilentTest)
+            emit SignalConnectionOk(false);
+    };
     if (reply->error() != QNetworkReply::NoError) {
         ShowMessageBoxText(ErrorText(int(reply->error())));
+        failed();
         return;
     }
     if (ReplyOverLimit(reply)) {
         ShowMessageBox("Falsche Server-Antwort!");
+        failed();
         return;
     }
     switch (JudgeConnectionReply(reply->readAll())) {
-    case ECONNECTION_SHORT: return;
-    case ECONNECTION_WRONG: ShowMessageBox("Falsche Server-Antwort!"); return;
+    case ECONNECTION_SHORT: failed(); return;
+    case ECONNECTION_WRONG:
+        ShowMessageBox("Falsche Server-Antwort!");
+        failed();
+        return;
     case ECONNECTION_OK: break;
     }
     if (mSilentTest) {

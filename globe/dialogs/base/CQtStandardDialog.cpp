@@ -116,6 +116,7 @@ void CQtStandardDialog::ShowAt(const QPoint &position)
         mShownOnce = true;
     }
     show();
+    // Raised too: a control shown again beside the main menu must not stay behind it.
     raise();
 }
 

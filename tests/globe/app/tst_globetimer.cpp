@@ -5,29 +5,35 @@
 // A legend picture sent as a file message reaches the legend's file; anything else is reported.
 // No tick draws more than one frame. Positions lost from the screen whose tiles are all in the
 // disk cache come back, after a move and with the queue's idle look at the unmoved view, which
-// then draws nothing.
+// then draws nothing. A flight that reaches its end shows its path again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/flypath/CQtFlypathDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "engine/COsmApi.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "gl/CVector2.h"
 #include "glui/CQGL_TPX_Interface.h"
+#include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/GlobalValues.h"
 #include "util/MessageBoxes.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -73,6 +79,7 @@ private slots:
     void aSettlingTickDrawsOneFrame();
     void returnToAPlaceShowsItFromTheCache();
     void idleLookPlacesCachedTilesThenRests();
+    void aFlightThatEndsShowsItsPathAgain();
 
 private:
     QTimer *frameTimer() const;
@@ -374,4 +381,49 @@ void TestGlobeTimer::idleLookPlacesCachedTilesThenRests()
 }
 
 QTEST_MAIN(TestGlobeTimer)
+
+// A flight that comes to its end by itself is back in editing: the path, hidden while flying
+// with its line switched off, shows again on the globe.
+void TestGlobeTimer::aFlightThatEndsShowsItsPathAgain()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    // Over the Atlantic, where the globe has no red of its own.
+    engine->GotoView(-30, 40, 5000, 0, 0);
+    mZedore->SlotShowFlypathDialog();
+    CQtFlypathDialog *dialog = mZedore->FlypathDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    const auto closeDialog = qScopeGuard([this] { mZedore->SlotCloseFlugDialog(); });
+    QVERIFY(!dialog->checkBoxShowLine->isChecked());
+    // The red of the path, in the globe's part of the window beside the dialog and the
+    // compass.
+    auto red = [this] {
+        const QPoint corner = mZedore->mapToGlobal(QPoint(0, 0));
+        const QImage image
+            = QGuiApplication::primaryScreen()
+                  ->grabWindow(0, corner.x(), corner.y(), mZedore->width(), mZedore->height())
+                  .toImage();
+        int n = 0;
+        for (int y = 80; y < image.height() - 100; ++y)
+            for (int x = 420; x < std::min(image.width(), 1100); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    ++n;
+            }
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(red() == 0, 10000);
+    // The path as the tool's presses lay it down.
+    const float colour[3] = {1, 0, 0};
+    engine->NewToolLine(colour, 2, 0, true);
+    for (const double lon : {-31.0, -30.0, -29.0})
+        engine->AddToolPoint(lon, 40 + (lon + 30) / 2, 0);
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    QTRY_VERIFY_WITH_TIMEOUT(red() > 20, 10000);
+    dialog->pushButtonStartFly->click();
+    QVERIFY(mZedore->mFlightRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(red() == 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mZedore->mFlightRunning, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(red() > 20, 10000);
+}
+
 #include "tst_globetimer.moc"

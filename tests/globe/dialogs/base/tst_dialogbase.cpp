@@ -395,6 +395,9 @@ private slots:
                                       << "Aachen" << false;
         QTest::newRow("case kept") << 0 << "berlin"
                                    << "Bonn" << false;
+        // Umlauts sort as their vowels, not ahead of every letter.
+        QTest::newRow("Ü as U") << 0 << QStringLiteral("Überlingen") << "Aachen" << false;
+        QTest::newRow("ä as a") << 0 << QStringLiteral("Bär") << "Bad" << false;
     }
 
     void sortModes()

@@ -534,6 +534,49 @@ private slots:
         QVERIFY(!login->isVisible());
     }
 
+    // A stored login that no longer works must not leave the globe without a way to log in.
+    void failedAutomaticLoginShowsTheDialog_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("serverDown");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("password changed") << "lehrer"
+                                          << "alt" << false << "right";
+        QTest::newRow("server unreachable") << "lehrer"
+                                            << "tafel42" << true << "right";
+        QTest::newRow("only a password") << ""
+                                         << "tafel42" << false << "right";
+        QTest::newRow("connection test fails") << "lehrer"
+                                               << "tafel42" << false << "wrong";
+    }
+
+    void failedAutomaticLoginShowsTheDialog()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, serverDown);
+        QFETCH(QString, marker);
+        QVERIFY(mServer.Control("marker=" + marker));
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 0);
+        SAccountSettings saved;
+        saved.mUser = user.toStdString();
+        saved.mPassword = password.toStdString();
+        saved.mSaveAccount = 1;
+        QVERIFY(WriteAccountFile(settingsFile("account.txt").toStdString(), saved));
+        // Port 1 of the loopback: nothing listens there.
+        TestableLogin *login = makeLogin(serverDown ? QString("127.0.0.1:1") : mServer.Host());
+        const bool shownByCaller = login->Init();
+        QVERIFY(waitFor([&] { return !mBoxes.mTexts.isEmpty(); }));
+        QVERIFY(waitFor([&] { return shownByCaller || login->isVisible(); }));
+        QVERIFY(mMain.mLogins.isEmpty());
+        // By hand the login then works.
+        if (!serverDown && marker == "right") {
+            loginWithForm("lehrer", "tafel42", false);
+            QVERIFY(waitFor([&] { return mMain.mLogins.size() == 1; }));
+        }
+    }
+
     void proxyCredentialsAreCounted()
     {
         TestableLogin *login = makeLogin(mServer.Host());

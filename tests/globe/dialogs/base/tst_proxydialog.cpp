@@ -209,9 +209,10 @@ private slots:
         QTest::newRow("silent pass") << "right" << true << QStringList() << QList<bool> {true};
         QTest::newRow("visible pass")
             << "right" << false << QStringList {"Verbindung OK!"} << QList<bool> {false};
+        // A failed test after a login tells the login so (false), as a visible pass does.
         QTest::newRow("wrong marker")
-            << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool>();
-        QTest::newRow("seven bytes") << "short" << true << QStringList() << QList<bool>();
+            << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
+        QTest::newRow("seven bytes") << "short" << true << QStringList() << QList<bool> {false};
     }
 
     void marker()
@@ -243,7 +244,7 @@ private slots:
         makeDialog();
         runTest(true);
         QCOMPARE(mBoxes.mTexts, QStringList {"Die angeforderten Daten wurden nicht gefunden"});
-        QVERIFY(mParent.mResults.isEmpty());
+        QCOMPARE(mParent.mResults, QList<bool> {false});
     }
 
     void serverThatIsNotThere()

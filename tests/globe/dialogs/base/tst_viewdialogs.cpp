@@ -6,6 +6,7 @@
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/base/CQtSuchergebnisDialog.h"
+#include "dialogs/base/CSimpleTableWidget.h"
 #include "dialogs/base/QLineEditFocus.h"
 #include "ui_CQtAnaglyphSettings.h"
 #include "ui_CQtNightControlDialog.h"
@@ -55,6 +56,7 @@ private slots:
     void searchResultLanguage();
     void searchResultUnfolds_data();
     void searchResultUnfolds();
+    void searchResultSortsByName();
     void anaglyphGroup();
     void anaglyphOkHandsOnCancelRestores();
 
@@ -249,6 +251,30 @@ void TestViewDialogs::searchResultUnfolds()
     // Unfolded, a second SlotMaximize changes nothing.
     results.SlotMaximize();
     QCOMPARE(results.height(), 300);
+}
+
+// The main menu's map table sorts by page numbers in the program-wide number mode; the
+// names of a later search still sort alphabetically, umlauts as their vowels.
+void TestViewDialogs::searchResultSortsByName()
+{
+    CQtSuchergebnisDialog results(&mWidget);
+    results.Init(nullptr, nullptr);
+    const QStringList names {"Zell", QStringLiteral("Überlingen"), "Bonn", "Aachen"};
+    for (int row = 0; row < names.size(); ++row) {
+        results.mTable->SetTextWithValue(row, 0, row, names[row]);
+        results.mTable->SetText(row, 3, QString("%1").arg(1000 - row, 10, 10, QChar('0')));
+    }
+    CG3D_TableWidgetItem::SetSortMode(1);
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    QTest::mouseClick(results.mUi->sortName, Qt::LeftButton);
+    QStringList sorted;
+    for (int row = 0; row < results.mUi->SuchErgTableWidget->rowCount(); ++row)
+        sorted << results.mUi->SuchErgTableWidget->item(row, 0)->text();
+    CG3D_TableWidgetItem::SetSortMode(0);
+    QCOMPARE(sorted, (QStringList {"Aachen", "Bonn", QStringLiteral("Überlingen"), "Zell"}));
+    // The rows keep their values: the town Bonn is still the third of the answer.
+    QCOMPARE(results.mTable->GetItemValue(1, 0), 2);
 }
 
 void TestViewDialogs::anaglyphGroup()
