@@ -14,11 +14,10 @@ namespace {
 const char *const kDefaultFromKm = "0";
 const char *const kDefaultToKm = "12800";
 
+// The leading number, as a stream reads it ("500 km" is 500); text that is no number is 0.
 float readKm(const QString &text)
 {
-    bool ok = false;
-    const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : 0.0f;
+    return StringToFloat(text.trimmed().toStdString());
 }
 
 } // namespace

@@ -578,6 +578,8 @@ void TestToolDialogs::materialDistances_data()
                              << "300" << 2.5f << 300.0f;
     QTest::newRow("not numbers") << "abc"
                                  << "" << 0.0f << 0.0f;
+    QTest::newRow("number before a unit") << "10 km"
+                                          << "500km" << 10.0f << 500.0f;
 }
 
 void TestToolDialogs::materialDistances()
