@@ -96,6 +96,8 @@ private slots:
     void symbolKindsByLanguageAndSchool_data();
     void symbolKindsByLanguageAndSchool();
     void symbolListLoadsOnKindChange();
+    void symbolKindBoxMatchesTheListAfterALanguage_data();
+    void symbolKindBoxMatchesTheListAfterALanguage();
     void symbolClickSendsItsIdOnce();
     void propertiesInsertSendsType_data();
     void propertiesInsertSendsType();
@@ -414,6 +416,39 @@ void TestToolDialogs::symbolListLoadsOnKindChange()
     mTools->mUi->comboBoxSymbolSelect->setCurrentIndex(0);
     QCOMPARE(mTools->SymbolType(), 2);
     QCOMPARE(list->item(0)->text(), QString("Stoppschild"));
+}
+
+void TestToolDialogs::symbolKindBoxMatchesTheListAfterALanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("German keeps the economic symbols")
+        << 0 << "Wirtschaftssignaturen" << QStringList {"Steinkohle", "Erdöl"};
+    // English offers traffic signs only.
+    QTest::newRow("English shows the traffic signs")
+        << 1 << "Traffic signs" << QStringList {"Stop", ""};
+}
+
+void TestToolDialogs::symbolKindBoxMatchesTheListAfterALanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, list);
+    mTools->SetCurrentIndex(4);
+    mTools->mUi->comboBoxSymbolSelect->setCurrentIndex(1);
+    SetTextLanguage(language);
+    mTools->SetLanguage(language);
+    SetTextLanguage(0);
+    QComboBox *box = mTools->mUi->comboBoxSymbolSelect;
+    QCOMPARE(box->currentText(), kind);
+    QStringList names;
+    for (int i = 0; i < mTools->mUi->listSymbols->count(); ++i)
+        names << mTools->mUi->listSymbols->item(i)->text();
+    QCOMPARE(names, list);
+    // Choosing the traffic signs shows them.
+    box->setCurrentIndex(0);
+    QCOMPARE(mTools->SymbolType(), 2);
 }
 
 void TestToolDialogs::symbolClickSendsItsIdOnce()
