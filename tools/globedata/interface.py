@@ -262,6 +262,7 @@ PANEL_BUTTONS = [
     ("ProfileButton", 360, "Profil", "Profile", ("Höhenprofil ein/aus", "Elevation on/off")),
     ("AutoRotateBt", 436, "Drehen", "Rotate", ("Globus drehen", "Rotate the globe")),
 ]
+SEARCH_FIELD_WIDTH = 150
 # Small icon buttons at the right end of the panel: name, letter, offset from the right.
 RIGHT_BUTTONS = [("HilfeButton", "?", -4), ("MaterialButton", "M", -44),
                  ("VerkehrsZeichBt", "!", -84), ("SchulsuchButton", "S", -124)]
@@ -355,7 +356,10 @@ class Interface:
 
         def field(out, pen):
             pen.round_rect(out, "white", "#8fb3d6", 3)
-        self.search_field = single(t, 100, 24, field)
+        # The field keeps only what it can show, so it is wide enough for the longer town
+        # names ("Frankfurt am Main"); with its OK button it still ends inside a window of 911
+        # pixels (1366 at display scale 1.5).
+        self.search_field = single(t, SEARCH_FIELD_WIDTH, 24, field)
 
         def cursor(out, pen):
             pen.round_rect(out, "#1d3a57", "none", 0, inset=0)
@@ -565,7 +569,7 @@ class Interface:
         for i, name in enumerate(("LongStr", "LatiStr", "HoeheStr")):
             child(r, name, 632, 4 + 18 * i)
         child(r, "SucheTextfield", 720, 19)
-        child(r, "SucheOkButton", 824, 19)
+        child(r, "SucheOkButton", 720 + SEARCH_FIELD_WIDTH + 4, 19)
         for name, _, x in RIGHT_BUTTONS:
             child(r, name, x, 4, "RIGHT_TOP")
         child(r, "VersionStr", -6, 44, "RIGHT_TOP")

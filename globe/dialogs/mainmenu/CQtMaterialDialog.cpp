@@ -6,6 +6,7 @@
 
 #include "ui_CQtMaterialDialog.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace {
@@ -13,11 +14,10 @@ namespace {
 const char *const kDefaultFromKm = "0";
 const char *const kDefaultToKm = "12800";
 
+// The leading number, as a stream reads it ("500 km" is 500); text that is no number is 0.
 float readKm(const QString &text)
 {
-    bool ok = false;
-    const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : 0.0f;
+    return StringToFloat(text.trimmed().toStdString());
 }
 
 } // namespace
@@ -94,6 +94,12 @@ void CQtMaterialDialog::Init(CG3D_SymbolTable *table)
         ui.buttonScalePlus, &QPushButton::pressed, this, &CQtMaterialDialog::SlotButtonScalePlus);
     connect(
         ui.buttonScaleMinus, &QPushButton::pressed, this, &CQtMaterialDialog::SlotButtonScaleMinus);
+    // The window itself never takes the focus, its fields do: focus entering one of them from
+    // outside is the window receiving the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && now != this && isAncestorOf(now) && !(old && (old == this || isAncestorOf(old))))
+            emit SignalSetToolMode(ETOOL_OBJECTS);
+    });
 }
 
 void CQtMaterialDialog::EnableSymbolButtons(bool on)
@@ -149,9 +155,11 @@ void CQtMaterialDialog::InitSymbolEntry(CG3D_SymbolEntry *entry)
 {
     if (!entry || mActiveKategorie < 0 || mActiveKategorie >= KategorieCount())
         return;
-    // Link and title are stored as UTF-8 and read back the same way.
+    // The link stays UTF-8 both ways: it is opened as a web address or a material file name.
     entry->mLink = mUi->lineEditLink->text().toUtf8().toStdString();
-    entry->mTitle = mUi->lineEditTitel->text().toUtf8().toStdString();
+    // The title is Latin-1, as the globe's fonts draw it and scene files read it; UTF-8 here
+    // would show every umlaut as two letters on the globe. It is read back the same way.
+    entry->mTitle = mUi->lineEditTitel->text().toLatin1().toStdString();
     entry->mText = EncodeUnicodeText(mUi->textEditText->toPlainText());
     entry->mMinHeight = readKm(mUi->lineEditVonKm->text());
     entry->mMaxHeight = readKm(mUi->lineEditBisKm->text());
@@ -173,7 +181,7 @@ void CQtMaterialDialog::InitDialogWithSymbol(CG3D_SymbolEntry *entry)
     if (mActiveKategorie >= KategorieCount())
         return;
     ui.lineEditLink->setText(QString::fromStdString(entry->mLink));
-    ui.lineEditTitel->setText(QString::fromStdString(entry->mTitle));
+    ui.lineEditTitel->setText(QString::fromLatin1(entry->mTitle.c_str()));
     if (entry->mText.empty())
         ui.textEditText->clear();
     else

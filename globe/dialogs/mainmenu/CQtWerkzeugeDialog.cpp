@@ -553,8 +553,23 @@ void CQtWerkzeugeDialog::FillSymbolKindBox()
     } else if (!mPrimarySchool) {
         box->addItem(werkzeugeText(kTextTrafficSigns));
     }
-    box->setCurrentIndex(0);
+    // The box shows the kind the list holds; a kind the language does not offer (economic
+    // symbols in English) gives way to the box's first kind, or box and list would disagree.
+    int index = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        if (SymbolTypeOfKind(i) == mSymbolType)
+            index = i;
+    }
+    box->setCurrentIndex(index);
     box->blockSignals(blocked);
+    mSymbolType = SymbolTypeOfKind(index);
+}
+
+int CQtWerkzeugeDialog::SymbolTypeOfKind(int index) const
+{
+    if (mPrimarySchool)
+        return ESYMBOL_ECONOMY;
+    return index == 0 ? ESYMBOL_TRAFFICSIGN : ESYMBOL_ECONOMY;
 }
 
 void CQtWerkzeugeDialog::InitSymbols()

@@ -108,6 +108,8 @@ private:
     void SelectLineWidth(int index);
     void HighlightDrawButton(int index);
     void FillSymbolKindBox();
+    // The symbol type that item index of the kind box stands for.
+    int SymbolTypeOfKind(int index) const;
 
     const float *mCurrentColor;
     // The pen kind when no page was changed yet, so the first opening of the tool menu draws.

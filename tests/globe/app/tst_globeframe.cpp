@@ -111,6 +111,7 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void searchFieldKeepsALongTownName();
     void flyToEndsWithTheTileLayerReset();
     void readoutsFollowTheArrowButtons_data();
     void readoutsFollowTheArrowButtons();
@@ -807,6 +808,30 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+// The panel's search field takes the longest town of the stand-in's list whole: the field cuts
+// a text that runs past its right edge, one character per frame.
+void TestGlobeFrame::searchFieldKeepsALongTownName()
+{
+    SG3DcomParams field;
+    field.mName = "SucheTextfield";
+    // The later tests start on an empty field that takes no keys.
+    const auto empty = qScopeGuard([&field] {
+        field.mText.clear();
+        EG3Dcom(EG3DcomSetNamedTextfield, &field);
+        EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+    });
+    clickElement("SucheTextfield");
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    const QString town = QStringLiteral("frankfurt am main");
+    QTest::keyClicks(mZedore, town);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    for (int i = 0; i < 60 && mZedore->mFrameTrace.mFrames < frames + 30; ++i)
+        mZedore->updateGL();
+    QVERIFY(mZedore->mFrameTrace.mFrames >= frames + 30);
+    EG3Dcom(EG3DcomGetNamedTextfield, &field);
+    QCOMPARE(QString::fromStdString(field.mText), town);
 }
 
 // The frame timer plays a fly-to; its last step resets the tile layer to the tile server's

@@ -276,10 +276,22 @@ void TestFlypathDialog::tableClicks()
         mDialog->flypathNameEdit->setText(name);
         mDialog->SlotSavePath();
     }
-    mDialog->FillFlypathTable();
+    {
+        // The wastebasket comes from the program folder's icons.
+        const QString program = mDir.filePath("program");
+        QVERIFY(QDir().mkpath(program + "/daten/icons"));
+        QImage basket(16, 16, QImage::Format_ARGB32);
+        basket.fill(Qt::red);
+        QVERIFY(basket.save(program + "/daten/icons/06_papierkorb.png"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(program));
+        mDialog->FillFlypathTable();
+        const QPixmap shown = mDialog->flypathTable->item(0, 1)->icon().pixmap(16, 16);
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.toImage().pixelColor(8, 8), QColor(Qt::red));
+    }
     QCOMPARE(names(), (QStringList {"Alpen", "Nordsee"}));
-    QVERIFY(!mDialog->flypathTable->item(0, 1)->icon().isNull()
-        || !QFile::exists("daten/icons/06_papierkorb.png"));
     emit mDialog->flypathTable->cellClicked(1, 0);
     QCOMPARE(load.count(), 1);
     QCOMPARE(QString::fromStdString(load.at(0).at(0).value<std::string>()), QString("000002.xml"));

@@ -10,6 +10,7 @@
 #include "dialogs/mainmenu/CQtWerkzeugeDialog.h"
 #include "engine/CG3D_SymbolEntry.h"
 #include "engine/CG3D_SymbolTable.h"
+#include "scenes/SceneText.h"
 #include "util/CDataRect.h"
 
 #include "../../../UrlCatcher.h"
@@ -30,6 +31,9 @@ class Receiver : public QWidget
 public:
     QStringList mCalls;
     const float *mColor = nullptr;
+    // As the main widget does on "Übernehmen": the selected entry is filled from the window.
+    CQtMaterialDialog *mMaterial = nullptr;
+    CG3D_SymbolEntry *mSelected = nullptr;
 
 public slots:
     void SlotSetToolMode(EToolMode m) { mCalls << QString("mode %1").arg(int(m)); }
@@ -60,7 +64,12 @@ public slots:
         mCalls << QString("add %1 %2").arg(id).arg(int(t));
     }
     void SlotSymbolLoeschenClicked() { mCalls << "symbol delete"; }
-    void SlotChangeSymbol() { mCalls << "change"; }
+    void SlotChangeSymbol()
+    {
+        mCalls << "change";
+        if (mMaterial && mSelected)
+            mMaterial->InitSymbolEntry(mSelected);
+    }
     void SlotGetSelectedSymbolHeight() { mCalls << "height"; }
 };
 
@@ -87,6 +96,8 @@ private slots:
     void symbolKindsByLanguageAndSchool_data();
     void symbolKindsByLanguageAndSchool();
     void symbolListLoadsOnKindChange();
+    void symbolKindBoxMatchesTheListAfterALanguage_data();
+    void symbolKindBoxMatchesTheListAfterALanguage();
     void symbolClickSendsItsIdOnce();
     void propertiesInsertSendsType_data();
     void propertiesInsertSendsType();
@@ -99,6 +110,7 @@ private slots:
     void materialDistances();
     void materialNullEntryClears();
     void materialFocusAndClose();
+    void materialClickIntoFieldSelectsObjects();
     void materialFileNames_data();
     void materialFileNames();
     void materialFileIsWrittenAndOpened();
@@ -406,6 +418,39 @@ void TestToolDialogs::symbolListLoadsOnKindChange()
     QCOMPARE(list->item(0)->text(), QString("Stoppschild"));
 }
 
+void TestToolDialogs::symbolKindBoxMatchesTheListAfterALanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("German keeps the economic symbols")
+        << 0 << "Wirtschaftssignaturen" << QStringList {"Steinkohle", "Erdöl"};
+    // English offers traffic signs only.
+    QTest::newRow("English shows the traffic signs")
+        << 1 << "Traffic signs" << QStringList {"Stop", ""};
+}
+
+void TestToolDialogs::symbolKindBoxMatchesTheListAfterALanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, list);
+    mTools->SetCurrentIndex(4);
+    mTools->mUi->comboBoxSymbolSelect->setCurrentIndex(1);
+    SetTextLanguage(language);
+    mTools->SetLanguage(language);
+    SetTextLanguage(0);
+    QComboBox *box = mTools->mUi->comboBoxSymbolSelect;
+    QCOMPARE(box->currentText(), kind);
+    QStringList names;
+    for (int i = 0; i < mTools->mUi->listSymbols->count(); ++i)
+        names << mTools->mUi->listSymbols->item(i)->text();
+    QCOMPARE(names, list);
+    // Choosing the traffic signs shows them.
+    box->setCurrentIndex(0);
+    QCOMPARE(mTools->SymbolType(), 2);
+}
+
 void TestToolDialogs::symbolClickSendsItsIdOnce()
 {
     for (int i = 0; i < 5; ++i)
@@ -518,28 +563,44 @@ void TestToolDialogs::materialTextsSurviveAnEdit()
 {
     CQtMaterialDialog dialog(mReceiver.get());
     dialog.Init(&mTable);
+    CG3D_SymbolEntry entry;
+    mReceiver->mMaterial = &dialog;
+    mReceiver->mSelected = &entry;
+    dialog.InitDialogWithSymbol(&entry);
     dialog.mUi->lineEditTitel->setText(QString::fromUtf8("Tagebau bei Köln: Bäume"));
     dialog.mUi->lineEditLink->setText(QString::fromUtf8("Übersicht.pdf"));
     dialog.mUi->textEditText->setPlainText(QString::fromUtf8("Öl"));
-    CG3D_SymbolEntry entry;
-    dialog.InitSymbolEntry(&entry);
+    dialog.mUi->pushButtonUebernehmen->click();
     QCOMPARE(entry.mText, std::string("214,108"));
-    QCOMPARE(entry.mTitle, std::string("Tagebau bei K\xc3\xb6ln: B\xc3\xa4ume"));
+    // The globe draws the title with its Latin-1 fonts, and scenes keep it as Latin-1.
+    QCOMPARE(entry.mTitle, std::string("Tagebau bei K\xf6ln: B\xe4ume"));
+    QCOMPARE(DecodeSceneText(EncodeSceneText(entry.mTitle)), entry.mTitle);
     // Shown again and applied again, the texts do not change.
     for (int round = 0; round < 2; ++round) {
         dialog.InitDialogWithSymbol(&entry);
-        dialog.InitSymbolEntry(&entry);
+        dialog.mUi->pushButtonUebernehmen->click();
     }
     QCOMPARE(dialog.mUi->lineEditTitel->text(), QString::fromUtf8("Tagebau bei Köln: Bäume"));
     QCOMPARE(dialog.mUi->lineEditLink->text(), QString::fromUtf8("Übersicht.pdf"));
     QCOMPARE(dialog.mUi->textEditText->toPlainText(), QString::fromUtf8("Öl"));
+    // A title read from a scene file (written as UTF-8 by an earlier version) shows as written
+    // and survives an edit of the distances.
+    entry.mTitle = DecodeSceneText("Gr\xc3\xbcnes Band");
+    dialog.InitDialogWithSymbol(&entry);
+    QCOMPARE(dialog.mUi->lineEditTitel->text(), QString::fromUtf8("Grünes Band"));
+    dialog.mUi->lineEditBisKm->setText("500");
+    dialog.mUi->pushButtonUebernehmen->click();
+    QCOMPARE(entry.mTitle, std::string("Gr\xfcnes Band"));
+    QCOMPARE(entry.mMaxHeight, 500.0f);
     QCOMPARE(CQtMaterialDialog::GetUnicodeText("72,105"), QString("Hi"));
     // An empty description is stored empty and shows an empty field.
     dialog.mUi->textEditText->clear();
-    dialog.InitSymbolEntry(&entry);
+    dialog.mUi->pushButtonUebernehmen->click();
     QCOMPARE(entry.mText, std::string());
     dialog.InitDialogWithSymbol(&entry);
     QVERIFY(dialog.mUi->textEditText->toPlainText().isEmpty());
+    mReceiver->mMaterial = nullptr;
+    mReceiver->mSelected = nullptr;
 }
 
 void TestToolDialogs::materialDistances_data()
@@ -552,6 +613,8 @@ void TestToolDialogs::materialDistances_data()
                              << "300" << 2.5f << 300.0f;
     QTest::newRow("not numbers") << "abc"
                                  << "" << 0.0f << 0.0f;
+    QTest::newRow("number before a unit") << "10 km"
+                                          << "500km" << 10.0f << 500.0f;
 }
 
 void TestToolDialogs::materialDistances()
@@ -603,6 +666,29 @@ void TestToolDialogs::materialFocusAndClose()
     dialog.mUi->closeButton->click();
     QCOMPARE(mReceiver->mCalls.last(), QString("mode 7"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestToolDialogs::materialClickIntoFieldSelectsObjects()
+{
+    // Another window holds the focus (the tools window on its pen page, say); a click into the
+    // material window's title field brings the objects mode back.
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    CQtMaterialDialog dialog(mReceiver.get());
+    dialog.Init(&mTable);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    mReceiver->mCalls.clear();
+    QTest::mouseClick(dialog.mUi->lineEditTitel, Qt::LeftButton);
+    dialog.activateWindow();
+    QTRY_VERIFY(dialog.mUi->lineEditTitel->hasFocus());
+    QTRY_COMPARE(mReceiver->mCalls.filter("mode "), QStringList {"mode 8"});
+    // Moving on to another field of the window changes nothing.
+    QTest::mouseClick(dialog.mUi->lineEditLink, Qt::LeftButton);
+    QTRY_VERIFY(dialog.mUi->lineEditLink->hasFocus());
+    QCOMPARE(mReceiver->mCalls.filter("mode "), QStringList {"mode 8"});
 }
 
 void TestToolDialogs::materialFileNames_data()
