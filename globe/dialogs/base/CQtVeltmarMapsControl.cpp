@@ -68,7 +68,7 @@ void CQtVeltmarMapsControl::ShowPhase(bool show)
 
 void CQtVeltmarMapsControl::SetMapTitle(CMapInfoXml *map)
 {
-    mMap = map;
+    mMap.reset(map ? new CMapInfoXml(*map) : nullptr);
     const std::string title = map ? map->mTitel : std::string();
     setWindowTitle(QString::fromStdString(title));
     mUi->WindowTitle->setText(QString::fromStdString(ShortenText(title, 34, "...")));

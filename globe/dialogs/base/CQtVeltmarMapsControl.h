@@ -31,7 +31,9 @@ public:
     void SetLanguage(int language) override;
 
     std::unique_ptr<Ui_CQtVeltmarMapsControl> mUi;
-    CMapInfoXml *mMap = nullptr;
+    // A copy of the map shown: the main menu refills its map list (another atlas) while the
+    // map stays on the globe.
+    std::unique_ptr<CMapInfoXml> mMap;
     CG3D_Engine *mEngine = nullptr;
 
 signals:

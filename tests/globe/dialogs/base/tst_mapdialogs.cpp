@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 class TestMapDialogs : public QObject
 {
@@ -43,6 +44,7 @@ private slots:
     void controlLanguages();
     void webLinkOnlyForWebPages_data();
     void webLinkOnlyForWebPages();
+    void webLinkOfTheShownMapAfterTheListIsRefilled();
     void closingTellsTheMainWidget();
     void stateDialogShowsItsButtonsWhole();
     void stateDialogIsReadable();
@@ -225,6 +227,25 @@ void TestMapDialogs::webLinkOnlyForWebPages()
     QCOMPARE(mCatcher.mUrls.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(mCatcher.mUrls.front().toString(), link);
+}
+
+// The main menu refills its map list (another atlas chosen) while the control still shows a
+// map of the old list: "Zusatzinfo" opens the shown map's page, not whatever now lies there.
+void TestMapDialogs::webLinkOfTheShownMapAfterTheListIsRefilled()
+{
+    mCatcher.mUrls.clear();
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    std::vector<CMapInfoXml> menuList(2);
+    menuList[0].mTitel = "Alpen";
+    menuList[0].mMapLink = "https://atlas.example/alpen";
+    control.SetMapTitle(&menuList[0]);
+    menuList.clear();
+    menuList.resize(1);
+    menuList[0].mTitel = "Afrika";
+    menuList[0].mMapLink = "https://atlas.example/afrika";
+    control.mUi->ZusatzInformationenButton->click();
+    QCOMPARE(mCatcher.mUrls, QList<QUrl> {QUrl("https://atlas.example/alpen")});
 }
 
 void TestMapDialogs::closingTellsTheMainWidget()
