@@ -61,6 +61,9 @@ void CQtVeltmarMapsControl::Init(CG3D_Engine *engine)
 
 void CQtVeltmarMapsControl::ShowPhase(bool show)
 {
+    // Every map opens the control unfolded, so its minimise button folds it at the next click.
+    mMinimized = false;
+    mUi->hideButton->setChecked(false);
     mUi->PhasenSlider->setVisible(show);
     mUi->labelPhase->setVisible(show);
     SetHeight(show ? 200 : 120);

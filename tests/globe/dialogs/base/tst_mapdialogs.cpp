@@ -41,6 +41,7 @@ private slots:
     void slidersDriveTheEngine();
     void onlyDraggingActs();
     void phaseRow();
+    void nextMapOpensTheControlUnfolded();
     void controlLanguages();
     void webLinkOnlyForWebPages_data();
     void webLinkOnlyForWebPages();
@@ -51,6 +52,7 @@ private slots:
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
+    void scaleWhileTheNextLegendIsOnItsWay();
     void legendLanguages();
     void stateChoice_data();
     void stateChoice();
@@ -178,6 +180,24 @@ void TestMapDialogs::phaseRow()
     control.ShowPhase(false);
     QCOMPARE(control.height(), 120);
     QVERIFY(control.mUi->labelPhase->isHidden());
+}
+
+// The control folded over one map, then the next map chosen: the control opens unfolded and
+// its minimise button folds it again at the first click.
+void TestMapDialogs::nextMapOpensTheControlUnfolded()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    control.ShowPhase(true);
+    control.show();
+    control.mUi->hideButton->click();
+    const int folded = control.height();
+    QVERIFY(folded < 120);
+    control.ShowPhase(false); // a map without variants
+    QCOMPARE(control.height(), 120);
+    control.mUi->hideButton->click();
+    QCOMPARE(control.height(), folded);
+    QVERIFY(control.mUi->hideButton->isChecked());
 }
 
 void TestMapDialogs::controlLanguages()
@@ -323,6 +343,23 @@ void TestMapDialogs::legendFailures()
     legend.LoadLegende(&junk, QFile::encodeName(unwritable).constData());
     QCOMPARE(mBoxes.mTexts, QStringList {"Kann Datei nicht lesen:" + unwritable});
     mBoxes.mTexts.clear();
+}
+
+// Another map's legend asked for: until it arrives (or when it never does) a scale button
+// does not bring back the legend of the map before.
+void TestMapDialogs::scaleWhileTheNextLegendIsOnItsWay()
+{
+    GlobalSetWindowSize(1600, 900);
+    QByteArray data = testtools::readFile(jpeg(100, 60));
+    QVERIFY(!data.isEmpty());
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.ShowLegendAt(10, 10);
+    legend.LoadLegende(&data, QFile::encodeName(mDir.filePath("legende.jpg")).constData());
+    QVERIFY(legend.mUi->graphicsView->scene());
+    legend.ShowLegendAt(10, 10);
+    legend.mUi->scale100p->click();
+    QVERIFY(!legend.mUi->graphicsView->scene());
 }
 
 void TestMapDialogs::legendLanguages()
