@@ -14,6 +14,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/SphaerixMain.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
+#include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
@@ -106,6 +107,7 @@ private slots:
     void reliefScaleRebuildsFilledDrawings();
     void keyInTheSceneListActivatesTheScene();
     void editorialLoginOffersTheChangePlaceLink();
+    void chosenStateLoadsItsAtlasCatalogue();
 
 private:
     void openFlypathWindow();
@@ -839,4 +841,34 @@ void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 
     QTest::mouseClick(changeTown, Qt::LeftButton, {}, QPoint(5, changeTown->height() / 2));
     QCOMPARE(mZedore->Interface()->mLinkMode, 5);
+}
+
+// Each federal state of the state dialog stands for an atlas the server announces; "Ok" on
+// "Sachsen" and the maps tab then ask the server for that atlas's catalogue.
+void TestGlobeHandOver::chosenStateLoadsItsAtlasCatalogue()
+{
+    const unsigned before = mZedore->UserAtlascode();
+    const auto restore = qScopeGuard([this, before] {
+        mZedore->mUserAtlascode = before;
+        mZedore->SlotActivateMaps();
+    });
+    mZedore->SlotBundeslandDialog();
+    CQtBundeslandDialog *dialog = mZedore->BundeslandDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->findChild<QRadioButton *>("radioButtonLandSN")->click();
+    const unsigned saxony = dialog->GetSelectedAtlasCode();
+    QVERIFY(mServer.Reset());
+    dialog->findChild<QPushButton *>("pushButtonOk")->click();
+    QCOMPARE(mZedore->UserAtlascode(), saxony);
+    mZedore->SlotActivateMaps(); // the maps tab
+    const QString catalogue = QString("ISBN=978-3-00-%1-").arg(saxony);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        globerun::requestTargets(mServer, "/xml/").filter(catalogue).size() == 1, 15000);
+    for (QRadioButton *state : dialog->findChildren<QRadioButton *>()) {
+        if (state->objectName() == "radioButtonLandLUX")
+            continue;
+        state->click();
+        QVERIFY2(mZedore->Engine()->GetAtlasInfo(dialog->GetSelectedAtlasCode(), nullptr),
+            qPrintable(state->text()));
+    }
 }
