@@ -107,6 +107,7 @@ private slots:
     void reliefScaleRebuildsFilledDrawings();
     void keyInTheSceneListActivatesTheScene();
     void editorialLoginOffersTheChangePlaceLink();
+    void stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe();
     void chosenStateLoadsItsAtlasCatalogue();
 
 private:
@@ -841,6 +842,30 @@ void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 
     QTest::mouseClick(changeTown, Qt::LeftButton, {}, QPoint(5, changeTown->height() / 2));
     QCOMPARE(mZedore->Interface()->mLinkMode, 5);
+}
+
+// The state dialog first asked for before the globe runs (the primary-school start) can only
+// be left with "Ok"; asked for again from the running globe's menu it can be cancelled.
+void TestGlobeHandOver::stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe()
+{
+    QVERIFY(!mZedore->BundeslandDialog());
+    const int mode = mZedore->mAppMode;
+    mZedore->mAppMode = EAPPMODE_REGISTER;
+    mZedore->SlotBundeslandDialog();
+    mZedore->mAppMode = mode;
+    CQtBundeslandDialog *dialog = mZedore->BundeslandDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto *cancel = dialog->findChild<QPushButton *>("pushButtonCancel");
+    auto *close = dialog->findChild<QPushButton *>("closeButton");
+    QVERIFY(!cancel->isEnabled() && !close->isEnabled());
+    dialog->hide();
+
+    QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
+    mZedore->SlotBundeslandDialog();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(cancel->isEnabled() && close->isEnabled());
+    cancel->click();
+    QVERIFY(!dialog->isVisible());
 }
 
 // Each federal state of the state dialog stands for an atlas the server announces; "Ok" on
