@@ -319,6 +319,8 @@ void CQGL_VeltmarZedore::SlotBundeslandDialog()
         mBundeslandDialog->Init(mUserAtlascode, mAppMode != EAPPMODE_RUN);
         mBundeslandDialog->SetLanguage(mLanguage);
     }
+    // Only the start waits for a choice; asked for from the running globe it may be cancelled.
+    mBundeslandDialog->SetLocked(mAppMode != EAPPMODE_RUN);
     mBundeslandDialog->ShowDraggable();
 }
 

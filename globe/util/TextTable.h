@@ -8,5 +8,6 @@ bool LoadTextTable(const char *path);
 void SetTextLanguage(int language);
 int GetTextLanguage();
 // "?" when the number is not in the table; the pointer stays valid until the program ends.
+// The table file is UTF-8, so the dialogs take the texts with QString::fromUtf8.
 const char *GetText(unsigned int id);
 std::string TextBeforeBracket(const std::string &name);

@@ -24,6 +24,22 @@ ATLASES = [
     (3, 3, 623510, "978-3-00-623510-5", "Grundschulatlas", "Grundschulatlas"),
     (4, 4, 623517, "978-3-00-623517-4", "World atlas", "World atlas (English)"),
     (5, 5, 900100, "978-3-00-900100-6", "Beispielatlas", "Kartovia Beispielatlas"),
+    # The primary-school atlases of the federal states, by the codes of the globe's state
+    # choice (its catalogue answers every atlas with the sample maps).
+    (6, 6, 100801, "978-3-00-100801-5", "Grundschulatlas", "Grundschulatlas Baden-Wuerttemberg"),
+    (7, 7, 100802, "978-3-00-100802-2", "Grundschulatlas", "Grundschulatlas Bayern"),
+    (8, 8, 100803, "978-3-00-100803-9", "Grundschulatlas", "Grundschulatlas Brandenburg/Berlin"),
+    (9, 9, 100804, "978-3-00-100804-6", "Grundschulatlas", "Grundschulatlas Hamburg"),
+    (10, 10, 100805, "978-3-00-100805-3", "Grundschulatlas", "Grundschulatlas Hessen"),
+    (11, 11, 100806, "978-3-00-100806-0", "Grundschulatlas",
+     "Grundschulatlas Mecklenburg-Vorpommern"),
+    (12, 12, 100807, "978-3-00-100807-7", "Grundschulatlas", "Grundschulatlas Niedersachsen/Bremen"),
+    (13, 13, 100808, "978-3-00-100808-4", "Grundschulatlas", "Grundschulatlas Nordrhein-Westfalen"),
+    (14, 14, 100809, "978-3-00-100809-1", "Grundschulatlas", "Grundschulatlas Rheinland-Pfalz"),
+    (15, 15, 100811, "978-3-00-100811-4", "Grundschulatlas", "Grundschulatlas Sachsen"),
+    (16, 16, 100812, "978-3-00-100812-1", "Grundschulatlas", "Grundschulatlas Sachsen-Anhalt"),
+    (17, 17, 100813, "978-3-00-100813-8", "Grundschulatlas", "Grundschulatlas Schleswig-Holstein"),
+    (18, 18, 100814, "978-3-00-100814-5", "Grundschulatlas", "Grundschulatlas Thueringen"),
 ]
 # Edition bundles: a code and the atlases it stands for.
 BUNDLES = [(623599, [623502, 623501])]

@@ -36,6 +36,7 @@ bool CQtAnmeldeDialogWhiteboard::Init()
     if (CG3D_Vars::GetVarInt("LANGUAGE", &language))
         mLanguage = language;
     int showMouse = 0;
+    // Read as a number: read as a byte, the stored digit "0" would be a non-zero character.
     if (CG3D_Vars::GetVarInt("SHOWMOUSE", &showMouse))
         gShowMouse = showMouse ? 1 : 0;
     SetTextLanguage(mLanguage);

@@ -70,13 +70,16 @@ void CQtBundeslandDialog::Init(unsigned int atlasCode, bool lock)
     if (mParent)
         connect(mUi->pushButtonOk, SIGNAL(clicked()), mParent, SLOT(SlotGrundschulAtlasAuswahl()));
     connect(mUi->pushButtonCancel, &QPushButton::clicked, this, &QWidget::close);
-    if (lock) {
-        mUi->pushButtonCancel->setEnabled(false);
-        mUi->closeButton->setEnabled(false);
-    }
+    SetLocked(lock);
     for (const SStateButton &state : StateButtons())
         if (atlasCode != 0 && state.mCode == atlasCode)
             state.mButton->setChecked(true);
+}
+
+void CQtBundeslandDialog::SetLocked(bool lock)
+{
+    mUi->pushButtonCancel->setEnabled(!lock);
+    mUi->closeButton->setEnabled(!lock);
 }
 
 unsigned int CQtBundeslandDialog::GetSelectedAtlasCode() const

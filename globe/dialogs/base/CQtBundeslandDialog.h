@@ -20,6 +20,8 @@ public:
     // Checks the state of the atlas code (Baden-Würtemberg for any other code); with lock the
     // dialog can only be left with "Ok".
     void Init(unsigned int atlasCode, bool lock);
+    // Locked, the dialog can only be left with "Ok" (cancel and close are off).
+    void SetLocked(bool lock);
     // The code of the checked state; 0 for Luxembourg.
     unsigned int GetSelectedAtlasCode() const;
     // The primary-school atlas code of a state button's abbreviation ("BW", "NRW", ...).

@@ -58,6 +58,8 @@ void CQtLegendeDialog::ClearScene()
 void CQtLegendeDialog::ShowLegendAt(int x, int y)
 {
     ClearScene();
+    // The picture before is another map's: no scale button brings it back.
+    mPixmap.reset();
     ShowAt(QPoint(x, y));
 }
 

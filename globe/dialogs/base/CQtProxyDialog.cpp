@@ -156,8 +156,10 @@ void CQtProxyDialog::Init()
     mUi->lineEditProxyAdress->setText(QString::fromStdString(mSettings->mHost));
     if (mSettings->mPort != 0)
         mUi->lineEditProxyPort->setText(QString::number(mSettings->mPort));
-    mUi->lineEditProxyUser->setText(QString::fromStdString(mSettings->mUser));
-    mUi->lineEditProxyPass->setText(QString::fromStdString(mSettings->mPassword));
+    // User and password are kept as Latin-1 bytes, as the login and the server clients read
+    // them when the proxy asks.
+    mUi->lineEditProxyUser->setText(QString::fromLatin1(mSettings->mUser.c_str()));
+    mUi->lineEditProxyPass->setText(QString::fromLatin1(mSettings->mPassword.c_str()));
 }
 
 void CQtProxyDialog::SetLanguage(int language)
@@ -193,8 +195,8 @@ void CQtProxyDialog::EnableManualFields(bool on)
 void CQtProxyDialog::ReadForm(SProxySettings &settings) const
 {
     settings.mHost = mUi->lineEditProxyAdress->text().toUtf8().toStdString();
-    settings.mUser = mUi->lineEditProxyUser->text().toUtf8().toStdString();
-    settings.mPassword = mUi->lineEditProxyPass->text().toUtf8().toStdString();
+    settings.mUser = mUi->lineEditProxyUser->text().toLatin1().toStdString();
+    settings.mPassword = mUi->lineEditProxyPass->text().toLatin1().toStdString();
     settings.mPort = mUi->lineEditProxyPort->text().toInt(nullptr, 10);
     if (mUi->radioButtonProxySystem->isChecked())
         settings.mMode = EPROXY_SYSTEM;

@@ -61,6 +61,9 @@ void CQtVeltmarMapsControl::Init(CG3D_Engine *engine)
 
 void CQtVeltmarMapsControl::ShowPhase(bool show)
 {
+    // Every map opens the control unfolded, so its minimise button folds it at the next click.
+    mMinimized = false;
+    mUi->hideButton->setChecked(false);
     mUi->PhasenSlider->setVisible(show);
     mUi->labelPhase->setVisible(show);
     SetHeight(show ? 200 : 120);
@@ -68,14 +71,7 @@ void CQtVeltmarMapsControl::ShowPhase(bool show)
 
 void CQtVeltmarMapsControl::SetMapTitle(CMapInfoXml *map)
 {
-    // A copy: the main menu refills its map list when the map list of another atlas arrives,
-    // while this window still shows the map clicked before.
-    if (map) {
-        mMapRecord = *map;
-        mMap = &mMapRecord;
-    } else {
-        mMap = nullptr;
-    }
+    mMap.reset(map ? new CMapInfoXml(*map) : nullptr);
     const std::string title = map ? map->mTitel : std::string();
     setWindowTitle(QString::fromStdString(title));
     mUi->WindowTitle->setText(QString::fromStdString(ShortenText(title, 34, "...")));

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "dialogs/base/CQtStandardDialog.h"
-#include "engine/CMapInfoXml.h"
 
 #include <memory>
 #include <string>
 
 class CG3D_Engine;
+class CMapInfoXml;
 class QCloseEvent;
 class QEvent;
 class Ui_CQtVeltmarMapsControl;
@@ -31,9 +31,9 @@ public:
     void SetLanguage(int language) override;
 
     std::unique_ptr<Ui_CQtVeltmarMapsControl> mUi;
-    // The map of the last SetMapTitle (its own copy), null before the first.
-    CMapInfoXml *mMap = nullptr;
-    CMapInfoXml mMapRecord;
+    // A copy of the map shown: the main menu refills its map list (another atlas) while the
+    // map stays on the globe.
+    std::unique_ptr<CMapInfoXml> mMap;
     CG3D_Engine *mEngine = nullptr;
 
 signals:

@@ -14,6 +14,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/SphaerixMain.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
+#include "dialogs/base/CQtBundeslandDialog.h"
 #include "dialogs/base/CQtKeyboardMini.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
@@ -108,6 +109,8 @@ private slots:
     void keyInTheSceneListActivatesTheScene();
     void editorialLoginOffersTheChangePlaceLink();
     void whiteboardMapFoldsTheMenuUntilTheMenuButton();
+    void stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe();
+    void chosenStateLoadsItsAtlasCatalogue();
 
 private:
     void openFlypathWindow();
@@ -868,4 +871,58 @@ void TestGlobeHandOver::whiteboardMapFoldsTheMenuUntilTheMenuButton()
     mZedore->SlotShowMainMenu();
     QCOMPARE(menu->height(), open);
     mZedore->SlotKartenAus();
+}
+
+// The state dialog first asked for before the globe runs (the primary-school start) can only
+// be left with "Ok"; asked for again from the running globe's menu it can be cancelled.
+void TestGlobeHandOver::stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe()
+{
+    QVERIFY(!mZedore->BundeslandDialog());
+    const int mode = mZedore->mAppMode;
+    mZedore->mAppMode = EAPPMODE_REGISTER;
+    mZedore->SlotBundeslandDialog();
+    mZedore->mAppMode = mode;
+    CQtBundeslandDialog *dialog = mZedore->BundeslandDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto *cancel = dialog->findChild<QPushButton *>("pushButtonCancel");
+    auto *close = dialog->findChild<QPushButton *>("closeButton");
+    QVERIFY(!cancel->isEnabled() && !close->isEnabled());
+    dialog->hide();
+
+    QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
+    mZedore->SlotBundeslandDialog();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(cancel->isEnabled() && close->isEnabled());
+    cancel->click();
+    QVERIFY(!dialog->isVisible());
+}
+
+// Each federal state of the state dialog stands for an atlas the server announces; "Ok" on
+// "Sachsen" and the maps tab then ask the server for that atlas's catalogue.
+void TestGlobeHandOver::chosenStateLoadsItsAtlasCatalogue()
+{
+    const unsigned before = mZedore->UserAtlascode();
+    const auto restore = qScopeGuard([this, before] {
+        mZedore->mUserAtlascode = before;
+        mZedore->SlotActivateMaps();
+    });
+    mZedore->SlotBundeslandDialog();
+    CQtBundeslandDialog *dialog = mZedore->BundeslandDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->findChild<QRadioButton *>("radioButtonLandSN")->click();
+    const unsigned saxony = dialog->GetSelectedAtlasCode();
+    QVERIFY(mServer.Reset());
+    dialog->findChild<QPushButton *>("pushButtonOk")->click();
+    QCOMPARE(mZedore->UserAtlascode(), saxony);
+    mZedore->SlotActivateMaps(); // the maps tab
+    const QString catalogue = QString("ISBN=978-3-00-%1-").arg(saxony);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        globerun::requestTargets(mServer, "/xml/").filter(catalogue).size() == 1, 15000);
+    for (QRadioButton *state : dialog->findChildren<QRadioButton *>()) {
+        if (state->objectName() == "radioButtonLandLUX")
+            continue;
+        state->click();
+        QVERIFY2(mZedore->Engine()->GetAtlasInfo(dialog->GetSelectedAtlasCode(), nullptr),
+            qPrintable(state->text()));
+    }
 }

@@ -607,6 +607,39 @@ private slots:
         QCOMPARE(eleventh.user(), QString("schule"));
     }
 
+    // Proxy credentials with umlauts typed into the proxy dialog reach the proxy as typed, from
+    // the record and again after the next start has read "proxy.txt".
+    void proxyCredentialsTypedInTheForm()
+    {
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        child<QPushButton>(login, "pushButtonProxy")->click();
+        CQtProxyDialog *dialog = login->mProxyDialog;
+        QVERIFY(dialog && dialog->isVisible());
+        child<QRadioButton>(dialog, "radioButtonProxyManual")->click();
+        child<QLineEdit>(dialog, "lineEditProxyAdress")->setText("127.0.0.1");
+        child<QLineEdit>(dialog, "lineEditProxyPort")->setText("3128");
+        child<QLineEdit>(dialog, "lineEditProxyUser")->setText(QString::fromUtf8("schüler"));
+        child<QLineEdit>(dialog, "lineEditProxyPass")->setText(QString::fromUtf8("grün"));
+        child<QPushButton>(dialog, "pushButtonOK")->click();
+
+        const QNetworkProxy proxy(QNetworkProxy::HttpProxy, "127.0.0.1", 3128);
+        for (int start = 0; start < 2; ++start) {
+            login->ApplyProxySettings();
+            QCOMPARE(QNetworkProxy::applicationProxy().user(), QString::fromUtf8("schüler"));
+            QCOMPARE(QNetworkProxy::applicationProxy().password(), QString::fromUtf8("grün"));
+            QAuthenticator auth;
+            login->SlotProxyAuthenticationRequired(proxy, &auth);
+            QCOMPARE(auth.user(), QString::fromUtf8("schüler"));
+            QCOMPARE(auth.password(), QString::fromUtf8("grün"));
+            login = makeLogin(mServer.Host());
+            QVERIFY(login->Init());
+        }
+        child<QPushButton>(login, "pushButtonProxy")->click();
+        QCOMPARE(child<QLineEdit>(login->mProxyDialog, "lineEditProxyPass")->text(),
+            QString::fromUtf8("grün"));
+    }
+
     void loginThroughAProxy()
     {
         GlobeServerProcess proxy;

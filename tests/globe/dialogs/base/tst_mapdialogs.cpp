@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 class TestMapDialogs : public QObject
 {
@@ -40,15 +41,18 @@ private slots:
     void slidersDriveTheEngine();
     void onlyDraggingActs();
     void phaseRow();
+    void nextMapOpensTheControlUnfolded();
     void controlLanguages();
     void webLinkOnlyForWebPages_data();
     void webLinkOnlyForWebPages();
+    void webLinkOfTheShownMapAfterTheListIsRefilled();
     void closingTellsTheMainWidget();
     void stateDialogShowsItsButtonsWhole();
     void stateDialogIsReadable();
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
+    void scaleWhileTheNextLegendIsOnItsWay();
     void legendLanguages();
     void stateChoice_data();
     void stateChoice();
@@ -178,6 +182,24 @@ void TestMapDialogs::phaseRow()
     QVERIFY(control.mUi->labelPhase->isHidden());
 }
 
+// The control folded over one map, then the next map chosen: the control opens unfolded and
+// its minimise button folds it again at the first click.
+void TestMapDialogs::nextMapOpensTheControlUnfolded()
+{
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    control.ShowPhase(true);
+    control.show();
+    control.mUi->hideButton->click();
+    const int folded = control.height();
+    QVERIFY(folded < 120);
+    control.ShowPhase(false); // a map without variants
+    QCOMPARE(control.height(), 120);
+    control.mUi->hideButton->click();
+    QCOMPARE(control.height(), folded);
+    QVERIFY(control.mUi->hideButton->isChecked());
+}
+
 void TestMapDialogs::controlLanguages()
 {
     CQtVeltmarMapsControl control(nullptr);
@@ -225,6 +247,25 @@ void TestMapDialogs::webLinkOnlyForWebPages()
     QCOMPARE(mCatcher.mUrls.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(mCatcher.mUrls.front().toString(), link);
+}
+
+// The main menu refills its map list (another atlas chosen) while the control still shows a
+// map of the old list: "Zusatzinfo" opens the shown map's page, not whatever now lies there.
+void TestMapDialogs::webLinkOfTheShownMapAfterTheListIsRefilled()
+{
+    mCatcher.mUrls.clear();
+    CQtVeltmarMapsControl control(nullptr);
+    control.Init(mEngine.get());
+    std::vector<CMapInfoXml> menuList(2);
+    menuList[0].mTitel = "Alpen";
+    menuList[0].mMapLink = "https://atlas.example/alpen";
+    control.SetMapTitle(&menuList[0]);
+    menuList.clear();
+    menuList.resize(1);
+    menuList[0].mTitel = "Afrika";
+    menuList[0].mMapLink = "https://atlas.example/afrika";
+    control.mUi->ZusatzInformationenButton->click();
+    QCOMPARE(mCatcher.mUrls, QList<QUrl> {QUrl("https://atlas.example/alpen")});
 }
 
 void TestMapDialogs::closingTellsTheMainWidget()
@@ -302,6 +343,23 @@ void TestMapDialogs::legendFailures()
     legend.LoadLegende(&junk, QFile::encodeName(unwritable).constData());
     QCOMPARE(mBoxes.mTexts, QStringList {"Kann Datei nicht lesen:" + unwritable});
     mBoxes.mTexts.clear();
+}
+
+// Another map's legend asked for: until it arrives (or when it never does) a scale button
+// does not bring back the legend of the map before.
+void TestMapDialogs::scaleWhileTheNextLegendIsOnItsWay()
+{
+    GlobalSetWindowSize(1600, 900);
+    QByteArray data = testtools::readFile(jpeg(100, 60));
+    QVERIFY(!data.isEmpty());
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.ShowLegendAt(10, 10);
+    legend.LoadLegende(&data, QFile::encodeName(mDir.filePath("legende.jpg")).constData());
+    QVERIFY(legend.mUi->graphicsView->scene());
+    legend.ShowLegendAt(10, 10);
+    legend.mUi->scale100p->click();
+    QVERIFY(!legend.mUi->graphicsView->scene());
 }
 
 void TestMapDialogs::legendLanguages()
