@@ -5,6 +5,7 @@
 #include "WindowServices.h"
 #include "app/CGameControllers.h"
 #include "dialogs/base/CQtAnmeldeDialogWhiteboard.h"
+#include "dialogs/base/CQtModeSelectDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
@@ -229,6 +230,12 @@ bool CQGL_VeltmarZedore::Init()
         &CQGL_VeltmarZedore::SlotSegListFailed);
     ReadConfig();
     ReadSettings();
+    // A remembered whiteboard surface starts as the whiteboard option does: known before the
+    // interface takes its scheme, the dialogs are made and the bridge is loaded.
+    if (GetSavedSurfaceMode() == ESURFACE_WHITEBOARD) {
+        mFlags |= EOPT_WHITEBOARD;
+        mWhiteboardMode = 1;
+    }
     LoadTextTable("daten/strings.tabsv");
     InitEngine();
     InitInterface();
