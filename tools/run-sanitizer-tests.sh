@@ -16,17 +16,24 @@ fi
 cmake -S . -B "$tree" >/dev/null
 # The programs behind the matching tests are the targets to build.
 mapfile -t targets < <(cd "$tree" && ctest --show-only=json-v1 -R "$pattern" | python3 -c '
-import json, os, sys
+import json, os, re, sys
 build = os.getcwd()
+# ctest leaves out the command of a program not built yet; the test files still name it.
+listed = {}
+for folder, _, files in os.walk(build):
+    if "CTestTestfile.cmake" in files:
+        with open(os.path.join(folder, "CTestTestfile.cmake")) as f:
+            for m in re.finditer(r"add_test\((?:\[=*\[)?([^\s\]]+)(?:\]=*\])?\s+\"([^\"]+)\"", f.read()):
+                listed[m.group(1)] = [m.group(2)]
 for t in json.load(sys.stdin)["tests"]:
-    cmd = t.get("command") or []
+    cmd = t.get("command") or listed.get(t["name"], [])
     # Test programs may stand behind a wrapper (own-display.sh) or be an argument of a script.
     for word in cmd:
         if word.startswith(build + "/tests/"):
             print(os.path.basename(word))
         elif word.startswith(build + "/") and word.endswith(".so"):
             print(os.path.basename(word)[3:-3])
-    if not cmd:  # not built yet: the target is named after the test
+    if not cmd:  # neither: the target is named after the test
         name = t["name"]
         print("fuzz_" + name[len("fuzz_replay_"):] if name.startswith("fuzz_replay_") else name)' | sort -u)
 # A test that runs a program a second time (tst_interface_2x) is named after no target.

@@ -369,22 +369,18 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     QVERIFY(first.save(testtools::buildPath("tests/globe-night-1.png")));
     QPointF view = viewCentre();
     QVERIFY2(std::fabs(view.x() - 23.44) < 0.5, qPrintable(QString::number(view.x())));
-    // Not the day globe: the eastern rim lies in the night, far darker than the day globe.
-    auto eastRim = [&](int dx, int) { return dx > 0.6 * radius; };
-    const SArea dayAll = area(day, 0, 1, all), nightEast = area(first, 0, 1, eastRim);
-    QVERIFY2(nightEast.mean < dayAll.mean / 2,
-        qPrintable(QString("by night %1; by day %2").arg(nightEast.Text(), dayAll.Text())));
 
     // The sun stands over the longitude whose time label reads 12:00 (75 W). Drags turn the
     // globe until that longitude lies 75 degrees west of the view centre: the western half
     // lit, the eastern one in the night. The view's heading turns the drags by the tropic's
-    // angle, so that they keep the latitude.
+    // angle, so that they keep the latitude. Closely: six degrees either way move the evening
+    // line across the areas judged below.
     auto fromNoon = [](double lon) { return std::remainder(-75.0 - lon, 360.0); };
     const double slope = std::tan(23.44 * M_PI / 180) / std::cos(23.44 * M_PI / 180);
     double rate = 0; // change of the offset per pixel dragged
     for (int turn = 0; turn < 5; ++turn) {
         const double miss = std::remainder(fromNoon(view.y()) + 75, 360.0);
-        if (std::fabs(miss) < 10)
+        if (std::fabs(miss) < 2)
             break;
         const int dx = rate == 0 ? 150 : qBound(-600, int(-miss / rate), 600);
         dragGlobe(centre, dx, int(std::lround(dx * slope)));
@@ -398,7 +394,7 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
         rate = -turned / dx;
     }
     const double offset = fromNoon(view.y());
-    QVERIFY2(std::fabs(offset + 75) < 10, qPrintable(QString::number(view.y())));
+    QVERIFY2(std::fabs(offset + 75) < 3, qPrintable(QString::number(view.y())));
     // The western half from 12 degrees beside the centre on, and the south-east beyond the
     // evening line (in this season the polar day lights the north-east).
     auto west = [&](int dx, int) { return dx < -0.3 * radius; };
@@ -407,6 +403,12 @@ void TestGlobeKeys::nightViewFromTheMainMenu()
     // be, far more of the western half's pixels are bright than of the south-east's.
     QVERIFY(first.save(testtools::buildPath("tests/globe-night-noon-west.png")));
     const SArea sunny = area(first, 0, 1, west), dark = area(first, 0, 1, east);
+    // Not the day globe: the south-east lies in the night, far darker than the day globe. Only
+    // judged here, with the sun put in its place by the drags: the night globe opens at the
+    // longitude the auto-rotation before left, which depends on how fast the machine runs.
+    const SArea dayAll = area(day, 0, 1, all);
+    QVERIFY2(dark.mean < dayAll.mean / 2,
+        qPrintable(QString("by night %1; by day %2").arg(dark.Text(), dayAll.Text())));
     QVERIFY2(sunny.bright > 0.05 && dark.bright < sunny.bright / 4,
         qPrintable(QString("west %1; east %2").arg(sunny.Text(), dark.Text())));
     // The lit land is as bright as the day globe's, not shaded down towards the evening line:

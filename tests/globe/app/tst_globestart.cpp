@@ -529,6 +529,17 @@ void TestGlobeStart::coastsOnDrawnTiles()
     QVERIFY(window);
     GlobeServerProcess &server = run.mServer;
     const QRect w = windowRect(window);
+    // The knob zooms along the fine curve of the street-map tiles only once the start's first
+    // tile pass has switched them on; that pass asks for the towns of the visible tiles. On a
+    // busy machine it comes well after the screen first holds still.
+    auto townsOfTiles = [&server]() {
+        for (const QJsonValue &r : server.Requests())
+            if (r.toObject()["target"].toString().contains(
+                    QRegularExpression("segloader11tc\\?orte=1&level=[1-9]")))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(townsOfTiles(), 120000);
     dragZoomKnob(w, 90);
 
     // Tiles finer than the base tiles are asked for; wait until the requests have settled
