@@ -75,6 +75,21 @@ public slots:
     void SlotSuchergebnisClicked() { }
 };
 
+// Fills a results list with the stand-in server's answer made by one of the scripts above.
+bool fillFromStandIn(CQtSuchergebnisDialog &results, CG3D_Engine &engine, const char *script,
+    const QStringList &args = {})
+{
+    const testtools::SToolResult answer = testtools::runPython(
+        "-c", QStringList {script, testtools::sourcePath("tools/globeserver")} + args);
+    if (answer.exitCode != 0) {
+        qWarning("%s", answer.err.constData());
+        return false;
+    }
+    results.Init(nullptr, &engine);
+    results.SlotTownSearchData(new QByteArray(answer.out));
+    return true;
+}
+
 } // namespace
 
 class TestSearchResults : public QObject
@@ -183,14 +198,10 @@ void TestSearchResults::countryNames()
 {
     QFETCH(QString, code);
     QFETCH(QString, name);
-    const testtools::SToolResult answer = testtools::runPython(
-        "-c", {kCountryAnswer, testtools::sourcePath("tools/globeserver"), code});
-    QVERIFY2(answer.exitCode == 0, answer.err.constData());
     mGl.MakeCurrent();
     CG3D_Engine engine;
     CQtSuchergebnisDialog results(&mWidget);
-    results.Init(nullptr, &engine);
-    results.SlotTownSearchData(new QByteArray(answer.out));
+    QVERIFY(fillFromStandIn(results, engine, kCountryAnswer, {code}));
     QTableWidget *table = results.mUi->SuchErgTableWidget;
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), QString("Ort"));
@@ -226,14 +237,10 @@ void TestSearchResults::placeNamesWithUmlauts()
 // Every town our stand-in sends names a country of the table: none is listed as "???".
 void TestSearchResults::standInTownsHaveKnownCountries()
 {
-    const testtools::SToolResult answer
-        = testtools::runPython("-c", {kAllTownsAnswer, testtools::sourcePath("tools/globeserver")});
-    QVERIFY2(answer.exitCode == 0, answer.err.constData());
     mGl.MakeCurrent();
     CG3D_Engine engine;
     CQtSuchergebnisDialog results(&mWidget);
-    results.Init(nullptr, &engine);
-    results.SlotTownSearchData(new QByteArray(answer.out));
+    QVERIFY(fillFromStandIn(results, engine, kAllTownsAnswer));
     QTableWidget *table = results.mUi->SuchErgTableWidget;
     QVERIFY(table->rowCount() > 40);
     QStringList unknown;
@@ -247,14 +254,10 @@ void TestSearchResults::standInTownsHaveKnownCountries()
 // numbers; the result list's name and country buttons still sort by their texts.
 void TestSearchResults::sortsByNameAndCountryAfterTheMapTableSortedByPage()
 {
-    const testtools::SToolResult answer = testtools::runPython(
-        "-c", {kThreeTownsAnswer, testtools::sourcePath("tools/globeserver")});
-    QVERIFY2(answer.exitCode == 0, answer.err.constData());
     mGl.MakeCurrent();
     CG3D_Engine engine;
     CQtSuchergebnisDialog results(&mWidget);
-    results.Init(nullptr, &engine);
-    results.SlotTownSearchData(new QByteArray(answer.out));
+    QVERIFY(fillFromStandIn(results, engine, kThreeTownsAnswer));
     QTableWidget *table = results.mUi->SuchErgTableWidget;
     auto names = [table] {
         QStringList out;
