@@ -346,23 +346,40 @@ QPointF Anchor::labelPosition(const QSizeF &label) const
     const double flush = b.width() / 2 - label.width();
     const double low = b.height() / 2 - label.height();
     const double leftX = -b.width() / 2 - gap - label.width();
-    const QPointF sides[] {right, QPointF(leftX, top), QPointF(-b.width() / 2, up),
+    const QVector<QPointF> sides {right, QPointF(leftX, top), QPointF(-b.width() / 2, up),
         QPointF(-b.width() / 2, down), QPointF(flush, up), QPointF(flush, down),
         QPointF(right.x(), low), QPointF(leftX, low)};
-    QList<QRectF> taken;
+    return freePlace(label, sides, {});
+}
+
+QRectF Anchor::flagInScene() const
+{
+    // A pin shows a small dot only.
+    const QRectF frame = sceneBoundingRect();
+    const double dot = 5 * itemDpiScale();
+    return picture.isNull() ? QRectF(frame.center() - QPointF(dot, dot), QSizeF(2 * dot, 2 * dot))
+                            : frame;
+}
+
+QPointF Anchor::freePlace(
+    const QSizeF &label, const QVector<QPointF> &sides, const QList<QRectF> &ownParts) const
+{
+    QGraphicsScene *own = scene();
+    if (!own || sides.isEmpty())
+        return sides.value(0);
+    QList<QRectF> taken = ownParts;
     for (QGraphicsItem *item : own->items()) {
         if (item == this || item->type() != type())
             continue;
         auto *other = static_cast<const Anchor *>(item);
-        // A pin shows a small dot only.
-        const QRectF frame = other->sceneBoundingRect();
-        const double dot = 5 * itemDpiScale();
-        taken << (other->picture.isNull()
-                ? QRectF(frame.center() - QPointF(dot, dot), QSizeF(2 * dot, 2 * dot))
-                : frame);
-        if (other->dockedLabel)
-            taken << other->dockedLabel->mapRectToScene(
-                other->dockedLabel->boundingRect() | other->dockedLabel->childrenBoundingRect());
+        taken << other->flagInScene();
+        if (!other->dockedLabel)
+            continue;
+        // The label and its correction each on their own, as they may lie on different sides.
+        taken << other->dockedLabel->sceneBoundingRect();
+        for (QGraphicsItem *part : other->dockedLabel->childItems())
+            if (part->type() == other->dockedLabel->type())
+                taken << part->sceneBoundingRect();
     }
     QRectF shown;
     QList<QRectF> panels;
@@ -378,7 +395,7 @@ QPointF Anchor::labelPosition(const QSizeF &label) const
         }
     }
     const auto area = [](const QRectF &r) { return r.isEmpty() ? 0.0 : r.width() * r.height(); };
-    QPointF best = right;
+    QPointF best = sides.first();
     double least = -1;
     for (const QPointF &at : sides) {
         // A pixel apart, as the view rounds the edges outwards.
@@ -398,6 +415,48 @@ QPointF Anchor::labelPosition(const QSizeF &label) const
         }
     }
     return best;
+}
+
+QPointF Anchor::correctionPosition(const QSizeF &size) const
+{
+    const QRectF b = boundingRect();
+    const QRectF l = dockedLabel->mapRectToParent(dockedLabel->boundingRect());
+    const double gap = 7 * itemDpiScale();
+    const double rise = 3 * itemDpiScale();
+    const double beside = l.right() + gap;
+    const double before = l.left() - gap - size.width();
+    const double under = l.bottom() + rise;
+    const double over = l.top() - rise - size.height();
+    const double flagLeft = std::min(l.left(), -b.width() / 2) - gap - size.width();
+    const double flagRight = std::max(l.right(), b.width() / 2) + gap;
+    // Behind the label as usual; else before it (a label left of its flag takes it further
+    // left, off the flag), under or over it, or beyond the flag on either side.
+    QVector<QPointF> sides {l.x() < 0 ? QPointF(before, l.top()) : QPointF(beside, l.top()),
+        l.x() < 0 ? QPointF(beside, l.top()) : QPointF(before, l.top()), QPointF(l.left(), under),
+        QPointF(l.left(), over), QPointF(l.right() - size.width(), under),
+        QPointF(l.right() - size.width(), over), QPointF(flagLeft, l.top()),
+        QPointF(flagRight, l.top()), QPointF(-b.width() / 2, b.bottom() + rise),
+        QPointF(-b.width() / 2, b.top() - rise - size.height()),
+        QPointF(b.width() / 2 - size.width(), b.bottom() + rise),
+        QPointF(b.width() / 2 - size.width(), b.top() - rise - size.height())};
+    // Where labels crowd, the nearest free place around the label, in steps of half a
+    // correction.
+    const QRectF near = l | b;
+    QVector<QPointF> further;
+    for (int row = -5; row <= 5; ++row)
+        for (int column = -6; column <= 6; ++column) {
+            const QPointF at(l.center().x() - size.width() / 2 + column * size.width() / 2,
+                l.top() + row * (size.height() + rise) / 2);
+            if (!QRectF(at, size).intersects(near))
+                further << at;
+        }
+    const QPointF middle = l.center() - QPointF(size.width() / 2, size.height() / 2);
+    std::stable_sort(further.begin(), further.end(), [middle](QPointF p, QPointF q) {
+        return QLineF(p, middle).length() < QLineF(q, middle).length();
+    });
+    sides += further;
+    return freePlace(
+        size, sides, {flagInScene(), dockedLabel->mapRectToScene(dockedLabel->boundingRect())});
 }
 
 void Anchor::releaseLabel()
@@ -493,9 +552,9 @@ void Anchor::showResult()
         }
         correction->setFlag(ItemIsSelectable, false);
         correction->setFlag(ItemIsMovable, false);
-        // A label left of its flag takes its correction further left, off the flag.
-        if (dockedLabel->x() < 0)
-            correction->setX(-correction->boundingRect().width() - 7 * itemDpiScale());
+        // The wrong label keeps its place; its correction goes where it covers nothing.
+        correction->setPos(
+            dockedLabel->mapFromParent(correctionPosition(correction->boundingRect().size())));
     }
     if (Arrow *arrow = firstArrow()) {
         arrow->fillColor = stateColor;

@@ -161,6 +161,14 @@ protected:
 
 private:
     QPointF labelPosition(const QSizeF &label) const;
+    // Where the docked label's correction covers nothing; in this anchor's coordinates.
+    QPointF correctionPosition(const QSizeF &size) const;
+    // The first of the places (this anchor's coordinates) where a label of that size covers no
+    // other flag, pin, label or correction nor any of ownParts (scene), and stays in the view
+    // clear of the panels; else the one that covers least.
+    QPointF freePlace(
+        const QSizeF &label, const QVector<QPointF> &sides, const QList<QRectF> &ownParts) const;
+    QRectF flagInScene() const;
 
     int m_id;
 };

@@ -547,17 +547,25 @@ private slots:
         // The round's size; a round of the default five draws its capitals from a fixed seed,
         // and its flags and labels must also keep apart from each other.
         QTest::addColumn<int>("count");
+        // Wrong answers, then the round checked: the red labels and their grey corrections must
+        // keep apart from everything else too. 0 none, 1 neighbours in pairs swap their labels,
+        // 2 every label goes three boxes on and the last two stay in the tray.
+        QTest::addColumn<int>("wrong");
         for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
             const QByteArray size = QByteArray::number(screen.width()) + " x "
                 + QByteArray::number(screen.height()) + ", ";
             QTest::newRow(size + "capitals")
-                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 16;
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 16 << 0;
+            QTest::newRow(size + "capitals, half of them wrong")
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 16 << 1;
+            QTest::newRow(size + "capitals, all wrong, two unanswered")
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 16 << 2;
             QTest::newRow(size + "capitals, panel folded")
-                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << true << 16;
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << true << 16 << 0;
             QTest::newRow(size + "five capitals")
-                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 5;
+                << screen << Europe << int(DragAndDropKind) << "Hauptstädte" << false << 5 << 0;
             QTest::newRow(size + "places")
-                << screen << Germany << int(RivArurKind) << "Orte" << false << 16;
+                << screen << Germany << int(RivArurKind) << "Orte" << false << 16 << 0;
         }
     }
 
@@ -569,6 +577,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, folded);
         QFETCH(int, count);
+        QFETCH(int, wrong);
         QWidget *main = produkt()->skinManager();
         main->showNormal();
         main->setGeometry(QRect(QPoint(0, 0), screen));
@@ -648,54 +657,95 @@ private slots:
         if (kind != DragAndDropKind)
             return;
 
-        // Every label dropped on its own box: each flag with its label stays clear of the
-        // panels and of every other flag and label.
+        // Every label dropped on its own box, or half of them on a neighbour's box and the
+        // round checked: each flag with its label and correction stays clear of the panels and
+        // of every other flag, label and correction.
         DragAndDropManager2 *dnd = lessons()->dragAndDrop();
-        const QList<Anchor *> boxes = answerBoxes(dnd);
+        QList<Anchor *> boxes = answerBoxes(dnd);
+        std::sort(
+            boxes.begin(), boxes.end(), [](Anchor *a, Anchor *b) { return a->id() < b->id(); });
         for (QGraphicsItem *child : dnd->exercise()->childItems()) {
             auto *label = qobject_cast<NewNode *>(child->toGraphicsObject());
-            const auto box = std::find_if(boxes.cbegin(), boxes.cend(),
+            const auto own = std::find_if(boxes.cbegin(), boxes.cend(),
                 [label](Anchor *a) { return label && a->id() == label->id; });
-            if (box == boxes.cend())
+            if (own == boxes.cend())
                 continue;
+            int at = int(own - boxes.cbegin());
+            if (wrong == 1 && at < count / 2)
+                at ^= 1;
+            if (wrong == 2 && at >= count - 2)
+                continue;
+            if (wrong == 2)
+                at = (at + 3) % count;
+            Anchor *box = boxes[at];
             std::unique_ptr<QMimeData> mime(label->dragData());
             QGraphicsSceneDragDropEvent drop(QEvent::GraphicsSceneDrop);
             drop.setMimeData(mime.get());
             drop.setSource(dnd->lessonWidget()->view());
             drop.setProposedAction(Qt::MoveAction);
             drop.setPossibleActions(Qt::MoveAction);
-            dnd->scene()->sendEvent(*box, &drop);
-            QVERIFY((*box)->docked && (*box)->dockedLabel);
+            dnd->scene()->sendEvent(box, &drop);
+            QVERIFY(box->docked && box->dockedLabel);
+        }
+        QHash<Anchor *, QPointF> dockedAt;
+        for (Anchor *box : boxes)
+            if (box->dockedLabel)
+                dockedAt.insert(box, box->dockedLabel->scenePos());
+        if (wrong) {
+            QTest::mouseClick(dnd->lessonWidget()->ui->btnLoesung, Qt::LeftButton);
+            QCOMPARE(dnd->correct(), wrong == 1 ? count / 2 : 0);
         }
         const auto onScreen = [mapView](const QRectF &inScene) {
             const QRect r = mapView->mapFromScene(inScene).boundingRect();
             return QRect(mapView->viewport()->mapToGlobal(r.topLeft()), r.size());
         };
-        // Each capital's flag and label, apart.
-        QList<QPair<QString, QRect>> drawn;
-        for (Anchor *box : boxes)
-            drawn << qMakePair(box->dockedLabel->text(), onScreen(box->sceneBoundingRect()))
-                  << qMakePair(
-                         box->dockedLabel->text(), onScreen(box->dockedLabel->sceneBoundingRect()));
+        // Each capital's flag, label and correction, apart; the flag's own label lies
+        // against it.
+        struct Drawn
+        {
+            int box;
+            QString what;
+            QRect at;
+        };
+        QList<Drawn> drawn;
+        for (int i = 0; i < boxes.size(); ++i) {
+            Anchor *box = boxes[i];
+            NewNode *label = box->dockedLabel;
+            // A checked label keeps its place.
+            QVERIFY(label);
+            if (dockedAt.contains(box))
+                QCOMPARE(label->scenePos(), dockedAt.value(box));
+            drawn << Drawn {i, box->correctName + QStringLiteral(" flag"),
+                onScreen(box->sceneBoundingRect())}
+                  << Drawn {i, box->correctName + QStringLiteral(" label ") + label->text(),
+                         onScreen(label->sceneBoundingRect())};
+            for (QGraphicsItem *child : label->childItems())
+                if (child->type() == label->type())
+                    drawn << Drawn {i, box->correctName + QStringLiteral(" correction"),
+                        onScreen(child->sceneBoundingRect())};
+            QCOMPARE(label->childItems().isEmpty(), !wrong || (wrong == 1 && i >= count / 2));
+        }
         QStringList crowded;
         for (int i = 0; i < drawn.size(); ++i) {
-            const QRect &r = drawn[i].second;
+            const QRect &r = drawn[i].at;
             if (!shown.contains(r))
-                crowded << drawn[i].first + QStringLiteral(" outside the view");
+                crowded << drawn[i].what + QStringLiteral(" outside the view");
             for (QWidget *w : main->findChildren<QWidget *>())
                 if (w->isWindow() && w->isVisible() && w->frameGeometry().intersects(r))
-                    crowded << drawn[i].first + QStringLiteral(" under ") + w->objectName();
-            for (int j = i + 1; j < drawn.size(); ++j)
-                if (drawn[i].first != drawn[j].first && r.intersects(drawn[j].second))
+                    crowded << drawn[i].what + QStringLiteral(" under ") + w->objectName();
+            for (int j = i + 1; j < drawn.size(); ++j) {
+                const bool flagAndLabel = drawn[i].box == drawn[j].box && j == i + 1;
+                if (!flagAndLabel && r.intersects(drawn[j].at))
                     crowded << QStringLiteral("%1 %2,%3 %4x%5 over %6 %7,%8")
-                                   .arg(drawn[i].first)
+                                   .arg(drawn[i].what)
                                    .arg(r.x())
                                    .arg(r.y())
                                    .arg(r.width())
                                    .arg(r.height())
-                                   .arg(drawn[j].first)
-                                   .arg(drawn[j].second.x())
-                                   .arg(drawn[j].second.y());
+                                   .arg(drawn[j].what)
+                                   .arg(drawn[j].at.x())
+                                   .arg(drawn[j].at.y());
+            }
         }
         // The map fills the free room in one direction at least: along two opposite edges it
         // lies at the view's edge or against panels over the whole edge, and no empty band of
