@@ -44,6 +44,26 @@ bool pictureFits(const QPixmap &p)
         && p.height() <= LabelPayload::maximumPictureSide;
 }
 
+// Places for a label of that size around a rectangle, in steps of half the label and
+// clear of keepOff, the nearest first; for where the usual sides are all taken.
+void addNearby(QVector<QPointF> *sides, const QRectF &around, const QRectF &keepOff,
+    const QSizeF &size, double gap)
+{
+    QVector<QPointF> further;
+    for (int row = -5; row <= 5; ++row)
+        for (int column = -6; column <= 6; ++column) {
+            const QPointF at(around.center().x() - size.width() / 2 + column * size.width() / 2,
+                around.top() + row * (size.height() + gap) / 2);
+            if (!QRectF(at, size).intersects(keepOff))
+                further << at;
+        }
+    const QPointF middle = around.center() - QPointF(size.width() / 2, size.height() / 2);
+    std::stable_sort(further.begin(), further.end(), [middle](QPointF p, QPointF q) {
+        return QLineF(p, middle).length() < QLineF(q, middle).length();
+    });
+    *sides += further;
+}
+
 } // namespace
 
 // --- LabelPayload
@@ -346,9 +366,11 @@ QPointF Anchor::labelPosition(const QSizeF &label) const
     const double flush = b.width() / 2 - label.width();
     const double low = b.height() / 2 - label.height();
     const double leftX = -b.width() / 2 - gap - label.width();
-    const QVector<QPointF> sides {right, QPointF(leftX, top), QPointF(-b.width() / 2, up),
+    QVector<QPointF> sides {right, QPointF(leftX, top), QPointF(-b.width() / 2, up),
         QPointF(-b.width() / 2, down), QPointF(flush, up), QPointF(flush, down),
         QPointF(right.x(), low), QPointF(leftX, low)};
+    // Where flags crowd, the nearest free place around the flag.
+    addNearby(&sides, b, b, label, gap);
     return freePlace(label, sides, {});
 }
 
@@ -439,22 +461,8 @@ QPointF Anchor::correctionPosition(const QSizeF &size) const
         QPointF(-b.width() / 2, b.top() - rise - size.height()),
         QPointF(b.width() / 2 - size.width(), b.bottom() + rise),
         QPointF(b.width() / 2 - size.width(), b.top() - rise - size.height())};
-    // Where labels crowd, the nearest free place around the label, in steps of half a
-    // correction.
-    const QRectF near = l | b;
-    QVector<QPointF> further;
-    for (int row = -5; row <= 5; ++row)
-        for (int column = -6; column <= 6; ++column) {
-            const QPointF at(l.center().x() - size.width() / 2 + column * size.width() / 2,
-                l.top() + row * (size.height() + rise) / 2);
-            if (!QRectF(at, size).intersects(near))
-                further << at;
-        }
-    const QPointF middle = l.center() - QPointF(size.width() / 2, size.height() / 2);
-    std::stable_sort(further.begin(), further.end(), [middle](QPointF p, QPointF q) {
-        return QLineF(p, middle).length() < QLineF(q, middle).length();
-    });
-    sides += further;
+    // Where labels crowd, the nearest free place around the label.
+    addNearby(&sides, l, l | b, size, rise);
     return freePlace(
         size, sides, {flagInScene(), dockedLabel->mapRectToScene(dockedLabel->boundingRect())});
 }

@@ -724,6 +724,12 @@ private slots:
                     drawn << Drawn {i, box->correctName + QStringLiteral(" correction"),
                         onScreen(child->sceneBoundingRect())};
             QCOMPARE(label->childItems().isEmpty(), !wrong || (wrong == 1 && i >= count / 2));
+            // The pin's dot.
+            const QGraphicsItem *pin = box->firstArrow() ? box->firstArrow()->firstItem : nullptr;
+            QVERIFY(pin);
+            const QPointF dot = pin->sceneBoundingRect().center();
+            drawn << Drawn {i, box->correctName + QStringLiteral(" pin"),
+                onScreen(QRectF(dot - QPointF(4, 4), QSizeF(8, 8)))};
         }
         QStringList crowded;
         for (int i = 0; i < drawn.size(); ++i) {
