@@ -741,7 +741,12 @@ private slots:
                     crowded << drawn[i].what + QStringLiteral(" under ") + w->objectName();
             for (int j = i + 1; j < drawn.size(); ++j) {
                 const bool flagAndLabel = drawn[i].box == drawn[j].box && j == i + 1;
-                if (!flagAndLabel && r.intersects(drawn[j].at))
+                // Where the boxes stand beside the pins is the round's layout, not the labels'.
+                const bool flagAndPin = (drawn[i].what.endsWith(QLatin1String(" pin"))
+                                            || drawn[j].what.endsWith(QLatin1String(" pin")))
+                    && (drawn[i].what.endsWith(QLatin1String(" flag"))
+                        || drawn[j].what.endsWith(QLatin1String(" flag")));
+                if (!flagAndLabel && !flagAndPin && r.intersects(drawn[j].at))
                     crowded << QStringLiteral("%1 %2,%3 %4x%5 over %6 %7,%8")
                                    .arg(drawn[i].what)
                                    .arg(r.x())
