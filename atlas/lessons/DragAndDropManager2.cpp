@@ -388,9 +388,11 @@ void DragAndDropManager2::moveToLargestRoom(
     const int margin = int(5 * MyUI::scale());
     const QRect frame = window->frameGeometry();
     QList<QRect> others;
-    for (QWidget *w : m_parentWidget->findChildren<QWidget *>())
-        if (w != window && w->isWindow() && w->isVisible())
-            others << w->frameGeometry().adjusted(-margin, -margin, margin, margin);
+    // A round shown without a main window (no parent set) has no panels to keep clear of.
+    if (m_parentWidget)
+        for (QWidget *w : m_parentWidget->findChildren<QWidget *>())
+            if (w != window && w->isWindow() && w->isVisible())
+                others << w->frameGeometry().adjusted(-margin, -margin, margin, margin);
     QList<int> xs {area.left() + margin, area.right() + 1 - margin - frame.width()};
     QList<int> ys {area.top() + margin, area.bottom() + 1 - margin - frame.height()};
     for (const QRect &r : qAsConst(others)) {
