@@ -261,14 +261,16 @@ private slots:
 
     void armWithoutJobsReportsAtOnce()
     {
+        // The workers answer from their own threads, possibly before a spy's wait() would start
+        // counting: poll the count instead.
         Unzip2 unzip;
         QSignalSpy done(&unzip, &Unzip2::signalFinishedAll);
         unzip.arm();
-        QVERIFY(done.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
         Copier copier;
         QSignalSpy copied(&copier, &Copier::signalCopyFinished);
         copier.arm();
-        QVERIFY(copied.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 5000);
     }
 
     // Five jobs: four run at once, the fifth starts when one of them has ended.
