@@ -498,17 +498,6 @@ QMap<QString, Icon> icons()
                         }};
     m["sliderhandle"] = {{46, 46}, sliderHandle(true)};
     m["sliderhandle_disabled"] = {{46, 46}, sliderHandle(false)};
-    m["3D-oeffnen2"] = {{48, 48}, [](QPainter &p, int w, int h) {
-                            p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                            const QPointF top[] = {{w * 0.5, h * 0.1}, {w * 0.9, h * 0.3},
-                                {w * 0.5, h * 0.5}, {w * 0.1, h * 0.3}};
-                            p.drawPolygon(top, 4);
-                            p.drawLine(QPointF(w * 0.1, h * 0.3), QPointF(w * 0.1, h * 0.7));
-                            p.drawLine(QPointF(w * 0.9, h * 0.3), QPointF(w * 0.9, h * 0.7));
-                            p.drawLine(QPointF(w * 0.5, h * 0.5), QPointF(w * 0.5, h * 0.9));
-                            p.drawLine(QPointF(w * 0.1, h * 0.7), QPointF(w * 0.5, h * 0.9));
-                            p.drawLine(QPointF(w * 0.9, h * 0.7), QPointF(w * 0.5, h * 0.9));
-                        }};
     m["herunterladen_rechteck"]
         = {{48, 48}, [](QPainter &p, int w, int h) {
                p.setPen(QPen(accent, 3));
@@ -516,14 +505,6 @@ QMap<QString, Icon> icons()
                triangle(p, {w * 0.3, h * 0.45}, {w * 0.7, h * 0.45}, {w * 0.5, h * 0.75}, accent);
                p.fillRect(QRectF(w * 0.44, h * 0.2, w * 0.12, h * 0.3), accent);
            }};
-    m["aufgaben"] = {{48, 48}, [](QPainter &p, int w, int h) {
-                         p.setPen(QPen(ink, 3));
-                         for (int i = 0; i < 3; ++i) {
-                             const qreal y = h * (0.25 + 0.25 * i);
-                             p.drawRect(QRectF(w * 0.1, y - 4, 8, 8));
-                             p.drawLine(QPointF(w * 0.4, y), QPointF(w * 0.9, y));
-                         }
-                     }};
     m["coach"] = {{48, 48}, [](QPainter &p, int w, int h) {
                       p.setPen(Qt::NoPen);
                       p.setBrush(accent);
@@ -687,6 +668,27 @@ QMap<QString, Icon> icons()
         p.setPen(QPen(Qt::white, w / 14.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
     };
+    m["aufgaben"] = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
+                         // A list of tasks: three boxes with their lines.
+                         line(p, w);
+                         for (int i = 0; i < 3; ++i) {
+                             const qreal y = h * (0.25 + 0.25 * i);
+                             p.drawRect(QRectF(w * 0.12, y - h * 0.08, w * 0.16, h * 0.16));
+                             p.drawLine(QPointF(w * 0.4, y), QPointF(w * 0.88, y));
+                         }
+                     })};
+    m["3D-oeffnen2"] = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
+                            // A block seen from above: the relief in three dimensions.
+                            line(p, w);
+                            const QPointF top[] = {{w * 0.5, h * 0.12}, {w * 0.88, h * 0.3},
+                                {w * 0.5, h * 0.48}, {w * 0.12, h * 0.3}};
+                            p.drawPolygon(top, 4);
+                            p.drawLine(QPointF(w * 0.12, h * 0.3), QPointF(w * 0.12, h * 0.68));
+                            p.drawLine(QPointF(w * 0.88, h * 0.3), QPointF(w * 0.88, h * 0.68));
+                            p.drawLine(QPointF(w * 0.5, h * 0.48), QPointF(w * 0.5, h * 0.88));
+                            p.drawLine(QPointF(w * 0.12, h * 0.68), QPointF(w * 0.5, h * 0.88));
+                            p.drawLine(QPointF(w * 0.88, h * 0.68), QPointF(w * 0.5, h * 0.88));
+                        })};
     m["chronik"] = {
         {56, 56}, haloed([=](QPainter &p, int w, int h) {
             // A clock face with hands and the arrow going back.

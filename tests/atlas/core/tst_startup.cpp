@@ -127,6 +127,38 @@ QString unreadableTooltip(QWidget *w)
         .arg(value, 0, 'f', 2);
 }
 
+// The toolbar as the screen shows it: each button the map offers must stand out from the bar
+// as a control does (3:1, icon against bar, frame and side marker left out), so that it does
+// not look like the greyed buttons beside it; "name ink on ground (ratio)" for each that fails.
+// The Germany map offers its lessons and its 3D view.
+QStringList dimToolbarButtons(ZRSkinManager *main)
+{
+    Toolbar *bar = main->toolbar();
+    const QImage shot = bar->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    QStringList found;
+    for (const char *name : {"TB_Verlauf", "TB_Save", "TB_AddMap", "TB_Aufgaben", "TB_View3D",
+             "TB_Zedore", "TB_WindowLayout"}) {
+        UtilsItem *item = bar->item(QLatin1String(name));
+        if (!item || !item->isEnabled() || !item->button()->isEnabled()) {
+            found << QStringLiteral("%1 not offered").arg(QLatin1String(name));
+            continue;
+        }
+        const QWidget *b = item->button();
+        const QRect inner
+            = QRect(b->mapTo(bar, QPoint(0, 0)), b->size())
+                  .adjusted(b->width() / 5, b->height() / 5, -b->width() / 5, -b->height() / 5);
+        QColor ink, ground;
+        const double value = screentest::renderedContrast(
+            shot, QRect(inner.topLeft() * ratio, inner.size() * ratio), &ink, &ground);
+        if (value < 3)
+            found << QStringLiteral("%1 %2 on %3 (%4:1)")
+                         .arg(QLatin1String(name), ink.name(), ground.name())
+                         .arg(value, 0, 'f', 2);
+    }
+    return found;
+}
+
 // Empty when each shown view of the split page (or the single view) shows its whole map
 // fitted to its viewport, the larger side filling it and centred, else what a view shows.
 QString unfittedViews(ZRSkinManager *main, ZRViewControl *control)
@@ -468,6 +500,7 @@ int childMain(int argc, char **argv)
                     if (!unreadable.isEmpty())
                         problems << unreadable;
                 }
+                problems << dimToolbarButtons(main);
                 report(QStringLiteral("SCREEN\tmap\t%1").arg(problems.join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 waitExposed(main->homeWidget(), QStringLiteral("the home window"));
