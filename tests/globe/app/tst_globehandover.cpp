@@ -114,6 +114,8 @@ private slots:
 
 private:
     void openFlypathWindow();
+    // The state dialog through the main menu's state button.
+    void openStateDialogFromTheMenu();
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -851,6 +853,7 @@ void TestGlobeHandOver::editorialLoginOffersTheChangePlaceLink()
 void TestGlobeHandOver::whiteboardMapFoldsTheMenuUntilTheMenuButton()
 {
     mZedore->mWhiteboardMode = 1;
+    // What the whiteboard panel's menu button calls (the panel is not part of this start).
     mZedore->SlotShowMainMenu();
     CQtTabDialog *menu = mZedore->MainMenu();
     QVERIFY(menu && menu->isVisible());
@@ -874,10 +877,11 @@ void TestGlobeHandOver::whiteboardMapFoldsTheMenuUntilTheMenuButton()
 }
 
 // The state dialog first asked for before the globe runs (the primary-school start) can only
-// be left with "Ok"; asked for again from the running globe's menu it can be cancelled.
+// be left with "Ok"; asked for again with the running globe's menu button it can be cancelled.
 void TestGlobeHandOver::stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe()
 {
     QVERIFY(!mZedore->BundeslandDialog());
+    // As the primary-school start asks for a state.
     const int mode = mZedore->mAppMode;
     mZedore->mAppMode = EAPPMODE_REGISTER;
     mZedore->SlotBundeslandDialog();
@@ -890,7 +894,7 @@ void TestGlobeHandOver::stateDialogOfTheStartIsNoLongerLockedInTheRunningGlobe()
     dialog->hide();
 
     QCOMPARE(mZedore->mAppMode, int(EAPPMODE_RUN));
-    mZedore->SlotBundeslandDialog();
+    openStateDialogFromTheMenu();
     QVERIFY(dialog->isVisible());
     QVERIFY(cancel->isEnabled() && close->isEnabled());
     cancel->click();
@@ -906,7 +910,7 @@ void TestGlobeHandOver::chosenStateLoadsItsAtlasCatalogue()
         mZedore->mUserAtlascode = before;
         mZedore->SlotActivateMaps();
     });
-    mZedore->SlotBundeslandDialog();
+    openStateDialogFromTheMenu();
     CQtBundeslandDialog *dialog = mZedore->BundeslandDialog();
     QVERIFY(dialog && dialog->isVisible());
     dialog->findChild<QRadioButton *>("radioButtonLandSN")->click();
@@ -914,7 +918,11 @@ void TestGlobeHandOver::chosenStateLoadsItsAtlasCatalogue()
     QVERIFY(mServer.Reset());
     dialog->findChild<QPushButton *>("pushButtonOk")->click();
     QCOMPARE(mZedore->UserAtlascode(), saxony);
-    mZedore->SlotActivateMaps(); // the maps tab
+    // Another tab, then the maps tab, as the teacher goes there.
+    QTabBar *tabs = mZedore->MainMenu()->findChild<QTabWidget *>("tab_1")->tabBar();
+    QVERIFY(mZedore->MainMenu()->isVisible());
+    for (int tab : {int(EMENUTAB_GLOBES), int(EMENUTAB_MAPS)})
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     const QString catalogue = QString("ISBN=978-3-00-%1-").arg(saxony);
     QTRY_VERIFY_WITH_TIMEOUT(
         globerun::requestTargets(mServer, "/xml/").filter(catalogue).size() == 1, 15000);
@@ -925,4 +933,12 @@ void TestGlobeHandOver::chosenStateLoadsItsAtlasCatalogue()
         QVERIFY2(mZedore->Engine()->GetAtlasInfo(dialog->GetSelectedAtlasCode(), nullptr),
             qPrintable(state->text()));
     }
+}
+
+void TestGlobeHandOver::openStateDialogFromTheMenu()
+{
+    mZedore->SlotShowMainMenu();
+    QVERIFY(mZedore->MainMenu() && mZedore->MainMenu()->isVisible());
+    // The primary-school menu shows this button; its click is what opens the dialog.
+    mZedore->MainMenu()->findChild<QPushButton *>("pushButtonBundesland")->click();
 }
