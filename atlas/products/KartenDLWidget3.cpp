@@ -975,7 +975,10 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         ui->lblDownloadSize->setText(sizeText(0));
         information(tr("Es ist ein Fehler beim Herunterladen aufgetreten. Bitte wiederholen Sie "
                        "den Vorgang."));
-        // None of the run's archives is unpacked.
+        // None of the run's archives is unpacked; the verified ones are not kept either.
+        for (const UnzipInfo &job : qAsConst(m_unpackJobs))
+            QFile::remove(
+                job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip"));
         m_unpackJobs.clear();
         if (m_programUpdate)
             setBusy(false);
@@ -1087,6 +1090,10 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
+    // After a failed file the user has had the error message: the page is idle before the
+    // reload, so that the main window's closing message does not report the run as a success.
+    if (m_runError)
+        setBusy(false);
     if (ProduktContext *edition = downloadRunningEdition())
         edition->reloadCatalogues();
     if (!m_rejectedFiles.isEmpty()) {
@@ -1097,6 +1104,10 @@ void KartenDLWidget3::slotCopyFinished()
                        "Vorgang.")
                         .arg(m_rejectedFiles.join(QStringLiteral(", "))));
         m_rejectedFiles.clear();
+        emit signalRunFailed();
+        return;
+    }
+    if (m_runError) {
         emit signalRunFailed();
         return;
     }

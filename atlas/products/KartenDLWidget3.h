@@ -90,8 +90,8 @@ signals:
     // The staged material is in place: the edition's catalogues are to be reloaded, and then
     // setBusy(false). Also sent when the page is not in a running program.
     void signalCatalogueReload();
-    // A run has ended without reaching the copy phase, its copying did not finish, or a staged
-    // catalogue or register was refused.
+    // A run has ended without reaching the copy phase, a file of it failed, its copying did
+    // not finish, or a staged catalogue or register was refused.
     void signalRunFailed();
     // A map's archive is about to be fetched: views showing the map let go of it.
     void signalMapReplaced(const QString &mapId);

@@ -138,6 +138,8 @@ void SimpleDownloadManager::failBeforeStart(QNetworkReply::NetworkError code, co
 
 void SimpleDownloadManager::sendRequest(const QNetworkRequest &request)
 {
+    m_reportedReceived = -1;
+    m_reportedTotal = -1;
     m_reply = m_networkAccessManager->get(request);
     m_reply->setReadBufferSize(ReadBufferBytes);
     // A server that stops sending ends the download instead of holding it open for ever.
@@ -202,8 +204,14 @@ bool SimpleDownloadManager::appendFromReply()
 
 void SimpleDownloadManager::slotReadyRead()
 {
-    if (acceptResumeAnswer())
-        appendFromReply();
+    if (!acceptResumeAnswer() || !appendFromReply() || !m_reply || !m_partFile)
+        return;
+    // The network library spaces its progress signals out and may send none for the last
+    // bytes before a pause in the transfer: what is on disk counts as well.
+    bool known = false;
+    const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const bool plain = known && m_reply->rawHeader("Content-Encoding").isEmpty();
+    reportProgress(m_partFile->size() - m_resumeOffset, plain ? total : -1);
 }
 
 void SimpleDownloadManager::slotDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -212,6 +220,15 @@ void SimpleDownloadManager::slotDownloadProgress(qint64 bytesReceived, qint64 by
         return;
     if (!appendFromReply())
         return;
+    reportProgress(bytesReceived, bytesTotal);
+}
+
+void SimpleDownloadManager::reportProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (bytesReceived == m_reportedReceived && bytesTotal == m_reportedTotal)
+        return;
+    m_reportedReceived = bytesReceived;
+    m_reportedTotal = bytesTotal;
     const int index = m_index;
     const qint64 whole = m_resumeOffset + bytesTotal;
     // An unknown total (-1) gives no percentage.

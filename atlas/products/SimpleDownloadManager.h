@@ -70,6 +70,7 @@ private slots:
     void slotMetaDataChanged();
 
 private:
+    void reportProgress(qint64 bytesReceived, qint64 bytesTotal);
     void failBeforeStart(QNetworkReply::NetworkError code, const QString &text);
     void sendRequest(const QNetworkRequest &request);
     bool acceptResumeAnswer();
@@ -87,6 +88,9 @@ private:
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QFile> m_partFile;
     qint64 m_resumeOffset = 0;
+    // The counts last reported for the running reply.
+    qint64 m_reportedReceived = -1;
+    qint64 m_reportedTotal = -1;
     bool m_checkResume = false;
     int m_index = -1;
     QString m_fileName;

@@ -369,8 +369,13 @@ void StarterPaketManager::slotFinished(int position, const QByteArray &hash)
         step(DownloadFailed);
         return;
     }
-    if (items.at(position))
-        handleDownloadedItem(*items.at(position), hash);
+    // The edition's list is installed with the material: an archive that was not verified
+    // would leave the edition counted as installed without it, so the run fails and is offered
+    // again.
+    if (items.at(position) && !handleDownloadedItem(*items.at(position), hash)) {
+        fail(DownloadFailed);
+        return;
+    }
     int next = position + 1;
     while (next < items.size() && (!items.at(next) || items.at(next)->link.isEmpty()))
         ++next;
@@ -382,27 +387,28 @@ void StarterPaketManager::slotFinished(int position, const QByteArray &hash)
     step(Continue);
 }
 
-void StarterPaketManager::handleDownloadedItem(
+bool StarterPaketManager::handleDownloadedItem(
     const UpdateItem &item, const QByteArray &contentHash)
 {
     const QString name = item.mapId.isEmpty() ? baseNameOfLink(item.link) : item.mapId;
     if (!isPlainArchiveName(name))
-        return;
+        return false;
     const QString file = starterJoined({downloadFolder(), name + QStringLiteral(".zip")});
     const QByteArray hash = contentHash.isEmpty() ? item.hash.toLatin1() : contentHash;
     // Neither the reply nor the list vouches for an archive without a hash: it is not unpacked.
     if (hash.isEmpty() || !fileSha1Matches(file, hash)) {
         QFile::remove(file);
-        return;
+        return false;
     }
     UnzipInfo job;
     // A target we do not know would leave the archive to the worker's defaults.
     if (!stagingUnpackJob(
             downloadFolder(), name, !item.mapId.isEmpty(), item.target, m_programFlag, job)) {
         QFile::remove(file);
-        return;
+        return false;
     }
     appendUnpackJob(m_unpackJobs, job);
+    return true;
 }
 
 void StarterPaketManager::continueRun()

@@ -92,7 +92,7 @@ private:
     void continueRun();
     void endRun();
     void showDownloadText(int position);
-    void handleDownloadedItem(const UpdateItem &item, const QByteArray &contentHash);
+    bool handleDownloadedItem(const UpdateItem &item, const QByteArray &contentHash);
     void deleteDownloadManager();
     void downloadAt(int position);
     UpdateItemPtr programItem() const;

@@ -265,6 +265,12 @@ bool UpdateManager::keepOldVersions(const QStringList &keys)
             }
             if (element.isNull())
                 continue;
+            // An entry the installed list did not have stays out of it, so that the next check
+            // offers it as new again; an empty version would count as installed and up to date.
+            if (!m_lists.localVersions.contains(key)) {
+                extras.removeChild(element);
+                continue;
+            }
             QDomElement version = element.firstChildElement(QStringLiteral("version"));
             if (version.isNull())
                 continue;

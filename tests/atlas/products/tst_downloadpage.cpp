@@ -106,6 +106,18 @@ class TestDownloadPage : public QObject
                                ->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
         return found.value(0);
     }
+    // The boxes of a run, without the check's note on the offered updates, which may come
+    // while the run starts.
+    static QStringList runBoxes(const nettest::ModalAnswerer &answerer)
+    {
+        QStringList boxes = answerer.boxes;
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                        [](const QString &box) {
+                            return box.contains(QStringLiteral("Aktualisierungen vorhanden"));
+                        }),
+            boxes.end());
+        return boxes;
+    }
     static int state(QTreeWidgetItem *item)
     {
         return item->data(2, KartenDLWidget3::StateRole).toInt();
@@ -148,7 +160,7 @@ private slots:
         m_copier = std::make_unique<Copier>();
     }
     void cleanupTestCase() { m_server.stop(); }
-    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0&hold=0")); }
+    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0&hold=0&drop=0")); }
 
     void downloadsUnpacksAndCopies()
     {
@@ -181,59 +193,82 @@ private slots:
         QVERIFY(!page.widget.findChild<QProgressBar *>("progressBar")->isVisible());
     }
 
-    // A wrong reply hash, or no hash at all, marks the rows "Fehler"; nothing is unpacked and
-    // the failed entries keep their old versions in the saved list.
+    // A wrong reply hash, no hash at all, a file cut off or a server error marks the rows
+    // "Fehler"; nothing is unpacked, the failed entries keep their old versions in the saved
+    // list, and the run ends with the error message alone: the page reports no success.
     void refusesUnverifiedFiles_data()
     {
         QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("fault");
         QTest::newRow("wrong hash") << "900100"
-                                    << "wrong";
+                                    << "hash=wrong";
         QTest::newRow("no hash anywhere") << "900101"
-                                          << "missing";
+                                          << "hash=missing";
+        QTest::newRow("cut off") << "900100"
+                                 << "drop=50000";
+        QTest::newRow("server error") << "900100"
+                                      << "status=500";
     }
     void refusesUnverifiedFiles()
     {
         QFETCH(QString, id);
-        QFETCH(QString, hash);
+        QFETCH(QString, fault);
         nettest::ModalAnswerer answerer;
         Page page;
         preparePage(page, id);
-        QVERIFY(m_server.control("hash=" + hash));
+        QVERIFY(m_server.control(fault));
         QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
-        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
-        QVERIFY(reload.wait(60000));
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QVERIFY(failed.wait(60000) || reload.count() > 0);
+        QCOMPARE(reload.count(), 0);
+        QVERIFY(!page.widget.isBusy());
         QTreeWidgetItem *material = row(page, "k50");
         QCOMPARE(state(material), int(KartenDLWidget3::Failed));
         QCOMPARE(material->checkState(0), Qt::Checked);
-        QVERIFY(answerer.boxes.join('\n').contains("Fehler beim Herunterladen"));
+        const QStringList boxes = runBoxes(answerer);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
+        QVERIFY(boxes.first().contains("Fehler beim Herunterladen"));
         QVERIFY(!QFileInfo::exists(page.material.filePath("900100_050_01_01")));
         QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
-        QVERIFY(QDir(page.download.path()).entryList({"*.zip"}).isEmpty());
+        QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
         QFile saved(page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray list = saved.readAll();
         QVERIFY(list.contains("update=\"1\""));
     }
 
+    // The server holds the transfer after its first bytes: the page shows how far it got; a
+    // cancel then leaves nothing behind and brings no message.
     void cancelLeavesNothing()
     {
         nettest::ModalAnswerer answerer;
         Page page;
         preparePage(page, "900100");
-        QVERIFY(m_server.control("hold=1000"));
+        QVERIFY(m_server.control("hold=150000"));
         QTreeWidgetItem *material = row(page, "k50");
-        page.widget.findChild<QAbstractButton *>("btnLaden")->click();
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
         QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
-        QTest::qWait(500); // the server holds the transfer after its first bytes
+        const QString part = page.download.filePath("karte50.zip.part");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() >= 150000, 20000);
+        auto *bar = page.widget.findChild<QProgressBar *>("progressBar");
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 5000);
+        // Both packages make the run's total.
+        const qint64 total = QFileInfo(m_root.filePath("pakete/karte50.zip")).size()
+            + QFileInfo(m_root.filePath("pakete/theme50.zip")).size();
+        QCOMPARE(bar->value(), int(150000 * 100 / total));
+        QCOMPARE(page.widget.findChild<QLabel *>("lblDownloadSize")->text(),
+            KartenDLWidget3::sizeText(150000));
+        QVERIFY(material->data(1, KartenDLWidget3::ProgressRole).toInt() > 0);
         QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
-        page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnAbbrechen"), Qt::LeftButton);
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(state(material), int(KartenDLWidget3::New));
         QCOMPARE(material->checkState(0), Qt::Unchecked);
         QCOMPARE(
             page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
         QTest::qWait(300);
+        QVERIFY2(runBoxes(answerer).isEmpty(), qPrintable(answerer.boxes.join('\n')));
         QCOMPARE(QDir(page.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());
         QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());

@@ -19,6 +19,7 @@
 #include "browser/ViewsWidgetUi2.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
+#include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "mainwindow/kit/MultisortTableView.h"
 #include "mainwindow/kit/ZRWidget.h"
@@ -550,6 +551,87 @@ private slots:
         // The next check works with new workers.
         QVERIFY(manager->versionParser()->threadRunning());
         QVERIFY(manager->updateParser()->threadRunning());
+    }
+
+    // The register package of the sample server fails on its way (cut off, a wrong hash, a
+    // server error) or the user cancels it while the server holds the transfer: the user hears
+    // of the failure once and of no success, the register stays as it was, the stored list
+    // does not claim the new register, and the next check offers it again.
+    void failedRegisterIsOfferedAgain_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cut off") << "hold=0&drop=50000" << false;
+        QTest::newRow("wrong hash") << "hash=wrong" << false;
+        QTest::newRow("server error") << "status=500" << false;
+        QTest::newRow("cancelled") << "hold=60000" << true;
+    }
+    void failedRegisterIsOfferedAgain()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, cancel);
+        const QString resources = produkt()->materialPath() + "/Ressourcen/";
+        const QByteArray registerBefore = sha1Of(resources + "zr1_900100.db");
+        const QDateTime registerTime = QFileInfo(resources + "zr1_900100.db").lastModified();
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QTreeWidgetItem *registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
+        QVERIFY(registerRow);
+        QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        QVERIFY(server.control(fault));
+
+        QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
+        QSignalSpy failed(page, &KartenDLWidget3::signalRunFailed);
+        nettest::ModalAnswerer answerer;
+        auto *load = page->findChild<QAbstractButton *>("btnLaden");
+        QVERIFY(load->isEnabled());
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY(page->isBusy());
+        if (cancel) {
+            // The held transfer shows how far it got before the user cancels it.
+            const QString part
+                = PlattformFileStructure::downloadFolder("Download") + "/register-900100.zip.part";
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() >= 60000, 20000);
+            auto *bar = page->findChild<QProgressBar *>("progressBar");
+            QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 5000);
+            QCOMPARE(page->findChild<QLabel *>("lblDownloadSize")->text(),
+                KartenDLWidget3::sizeText(60000));
+            QVERIFY(registerRow->data(1, KartenDLWidget3::ProgressRole).toInt() > 0);
+            QTest::mouseClick(page->findChild<QAbstractButton *>("btnAbbrechen"), Qt::LeftButton);
+            QVERIFY(!page->isBusy());
+            QVERIFY(!QFileInfo::exists(part));
+            QCOMPARE(registerRow->data(2, KartenDLWidget3::StateRole).toInt(),
+                int(KartenDLWidget3::New));
+            // Nothing follows a cancel: no message, no reload.
+            QTest::qWait(1500);
+            QVERIFY2(answerer.boxes.isEmpty(), qPrintable(answerer.boxes.join('\n')));
+            QCOMPARE(restarted.count(), 0);
+        } else {
+            QVERIFY(answerer.waitForBoxes(1, 120000));
+            QVERIFY2(answerer.boxes.first().contains("Fehler beim Herunterladen"),
+                qPrintable(answerer.boxes.first()));
+            QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 60000);
+            QVERIFY(waitForReload(restarted));
+            QTest::qWait(500);
+            QVERIFY2(answerer.boxes.size() == 1, qPrintable(answerer.boxes.join('\n')));
+            QCOMPARE(failed.count(), 1);
+        }
+        QCOMPARE(sha1Of(resources + "zr1_900100.db"), registerBefore);
+        QCOMPARE(QFileInfo(resources + "zr1_900100.db").lastModified(), registerTime);
+        QVERIFY(QDir(PlattformFileStructure::downloadFolder("Download"))
+                    .entryList({"*.zip", "*.part"})
+                    .isEmpty());
+
+        QVERIFY(server.control("hash=correct&status=0&hold=0&drop=0"));
+        page = checkForUpdates(server);
+        QVERIFY2(page, "the next check offers nothing");
+        registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
+        QVERIFY2(registerRow, "the register is not offered again");
+        QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        server.stop();
+        homeButton()->click();
     }
 
     // The local content server on the generated edition: its list is the edition's own

@@ -107,7 +107,7 @@ private slots:
         m_copier = std::make_unique<Copier>();
     }
     void cleanupTestCase() { m_server.stop(); }
-    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0")); }
+    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0&drop=0")); }
 
     // The download page names a map package by the map's title, never by its folder id.
     void mapPackagesCarryTitles()
@@ -205,6 +205,8 @@ private slots:
         QTest::addColumn<bool>("materialHeld");
         QTest::newRow("list hash wrong") << "hash=wrong" << 7527 << false;
         QTest::newRow("server error") << "status=500" << 7521 << false;
+        // The list arrives whole, a package is cut off after its first bytes.
+        QTest::newRow("package cut off") << "drop=50000" << 7529 << false;
         QTest::newRow("material folder held elsewhere") << "status=0" << 7530 << true;
     }
     void failingRunsEnd()
@@ -229,20 +231,24 @@ private slots:
             QStringList());
     }
 
-    // An archive that neither the reply nor the list vouches for is deleted, not unpacked; an
-    // archive that does not unpack fails the run and keeps the staged material for a retry.
+    // An archive that neither the reply nor the list vouches for, or whose hash differs, is
+    // deleted, not unpacked, and fails the run: the edition's list is not installed without it.
+    // An archive that does not unpack fails the run and keeps the staged material for a retry.
     void refusesUnverifiedAndBrokenArchives()
     {
         const QByteArray broken = "PK\x03\x04 this is no archive";
         writeRootFile("pakete/kaputt.zip", broken);
         const QString link = "https://content.kartovia.example/pakete/";
-        writeRootFile("liste_900101.xml",
-            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
-             "<karte id=\"900100_004_005\"><target>Material</target><link>"
-                + link
-                + "900100_004_005.zip</link><size>10</size></karte>"
-                  "</extras></tpx>\n")
-                .toUtf8());
+        for (const auto &list : {std::make_pair(QStringLiteral("900101"), QString()),
+                 std::make_pair(QStringLiteral("900103"), QString(40, QLatin1Char('a')))}) {
+            writeRootFile("liste_" + list.first + ".xml",
+                ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
+                 "<karte id=\"900100_004_005\"><target>Material</target><link>"
+                    + link + "900100_004_005.zip</link><size>10</size>"
+                    + (list.second.isEmpty() ? QString() : "<hash>" + list.second + "</hash>")
+                    + "</karte></extras></tpx>\n")
+                    .toUtf8());
+        }
         writeRootFile("liste_900102.xml",
             ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
              "<karte id=\"k\"><target>Material</target><link>"
@@ -250,13 +256,16 @@ private slots:
                 + "</extras></tpx>\n")
                 .toUtf8());
         QVERIFY(m_server.control("hash=missing"));
-        {
+        for (const QString &id : {QStringLiteral("900101"), QStringLiteral("900103")}) {
             Folders folders;
             UpdateManager updates;
             StarterPaketManager manager;
-            QVERIFY(install(folders, {"900101"}, manager, updates));
+            QVERIFY(install(folders, {id}, manager, updates));
             QVERIFY(!QFileInfo::exists(folders.download.filePath("900100_004_005.zip")));
             QVERIFY(!QFileInfo::exists(folders.material.filePath("900100_004_005")));
+            QVERIFY2(manager.failed, qPrintable(id));
+            QCOMPARE(manager.status, int(StarterPaketManager::DownloadFailed));
+            QVERIFY(!QFileInfo::exists(folders.material.filePath("Ressourcen/zr1_" + id + ".xml")));
         }
         {
             Folders folders;
