@@ -137,6 +137,8 @@ void TestAnnotationItems::initTestCase()
 {
     qRegisterMetaType<PaintItem::TransformType>();
     qRegisterMetaType<AbstractContent *>();
+    // The curve editor's signal carries its path.
+    qRegisterMetaType<QPainterPath>("QPainterPath");
 }
 
 void TestAnnotationItems::handlePlacement_data()

@@ -244,13 +244,15 @@ void TestNotes::lineDrawnThickAndClickedThrough()
     const QPoint middle = view->mapFromScene(centre - QPointF(150, 0));
     QWidget *vp = view->viewport();
     // Measured across the line, in the view as drawn: five pixels of black.
-    QTRY_VERIFY([&] {
+    int dark = 0;
+    const auto thickness = [&] {
         const QImage shot = vp->grab().toImage();
-        int dark = 0;
+        dark = 0;
         for (int y = middle.y() - 12; y <= middle.y() + 12; ++y)
             dark += qGray(shot.pixel(middle.x(), y)) < 100;
-        return dark >= 4 && dark <= 6;
-    }());
+        return dark;
+    };
+    QTRY_VERIFY2(thickness() >= 4 && dark <= 6, qPrintable(QStringLiteral("%1 dark").arg(dark)));
 
     auto *below = new QGraphicsRectItem(QRectF(-20, -20, 40, 40));
     below->setPos(centre - QPointF(150, 0));
