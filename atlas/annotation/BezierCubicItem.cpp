@@ -30,7 +30,9 @@ void BezierControlPoint::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->buttons() != Qt::LeftButton)
         return;
-    setPos(mapToParent(event->pos()));
+    // From the scene position: the event's item position is mapped through the position this
+    // point had when the view last drew it, so fast moves between two repaints overshot.
+    setPos(parentItem()->mapFromScene(event->scenePos()));
     owner->controlPointMoved(index);
 }
 

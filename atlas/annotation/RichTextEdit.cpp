@@ -335,33 +335,62 @@ void RichTextEdit::textStyle(int index)
 void RichTextEdit::textFgColor()
 {
     const QColor colour = QColorDialog::getColor(textEdit->textColor(), this);
-    QTextCursor cursor = textEdit->textCursor();
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
-    QTextCharFormat f = cursor.charFormat();
-    if (colour.isValid())
-        f.setForeground(QBrush(colour));
-    else
-        f.clearForeground();
-    cursor.setCharFormat(f);
-    textEdit->setCurrentCharFormat(f);
+    applyColour(QTextFormat::ForegroundBrush, colour);
     showTextColour(colour);
 }
 
 void RichTextEdit::textBgColor()
 {
     const QColor colour = QColorDialog::getColor(textEdit->textBackgroundColor(), this);
-    QTextCursor cursor = textEdit->textCursor();
-    if (!cursor.hasSelection())
-        cursor.select(QTextCursor::WordUnderCursor);
-    QTextCharFormat f = cursor.charFormat();
-    if (colour.isValid())
-        f.setBackground(QBrush(colour));
-    else
-        f.clearBackground();
-    cursor.setCharFormat(f);
-    textEdit->setCurrentCharFormat(f);
+    applyColour(QTextFormat::BackgroundBrush, colour);
     showHighlightColour(colour);
+}
+
+// Only the colour changes: taking one character's whole format over the selection would drop
+// the bold, italics, fonts and links of the rest of it. A cancelled dialog still removes the
+// colour, fragment by fragment.
+void RichTextEdit::applyColour(QTextFormat::Property brush, const QColor &colour)
+{
+    QTextCursor cursor = textEdit->textCursor();
+    const bool ownSelection = cursor.hasSelection();
+    if (!ownSelection)
+        cursor.select(QTextCursor::WordUnderCursor);
+    if (colour.isValid()) {
+        QTextCharFormat f;
+        f.setProperty(brush, QBrush(colour));
+        cursor.mergeCharFormat(f);
+        textEdit->mergeCurrentCharFormat(f);
+        return;
+    }
+    cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = textEdit->document()->findBlock(start);
+         block.isValid() && block.position() <= end; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(start, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (!fragment.isValid() || from >= to)
+                continue;
+            QTextCharFormat f = fragment.charFormat();
+            if (!f.hasProperty(brush))
+                continue;
+            f.clearProperty(brush);
+            QTextCursor part(textEdit->document());
+            part.setPosition(from);
+            part.setPosition(to, QTextCursor::KeepAnchor);
+            part.setCharFormat(f);
+        }
+    }
+    cursor.endEditBlock();
+    // With a selection of its own the edit reads its current format off the text just changed;
+    // without one, the format for the next typed characters loses the colour too.
+    if (!ownSelection) {
+        QTextCharFormat current = textEdit->currentCharFormat();
+        current.clearProperty(brush);
+        textEdit->setCurrentCharFormat(current);
+    }
 }
 
 void RichTextEdit::showTextColour(const QColor &colour)
@@ -497,6 +526,12 @@ void RichTextEdit::slotCurrentCharFormatChanged(const QTextCharFormat &format)
 
 void RichTextEdit::slotCursorPositionChanged()
 {
+    // The picture under the cursor is looked at on every move: skipping it inside a list left
+    // a picture in a list without its size dialog and its ResizeImage button.
+    imageFormat = textEdit->textCursor().charFormat().toImageFormat();
+    if (QAbstractButton *b = buttons.value(ResizeImage))
+        b->setEnabled(
+            imageFormat.isValid() && imageFormat.objectType() == QTextFormat::ImageObject);
     QTextList *list = textEdit->textCursor().currentList();
     if (trackedList
         && (list == trackedList
@@ -505,10 +540,6 @@ void RichTextEdit::slotCursorPositionChanged()
     trackedList = list;
     showListState(list);
     showAlignment(textEdit->alignment());
-    imageFormat = textEdit->textCursor().charFormat().toImageFormat();
-    if (QAbstractButton *b = buttons.value(ResizeImage))
-        b->setEnabled(
-            imageFormat.isValid() && imageFormat.objectType() == QTextFormat::ImageObject);
 }
 
 void RichTextEdit::slotClipboardDataChanged()

@@ -98,6 +98,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void setupControls();
     void applyCharFormat(const QTextCharFormat &format);
+    void applyColour(QTextFormat::Property brush, const QColor &colour);
     void showFontState(const QFont &font);
     void showTextColour(const QColor &colour);
     void showHighlightColour(const QColor &colour);

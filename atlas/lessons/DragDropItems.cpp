@@ -1,6 +1,7 @@
 #include "lessons/DragDropItems.h"
 
 #include "core/CommandLine.h"
+#include "lessons/ArrowW.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MapViewTypes.h"
 #include "mapview/ViewScene2.h"
@@ -721,8 +722,7 @@ void Arrow::updatePosition()
 
 QRectF Arrow::boundingRect() const
 {
-    const qreal extra = (int(pen().widthF()) + 20) / 2.0;
-    return QRectF(line().p1(), line().p2()).normalized().adjusted(-extra, -extra, extra, extra);
+    return connector::bounds(line(), pen());
 }
 
 QPainterPath Arrow::shape() const
@@ -738,10 +738,7 @@ void Arrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (mode == 1) {
-        QPen pen(
-            QBrush(Qt::black), 5 * itemDpiScale(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        pen.setCosmetic(true);
-        painter->setPen(pen);
+        painter->setPen(connector::centreLinePen(itemDpiScale()));
         updatePosition();
         painter->drawLine(line());
         return;
@@ -749,21 +746,7 @@ void Arrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     const QPointF p1 = mapFromItem(secondItem, 0, 0);
     const QPointF p2 = mapFromItem(firstItem, 0, 0);
     setLine(QLineF(p1, p2));
-    const double length = QLineF(p1, p2).length();
-    if (length <= 0)
-        return;
-    double a = std::acos((p2.x() - p1.x()) / length);
-    if (p2.y() - p1.y() >= 0)
-        a = 6.28 - a;
-    const QPointF o1 = 3 * QPointF(std::sin(a + 3.14 / 3), std::cos(a + 3.14 / 3));
-    const QPointF o2 = 3 * QPointF(std::sin(a + 3.14 - 3.14 / 3), std::cos(a + 3.14 - 3.14 / 3));
-    band = QPolygonF({p1 + o1, p1 + o2, p2 - o1, p2 - o2});
-    painter->setPen(Qt::transparent);
-    painter->setBrush(QBrush(fillColor));
-    painter->drawPolygon(band, Qt::OddEvenFill);
-    painter->setPen(QPen(Qt::black, 0.9 * itemDpiScale()));
-    painter->drawLine(p1 + o1, p2 - o2);
-    painter->drawLine(p1 + o2, p2 - o1);
+    band = connector::paintBand(painter, p1, p2, fillColor, itemDpiScale());
 }
 
 int Arrow::type() const

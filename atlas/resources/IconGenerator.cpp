@@ -454,8 +454,9 @@ QMap<QString, Icon> icons()
     m["cursor_kreis"] = {{64, 64}, toolCursor(20, [](QPainter &p, const QRectF &r) {
                              p.drawEllipse(r.adjusted(1, 1, -1, -1));
                          })};
-    // Stamp: its lower left corner is the hot spot (x 0, y 22 at scale 1).
-    m["stempel"] = {{64, 64}, [](QPainter &p, int w, int h) {
+    // Stamp: its lower left corner is the hot spot (x 0, y 22 at scale 1). Haloed, so that it
+    // reads on the tools column and as a cursor over any map.
+    m["stempel"] = {{64, 64}, haloed([](QPainter &p, int w, int h) {
                         const qreal k = w / 32.0;
                         p.setPen(Qt::NoPen);
                         p.setBrush(ink);
@@ -464,7 +465,7 @@ QMap<QString, Icon> icons()
                         p.drawRect(QRectF(6 * k, 6 * k, 4 * k, 8 * k));
                         p.drawEllipse(QRectF(3 * k, 0, 10 * k, 7 * k));
                         Q_UNUSED(h)
-                    }};
+                    })};
     // Legend window: a frame with an arrow leaving it (detach) or entering it (dock).
     auto windowArrow = [](bool out) {
         return [out](QPainter &p, int w, int h) {
@@ -781,8 +782,8 @@ QMap<QString, Icon> icons()
                    QPolygonF({{w * 0.5, h * 0.25}, {w * 0.7, h * 0.5}, {w * 0.5, h * 0.75}}));
            })};
 
-    // Tool panels: tools, drawing palette, text tool and zoom. Dark strokes on the panels'
-    // light body.
+    // Tool panels: tools, drawing palette, text tool and zoom. The panels are dark or middle
+    // slate, so their pictures are haloed like the toolbar's: a light rim on any of them.
     const QColor light(50, 50, 50);
     auto stroke = [light](QPainter &p, qreal width) {
         p.setPen(QPen(light, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -796,18 +797,18 @@ QMap<QString, Icon> icons()
                                {w * 0.54, h * 0.61}, {w * 0.74, h * 0.61}}));
                        }};
     m["stift"]
-        = {{56, 56}, [=](QPainter &p, int w, int h) {
+        = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
                stroke(p, w / 9.0);
                p.drawLine(QPointF(w * 0.25, h * 0.75), QPointF(w * 0.75, h * 0.25));
                triangle(p, {w * 0.16, h * 0.84}, {w * 0.2, h * 0.68}, {w * 0.32, h * 0.8}, light);
-           }};
-    m["lineal"] = {{56, 56}, [=](QPainter &p, int w, int h) {
+           })};
+    m["lineal"] = {{56, 56}, haloed([=](QPainter &p, int w, int h) {
                        stroke(p, 3);
                        p.drawRect(QRectF(w * 0.1, h * 0.38, w * 0.8, h * 0.24));
                        for (int i = 1; i < 7; ++i)
                            p.drawLine(QPointF(w * (0.1 + i * 0.114), h * 0.38),
                                QPointF(w * (0.1 + i * 0.114), h * (i % 2 ? 0.46 : 0.52)));
-                   }};
+                   })};
     auto letter = [light](const QString &text, bool bold, bool italic, qreal size) {
         return [=](QPainter &p, int w, int h) {
             QFont font(QStringLiteral("DejaVu Sans"));
@@ -819,12 +820,12 @@ QMap<QString, Icon> icons()
             p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, text);
         };
     };
-    m["schrift"] = {{56, 56}, letter(QStringLiteral("A"), true, false, 0.7)};
-    m["schrift-normal"] = {{40, 40}, letter(QStringLiteral("A"), false, false, 0.7)};
-    m["schrift-fett"] = {{40, 40}, letter(QStringLiteral("F"), true, false, 0.7)};
-    m["schrift-kursiv"] = {{40, 40}, letter(QStringLiteral("K"), false, true, 0.7)};
-    m["schrift-plus"] = {{40, 40}, letter(QStringLiteral("A+"), false, false, 0.55)};
-    m["schrift-minus"] = {{40, 40}, letter(QStringLiteral("A-"), false, false, 0.45)};
+    m["schrift"] = {{56, 56}, haloed(letter(QStringLiteral("A"), true, false, 0.7))};
+    m["schrift-normal"] = {{40, 40}, haloed(letter(QStringLiteral("A"), false, false, 0.7))};
+    m["schrift-fett"] = {{40, 40}, haloed(letter(QStringLiteral("F"), true, false, 0.7))};
+    m["schrift-kursiv"] = {{40, 40}, haloed(letter(QStringLiteral("K"), false, true, 0.7))};
+    m["schrift-plus"] = {{40, 40}, haloed(letter(QStringLiteral("A+"), false, false, 0.55))};
+    m["schrift-minus"] = {{40, 40}, haloed(letter(QStringLiteral("A-"), false, false, 0.45))};
     // The head points down at the end of the arc: down the left side turns counter-clockwise,
     // down the right side clockwise.
     auto turn = [=](bool clockwise) {
@@ -836,8 +837,8 @@ QMap<QString, Icon> icons()
             triangle(p, {x - w * 0.14, h * 0.45}, {x + w * 0.14, h * 0.45}, {x, h * 0.65}, light);
         };
     };
-    m["schrift-drehen-gegenuhr"] = {{40, 40}, turn(false)};
-    m["schrift-drehen-imuhr"] = {{40, 40}, turn(true)};
+    m["schrift-drehen-gegenuhr"] = {{40, 40}, haloed(turn(false))};
+    m["schrift-drehen-imuhr"] = {{40, 40}, haloed(turn(true))};
     auto bin = [=](QPainter &p, int w, int h) {
         stroke(p, 3);
         p.drawLine(QPointF(w * 0.2, h * 0.25), QPointF(w * 0.8, h * 0.25));
@@ -847,7 +848,7 @@ QMap<QString, Icon> icons()
         for (qreal x : {0.42, 0.5, 0.58})
             p.drawLine(QPointF(w * x, h * 0.4), QPointF(w * x, h * 0.75));
     };
-    m["muelleimer"] = {{56, 56}, bin};
+    m["muelleimer"] = {{56, 56}, haloed(bin)};
     m["papierkorb"] = {{32, 32}, bin};
     auto arrow = [=](bool back) {
         return [=](QPainter &p, int w, int h) {
@@ -859,8 +860,8 @@ QMap<QString, Icon> icons()
                 light);
         };
     };
-    m["zurueck"] = {{56, 56}, arrow(true)};
-    m["vor"] = {{56, 56}, arrow(false)};
+    m["zurueck"] = {{56, 56}, haloed(arrow(true))};
+    m["vor"] = {{56, 56}, haloed(arrow(false))};
     auto camera = [=](bool section) {
         return [=](QPainter &p, int w, int h) {
             stroke(p, 3);
@@ -874,8 +875,8 @@ QMap<QString, Icon> icons()
             p.drawRect(QRectF(w * 0.35, h * 0.2, w * 0.2, h * 0.1));
         };
     };
-    m["screenshot01"] = {{56, 56}, camera(false)};
-    m["screenshot02"] = {{56, 56}, camera(true)};
+    m["screenshot01"] = {{56, 56}, haloed(camera(false))};
+    m["screenshot02"] = {{56, 56}, haloed(camera(true))};
     m["linien"] = {{56, 56}, [=](QPainter &p, int w, int h) {
                        p.setPen(Qt::NoPen);
                        p.setBrush(grey);
@@ -892,26 +893,26 @@ QMap<QString, Icon> icons()
                       p.drawLine(QPointF(w * 0.3, h * 0.35), QPointF(w * 0.7, h * 0.35));
                       p.drawLine(QPointF(w * 0.3, h * 0.5), QPointF(w * 0.7, h * 0.5));
                   }};
-    m["freihand"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+    m["freihand"] = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
                          stroke(p, 3);
                          QPainterPath path(QPointF(w * 0.15, h * 0.7));
                          path.cubicTo(QPointF(w * 0.35, h * 0.1), QPointF(w * 0.55, h * 0.9),
                              QPointF(w * 0.85, h * 0.3));
                          p.drawPath(path);
-                     }};
-    m["gerade"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+                     })};
+    m["gerade"] = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
                        stroke(p, 3);
                        p.drawLine(QPointF(w * 0.15, h * 0.8), QPointF(w * 0.85, h * 0.2));
-                   }};
-    m["bezier"] = {{48, 48}, [=](QPainter &p, int w, int h) {
+                   })};
+    m["bezier"] = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
                        stroke(p, 3);
                        p.drawPolyline(QPolygonF({{w * 0.12, h * 0.75}, {w * 0.35, h * 0.3},
                            {w * 0.6, h * 0.65}, {w * 0.88, h * 0.2}}));
-                   }};
-    auto filled = [=](int kind) {
+                   })};
+    auto filled = [=](int kind, bool inside) {
         return [=](QPainter &p, int w, int h) {
-            p.setPen(QPen(light, 2));
-            p.setBrush(QColor(40, 110, 180, 120));
+            p.setPen(inside ? QPen(Qt::NoPen) : QPen(light, 2));
+            p.setBrush(inside ? QBrush(QColor(225, 232, 240)) : QBrush(Qt::NoBrush));
             switch (kind) {
             case 0: {
                 // A hand-drawn blob with three lobes and deep bays, so that it reads as no
@@ -944,19 +945,29 @@ QMap<QString, Icon> icons()
             }
         };
     };
-    m["form-linienkurve"] = {{48, 48}, filled(0)};
-    m["form-liniengerade"] = {{48, 48}, filled(1)};
-    m["form-dreieck"] = {{48, 48}, filled(2)};
-    m["form-rechteck"] = {{48, 48}, filled(3)};
-    m["form-kreis"] = {{48, 48}, filled(4)};
-    const qreal widths[] = {2, 4, 6, 12};
+    // A light inside under the haloed outline: the form reads as filled on the slate palette.
+    auto form = [=](int kind) {
+        const Draw inside = filled(kind, true);
+        const Draw outline = haloed(filled(kind, false));
+        return [=](QPainter &p, int w, int h) {
+            inside(p, w, h);
+            outline(p, w, h);
+        };
+    };
+    m["form-linienkurve"] = {{48, 48}, form(0)};
+    m["form-liniengerade"] = {{48, 48}, form(1)};
+    m["form-dreieck"] = {{48, 48}, form(2)};
+    m["form-rechteck"] = {{48, 48}, form(3)};
+    m["form-kreis"] = {{48, 48}, form(4)};
+    // The thinnest stays thick enough to keep a dark core when the palette shows it small.
+    const qreal widths[] = {3, 5, 8, 12};
     for (int i = 0; i < 4; ++i) {
         const qreal width = widths[i];
         m[QStringLiteral("strichstaerke%1").arg(i + 1)]
-            = {{48, 48}, [=](QPainter &p, int w, int h) {
+            = {{48, 48}, haloed([=](QPainter &p, int w, int h) {
                    p.setPen(QPen(light, width, Qt::SolidLine, Qt::FlatCap));
                    p.drawLine(QPointF(w * 0.15, h * 0.5), QPointF(w * 0.85, h * 0.5));
-               }};
+               })};
     }
     auto zoomSign = [=](int kind) {
         return [=](QPainter &p, int w, int h) {
@@ -975,9 +986,9 @@ QMap<QString, Icon> icons()
                 p.drawLine(QPointF(w * 0.5, h * 0.25), QPointF(w * 0.5, h * 0.75));
         };
     };
-    m["zoom-plus"] = {{48, 48}, zoomSign(0)};
-    m["zoom-minus"] = {{48, 48}, zoomSign(1)};
-    m["zoom-auge"] = {{48, 48}, zoomSign(2)};
+    m["zoom-plus"] = {{48, 48}, haloed(zoomSign(0))};
+    m["zoom-minus"] = {{48, 48}, haloed(zoomSign(1))};
+    m["zoom-auge"] = {{48, 48}, haloed(zoomSign(2))};
 
     // Help button of the main window: a question mark in a ring.
     m["fragezeichen"] = {{48, 48}, [](QPainter &p, int w, int h) {

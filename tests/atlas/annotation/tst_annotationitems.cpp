@@ -1,6 +1,8 @@
 // The annotation items on their own: handle placement and handle drags, scaling limits, the
 // path item's geometry and hit shape, labels and simple texts read from documents, the
 // snapshot picture's pixel ratio, and rows of click items.
+#include "../drawing/DrawingTestTools.h"
+#include "annotation/BezierCubicItem.h"
 #include "annotation/ClickItems.h"
 #include "annotation/CornerItem.h"
 #include "annotation/GraphicsPathItem.h"
@@ -8,11 +10,14 @@
 #include "annotation/LabelItem.h"
 #include "annotation/SnapShotItems.h"
 #include "annotation/TextContent.h"
+#include "core/Language.h"
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,6 +46,64 @@ void sendToItem(QGraphicsScene &scene, QGraphicsItem *item, QEvent::Type type, c
     scene.sendEvent(item, &e);
 }
 
+void mouse(QWidget *target, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+    Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, target->mapToGlobal(pos),
+        type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+// The curve the shape editor stands for: from point 0 to point 2, pulled by 1 and 3.
+QPainterPath bezierOf(const QList<QPointF> &points)
+{
+    QPainterPath path(points.at(0));
+    path.cubicTo(points.at(1), points.at(3), points.at(2));
+    return path;
+}
+
+// A text item placed with the text tool on a shown map scene, its shape being edited.
+struct ShapedText
+{
+    ShapedText()
+    {
+        view = d.showView();
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view))
+            return;
+        PaintItemManager *c = d.controller.get();
+        c->setPaintMode(PaintItem::Text);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->mapFromScene(QPointF(400, 300)));
+        if (!QTest::qWaitFor([c] { return c->itemList().size() == 1; }))
+            return;
+        c->setPaintMode(PaintItem::Pointer);
+        text = qobject_cast<TextContent *>(c->itemList().first());
+        if (!text)
+            return;
+        // The one switch the item offers for its curve.
+        text->setProperty("shapeEditing", true);
+        editor = text->shapeEditor();
+    }
+    QPoint onView(int index) const
+    {
+        return view->mapFromScene(editor->mapToScene(editor->controlPoints().at(index)));
+    }
+    QList<QLineF> guides() const
+    {
+        QList<QLineF> lines;
+        for (QGraphicsItem *child : editor->childItems())
+            if (auto *line = qgraphicsitem_cast<QGraphicsLineItem *>(child))
+                lines << line->line();
+        return lines;
+    }
+
+    drawingtest::DrawingScene d;
+    QGraphicsView *view = nullptr;
+    TextContent *text = nullptr;
+    BezierCubicItem *editor = nullptr;
+};
+
 } // namespace
 
 class TestAnnotationItems : public QObject
@@ -62,13 +125,20 @@ private slots:
     void snapshotPixelRatio_data();
     void snapshotPixelRatio();
     void clickGroupRelayout();
+    void textPlaceholderAndLayout_data();
     void textPlaceholderAndLayout();
+    void shapeEditorTakesFourPointsOnly_data();
+    void shapeEditorTakesFourPointsOnly();
+    void shapeEditorDrag_data();
+    void shapeEditorDrag();
 };
 
 void TestAnnotationItems::initTestCase()
 {
     qRegisterMetaType<PaintItem::TransformType>();
     qRegisterMetaType<AbstractContent *>();
+    // The curve editor's signal carries its path.
+    qRegisterMetaType<QPainterPath>("QPainterPath");
 }
 
 void TestAnnotationItems::handlePlacement_data()
@@ -326,11 +396,24 @@ void TestAnnotationItems::clickGroupRelayout()
     QVERIFY(!bare.checked);
 }
 
+void TestAnnotationItems::textPlaceholderAndLayout_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("German") << QStringLiteral("de") << QStringLiteral("Hier Text eingeben..");
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("Enter text here..");
+}
+
 void TestAnnotationItems::textPlaceholderAndLayout()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QVERIFY(setLanguage(language));
     TextContent text(false);
-    QCOMPARE(text.toPlainText(), TextContent::placeholderText());
+    QCOMPARE(text.toPlainText(), shown);
     QCOMPARE(text.textColor(), QColor(Qt::red));
+    QCOMPARE(text.textFont().family(), QStringLiteral("Verdana"));
+    QCOMPARE(text.textFont().pointSize(), 16);
     QVERIFY(!text.hasShape());
     const QRectF straight = text.contentsRect();
     QVERIFY(straight.width() > straight.height());
@@ -351,6 +434,105 @@ void TestAnnotationItems::textPlaceholderAndLayout()
     copy.fromXml(e, nullptr);
     QVERIFY(copy.hasShape());
     QCOMPARE(copy.shapePath().boundingRect().toRect(), text.shapePath().boundingRect().toRect());
+    QVERIFY(setLanguage(QStringLiteral("de")));
+}
+
+void TestAnnotationItems::shapeEditorTakesFourPointsOnly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("three") << 3 << 0;
+    QTest::newRow("four") << 4 << 2;
+    QTest::newRow("five") << 5 << 0;
+}
+
+// Four points bend the text along their curve; any other number changes nothing.
+void TestAnnotationItems::shapeEditorTakesFourPointsOnly()
+{
+    QFETCH(int, count);
+    QFETCH(int, emitted);
+    ShapedText t;
+    QVERIFY(t.editor && t.editor->isVisible());
+    const QList<QPointF> before = t.editor->controlPoints();
+    const QPainterPath curve = t.text->shapePath();
+    QCOMPARE(before,
+        (QList<QPointF> {
+            QPointF(-100, -50), QPointF(-10, 40), QPointF(100, -50), QPointF(100, 50)}));
+    QCOMPARE(curve, bezierOf(before));
+    QList<QPointF> points {
+        QPointF(-120, 10), QPointF(-60, -70), QPointF(90, 30), QPointF(40, 80), QPointF(0, 0)};
+    points = points.mid(0, count);
+    QSignalSpy spy(t.editor, &BezierCubicItem::shapeChanged);
+    t.editor->setControlPoints(points);
+    QCOMPARE(spy.count(), emitted);
+    const QList<QPointF> now = count == 4 ? points : before;
+    QCOMPARE(t.editor->controlPoints(), now);
+    QCOMPARE(t.editor->shape(), bezierOf(now));
+    QCOMPARE(t.text->shapePath(), bezierOf(now));
+    QCOMPARE(
+        t.guides(), (QList<QLineF> {QLineF(now.at(0), now.at(1)), QLineF(now.at(2), now.at(3))}));
+    // The curve is drawn in its red over the text.
+    const QPoint middle
+        = t.view->mapFromScene(t.editor->mapToScene(bezierOf(now).pointAtPercent(0.5)));
+    QTRY_VERIFY([&] {
+        const QImage shot = t.view->viewport()->grab().toImage();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (QColor(shot.pixel(middle + QPoint(dx, dy))) == QColor(200, 0, 0))
+                    return true;
+        return false;
+    }());
+}
+
+void TestAnnotationItems::shapeEditorDrag_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QList<int>>("moved");
+    const int left = Qt::LeftButton;
+    const int right = Qt::RightButton;
+    QTest::newRow("start point takes its handle") << 0 << left << left << QList<int> {0, 1};
+    QTest::newRow("end point takes its handle") << 2 << left << left << QList<int> {2, 3};
+    QTest::newRow("start handle alone") << 1 << left << left << QList<int> {1};
+    QTest::newRow("end handle alone") << 3 << left << left << QList<int> {3};
+    QTest::newRow("right button") << 0 << right << right << QList<int> {};
+    QTest::newRow("left and right") << 2 << left << (left | right) << QList<int> {};
+}
+
+// Dragging a control point in the view bends the text's curve; an end point takes its handle
+// along, a handle moves alone.
+void TestAnnotationItems::shapeEditorDrag()
+{
+    QFETCH(int, index);
+    QFETCH(int, button);
+    QFETCH(int, held);
+    QFETCH(QList<int>, moved);
+    ShapedText t;
+    QVERIFY(t.editor && t.editor->isVisible());
+    const QList<QPointF> before = t.editor->controlPoints();
+    QWidget *vp = t.view->viewport();
+    const QPoint start = t.onView(index);
+    const QPoint end = start + QPoint(30, 24);
+    QSignalSpy spy(t.editor, &BezierCubicItem::shapeChanged);
+    mouse(vp, QEvent::MouseButtonPress, start, Qt::MouseButton(button), Qt::MouseButtons(button));
+    for (int step = 1; step <= 3; ++step)
+        mouse(vp, QEvent::MouseMove, start + (end - start) * step / 3, Qt::NoButton,
+            Qt::MouseButtons(held));
+    mouse(vp, QEvent::MouseButtonRelease, end, Qt::MouseButton(button), Qt::NoButton);
+    // The point's centre follows the pointer.
+    const QPointF delta = t.editor->mapFromScene(t.view->mapToScene(end))
+        - t.editor->mapFromScene(t.view->mapToScene(start));
+    QList<QPointF> expected = before;
+    for (int i : moved)
+        expected[i] += delta;
+    QCOMPARE(t.editor->controlPoints(), expected);
+    QCOMPARE(spy.count(), moved.isEmpty() ? 0 : 3);
+    QCOMPARE(t.text->shapePath(), bezierOf(expected));
+    QCOMPARE(t.guides(),
+        (QList<QLineF> {
+            QLineF(expected.at(0), expected.at(1)), QLineF(expected.at(2), expected.at(3))}));
+    QVERIFY(t.editor->isVisible());
 }
 
 QTEST_MAIN(TestAnnotationItems)

@@ -15,6 +15,7 @@
 #include "../../TestTools.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMimeData>
@@ -85,6 +86,8 @@ private slots:
     void doubleClickOnPictureAsksSize_data();
     void doubleClickOnPictureAsksSize();
     void sizeTextIgnoresNonNumbers();
+    void colourKeepsOtherFormatting_data();
+    void colourKeepsOtherFormatting();
     void toolButtonsDrawTheirDividerBar();
 
 private:
@@ -433,9 +436,13 @@ void TestNoteEditor::doubleClickOnPictureAsksSize_data()
     QTest::addColumn<double>("across");
     QTest::addColumn<int>("beyond");
     QTest::addColumn<bool>("asksSize");
-    QTest::newRow("left half") << 0.25 << 0 << true;
-    QTest::newRow("right half") << 0.75 << 0 << true;
-    QTest::newRow("word behind the picture") << 1.0 << 1 << false;
+    QTest::addColumn<bool>("inList");
+    for (const bool inList : {false, true}) {
+        const char *where = inList ? " in a bulleted list" : "";
+        QTest::addRow("left half%s", where) << 0.25 << 0 << true << inList;
+        QTest::addRow("right half%s", where) << 0.75 << 0 << true << inList;
+        QTest::addRow("word behind the picture%s", where) << 1.0 << 1 << false << inList;
+    }
 }
 
 void TestNoteEditor::doubleClickOnPictureAsksSize()
@@ -443,6 +450,7 @@ void TestNoteEditor::doubleClickOnPictureAsksSize()
     QFETCH(double, across);
     QFETCH(int, beyond);
     QFETCH(bool, asksSize);
+    QFETCH(bool, inList);
     ZRRichTextEdit2 editor;
     editor.resize(500, 400);
     QTextEdit *edit = editor.editor();
@@ -453,12 +461,16 @@ void TestNoteEditor::doubleClickOnPictureAsksSize()
     picture.setHeight(40);
     picture.setName(imageDataUrl(image, QStringLiteral("PNG")));
     QTextCursor cursor(edit->document());
+    // A list as a pasted text brings it: the editor offers no list button of its own.
+    if (inList)
+        cursor.createList(QTextListFormat::ListDisc);
     cursor.insertText(QStringLiteral("Bild "));
     const int at = cursor.position();
     cursor.insertImage(picture);
     cursor.insertText(QStringLiteral("danach"));
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QAbstractButton *resize = editor.button(RichTextEdit::ResizeImage);
     QTextCursor before(edit->document());
     before.setPosition(at);
     const QRect left = edit->cursorRect(before);
@@ -475,6 +487,8 @@ void TestNoteEditor::doubleClickOnPictureAsksSize()
     // The dialog runs within the double-click.
     QTest::mouseDClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
     QCOMPARE(answer.count, asksSize ? 1 : 0);
+    // The button offers the same as the double-click.
+    QCOMPARE(resize->isEnabled(), asksSize);
     QTextCursor check(edit->document());
     check.setPosition(at + 1);
     QCOMPARE(check.charFormat().toImageFormat().width(), asksSize ? 40.0 : 80.0);
@@ -551,6 +565,100 @@ void TestNoteEditor::sizeTextIgnoresNonNumbers()
     const QTextCharFormat g
         = editor.editor()->document()->firstBlock().begin().fragment().charFormat();
     QCOMPARE(g.fontPointSize(), 10.5);
+}
+
+void TestNoteEditor::colourKeepsOtherFormatting_data()
+{
+    // The note's text, the colour button and whether the colour dialog is cancelled.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("cancel");
+    const QString mixed
+        = QStringLiteral("<p><b>fett</b> <i>schräg</i> <a href=\"https://example.org\">Verweis</a> "
+                         "<span style=\"font-family:'DejaVu Serif'\">Serif</span> normal</p>");
+    QTest::newRow("text colour") << mixed << int(RichTextEdit::FgColor) << false;
+    QTest::newRow("highlight") << mixed << int(RichTextEdit::BgColor) << false;
+    const QString coloured = QStringLiteral(
+        "<p><span style=\"color:#00a000; background-color:#a0a000;\"><b>fett</b> "
+        "<i>schräg</i> <a href=\"https://example.org\">Verweis</a> "
+        "<span style=\"font-family:'DejaVu Serif'\">Serif</span> normal</span></p>");
+    QTest::newRow("text colour cancelled") << coloured << int(RichTextEdit::FgColor) << true;
+    QTest::newRow("highlight cancelled") << coloured << int(RichTextEdit::BgColor) << true;
+}
+
+// Colouring a selection of mixed text changes its colour only: bold, italics, links and fonts
+// stay; a cancelled dialog removes the colour and nothing else.
+void TestNoteEditor::colourKeepsOtherFormatting()
+{
+    QFETCH(QString, html);
+    QFETCH(int, button);
+    QFETCH(bool, cancel);
+    ZRRichTextEdit2 editor;
+    editor.resize(700, 400);
+    editor.setText(html);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextEdit *edit = editor.editor();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().selectedText(), QStringLiteral("fett schräg Verweis Serif normal"));
+    QTextDocument *doc = edit->document();
+    auto formatOf = [doc](const QString &word) {
+        const QTextCursor found = doc->find(word);
+        QTextCursor at(doc);
+        at.setPosition(found.selectionStart() + 1);
+        return at.charFormat();
+    };
+    const QStringList words {QStringLiteral("fett"), QStringLiteral("schr"),
+        QStringLiteral("Verweis"), QStringLiteral("Serif"), QStringLiteral("normal")};
+    QList<QTextCharFormat> before;
+    for (const QString &word : words)
+        before << formatOf(word);
+    const QColor chosen(200, 30, 90);
+    ModalAnswer<QColorDialog> answer([&](QColorDialog *dlg) {
+        if (cancel) {
+            dlg->reject();
+            return;
+        }
+        dlg->setCurrentColor(chosen);
+        dlg->accept();
+    });
+    QAbstractButton *b = editor.button(button);
+    // The highlight button sits in the form's hidden second row: its slot stands for it.
+    if (button == RichTextEdit::BgColor) {
+        QVERIFY(!b->isVisible());
+        QMetaObject::invokeMethod(&editor, "textBgColor");
+    } else {
+        QVERIFY(b->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QCOMPARE(answer.count, 1);
+    const QTextFormat::Property brush = button == RichTextEdit::FgColor
+        ? QTextFormat::ForegroundBrush
+        : QTextFormat::BackgroundBrush;
+    for (int i = 0; i < words.size(); ++i) {
+        const QByteArray word = words.at(i).toUtf8();
+        QTextCharFormat f = formatOf(words.at(i));
+        if (cancel)
+            QVERIFY2(!f.hasProperty(brush), word);
+        else
+            QCOMPARE(f.brushProperty(brush).color(), chosen);
+        // Everything but that colour is as it was.
+        QTextCharFormat was = before.at(i);
+        f.clearProperty(brush);
+        was.clearProperty(brush);
+        QVERIFY2(f == was, word);
+    }
+    // What the mixed text had: each word its own.
+    QCOMPARE(formatOf("fett").fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf("normal").fontWeight(), int(QFont::Normal));
+    QVERIFY(formatOf("schr").fontItalic());
+    QCOMPARE(formatOf("Verweis").anchorHref(), QStringLiteral("https://example.org"));
+    QCOMPARE(formatOf("Serif").fontFamily(), QStringLiteral("DejaVu Serif"));
+    if (cancel)
+        QVERIFY(formatOf("fett").hasProperty(button == RichTextEdit::FgColor
+                ? QTextFormat::BackgroundBrush
+                : QTextFormat::ForegroundBrush));
 }
 
 // Every tool button of the editor draws the thin divider bar at its right edge.

@@ -86,6 +86,7 @@ private slots:
     void lockFreezesNote();
     void minimiseKeepsSizeForSaving();
     void anchorDragStoresOnlyRealMoves();
+    void lineDrawnThickAndClickedThrough();
     void keepsInsideView_data();
     void keepsInsideView();
     void saveAndLoadRoundTrip();
@@ -216,6 +217,56 @@ void TestNotes::minimiseKeepsSizeForSaving()
         item.firstChildElement("notiz").firstChildElement("minmax").text(), QStringLiteral("1"));
     w->slotClickedItem(1);
     QCOMPARE(w->size(), QSize(300, 200));
+}
+
+// The line from the anchor to its note is a thick black stroke, and a click on it reaches what
+// lies below instead of selecting the line.
+void TestNotes::lineDrawnThickAndClickedThrough()
+{
+    PaintItemManager *c = d->controller.get();
+    c->newNote();
+    NotizWidget *w = noteAt(c, 0)->noteWidget();
+    AnchorPointW *a = w->anchorPoint();
+    auto *line = static_cast<ArrowW *>(a->firstLine());
+    // A level line 300 pixels long, most of it left of the window.
+    w->move(450, 200);
+    const QPointF centre = centreOf(w);
+    a->setPos(centre.x() - 300 - a->boundingRect().center().x(),
+        centre.y() - a->boundingRect().center().y());
+    line->updatePosition();
+    QCOMPARE(line->mapToScene(line->line().p1()), anchorCentre(a));
+    QCOMPARE(line->mapToScene(line->line().p2()), centre);
+    const QRectF painted
+        = QRectF(line->line().p1(), line->line().p2()).normalized().adjusted(-2.5, -2.5, 2.5, 2.5);
+    QVERIFY(line->boundingRect().contains(painted));
+    QVERIFY(line->shape().contains(line->mapFromScene(centre - QPointF(150, 0))));
+
+    const QPoint middle = view->mapFromScene(centre - QPointF(150, 0));
+    QWidget *vp = view->viewport();
+    // Measured across the line, in the view as drawn: five pixels of black.
+    int dark = 0;
+    const auto thickness = [&] {
+        const QImage shot = vp->grab().toImage();
+        dark = 0;
+        for (int y = middle.y() - 12; y <= middle.y() + 12; ++y)
+            dark += qGray(shot.pixel(middle.x(), y)) < 100;
+        return dark;
+    };
+    QTRY_VERIFY2(thickness() >= 4 && dark <= 6, qPrintable(QStringLiteral("%1 dark").arg(dark)));
+
+    auto *below = new QGraphicsRectItem(QRectF(-20, -20, 40, 40));
+    below->setPos(centre - QPointF(150, 0));
+    below->setFlag(QGraphicsItem::ItemIsSelectable);
+    below->setZValue(600);
+    d->scene->addItem(below);
+    QVERIFY(line->zValue() > below->zValue());
+    mouse(vp, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    QVERIFY(d->scene->mouseGrabberItem() != line);
+    QVERIFY(!line->isSelected());
+    QVERIFY(below->isSelected());
+    mouse(vp, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    QVERIFY(!line->isSelected());
+    delete below;
 }
 
 void TestNotes::anchorDragStoresOnlyRealMoves()

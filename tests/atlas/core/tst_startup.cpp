@@ -13,7 +13,11 @@
 #include "catalogue/WirtschaftTabMenu.h"
 #include "core/Language.h"
 #include "core/Settings.h"
+#include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
+#include "drawing/PaletteWidget.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/LocationDialog.h"
 #include "mainwindow/kit/LocationSelection.h"
@@ -38,6 +42,7 @@
 #include "ui_Produktansicht.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -156,6 +161,82 @@ QStringList dimToolbarButtons(ZRSkinManager *main)
                          .arg(QLatin1String(name), ink.name(), ground.name())
                          .arg(value, 0, 'f', 2);
     }
+    return found;
+}
+
+// Whether the picture of each named button of a panel stands out from the panel as a control
+// does (3:1, or 2:1 while the button is disabled), read off the panel as the screen shows it,
+// frame and divider lines left out; "panel/name ink on ground (ratio)" for each that fails.
+QStringList dimPanelButtons(QWidget *panel, const QStringList &names)
+{
+    QStringList found;
+    if (!panel || !panel->isVisible())
+        return {QStringLiteral("%1 not shown").arg(panel ? panel->objectName() : "a panel")};
+    const QImage shot = panel->grab().toImage();
+    if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+        shot.save(QStringLiteral("/tmp/panel-%1.png").arg(panel->objectName()));
+    const qreal ratio = shot.devicePixelRatio();
+    for (const QString &name : names) {
+        // The tools column and the zoom panel hold their buttons in items of the same name.
+        auto *item = panel->findChild<UtilsItem *>(name);
+        QAbstractButton *b = item ? item->button() : panel->findChild<QAbstractButton *>(name);
+        if (!b || !b->isVisibleTo(panel)) {
+            found << QStringLiteral("%1/%2 not shown").arg(panel->objectName(), name);
+            continue;
+        }
+        const QRect inner
+            = QRect(b->mapTo(panel, QPoint(0, 0)), b->size())
+                  .adjusted(b->width() / 5, b->height() / 5, -b->width() / 5, -b->height() / 5);
+        QColor ink, ground;
+        const double value = screentest::renderedContrast(
+            shot, QRect(inner.topLeft() * ratio, inner.size() * ratio), &ink, &ground);
+        if (value < (b->isEnabled() ? 3 : 2))
+            found << QStringLiteral("%1/%2%3 %4 on %5 (%6:1)")
+                         .arg(panel->objectName(), name,
+                             b->isEnabled() ? QString() : QStringLiteral(" (disabled)"), ink.name(),
+                             ground.name())
+                         .arg(value, 0, 'f', 2);
+    }
+    return found;
+}
+
+// The map's tool panels: the tools column and the zoom panel as the map shows them once the
+// top bar's map button brings them back, the drawing palette as its button opens it, the text
+// tool panel as a new text opens it. The windows hidden before are hidden again afterwards,
+// so that the later screens stay as they were.
+QStringList dimToolPanelButtons(ZRSkinManager *main, ZRViewControl *control)
+{
+    UtilsWidget *tools = main->utilsWidget();
+    QList<QWidget *> hidden;
+    for (QWidget *w : main->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isVisible())
+            hidden << w;
+    main->topBarButtons()->button(MainWindowHost::MapButton)->click();
+    waitFor(QStringLiteral("the tool panels"),
+        [main, tools] { return tools->isVisible() && main->zoomWidget()->isVisible(); });
+    QStringList found = dimPanelButtons(tools,
+        {"Pointer", "Paint", "Messen", "Text", "Flag", "Loeschen", "Undo", "Redo", "Snapshot",
+            "Screenshot", "ColoredOverlay", "Notiz"});
+    found << dimPanelButtons(main->zoomWidget(), {"ZoomPlus", "ZoomMinus", "ZoomToScreen"});
+    tools->triggerTool(UtilsWidget::Paint);
+    waitFor(
+        QStringLiteral("the drawing palette"), [tools] { return tools->palette()->isVisible(); });
+    found << dimPanelButtons(tools->palette(),
+        {"btnFreehand", "btnLine", "btnPolyLine", "btnFreehandFill", "btnPolygonFill",
+            "btnTriangleFill", "btnRectFill", "btnCircleFill", "btnPx1", "btnPx2", "btnPx3",
+            "btnPx4"});
+    tools->triggerTool(UtilsWidget::Text);
+    PaintItemManager *drawing = control->activeView()->drawingController();
+    drawing->createText(control->activeView()->scene()->sceneRect().center());
+    waitFor(
+        QStringLiteral("the text tool panel"), [tools] { return tools->textPanel()->isVisible(); });
+    found << dimPanelButtons(tools->textPanel(),
+        {"text_normal", "text_fett", "text_kursiv", "btnRotateLeft", "btnRotateRight",
+            "btnScale_plus", "btnScale_minus"});
+    drawing->deleteAll(false);
+    tools->triggerTool(UtilsWidget::Pointer);
+    for (QWidget *w : hidden)
+        w->hide();
     return found;
 }
 
@@ -501,6 +582,7 @@ int childMain(int argc, char **argv)
                         problems << unreadable;
                 }
                 problems << dimToolbarButtons(main);
+                problems << dimToolPanelButtons(main, control);
                 report(QStringLiteral("SCREEN\tmap\t%1").arg(problems.join(QLatin1Char('|'))));
                 main->homeWidget()->show();
                 waitExposed(main->homeWidget(), QStringLiteral("the home window"));
