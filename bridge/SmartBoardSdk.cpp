@@ -1,6 +1,10 @@
 #include "SmartBoardSdk.h"
+#include "SmartBoardFeed.h"
 #include "SmartBoardSdkControl.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -65,7 +69,8 @@ CSBSDK2::CSBSDK2(bool) { }
 
 int CSBSDK2::SBSDKGetConnectedBoardCount() const
 {
-    return state().boardCount;
+    // The test feed stands in for one connected board.
+    return std::max(state().boardCount, SmartBoardFeed::active() ? 1 : 0);
 }
 
 void CSBSDK2::SBSDKAttach(const CSBSDKWnd &window, bool)
@@ -104,7 +109,7 @@ bool CSBSDK2Advanced::SBSDKIsBoardDViT(int) const
 
 int CSBSDK2Advanced::SBSDKGetBoardStatus(int board) const
 {
-    return board == 0 && state().boardConnected ? 1 : 0;
+    return board == 0 && (state().boardConnected || SmartBoardFeed::active()) ? 1 : 0;
 }
 
 void CSBSDK2Advanced::SBSDKSetMultiPointerMode(int, bool on)
@@ -128,6 +133,7 @@ void CSBSDK2Advanced::SBSDKProcessData(int maxEvents)
 {
     SdkState &s = state();
     ++s.processDataCalls;
+    SmartBoardFeed::step();
     for (int n = 0; n < maxEvents && !s.pending.empty(); ++n) {
         auto event = std::move(s.pending.front());
         s.pending.pop_front();
@@ -231,6 +237,69 @@ void queueGesture(GesturePhase phase, int kind, int screenX, int screenY, float 
         case GesturePhase::End: h->OnGestureEnd(0, 0, kind, screenX, screenY, a, b); break;
         }
     });
+}
+
+namespace {
+
+bool toInt(const std::string &text, long low, long high, long *out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char *end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v < low || v > high)
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+bool queueFeedLine(const std::string &line)
+{
+    // Words separated by spaces or tabs.
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+            ++j;
+        if (j > i)
+            words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    if (words.empty() || words[0][0] == '#')
+        return true;
+    const std::string &command = words[0];
+    const int pointer = 1;
+    if (command == "pen" && words.size() <= 2) {
+        long colour = 0;
+        if (words.size() == 2 && !toInt(words[1], 0, 0xFFFFFF, &colour))
+            return false;
+        setToolColor(pointer, unsigned(colour));
+        queueToolPickUp(Tool::Pen, pointer);
+        return true;
+    }
+    if ((command == "eraser" || command == "notool") && words.size() == 1) {
+        queueToolPickUp(command == "eraser" ? Tool::Eraser : Tool::None, pointer);
+        return true;
+    }
+    long x = 0, y = 0;
+    if (words.size() != 3 || !toInt(words[1], -100000, 100000, &x)
+        || !toInt(words[2], -100000, 100000, &y))
+        return false;
+    if (command == "down")
+        queueContactDown(int(x), int(y), pointer);
+    else if (command == "move")
+        queueContactMove(int(x), int(y), pointer);
+    else if (command == "up")
+        queueContactUp(int(x), int(y), pointer);
+    else
+        return false;
+    return true;
 }
 
 int pendingEvents()

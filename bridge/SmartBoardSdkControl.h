@@ -4,6 +4,7 @@
 
 #include "WindowServices.h"
 
+#include <string>
 #include <vector>
 
 class CSBSDKContact;
@@ -26,6 +27,10 @@ void queueToolPickUp(Tool tool, int pointerId);
 void queueBoardButton(int code);
 void queueContacts(const std::vector<CSBSDKContact> &contacts);
 void queueGesture(GesturePhase phase, int kind, int screenX, int screenY, float a, float b);
+// One line of the test feed (tools/boardfeed): "pen [colour]", "eraser", "notool", "down x y",
+// "move x y", "up x y" in the window's client pixels, for pointer 1; empty lines and lines
+// starting with "#" queue nothing. False for anything else.
+bool queueFeedLine(const std::string &line);
 int pendingEvents();
 
 WindowHandle attachedWindow();

@@ -118,6 +118,18 @@ void CSmartboardPenInput::StartLine()
     }
 }
 
+bool CSmartboardPenInput::Erasing() const
+{
+    return mInterface && mInterface->GetToolMode() == kEraserToolMode;
+}
+
+void CSmartboardPenInput::EraseAt(int x, int y)
+{
+    // The globe's last frame placed the lines on the screen; the eraser works in its pixels.
+    if (mEngine && mEngine->ToolHitTest(x, y))
+        mEngine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+}
+
 void CSmartboardPenInput::ShareState(bool toolDown, int mouseX, int mouseY)
 {
     mToolDown = toolDown;
@@ -150,8 +162,14 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
             }
         }
         if (mPenActive) {
-            SetPenColor(m.color);
-            StartLine();
+            if (Erasing()) {
+                // The eraser cuts the lines under the contact; a line of its own would be an
+                // empty line left in the drawing.
+                EraseAt(m.x, m.y);
+            } else {
+                SetPenColor(m.color);
+                StartLine();
+            }
             mToolDown = true;
         }
         break;
@@ -171,7 +189,10 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
         if (mInterface) {
             mInterface->SetMousePosition(mMouseX, mMouseY);
             const int mode = mInterface->GetToolMode();
-            if ((mode == ETOOL_PEN || mode == kEraserToolMode) && !mToolDown) {
+            if (mode == kEraserToolMode) {
+                EraseAt(m.x, m.y);
+                mToolDown = true;
+            } else if (mode == ETOOL_PEN && !mToolDown) {
                 StartLine();
                 mToolDown = true;
             }

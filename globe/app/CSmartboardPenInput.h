@@ -76,6 +76,8 @@ public:
 
 private:
     void StartLine();
+    bool Erasing() const;
+    void EraseAt(int x, int y);
     void ViewChanged();
 
     CG3D_Engine *mEngine;

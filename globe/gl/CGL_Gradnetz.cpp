@@ -156,10 +156,13 @@ void CGL_Gradnetz::DrawGrid(const std::set<CSegment> &visible,
             m = 2 * s;
     }
     int budget = 180;
+    // The visible set holds the segments of the current level, also above 9, where only the
+    // spacing stops getting finer: each segment is laid out on its own level's grid.
+    const int level = base ? 0 : view.mLevel;
     auto drawTile = [&](const CSegment &seg) {
-        if (seg.level != index || !ellipsoids || !ellipsoids[index])
+        if (seg.level != level || level < 0 || level > 14 || !ellipsoids || !ellipsoids[level])
             return;
-        const CGL_EllipsoidPatched &E = *ellipsoids[index];
+        const CGL_EllipsoidPatched &E = *ellipsoids[level];
         if (E.mPatchesX <= 0 || E.mPatchesY <= 0)
             return;
         const double w = 360.0 / E.mPatchesX, h = 180.0 / E.mPatchesY;
@@ -274,13 +277,14 @@ void CGL_Gradnetz::DrawLabel(const char *text, const SGradnetzLabel &label, bool
     mFont.DrawText(text, X, Y);
 }
 
-void CGL_Gradnetz::DrawLabels(const SGradnetzView &view, bool darkText)
+std::vector<SGradnetzText> CGL_Gradnetz::LabelTexts(const SGradnetzView &view) const
 {
     std::string (*format)(float, const char *) = FormatDegMinSec;
     if (view.mLevel >= 0 && view.mLevel <= 5)
         format = FormatDegrees;
     else if (view.mLevel == 6 || view.mLevel == 7)
         format = FormatDegMin;
+    // Nearest to the centre first; a line drawn for two tiles gives two labels of one key.
     std::map<float, const SGradnetzLabel *> meridians, parallels;
     for (const SGradnetzLabel &l : mLabels) {
         if (!l.mVisible)
@@ -290,23 +294,32 @@ void CGL_Gradnetz::DrawLabels(const SGradnetzView &view, bool darkText)
         else
             parallels.emplace(angleKey(view.mFrontLati, l.mLat), &l);
     }
-    if (meridians.empty() && parallels.empty())
-        return;
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    mFont.Bind();
+    std::vector<SGradnetzText> texts;
     int n = 0;
     for (const auto &e : meridians) {
         if (n++ >= 100)
             break;
-        DrawLabel(format(e.second->mLon, "OW").c_str(), *e.second, darkText);
+        texts.push_back({format(e.second->mLon, "OW"), e.second});
     }
     n = 0;
     for (const auto &e : parallels) {
         if (n++ >= 100)
             break;
-        DrawLabel(format(e.second->mLat, "NS").c_str(), *e.second, darkText);
+        texts.push_back({format(e.second->mLat, "NS"), e.second});
     }
+    return texts;
+}
+
+void CGL_Gradnetz::DrawLabels(const SGradnetzView &view, bool darkText)
+{
+    const std::vector<SGradnetzText> texts = LabelTexts(view);
+    if (texts.empty())
+        return;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    mFont.Bind();
+    for (const SGradnetzText &t : texts)
+        DrawLabel(t.mText.c_str(), *t.mLabel, darkText);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);

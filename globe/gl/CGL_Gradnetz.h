@@ -20,6 +20,13 @@ struct SGradnetzLabel
     float mLon = 0, mLat = 0;
 };
 
+// A label as the 2D pass writes it.
+struct SGradnetzText
+{
+    std::string mText;
+    const SGradnetzLabel *mLabel;
+};
+
 class CGL_Gradnetz
 {
 public:
@@ -29,6 +36,9 @@ public:
     void DrawGrid(const std::set<CSegment> &visible, CGL_EllipsoidPatched *const *ellipsoids,
         const SGradnetzView &view);
     void DrawLabels(const SGradnetzView &view, bool darkText);
+    // The texts DrawLabels writes, in order: up to 100 meridians, then up to 100 parallels,
+    // each nearest to the view centre first.
+    std::vector<SGradnetzText> LabelTexts(const SGradnetzView &view) const;
     void AddLabel(int kind, float lon, float lat);
     void DrawText(const char *text, int x, int y);
     void BindFont();

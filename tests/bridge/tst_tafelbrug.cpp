@@ -71,6 +71,8 @@ private slots:
     void boardZeroOfflineStillInitialises();
     void penStrokeGivesDownMoveUp();
     void toolsAndButtons();
+    void feedLines_data();
+    void feedLines();
     void desktopContactsBecomeClientPositions();
     void contactPositionsFromTheDriver_data();
     void contactPositionsFromTheDriver();
@@ -209,6 +211,56 @@ void TestTafelbrug::toolsAndButtons()
     QCOMPARE(got[3].type, int(ESMARTBMSG_BOARD_BUTTON));
     QCOMPARE(got[3].status, 16);
     QCOMPARE(got[3].pointer, 0);
+}
+
+void TestTafelbrug::feedLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("accepted");
+    // type, x, y, colour of the one message; no message when type is 0.
+    QTest::addColumn<QList<int>>("message");
+    QTest::newRow("pen") << QByteArray("pen 0xff00ff") << true
+                         << QList<int> {ESMARTBMSG_PEN, 0, 0, 0xFF00FF};
+    QTest::newRow("black pen") << QByteArray("pen") << true << QList<int> {ESMARTBMSG_PEN, 0, 0, 0};
+    QTest::newRow("eraser") << QByteArray("eraser") << true
+                            << QList<int> {ESMARTBMSG_ERASER, 0, 0, 0};
+    QTest::newRow("notool") << QByteArray("notool\r") << true
+                            << QList<int> {ESMARTBMSG_NOTOOL, 0, 0, 0};
+    QTest::newRow("down") << QByteArray("down 760 540") << true
+                          << QList<int> {ESMARTBMSG_DOWN, 760, 540, 0};
+    QTest::newRow("move, tabs") << QByteArray("\tmove\t-3  0x10") << true
+                                << QList<int> {ESMARTBMSG_MOVE, -3, 16, 0};
+    QTest::newRow("up") << QByteArray("up 1 2") << true << QList<int> {ESMARTBMSG_UP, 1, 2, 0};
+    QTest::newRow("comment") << QByteArray("# stroke") << true << QList<int> {0};
+    QTest::newRow("empty") << QByteArray("  ") << true << QList<int> {0};
+    QTest::newRow("unknown") << QByteArray("wave 1 2") << false << QList<int> {0};
+    QTest::newRow("one number") << QByteArray("down 1") << false << QList<int> {0};
+    QTest::newRow("three numbers") << QByteArray("move 1 2 3") << false << QList<int> {0};
+    QTest::newRow("not a number") << QByteArray("up 1 2x") << false << QList<int> {0};
+    QTest::newRow("far off") << QByteArray("down 1 99999999999") << false << QList<int> {0};
+    QTest::newRow("colour too large") << QByteArray("pen 0x1000000") << false << QList<int> {0};
+    QTest::newRow("eraser with words") << QByteArray("eraser now") << false << QList<int> {0};
+}
+
+// The lines tools/boardfeed writes into the test feed, each queued as the board's event.
+void TestTafelbrug::feedLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, accepted);
+    QFETCH(QList<int>, message);
+    QVERIFY(mInit(mWindow));
+    QCOMPARE(queueFeedLine(line.toStdString()), accepted);
+    const QList<SSmartboardMessage> got = poll(mBoardMessage);
+    if (message[0] == 0) {
+        QVERIFY(got.isEmpty());
+        return;
+    }
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got[0].type, message[0]);
+    QCOMPARE(got[0].x, message[1]);
+    QCOMPARE(got[0].y, message[2]);
+    QCOMPARE(got[0].color, message[3]);
+    QCOMPARE(got[0].pointer, 1);
 }
 
 void TestTafelbrug::desktopContactsBecomeClientPositions()

@@ -47,6 +47,8 @@ private slots:
     void townBehindTheGroundHidesOnlyInATiltedView();
     void noLineAlongSixtyNorth_data();
     void noLineAlongSixtyNorth();
+    void graticuleStaysWhenZoomedIn_data();
+    void graticuleStaysWhenZoomedIn();
 
 private:
     // Wheel turns at the view's centre until the camera is at or below km.
@@ -301,6 +303,50 @@ void TestGlobeNames::noLineAlongSixtyNorth()
     QVERIFY2(lighter < sampled / 4,
         qPrintable(
             QString("%1 of %2 points along 60 N lie on a light line").arg(lighter).arg(sampled)));
+}
+
+void TestGlobeNames::graticuleStaysWhenZoomedIn_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("finest");
+    QTest::newRow("19 km") << 19.0 << false;
+    QTest::newRow("10 km") << 10.0 << true;
+    QTest::newRow("3 km") << 3.0 << true;
+}
+
+// Zoomed in on Berlin with the wheel, the graticule keeps its lines and labels also at the
+// levels past the one of its finest spacing: 2.5-minute lines around the centre, labelled in
+// degrees, minutes and seconds.
+void TestGlobeNames::graticuleStaysWhenZoomedIn()
+{
+    QFETCH(double, height);
+    QFETCH(bool, finest);
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->GotoView(13.4, 52.5, 12800, 0, 0);
+    engine->mSettleCount = 1;
+    zoomInTo(height);
+    QTRY_VERIFY(engine->mSettleCount == 0);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QCOMPARE(engine->mLevel > 9, finest);
+    const SGradnetzView view = engine->GetGradnetzView();
+    QStringList meridians, parallels;
+    for (const SGradnetzText &t : engine->mGradnetz.LabelTexts(view))
+        (t.mLabel->mKind == 0 ? meridians : parallels) << QString::fromLatin1(t.mText.c_str());
+    QVERIFY2(!meridians.isEmpty() && !parallels.isEmpty(),
+        qPrintable(QString("level %1: %2 meridian and %3 parallel labels of %4")
+                       .arg(engine->mLevel)
+                       .arg(meridians.size())
+                       .arg(parallels.size())
+                       .arg(engine->mGradnetz.mLabels.size())));
+    // Berlin lies east and north: the nearest labels read 13 degrees O and 52 degrees N.
+    QVERIFY2(
+        meridians.first().startsWith(QString::fromLatin1("13\xb0")), qPrintable(meridians.first()));
+    QVERIFY(meridians.first().endsWith('O'));
+    QVERIFY2(
+        parallels.first().startsWith(QString::fromLatin1("52\xb0")), qPrintable(parallels.first()));
+    QVERIFY(parallels.first().endsWith('N'));
 }
 
 QTEST_MAIN(TestGlobeNames)

@@ -1,7 +1,7 @@
 // Whiteboard input through the real bridge and the simulated board SDK: the bridge loaded by
 // path with its named exports, a pen's colour and stroke, a stroke drawn as a line of the
-// drawing tool (the picture is saved as build/tests/globe-whiteboard.png), the tray giving the
-// tool mode back, and the pan and scale gestures moving the camera.
+// drawing tool (the picture is saved as build/tests/globe-whiteboard.png) and cut by the
+// eraser, the tray giving the tool mode back, and the pan and scale gestures moving the camera.
 #include "GlTestContext.h"
 
 #include "app/CSmartboardPenInput.h"
@@ -267,6 +267,31 @@ void TestWhiteboardInput::penStrokeDrawsALine()
     }
     const QPoint off = clientOf(100, -10);
     QVERIFY(NearColour(mGl.Pixel(off.x(), kSide - off.y()), 13, 26, 77, 20));
+
+    // The eraser drawn down across the middle of the line cuts it there: two pieces stay,
+    // none with a point near the crossing, and the eraser leaves no line of its own.
+    queueToolPickUp(Tool::None, 2);
+    QVERIFY(poll());
+    queueToolPickUp(Tool::Eraser, 2);
+    QVERIFY(poll());
+    const QPoint top = clientOf(90, 20), above = clientOf(90, 2), below = clientOf(90, -2),
+                 bottom = clientOf(90, -20);
+    queueContactDown(top.x(), top.y(), 2);
+    QVERIFY(poll());
+    for (const QPoint &p : {above, below, bottom}) {
+        queueContactMove(p.x(), p.y(), 2);
+        QVERIFY(poll());
+    }
+    queueContactUp(bottom.x(), bottom.y(), 2);
+    QVERIFY(poll());
+    QCOMPARE(tool->mPolygonList.size(), before + 2);
+    for (size_t i = before; i < tool->mPolygonList.size(); ++i) {
+        const SPoly &piece = *tool->mPolygonList[i];
+        QVERIFY(piece.mVertices.size() >= 2);
+        for (const SPolyVertex &v : piece.mVertices)
+            QVERIFY2(std::hypot(v.mLong - 90, v.mLati) > 3,
+                qPrintable(QString("%1, %2").arg(v.mLong).arg(v.mLati)));
+    }
     queueToolPickUp(Tool::None, 2);
     QVERIFY(poll());
 }

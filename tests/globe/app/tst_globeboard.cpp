@@ -1,0 +1,158 @@
+// The whiteboard start of the whole program with the simulated board's test feed: board
+// contacts written by tools/boardfeed into the running globe draw a pen line over the globe,
+// and the eraser drawn across it cuts it.
+#include "../../ChildErrors.h"
+#include "../../ScreenTools.h"
+#include "../../TestTools.h"
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "XdoTools.h"
+
+#include "../../TestFolders.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// The pen's colour: magenta, which neither the globe's pictures nor its controls show.
+const char kPen[] = "pen 0xff00ff";
+
+bool isPen(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) > 200;
+}
+
+// Pen pixels in a square of 2 * half + 1 around the screen point.
+int penPixels(const QImage &shot, const QPoint &c, int half)
+{
+    int n = 0;
+    for (int y = c.y() - half; y <= c.y() + half; ++y)
+        for (int x = c.x() - half; x <= c.x() + half; ++x)
+            n += shot.rect().contains(x, y) && isPen(shot.pixel(x, y));
+    return n;
+}
+
+} // namespace
+
+class TestGlobeBoard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void penDrawsAndEraserCuts();
+
+private:
+    // Runs the feed tool with the commands; its exit code (-1 when it did not end).
+    int feed(const QStringList &commands);
+
+    QString mSocket;
+};
+
+void TestGlobeBoard::initTestCase()
+{
+    const QString missing = globerun::missingForLaunch(kProgramDir);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+int TestGlobeBoard::feed(const QStringList &commands)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start("python3",
+        QStringList {testtools::sourcePath("tools/boardfeed/boardfeed.py"), mSocket} + commands);
+    if (!tool.waitForFinished(90000)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return -1;
+    }
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+void TestGlobeBoard::penDrawsAndEraserCuts()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    QVERIFY(globerun::writeStartFiles(server, home.path(), 10, 10, 50));
+    mSocket = home.path() + "/board.sock";
+    QProcess globe;
+    QProcessEnvironment env = globerun::programEnvironment(home.path());
+    env.insert("TAFELBRUG_TEST_FEED", mSocket);
+    globe.setProcessEnvironment(env);
+    testtools::watchErrors(globe);
+    globe.start(kProgramDir + "/sphaerix", {"-whiteboard"});
+    auto end = qScopeGuard([&] {
+        globe.kill();
+        globe.waitForFinished(5000);
+    });
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(server, "/zedore").isEmpty(), 60000);
+    const QRect w = xdotest::windowRect(window);
+    const QRect view = globerun::viewCentre(w);
+    screentest::waitForStill(view, 20000);
+    QVERIFY(QFile::exists(mSocket));
+
+    // A level stroke over the Atlantic, west of the whiteboard control in the middle of the
+    // view, 240 pixels long; the feed takes client pixels.
+    const QPoint centre = view.center() - QPoint(280, 0);
+    const QPoint client = centre - w.topLeft();
+    const QPoint westEnd(centre.x() - 90, centre.y()), eastEnd(centre.x() + 90, centre.y());
+    QCOMPARE(penPixels(screentest::screen(), centre, 120), 0);
+    QCOMPARE(feed({kPen,
+                 QString("stroke %1 %2 %3 %4 16")
+                     .arg(client.x() - 120)
+                     .arg(client.y())
+                     .arg(client.x() + 120)
+                     .arg(client.y())}),
+        0);
+    auto drawn = [&](const QImage &shot) {
+        return penPixels(shot, westEnd, 8) > 10 && penPixels(shot, centre, 8) > 10
+            && penPixels(shot, eastEnd, 8) > 10;
+    };
+    QImage shot;
+    const bool lineShown
+        = QTest::qWaitFor([&] { return drawn(shot = screentest::screen()); }, 20000);
+    QDir().mkpath(testtools::buildPath("tests"));
+    shot.copy(w).save(testtools::buildPath("tests/globe-board-line.png"));
+    QVERIFY2(lineShown,
+        qPrintable(QString("pen pixels west %1, middle %2, east %3")
+                       .arg(penPixels(shot, westEnd, 8))
+                       .arg(penPixels(shot, centre, 8))
+                       .arg(penPixels(shot, eastEnd, 8))));
+
+    // The eraser drawn down across the middle of the line cuts it there; its ends stay.
+    QCOMPARE(feed({"notool", "eraser",
+                 QString("stroke %1 %2 %3 %4 10")
+                     .arg(client.x())
+                     .arg(client.y() - 100)
+                     .arg(client.x())
+                     .arg(client.y() + 100),
+                 "notool"}),
+        0);
+    auto cut = [&](const QImage &shot) {
+        return penPixels(shot, centre, 8) == 0 && penPixels(shot, westEnd, 8) > 10
+            && penPixels(shot, eastEnd, 8) > 10;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cut(shot = screentest::screen()),
+        qPrintable(QString("pen pixels west %1, middle %2, east %3")
+                       .arg(penPixels(shot, westEnd, 8))
+                       .arg(penPixels(shot, centre, 8))
+                       .arg(penPixels(shot, eastEnd, 8))),
+        20000);
+    shot.copy(w).save(testtools::buildPath("tests/globe-board.png"));
+
+    // Lines the feed cannot read are refused by name; the tool says so in its exit code.
+    QCOMPARE(feed({"wave 1 2"}), 1);
+}
+
+QTEST_MAIN(TestGlobeBoard)
+#include "tst_globeboard.moc"
