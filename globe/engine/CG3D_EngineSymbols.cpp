@@ -140,6 +140,6 @@ void CG3D_Engine::RemoveSceneSymbols()
 std::string CG3D_Engine::WriteTempFile(const char *name, const char *data, int length)
 {
     const std::string path = mPaths.mTemp + "/" + (name ? name : "");
-    WriteBufferToFile(path.c_str(), data, length);
-    return path;
+    // A copy that could not be written (a full disk) must not be read back as the reply.
+    return WriteBufferToFile(path.c_str(), data, length) ? path : std::string();
 }
