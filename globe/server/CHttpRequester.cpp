@@ -20,6 +20,8 @@ const unsigned int kTraceRequester = 0x2000;
 // chunked reply apart, a 1-byte chunk at tens of bytes, so its share stays small.
 const qint64 kReadWindow = 16 * 1024;
 const char kKeptBodyName[] = "sphaerixKeptBody";
+// Set on a reply that a time bound ended: its abort is a time-out, not a cancel.
+const char kTimedOutProperty[] = "sphaerixTimedOut";
 
 // The body taken out of a reply as it arrives, in one block that never grows past the limit.
 class CKeptBody : public QObject
@@ -64,8 +66,6 @@ void takeAvailable(QNetworkReply *reply, CKeptBody *kept, qint64 limit)
     const qint64 got = reply->read(kept->mBody.data() + size, n);
     kept->mBody.resize(int(size + std::max<qint64>(got, 0)));
 }
-// Set on a reply that a time bound ended: its abort is a time-out, not a cancel.
-const char kTimedOutProperty[] = "sphaerixTimedOut";
 
 QNetworkRequest makeRequest(const QString &url, bool keepAlive)
 {
