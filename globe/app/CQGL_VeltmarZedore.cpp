@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -486,7 +487,11 @@ void CQGL_VeltmarZedore::WriteSettings()
     out.SetInt("Landscape", mOwnLandscape >= 0 ? mOwnLandscape : mEngine->mLandscape);
     out.SetInt("LinkMode", mInterface ? mInterface->mLinkMode : 0);
     const std::string path = mEngine->GetSettingsDir() + kPathSeparator + "settings3.txt";
-    out.WriteConfig(path.c_str());
+    // A file that cannot be replaced (a full disk) stays as it was; the end goes on.
+    if (!out.WriteConfig(path.c_str())) {
+        std::printf("***** settings not written: %s\n", path.c_str());
+        std::fflush(stdout);
+    }
 }
 
 // Hand-off files ------------------------------------------------------------------------

@@ -236,6 +236,8 @@ public:
     static void ZoomToggle(CG3D_Engine *engine, int action);
     // Timed message for a number of frames.
     void ShowTimedMessage(const char *text, int frames);
+    // A copy of a server reply that could not be written (a full disk), said on the globe.
+    void TellFileNotWritten(const std::string &path);
     bool mDiagnosticLine = false;
     // A version reply could not be read (and was reported): the start goes on to the login.
     bool mVersionReplyFailed = false;

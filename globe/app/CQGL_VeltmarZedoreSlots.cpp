@@ -258,7 +258,8 @@ void CQGL_VeltmarZedore::SlotShowMessageBox(const char *text)
 void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
 {
     std::unique_ptr<QByteArray> owned(reply);
-    const bool ok = reply && mEngine->ParseVersionInfo(reply->constData(), reply->size());
+    bool written = true;
+    const bool ok = reply && mEngine->ParseVersionInfo(reply->constData(), reply->size(), &written);
     if (ok) {
         const std::string osmHost = SGlobalVars::mOsmServer;
         if (mEngine->mOnlineMode == 0) {
@@ -270,6 +271,9 @@ void CQGL_VeltmarZedore::SlotVersionInfo(QByteArray *reply)
         }
         mMessageText = "Server:" + mServerHost + " Tiles:" + osmHost;
         mMessageCount = 400;
+        // The reply was read from memory: the full disk is said instead of the server line.
+        if (!written)
+            TellFileNotWritten(mEngine->mPaths.mTemp + "/version41.pl");
         mNetworkOsm->ConnectToServer(osmHost, "");
         mNetworkMaps->ConnectToServer(mServerHost2, "");
         mMapsXml->mSingleMapHost = ServerSettings().mCatalogueHost;

@@ -86,6 +86,13 @@ void CQGL_VeltmarZedore::ShowTimedMessage(const char *text, int frames)
     mMessageCount = frames;
 }
 
+void CQGL_VeltmarZedore::TellFileNotWritten(const std::string &path)
+{
+    const QString text
+        = QStringLiteral("Datei kann nicht geschrieben werden: ") + QString::fromStdString(path);
+    ShowTimedMessage(text.toUtf8().constData(), 400);
+}
+
 void CQGL_VeltmarZedore::SlotRedraw()
 {
     // The search results move the camera before they ask for a frame: the read-outs follow

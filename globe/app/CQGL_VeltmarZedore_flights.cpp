@@ -227,16 +227,25 @@ void CQGL_VeltmarZedore::GetFlightListAnswer(QByteArray *data)
         return;
     const QByteArray list = noList ? QByteArray() : *data;
     const std::string path = mEngine->WriteTempFile(kFlightListTemp, list.constData(), list.size());
-    if (path.empty())
-        return;
-    mEngine->SetServerFlypathList(path);
+    if (path.empty()) {
+        // A full disk: the list is taken from the reply, and the disk, not the server, is named.
+        const std::string wanted = mEngine->mPaths.mTemp + "/" + kFlightListTemp;
+        TellFileNotWritten(wanted);
+        mEngine->SetServerFlypathList(wanted, list.constData(), list.size());
+    } else {
+        mEngine->SetServerFlypathList(path);
+    }
     if (mFlypathDialog)
         mFlypathDialog->FillFlypathTable();
 }
 
 void CQGL_VeltmarZedore::LoadserverFlypathAnswer(QByteArray *data)
 {
-    if (mEngine->LoadServerFlypath(data->constData(), data->size()))
+    bool written = true;
+    const bool loaded = mEngine->LoadServerFlypath(data->constData(), data->size(), &written);
+    if (!written)
+        TellFileNotWritten(mEngine->mPaths.mTemp + "/flypath_temp.xml");
+    if (loaded)
         SlotFlypathLoaded();
 }
 

@@ -185,7 +185,9 @@ public:
     void OsmClearCache();
 
     // Server version info and atlas set (CG3D_EngineVersion.cpp).
-    bool ParseVersionInfo(const char *data, int size);
+    // *written (when given) is false when the reply could not be stored in the temp folder;
+    // it is then read from memory.
+    bool ParseVersionInfo(const char *data, int size, bool *written = nullptr);
     bool GetAtlasInfo(unsigned int code, SAtlasInfo *out) const;
     void SortAtlasCodes(
         const std::vector<unsigned int> &codes, std::vector<unsigned int> &out) const;
@@ -503,6 +505,7 @@ public:
     int GetClickedSymbolKind();
     std::string GetSelectedSymbolName();
     void RemoveSceneSymbols();
+    // The path of the written file in the temp folder; empty when it could not be written.
     std::string WriteTempFile(const char *name, const char *data, int length);
     // Loads the two town fonts (24- or 48-pixel font by the UI scale, then the 14-pixel one).
     void InitTownFonts();
@@ -578,11 +581,15 @@ public:
     // Flypath editor and the flypath store of the server folder (CG3D_EngineFlypaths.cpp).
     void InitFlypathEditor();
     void SetServerFlypathList(const std::string &path);
+    // The list from memory when its file could not be written; later changes go to path.
+    void SetServerFlypathList(const std::string &path, const char *data, int length);
     std::string WriteServerFlypathList();
     bool SaveFlypathServer(const std::string &name, int &exists, std::string &fileName,
         std::string &path, bool overwrite);
     bool FlypathLoeschenServer(const std::string &name);
-    bool LoadServerFlypath(const char *data, int length);
+    // *written (when given) is false when the flypath could not be stored in the temp
+    // folder; it is then read from memory.
+    bool LoadServerFlypath(const char *data, int length, bool *written = nullptr);
     bool GetFlypathFilename(const std::string &name, std::string &fileName) const;
     void FillUserFlypathList(std::vector<SSzeneListEntry> &list) const;
 

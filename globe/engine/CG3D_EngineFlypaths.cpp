@@ -62,6 +62,19 @@ bool CGL_ToolDraw::LoadXml(const std::string &path, double out[4])
     CXml xml;
     if (!xml.Read(path.c_str(), 0))
         return false;
+    return LoadXmlTree(xml, out);
+}
+
+bool CGL_ToolDraw::LoadXmlData(const char *data, int length, double out[4])
+{
+    CXml xml;
+    if (!data || length <= 0 || !xml.Read(data, length))
+        return false;
+    return LoadXmlTree(xml, out);
+}
+
+bool CGL_ToolDraw::LoadXmlTree(CXml &xml, double out[4])
+{
     std::vector<CXmlElement *> found;
     std::vector<int> depths;
     xml.FindElements(nullptr, "document", &found, &depths, -1);
@@ -121,6 +134,13 @@ void CG3D_Engine::SetServerFlypathList(const std::string &path)
     mFlypathsServer->FillUserSzeneList(mUserFlypathList);
 }
 
+void CG3D_Engine::SetServerFlypathList(const std::string &path, const char *data, int length)
+{
+    mFlypathsServer = std::make_unique<CG3D_LocalScene>("");
+    mFlypathsServer->ReadData(path, data, length);
+    mFlypathsServer->FillUserSzeneList(mUserFlypathList);
+}
+
 std::string CG3D_Engine::WriteServerFlypathList()
 {
     if (!mFlypathsServer)
@@ -165,13 +185,18 @@ bool CG3D_Engine::FlypathLoeschenServer(const std::string &name)
     return true;
 }
 
-bool CG3D_Engine::LoadServerFlypath(const char *data, int length)
+bool CG3D_Engine::LoadServerFlypath(const char *data, int length, bool *written)
 {
     if (!mFlypathEdit)
         InitFlypathEditor();
     const std::string path = WriteTempFile(kFlypathTempFile, data, length);
+    if (written)
+        *written = !path.empty();
     double view[4] = {mFrontLong, mFrontLati, mHeightKm, mTilt};
-    if (path.empty() || !mFlypathEdit->LoadXml(path, view))
+    // A flypath that could not be stored (a full disk) is read from the reply itself.
+    const bool loaded = path.empty() ? mFlypathEdit->LoadXmlData(data, length, view)
+                                     : mFlypathEdit->LoadXml(path, view);
+    if (!loaded)
         return false;
     GotoView(view[0], view[1], view[2], 0, view[3]);
     return true;

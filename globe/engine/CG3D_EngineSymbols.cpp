@@ -2,6 +2,7 @@
 #include "engine/CG3D_Engine.h"
 
 #include "engine/CG3D_SymbolTable.h"
+#include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 
 namespace {
@@ -140,6 +141,7 @@ void CG3D_Engine::RemoveSceneSymbols()
 std::string CG3D_Engine::WriteTempFile(const char *name, const char *data, int length)
 {
     const std::string path = mPaths.mTemp + "/" + (name ? name : "");
-    WriteBufferToFile(path.c_str(), data, length);
-    return path;
+    // A copy that could not be written (a full disk) must not be read back as the reply. An
+    // empty reply is an empty file.
+    return WriteFileAtomically(path.c_str(), data, length > 0 ? length : 0) ? path : std::string();
 }

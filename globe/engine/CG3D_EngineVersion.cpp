@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -17,71 +18,97 @@ bool replaceFile(const std::string &path, const char *data, int size)
     return WriteFileAtomically(path.c_str(), data, size);
 }
 
+// Lines end at CR or LF alone, as the line reader ends them; text after the last break is no
+// line.
+void splitLines(const char *data, int size, std::vector<std::string> *lines)
+{
+    std::string line;
+    for (int i = 0; i < size; ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            lines->push_back(line);
+            line.clear();
+        } else {
+            line.push_back(data[i]);
+        }
+    }
+}
+
 } // namespace
 
-bool CG3D_Engine::ParseVersionInfo(const char *data, int size)
+bool CG3D_Engine::ParseVersionInfo(const char *data, int size, bool *written)
 {
     bool result = false;
     const std::string path = mPaths.mTemp + kPathSeparator + "version41.pl";
-    CFileIO file;
-    if ((data || size <= 0) && replaceFile(path, data, size)
-        && file.OpenFileRead(path, std::ios_base::binary)) {
-        std::vector<std::string> f;
-        while (file.ReadStringVector(&f, '\t')) {
-            if (f.empty())
-                continue;
-            const std::string &key = f[0];
-            const size_t n = f.size() - 1; // fields after the keyword
-            if (key == "VERSION" && n >= 1) {
-                mServerVersion = StringToUInt(f[1]);
-                result = true;
-            } else if (key == "LINK") {
-                if (n >= 1)
-                    mLink = f[1];
-                if (n >= 2)
-                    mLink2 = f[2];
-            } else if (key == "TIME" && n >= 1) {
-                mServerTime = StringToUInt(f[1]);
-            } else if (key == "ONLINE" && n == 2) {
-                mOnlineMode = StringToInt(f[1]);
-                mOnlineText = f[2];
-            } else if (key == "ATINF" && n >= 7) {
-                SAtlasInfo info;
-                info.mNumber = StringToInt(f[1]);
-                info.mSortNumber = StringToInt(f[2]);
-                info.mAtlasCode = StringToInt(f[3]);
-                info.mHost = f[4];
-                info.mArticle = f[5];
-                info.mText = f[6];
-                info.mName = f[7];
-                mServerAtlasSet.insert(info);
-            } else if (key == "D2CODES" && n >= 1) {
-                // A key alone stands for no atlas of its own: its mapped code is the default.
-                std::vector<int> codes;
-                for (size_t i = 2; i < f.size(); ++i)
-                    codes.push_back(StringToInt(f[i]));
-                mAtlasCodeMap.insert({StringToInt(f[1]), codes});
-            } else if (key == "CACHE" && n >= 2) {
-                const unsigned int v = StringToUInt(f[2]);
-                if (f[1] == "TEXTURES")
-                    mCacheVersionTextures = v;
-                else if (f[1] == "MAPS")
-                    mCacheVersionMaps = v;
-                else if (f[1] == "LINES")
-                    mCacheVersionLines = v;
-            } else if (key == "OSM_SERVER" && n >= 1) {
-                SGlobalVars::mOsmServer = f[1];
-            } else if (key == "OSM_PATH" && n >= 1) {
-                SGlobalVars::mOsmPath = f[1];
-            } else if (key == "OSM_PARAM_PHYS" && n >= 1) {
-                SGlobalVars::mOsmParamPhys = f[1];
-            } else if (key == "OSM_PARAM_SAT" && n >= 1) {
-                SGlobalVars::mOsmParamSat = f[1];
-            } else if (key == "HEREMAP" && n >= 1) {
-                SGlobalVars::mHereMap = StringToUInt(f[1]);
-            }
+    const bool stored = (data || size <= 0) && replaceFile(path, data, size);
+    if (written)
+        *written = stored;
+    // The copy is what is read; when it cannot be written (a full disk), the reply itself is
+    // read, so that a server that answered is not taken for one that sent nothing.
+    std::vector<std::string> lines;
+    if (stored) {
+        int length = 0;
+        std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
+        if (bytes)
+            splitLines(bytes.get(), length, &lines);
+    } else if (data && size > 0) {
+        splitLines(data, size, &lines);
+    }
+    std::vector<std::string> f;
+    for (const std::string &line : lines) {
+        f.clear();
+        SplitString(line, &f, '\t');
+        if (f.empty())
+            continue;
+        const std::string &key = f[0];
+        const size_t n = f.size() - 1; // fields after the keyword
+        if (key == "VERSION" && n >= 1) {
+            mServerVersion = StringToUInt(f[1]);
+            result = true;
+        } else if (key == "LINK") {
+            if (n >= 1)
+                mLink = f[1];
+            if (n >= 2)
+                mLink2 = f[2];
+        } else if (key == "TIME" && n >= 1) {
+            mServerTime = StringToUInt(f[1]);
+        } else if (key == "ONLINE" && n == 2) {
+            mOnlineMode = StringToInt(f[1]);
+            mOnlineText = f[2];
+        } else if (key == "ATINF" && n >= 7) {
+            SAtlasInfo info;
+            info.mNumber = StringToInt(f[1]);
+            info.mSortNumber = StringToInt(f[2]);
+            info.mAtlasCode = StringToInt(f[3]);
+            info.mHost = f[4];
+            info.mArticle = f[5];
+            info.mText = f[6];
+            info.mName = f[7];
+            mServerAtlasSet.insert(info);
+        } else if (key == "D2CODES" && n >= 1) {
+            // A key alone stands for no atlas of its own: its mapped code is the default.
+            std::vector<int> codes;
+            for (size_t i = 2; i < f.size(); ++i)
+                codes.push_back(StringToInt(f[i]));
+            mAtlasCodeMap.insert({StringToInt(f[1]), codes});
+        } else if (key == "CACHE" && n >= 2) {
+            const unsigned int v = StringToUInt(f[2]);
+            if (f[1] == "TEXTURES")
+                mCacheVersionTextures = v;
+            else if (f[1] == "MAPS")
+                mCacheVersionMaps = v;
+            else if (f[1] == "LINES")
+                mCacheVersionLines = v;
+        } else if (key == "OSM_SERVER" && n >= 1) {
+            SGlobalVars::mOsmServer = f[1];
+        } else if (key == "OSM_PATH" && n >= 1) {
+            SGlobalVars::mOsmPath = f[1];
+        } else if (key == "OSM_PARAM_PHYS" && n >= 1) {
+            SGlobalVars::mOsmParamPhys = f[1];
+        } else if (key == "OSM_PARAM_SAT" && n >= 1) {
+            SGlobalVars::mOsmParamSat = f[1];
+        } else if (key == "HEREMAP" && n >= 1) {
+            SGlobalVars::mHereMap = StringToUInt(f[1]);
         }
-        file.CloseFile();
     }
     SortMappedAtlasCodes();
     return result;

@@ -34,10 +34,20 @@ bool CG3D_LocalScene::IsStorableName(const std::string &name)
 
 bool CG3D_LocalScene::Read(const std::string &path)
 {
-    mListPath = path;
-    mFiles.clear();
     int length = 0;
     std::unique_ptr<char[]> data(ReadFileToBuffer(path, &length));
+    if (!data) {
+        mListPath = path;
+        mFiles.clear();
+        return false;
+    }
+    return ReadData(path, data.get(), length);
+}
+
+bool CG3D_LocalScene::ReadData(const std::string &path, const char *data, int length)
+{
+    mListPath = path;
+    mFiles.clear();
     if (!data)
         return false;
     // A line ends at CR or LF; text after the last break is no line.

@@ -33,6 +33,8 @@ public:
     explicit CG3D_LocalScene(const std::string &prefix);
 
     bool Read(const std::string &path);
+    // Reads the list from memory; path is where Write puts it.
+    bool ReadData(const std::string &path, const char *data, int length);
     bool Write();
     // The new entry's file name; empty for a name the list file cannot hold (TAB, CR, LF).
     std::string AddScene(const std::string &name);

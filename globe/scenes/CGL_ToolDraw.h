@@ -12,6 +12,7 @@
 
 class CG3D_Engine;
 class CSpline;
+class CXml;
 struct GLUtesselator;
 
 // Polygon flag bits.
@@ -158,6 +159,8 @@ public:
     // out: longitude and latitude of the first point, altitude (km) and tilt; values the
     // file does not give are left as they are.
     bool LoadXml(const std::string &path, double out[4]);
+    // The same from a flypath document in memory.
+    bool LoadXmlData(const char *data, int length, double out[4]);
 
     int mMode = 0;
     unsigned int mDefaultFlags = 0;
@@ -170,6 +173,7 @@ public:
     std::vector<SPoly *> mFadeList;
 
 private:
+    bool LoadXmlTree(CXml &xml, double out[4]);
     // Takes the polygon out of every list and reference and destroys it.
     void DestroyPoly(SPoly *poly);
     // False, and no tessellation, when filling the outline would take more than maxWork.

@@ -9,12 +9,63 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
 
 const unsigned int kTraceRequester = 0x2000;
-const qint64 kReadRoomPastLimit = 1024 * 1024;
+// What Qt may hold of a reply before the body is taken out of it. Qt keeps every piece of a
+// chunked reply apart, a 1-byte chunk at tens of bytes, so its share stays small.
+const qint64 kReadWindow = 16 * 1024;
+const char kKeptBodyName[] = "sphaerixKeptBody";
+// Set on a reply that a time bound ended: its abort is a time-out, not a cancel.
+const char kTimedOutProperty[] = "sphaerixTimedOut";
+
+// The body taken out of a reply as it arrives, in one block that never grows past the limit.
+class CKeptBody : public QObject
+{
+public:
+    explicit CKeptBody(QObject *parent)
+        : QObject(parent)
+    {
+        setObjectName(QLatin1String(kKeptBodyName));
+    }
+    QByteArray mBody;
+    bool mOver = false;
+};
+
+CKeptBody *keptBody(const QNetworkReply *reply)
+{
+    return reply ? dynamic_cast<CKeptBody *>(reply->findChild<QObject *>(
+               QLatin1String(kKeptBodyName), Qt::FindDirectChildrenOnly))
+                 : nullptr;
+}
+
+// Moves what the reply holds into the kept body; past the limit the reply is aborted and the
+// body dropped.
+void takeAvailable(QNetworkReply *reply, CKeptBody *kept, qint64 limit)
+{
+    const qint64 n = reply->bytesAvailable();
+    if (n <= 0 || kept->mOver)
+        return;
+    const qint64 size = kept->mBody.size();
+    if (size + n > limit) {
+        kept->mOver = true;
+        kept->mBody = QByteArray();
+        if (reply->isRunning())
+            reply->abort();
+        return;
+    }
+    const qint64 need = size + n;
+    if (need > kept->mBody.capacity())
+        kept->mBody.reserve(
+            int(std::min(limit, std::max(need, 2 * qint64(kept->mBody.capacity())))));
+    kept->mBody.resize(int(need));
+    const qint64 got = reply->read(kept->mBody.data() + size, n);
+    kept->mBody.resize(int(size + std::max<qint64>(got, 0)));
+}
 
 QNetworkRequest makeRequest(const QString &url, bool keepAlive)
 {
@@ -83,18 +134,17 @@ void GuardReply(QNetworkReply *reply)
 {
     if (!reply)
         return;
-    const qint64 limit = ServerSettings().mReplyLimit;
+    // One block of an int holds the body.
+    const qint64 limit = std::min<qint64>(ServerSettings().mReplyLimit, INT_MAX / 2);
     if (limit > 0) {
         // Progress comes only every 100 ms, by when a fast server has sent hundreds of
-        // megabytes more (a chunked reply names no total). The reply's buffer stops a little
-        // past the limit instead, where Qt's transfer waits, and a buffer past the limit ends
-        // it. Qt hands data on in blocks (64 KB) and may wait up to a block short of the
-        // buffer's size, so the room above the limit is many blocks wide.
-        reply->setReadBufferSize(limit + kReadRoomPastLimit);
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] {
-            if (reply->bytesAvailable() > limit && reply->isRunning())
-                reply->abort();
-        });
+        // megabytes more (a chunked reply names no total). The body is taken out of the reply
+        // as it arrives, into one block held to the limit; Qt's transfer waits while its small
+        // buffer is full, and a body past the limit ends it.
+        auto *kept = new CKeptBody(reply);
+        reply->setReadBufferSize(kReadWindow);
+        QObject::connect(reply, &QNetworkReply::readyRead, kept,
+            [reply, kept, limit] { takeAvailable(reply, kept, limit); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
             [reply, limit](qint64 received, qint64 total) {
                 if ((received > limit || total > limit) && reply->isRunning())
@@ -109,8 +159,10 @@ void GuardReply(QNetworkReply *reply)
     idle->setSingleShot(true);
     idle->setInterval(idleMs);
     QObject::connect(idle, &QTimer::timeout, reply, [reply] {
-        if (reply->isRunning())
+        if (reply->isRunning()) {
+            reply->setProperty(kTimedOutProperty, true);
             reply->abort();
+        }
     });
     auto restart = [idle] { idle->start(); };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, idle, restart);
@@ -125,13 +177,41 @@ void LimitReplyTime(QNetworkReply *reply, int ms)
     if (!reply || ms <= 0)
         return;
     QTimer::singleShot(ms, reply, [reply] {
-        if (reply->isRunning())
+        if (reply->isRunning()) {
+            reply->setProperty(kTimedOutProperty, true);
             reply->abort();
+        }
     });
+}
+
+bool ReplyTimedOut(const QNetworkReply *reply)
+{
+    return reply && reply->property(kTimedOutProperty).toBool();
 }
 
 bool ReplyOverLimit(QNetworkReply *reply)
 {
     const qint64 limit = ServerSettings().mReplyLimit;
-    return limit > 0 && reply->bytesAvailable() > limit;
+    if (CKeptBody *kept = keptBody(reply))
+        return kept->mOver
+            || (reply->isOpen() && kept->mBody.size() + reply->bytesAvailable() > limit);
+    return limit > 0 && reply->isOpen() && reply->bytesAvailable() > limit;
+}
+
+QByteArray ReplyBody(QNetworkReply *reply)
+{
+    QByteArray body;
+    if (CKeptBody *kept = keptBody(reply)) {
+        body.swap(kept->mBody);
+        kept->mBody = QByteArray();
+    }
+    if (reply->isOpen())
+        body += reply->readAll();
+    return body;
+}
+
+qint64 ReplyBufferedBytes(const QNetworkReply *reply)
+{
+    const CKeptBody *kept = keptBody(reply);
+    return (kept ? kept->mBody.capacity() : 0) + (reply->isOpen() ? reply->bytesAvailable() : 0);
 }

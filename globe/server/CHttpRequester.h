@@ -4,9 +4,9 @@
 // stalls ends as failed (GuardReply).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-class QByteArray;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -38,9 +38,17 @@ const char *GetUserAgent();
 
 // Aborts the reply as soon as its body is known to pass the reply limit of the server
 // settings, or once no byte has moved for the transfer idle time, so that it finishes with an
-// error and delivers nothing.
+// error and delivers nothing. With a limit, the body is taken out of the reply as it arrives:
+// read it with ReplyBody.
 void GuardReply(QNetworkReply *reply);
+// The whole body of a finished reply: what was taken out of it and what it still holds.
+QByteArray ReplyBody(QNetworkReply *reply);
+// What is held of the reply's body so far (the block kept and what the reply holds).
+qint64 ReplyBufferedBytes(const QNetworkReply *reply);
 // Aborts the reply when it has not finished within the given time.
 void LimitReplyTime(QNetworkReply *reply, int ms);
+// True when one of the two time bounds above ended the reply (its error is then
+// OperationCanceledError, as for any abort).
+bool ReplyTimedOut(const QNetworkReply *reply);
 // True when the finished reply holds more than the reply limit; such a reply counts as failed.
 bool ReplyOverLimit(QNetworkReply *reply);

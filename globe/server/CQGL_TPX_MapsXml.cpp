@@ -189,7 +189,7 @@ QByteArray *CQGL_TPX_MapsXml::takeBody(QNetworkReply *reply)
     // An aborted reply is closed and has nothing to read.
     if (!reply->isOpen() || ReplyOverLimit(reply))
         return new QByteArray;
-    return new QByteArray(reply->readAll());
+    return new QByteArray(ReplyBody(reply));
 }
 
 void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)

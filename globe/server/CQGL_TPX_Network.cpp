@@ -325,7 +325,7 @@ bool CQGL_TPX_Network::SearchFileIdList(QNetworkReply *reply)
     for (const SNetRequest &request : mFileRequests) {
         if (request.mRecId != reply)
             continue;
-        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+        std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         const std::string fileName = request.mFileName;
         const ENetDataType type = ENetDataType(request.mDataType);
         trace("Found=true");
@@ -365,7 +365,7 @@ void CQGL_TPX_Network::deliverTile(
     if (status == EHTTP_NO_CONTENT) {
         emit SignalOsmTileReceived(nullptr, request.mTile, delivered, request.mSendTime);
     } else if (status == EHTTP_OK || status == EHTTP_NON_AUTHORITATIVE) {
-        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+        std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         const int kind = request.mTile.mKind;
         if (qb->size() < kSmallTileBytes
             && (kind == ETILE_AERIAL || kind == ETILE_RELIEF || kind == ETILE_PROFILE)) {
@@ -409,7 +409,7 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
             && hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
             emit SignalVersionInfo(nullptr);
     } else if (reply == mIdTownSearch) {
-        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+        std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         mIdTownSearch = nullptr;
         if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalTownSearchData)))
             emit SignalTownSearchData(qb.release());
@@ -419,14 +419,14 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         const SOsmRequest request = mOsmReplies[reply];
         deliverTile(reply, request, type, status);
     } else if (reply == mIdVersion) {
-        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+        std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         mIdVersion = nullptr;
         trace("VersionInfo received!");
         LogValue("mIdVersion size=", qb->size(), kTraceNetwork);
         if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalVersionInfo)))
             emit SignalVersionInfo(qb.release());
     } else if (reply == mIdMaterial) {
-        std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+        std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
         mIdMaterial = nullptr;
         if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalMaterialReceived)))
             emit SignalMaterialReceived(qb.release());
@@ -434,7 +434,7 @@ void CQGL_TPX_Network::SlotRequestFinished(QNetworkReply *reply)
         const auto found = std::find_if(mSegmentRequests.begin(), mSegmentRequests.end(),
             [reply](const SSegmentRequest &r) { return r.mReply == reply; });
         if (found != mSegmentRequests.end()) {
-            std::unique_ptr<QByteArray> qb(new QByteArray(reply->readAll()));
+            std::unique_ptr<QByteArray> qb(new QByteArray(ReplyBody(reply)));
             // A copy: the receiver may clear the list while it holds the segment.
             CSegment segment = found->mSegment;
             if (hasReceiver(QMetaMethod::fromSignal(&CQGL_TPX_Network::SignalSegmentData)))

@@ -137,7 +137,9 @@ bool CGraflibTiff::OpenReadLine(const char *path)
     TIFFGetFieldDefaulted(mTiff, TIFFTAG_PLANARCONFIG, &planar);
     mWidth = int(width);
     mHeight = int(height);
-    mBits = int(bits) * int(samples);
+    // Both are 16-bit fields: their product may pass an int; no pixel has more than 64 bits.
+    const long long pixelBits = (long long)bits * (long long)samples;
+    mBits = pixelBits > 64 ? 0 : int(pixelBits);
     mScanlineSize = int(TIFFScanlineSize(mTiff));
     // A scan line must be exactly one row of the buffer, or the row copies would leave it.
     if (!SizeAcceptable(width, height, mBits) || planar != PLANARCONFIG_CONTIG || mScanlineSize <= 0

@@ -107,6 +107,8 @@ class Store:
         try:
             with open(self.path, "rb") as f:
                 data = json.loads(f.read().decode("utf-8"))
+            if not isinstance(data, dict):
+                raise ValueError("store is no object")
             if data.get("version") != STORE_VERSION:
                 raise ValueError("store version %r" % data.get("version"))
             scenes, files = {}, {}
@@ -120,8 +122,10 @@ class Store:
             flight_users = {str(u) for u in data["flight_users"]}
         except FileNotFoundError:
             return
-        except (OSError, ValueError, KeyError, TypeError) as e:
-            # Kept for a look, not overwritten by the next save.
+        except (OSError, ValueError, KeyError, TypeError, AttributeError, RecursionError,
+                OverflowError, MemoryError) as e:
+            # Also too deep a nesting, a number too large for an integer (1e400) or a field of
+            # another kind than the store's. Kept for a look, not overwritten by the next save.
             aside = self.path + ".unreadable"
             print("globeserver: store %s not read (%s), set aside as %s" % (self.path, e, aside),
                   file=sys.stderr, flush=True)

@@ -288,7 +288,7 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
     }
     if (!own)
         return;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = ReplyBody(reply);
     setCursor(Qt::ArrowCursor);
     mRequestPending = false;
     if (TestResponse(body.constData(), body.size()))

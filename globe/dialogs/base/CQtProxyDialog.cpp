@@ -316,7 +316,12 @@ void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
             emit SignalConnectionOk(false);
     };
     if (reply->error() != QNetworkReply::NoError) {
-        ShowMessageBoxText(ErrorText(int(reply->error())));
+        // A stalled test that the idle guard ended is a time-out, not a cancelled request.
+        const int code
+            = reply->error() == QNetworkReply::OperationCanceledError && ReplyTimedOut(reply)
+            ? int(QNetworkReply::TimeoutError)
+            : int(reply->error());
+        ShowMessageBoxText(ErrorText(code));
         failed();
         return;
     }
@@ -325,7 +330,7 @@ void CQtProxyDialog::SlotFinished(QNetworkReply *reply)
         failed();
         return;
     }
-    switch (JudgeConnectionReply(reply->readAll())) {
+    switch (JudgeConnectionReply(ReplyBody(reply))) {
     case ECONNECTION_SHORT: failed(); return;
     case ECONNECTION_WRONG:
         ShowMessageBox("Falsche Server-Antwort!");

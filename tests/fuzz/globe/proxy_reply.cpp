@@ -55,6 +55,8 @@ private:
 
 SProxySettings sSettings;
 CQtProxyDialog *sDialog = nullptr;
+// Passes: the login may finish (true). A failed silent test and a passed visible test signal
+// false, which lets no login finish.
 int sPassed = 0;
 
 } // namespace
@@ -64,7 +66,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::widgetApplication();
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
     sDialog = new CQtProxyDialog(nullptr, &sSettings);
-    QObject::connect(sDialog, &CQtProxyDialog::SignalConnectionOk, [](bool) { ++sPassed; });
+    QObject::connect(sDialog, &CQtProxyDialog::SignalConnectionOk, [](bool ok) {
+        if (ok)
+            ++sPassed;
+    });
     return 0;
 }
 
@@ -78,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int passedBefore = sPassed;
     sDialog->SlotFinished(new Reply(body, error));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Only the content server's marker, without a network error, passes the test.
+    // Only the content server's marker, without a network error, passes a silent test; a
+    // visible one never lets a login finish.
     const bool marker = body.startsWith(CQtProxyDialog::ConnectionMarker());
-    if ((sPassed != passedBefore) != (error == QNetworkReply::NoError && marker))
+    const bool passes = sDialog->mSilentTest && error == QNetworkReply::NoError && marker;
+    if ((sPassed != passedBefore) != passes)
         std::abort();
     return 0;
 }

@@ -78,13 +78,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store.FillUserSzeneList(list);
         for (const SSzeneListEntry &e : list)
             store.HasScene(e.mName);
+        // A list that could not be stored is read from memory: the same entries.
+        CG3D_LocalScene fromMemory("");
+        fromMemory.ReadData("unused.txt", body, length);
+        if (fromMemory.mEntries.size() != store.mEntries.size())
+            std::abort();
         break;
     }
     case FLYPATH: {
         CGL_ToolDraw tool;
         double view[4] = {0, 0, 0, 0};
-        if (tool.LoadXml(fuzz::inputFile(data + 1, size - 1, ".xml"), view))
+        const bool loaded = tool.LoadXml(fuzz::inputFile(data + 1, size - 1, ".xml"), view);
+        if (loaded)
             tool.TessellateLast(1);
+        // A flypath that could not be stored is read from memory: the same points.
+        CGL_ToolDraw fromMemory;
+        double memoryView[4] = {0, 0, 0, 0};
+        const bool memoryLoaded = fromMemory.LoadXmlData(body, length, memoryView);
+        auto points = [](const CGL_ToolDraw &t) {
+            return t.mPolygonList.empty() ? size_t(0) : t.mPolygonList.front()->mVertices.size();
+        };
+        if (memoryLoaded != loaded || points(fromMemory) != points(tool))
+            std::abort();
         break;
     }
     case SCENE_TEXT: {

@@ -295,13 +295,19 @@ private slots:
         QVERIFY(e->GetAtlasInfo(3, nullptr));
     }
 
+    // A reply whose copy cannot be written is read from memory, and the caller learns that
+    // the copy is missing.
     void versionInfoThatCannotBeKept()
     {
         const auto e = engine();
         e->mPaths.mTemp = mDir.filePath("no/such/folder").toStdString();
-        const QByteArray reply = "VERSION\t1\n";
-        QVERIFY(!e->ParseVersionInfo(reply.constData(), reply.size()));
-        QCOMPARE(e->mServerVersion, 0u);
+        const QByteArray reply = "VERSION\t1\nTIME\t7";
+        bool written = true;
+        QVERIFY(e->ParseVersionInfo(reply.constData(), reply.size(), &written));
+        QVERIFY(!written);
+        QCOMPARE(e->mServerVersion, 1u);
+        // As from the file: a last line without a line break is not read.
+        QCOMPARE(e->mServerTime, 0u);
     }
 
     void emptyAtlasSetIsNoReasonToEnd()

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 
 using servertest::waitFor;
@@ -307,6 +308,9 @@ private slots:
         QTest::newRow("the limit, in 1 KB") << limit << 1024 << true;
         QTest::newRow("one byte more") << limit + 1 << 4096 << false;
         QTest::newRow("1 GB") << (qint64(1) << 30) << (1 << 20) << false;
+        // Qt keeps every chunk apart, a 1-byte chunk at tens of bytes.
+        QTest::newRow("8 MB in 1-byte chunks") << qint64(8) * limit << 1 << false;
+        QTest::newRow("the limit, in 1-byte chunks") << limit << 1 << true;
     }
 
     void chunkedReplyAgainstTheLimit()
@@ -327,14 +331,27 @@ private slots:
         QNetworkAccessManager manager;
         CHttpRequester requester(&manager);
         std::unique_ptr<QNetworkReply> reply(requester.Get(host.constData(), "/bulk"));
+        // What the process has allocated on top of what it had, at its most during the
+        // transfer: the reply's buffers with all their pieces.
+        const size_t before = mallinfo2().uordblks;
         qint64 most = 0;
-        connect(reply.get(), &QNetworkReply::readyRead, this,
-            [&] { most = std::max(most, reply->bytesAvailable()); });
-        QVERIFY(waitFor([&] { return reply->isFinished(); }, 60000));
+        size_t mostAllocated = 0;
+        auto sample = [&] {
+            most = std::max(most, reply->bytesAvailable());
+            const size_t now = mallinfo2().uordblks;
+            mostAllocated = std::max(mostAllocated, now > before ? now - before : 0);
+        };
+        connect(reply.get(), &QNetworkReply::readyRead, this, sample);
+        connect(reply.get(), &QNetworkReply::downloadProgress, this, sample);
+        QVERIFY(waitFor([&] { return reply->isFinished(); }, 120000));
         QVERIFY2(most <= 2 * limit, qPrintable(QString::number(most)));
+        // The body held to the limit, and a small share for the pieces in Qt's hands whatever
+        // their size (a reply in 1-byte chunks took 50 times the limit).
+        QVERIFY2(mostAllocated <= size_t(limit + 2 * 1024 * 1024),
+            qPrintable(QString::number(mostAllocated)));
         if (delivered) {
             QCOMPARE(reply->error(), QNetworkReply::NoError);
-            QCOMPARE(reply->readAll().size(), int(total));
+            QCOMPARE(ReplyBody(reply.get()).size(), int(total));
         } else {
             QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
         }
@@ -543,6 +560,43 @@ private slots:
         got = ask([&](CQGL_TPX_Network &c) { c.ReceiveSzeneList("lehrer", false); }, 1);
         QCOMPARE(got.size(), 1);
         QVERIFY2(!got.front().mData.contains("Unsere Klasse"), got.front().mData.constData());
+        ServerSettings().mAccountHost = mServer.Host().toStdString();
+    }
+
+    // A store file the stand-in cannot take is set aside as ".unreadable" and the stand-in
+    // starts with an empty store and answers; it used to end at such a file.
+    void unreadableStoreIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("100,000 levels") << QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("1e400") << QByteArray(R"({"version": 1, "counter": 1e400, "scenes": [],
+            "files": [], "flight_users": []})");
+    }
+
+    void unreadableStoreIsSetAside()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString store = dir.filePath("userstore.json");
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(content) == content.size());
+        file.close();
+        GlobeServerProcess server;
+        QVERIFY2(server.Start({"--store", store}), qPrintable(server.Error()));
+        QCOMPARE(QFile(store + ".unreadable").size(), qint64(content.size()));
+        ServerSettings().mAccountHost = server.Host().toStdString();
+        Receiver receiver;
+        CQGL_TPX_Network client(&receiver);
+        client.ConnectToServer(server.Host().toStdString(), "");
+        SServerFileHeader load;
+        QVERIFY(load.Init(SServerFileHeader::LOAD, "lehrer", "flights", "flypaths.txt"));
+        load.CalcChecksum();
+        client.PostLoadFile(&load, 9);
+        QVERIFY(waitFor([&] { return receiver.count("file") >= 1; }));
+        QVERIFY2(receiver.mDeliveries.front().mData.startsWith("SCENE\t1\t"),
+            receiver.mDeliveries.front().mData.constData());
         ServerSettings().mAccountHost = mServer.Host().toStdString();
     }
 

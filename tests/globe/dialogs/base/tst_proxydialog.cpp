@@ -275,6 +275,23 @@ private slots:
             QString("Die Anfrage wurde abgebrochen, bevor sie beendet werden konnte"));
     }
 
+    // A server that takes the test's request and never answers: the idle guard ends the
+    // request, which the user reads as the time-out it is, not as a cancelled request. The
+    // form's test button (hidden in the form) starts the visible test.
+    void stalledTestIsATimeOut()
+    {
+        ServerSettings().mTransferIdleMs = 500;
+        QVERIFY(mServer.Control("stall=1"));
+        CQtProxyDialog *d = makeDialog();
+        child<QPushButton>(d, "pushButtonTesten")->click();
+        QVERIFY(mDialog->mWaitDialog);
+        QVERIFY(waitFor([&] { return !mDialog->mWaitDialog; }));
+        QVERIFY(mServer.Targets().contains("/cgi-bin/contest.pl"));
+        QCOMPARE(
+            mBoxes.mTexts, QStringList {"Zeitueberschreitung bei der Verbinung mit dem Server"});
+        QVERIFY(mParent.mResults.isEmpty());
+    }
+
     void errorTexts_data()
     {
         QTest::addColumn<int>("code");
