@@ -651,14 +651,13 @@ private slots:
             if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
                 ++red;
         }
-        QVERIFY2(red > 0, qPrintable(QStringLiteral("no red outline at %1,%2")
-                                         .arg(edge.x())
-                                         .arg(edge.y())));
+        QVERIFY2(red > 0,
+            qPrintable(QStringLiteral("no red outline at %1,%2").arg(edge.x()).arg(edge.y())));
 
         // A click opens the map under the pointer and closes the browser.
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, middleOf(first));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            control()->activeView()->map() && control()->activeView()->map()->mapId() == first.mapId,
+        QTRY_VERIFY_WITH_TIMEOUT(control()->activeView()->map()
+                && control()->activeView()->map()->mapId() == first.mapId,
             30000);
         QTRY_VERIFY(!overview->isVisible());
 

@@ -18,7 +18,10 @@ class tst_SmallScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    static QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+    static QRect globalRect(const QWidget *w)
+    {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
 
     static QString describe(const QRect &r)
     {
