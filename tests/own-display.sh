@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs a test on an X server of its own (1920 x 1080, 24 bits): a test that reads the screen
-# then sees no other test's windows and need not run alone.
+# Runs a test on an X server of its own (1920 x 1080, 24 bits, or OWN_DISPLAY_SCREEN): a test
+# that reads the screen then sees no other test's windows and need not run alone.
 set -euo pipefail
 dir=$(mktemp -d)
 # -displayfd: the server takes a free display number itself and writes it when it is ready,
 # so tests starting together never race for one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$dir/display" \
+Xvfb -displayfd 3 -screen 0 "${OWN_DISPLAY_SCREEN:-1920x1080x24}" -noreset -nolisten tcp 3>"$dir/display" \
   >"$dir/log" 2>&1 &
 server=$!
 cleanup() {

@@ -290,6 +290,9 @@ void PageDoppelseiten2::showPage(const QString &givenId)
             preview->setHotAreas(frames);
         }
         // Loaded also over a placeholder: after an edition change it is the new edition's.
+        // Every page opens its own pyramid: swapping only the layer's file would keep the
+        // last page's tile grid, picture size and map name, wrong for a page of another size
+        // (the default picture) and for the default-picture test above.
         preview->showMaps({picture}, !firstShow);
         firstShow = false;
     }

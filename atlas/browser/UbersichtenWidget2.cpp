@@ -384,7 +384,12 @@ void ZRUbersichtenWidget2::keepOnScreen()
         screen = QGuiApplication::primaryScreen();
     if (!screen || !layout())
         return;
-    const QRect area = screen->availableGeometry();
+    QRect area = screen->availableGeometry();
+    // A window that was never placed by hand opens at the screen's top, where the main
+    // window's top bar (search field, browser button) stands: it keeps below the bar.
+    const QRect main = mainWindowRect();
+    if (!wasMoved() && !main.isNull())
+        area.setTop(qMax(area.top(), main.top() + topBarHeight()));
     const int frame = frameGeometry().height() - height();
     const int room = area.height() - frame;
     setMinimumHeight(qMin(layout()->totalMinimumSize().height(), room));

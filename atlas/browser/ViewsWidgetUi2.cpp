@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QVBoxLayout>
 
 bool ViewsWidgetUi2::s_previewPageBuilt = false;
@@ -165,6 +166,7 @@ PreviewScene *ViewsWidgetUi2::previewScene()
     ui->label->hide();
     ui->label->setStyleSheet(captionStyle());
     ui->label->setAutoFillBackground(true);
+    keepCaptionHeight();
     preview->setZoomRange(0.05f, 1.0f);
     return preview;
 }
@@ -204,6 +206,22 @@ void ViewsWidgetUi2::addPreviewPage()
     ui->stackedWidget->insertWidget(2, page);
     if (QAbstractButton *button = ui->viewSelection->buttonGroup->button(2))
         button->show();
+}
+
+// The caption comes and goes with the map under the pointer and its text changes; its strip
+// keeps one height, so that the view below is not resized each time, which would end the hover
+// that showed the caption.
+void ViewsWidgetUi2::keepCaptionHeight()
+{
+    QLabel *label = ui->label;
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->ensurePolished();
+    const QString text = label->text();
+    label->setText(QStringLiteral("Ag"));
+    label->setFixedHeight(label->sizeHint().height());
+    label->setText(text);
 }
 
 KartenTitelWidget3 *ViewsWidgetUi2::mapTitleWidget() const

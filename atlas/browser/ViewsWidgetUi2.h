@@ -48,5 +48,6 @@ public slots:
 
 private:
     void renderCounter();
+    void keepCaptionHeight();
     static bool s_previewPageBuilt;
 };

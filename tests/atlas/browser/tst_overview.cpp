@@ -579,6 +579,110 @@ private slots:
         QCOMPARE(pages->coverFlowScene->currentMapId(), id.section('#', 0, 0));
     }
 
+    // Page 30 as a pupil reaches it, by its number in the search field, and its three framed
+    // maps under the real pointer: resting on a frame outlines it on screen, a click opens its
+    // map, and a map the catalogue cannot open says so instead.
+    void doublePageFramesOpenTheirMaps()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        PreviewScene *preview = pages->viewsWidget->previewScene();
+        auto *view = pages->findChild<MainGraphicsView *>(QStringLiteral("previewView"));
+        QVERIFY(view);
+        QWidget *viewport = view->viewport();
+        const QString page = QStringLiteral("900100_030_031");
+        const auto showPage = [&] {
+            overview->slotClose();
+            QLineEdit *field = window->searchLineEdit();
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("30"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QTRY_VERIFY(overview->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(overview));
+            QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), page, 30000);
+            QTRY_VERIFY(view->isVisible());
+            // The picture fitted and every tile in.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    viewport->update();
+                    QTest::qWait(10);
+                    return preview->isLoaded() && !preview->newViewPending()
+                        && !preview->hasPendingTiles()
+                        && !preview->isSceneTimerActive(ViewScene2::UpdateTimer);
+                },
+                30000));
+        };
+        // The frame's middle in the viewport, where the picture shows it now.
+        const auto middleOf = [&](const PageFrame &f) {
+            const FloatRect &r = f.rectangle;
+            return view->mapFromScene(
+                preview->mapToScene(QPointF(r.x + r.width / 2, r.y + r.height / 2)));
+        };
+        // The pointer moves in from a corner of the view, as a hand brings it.
+        const auto pointAt = [&](const QPoint &at) {
+            QTest::mouseMove(viewport, QPoint(2, 2));
+            QTest::mouseMove(viewport, at);
+        };
+
+        showPage();
+        const QMap<QString, PageFrame> frames = preview->hotAreas();
+        QCOMPARE(frames.keys(),
+            QStringList({"900100_030_01_01", "900100_030_01_02", "900100_030_01_03"}));
+        for (const PageFrame &f : frames) {
+            pointAt(middleOf(f));
+            QTRY_COMPARE(preview->hotMapId(), f.mapId);
+            QVERIFY(preview->hotItem()->isVisible());
+            QCOMPARE(preview->hotItem()->pen().color(),
+                f.installed ? QColor(Qt::red) : QColor(Qt::black));
+        }
+
+        // The outline of an installed map stands red on the screen along the frame's top edge.
+        const PageFrame first = frames.first();
+        QVERIFY(first.installed);
+        pointAt(middleOf(first));
+        QTRY_COMPARE(preview->hotMapId(), first.mapId);
+        const QImage shot = mapviewtest::drawnPixels(*view);
+        QVERIFY(!shot.isNull());
+        const QPoint edge = view->mapFromScene(preview->mapToScene(
+            QPointF(first.rectangle.x + first.rectangle.width / 2, first.rectangle.y)));
+        int red = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            const QColor c = shot.pixelColor(edge + QPoint(0, dy));
+            if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
+                ++red;
+        }
+        QVERIFY2(red > 0,
+            qPrintable(QStringLiteral("no red outline at %1,%2").arg(edge.x()).arg(edge.y())));
+
+        // A click opens the map under the pointer and closes the browser.
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, middleOf(first));
+        QTRY_VERIFY_WITH_TIMEOUT(control()->activeView()->map()
+                && control()->activeView()->map()->mapId() == first.mapId,
+            30000);
+        QTRY_VERIFY(!overview->isVisible());
+
+        // A map the catalogue holds no record for to open: the click names it and opens
+        // nothing.
+        const PageFrame last = frames.last();
+        MapEntry *entry = maps()->mapEntry(last.mapId);
+        QVERIFY(entry);
+        entry->setFlag(MapEntry::FlagCatalogue, false);
+        auto restore = qScopeGuard([&] { entry->setFlag(MapEntry::FlagCatalogue, true); });
+        showPage();
+        pointAt(middleOf(last));
+        QTRY_COMPARE(preview->hotMapId(), last.mapId);
+        const auto seen = answerNextBox(QMessageBox::Ok);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, middleOf(last));
+        QTRY_VERIFY_WITH_TIMEOUT(seen->answered, 30000);
+        QCOMPARE(seen->title, QStringLiteral("Information"));
+        QCOMPARE(seen->text,
+            QStringLiteral("Für die Karte \"%1\" steht leider kein Download zur Verfügung.")
+                .arg(maps()->mapTitle(last.mapId)));
+        QVERIFY(!maps()->mapTitle(last.mapId).isEmpty());
+        QCOMPARE(control()->activeView()->map()->mapId(), first.mapId);
+        overview->slotClose();
+    }
+
     // A finished download that took over new material: the page goes idle and the main
     // window says so.
     void downloadPageReportsReload()
