@@ -20,7 +20,7 @@ struct Refusal
 // disagree with what the DOM parser reads (a declared encoding, entity text, a wide encoding).
 // Refused: elements nested deeper than maxDepth, any entity declaration (entity text may hold
 // markup that nests without a tag in the bytes; no format of ours declares one) and any error
-// of the stream, since the reader would stop there while the document went on.
+// of the stream, where the DOM build would stop as well.
 bool streamWithin(const QByteArray &data, bool namespaceProcessing, int maxDepth, Refusal *refusal)
 {
     QXmlStreamReader reader(data);
