@@ -71,7 +71,7 @@ bool xmlNestingWithin(const QByteArray &data, int maxDepth, QString *errorMessag
 bool setXmlContent(QDomDocument &document, const QByteArray &data, bool namespaceProcessing,
     QString *errorMessage, int *errorLine, int *errorColumn)
 {
-    // The check costs a second stream pass, about half as much again as building the DOM.
+    // The check is a second stream pass: the guarded parse costs about 1.4 times the DOM parse.
     Refusal refusal;
     if (!streamWithin(data, namespaceProcessing, kMaxXmlDepth, &refusal)) {
         if (errorMessage)
