@@ -12,12 +12,13 @@ class QString;
 
 constexpr int kMaxXmlDepth = 256;
 
-// False, with the reader's message, when the document nests elements deeper than maxDepth or is
-// not well-formed as far as the nesting check reads.
+// False, with the reader's message, when the document nests elements deeper than maxDepth,
+// declares an entity or is not well-formed to the stream reader that builds the DOM.
 bool xmlNestingWithin(
     const QByteArray &data, int maxDepth = kMaxXmlDepth, QString *errorMessage = nullptr);
 
-// QDomDocument::setContent after the nesting check.
+// QDomDocument::setContent after the nesting check, both through QXmlStreamReader over the same
+// bytes.
 bool setXmlContent(QDomDocument &document, const QByteArray &data, bool namespaceProcessing,
     QString *errorMessage = nullptr, int *errorLine = nullptr, int *errorColumn = nullptr);
 // The same for the rest of an open device.

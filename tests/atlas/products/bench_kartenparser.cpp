@@ -1,8 +1,10 @@
 // Parses a generated 2,000-map catalogue with the catalogue parser and, for comparison, with a
-// plain QDomDocument::setContent of the same bytes, the document freed again, as the anchor.
+// plain QDomDocument::setContent of the same bytes, the document freed again, as the anchor;
+// then the guarded DOM parse the readers of outside XML use (setXmlContent) against that anchor.
 // Run: build/tests/bench_kartenparser [rounds]
 #include "BenchTools.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/XmlContent.h"
 #include "products/KartenParser.h"
 
 #include <QApplication>
@@ -93,5 +95,14 @@ int main(int argc, char **argv)
     const benchtools::SPairTimes t = benchtools::interleave(rounds, 2, load, dom);
     benchtools::report(
         "KartenParser, load to signalMapManagerFinished", "QDomDocument parse+free", t);
+    auto guarded = [&] {
+        return benchtools::timed([&] {
+            QDomDocument document;
+            if (!setXmlContent(document, bytes, true))
+                std::exit(1);
+        });
+    };
+    benchtools::report("setXmlContent parse+free", "QDomDocument parse+free",
+        benchtools::interleave(rounds, 2, guarded, dom));
     return 0;
 }

@@ -188,6 +188,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(work.filePath("paket.zip")));
     }
 
+    void stagedCatalogueMustReadAsMaps_data()
+    {
+        QTest::addColumn<QByteArray>("catalogue");
+        QTest::addColumn<bool>("kept");
+        const QByteArray declaration("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        QTest::newRow("maps") << declaration + "<tpx><karte><seite>4</seite></karte></tpx>" << true;
+        QTest::newRow("pictures only") << declaration + "<tpx><bild/></tpx>" << true;
+        QTest::newRow("no maps") << declaration + "<tpx><impressum/></tpx>" << false;
+        QTest::newRow("other root") << declaration + "<TPX><karte/></TPX>" << false;
+        // Nesting the DOM parser would recurse through until the stack is gone, hidden from a
+        // count of the bytes by an entity's text.
+        QTest::newRow("deep nesting through an entity")
+            << "<!DOCTYPE tpx [<!ENTITY o \"" + QByteArray("<a>").repeated(1000)
+                + "\">]><tpx><karte/>" + QByteArray("&o;").repeated(30) + "</tpx>"
+            << false;
+    }
+
+    void stagedCatalogueMustReadAsMaps()
+    {
+        QFETCH(QByteArray, catalogue);
+        QFETCH(bool, kept);
+        QTemporaryDir d;
+        const QString list = QStringLiteral("zr1_500005.xml");
+        QVERIFY(writeFile(d.filePath(list), catalogue));
+        const QStringList dropped = dropUnreadableStartFiles(d.path(), list);
+        QCOMPARE(QFile::exists(d.filePath(list)), kept);
+        QCOMPARE(dropped, kept ? QStringList() : QStringList({list}));
+    }
+
     void argumentsByOption_data()
     {
         QTest::addColumn<int>("options");
