@@ -567,6 +567,9 @@ int ZRApplication::exec()
     });
     if (checkDuplicateProcess())
         return 1;
+    // The stored proxy choice is read and in force from the start, whichever window comes
+    // first; without it a start straight into the edition left the network pages empty.
+    networkManager();
 
     processEvents();
     QTimer::singleShot(0, this, &Application::slotOnEventLoopStarted);

@@ -280,11 +280,17 @@ void ZRSkinManager::connectDownloadPage(KartenDLWidget3 *page)
 
 void ZRSkinManager::slotCatalogueReloaded()
 {
-    if (auto *page = qobject_cast<KartenDLWidget3 *>(sender()))
+    // A reload ends in slotStart, which reports the run once the reloaded window is up: a box
+    // opened now would lie under that window.
+    if (browserState && !browserState->empty)
+        return;
+    auto *page = qobject_cast<KartenDLWidget3 *>(sender());
+    // The start after the reload has already reported it.
+    if (page && !page->isBusy())
+        return;
+    if (page)
         page->setBusy(false);
-    if (auto *a = ZRApplication::instance())
-        a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),
-            tr("Download abgeschlossen. Die Aktualisierungen wurden übernommen."), QMessageBox::Ok);
+    reportDownloadDone();
 }
 
 void ZRSkinManager::prepareEconomyMaps()

@@ -87,6 +87,7 @@ public:
     bool toggleHomeWindow();
     void checkForUpdatesAtStart();
     void endDownloadAtStart();
+    void reportDownloadDone();
     void closeHomeWindowAtStart();
     // Views that show the map reload it (its files are about to be replaced).
     void reloadViewsShowing(const QString &mapId);

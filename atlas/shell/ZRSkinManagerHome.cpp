@@ -10,6 +10,7 @@
 #include "products/KartenDLWidget3.h"
 #include "products/UpdateManager.h"
 #include "products/ZRHomeWidget.h"
+#include "shell/MessageWidget.h"
 #include "shell/ZRApplication.h"
 #include "shell/ZRProdukt.h"
 
@@ -48,7 +49,15 @@ void ZRSkinManager::endDownloadAtStart()
     if (!m_homeWidget || !m_homeWidget->downloadPage()->isBusy())
         return;
     m_homeWidget->downloadPage()->setBusy(false);
-    slotCatalogueReloaded();
+    reportDownloadDone();
+}
+
+void ZRSkinManager::reportDownloadDone()
+{
+    // The main window's modal child, so that it stays over the window it reports on.
+    if (auto *a = ZRApplication::instance())
+        a->messageWidget()->information(this, tr("Information"),
+            tr("Download abgeschlossen. Die Aktualisierungen wurden übernommen."), QMessageBox::Ok);
 }
 
 void ZRSkinManager::closeHomeWindowAtStart()

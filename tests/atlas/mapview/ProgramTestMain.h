@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace mapviewtest {
@@ -156,8 +157,11 @@ inline std::shared_ptr<BoxAnswer> answerNextBox(
 }
 
 // Test needs a member `QTemporaryDir *root`, the folders of this run. The display runs at
-// `dpi` logical DPI, the program at the matching scale.
-template <class Test> int runInProgram(int argc, char **argv, int dpi = 96)
+// `dpi` logical DPI, the program at the matching scale. `prepare` runs once the program is
+// initialised, before its start checks (a test of what a start finds left behind).
+template <class Test>
+int runInProgram(
+    int argc, char **argv, int dpi = 96, const std::function<void()> &prepare = nullptr)
 {
     // Folders of this run; the data folder holds a copy of the sample edition.
     QTemporaryDir root;
@@ -189,6 +193,8 @@ template <class Test> int runInProgram(int argc, char **argv, int dpi = 96)
         .setValue(QStringLiteral("contentserver"), "http://127.0.0.1:1");
     Settings(QStringLiteral("optionen/plattform")).setValue(QStringLiteral("bundesland"), "Berlin");
     application->initialize();
+    if (prepare)
+        prepare();
 
     Test test;
     test.root = &root;

@@ -646,10 +646,51 @@ private slots:
         QVERIFY(registerRow);
         QCOMPARE(registerRow->checkState(0), Qt::Checked);
         QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
-        const QStringList boxes = loadDatabase(page);
-        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
-        QVERIFY2(boxes.first().contains(QStringLiteral("Download abgeschlossen")),
-            qPrintable(boxes.first()));
+        // The closing box comes once the window has been put up again after the reload, as
+        // the modal child of the main window and over it (no window manager keeps it there).
+        struct Seen
+        {
+            bool afterReload = false;
+            bool activeModal = false;
+            bool childOfMain = false;
+            bool onTop = false;
+        } seen;
+        nettest::ModalAnswerer answerer([&](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->text().contains(QStringLiteral("Download abgeschlossen")))
+                return false;
+            seen.afterReload = restarted.count() > 0;
+            QTest::qWaitFor(
+                [&] { return restarted.count() > 0 && mainWindow()->isMaximized(); }, 60000);
+            seen.activeModal = QApplication::activeModalWidget() == box;
+            seen.childOfMain = box->parentWidget() == mainWindow() && box->isModal();
+            seen.onTop = QTest::qWaitFor([box] {
+                return QApplication::topLevelAt(box->mapToGlobal(box->rect().center())) == box;
+            });
+            box->buttons().value(0)->click();
+            return true;
+        });
+        // A box already open when the reloaded window comes up would lie under it.
+        bool boxBeforeReload = false;
+        QObject whileLoading;
+        connect(mainWindow(), &ZRSkinManager::signalInitialized, &whileLoading, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                boxBeforeReload = boxBeforeReload || box->isVisible();
+        });
+        QTreeWidgetItem *database = rowTitled(page, QStringLiteral("Datenbasis"));
+        QVERIFY(database);
+        database->setCheckState(0, Qt::Checked);
+        page->selectionSize();
+        QTest::mouseClick(page->findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QVERIFY(answerer.waitForBoxes(1, 120000));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 20000);
+        QVERIFY2(answerer.boxes.size() == 1, qPrintable(answerer.boxes.join('\n')));
+        QVERIFY2(answerer.boxes.first().contains(QStringLiteral("Download abgeschlossen")),
+            qPrintable(answerer.boxes.first()));
+        QVERIFY2(!boxBeforeReload && seen.afterReload, "the box came before the reload");
+        QVERIFY(seen.activeModal);
+        QVERIFY(seen.childOfMain);
+        QVERIFY2(seen.onTop, "the main window covers the box");
         QVERIFY(produkt()->skinManager()->resultWidget()->registerSearch()->isOpen());
         // The catalogues are read again and the views get their maps back.
         QVERIFY(waitForReload(restarted));
