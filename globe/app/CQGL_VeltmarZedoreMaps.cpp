@@ -258,6 +258,8 @@ void CQGL_VeltmarZedore::SlotKartenAus()
         mMapsXml->ClearSegmentQueue();
     if (mVeltmarMapsCtrl)
         mVeltmarMapsCtrl->CloseDialog();
+    // The legend goes with its map: left open it would explain a map no longer shown.
+    SlotMapLegende(false);
     if (mEngine) {
         mEngine->ClearSegmentNames();
         mEngine->ResetAllDocumentMaps();

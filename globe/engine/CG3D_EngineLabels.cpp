@@ -43,12 +43,13 @@ void CG3D_Engine::DrawLayoutLabels()
     if (mLabelsFrozen)
         return;
     // A town the town layer names (in the last frame) gets no second name from the place
-    // labels.
-    std::set<std::string> towns;
+    // labels; a place of the same name elsewhere keeps its own.
+    NamedPlaces towns;
     if (mTownEngine.mLabels)
         for (const STownLabel &label : *mTownEngine.mLabels)
             if (!label.mHidden && label.mTown)
-                towns.insert(label.mTown->mLabel + 1);
+                towns.emplace(label.mTown->mLabel + 1,
+                    SNamedPlace {label.mTown->mLongitude, label.mTown->mLatitude});
     mStringList.DrawLayout(&towns);
 }
 

@@ -7,6 +7,7 @@
 #include "gl/CGL_TableauList.h"
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
+#include "util/GreatCircle.h"
 #include "util/MessageBoxes.h"
 
 #include <algorithm>
@@ -182,7 +183,45 @@ std::string LabelName(const CGL_TextString &label)
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
-void CGL_StringList::Draw(const std::set<std::string> *namedElsewhere)
+bool LabelPlace(const CGL_TextString &label, double *lon, double *lat)
+{
+    if (label.mChars.empty())
+        return false;
+    const unsigned char kMapDot = 158;
+    const STextChar *place = &label.mChars[label.mChars.size() / 2];
+    for (const STextChar &c : label.mChars)
+        if (c.mCode == kMapDot) {
+            place = &c;
+            break;
+        }
+    *lon = place->mLon;
+    *lat = place->mLat;
+    return true;
+}
+
+namespace {
+
+// A name alone does not make the same place: a country and its capital, or two towns, may
+// share one. Farther apart than this they are two places and both keep their names.
+const double kSamePlaceKm = 10.0;
+
+bool NamedNearby(const CGL_TextString &label, const NamedPlaces &named)
+{
+    const auto range = named.equal_range(LabelName(label));
+    if (range.first == range.second)
+        return false;
+    double lon = 0, lat = 0;
+    if (!LabelPlace(label, &lon, &lat))
+        return false;
+    for (auto it = range.first; it != range.second; ++it)
+        if (GreatCircleDistanceKm(lon, lat, it->second.mLon, it->second.mLat) < kSamePlaceKm)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CGL_StringList::Draw(const NamedPlaces *namedElsewhere)
 {
     mDrawnVec.clear();
     if (!mInitialized) {
@@ -196,7 +235,7 @@ void CGL_StringList::Draw(const std::set<std::string> *namedElsewhere)
     for (CGL_TextString *label : mVisibleVec) {
         if (!(label->mFlags & CGL_TextString::FLAG_ON))
             continue;
-        if (namedElsewhere && !namedElsewhere->empty() && namedElsewhere->count(LabelName(*label)))
+        if (namedElsewhere && !namedElsewhere->empty() && NamedNearby(*label, *namedElsewhere))
             continue;
         label->Draw();
         mDrawnVec.push_back(label);

@@ -5,6 +5,7 @@
 #include "gl/CGL_TextString.h"
 #include "util/CSegment.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,17 @@ class CGL_TableauList;
 
 // A label's text without the map dot and the blanks around it (Latin-1 bytes).
 std::string LabelName(const CGL_TextString &label);
+
+// A place that another layer names already, by name (as LabelName gives it), at its
+// longitude and latitude in degrees.
+struct SNamedPlace
+{
+    double mLon = 0, mLat = 0;
+};
+using NamedPlaces = std::multimap<std::string, SNamedPlace>;
+
+// Where a label puts its place: the map dot of a town's name, else the middle of its text.
+bool LabelPlace(const CGL_TextString &label, double *lon, double *lat);
 
 class CGL_StringList
 {
@@ -31,9 +43,9 @@ public:
     CGL_TextString *AddString(const char *text, CGL_FontTableau *font, double lon, double lat,
         double altitude, double size, double rotation, bool colour);
     void CheckVisible(const std::set<CSegment> &segments, int level, double distance, double scale);
-    // Draws the visible labels, except those whose name (the text without the map dot) is in
-    // namedElsewhere: places that another layer names already.
-    void Draw(const std::set<std::string> *namedElsewhere = nullptr);
+    // Draws the visible labels, except those that name a place of namedElsewhere: the same
+    // name (the text without the map dot) on the same place, which another layer names already.
+    void Draw(const NamedPlaces *namedElsewhere = nullptr);
     void DrawColorCodes() const;
     CGL_TextString *StringClicked(const CGL_LabelEngine &engine, int x, int y);
     // The label shown under the window point, without selecting it.

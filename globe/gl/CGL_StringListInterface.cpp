@@ -125,7 +125,7 @@ int CGL_StringListInterface::CheckVisible(
     return 1;
 }
 
-void CGL_StringListInterface::DrawLayout(const std::set<std::string> *namedElsewhere)
+void CGL_StringListInterface::DrawLayout(const NamedPlaces *namedElsewhere)
 {
     if (!mInitialized)
         return;

@@ -29,7 +29,7 @@ public:
     void LoadLayout(CGL_LabelEngine &engine, unsigned language);
     int CheckVisible(const std::set<CSegment> &segments, const CGL_LabelEngine &engine);
     // The place labels, but none for a place in namedElsewhere (CGL_StringList::Draw).
-    void DrawLayout(const std::set<std::string> *namedElsewhere = nullptr);
+    void DrawLayout(const NamedPlaces *namedElsewhere = nullptr);
     void DrawUser();
     void SwitchFonts(int textureMode);
     void ReplaceFont(unsigned a, unsigned b);

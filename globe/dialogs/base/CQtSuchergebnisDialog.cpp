@@ -10,6 +10,7 @@
 #include "util/TextTable.h"
 
 #include <QEvent>
+#include <QNetworkReply>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kPlaceBit = 0x1000000;
 constexpr int kMaxRows = 1000;
+// "The data server cannot be reached", of the text table.
+constexpr unsigned kTextServerUnreachable = 3004;
 
 QString TableText(unsigned id)
 {
@@ -64,14 +67,25 @@ void CQtSuchergebnisDialog::Init(CQGL_TPX_Network *client, CG3D_Engine *engine)
     mUi->sortSize->setChecked(true);
     mSortMode = 2;
     mTable->HideRowHeader();
+    SetHeaders();
     connect(mUi->hideButton, &QPushButton::clicked, this, &CQtStandardDialog::SlotMinimize);
     connect(mUi->closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void CQtSuchergebnisDialog::ClearTable()
 {
+    if (!mTable)
+        return;
+    mTable->Clear();
+    mUi->SuchErgTableWidget->clearSpans();
+    // Clearing takes the headers too: an empty list would be headed by bare numbers.
+    SetHeaders();
+}
+
+void CQtSuchergebnisDialog::SetHeaders()
+{
     if (mTable)
-        mTable->Clear();
+        mTable->SetHeaderLabels({TableText(104), TableText(108), TableText(106)});
 }
 
 void CQtSuchergebnisDialog::SetLanguage(int language)
@@ -85,6 +99,7 @@ void CQtSuchergebnisDialog::SetLanguage(int language)
     mUi->sortSize->setText(TableText(1505));
     mUi->sortCountry->setText(TableText(1502));
     mUi->BeendenButton->setText(TableText(1503));
+    SetHeaders();
 }
 
 void CQtSuchergebnisDialog::changeEvent(QEvent *event)
@@ -134,16 +149,48 @@ void CQtSuchergebnisDialog::SlotSucheButton(bool, const QString &text)
     if (request.isEmpty() || !mClient)
         return;
     mClient->ReceiveTownSearchAnswer(request.constData());
+    // The client passes on answers only; a search that fails would leave the list empty
+    // without a word, so the dialog watches its request and says that the server was not
+    // reached.
+    mPendingSearch = mClient->mIdTownSearch;
+    if (!mPendingSearch) {
+        ShowSearchFailed();
+        return;
+    }
+    QNetworkReply *reply = mPendingSearch;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (mPendingSearch != reply)
+            return;
+        mPendingSearch.clear();
+        if (reply->error() != QNetworkReply::NoError)
+            ShowSearchFailed();
+    });
+}
+
+void CQtSuchergebnisDialog::ShowSearchFailed()
+{
+    if (!mTable)
+        return;
+    mTable->Clear();
+    mUi->SuchErgTableWidget->clearSpans();
+    mTable->SetColumnWidths({150, 120, 80, 0});
+    mTable->SetTextWithValue(0, 0, -1, TableText(kTextServerUnreachable));
+    // The message is longer than the name column; the row shows it whole.
+    mUi->SuchErgTableWidget->setSpan(0, 0, 1, 3);
+    ShowSuchErgebnisPlatz(1);
+    SetHeaders();
 }
 
 void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
 {
     std::unique_ptr<QByteArray> owned(data);
+    mPendingSearch.clear();
     if (!mEngine || !mTable)
         return;
     if (data)
         mEngine->ProcessCacheData(data->constData(), data->size(), nullptr);
     mTable->Clear();
+    mUi->SuchErgTableWidget->clearSpans();
     mTable->SetColumnWidths({150, 120, 80, 0});
     COrtSuchErgebnis &result = mEngine->mTownSearchResult;
     int row = 0;
@@ -163,7 +210,7 @@ void CQtSuchergebnisDialog::SlotTownSearchData(QByteArray *data)
         mTable->SetTextWithValue(0, 0, -1,
             mLanguage == 1 ? QStringLiteral("No town or place found")
                            : QStringLiteral("Kein Ort gefunden"));
-    mTable->SetHeaderLabels({TableText(104), TableText(108), TableText(106)});
+    SetHeaders();
 }
 
 int CQtSuchergebnisDialog::ShowSuchErgebnisPlatz(int row)

@@ -4,12 +4,15 @@
 
 #include "dialogs/base/CQtStandardDialog.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class CG3D_Engine;
 class CQGL_TPX_Network;
 class CSimpleTableWidget;
 class QByteArray;
+class QNetworkReply;
 class Ui_CQtSuchergebnisDialog;
 
 class CQtSuchergebnisDialog : public CQtStandardDialog
@@ -58,4 +61,11 @@ protected:
 private:
     // Sorts by the texts of a column, umlauts folded.
     void SortTable(int column, Qt::SortOrder order);
+    // The column headers of the language, shown on an empty table as well.
+    void SetHeaders();
+    // The search's answer cannot come: the table says so, then lists the matching places.
+    void ShowSearchFailed();
+
+    // The town search on its way; an answer that ends in an error leaves the client silent.
+    QPointer<QNetworkReply> mPendingSearch;
 };

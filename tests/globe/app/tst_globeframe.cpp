@@ -14,6 +14,7 @@
 #include "../../UrlCatcher.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/base/CQtAnmeldeDialogBase.h"
+#include "dialogs/base/CQtLegendeDialog.h"
 #include "dialogs/base/CQtNightControlDialog.h"
 #include "dialogs/base/CQtProxyDialog.h"
 #include "dialogs/base/CQtSucheingabeDialog.h"
@@ -70,6 +71,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -111,6 +113,8 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void searchWithTheServerUnreachableSaysSo();
+    void mapsOffTakesTheLegendAlong();
     void searchFieldKeepsALongTownName();
     void flyToEndsWithTheTileLayerReset();
     void readoutsFollowTheArrowButtons_data();
@@ -808,6 +812,99 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+// A town search while the data server does not answer (nothing listens on its port): the
+// results are headed by their column names from the start and say that the server could not be
+// reached, instead of an empty list headed by bare numbers.
+void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results && results->mClient);
+    // The town search goes to the data server through the results' own client.
+    CHttpRequester *requester = results->mClient->mRequester.get();
+    const QString host = requester->mHost, oldPort = requester->mPort;
+    const bool noPort = requester->mNoPort;
+    const auto back = qScopeGuard([&] {
+        requester->mHost = host;
+        requester->mPort = oldPort;
+        requester->mNoPort = noPort;
+        results->hide();
+    });
+    requester->mHost = QStringLiteral("127.0.0.1");
+    requester->mPort = port;
+    requester->mNoPort = false;
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    auto headers = [table] {
+        QStringList texts;
+        for (int c = 0; c < 3; ++c)
+            texts << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text()
+                                                     : QString::number(c + 1));
+        return texts;
+    };
+    const QStringList named {"Ort", QString::fromUtf8("Gr\u00f6\u00dfe"), "Land"};
+    clickElement("SucheTextfield");
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    QTest::keyClicks(mZedore, "bonn");
+    clickElement("SucheOkButton");
+    QVERIFY(results->isVisible());
+    // Before any answer the list is headed by its columns' names.
+    QCOMPARE(headers(), named);
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == unreachable,
+        qPrintable(QString("%1 rows, first: %2")
+                       .arg(table->rowCount())
+                       .arg(table->item(0, 0) ? table->item(0, 0)->text() : QString("none"))),
+        15000);
+    QCOMPARE(headers(), named);
+    // The message leads nowhere: a click on it leaves the view.
+    CG3D_Engine *engine = mZedore->Engine();
+    const double lon = engine->mFrontLong, lat = engine->mFrontLati;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        table->visualItemRect(table->item(0, 0)).center());
+    QCOMPARE(engine->mFrontLong, lon);
+    QCOMPARE(engine->mFrontLati, lat);
+}
+
+// A map from the main menu's maps table, its legend from the map control's legend button;
+// "Karte aus" then takes the legend of that map along with the map and its control.
+void TestGlobeFrame::mapsOffTakesTheLegendAlong()
+{
+    const auto closed = qScopeGuard([this] {
+        mZedore->SlotKartenAus();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != mZedore)
+                w->hide();
+    });
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(menu && menu->isVisible());
+    QTabBar *menuTabs = menu->findChild<QTabWidget *>("tab_1")->tabBar();
+    QTest::mouseClick(menuTabs, Qt::LeftButton, {}, menuTabs->tabRect(3).center());
+    auto *maps = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QTRY_VERIFY_WITH_TIMEOUT(maps->isVisible() && maps->rowCount() > 1 && maps->item(1, 1), 20000);
+    QTest::mouseClick(
+        maps->viewport(), Qt::LeftButton, {}, maps->visualItemRect(maps->item(1, 1)).center());
+    CQtVeltmarMapsControl *control = mZedore->MapsControl();
+    QVERIFY(control);
+    QTRY_VERIFY_WITH_TIMEOUT(control->isVisible(), 20000);
+    auto *legendButton = control->findChild<QPushButton *>("pushButtonLegende");
+    auto *off = control->findChild<QPushButton *>("KarteAusschaltenButton");
+    QVERIFY(legendButton && off);
+    QTest::mouseClick(legendButton, Qt::LeftButton);
+    CQtLegendeDialog *legend = mZedore->LegendeDialog();
+    QVERIFY(legend);
+    QTRY_VERIFY_WITH_TIMEOUT(legend->isVisible(), 10000);
+    QTest::mouseClick(off, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!control->isVisible(), 10000);
+    QVERIFY2(!legend->isVisible(), "the legend of the map switched off is still shown");
 }
 
 // The panel's search field takes the longest town of the stand-in's list whole: the field cuts

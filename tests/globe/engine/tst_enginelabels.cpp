@@ -4,6 +4,7 @@
 
 #include "LabelTestTools.h"
 #include "engine/CG3D_Engine.h"
+#include "engine/CG3D_TownEngine.h"
 #include "engine/PlaceSearch.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
@@ -47,6 +48,8 @@ private slots:
     void userLabels();
     void hideWithoutSelection();
     void languageReload();
+    void placesNamedByTheTownLayer_data();
+    void placesNamedByTheTownLayer();
 
 private:
     GlTestContext mGl;
@@ -74,7 +77,9 @@ void TestEngineLabels::initTestCase()
     QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout_german.lst",
         {label("Nordsee", 4, 55, 9, 1), label("Deutschland", 10, 51, 5),
             label("Norwegen", 8, 61, 5), label("Nordkap", 25, 71, 3), label("No", 1, 1, 3),
-            label("Ostsee", 18, 56, 9, 1)},
+            label("Ostsee", 18, 56, 9, 1),
+            // A country name centred on 6.1 E, 49.8 N, and a town's name behind its map dot.
+            label("Luxemburg", 4.1, 49.8, 5), label(QString(QChar(0x9e)) + "Bonn", 7.1, 50.73, 3)},
         259));
     QVERIFY(labeltest::writeLabelList(mBase + "Resource1x/Layout/Layout.lst",
         {label("North Sea", 4, 55, 9, 1), label("Germany", 10, 51, 5)}, 259));
@@ -253,6 +258,63 @@ void TestEngineLabels::languageReload()
     QCOMPARE(mMessages.size(), 1);
     QVERIFY(mMessages[0].contains("Layout_german.lst"));
     QCOMPARE(FindLayoutLabels("Nor"), 0);
+}
+
+void TestEngineLabels::placesNamedByTheTownLayer_data()
+{
+    QTest::addColumn<QString>("town");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("the country keeps its name beside its capital")
+        << "Luxemburg" << 6.13 << 49.61 << "Luxemburg" << true;
+    QTest::newRow("a town the town layer names is not named twice")
+        << "Bonn" << 7.1 << 50.73 << "Bonn" << false;
+    QTest::newRow("a town a few km off its map dot is the same town")
+        << "Bonn" << 7.15 << 50.75 << "Bonn" << false;
+    QTest::newRow("a town of that name far away hides nothing")
+        << "Bonn" << 13.0 << 52.0 << "Bonn" << true;
+    QTest::newRow("a town on the country's name hides it")
+        << "Luxemburg" << 6.1 << 49.8 << "Luxemburg" << false;
+    QTest::newRow("another name hides nothing") << "Bon" << 7.1 << 50.73 << "Bonn" << true;
+}
+
+// The town layer's names of the last frame keep the place labels from naming a town twice,
+// but a place of the same name elsewhere keeps its label.
+void TestEngineLabels::placesNamedByTheTownLayer()
+{
+    QFETCH(QString, town);
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(QString, place);
+    QFETCH(bool, drawn);
+    CGL_StringList *layout = mEngine->mStringList.Layout();
+    layout->SwitchAllOn();
+    layout->CheckVisible({}, 0, 1000, 1000.0 / 90);
+    auto drawnNames = [layout] {
+        QStringList names;
+        for (const CGL_TextString *label : layout->mDrawnVec)
+            names << QString::fromLatin1(LabelName(*label).c_str());
+        return names;
+    };
+    mEngine->DrawLayoutLabels();
+    QVERIFY2(drawnNames().contains(place), qPrintable(drawnNames().join(", ")));
+
+    CG3D_Town named;
+    // The first character is the size symbol.
+    qstrncpy(named.mLabel, QByteArray("\xa5" + town.toLatin1()).constData(), sizeof named.mLabel);
+    named.mLongitude = float(lon);
+    named.mLatitude = float(lat);
+    STownLabel townLabel;
+    townLabel.mTown = &named;
+    mEngine->mTownEngine.mLabels.reset(new std::vector<STownLabel> {townLabel});
+    mEngine->DrawLayoutLabels();
+    const QStringList names = drawnNames();
+    mEngine->mTownEngine.mLabels.reset();
+    QVERIFY2(names.contains(place) == drawn, qPrintable(names.join(", ")));
+    // The other places stay whatever the town is called.
+    QVERIFY2(names.contains("Deutschland"), qPrintable(names.join(", ")));
 }
 
 QTEST_MAIN(TestEngineLabels)
