@@ -238,7 +238,11 @@ QByteArray foldText(const QByteArray &utf8, int mode)
     for (size_t k = 0; k < units.size(); ++k) {
         const char16_t u = units[k];
         if (passesUnchanged(u)) {
-            out += char(u);
+            // U+0080 to U+009F pass too, and take two bytes in UTF-8.
+            if (u < 0x80)
+                out += char(u);
+            else
+                appendUtf8(out, u);
             continue;
         }
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size()) {
