@@ -224,6 +224,30 @@ private slots:
         QSqlDatabase::removeDatabase("keys");
     }
 
+    // The SQL function codes plain ASCII in place and everything else through the fold: both
+    // ways give the key of metaphoneOfText.
+    void sqlMetaphoneAgreesWithTheFold()
+    {
+        const QList<QByteArray> words {"Schmidt", "schmidt", "O'Neill", "O`Neill", "Mc Hugh",
+            "Caesar", "Xanten", "Wiecz", "", "42", "a\tb", "M\xC3\xBCller", "Caf\xC3\xA9",
+            "Stra\xC3\x9F" "e", "O\xE2\x80\x99Neill", "\xEF\xAC\x81sh",
+            QByteArray("XAXA").repeated(12)};
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "agree");
+            db.setDatabaseName(":memory:");
+            QVERIFY(db.open());
+            QCOMPARE(createMetaphoneFunction(handleOf(db)), SQLITE_OK);
+            QSqlQuery q(db);
+            for (const QByteArray &w : words) {
+                QVERIFY(q.prepare("SELECT metaphone(?)"));
+                q.addBindValue(QString::fromUtf8(w));
+                QVERIFY(q.exec() && q.next());
+                QCOMPARE(q.value(0).toString().toLatin1(), metaphoneOfText(w));
+            }
+        }
+        QSqlDatabase::removeDatabase("agree");
+    }
+
     // The sqlite3 tool's soundex agrees on words of ASCII letters; it differs by design on
     // empty and digit-only text ("?000") and on non-ASCII letters.
     void soundexMatchesSqliteTool()
