@@ -501,8 +501,7 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
         Coder coder(bytes, size);
         coder.runPrimary();
         // SQLite copies the key: no program-wide buffer that the next call would overwrite.
-        sqlite3_result_text(
-            context, coder.primaryKey(), coder.primaryKeySize(), SQLITE_TRANSIENT);
+        sqlite3_result_text(context, coder.primaryKey(), coder.primaryKeySize(), SQLITE_TRANSIENT);
         return;
     }
     QByteArray key;

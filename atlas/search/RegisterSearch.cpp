@@ -187,7 +187,6 @@ bool RegisterSearch::attachDatabase(const QString &file, const QString &schema)
     return true;
 }
 
-
 bool RegisterSearch::detachDatabase(const QString &schema)
 {
     if (!isOpen())

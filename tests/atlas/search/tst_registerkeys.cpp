@@ -106,14 +106,14 @@ private slots:
                                 << int(SearchFold);
         QTest::newRow("U+0085 next line") << u("\xC2\x85") << u("\xC2\x85") << int(SearchFold);
         QTest::newRow("U+009F") << u("x\xC2\x9F") << u("x\xC2\x9F") << int(SearchFold);
-        QTest::newRow("beside an accent")
-            << u("\xC3\xA9\xC2\x90\xC3\xA0") << u("e\xC2\x90"
-                                                "a")
-            << int(SearchFold);
+        QTest::newRow("beside an accent") << u("\xC3\xA9\xC2\x90\xC3\xA0")
+                                          << u("e\xC2\x90"
+                                               "a")
+                                          << int(SearchFold);
         QTest::newRow("beside an apostrophe")
             << u("O'\xC2\x81N") << u("O\xE2\x80\x99\xC2\x81N") << int(TypographicFold);
-        QTest::newRow("typographic U+009F") << u("\xC2\x9F") << u("\xC2\x9F")
-                                            << int(TypographicFold);
+        QTest::newRow("typographic U+009F")
+            << u("\xC2\x9F") << u("\xC2\x9F") << int(TypographicFold);
     }
     void c1ControlsStayUtf8()
     {
@@ -230,8 +230,9 @@ private slots:
     {
         const QList<QByteArray> words {"Schmidt", "schmidt", "O'Neill", "O`Neill", "Mc Hugh",
             "Caesar", "Xanten", "Wiecz", "", "42", "a\tb", "M\xC3\xBCller", "Caf\xC3\xA9",
-            "Stra\xC3\x9F" "e", "O\xE2\x80\x99Neill", "\xEF\xAC\x81sh",
-            QByteArray("XAXA").repeated(12)};
+            "Stra\xC3\x9F"
+            "e",
+            "O\xE2\x80\x99Neill", "\xEF\xAC\x81sh", QByteArray("XAXA").repeated(12)};
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "agree");
             db.setDatabaseName(":memory:");
