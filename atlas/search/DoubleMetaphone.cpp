@@ -488,32 +488,25 @@ void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_text(context, "", 0, SQLITE_STATIC);
         return;
     }
-    // This runs for every row of the register: a text the fold leaves as it is (plain ASCII
-    // without apostrophes, most names) is coded where SQLite holds it, with no copy.
+    // This runs for every row of the register: the text is read where SQLite holds it and
+    // folded into a buffer on the stack, and a text the fold leaves as it is (plain ASCII
+    // without apostrophes, most names) is coded in place.
     const auto *bytes = reinterpret_cast<const char *>(text);
     const int size = sqlite3_value_bytes(argv[0]);
-    bool plain = true;
-    for (int i = 0; i < size && plain; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        plain = c < 0x80 && c != '\'' && c != '`';
-    }
-    if (plain) {
-        Coder coder(bytes, size);
-        coder.runPrimary();
-        // SQLite copies the key: no program-wide buffer that the next call would overwrite.
-        sqlite3_result_text(context, coder.primaryKey(), coder.primaryKeySize(), SQLITE_TRANSIENT);
-        return;
-    }
-    QByteArray key;
+    QVarLengthArray<char, 256> folded;
+    bool changed = false;
     // A stored value that is not UTF-8 gets the empty key; the fold must not throw through
     // SQLite's frames.
     try {
-        // Read in place: the value stays SQLite's until this call returns.
-        key = metaphoneOfText(QByteArray::fromRawData(bytes, size));
+        changed = searchFoldInto(bytes, size, folded);
     } catch (const FoldError &) {
-        key.clear();
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        return;
     }
-    sqlite3_result_text(context, key.constData(), key.size(), SQLITE_TRANSIENT);
+    Coder coder(changed ? folded.constData() : bytes, changed ? folded.size() : size);
+    coder.runPrimary();
+    // SQLite copies the key: no program-wide buffer that the next call would overwrite.
+    sqlite3_result_text(context, coder.primaryKey(), coder.primaryKeySize(), SQLITE_TRANSIENT);
 }
 
 int createMetaphoneFunction(sqlite3 *db)
