@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -164,23 +166,24 @@ inline double reportWithPeaks(
 }
 
 // Runs a program to its end with output discarded; its user and system CPU seconds, or -1.
+// Spawned, not forked: a fork marks every page of this process copy-on-write, and the pass
+// measured here next would pay for the faults that follow in its own CPU time.
 inline double childCpuSeconds(const std::vector<std::string> &argv)
 {
-    // The child's freopen would write out what is still buffered a second time.
     std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid < 0)
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return -1;
-    if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout))
-            _exit(127);
-        std::vector<char *> args;
-        for (const std::string &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
     int status = 0;
     rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

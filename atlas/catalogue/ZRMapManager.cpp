@@ -83,7 +83,15 @@ void ZRMapManager::loadCatalogue(const QString &catalogueFile)
     defaultEntry->key = QStringLiteral("default");
     m_tables.entries[defaultEntry->key] = std::move(defaultEntry);
     resolveMapPaths(m_tables, m_context.materialPath);
-    readCatalogueFile(catalogueFile);
+    if (m_parsing) {
+        // The parser still works on an earlier load with its own context and result; handing
+        // it this one now would mix the two. This load follows when that one ends, and the
+        // earlier result, superseded, is dropped without a signal.
+        m_waitingFile = catalogueFile;
+        m_loadWaiting = true;
+    } else {
+        readCatalogueFile(catalogueFile);
+    }
     loadLists();
 }
 
@@ -104,6 +112,7 @@ void ZRMapManager::readCatalogueFile(const QString &catalogueFile)
     context.flagLabels = m_flagLabels;
     context.blendKinds = m_blendKinds;
     parser->setContext(context);
+    m_parsing = true;
     parser->readCatalogue(bytes);
 }
 
@@ -117,16 +126,25 @@ CatalogueReader *ZRMapManager::catalogueParser()
     }
     if (!m_parser) {
         m_parser = CatalogueReader::create();
+        // A report of a parser replaced since may still be queued; it answers no load of ours.
+        const quint64 generation = ++m_parserGeneration;
         if (m_parser)
-            m_parser->whenFinished(this, [this](int code) { slotWorkerFinished(code); });
+            m_parser->whenFinished(this, [this, generation](int code) {
+                if (generation == m_parserGeneration)
+                    slotWorkerFinished(code);
+            });
     }
     return m_parser;
 }
 
 void ZRMapManager::stopParserThread()
 {
+    m_loadWaiting = false;
     if (m_parser)
         m_parser->stopReader();
+    // A thread that had to be ended reports nothing; later loads must not wait for it.
+    if (!m_parser || !m_parser->readerRunning())
+        m_parsing = false;
 }
 
 void ZRMapManager::slotWorkerFinished(int code)
@@ -141,6 +159,14 @@ void ZRMapManager::workerFinished(int code)
     case CatalogueNotReadable:
     case CatalogueRead: break;
     default: return; // not the end of a load; the parser stays
+    }
+    m_parsing = false;
+    if (m_loadWaiting) {
+        m_loadWaiting = false;
+        if (m_parser)
+            m_parser->takeResult();
+        readCatalogueFile(m_waitingFile);
+        return;
     }
     if (m_parser) {
         if (code == CatalogueRead) {

@@ -129,6 +129,12 @@ private:
     QList<int> m_usedIndexTopics;
     QList<int> m_usedSubjectGroups;
     CatalogueReader *m_parser = nullptr;
+    quint64 m_parserGeneration = 0;
+    // The parser has the bytes of a load and has not reported its end yet.
+    bool m_parsing = false;
+    // A load that came while the parser was busy; it starts when the parser reports.
+    bool m_loadWaiting = false;
+    QString m_waitingFile;
     std::unique_ptr<Settings> m_settings;
     QStringList m_favorites;
     QStringList m_history;

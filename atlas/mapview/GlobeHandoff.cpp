@@ -59,11 +59,15 @@ bool globeHandoffSections(const QString &mapId, int (&sections)[4])
     return true;
 }
 
-QString privateHandoffFolder()
+QString privateHandoffFolderPath()
 {
     const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString folder
-        = temp + QStringLiteral("/kartovia-") + QString::number(quint64(::getuid()));
+    return temp + QStringLiteral("/kartovia-") + QString::number(quint64(::getuid()));
+}
+
+QString privateHandoffFolder()
+{
+    const QString folder = privateHandoffFolderPath();
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

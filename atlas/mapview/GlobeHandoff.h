@@ -34,3 +34,5 @@ bool globeHandoffSections(const QString &mapId, int (&sections)[4]);
 // created when missing; empty when it cannot be made private (another owner, a link, or
 // wider rights that cannot be narrowed).
 QString privateHandoffFolder();
+// Where that folder is, whether or not it exists.
+QString privateHandoffFolderPath();

@@ -2923,6 +2923,10 @@ Download gestartet:
         <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</source>
         <translation>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</translation>
     </message>
+    <message>
+        <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Der Ordner "%1" lässt sich nicht so einrichten, dass nur Sie ihn lesen können.</source>
+        <translation>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Der Ordner "%1" lässt sich nicht so einrichten, dass nur Sie ihn lesen können.</translation>
+    </message>
 </context>
 <context>
     <name>ZRTabMenu</name>

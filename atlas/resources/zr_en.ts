@@ -2923,6 +2923,10 @@ Download started:
         <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Die Datei "%1" lässt sich nicht schreiben.</source>
         <translation>The map could not be handed to "Sphaerix": the file "%1" cannot be written.</translation>
     </message>
+    <message>
+        <source>Die Karte konnte nicht an den "Sphaerix" übergeben werden: Der Ordner "%1" lässt sich nicht so einrichten, dass nur Sie ihn lesen können.</source>
+        <translation>The map could not be handed to "Sphaerix": the folder "%1" cannot be set up so that only you can read it.</translation>
+    </message>
 </context>
 <context>
     <name>ZRTabMenu</name>

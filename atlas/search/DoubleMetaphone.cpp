@@ -15,7 +15,11 @@ class Coder
 {
 public:
     explicit Coder(const QByteArray &word)
-        : length(word.size())
+        : Coder(word.constData(), word.size())
+    {
+    }
+    Coder(const char *word, int size)
+        : length(size)
     {
         w.resize(length + 5);
         char *out = w.data();
@@ -33,13 +37,24 @@ public:
 
     // alternate may be null when only the primary key is wanted.
     void run(QByteArray *primary, QByteArray *alternate);
+    // The primary key only, left in place (see primaryKey()).
+    void runPrimary();
+    const char *primaryKey() const { return p.text; }
+    int primaryKeySize() const { return p.size; }
 
 private:
     char at(int pos) const { return pos >= 0 && pos < w.size() ? w[pos] : '\0'; }
     bool isVowel(int pos) const
     {
-        const char c = at(pos);
-        return c && std::strchr("AEIOUY", c) != nullptr;
+        switch (at(pos)) {
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'Y': return true;
+        default: return false;
+        }
     }
     // The text at pos equals one of the strings; a position outside the padded copy never does.
     bool is(int pos, std::initializer_list<const char *> options) const
@@ -89,6 +104,14 @@ private:
 
 void Coder::run(QByteArray *primary, QByteArray *alternate)
 {
+    runPrimary();
+    *primary = QByteArray(p.text, p.size);
+    if (alternate)
+        *alternate = QByteArray(a.text, a.size);
+}
+
+void Coder::runPrimary()
+{
     int cur = 0;
     if (is(0, {"GN", "KN", "PN", "WR", "PS"}))
         cur = 1;
@@ -98,9 +121,6 @@ void Coder::run(QByteArray *primary, QByteArray *alternate)
     }
     while (cur < length && (p.size < MetaphoneKeyLength || a.size < MetaphoneKeyLength))
         cur = code(cur);
-    *primary = QByteArray(p.text, p.size);
-    if (alternate)
-        *alternate = QByteArray(a.text, a.size);
 }
 
 int Coder::code(int cur)
@@ -464,20 +484,29 @@ QByteArray metaphoneOfText(const QByteArray &utf8)
 void sqlMetaphone(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     const auto *text = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
-    QByteArray key;
-    if (text) {
-        // A stored value that is not UTF-8 gets the empty key; the fold must not throw through
-        // SQLite's frames.
-        try {
-            // Read in place: the value stays SQLite's until this call returns.
-            key = metaphoneOfText(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(text), sqlite3_value_bytes(argv[0])));
-        } catch (const FoldError &) {
-            key.clear();
-        }
+    if (!text) {
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        return;
     }
+    // This runs for every row of the register: the text is read where SQLite holds it and
+    // folded into a buffer on the stack, and a text the fold leaves as it is (plain ASCII
+    // without apostrophes, most names) is coded in place.
+    const auto *bytes = reinterpret_cast<const char *>(text);
+    const int size = sqlite3_value_bytes(argv[0]);
+    QVarLengthArray<char, 256> folded;
+    bool changed = false;
+    // A stored value that is not UTF-8 gets the empty key; the fold must not throw through
+    // SQLite's frames.
+    try {
+        changed = searchFoldInto(bytes, size, folded);
+    } catch (const FoldError &) {
+        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+        return;
+    }
+    Coder coder(changed ? folded.constData() : bytes, changed ? folded.size() : size);
+    coder.runPrimary();
     // SQLite copies the key: no program-wide buffer that the next call would overwrite.
-    sqlite3_result_text(context, key.constData(), key.size(), SQLITE_TRANSIENT);
+    sqlite3_result_text(context, coder.primaryKey(), coder.primaryKeySize(), SQLITE_TRANSIENT);
 }
 
 int createMetaphoneFunction(sqlite3 *db)

@@ -123,62 +123,6 @@ void fillTables(FoldTables &t)
     spacesAndDashes(t.typographic);
 }
 
-// Strict UTF-8 to UTF-16: malformed input throws, an incomplete sequence at the very end is
-// dropped.
-std::u16string decode(const QByteArray &utf8)
-{
-    std::u16string out;
-    out.reserve(utf8.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
-    const int n = utf8.size();
-    int i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        int len;
-        char32_t cp;
-        char32_t min;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-            min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-            min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-            min = 0x10000;
-        } else {
-            throw FoldError("malformed UTF-8: invalid lead byte");
-        }
-        int k = 1;
-        for (; k < len && i + k < n; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                throw FoldError("malformed UTF-8: missing continuation byte");
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (k < len)
-            break; // incomplete sequence at the end
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            throw FoldError("malformed UTF-8: invalid code point");
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-        i += len;
-    }
-    return out;
-}
-
 } // namespace
 
 void ensureFoldTables()
@@ -196,24 +140,110 @@ bool passesUnchanged(char16_t u)
     return u < 0xA0 && u != 0x27 && u != 0x60;
 }
 
-// Appends one code point as UTF-8.
-void appendUtf8(QByteArray &out, char32_t cp)
+// Appends one code point as UTF-8 to a QByteArray or a QVarLengthArray<char>.
+template <class Out> void appendUtf8(Out &out, char32_t cp)
 {
     if (cp < 0x80) {
-        out += char(cp);
+        out.append(char(cp));
     } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
     } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
     } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
     }
+}
+
+template <class Out> void appendText(Out &out, const std::string &text)
+{
+    out.append(text.data(), int(text.size()));
+}
+
+// Strict UTF-8, folded character by character as it is read: malformed input throws, an
+// incomplete sequence at the very end is dropped. Characters above U+FFFF are no key of any
+// table (as surrogates they would not be either) and pass whole. Written as UTF-8 directly.
+template <class Out> void foldInto(const char *data, int n, int mode, Out &out)
+{
+    const FoldTables &t = tables();
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        char32_t cp;
+        if (b < 0x80) {
+            cp = b;
+            ++i;
+        } else {
+            int len;
+            char32_t min;
+            if (b >= 0xC2 && b <= 0xDF) {
+                len = 2;
+                cp = b & 0x1F;
+                min = 0x80;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                len = 3;
+                cp = b & 0x0F;
+                min = 0x800;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                len = 4;
+                cp = b & 0x07;
+                min = 0x10000;
+            } else {
+                throw FoldError("malformed UTF-8: invalid lead byte");
+            }
+            int k = 1;
+            for (; k < len && i + k < n; ++k) {
+                if ((p[i + k] & 0xC0) != 0x80)
+                    throw FoldError("malformed UTF-8: missing continuation byte");
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+            }
+            if (k < len)
+                break; // incomplete sequence at the end
+            if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                throw FoldError("malformed UTF-8: invalid code point");
+            i += len;
+        }
+        if (cp >= 0x10000) {
+            appendUtf8(out, cp);
+            continue;
+        }
+        const char16_t u = char16_t(cp);
+        // U+0080 to U+009F pass too, and take two bytes in UTF-8.
+        if (passesUnchanged(u)) {
+            appendUtf8(out, u);
+            continue;
+        }
+        if (mode == SearchFold) {
+            if (auto a = t.accent.find(u); a != t.accent.end())
+                appendUtf8(out, a->second);
+            else if (auto s = t.spaceDash.find(u); s != t.spaceDash.end())
+                appendUtf8(out, s->second);
+            else if (auto l = t.searchLigature.find(u); l != t.searchLigature.end())
+                appendText(out, l->second);
+            else
+                appendUtf8(out, u);
+        } else {
+            if (auto y = t.typographic.find(u); y != t.typographic.end())
+                appendUtf8(out, y->second);
+            else if (auto l = t.ligature.find(u); l != t.ligature.end())
+                appendText(out, l->second);
+            else
+                appendUtf8(out, u);
+        }
+    }
+}
+
+bool isPlain(const char *data, int n)
+{
+    return std::all_of(data, data + n, [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && passesUnchanged(char16_t(c));
+    });
 }
 
 } // namespace
@@ -225,46 +255,22 @@ QByteArray foldText(const QByteArray &utf8, int mode)
         return QByteArray();
     // The register's search names are mostly plain ASCII, which both folds leave as it is; the
     // SQL function folds every row, so such a text is handed back without decoding.
-    const bool plain = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && passesUnchanged(char16_t(c));
-    });
-    if (plain)
+    if (isPlain(utf8.constData(), utf8.size()))
         return utf8;
-    const FoldTables &t = tables();
-    const std::u16string units = decode(utf8);
-    // Written as UTF-8 directly: the tables hold no surrogates, so a pair passes whole.
     QByteArray out;
     out.reserve(utf8.size() + 8);
-    for (size_t k = 0; k < units.size(); ++k) {
-        const char16_t u = units[k];
-        if (passesUnchanged(u)) {
-            out += char(u);
-            continue;
-        }
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size()) {
-            const char16_t low = units[++k];
-            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
-            continue;
-        }
-        if (mode == SearchFold) {
-            if (auto a = t.accent.find(u); a != t.accent.end())
-                appendUtf8(out, a->second);
-            else if (auto s = t.spaceDash.find(u); s != t.spaceDash.end())
-                appendUtf8(out, s->second);
-            else if (auto l = t.searchLigature.find(u); l != t.searchLigature.end())
-                out += l->second.c_str();
-            else
-                appendUtf8(out, u);
-        } else {
-            if (auto y = t.typographic.find(u); y != t.typographic.end())
-                appendUtf8(out, y->second);
-            else if (auto l = t.ligature.find(u); l != t.ligature.end())
-                out += l->second.c_str();
-            else
-                appendUtf8(out, u);
-        }
-    }
+    foldInto(utf8.constData(), utf8.size(), mode, out);
     return out;
+}
+
+bool searchFoldInto(const char *utf8, int size, QVarLengthArray<char, 256> &out)
+{
+    ensureFoldTables();
+    out.clear();
+    if (isPlain(utf8, size))
+        return false;
+    foldInto(utf8, size, SearchFold, out);
+    return true;
 }
 
 int utf8SequenceLength(unsigned char byte)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <stdexcept>
 
@@ -21,6 +22,9 @@ public:
 };
 
 QByteArray foldText(const QByteArray &utf8, int mode);
+// The search fold into a buffer of the caller, for the SQL function that folds every row. False
+// (and out empty) when the text is one the fold leaves as it is; throws as foldText does.
+bool searchFoldInto(const char *utf8, int size, QVarLengthArray<char, 256> &out);
 void ensureFoldTables();
 
 // Helpers of the fold module that the search does not use.

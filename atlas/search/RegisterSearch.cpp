@@ -29,6 +29,14 @@ QString quotedName(const QString &name)
 
 const char partSchema[] = "part";
 
+// Every search reads the whole register table; with SQLite's default page cache of 2 MB each
+// one reads the file again. Pages are cached as they are read, up to 64 MB per file.
+void keepPagesCached(const QSqlDatabase &db, const QString &schema)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("pragma %1.cache_size = -65536").arg(quotedName(schema)));
+}
+
 } // namespace
 
 RegisterSearch::RegisterSearch() = default;
@@ -137,8 +145,10 @@ bool RegisterSearch::open(const QString &path)
     m_connection->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     m_connection->setDatabaseName(path);
     const bool ok = m_connection->open();
-    if (ok)
+    if (ok) {
+        keepPagesCached(*m_connection, QStringLiteral("main"));
         registerMetaphone();
+    }
     return ok;
 }
 
@@ -171,7 +181,10 @@ bool RegisterSearch::attachDatabase(const QString &file, const QString &schema)
         return false;
     q.addBindValue(file);
     q.exec();
-    return q.lastError().type() == QSqlError::NoError;
+    if (q.lastError().type() != QSqlError::NoError)
+        return false;
+    keepPagesCached(*m_connection, schema);
+    return true;
 }
 
 bool RegisterSearch::detachDatabase(const QString &schema)

@@ -140,16 +140,24 @@ void ZRSkinManager::showInGlobe()
     // An id of fewer than four sections names no map the globe could show.
     if (!globeHandoffSections(view->map()->mapId(), sections))
         return;
+    ZRApplication *a = ZRApplication::instance();
+    QWidget *top = a ? a->plattform()->topWidget() : this;
     // The shared temporary folder would let another user's link there be written through.
     const QString folder = privateHandoffFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // Said as on a full disk: the command otherwise seems to do nothing.
+        if (a)
+            a->messageWidget()->critical(top, tr("Fehler"),
+                tr("Die Karte konnte nicht an den \"Sphaerix\" übergeben werden: Der Ordner "
+                   "\"%1\" lässt sich nicht so einrichten, dass nur Sie ihn lesen können.")
+                    .arg(QDir::toNativeSeparators(privateHandoffFolderPath())),
+                QMessageBox::Ok);
         return;
+    }
     const QString path = QDir::toNativeSeparators(folder + QStringLiteral("/tpx.tpxfile"));
     bool written = false;
     makeGlobeHandoffRecord(QFile::encodeName(path), sections[0], 1, sections[1], sections[2],
         sections[3], view->map()->blendCount(), &written);
-    ZRApplication *a = ZRApplication::instance();
-    QWidget *top = a ? a->plattform()->topWidget() : this;
     // An older hand-off file may still lie there: the globe would show its map, not this one.
     if (!written) {
         if (a)

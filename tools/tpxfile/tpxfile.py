@@ -4,6 +4,7 @@
     tpxfile.py write <out> <atlas> <part> <page> <map> <time slice> [last]
     tpxfile.py raw <out> <hex bytes>          (any bytes, for damaged files)
     tpxfile.py read <in>                      (atlas part page map time-slice last)
+    tpxfile.py dump <in>                      (magic, both header ints, all eight payload ints)
 
 Layout (44 bytes, little-endian int32, no padding): the four characters "mTPX", int 1,
 int 1, then eight payload ints: 32, 1, atlas, part, page, map, time slice, last.
@@ -33,6 +34,13 @@ def main(argv):
     elif len(argv) == 4 and argv[1] == "raw":
         with open(argv[2], "wb") as f:
             f.write(bytes.fromhex(argv[3]))
+    elif len(argv) == 3 and argv[1] == "dump":
+        with open(argv[2], "rb") as f:
+            data = f.read()
+        if len(data) != 44:
+            raise ValueError("a hand-off file has 44 bytes, not %d" % len(data))
+        values = struct.unpack_from("<10i", data, 4)
+        print(data[:4].decode("latin-1"), " ".join(str(v) for v in values))
     elif len(argv) == 3 and argv[1] == "read":
         payload = read(argv[2])
         print(" ".join(str(v) for v in payload[2:]))

@@ -319,6 +319,62 @@ private slots:
         sg.load(m_dir.filePath("sg/sg_titel.txt"));
         QVERIFY(!sg.loaded);
     }
+
+    // A second load while the parser still reads a large first one (at once, or a moment
+    // later): every finished signal carries a whole catalogue, and the last one that of the
+    // second load.
+    void overlappingLoads_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("30 ms later") << 30;
+    }
+    void overlappingLoads()
+    {
+        QFETCH(int, delay);
+        const int count = 20000;
+        // Two catalogues of 20,000 maps; the second one has one more map, on page 999.
+        const auto bigCatalogue = [&](const QString &name, bool withMarker) {
+            QString maps;
+            for (int n = 0; n < count; ++n) {
+                const QString id = QStringLiteral("%1_%2_%3_01")
+                                       .arg(Product)
+                                       .arg(n / 40 + 1, 3, 10, QLatin1Char('0'))
+                                       .arg(n % 40 + 1, 2, 10, QLatin1Char('0'));
+                maps += karte(id, QStringLiteral("Karte %1").arg(n), QString::number(n / 40 + 1),
+                    QString::number(n % 40 + 1));
+            }
+            if (withMarker)
+                maps += karte(Product + "_999_01_01", "Marke", "999", "1");
+            const QString path = m_dir.filePath(name);
+            writeFile(path, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8());
+            return path;
+        };
+        const QString first = bigCatalogue(QStringLiteral("first.xml"), false);
+        const QString second = bigCatalogue(QStringLiteral("second.xml"), true);
+
+        ZRMapManager manager;
+        CatalogueContext context;
+        context.productId = Product;
+        context.materialPath = material();
+        manager.setContext(context);
+        QList<int> sizes;
+        bool secondShown = false;
+        connect(&manager, &ZRMapManager::signalMapManagerFinished, this, [&] {
+            sizes << manager.mapKeys().size();
+            secondShown = manager.contains(Product + "_999_01_01");
+        });
+        manager.loadCatalogue(first);
+        if (delay)
+            QTest::qWait(delay);
+        manager.loadCatalogue(second);
+        QTRY_VERIFY_WITH_TIMEOUT(secondShown, 120000);
+        for (int size : qAsConst(sizes))
+            QVERIFY2(size == count || size == count + 1,
+                qPrintable(QStringLiteral("a finished catalogue of %1 maps").arg(size)));
+        QCOMPARE(sizes.last(), count + 1);
+        QCOMPARE(manager.mapTitle(Product + "_500_40_01"), QStringLiteral("Karte 19999"));
+    }
 };
 
 QTEST_MAIN(tst_MapCatalogue)

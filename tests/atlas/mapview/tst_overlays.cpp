@@ -670,6 +670,11 @@ private slots:
         const testtools::SToolResult result = testtools::runPython(tpxTool, {"read", path});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QString::fromLatin1(result.out).trimmed(), read);
+        // The globe reads past them, but they belong to the layout: header 1 and 1, then the
+        // record's size 32 and version 1.
+        const testtools::SToolResult all = testtools::runPython(tpxTool, {"dump", path});
+        QCOMPARE(all.exitCode, 0);
+        QCOMPARE(QString::fromLatin1(all.out).trimmed(), QStringLiteral("mTPX 1 1 32 1 ") + read);
     }
 
     void globeHandoffDefaultName()

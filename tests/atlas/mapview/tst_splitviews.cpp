@@ -622,6 +622,30 @@ private slots:
         QCOMPARE(catcher.mUrls.size(), 1);
     }
 
+    // A hand-off folder that cannot be made the user's own (a link planted in its place) stops
+    // the command with a box naming the folder; nothing is written through the link or opened.
+    void globeHandOffWithoutPrivateFolder()
+    {
+        QTemporaryDir temp;
+        const QByteArray previous = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", previous); });
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        const QString elsewhere = temp.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QString folder = privateHandoffFolderPath();
+        QVERIFY(folder.startsWith(temp.path()));
+        QVERIFY(QFile::link(elsewhere, folder));
+        catcher.mUrls.clear();
+        const auto box = answerNextBox(QMessageBox::Ok);
+        Button *globe = window()->toolbar()->button(Toolbar::Globe);
+        QVERIFY(globe && globe->isEnabled());
+        QTest::mouseClick(globe, Qt::LeftButton);
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(folder), qPrintable(box->text));
+        QVERIFY(catcher.mUrls.isEmpty());
+        QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
     // The help button opens the edition's help document where it lies, also in a material
     // folder whose name holds a "#".
     void helpButtonOpensTheHelpDocument()

@@ -92,6 +92,39 @@ private slots:
         QCOMPARE(foldText(text, 7), QByteArray());
     }
 
+    // The C1 controls pass both folds unchanged as two-byte UTF-8, also beside replaced
+    // characters, and the result reads back as the same characters.
+    void c1ControlsStayUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("folded");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("U+0080") << u("a\xC2\x80"
+                                     "b")
+                                << u("a\xC2\x80"
+                                     "b")
+                                << int(SearchFold);
+        QTest::newRow("U+0085 next line") << u("\xC2\x85") << u("\xC2\x85") << int(SearchFold);
+        QTest::newRow("U+009F") << u("x\xC2\x9F") << u("x\xC2\x9F") << int(SearchFold);
+        QTest::newRow("beside an accent") << u("\xC3\xA9\xC2\x90\xC3\xA0")
+                                          << u("e\xC2\x90"
+                                               "a")
+                                          << int(SearchFold);
+        QTest::newRow("beside an apostrophe")
+            << u("O'\xC2\x81N") << u("O\xE2\x80\x99\xC2\x81N") << int(TypographicFold);
+        QTest::newRow("typographic U+009F")
+            << u("\xC2\x9F") << u("\xC2\x9F") << int(TypographicFold);
+    }
+    void c1ControlsStayUtf8()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, folded);
+        QFETCH(int, mode);
+        const QByteArray out = foldText(text, mode);
+        QCOMPARE(out, folded);
+        QCOMPARE(QString::fromUtf8(out).toUtf8(), out);
+    }
+
     void malformedUtf8Throws()
     {
         QVERIFY_EXCEPTION_THROWN(foldText(u("a\x80"
@@ -189,6 +222,31 @@ private slots:
             QVERIFY(!q.next());
         }
         QSqlDatabase::removeDatabase("keys");
+    }
+
+    // The SQL function codes plain ASCII in place and everything else through the fold: both
+    // ways give the key of metaphoneOfText.
+    void sqlMetaphoneAgreesWithTheFold()
+    {
+        const QList<QByteArray> words {"Schmidt", "schmidt", "O'Neill", "O`Neill", "Mc Hugh",
+            "Caesar", "Xanten", "Wiecz", "", "42", "a\tb", "M\xC3\xBCller", "Caf\xC3\xA9",
+            "Stra\xC3\x9F"
+            "e",
+            "O\xE2\x80\x99Neill", "\xEF\xAC\x81sh", QByteArray("XAXA").repeated(12)};
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "agree");
+            db.setDatabaseName(":memory:");
+            QVERIFY(db.open());
+            QCOMPARE(createMetaphoneFunction(handleOf(db)), SQLITE_OK);
+            QSqlQuery q(db);
+            for (const QByteArray &w : words) {
+                QVERIFY(q.prepare("SELECT metaphone(?)"));
+                q.addBindValue(QString::fromUtf8(w));
+                QVERIFY(q.exec() && q.next());
+                QCOMPARE(q.value(0).toString().toLatin1(), metaphoneOfText(w));
+            }
+        }
+        QSqlDatabase::removeDatabase("agree");
     }
 
     // The sqlite3 tool's soundex agrees on words of ASCII letters; it differs by design on

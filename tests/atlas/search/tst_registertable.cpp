@@ -109,9 +109,14 @@ private slots:
         view.fill(&results);
         view.slotHeaderClicked(ResultView2::NameColumn);
         view.slotHeaderClicked(ResultView2::NameColumn);
+        MultisortTableView *group = view.model()->groupView(0);
+        QVERIFY(group);
         view.clear();
-        QVERIFY(view.model()->groupModel(0));
-        QCOMPARE(view.model()->groupModel(0)->rowCount(), 0);
+        // groupView, unlike groupModel, makes no group: the one from before must still be there.
+        QCOMPARE(view.model()->groupView(0), group);
+        QCOMPARE(group->sortModel()->sourceModel()->rowCount(), 0);
+        QCOMPARE(group->sortModel()->sortColumns(), QList<int> {ResultView2::NameColumn});
+        QCOMPARE(group->sortModel()->sortOrderOf(ResultView2::NameColumn), Qt::DescendingOrder);
         QVERIFY(table.sortModel()->sortColumns().isEmpty());
         view.fill(&results);
         QCOMPARE(column(table.model(), 1), (QStringList {"", "B", "A"}));
