@@ -160,10 +160,9 @@ void PageSzenen2::addSzenenItems(
                 (title.isEmpty() ? entry.completeBaseName() : title)
                     .normalized(QString::NormalizationForm_C));
             // The editions' scene icons lie in the platform theme ("Theme/Plattform", kind 7).
-            const QString iconFile = QDir::toNativeSeparators(PlattformFileStructure::themeFolder(7)
-                + "/" + iconName + "/szeneicon" + iconName + ".png");
+            const QString iconFile = PlattformFileStructure::sceneIconFile(iconName);
             QPixmap icon;
-            if (QFileInfo::exists(iconFile) && icon.load(iconFile))
+            if (!iconFile.isEmpty() && QFileInfo::exists(iconFile) && icon.load(iconFile))
                 icon = icon.scaled(int(icon.width() * half), int(icon.height() * half),
                     Qt::KeepAspectRatio, Qt::SmoothTransformation);
             else

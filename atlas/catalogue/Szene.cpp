@@ -17,6 +17,7 @@
 #include "mapview/ZRViewControl.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -184,6 +185,7 @@ bool Szene::readSzene(const QString &path, int index)
     m_viewApplied = true;
     if (ZRViewControl *control = viewControl())
         control->readViewState(element);
+    qDebug() << "'szene' opened:" << path;
     emit signalSzeneLaden(Loaded);
     return true;
 }

@@ -45,4 +45,12 @@ Box *shared();
 // A box of its own in the program's look, for a message shown apart from the shared box.
 std::unique_ptr<Box> create();
 
+// Once the system has asked the program to end (a signal, the session's end), no box waits
+// for an answer: each is written to the log instead and answered as if dismissed.
+void holdForEnd();
+bool heldForEnd();
+// The answer of a box not shown: the one that changes nothing (Cancel, No, Ok).
+int logInsteadOfShowing(
+    const QString &title, const QString &text, QMessageBox::StandardButtons buttons);
+
 } // namespace Messages

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -109,6 +110,17 @@ QString PlattformFileStructure::themeFolder(int kind)
     if (kind == 7)
         folder += plattformSep() + QStringLiteral("Plattform");
     return QDir::toNativeSeparators(folder);
+}
+
+QString PlattformFileStructure::sceneIconFile(const QString &produkt)
+{
+    // The name becomes a folder and part of a file name: separators or dots could point the
+    // path out of the theme folder.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!plainName.match(produkt).hasMatch())
+        return QString();
+    return QDir::toNativeSeparators(
+        themeFolder(7) + "/" + produkt + "/szeneicon" + produkt + ".png");
 }
 
 QString PlattformFileStructure::applicationRessourcenFolder()

@@ -31,6 +31,9 @@ public:
     static QString dataFolder();
     QString userFolder(bool create) const;
     static QString themeFolder(int kind);
+    // The scene icon of an edition in the platform theme; empty for a name that is no plain
+    // folder name, as the "produkt" attribute of a scene file from elsewhere may be.
+    static QString sceneIconFile(const QString &produkt);
     static QString applicationRessourcenFolder();
     static QString downloadFolder(const QString &name);
     static QString userSubfolder(const QString &name);

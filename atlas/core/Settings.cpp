@@ -147,9 +147,25 @@ QStringList comparableText(const QVariant &value)
     return texts;
 }
 
-// Whether the file read anew holds exactly the keys and values Qt meant to write (those it
-// keeps in its shared cache of the file after a write).
-bool fileHoldsTheCache(const QString &path)
+// A reader of Qt's cache of the file, kept for the run: a new one would read the whole file
+// again, and every store opened while it lives shares the cache instead of reading it anew.
+QSettings &cacheReader(const QString &path)
+{
+    static QHash<QString, QSettings *> readers;
+    QSettings *&reader = readers[path];
+    if (!reader) {
+        reader = new QSettings(path, QSettings::IniFormat);
+        reader->setIniCodec("UTF-8");
+    }
+    return *reader;
+}
+
+// Whether the file read anew holds what Qt meant to write (what it keeps in its shared cache
+// of the file after a write). Qt writes one line per key and ends every line, so a file cut
+// short by a full disk has fewer key lines or an unended last one; the keys changed since the
+// last write are compared by value. Reading back every value cost seconds per write with a
+// file of a few hundred thousand keys or one of many megabytes.
+bool fileHoldsTheCache(const QString &path, const QSet<QString> &changedKeys, bool compareChanged)
 {
     static QAtomicInt counter;
     // Opened under a name of its own, so the file is read from disk and not from the cache.
@@ -165,21 +181,36 @@ bool fileHoldsTheCache(const QString &path)
             return true;
         }
     }
-    bool same = true;
-    {
-        QSettings cached(path, QSettings::IniFormat);
-        cached.setIniCodec("UTF-8");
-        QSettings written(checkName, QSettings::IniFormat);
-        written.setIniCodec("UTF-8");
-        QStringList keys = cached.allKeys();
-        QStringList writtenKeys = written.allKeys();
-        keys.sort();
-        writtenKeys.sort();
-        same = keys == writtenKeys;
-        for (int i = 0; same && i < keys.size(); ++i) {
-            const QVariant a = cached.value(keys.at(i));
-            const QVariant b = written.value(keys.at(i));
-            same = a == b || comparableText(a) == comparableText(b);
+    bool same = false;
+    QFile file(checkName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QSettings &cached = cacheReader(path);
+        // Section headers start with '[', which Qt escapes in keys; blank lines part sections.
+        int keyLines = 0;
+        bool whole = !bytes.contains('\0') && (bytes.isEmpty() || bytes.endsWith('\n'));
+        for (int at = 0; whole && at < bytes.size();) {
+            int end = bytes.indexOf('\n', at);
+            if (end < 0)
+                end = bytes.size();
+            if (end > at && bytes.at(at) != '[' && bytes.at(at) != '\r')
+                ++keyLines;
+            at = end + 1;
+        }
+        same = whole && keyLines == cached.allKeys().size();
+        if (same && compareChanged && !changedKeys.isEmpty()) {
+            QSettings written(checkName, QSettings::IniFormat);
+            written.setIniCodec("UTF-8");
+            for (const QString &key : changedKeys) {
+                const QVariant a = cached.value(key);
+                const QVariant b = written.value(key);
+                if (a.isValid() != b.isValid()
+                    || (a != b && comparableText(a) != comparableText(b))) {
+                    same = false;
+                    break;
+                }
+            }
         }
     }
     ::unlink(check.constData());
@@ -201,6 +232,13 @@ QHash<QString, QSet<Settings *>> &pendingStores()
 {
     static QHash<QString, QSet<Settings *>> stores;
     return stores;
+}
+
+// The keys changed since the last write, by file, with their groups.
+QHash<QString, QSet<QString>> &changedKeys()
+{
+    static QHash<QString, QSet<QString>> keys;
+    return keys;
 }
 
 Settings::WriteFailureReport &writeFailureReport()
@@ -307,12 +345,13 @@ bool Settings::writeKeepingOldFile()
     if (before.exists || created)
         kept = std::make_unique<KeptFile>(path);
     const FileIdentity start = identityOf(path);
+    const QSet<QString> keys = changedKeys().take(path);
     QSettings::sync();
     const FileIdentity after = identityOf(path);
     bool written = true;
     if (!sameFile(start, after)) {
-        // Qt put a new file in place: it counts only when it holds what was meant.
-        if (fileHoldsTheCache(path)) {
+        // Qt put a new file in place from its cache: it counts only when it is whole.
+        if (fileHoldsTheCache(path, keys, false)) {
             // With room again, a later failure is worth telling anew.
             writeFailureTold().storeRelease(0);
         } else {
@@ -328,13 +367,19 @@ bool Settings::writeKeepingOldFile()
             QSettings reread(path, QSettings::IniFormat);
             reread.setIniCodec("UTF-8");
         }
-    } else if (changed && !fileHoldsTheCache(path)) {
+    } else if (changed && !fileHoldsTheCache(path, keys, true)) {
         // Changes were due, but Qt wrote nothing (no lock file, no temporary file). Nothing to
         // write is no failure: a change back to what the file holds, or changes another
         // store's write took along.
         written = false;
         if (created && QFileInfo(path).size() == 0)
             QFile::remove(path);
+    }
+    // A write with nothing in it (only defaults, keys removed that were never there) leaves
+    // no file where there was none: an empty one would count as an earlier run's settings.
+    if (created && written && QFileInfo(path).size() == 0) {
+        kept.reset();
+        QFile::remove(path);
     }
     if (ownerOnly)
         narrowToOwner(path);
@@ -356,10 +401,12 @@ bool Settings::writeKeepingOldFile()
     return written;
 }
 
-void Settings::noteChange()
+void Settings::noteChange(const QString &key)
 {
     changed = true;
     pendingStores()[fileName()].insert(this);
+    const QString prefix = group();
+    changedKeys()[fileName()].insert(prefix.isEmpty() ? key : prefix + QLatin1Char('/') + key);
 }
 
 void Settings::setWriteFailureReport(WriteFailureReport report)
@@ -409,21 +456,21 @@ void Settings::setValue(const QString &key, const QVariant &value)
     const QVariant d = defaultValue(key);
     if (value == d) {
         QSettings::remove(key);
-        noteChange();
+        noteChange(key);
         return;
     }
     const QVariant current = this->value(key);
     if (value == current)
         return;
     QSettings::setValue(key, value);
-    noteChange();
+    noteChange(key);
 }
 
 void Settings::remove(const QString &key)
 {
     const QMutexLocker locker(&storeLock());
     QSettings::remove(key);
-    noteChange();
+    noteChange(key);
 }
 
 QMap<QString, QVariant> Settings::allValues() const

@@ -54,7 +54,8 @@ protected:
 private:
     // Writes what is pending; on a failed write the old file stays as it was, byte for byte.
     bool writeKeepingOldFile();
-    void noteChange();
+    // key: the key changed, with this store's group.
+    void noteChange(const QString &key);
     // Locks the stores for Qt's opening of the file, after writing what other stores on it
     // have pending.
     static QString openingStore(const QString &path);

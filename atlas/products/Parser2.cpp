@@ -8,6 +8,46 @@
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 
+#include <utility>
+
+namespace {
+
+// What Qt may hold of a list reply before the parser takes it. Without a bound Qt queues
+// every received block, so a reply in tiny chunks costs many times its size in blocks before
+// the size limit is even counted.
+constexpr qint64 kReplyWindowBytes = 64 * 1024;
+
+// The body of a list reply taken as it comes, in one block; a child of its reply, found by
+// its name (the class has no meta-object of its own to be found by).
+class KeptBody : public QObject
+{
+public:
+    explicit KeptBody(QNetworkReply *reply)
+        : QObject(reply)
+    {
+        setObjectName(name());
+        connect(
+            reply, &QNetworkReply::readyRead, this, [this, reply] { bytes += reply->readAll(); });
+    }
+
+    static QByteArray take(QNetworkReply *reply)
+    {
+        auto *kept = static_cast<KeptBody *>(
+            reply->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+        if (!kept)
+            return reply->readAll();
+        kept->bytes += reply->readAll();
+        return std::exchange(kept->bytes, QByteArray());
+    }
+
+private:
+    static QString name() { return QStringLiteral("keptBody"); }
+
+    QByteArray bytes;
+};
+
+} // namespace
+
 Parser2::Parser2(QObject *parent)
     : QObject(parent)
 {
@@ -101,7 +141,7 @@ bool Parser2::takeReply(QNetworkReply *reply, QByteArray &body, QByteArray &hash
         resultCode = networkErrorCode();
         return false;
     }
-    body = reply->readAll();
+    body = KeptBody::take(reply);
     hash = reply->rawHeader("Content-Hash");
     return true;
 }
@@ -136,6 +176,9 @@ void Parser2::addRequestImpl(const QNetworkRequest &req)
         return;
     }
     QNetworkReply *reply = m_networkAccessManager->get(req);
+    // Taken as it comes, so the guard's size limit bounds what is held.
+    reply->setReadBufferSize(kReplyWindowBytes);
+    new KeptBody(reply);
     connect(reply, &QNetworkReply::finished, this, &Parser2::finished);
     connect(reply, &QNetworkReply::errorOccurred, this, &Parser2::error);
     connect(reply, &QNetworkReply::sslErrors, this, &Parser2::sslErrors);

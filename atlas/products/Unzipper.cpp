@@ -115,14 +115,24 @@ bool Unzipper::entriesAreSafe(const QByteArray &listing)
             inEntries = line.startsWith("----------");
             continue;
         }
-        if (line.startsWith("Path = ")) {
-            if (isUnsafeEntryPath(QString::fromUtf8(line.mid(7))))
+        const int equals = line.indexOf(" = ");
+        const QByteArray key = equals > 0 ? line.left(equals) : line;
+        const QByteArray value = equals > 0 ? line.mid(equals + 3).trimmed() : QByteArray();
+        if (key == "Path") {
+            if (isUnsafeEntryPath(QString::fromUtf8(value)))
                 return false;
-        } else if (line.startsWith("Attributes = ")) {
-            const QList<QByteArray> words = line.mid(13).split(' ');
+        } else if (key == "Attributes" || key == "Mode") {
+            // Zip gives the Unix mode last among the attributes, tar as its own field. A link
+            // would lead a later entry out of the target; devices, pipes and sockets have no
+            // place in a package. A mode without a type ('0') is a plain file.
+            const QList<QByteArray> words = value.split(' ');
             const QByteArray mode = words.isEmpty() ? QByteArray() : words.last();
-            if (mode.size() == 10 && mode.at(0) == 'l')
+            if (mode.size() == 10 && QByteArrayLiteral("lcbps").contains(mode.at(0)))
                 return false;
+        } else if (key.endsWith("Link") && !value.isEmpty()) {
+            // Tar names a link's target ("Symbolic Link", "Hard Link") and prints no
+            // "Attributes" line at all.
+            return false;
         }
     }
     return inEntries;

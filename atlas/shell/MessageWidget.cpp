@@ -89,6 +89,10 @@ QString MessageWidget::styleSheetText()
 int MessageWidget::showWithIcon(QMessageBox::Icon icon, QWidget *parent, const QString &title,
     const QString &text, QMessageBox::StandardButtons buttons)
 {
+    // At an end the system asked for, a box would hold the program until the system kills it,
+    // the settings and the process-id file left as after a crash.
+    if (Messages::heldForEnd())
+        return Messages::logInsteadOfShowing(title, text, buttons);
     // A message that comes while this box still waits for its answer (a timer, a scene handed
     // over by a second start, a close) gets a box of its own: this one would put it over the
     // text being read, and its second exec() would return at once with no answer.

@@ -6,6 +6,7 @@
 #include "core/ClientConfig.h"
 #include "core/FileHelpers.h"
 #include "core/LogDevice.h"
+#include "core/Messages.h"
 #include "core/NetworkProbe.h"
 #include "core/ProcessUtils.h"
 #include "core/ProductNumbers.h"
@@ -24,6 +25,7 @@
 #include "shell/ZRProdukt.h"
 #include "shell/ZRSkinManager.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QDir>
@@ -563,6 +565,21 @@ int ZRApplication::exec()
     // that removes it.
     m_terminationSignals = new TerminationSignals([this] {
         exitWithoutQuestion = true;
+        // The system waits only seconds before it kills the program: no box may hold the end.
+        // One the end itself raises (a save on a full disk) goes to the log instead.
+        Messages::holdForEnd();
+        // A box the end already waits on is closed; any other open box ends with the event
+        // loops once the end is done.
+        if (closing) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) {
+                    qWarning().noquote() << "closed, the program is ending:" << box->windowTitle()
+                                         << "-" << box->text();
+                    box->reject();
+                }
+            }
+        }
         plattform()->slotExitApplication();
     });
     if (checkDuplicateProcess())

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 
 class NumberReader
@@ -306,16 +308,19 @@ QColor SvgParser::parseColor(const QString &text)
         for (int k = 0; k < 3; ++k) {
             QString p = parts.at(k).trimmed();
             bool ok = false;
+            double value = 0;
             if (p.endsWith(QLatin1Char('%'))) {
                 // Single precision, as percentages are usually computed: 100% gives 255.
-                c[k] = int(p.chopped(1).toFloat(&ok) * 2.55f);
+                value = double(p.chopped(1).toFloat(&ok) * 2.55f);
             } else {
-                c[k] = int(p.toDouble(&ok));
+                value = p.toDouble(&ok);
             }
-            if (!ok)
+            if (!ok || std::isnan(value))
                 return QColor();
+            // Bounded before the conversion: a value beyond int has no defined int.
+            c[k] = int(qBound(0.0, value, 255.0));
         }
-        return QColor(qBound(0, c[0], 255), qBound(0, c[1], 255), qBound(0, c[2], 255));
+        return QColor(c[0], c[1], c[2]);
     }
     if (s.isEmpty())
         return QColor();

@@ -12,6 +12,7 @@
 #include "catalogue/Szene.h"
 #include "catalogue/SzeneDocument.h"
 #include "catalogue/ZRMapManager.h"
+#include "core/PlattformFileStructure.h"
 #include "drawing/PaintItemManager.h"
 #include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
@@ -214,6 +215,40 @@ private slots:
         QCOMPARE(edition.availableSizes().value(0), QSize(side, side));
         QCOMPARE(middle(0), QColor(40, 110, 170));
         QVERIFY(middle(1) != QColor(40, 110, 170));
+    }
+
+    // The icon's path is made of the scene's "produkt" attribute: a scene from elsewhere
+    // naming a path cannot have a picture outside the platform theme loaded as its icon.
+    void sceneIconStaysInTheTheme()
+    {
+        const QString theme = PlattformFileStructure::themeFolder(7);
+        // Where "../Fremd" points from the theme folder, with a picture ready there.
+        const QString outside = theme + "/../Fremd/szeneicon..";
+        QVERIFY(QDir().mkpath(outside));
+        const auto cleanUp = qScopeGuard([this, theme] {
+            QDir(theme + "/../Fremd").removeRecursively();
+            QDir(own).removeRecursively();
+            QDir().mkpath(own);
+            page->refresh(0);
+        });
+        QVERIFY(QFile::copy(theme + "/900100/szeneicon900100.png", outside + "/Fremd.png"));
+        QDir(own).removeRecursively();
+        QVERIFY(QDir().mkpath(own));
+        QFile file(own + "/fremd.zr");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" ?>\n<zr version=\"2.6.1.10047\" produkt=\"../Fremd\">"
+                   "<scene><titel>Fremd</titel></scene></zr>\n");
+        file.close();
+        page->showEigeneSzenen();
+        QTreeWidget *tree = page->ui->tree;
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        const QIcon icon = tree->topLevelItem(0)->icon(0);
+        const QSize size = icon.availableSizes().value(0);
+        QCOMPARE(icon.pixmap(size).toImage(),
+            QPixmap(QStringLiteral(":/icons/szeneiconneutral.png")).toImage());
+        QCOMPARE(PlattformFileStructure::sceneIconFile("../Fremd"), QString());
+        QCOMPARE(
+            PlattformFileStructure::sceneIconFile("900100"), theme + "/900100/szeneicon900100.png");
     }
 
     void emptyFolderShowsPlaceholder()

@@ -281,6 +281,54 @@ private slots:
         Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
     }
 
+    // Before the first settings file, a store that ends up writing nothing (a key set to its
+    // default, one removed that was never there) makes no file: an empty one would make the
+    // next start skip the first-start options.
+    void storesWithNothingToWriteMakeNoFile_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a key set to its default") << "default";
+        QTest::newRow("a key removed") << "remove";
+        QTest::newRow("a change taken back") << "back";
+    }
+    void storesWithNothingToWriteMakeNoFile()
+    {
+        QFETCH(QString, way);
+        const QString file = dir.filePath("erster-start.conf");
+        QFile::remove(file);
+        Settings::setSettingsFilePath(file);
+        {
+            Settings settings(QStringLiteral("optionen"));
+            settings.setDefault(QStringLiteral("zoom"), 3);
+            if (way == "default") {
+                settings.setValue(QStringLiteral("zoom"), 3);
+            } else if (way == "remove") {
+                settings.remove(QStringLiteral("zoom"));
+            } else {
+                settings.setValue(QStringLiteral("zoom"), 5);
+                settings.setValue(QStringLiteral("zoom"), 3);
+            }
+            QVERIFY(settings.syncChecked());
+        }
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(file + ".previous"));
+        // The start's decision: with no file the options are the first start's.
+        const QString language = currentLanguage();
+        AppOptions options;
+        options.load(QFileInfo::exists(file));
+        setLanguage(language);
+        QVERIFY(options.openLastScene());
+        // The first store that writes a value makes the file.
+        {
+            Settings settings(QStringLiteral("optionen"));
+            settings.setValue(QStringLiteral("zoom"), 5);
+            QVERIFY(settings.syncChecked());
+        }
+        QCOMPARE(testtools::iniValue(file, "optionen", "zoom"), QString("5"));
+        QFile::remove(file);
+        Settings::setSettingsFilePath(dir.filePath("Kartovia.conf"));
+    }
+
     // Stores of two threads on one file: every write goes through and holds what both meant.
     void settingsOfTwoThreadsAreWritten()
     {

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,7 @@
 
 #include "../../ChildErrors.h"
 #include "../../TestFolders.h"
+#include "../../TestTools.h"
 
 class tst_KartoviaProgram : public QObject
 {
@@ -274,6 +276,108 @@ private slots:
         QVERIFY(!QFile::exists(conf + ".previous"));
         QVERIFY(QDir(folder("program")).entryList({"Kartovia.conf.check*"}).isEmpty());
         QFile::remove(folder("program/Benutzer/Temp/logfile.txt"));
+    }
+
+    // Ended by the system (TERM) on a full disk with a map open and "open last scene" on: the
+    // last scene cannot be saved, and the program ends at once with code 0 instead of waiting
+    // on the save's error box until it is killed; the next start keeps the options. Before, the
+    // box held the end, and a start after the kill fell back to the default options.
+    void termOnAFullDiskEndsAndKeepsTheOptions()
+    {
+        const QString sample = testtools::buildPath("sampledata");
+        QVERIFY2(QFile::exists(sample + "/produkte.xml"), "no sample edition");
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        const QString programDir = own.filePath("program");
+        QVERIFY(QDir().mkpath(programDir + "/Benutzer/Szenen"));
+        const QString atlasProgram = programDir + "/kartovia";
+        QVERIFY(QFile::copy(program, atlasProgram));
+        QVERIFY(QFile::setPermissions(atlasProgram, QFile::permissions(program)));
+        for (const char *name : {"produkte.xml", "Theme", "Material"})
+            QCOMPARE(QProcess::execute("cp", {"-r", sample + '/' + name, programDir}), 0);
+        // Portable, the sample edition remembered, its last scene waiting to be opened.
+        const QString conf = programDir + "/Kartovia.conf";
+        {
+            QFile file(conf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[optionen]\nstandalone=1\ncontentserver=http://127.0.0.1:1\n"
+                       "plattform\\lastScene=true\nplattform\\bundesland=Berlin\n"
+                       "[produktmanager]\nid=900100\n");
+        }
+        const QString lastScene = programDir + "/Benutzer/Szenen/letzte Szene.zr";
+        QVERIFY(QFile::copy(sample + "/Szenen/Meine Szene.zr", lastScene));
+        QFile::setPermissions(lastScene, QFile::ReadOwner | QFile::WriteOwner);
+        const QString pidFile = programDir + "/Kartovia.pid";
+        const QString log = programDir + "/Benutzer/Temp/logfile.txt";
+        auto logHas = [&](const char *text) {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+        };
+
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction old = {};
+        sigaction(SIGXFSZ, &ignore, &old);
+        QProcess atlas;
+        QProcess next;
+        atlas.setProcessEnvironment(env);
+        testtools::ChildErrors *errors = testtools::watchErrors(atlas);
+        atlas.setWorkingDirectory(folder("tmp"));
+        atlas.start(atlasProgram, {"-logzr"});
+        const bool started = atlas.waitForStarted();
+        sigaction(SIGXFSZ, &old, nullptr);
+        QVERIFY(started);
+        // The last scene is open once its map's tiles are being read.
+        const auto endChildren = qScopeGuard([&] {
+            for (QProcess *child : {&atlas, &next}) {
+                if (child->state() != QProcess::NotRunning) {
+                    child->kill();
+                    child->waitForFinished();
+                }
+            }
+        });
+        QVERIFY2(
+            waitFor([&] { return logHas("'szene' opened:"); }, 60000), errors->text().constData());
+        QVERIFY(QFile::exists(pidFile));
+        QFile::remove(log);
+        // Room for nothing the end writes: the scene, the settings.
+        struct rlimit full = {};
+        full.rlim_cur = 64;
+        full.rlim_max = RLIM_INFINITY;
+        QCOMPARE(::prlimit(pid_t(atlas.processId()), RLIMIT_FSIZE, &full, nullptr), 0);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(atlas.processId()), SIGTERM);
+        const bool ended = atlas.waitForFinished(15000);
+        if (!ended) {
+            atlas.kill();
+            atlas.waitForFinished();
+        }
+        QVERIFY2(ended, "still running 15 s after TERM");
+        qInfo("ended %lld ms after TERM", clock.elapsed());
+        QCOMPARE(atlas.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(atlas.exitCode(), 0);
+        QVERIFY(!QFile::exists(pidFile));
+        // What could not be written is in the log instead of a box.
+        QVERIFY2(errors->text().contains("Fehler beim Speichern der Szenendatei"),
+            errors->text().right(2000).constData());
+        QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\lastScene"), QString("true"));
+
+        // The next start reads the options, and writes them back as read.
+        next.setProcessEnvironment(env);
+        testtools::ChildErrors *nextErrors = testtools::watchErrors(next);
+        next.setWorkingDirectory(folder("tmp"));
+        next.start(atlasProgram, {"-logzr"});
+        QVERIFY(next.waitForStarted());
+        QVERIFY2(waitFor([&] { return logHas("'szene' opened:"); }, 60000),
+            nextErrors->text().constData());
+        ::kill(pid_t(next.processId()), SIGTERM);
+        QVERIFY(next.waitForFinished(30000));
+        QCOMPARE(next.exitCode(), 0);
+        QVERIFY(!QFile::exists(pidFile));
+        QCOMPARE(testtools::iniValue(conf, "optionen", "plattform\\lastScene"), QString("true"));
+        QCOMPARE(
+            testtools::iniValue(conf, "optionen", "plattform\\browserstartup"), QString("false"));
     }
 
     void staleKeyAfterCrashDoesNotBlockTheNextStart()

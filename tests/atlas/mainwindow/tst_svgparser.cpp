@@ -71,6 +71,28 @@ private slots:
         QCOMPARE(parser.width(), 0); // "1.5" is no integer
     }
 
+    // Components beyond int are bounded before they become integers, as the ones in range.
+    void rgbColours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("percentages") << "rgb(50%, 0%, 100%)" << QColor(127, 0, 255);
+        QTest::newRow("percentage beyond int")
+            << "rgb(50%, 0444444444444444%, 100%)" << QColor(127, 255, 255);
+        QTest::newRow("negative percentage beyond int")
+            << "rgb(-99999999999%, 10%, 0%)" << QColor(0, 25, 0);
+        QTest::newRow("numbers") << "rgb(12, 300, -4)" << QColor(12, 255, 0);
+        QTest::newRow("number beyond int") << "rgb(1e20, 7, -1e20)" << QColor(255, 7, 0);
+        QTest::newRow("not a number") << "rgb(nan, 7, 0)" << QColor();
+        QTest::newRow("two parts") << "rgb(1, 2)" << QColor();
+    }
+    void rgbColours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QCOMPARE(SvgParser::parseColor(text), colour);
+    }
+
     void outlines_data()
     {
         QTest::addColumn<QString>("d");

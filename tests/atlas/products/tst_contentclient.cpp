@@ -254,6 +254,72 @@ private slots:
         }
     }
 
+    // An edition list without a length, in chunks of one byte, beyond the size limit: the
+    // reply ends as too large, and what the program holds meanwhile stays near the limit.
+    // Before, Qt queued a block for every chunk: the resident memory grew by over 100 MB, not
+    // given back afterwards, and the flooded thread ended the reply as stalled.
+    void tinyChunksBeyondTheLimitKeepMemoryBounded()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(KARTOVIA_CLANG_ASAN)
+        QSKIP("AddressSanitizer keeps freed blocks resident; the normal build measures this");
+#endif
+        QProcess server;
+        server.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import socket, sys
+s = socket.socket()
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+c.recv(65536)
+c.sendall(b'HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n')
+block = b'1\r\nx\r\n' * 100000
+try:
+    while True:
+        c.sendall(block)
+except OSError:
+    pass
+)")});
+        QVERIFY(server.waitForReadyRead(10000));
+        const int port = server.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        auto statusKilobytes = [](const QByteArray &field) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY2(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1,
+            "the peak of the resident set cannot be reset");
+        clear.close();
+        const qint64 before = statusKilobytes("VmRSS:");
+        QVERIFY(before > 0);
+        ZRNetworkManager::setListReplyLimit(256 * 1024);
+        ProduktParser parser;
+        const int code = waitForResult(
+            parser,
+            [&] {
+                parser.addRequest(QNetworkRequest(
+                    QUrl(QStringLiteral("http://127.0.0.1:%1/produkte.xml").arg(port))));
+                parser.arm();
+            },
+            120000);
+        const qint64 peak = statusKilobytes("VmHWM:");
+        server.kill();
+        server.waitForFinished();
+        QVERIFY(code != -1);
+        qInfo("resident memory grew by %lld KB", peak - before);
+        QVERIFY2(peak - before < 16 * 1024,
+            qPrintable(QStringLiteral("resident memory grew by %1 KB for a list limit of 256 KB")
+                           .arg(peak - before)));
+        // Ended as too large, not as a server that stopped sending.
+        QCOMPARE(parser.errorCode, int(QNetworkReply::ProtocolFailure));
+    }
+
     void reportsHttpErrors_data()
     {
         QTest::addColumn<int>("status");

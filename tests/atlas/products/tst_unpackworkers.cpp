@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -415,6 +416,52 @@ z.close()
         QVERIFY(QFile::exists(archive));
         QVERIFY(!QFile::exists(d.filePath(QStringLiteral("H"))));
         QVERIFY(logLines().isEmpty());
+    }
+
+    // Tar packages list their entries without an "Attributes" line: links must be refused from
+    // the fields tar has, symbolic and hard alike; a package of plain files still unpacks.
+    void tarPackagesWithLinksAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("unpacked");
+        QTest::newRow("plain files") << "plain" << true;
+        QTest::newRow("symbolic link") << "symbolic" << false;
+        QTest::newRow("hard link") << "hard" << false;
+    }
+    void tarPackagesWithLinksAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, unpacked);
+        QTemporaryDir d;
+        const QString src = d.filePath(QStringLiteral("src"));
+        QVERIFY(writeFile(src + QStringLiteral("/ok/a.txt"), "fine"));
+        QStringList entries {QStringLiteral("ok/a.txt")};
+        if (kind == "symbolic") {
+            QVERIFY(QFile::link(QStringLiteral("/etc"), src + QStringLiteral("/ok/link")));
+            entries << QStringLiteral("ok/link");
+        } else if (kind == "hard") {
+            QCOMPARE(::link(QFile::encodeName(src + QStringLiteral("/ok/a.txt")).constData(),
+                         QFile::encodeName(src + QStringLiteral("/ok/hard")).constData()),
+                0);
+            entries << QStringLiteral("ok/hard");
+        }
+        // A tar file under the name a package has; 7za tells the format by the content.
+        const QString archive = d.filePath(QStringLiteral("T.zip"));
+        const auto made = testtools::run(QStringLiteral("tar"),
+            QStringList {QStringLiteral("-cf"), archive, QStringLiteral("-C"), src} + entries);
+        QCOMPARE(made.exitCode, 0);
+        const auto listed = testtools::run(QStringLiteral("/usr/bin/7za"),
+            {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("--"), archive});
+        QVERIFY(listed.out.contains("Type = tar"));
+        Unzip2 unzip;
+        runBatch(unzip, {job(d.path(), QStringLiteral("T"), 0x03)});
+        // Without an output folder the package unpacks beside itself.
+        QCOMPARE(QFile::exists(d.filePath(QStringLiteral("ok/a.txt"))), unpacked);
+        QCOMPARE(logLines().isEmpty(), !unpacked);
+        if (!unpacked)
+            QVERIFY(QFile::exists(archive));
+        QVERIFY(!QFileInfo(d.filePath(QStringLiteral("ok/link"))).isSymLink());
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("ok/hard"))));
     }
 
     void listingParser_data()
