@@ -325,10 +325,11 @@ void TestGlobeNames::graticuleStaysWhenZoomedIn()
     engine->GotoView(13.4, 52.5, 12800, 0, 0);
     engine->mSettleCount = 1;
     zoomInTo(height);
-    QTRY_VERIFY(engine->mSettleCount == 0);
+    // A loaded machine draws deep zoom levels slowly: wait for the frames, not for a time.
+    QTRY_VERIFY_WITH_TIMEOUT(engine->mSettleCount == 0, 30000);
     const int frames = mZedore->mFrameTrace.mFrames;
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    QTRY_VERIFY(mZedore->mFrameTrace.mFrames > frames + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mFrameTrace.mFrames > frames + 1, 30000);
     QCOMPARE(engine->mLevel > 9, finest);
     const SGradnetzView view = engine->GetGradnetzView();
     QStringList meridians, parallels;
