@@ -623,14 +623,23 @@ private slots:
             QTest::mouseMove(viewport, QPoint(2, 2));
             QTest::mouseMove(viewport, at);
         };
+        // A late resize of a busy machine's window takes the outline away, as it should, while
+        // the pointer rests: the hand moves again, as a pupil's does.
+        const auto hover = [&](const PageFrame &f) {
+            return QTest::qWaitFor(
+                [&] {
+                    pointAt(middleOf(f));
+                    return QTest::qWaitFor([&] { return preview->hotMapId() == f.mapId; }, 2000);
+                },
+                30000);
+        };
 
         showPage();
         const QMap<QString, PageFrame> frames = preview->hotAreas();
         QCOMPARE(frames.keys(),
             QStringList({"900100_030_01_01", "900100_030_01_02", "900100_030_01_03"}));
         for (const PageFrame &f : frames) {
-            pointAt(middleOf(f));
-            QTRY_COMPARE(preview->hotMapId(), f.mapId);
+            QVERIFY2(hover(f), qPrintable(f.mapId));
             QVERIFY(preview->hotItem()->isVisible());
             QCOMPARE(preview->hotItem()->pen().color(),
                 f.installed ? QColor(Qt::red) : QColor(Qt::black));
@@ -639,8 +648,7 @@ private slots:
         // The outline of an installed map stands red on the screen along the frame's top edge.
         const PageFrame first = frames.first();
         QVERIFY(first.installed);
-        pointAt(middleOf(first));
-        QTRY_COMPARE(preview->hotMapId(), first.mapId);
+        QVERIFY2(hover(first), qPrintable(first.mapId));
         const QImage shot = mapviewtest::drawnPixels(*view);
         QVERIFY(!shot.isNull());
         const QPoint edge = view->mapFromScene(preview->mapToScene(
@@ -669,8 +677,7 @@ private slots:
         entry->setFlag(MapEntry::FlagCatalogue, false);
         auto restore = qScopeGuard([&] { entry->setFlag(MapEntry::FlagCatalogue, true); });
         showPage();
-        pointAt(middleOf(last));
-        QTRY_COMPARE(preview->hotMapId(), last.mapId);
+        QVERIFY2(hover(last), qPrintable(last.mapId));
         const auto seen = answerNextBox(QMessageBox::Ok);
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, middleOf(last));
         QTRY_VERIFY_WITH_TIMEOUT(seen->answered, 30000);
