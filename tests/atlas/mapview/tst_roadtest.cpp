@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QDomDocument>
+#include <QDialog>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -56,7 +57,16 @@ public:
         : m_answers(std::move(answers))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            // Another modal window (the network notice of an update check that found no
+            // server) is closed as a user closes it.
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (!box && dialog && dialog->isVisible()) {
+                seen << QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+                return;
+            }
             if (!box || !box->isVisible())
                 return;
             seen << box->windowTitle() + QStringLiteral(" | ") + box->text();
