@@ -185,7 +185,10 @@ void UpdateManager::retryAfterNotice(int kind)
         request(LocalList, editionId());
         return;
     }
-    ZRNetworkManager *network = ZRNetworkManager::instance();
+    // Through the application, which makes its network manager on first use: a check the user
+    // started before anything else needed the network must still get the notice.
+    AppContext *app = AppContext::instance();
+    ZRNetworkManager *network = app ? app->networkManager() : ZRNetworkManager::instance();
     const bool retry = network && network->networkInfo()->exec() == QDialog::Accepted;
     request(retry ? kind : int(LocalList), editionId());
 }

@@ -32,6 +32,7 @@
 #include "products/UpdateParser.h"
 #include "products/VersionParser.h"
 #include "products/ZRHomeWidget.h"
+#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
 #include "search/RegisterSearch.h"
@@ -46,6 +47,7 @@
 #include "ui_HomeWidget.h"
 #include "ui_ProxySettingWidget.h"
 #include "ui_ResultWidget5.h"
+#include "ui_ZRNetworkInfo.h"
 #include "ui_ZROptionen2.h"
 
 #include <QAbstractButton>
@@ -551,6 +553,58 @@ private slots:
         // The next check works with new workers.
         QVERIFY(manager->versionParser()->threadRunning());
         QVERIFY(manager->updateParser()->threadRunning());
+    }
+
+    // The user's own check while the server answers with an error: the network notice comes
+    // once; with "OK" the check is repeated against the mended server and offers the register
+    // again, with "Abbrechen" the installed list is shown. Either way the tree is not emptied
+    // and the installed list stays as it was.
+    void failedUserCheckShowsTheNetworkNotice_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void failedUserCheckShowsTheNetworkNotice()
+    {
+        QFETCH(bool, accept);
+        const QString installed = produkt()->materialPath() + "/Ressourcen/zr1_900100.xml";
+        const QByteArray before = sha1Of(installed);
+        nettest::ContentServer server;
+        QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
+        KartenDLWidget3 *page = checkForUpdates(server);
+        QVERIFY(page);
+        QVERIFY(rowTitled(page, QStringLiteral("Ortsregister")));
+        QVERIFY(server.control("status=500"));
+
+        int notices = 0;
+        nettest::ModalAnswerer answerer([&](QWidget *widget) {
+            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
+            if (!notice)
+                return false;
+            ++notices;
+            if (accept && server.control("status=0"))
+                QTest::mouseClick(notice->form()->btnOkay, Qt::LeftButton);
+            else
+                QTest::mouseClick(notice->form()->btnCancel, Qt::LeftButton);
+            return true;
+        });
+        UpdateManager *manager = page->updateManager();
+        QSignalSpy checked(manager, &UpdateManager::signalUpdates);
+        auto *button = page->findChild<QAbstractButton *>("btnAktualisieren");
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(checked.wait(30000));
+        QTest::qWait(300);
+        QCOMPARE(notices, 1);
+        QVERIFY(!manager->failed);
+        QVERIFY2(page->groupItem("Karten"), "the tree was emptied");
+        QCOMPARE(rowTitled(page, QStringLiteral("Ortsregister")) != nullptr, accept);
+        QTRY_VERIFY(button->isEnabled());
+        QCOMPARE(sha1Of(installed), before);
+        QVERIFY(server.control("status=0"));
+        server.stop();
+        homeButton()->click();
     }
 
     // The register package of the sample server fails on its way (cut off, a wrong hash, a
