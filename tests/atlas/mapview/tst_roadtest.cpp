@@ -25,9 +25,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QDir>
 #include <QDomDocument>
-#include <QDialog>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
