@@ -188,5 +188,8 @@ void MessageWidget::setVisible(bool visible)
         const QPoint corner = geometry().topLeft();
         move(corner - QPoint(1, 1));
         move(corner);
+        // The box is shown again and again on the window it got for its first message; without
+        // a window manager that window keeps its old place under windows made since.
+        raise();
     }
 }

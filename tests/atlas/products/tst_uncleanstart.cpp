@@ -17,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -54,6 +55,34 @@ private slots:
         QVERIFY(!form->rbSystemProxy->isChecked());
         QVERIFY(!form->proxySupport->isEnabled());
         QVERIFY(!form->btnTestProxy->isEnabled());
+        home->slotClose();
+        QTRY_VERIFY(!home->isVisible());
+    }
+
+    // The program's one message box answered the notice before the main window existed; the
+    // closing message of a download shown on it later still stands over the main window.
+    void downloadDoneOverTheMainWindow()
+    {
+        ZRSkinManager *main = window();
+        main->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QString box, under;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible())
+                return;
+            poll.stop();
+            box = shown->text();
+            // Asks the X server, after the box's own requests, which window holds its middle.
+            QWidget *top = QApplication::topLevelAt(shown->frameGeometry().center());
+            under = top ? QString::fromLatin1(top->metaObject()->className()) : QString();
+            shown->button(QMessageBox::Ok)->click();
+        });
+        poll.start(20);
+        main->reportDownloadDone();
+        QVERIFY(box.startsWith("Download abgeschlossen"));
+        QCOMPARE(under, QStringLiteral("MessageWidget"));
     }
 };
 
