@@ -226,15 +226,12 @@ void CQGL_VeltmarZedore::GetFlightListAnswer(QByteArray *data)
     if (noList && mEngine->mFlypathsServer)
         return;
     const QByteArray list = noList ? QByteArray() : *data;
-    const std::string path = mEngine->WriteTempFile(kFlightListTemp, list.constData(), list.size());
-    if (path.empty()) {
-        // A full disk: the list is taken from the reply, and the disk, not the server, is named.
-        const std::string wanted = mEngine->mPaths.mTemp + "/" + kFlightListTemp;
-        TellFileNotWritten(wanted);
-        mEngine->SetServerFlypathList(wanted, list.constData(), list.size());
-    } else {
-        mEngine->SetServerFlypathList(path);
-    }
+    // The list is kept as a file but read from the reply, so a full disk, named as such, does
+    // not lose it.
+    const std::string path = mEngine->mPaths.mTemp + "/" + kFlightListTemp;
+    if (mEngine->WriteTempFile(kFlightListTemp, list.constData(), list.size()).empty())
+        TellFileNotWritten(path);
+    mEngine->SetServerFlypathList(path, list.constData(), list.size());
     if (mFlypathDialog)
         mFlypathDialog->FillFlypathTable();
 }

@@ -193,10 +193,8 @@ bool CG3D_Engine::LoadServerFlypath(const char *data, int length, bool *written)
     if (written)
         *written = !path.empty();
     double view[4] = {mFrontLong, mFrontLati, mHeightKm, mTilt};
-    // A flypath that could not be stored (a full disk) is read from the reply itself.
-    const bool loaded = path.empty() ? mFlypathEdit->LoadXmlData(data, length, view)
-                                     : mFlypathEdit->LoadXml(path, view);
-    if (!loaded)
+    // The copy is kept, but the reply itself is read, also when a full disk kept no copy.
+    if (!mFlypathEdit->LoadXmlData(data, length, view))
         return false;
     GotoView(view[0], view[1], view[2], 0, view[3]);
     return true;

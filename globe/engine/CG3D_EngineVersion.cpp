@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -16,21 +15,6 @@ namespace {
 bool replaceFile(const std::string &path, const char *data, int size)
 {
     return WriteFileAtomically(path.c_str(), data, size);
-}
-
-// Lines end at CR or LF alone, as the line reader ends them; text after the last break is no
-// line.
-void splitLines(const char *data, int size, std::vector<std::string> *lines)
-{
-    std::string line;
-    for (int i = 0; i < size; ++i) {
-        if (data[i] == '\r' || data[i] == '\n') {
-            lines->push_back(line);
-            line.clear();
-        } else {
-            line.push_back(data[i]);
-        }
-    }
 }
 
 } // namespace
@@ -42,17 +26,11 @@ bool CG3D_Engine::ParseVersionInfo(const char *data, int size, bool *written)
     const bool stored = (data || size <= 0) && replaceFile(path, data, size);
     if (written)
         *written = stored;
-    // The copy is what is read; when it cannot be written (a full disk), the reply itself is
-    // read, so that a server that answered is not taken for one that sent nothing.
+    // The copy is kept, but the reply itself is read: the copy holds the same bytes, and on a
+    // full disk a server that answered is not taken for one that sent nothing.
     std::vector<std::string> lines;
-    if (stored) {
-        int length = 0;
-        std::unique_ptr<char[]> bytes(ReadFileToBuffer(path, &length));
-        if (bytes)
-            splitLines(bytes.get(), length, &lines);
-    } else if (data && size > 0) {
-        splitLines(data, size, &lines);
-    }
+    if (data && size > 0)
+        SplitLines(data, size, &lines);
     std::vector<std::string> f;
     for (const std::string &line : lines) {
         f.clear();

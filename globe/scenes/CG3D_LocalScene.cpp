@@ -50,17 +50,7 @@ bool CG3D_LocalScene::ReadData(const std::string &path, const char *data, int le
     mFiles.clear();
     if (!data)
         return false;
-    // A line ends at CR or LF; text after the last break is no line.
-    std::string line;
-    for (int i = 0; i < length; ++i) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            mFiles.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
+    SplitLines(data, length, &mFiles);
     bool added = false;
     for (const std::string &l : mFiles) {
         std::vector<std::string> fields;

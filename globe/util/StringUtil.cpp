@@ -236,6 +236,19 @@ std::string LineBreaksToBlanks(const std::string &text)
     return out;
 }
 
+void SplitLines(const char *data, int size, std::vector<std::string> *out)
+{
+    std::string line;
+    for (int i = 0; i < size; ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            out->push_back(line);
+            line.clear();
+        } else {
+            line.push_back(data[i]);
+        }
+    }
+}
+
 int SplitString(const std::string &text, std::vector<std::string> *out, char sep)
 {
     size_t start = 0;

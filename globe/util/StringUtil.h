@@ -27,6 +27,9 @@ std::string TrimBlanks(const std::string &text);
 // Every CR and LF as a blank, so a name or value written to a line-based file stays one line.
 std::string LineBreaksToBlanks(const std::string &text);
 int SplitString(const std::string &text, std::vector<std::string> *out, char sep);
+// Lines of a reply or file in memory, appended to out: a line ends at CR or LF alone, as the
+// line reader ends them; text after the last break is no line.
+void SplitLines(const char *data, int size, std::vector<std::string> *out);
 int SplitOutsideBrackets(
     const std::string &text, std::vector<std::string> *out, char sep, char open, char close);
 int SplitAtAnyOf(const std::string &text, std::vector<std::string> *out, const std::string &set);
