@@ -486,6 +486,8 @@ public slots:
     void SlotLoadserverFlypath(const std::string &fileName);
     void SlotSaveFlightPath(const std::string &serverFile, const std::string &localFile);
     void SlotDeleteServerFlypath(const std::string &fileName);
+    // A flypath change the dialog could not write (a full disk).
+    void SlotFlypathFileNotWritten(const std::string &path);
     void SlotActivateKeyboard(QLineEdit *lineEdit, QPushButton *button, ETpxDialog dialog);
     void SlotDisableKeyboard();
     // Night view.

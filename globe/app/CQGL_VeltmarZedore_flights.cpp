@@ -180,6 +180,11 @@ void CQGL_VeltmarZedore::SlotSaveFlightPath(
         SaveServerFile(kFlightsFolder, serverFile, bytes, ENETDATA_FLIGHTPATH_SAVE);
 }
 
+void CQGL_VeltmarZedore::SlotFlypathFileNotWritten(const std::string &path)
+{
+    TellFileNotWritten(path);
+}
+
 void CQGL_VeltmarZedore::SlotDeleteServerFlypath(const std::string &fileName)
 {
     DeleteServerFile(kFlightsFolder, fileName, ENETDATA_FLIGHTPATH_DELETE);
@@ -249,8 +254,14 @@ void CQGL_VeltmarZedore::LoadserverFlypathAnswer(QByteArray *data)
 void CQGL_VeltmarZedore::UploadFlightList()
 {
     const std::string path = mEngine->WriteServerFlypathList();
+    if (path.empty()) {
+        // A full disk: the server keeps its list; the user learns why it did not change.
+        if (mEngine->mFlypathsServer)
+            TellFileNotWritten(mEngine->mFlypathsServer->ListPath());
+        return;
+    }
     QByteArray bytes;
-    if (!path.empty() && ReadWholeFile(path, &bytes))
+    if (ReadWholeFile(path, &bytes))
         SaveServerFile(kFlightsFolder, kFlightListFile, bytes, ENETDATA_FLIGHTLIST_SAVE);
 }
 

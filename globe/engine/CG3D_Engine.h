@@ -583,10 +583,13 @@ public:
     void SetServerFlypathList(const std::string &path);
     // The list from memory when its file could not be written; later changes go to path.
     void SetServerFlypathList(const std::string &path, const char *data, int length);
+    // Empty when the list file could not be written: nothing to upload then.
     std::string WriteServerFlypathList();
+    // A list or flypath file that cannot be written (a full disk) leaves the list as it was;
+    // false, and *notWritten (when given) names the file.
     bool SaveFlypathServer(const std::string &name, int &exists, std::string &fileName,
-        std::string &path, bool overwrite);
-    bool FlypathLoeschenServer(const std::string &name);
+        std::string &path, bool overwrite, std::string *notWritten = nullptr);
+    bool FlypathLoeschenServer(const std::string &name, std::string *notWritten = nullptr);
     // *written (when given) is false when the flypath could not be stored in the temp
     // folder; it is then read from memory.
     bool LoadServerFlypath(const char *data, int length, bool *written = nullptr);

@@ -143,14 +143,14 @@ void CG3D_Engine::SetServerFlypathList(const std::string &path, const char *data
 
 std::string CG3D_Engine::WriteServerFlypathList()
 {
-    if (!mFlypathsServer)
+    // An older copy or a cut one must not be uploaded over the server's list.
+    if (!mFlypathsServer || !mFlypathsServer->Write())
         return std::string();
-    mFlypathsServer->Write();
     return mFlypathsServer->ListPath();
 }
 
-bool CG3D_Engine::SaveFlypathServer(
-    const std::string &name, int &exists, std::string &fileName, std::string &path, bool overwrite)
+bool CG3D_Engine::SaveFlypathServer(const std::string &name, int &exists, std::string &fileName,
+    std::string &path, bool overwrite, std::string *notWritten)
 {
     exists = 0;
     // Without a list from the server there is nothing to save into.
@@ -160,27 +160,55 @@ bool CG3D_Engine::SaveFlypathServer(
     // trade the old route for an entry whose file never reaches the server.
     if (mFlypathEdit->mPolygonList.empty() || mFlypathEdit->mPolygonList.front()->mVertices.empty())
         return false;
+    const CG3D_LocalScene before = *mFlypathsServer;
     if (overwrite)
         mFlypathsServer->DeleteScene(name, nullptr);
     if (mFlypathsServer->HasScene(name)) {
         exists = 1;
         return false;
     }
-    fileName = mFlypathsServer->AddScene(name);
+    bool listWritten = false;
+    fileName = mFlypathsServer->AddScene(name, &listWritten);
     if (fileName.empty())
         return false;
     path = mPaths.mTemp + kPathSeparator + fileName;
-    mFlypathEdit->SaveXml(path.c_str(), name.c_str(), *this);
+    // On a full disk nothing goes to the server, and the list keeps the old entry of an
+    // overwrite and no entry for a file the server never gets.
+    std::string failed;
+    if (!listWritten)
+        failed = mFlypathsServer->ListPath();
+    else if (!mFlypathEdit->SaveXml(path.c_str(), name.c_str(), *this))
+        failed = path;
+    if (!failed.empty()) {
+        *mFlypathsServer = before;
+        mFlypathsServer->Write();
+        fileName.clear();
+        path.clear();
+        if (notWritten)
+            *notWritten = failed;
+        return false;
+    }
     mFlypathsServer->FillUserSzeneList(mUserFlypathList);
     return true;
 }
 
-bool CG3D_Engine::FlypathLoeschenServer(const std::string &name)
+bool CG3D_Engine::FlypathLoeschenServer(const std::string &name, std::string *notWritten)
 {
     std::string fileName;
-    if (!mFlypathsServer || !mFlypathsServer->DeleteScene(name, &fileName))
+    if (!mFlypathsServer)
         return false;
-    mFlypathsServer->Write();
+    const CG3D_LocalScene before = *mFlypathsServer;
+    if (!mFlypathsServer->DeleteScene(name, &fileName))
+        return false;
+    // A list that cannot be written (a full disk) could not follow the server's deletion: the
+    // entry stays and the server is not asked.
+    if (!mFlypathsServer->Write()) {
+        *mFlypathsServer = before;
+        mFlypathsServer->Write();
+        if (notWritten)
+            *notWritten = mFlypathsServer->ListPath();
+        return false;
+    }
     mFlypathsServer->FillUserSzeneList(mUserFlypathList);
     return true;
 }

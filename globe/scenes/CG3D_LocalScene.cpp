@@ -77,7 +77,7 @@ bool CG3D_LocalScene::Write()
     return WriteFileAtomically(mListPath.c_str(), text.data(), qint64(text.size()));
 }
 
-std::string CG3D_LocalScene::AddScene(const std::string &name)
+std::string CG3D_LocalScene::AddScene(const std::string &name, bool *written)
 {
     if (!IsStorableName(name))
         return std::string();
@@ -92,7 +92,9 @@ std::string CG3D_LocalScene::AddScene(const std::string &name)
         digits.insert(0, 6 - digits.size(), '0');
     e.mFileName = mPrefix + digits + ".xml";
     mEntries.push_back(e);
-    Write();
+    const bool stored = Write();
+    if (written)
+        *written = stored;
     return e.mFileName;
 }
 

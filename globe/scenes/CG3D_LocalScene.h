@@ -37,7 +37,8 @@ public:
     bool ReadData(const std::string &path, const char *data, int length);
     bool Write();
     // The new entry's file name; empty for a name the list file cannot hold (TAB, CR, LF).
-    std::string AddScene(const std::string &name);
+    // *written (when given) tells whether the list file was rewritten.
+    std::string AddScene(const std::string &name, bool *written = nullptr);
     bool DeleteScene(const std::string &name, std::string *fileName);
     bool GetSzeneFilename(const std::string &name, std::string *fileName) const;
     bool HasScene(const std::string &name) const;

@@ -161,6 +161,8 @@ void CQtFlypathDialog::Init(CG3D_Engine *engine)
         SLOT(SlotSaveFlightPath(const std::string &, const std::string &)));
     ConnectToMainWidget(SIGNAL(SignalDeleteServerFlypath(const std::string &)),
         SLOT(SlotDeleteServerFlypath(const std::string &)));
+    ConnectToMainWidget(SIGNAL(SignalFlypathFileNotWritten(const std::string &)),
+        SLOT(SlotFlypathFileNotWritten(const std::string &)));
     ConnectToMainWidget(SIGNAL(SignalKeyPress(int)), SLOT(SlotKeyPress(int)));
 
     // Set before the connection, so the start value emits nothing.
@@ -257,8 +259,12 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
         if (!ShowQuestionBox(question.toLatin1().constData()))
             return;
         if (mEngine->GetFlypathFilename(name, fileName)) {
-            mEngine->FlypathLoeschenServer(name);
-            emit SignalDeleteServerFlypath(fileName);
+            // A list that cannot be written keeps the entry; the server keeps the file.
+            std::string failed;
+            if (mEngine->FlypathLoeschenServer(name, &failed))
+                emit SignalDeleteServerFlypath(fileName);
+            else if (!failed.empty())
+                emit SignalFlypathFileNotWritten(failed);
         }
         return;
     }
@@ -274,14 +280,21 @@ void CQtFlypathDialog::SlotSavePath()
     int exists = 0;
     std::string fileName;
     std::string path;
-    if (mEngine->SaveFlypathServer(name, exists, fileName, path, false)) {
+    std::string failed;
+    if (mEngine->SaveFlypathServer(name, exists, fileName, path, false, &failed)) {
         emit SignalSaveFlightPath(fileName, path);
+        return;
+    }
+    if (!failed.empty()) {
+        emit SignalFlypathFileNotWritten(failed);
         return;
     }
     if (exists == 0 || !ShowQuestionBox("Name existiert. Ueberschreiben?"))
         return;
-    if (mEngine->SaveFlypathServer(name, exists, fileName, path, true))
+    if (mEngine->SaveFlypathServer(name, exists, fileName, path, true, &failed))
         emit SignalSaveFlightPath(fileName, path);
+    else if (!failed.empty())
+        emit SignalFlypathFileNotWritten(failed);
 }
 
 void CQtFlypathDialog::SlotSetSpeed(int index)

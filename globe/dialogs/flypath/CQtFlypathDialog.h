@@ -70,6 +70,7 @@ signals:
     void SignalCloseFlypathDialog();
     void SignalLoadserverFlypath(const std::string &fileName);
     void SignalDeleteServerFlypath(const std::string &fileName);
+    void SignalFlypathFileNotWritten(const std::string &path);
     void SignalSaveFlightPath(const std::string &serverFile, const std::string &localFile);
 
 public slots:

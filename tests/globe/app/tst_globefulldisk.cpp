@@ -2,14 +2,16 @@
 // copies of the server's replies in the temp folder cannot be written (a lowered file-size
 // limit). The version reply, the flight list and a flypath are read from the replies
 // themselves, and the globe says that a file could not be written instead of blaming the
-// server or showing nothing. A settings file that cannot be replaced at the end stays as it
-// was and the failure is logged.
+// server or showing nothing. A flypath, a flight list or a deletion whose file cannot be
+// written sends the server nothing and leaves the list as it was. A settings file that cannot
+// be replaced at the end stays as it was and the failure is logged.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
 #include "../../FileSizeLimit.h"
 #include "../../TestFolders.h"
+#include "dialogs/base/QLineEditFocus.h"
 #include "dialogs/flypath/CQtFlypathDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceKnot.h"
@@ -17,16 +19,47 @@
 #include "glui/EG3Dcom.h"
 #include "scenes/CGL_ToolDraw.h"
 
+#include <QJsonObject>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// One request of the file service: command (0 save, 1 load, 3 delete), folder, file, data.
+struct SFileRequest
+{
+    int mCommand = -1;
+    QString mFolder;
+    QString mFile;
+    QByteArray mData;
+};
+
+QString headerName(const QByteArray &body, int offset)
+{
+    const QByteArray field = body.mid(offset, 32);
+    return QString::fromUtf8(field.left(field.indexOf('\0') < 0 ? 32 : field.indexOf('\0')));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -40,12 +73,22 @@ private slots:
     void init();
     void versionReplyIsReadFromMemory();
     void flightListAndFlypathAreReadFromMemory();
+    void flypathThatCannotBeWrittenIsNotSaved_data();
+    void flypathThatCannotBeWrittenIsNotSaved();
+    void flightListThatCannotBeWrittenIsNotUploaded();
+    void deletionThatCannotBeWrittenIsNotSent();
     void settingsThatCannotBeWrittenStayAndAreLogged();
 
 private:
     QString messageText() const { return QString::fromStdString(mZedore->MessageText()); }
     // Clicks the in-GL interface's button of that name.
     bool clickButton(const char *name);
+    // The requests of the file service in the folder "flights", oldest first.
+    QList<SFileRequest> flightRequests();
+    QTableWidget *flypathTable() const { return mZedore->FlypathDialog()->flypathTable; }
+    QStringList tableNames() const;
+    // Types the name into the dialog and clicks "Flug speichern".
+    void saveFlypath(const QString &name);
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -90,6 +133,45 @@ bool TestGlobeFullDisk::clickButton(const char *name)
     QApplication::sendEvent(mZedore, &move);
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, at);
     return true;
+}
+
+QList<SFileRequest> TestGlobeFullDisk::flightRequests()
+{
+    QList<SFileRequest> out;
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QJsonObject o = r.toObject();
+        if (o["method"].toString() != "POST" || !o["target"].toString().contains("/iffiles"))
+            continue;
+        const QByteArray body = QByteArray::fromHex(o["body"].toString().toLatin1());
+        if (body.size() < 128)
+            continue;
+        SFileRequest f;
+        std::memcpy(&f.mCommand, body.constData() + 8, 4);
+        f.mFolder = headerName(body, 48);
+        f.mFile = headerName(body, 80);
+        f.mData = body.mid(128);
+        if (f.mFolder == "flights")
+            out << f;
+    }
+    return out;
+}
+
+QStringList TestGlobeFullDisk::tableNames() const
+{
+    QStringList names;
+    QTableWidget *table = flypathTable();
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+    return names;
+}
+
+void TestGlobeFullDisk::saveFlypath(const QString &name)
+{
+    CQtFlypathDialog *dialog = mZedore->FlypathDialog();
+    dialog->flypathNameEdit->clear();
+    QTest::keyClicks(dialog->flypathNameEdit, name);
+    QCOMPARE(dialog->flypathNameEdit->text(), name);
+    QTest::mouseClick(dialog->pushButtonSavePath, Qt::LeftButton);
 }
 
 // The stand-in answers the version request as always; only its copy cannot be written. The
@@ -165,6 +247,134 @@ void TestGlobeFullDisk::flightListAndFlypathAreReadFromMemory()
             && messageText().endsWith("/flypath_temp.xml"),
         qPrintable(messageText()));
     QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
+}
+
+// Saving on a full disk: neither the flypath file nor the list may go to the server, and the
+// list keeps no entry for a flypath the server never got. A leftover file of the same number
+// in the temp folder used to be uploaded under the new name.
+void TestGlobeFullDisk::flypathThatCannotBeWrittenIsNotSaved_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("named");
+    // Nothing can be written: the list file fails first.
+    QTest::newRow("full") << 0 << "flighlist_temp.txt";
+    // Room for the short list, not for the flypath file.
+    QTest::newRow("nearly full") << 200 << "000002.xml";
+}
+
+void TestGlobeFullDisk::flypathThatCannotBeWrittenIsNotSaved()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, named);
+    CG3D_Engine *engine = mZedore->Engine();
+    QVERIFY(mZedore->FlypathDialog());
+    QTRY_VERIFY_WITH_TIMEOUT(flypathTable()->isVisible(), 10000);
+    QCOMPARE(tableNames(), QStringList {"Rundflug Deutschland"});
+    const QString temp = QString::fromStdString(engine->mPaths.mTemp);
+    writeFile(temp + "/000002.xml", "a leftover of an earlier session\n");
+    const int sent = flightRequests().size();
+    {
+        testtools::FileSizeLimit full {rlim_t(limit)};
+        QVERIFY(full.active());
+        saveFlypath("Probe");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !messageText().isEmpty() || flightRequests().size() > sent; }, 10000));
+    }
+    const QList<SFileRequest> requests = flightRequests();
+    for (int i = sent; i < requests.size(); ++i)
+        qWarning() << "sent" << requests[i].mCommand << requests[i].mFile << requests[i].mData;
+    QCOMPARE(requests.size(), sent);
+    QCOMPARE(tableNames(), QStringList {"Rundflug Deutschland"});
+    std::string fileName;
+    QVERIFY(!engine->GetFlypathFilename("Probe", fileName));
+    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/" + named);
+    // The copy of the list names no flypath the list in memory does not have.
+    QVERIFY2(!readFile(temp + "/flighlist_temp.txt").contains("Probe"),
+        readFile(temp + "/flighlist_temp.txt").constData());
+    QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
+    QFile::remove(temp + "/000002.xml");
+}
+
+// The flypath reached the server, but its list cannot be written when the server's answer
+// comes: the list is not uploaded (the copy left in the temp folder is an older one).
+void TestGlobeFullDisk::flightListThatCannotBeWrittenIsNotUploaded()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QString temp = QString::fromStdString(engine->mPaths.mTemp);
+    auto saved = [this](const QString &file) {
+        QList<SFileRequest> out;
+        for (const SFileRequest &f : flightRequests())
+            if (f.mCommand == 0 && f.mFile == file)
+                out << f;
+        return out;
+    };
+    QVERIFY(saved("flypaths.txt").isEmpty());
+    saveFlypath("Probe");
+    {
+        // The flypath is written and on its way; the answer finds a full disk.
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !messageText().isEmpty() || !saved("flypaths.txt").isEmpty(); },
+            30000));
+    }
+    QCOMPARE(saved("000002.xml").size(), 1);
+    QVERIFY(saved("000002.xml").front().mData.contains("<name>Probe</name>"));
+    const QList<SFileRequest> lists = saved("flypaths.txt");
+    QVERIFY2(lists.isEmpty(), lists.isEmpty() ? "" : lists.front().mData.constData());
+    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/flighlist_temp.txt");
+    // The server has the file; the list names it at its next upload.
+    QCOMPARE(tableNames(), QStringList({"Rundflug Deutschland", "Probe"}));
+    QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join('\n')));
+}
+
+// Deleting on a full disk: the list cannot be written, so the server is asked for nothing; the
+// stale list used to be uploaded after the file was gone. With room the deletion goes through.
+void TestGlobeFullDisk::deletionThatCannotBeWrittenIsNotSent()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    const QString temp = QString::fromStdString(engine->mPaths.mTemp);
+    QTableWidget *table = flypathTable();
+    QTRY_COMPARE_WITH_TIMEOUT(tableNames(), QStringList({"Rundflug Deutschland", "Probe"}), 10000);
+    auto clickBin = [&] {
+        const int row = tableNames().indexOf("Probe");
+        QVERIFY(row >= 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+            table->visualRect(table->model()->index(row, 1)).center());
+    };
+    const int sent = flightRequests().size();
+    {
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        clickBin();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !messageText().isEmpty() || flightRequests().size() > sent; }, 10000));
+    }
+    // The question was asked (and answered "Ja" by the handler).
+    QCOMPARE(mBoxes.size(), 1);
+    const QList<SFileRequest> requests = flightRequests();
+    for (int i = sent; i < requests.size(); ++i)
+        qWarning() << "sent" << requests[i].mCommand << requests[i].mFile << requests[i].mData;
+    QCOMPARE(requests.size(), sent);
+    QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/flighlist_temp.txt");
+    QCOMPARE(tableNames(), QStringList({"Rundflug Deutschland", "Probe"}));
+    std::string fileName;
+    QVERIFY(engine->GetFlypathFilename("Probe", fileName));
+
+    clickBin();
+    auto done = [&](int command, const QString &file) {
+        for (const SFileRequest &f : flightRequests())
+            if (f.mCommand == command && f.mFile == file)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(done(3, "000002.xml") && done(0, "flypaths.txt"), 30000);
+    QByteArray list;
+    for (const SFileRequest &f : flightRequests())
+        if (f.mCommand == 0 && f.mFile == "flypaths.txt")
+            list = f.mData;
+    QCOMPARE(list, QByteArray("SCENE\t1\tRundflug Deutschland\t000001.xml\r\n"));
+    QCOMPARE(tableNames(), QStringList {"Rundflug Deutschland"});
 }
 
 // The end on a full disk: the old settings file is kept whole and the failure is logged.
