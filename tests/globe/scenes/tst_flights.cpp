@@ -2,6 +2,8 @@
 // fly-to animation, zoom, levels and going to a place; the flypath file and its server list.
 #include "GlTestContext.h"
 
+#include "../../FileSizeLimit.h"
+
 #include "../engine/EngineTestTools.h"
 #include "engine/CG3D_Engine.h"
 #include "scenes/CGL_ToolDraw.h"
@@ -37,6 +39,7 @@ private slots:
     void flypathFileReading_data();
     void flypathFileReading();
     void flypathServerList();
+    void flypathServerListOnAFullDisk();
 
 private:
     // A flypath of the given points (longitude, latitude) in the editor.
@@ -444,6 +447,61 @@ void TestFlights::flypathServerList()
     std::vector<SSzeneListEntry> entries;
     mEngine->FillUserFlypathList(entries);
     QVERIFY(entries.empty());
+}
+
+// A full disk: a save, an overwrite or a deletion whose file cannot be written fails, names the
+// file and leaves the list as it was, the overwritten entry included.
+void TestFlights::flypathServerListOnAFullDisk()
+{
+    int exists = -1;
+    std::string file, path, failed;
+    makePath({{1, 2}, {3, 4}});
+    const std::string dir = mDir->path().toStdString();
+    const std::string list = dir + "/flighlist_temp.txt";
+    mEngine->SetServerFlypathList(list);
+    QVERIFY(mEngine->SaveFlypathServer("A", exists, file, path, false));
+    QVERIFY(mEngine->SaveFlypathServer("B", exists, file, path, false));
+    const QByteArray before("SCENE\t1\tA\t000001.xml\r\nSCENE\t2\tB\t000002.xml\r\n");
+    auto listFile = [&list] {
+        QFile f(QString::fromStdString(list));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(listFile(), before);
+    std::string name;
+    {
+        testtools::FileSizeLimit full(0);
+        QVERIFY(full.active());
+        QVERIFY(!mEngine->SaveFlypathServer("A", exists, file, path, true, &failed));
+        QCOMPARE(exists, 0);
+        QCOMPARE(failed, list);
+        QVERIFY(file.empty() && path.empty());
+        QVERIFY(mEngine->GetFlypathFilename("A", name));
+        QCOMPARE(name, std::string("000001.xml"));
+        QCOMPARE(mEngine->WriteServerFlypathList(), std::string());
+        failed.clear();
+        QVERIFY(!mEngine->FlypathLoeschenServer("B", &failed));
+        QCOMPARE(failed, list);
+        QVERIFY(mEngine->GetFlypathFilename("B", name));
+    }
+    {
+        // Room for the list, not for the flypath file.
+        testtools::FileSizeLimit nearlyFull(150);
+        QVERIFY(nearlyFull.active());
+        failed.clear();
+        QVERIFY(!mEngine->SaveFlypathServer("C", exists, file, path, false, &failed));
+        QCOMPARE(failed, dir + "/000003.xml");
+        QVERIFY(!mEngine->GetFlypathFilename("C", name));
+    }
+    QVERIFY(!QFile::exists(QString::fromStdString(dir + "/000003.xml")));
+    QCOMPARE(listFile(), before);
+    std::vector<SSzeneListEntry> entries;
+    mEngine->FillUserFlypathList(entries);
+    QCOMPARE(int(entries.size()), 2);
+    // With room again the numbering goes on as if nothing had happened.
+    QVERIFY(mEngine->SaveFlypathServer("C", exists, file, path, false));
+    QCOMPARE(file, std::string("000003.xml"));
+    QCOMPARE(mEngine->WriteServerFlypathList(), list);
+    QCOMPARE(listFile(), before + "SCENE\t3\tC\t000003.xml\r\n");
 }
 
 QTEST_MAIN(TestFlights)
