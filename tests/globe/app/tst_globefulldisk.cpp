@@ -315,8 +315,7 @@ void TestGlobeFullDisk::flightListThatCannotBeWrittenIsNotUploaded()
         testtools::FileSizeLimit full(0);
         QVERIFY(full.active());
         QVERIFY(QTest::qWaitFor(
-            [&] { return !messageText().isEmpty() || !saved("flypaths.txt").isEmpty(); },
-            30000));
+            [&] { return !messageText().isEmpty() || !saved("flypaths.txt").isEmpty(); }, 30000));
     }
     QCOMPARE(saved("000002.xml").size(), 1);
     QVERIFY(saved("000002.xml").front().mData.contains("<name>Probe</name>"));
