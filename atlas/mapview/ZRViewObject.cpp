@@ -259,8 +259,8 @@ void ZRViewObject::placeCaption()
             caption->setY(captionTop);
             return;
         }
-        const qreal shift = shown->mapToScene(port->mapFromGlobal(QPoint(title.x(), below))).y()
-            - box.top();
+        const qreal shift
+            = shown->mapToScene(port->mapFromGlobal(QPoint(title.x(), below))).y() - box.top();
         caption->setY(caption->y() + shift + captionTop);
     }
 }

@@ -55,8 +55,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -232,11 +232,13 @@ QStringList dimLayerPanelButtons(ZRSkinManager *main)
             break;
         }
     }
-    if (!waitFor(QStringLiteral("the starter map offered"), [starter] { return starter->isEnabled(); }))
+    if (!waitFor(
+            QStringLiteral("the starter map offered"), [starter] { return starter->isEnabled(); }))
         return {QStringLiteral("Starterkarte not offered")};
     QStringList found = dimPanelButtons(side, buttons);
     QTest::mouseClick(starter, Qt::LeftButton);
-    if (waitFor(QStringLiteral("the map's own layers"), [starter] { return !starter->isEnabled(); }))
+    if (waitFor(
+            QStringLiteral("the map's own layers"), [starter] { return !starter->isEnabled(); }))
         found << dimPanelButtons(side, buttons);
     else
         found << QStringLiteral("Starterkarte still offered after its click");
@@ -247,8 +249,8 @@ QStringList dimLayerPanelButtons(ZRSkinManager *main)
 
 // The map's tool panels: the tools column and the zoom panel as the map shows them once the
 // top bar's map button brings them back, the drawing palette as its button opens it, the text
-// tool panel as a new text opens it, then the layers panel. The windows hidden before are hidden again afterwards,
-// so that the later screens stay as they were.
+// tool panel as a new text opens it, then the layers panel. The windows hidden before are hidden
+// again afterwards, so that the later screens stay as they were.
 QStringList dimToolPanelButtons(ZRSkinManager *main, ZRViewControl *control)
 {
     UtilsWidget *tools = main->utilsWidget();

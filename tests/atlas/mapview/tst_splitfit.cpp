@@ -396,8 +396,8 @@ private slots:
                                .arg(rows)
                                .arg(area->viewport()->height())
                                .arg(area->verticalScrollBar()->maximum())));
-            for (int button : {EbenenPage::StarterMap, EbenenPage::SaveChoice,
-                     EbenenPage::LoadChoice}) {
+            for (int button :
+                {EbenenPage::StarterMap, EbenenPage::SaveChoice, EbenenPage::LoadChoice}) {
                 QAbstractButton *b = page->button(button);
                 QVERIFY2(b->height() >= b->sizeHint().height(),
                     qPrintable(QStringLiteral("%1: %2 %3 high, needs %4")
