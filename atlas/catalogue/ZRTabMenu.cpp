@@ -235,7 +235,12 @@ void ZRTabMenu::resizeToPage(int page, bool fit)
         w = area->width();
         h = area->height();
     }
-    int height = h + around + panelAround;
+    // A map with one or two rows asks for less than the page's own minimum (the scroll area
+    // keeps a least height): the layout would then squash the buttons below the rows.
+    int pageHeight = h + around;
+    if (pageWidget && fit)
+        pageHeight = qMax(pageHeight, pageWidget->minimumSizeHint().height());
+    int height = pageHeight + panelAround;
     int width = int(w + 2 * s);
     width = int(width + 2 * s);
     QPoint position = pos();

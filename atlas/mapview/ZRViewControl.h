@@ -97,9 +97,10 @@ public:
     // orientation or the coupling changed.
     void fitShownViews();
     // The floating panels over the maps: when one moves, resizes, shows or hides, the scale
-    // bars make way for it.
+    // bars and the captions make way for it.
     void watchPanels(const QList<QWidget *> &panels);
     void placeScaleBars();
+    void placeCaptions();
     void noteSplitCommand(int) { }
     void setViewsCoupled(bool coupled) { m_coupled = coupled; }
     bool viewsCoupled() const { return m_coupled; }
@@ -201,7 +202,7 @@ private:
     // Height of the layers panel per view object name, kept while the other view is active.
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
-    bool m_scaleBarsQueued = false;
+    bool m_overlaysQueued = false;
     // The shown drawings when a scene was last saved or read.
     QString m_persistedDrawings;
 

@@ -131,10 +131,11 @@ bool ZRViewControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         // Once per turn of the event loop, however many panels moved.
-        if (!m_scaleBarsQueued) {
-            m_scaleBarsQueued = true;
+        if (!m_overlaysQueued) {
+            m_overlaysQueued = true;
             QTimer::singleShot(0, this, [this] {
-                m_scaleBarsQueued = false;
+                m_overlaysQueued = false;
+                placeCaptions();
                 placeScaleBars();
             });
         }
@@ -150,6 +151,14 @@ void ZRViewControl::placeScaleBars()
         m_activeView->placeScaleBar();
     if (m_otherView)
         m_otherView->placeScaleBar();
+}
+
+void ZRViewControl::placeCaptions()
+{
+    for (ZRViewObject *view : {m_activeView, m_otherView}) {
+        if (view && view->map() && view->hasTopTextItem())
+            view->placeCaption();
+    }
 }
 
 void ZRViewControl::activateView(int index)

@@ -234,24 +234,35 @@ void ZRViewObject::placeCaption()
 {
     TopTextItem *caption = topTextItem();
     caption->setY(captionTop);
-    MainWindowHost *window = AppContext::currentMainWindow();
     MainGraphicsView *shown = view();
-    if (!caption->isVisible() || !window || !window->hasToolbar() || !shown)
+    if (!caption->isVisible() || !shown || !shown->isVisible())
         return;
-    QWidget *toolbar = window->toolbar();
-    if (!toolbar->isVisible())
-        return;
-    // The toolbar floats over the top of the map; in a split view the left view's caption,
-    // centred in half the width, comes to lie under it.
-    const QRect covered = toolbar->frameGeometry();
-    const QPolygon onView = shown->mapFromScene(caption->sceneBoundingRect());
-    const QRect title(shown->viewport()->mapToGlobal(onView.boundingRect().topLeft()),
-        onView.boundingRect().size());
-    if (!title.intersects(covered))
-        return;
-    const QPoint below = shown->viewport()->mapFromGlobal(QPoint(title.x(), covered.bottom() + 1));
-    const qreal shift = shown->mapToScene(below).y() - caption->sceneBoundingRect().top();
-    caption->setY(caption->y() + shift + captionTop);
+    // The panels float over the top of the map; on a small screen or in a split view the
+    // centred caption comes to lie under the toolbar or the navigator. It moves down below
+    // every panel that covers its box, as long as it still fits its view.
+    const QList<QWidget *> panels = panelsOverMap();
+    QWidget *port = shown->viewport();
+    const QRect area(port->mapToGlobal(QPoint(0, 0)), port->size());
+    for (int round = 0; round < panels.size(); ++round) {
+        const QRectF box = caption->sceneBoundingRect().adjusted(-10, -2, 10, 2);
+        const QRect onView = shown->mapFromScene(box).boundingRect();
+        const QRect title(port->mapToGlobal(onView.topLeft()), onView.size());
+        int below = title.top();
+        for (QWidget *panel : panels) {
+            const QRect covering = panel->frameGeometry();
+            if (covering.intersects(title))
+                below = qMax(below, covering.bottom() + 1);
+        }
+        if (below == title.top())
+            return;
+        if (below + title.height() > area.bottom()) {
+            caption->setY(captionTop);
+            return;
+        }
+        const qreal shift
+            = shown->mapToScene(port->mapFromGlobal(QPoint(title.x(), below))).y() - box.top();
+        caption->setY(caption->y() + shift + captionTop);
+    }
 }
 
 QList<QWidget *> ZRViewObject::panelsOverMap()

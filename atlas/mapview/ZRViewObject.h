@@ -37,7 +37,7 @@ public:
     void loadStartMap();
     float zoomLevel() const;
     TopTextItem *topTextItem();
-    // Puts the caption at the top of the view, below the main toolbar where that covers it.
+    // Puts the caption at the top of the view, below the floating panels where they cover it.
     void placeCaption();
     // The scale bar in its corner, or moved right of the floating panels that cover it there.
     void placeScaleBar();

@@ -91,6 +91,8 @@ void ZRSkinManager::retranslate()
             const QRectF text = caption->textRect();
             caption->setPos(
                 area.x() + 0.5 * area.width() - (0.5 * text.width() + text.x()), caption->y());
+            // A longer title in the other language may reach under a panel.
+            view->placeCaption();
         }
     }
     if (hasTabMenu())

@@ -35,6 +35,9 @@ inline void primary(Button *b)
 {
     if (!b)
         return;
+    // The button's own light text, also where its form darkened the text of all its buttons
+    // before: dark text on the dark blue of this set is hard to read, and gone when disabled.
+    b->textColor = Qt::white;
     b->backgroundColor = colour(80);
     b->pressedBackgroundColor = colour(170);
     b->update();

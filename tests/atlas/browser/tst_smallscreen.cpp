@@ -1,15 +1,29 @@
 // The program on a small screen (1280 x 800, tests/CMakeLists: an X server of its own at that
 // size): the map browser opens clear of the main window's top bar, whose search field and
-// buttons stay reachable while it is open.
+// buttons stay reachable while it is open; a map opened from it shows its title whole, clear of
+// the panels that float over the map.
 #include "../mapview/ProgramTestMain.h"
 
+#include "ThumbnailClick.h"
+#include "browser/KartenTitelWidget3.h"
+#include "browser/PageVerzeichnis2.h"
 #include "browser/UbersichtenWidget2.h"
+#include "browser/ViewsWidgetUi2.h"
+#include "catalogue/ZRLegendeWidget.h"
+#include "catalogue/ZRTabMenu.h"
+#include "core/Language.h"
+#include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mapview/TopTextItem.h"
+#include "mapview/ZRLocatorWidget2.h"
 #include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QtTest>
 
@@ -67,6 +81,72 @@ private slots:
         QTRY_COMPARE(QApplication::topLevelAt(field), static_cast<QWidget *>(main));
         QTest::mouseClick(browserButton, Qt::LeftButton);
         QTRY_VERIFY(!overview->isVisible());
+    }
+
+    // In English, a map chosen in the browser with a long title: once the panels are out, the
+    // caption's text lies whole inside the view and under none of the panels.
+    void mapTitleClearOfThePanels()
+    {
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        auto german = qScopeGuard([] { setLanguage(QStringLiteral("de")); });
+        const QString world = QStringLiteral("900100_004_01_01");
+        // Another map in front, so that the click in the browser loads the world map.
+        QVERIFY(mapviewtest::waitForMapInView(control(), QStringLiteral("900100_010_01_01")));
+        QVERIFY(settle());
+
+        ZRSkinManager *main = window();
+        ZRUbersichtenWidget2 *overview = main->ubersichtenWidget();
+        if (!overview->isVisible())
+            QTest::mouseClick(
+                main->topBarButtons()->button(MainWindowHost::BrowserButton), Qt::LeftButton);
+        QTRY_VERIFY(overview->isVisible());
+        overview->tabButtons->button(1)->click();
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(0);
+        QListView *thumbs = contents->mapTitleWidget->thumbsView();
+        QTRY_VERIFY(thumbs->isVisible() && thumbs->model()->rowCount() > 0);
+        const QModelIndex cell = thumbs->model()->index(0, 0);
+        QCOMPARE(cell.data(ThumbnailListModel::ROLE_MAPID).toString(), world);
+        thumbs->scrollTo(cell);
+        QTRY_VERIFY(!cell.data(ThumbnailListModel::ROLE_PIXMAP).value<QPixmap>().isNull());
+        QTest::mouseClick(
+            thumbs->viewport(), Qt::LeftButton, Qt::NoModifier, thumbnailCentre(thumbs, cell));
+        QTRY_VERIFY_WITH_TIMEOUT(view()->map() && view()->map()->mapId() == world, 20000);
+        QVERIFY(settle());
+        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
+
+        TopTextItem *caption = view()->topTextItem();
+        QVERIFY(caption->isVisible());
+        const QString title = view()->map()->titleWithPage();
+        QVERIFY2(title.endsWith(QLatin1String("(Page 4, Map 01)")), qPrintable(title));
+        QCOMPARE(caption->text(), title);
+        MainGraphicsView *shown = view()->view();
+        QWidget *port = shown->viewport();
+        // Where the caption's text (its box is wider by its margins) lies on the screen.
+        const auto onScreen = [&] {
+            const QRectF text = caption->mapRectToScene(caption->textRect());
+            const QRect r = shown->mapFromScene(text).boundingRect();
+            return QRect(port->mapToGlobal(r.topLeft()), r.size());
+        };
+        const auto covering = [&]() -> QString {
+            const QRect text = onScreen();
+            if (!globalRect(port).contains(text))
+                return QStringLiteral("outside the view %1").arg(describe(globalRect(port)));
+            const QList<QWidget *> panels {main->tabMenu(), main->legendeWidget(),
+                main->utilsWidget(), main->toolbar(), main->zoomWidget(), main->locatorWidget()};
+            for (QWidget *panel : panels)
+                if (panel->isVisible() && panel->frameGeometry().intersects(text))
+                    return QStringLiteral("under %1 %2")
+                        .arg(QLatin1String(panel->metaObject()->className()),
+                            describe(panel->frameGeometry()));
+            return QString();
+        };
+        QTRY_VERIFY2(covering().isEmpty(),
+            qPrintable(QStringLiteral("title %1 %2").arg(describe(onScreen()), covering())));
+        // What the server shows at the title's first letters is the view, not a panel.
+        const QRect text = onScreen();
+        QCOMPARE(QApplication::widgetAt(text.topLeft() + QPoint(2, text.height() / 2)),
+            static_cast<QWidget *>(port));
     }
 };
 

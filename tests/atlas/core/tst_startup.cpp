@@ -7,10 +7,13 @@
 #include "../products/ContentServer.h"
 #include "annotation/NotizItem.h"
 #include "browser/UbersichtenWidget2.h"
+#include "catalogue/EbenenPage.h"
+#include "catalogue/Ebenenansicht.h"
 #include "catalogue/Map.h"
 #include "catalogue/Szene.h"
 #include "catalogue/WirtschaftManager.h"
 #include "catalogue/WirtschaftTabMenu.h"
+#include "catalogue/ZRTabMenu.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "drawing/FontUtilsWidget.h"
@@ -53,6 +56,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
@@ -200,10 +204,53 @@ QStringList dimPanelButtons(QWidget *panel, const QStringList &names)
     return found;
 }
 
+// The layers panel's buttons below the rows, on its layers tab: "Starterkarte" enabled while
+// the rows differ from the map's own choice (a click on a row's box makes them differ where
+// the map opened with its own), then disabled once its click has brought that choice back
+// (the program's question answered by the child). "Auswahl laden" then brings back the
+// choice the answer saved, so that the later screens show the map as it was.
+QStringList dimLayerPanelButtons(ZRSkinManager *main)
+{
+    ZRTabMenu *side = main->tabMenu();
+    if (!side->isVisible())
+        return {QStringLiteral("the layers panel not shown")};
+    QTest::mouseClick(side->tabButton(ZRTabMenu::LayersTab), Qt::LeftButton);
+    EbenenPage *page = side->ebenenPage();
+    QAbstractButton *starter = page->button(EbenenPage::StarterMap);
+    QAbstractButton *load = page->button(EbenenPage::LoadChoice);
+    const QStringList buttons {"btnStarterKarte", "btnAuswahlMerken", "btnAuswahlLaden"};
+    if (!starter->isEnabled()) {
+        for (Ebenenansicht *row : page->rows()) {
+            QAbstractButton *box = row->button(Ebenenansicht::MapPart);
+            if (row->layerIndex < 0 || !box->isEnabled() || !box->isVisible())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect hit
+                = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, hit.center());
+            break;
+        }
+    }
+    if (!waitFor(
+            QStringLiteral("the starter map offered"), [starter] { return starter->isEnabled(); }))
+        return {QStringLiteral("Starterkarte not offered")};
+    QStringList found = dimPanelButtons(side, buttons);
+    QTest::mouseClick(starter, Qt::LeftButton);
+    if (waitFor(
+            QStringLiteral("the map's own layers"), [starter] { return !starter->isEnabled(); }))
+        found << dimPanelButtons(side, buttons);
+    else
+        found << QStringLiteral("Starterkarte still offered after its click");
+    if (load->isEnabled())
+        QTest::mouseClick(load, Qt::LeftButton);
+    return found;
+}
+
 // The map's tool panels: the tools column and the zoom panel as the map shows them once the
 // top bar's map button brings them back, the drawing palette as its button opens it, the text
-// tool panel as a new text opens it. The windows hidden before are hidden again afterwards,
-// so that the later screens stay as they were.
+// tool panel as a new text opens it, then the layers panel. The windows hidden before are hidden
+// again afterwards, so that the later screens stay as they were.
 QStringList dimToolPanelButtons(ZRSkinManager *main, ZRViewControl *control)
 {
     UtilsWidget *tools = main->utilsWidget();
@@ -235,6 +282,7 @@ QStringList dimToolPanelButtons(ZRSkinManager *main, ZRViewControl *control)
             "btnScale_plus", "btnScale_minus"});
     drawing->deleteAll(false);
     tools->triggerTool(UtilsWidget::Pointer);
+    found << dimLayerPanelButtons(main);
     for (QWidget *w : hidden)
         w->hide();
     return found;

@@ -42,6 +42,7 @@ namespace {
 
 const QString Germany = QStringLiteral("900100_020_01_01");
 const QString Europe = QStringLiteral("900100_010_01_01");
+const QString CentralEurope = QStringLiteral("900100_030_01_01");
 
 } // namespace
 
@@ -374,24 +375,36 @@ private slots:
     }
 
     // The layers panel takes the height of the next map's rows (give or take a pixel of its
-    // frame): no row hidden below a scroll
-    // bar, no empty row left from the map before.
+    // frame, or the scroll area's least height for a map of few rows): no row hidden below a
+    // scroll bar, no empty row left from the map before, and the buttons below the rows keep
+    // their full height (Central Europe has a single row).
     void layersPanelFitsNextMap()
     {
         ZRTabMenu *panel = window()->tabMenu();
-        QScrollArea *area = panel->ebenenPage()->scrollArea();
-        for (const QString &id : {Germany, Europe, Germany}) {
+        EbenenPage *page = panel->ebenenPage();
+        QScrollArea *area = page->scrollArea();
+        for (const QString &id : {Germany, Europe, CentralEurope, Germany}) {
             QVERIFY(mapviewtest::waitForMapInView(control(), id));
             QVERIFY(settle(view()));
             QTRY_VERIFY(panel->isVisible());
-            const int rows = panel->ebenenPage()->contentHeight();
+            const int rows = page->contentHeight();
+            const int least = qMax(rows, area->minimumSizeHint().height());
             QTRY_VERIFY2(area->verticalScrollBar()->maximum() < 6
-                    && qAbs(area->viewport()->height() - rows) < 6,
+                    && qAbs(area->viewport()->height() - least) < 6,
                 qPrintable(QStringLiteral("%1: rows %2 high in %3, scroll range %4")
                                .arg(id)
                                .arg(rows)
                                .arg(area->viewport()->height())
                                .arg(area->verticalScrollBar()->maximum())));
+            for (int button :
+                {EbenenPage::StarterMap, EbenenPage::SaveChoice, EbenenPage::LoadChoice}) {
+                QAbstractButton *b = page->button(button);
+                QVERIFY2(b->height() >= b->sizeHint().height(),
+                    qPrintable(QStringLiteral("%1: %2 %3 high, needs %4")
+                                   .arg(id, b->objectName())
+                                   .arg(b->height())
+                                   .arg(b->sizeHint().height())));
+            }
         }
     }
 };
