@@ -334,6 +334,7 @@ void KartenDLWidget3::clearTree()
     ui->treeWidget->clear();
     m_queue.clear();
     m_failedExtras.clear();
+    m_loadedAtCollection.clear();
     ui->indicator->stopAnimation();
     ui->btnAktualisieren->setEnabled(true);
     showSize(selectionSize());
@@ -344,6 +345,7 @@ void KartenDLWidget3::rebuildTree()
     ui->treeWidget->clear();
     m_queue.clear();
     m_failedExtras.clear();
+    m_loadedAtCollection.clear();
     m_updateTexts.clear();
     m_updatesPresent = false;
     m_newMapsPresent = false;
@@ -841,6 +843,7 @@ void KartenDLWidget3::startRun()
     m_queue.clear();
     m_databaseSelected = false;
     m_registerSelected = false;
+    m_loadedAtCollection.clear();
     for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
         collectChecked(ui->treeWidget->topLevelItem(i));
     // The register file is replaced: the search must let go of it first.
@@ -877,6 +880,7 @@ void KartenDLWidget3::collectChecked(QTreeWidgetItem *item)
             setState(item, Loaded, false);
             item->setCheckState(0, Qt::Unchecked);
             item->setDisabled(true);
+            m_loadedAtCollection << item;
         } else if (kind == QLatin1String("dbsearch")) {
             m_registerSelected = true;
         }
@@ -980,10 +984,12 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
             QFile::remove(
                 job.archiveFolder + QLatin1Char('/') + job.archiveName + QStringLiteral(".zip"));
         m_unpackJobs.clear();
-        if (m_programUpdate)
+        if (m_programUpdate) {
+            restoreCollectedRows();
             setBusy(false);
-        else
+        } else {
             copyPhase();
+        }
         return;
     }
     Unzip2 *worker = unzipper();
@@ -1011,6 +1017,7 @@ void KartenDLWidget3::slotFinishedAll()
     for (const QString &archive : qAsConst(m_unpackedArchives)) {
         if (QFileInfo::exists(archive)) {
             m_unpackedArchives.clear();
+            restoreCollectedRows();
             setBusy(false);
             information(tr("Beim Entpacken der Inhalte ist ein Fehler aufgetreten. Bitte "
                            "wiederholen Sie den Vorgang."));
@@ -1046,6 +1053,9 @@ void KartenDLWidget3::copyPhase()
         } else {
             saved = manager->saveList();
         }
+        // The new catalogue counts as installed only when the list records its version.
+        if (!m_failedExtras.isEmpty() || !saved)
+            restoreCollectedRows();
         // A staged catalogue or register the program could not read would empty the atlas.
         m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
         // The material is copied all the same; the installed list stays the old one, so the
@@ -1084,6 +1094,7 @@ void KartenDLWidget3::slotCopyFinished()
     m_copyJobs.clear();
     disconnect(copier(), &Copier::signalCopyFinished, this, &KartenDLWidget3::slotCopyFinished);
     if (!complete) {
+        restoreCollectedRows();
         setBusy(false);
         information(tr("Beim Kopieren der Inhalte ist ein Fehler aufgetreten. Bitte wiederholen "
                        "Sie den Vorgang."));
@@ -1111,6 +1122,7 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
+    m_loadedAtCollection.clear();
     emit signalCatalogueReload();
 }
 
@@ -1128,6 +1140,15 @@ void KartenDLWidget3::markRejectedRows()
     }
 }
 
+// Collecting marks the catalogue row loaded before anything is fetched; a run that does not
+// take it over shows the row as it was, so that the page matches what the next check offers.
+void KartenDLWidget3::restoreCollectedRows()
+{
+    for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection))
+        setState(item, item->data(2, InitialStateRole).toInt(), false);
+    m_loadedAtCollection.clear();
+}
+
 void KartenDLWidget3::cancelRun()
 {
     // Unpacking and copying run to their end.
@@ -1141,6 +1162,7 @@ void KartenDLWidget3::cancelRun()
         item->setCheckState(0, Qt::Unchecked);
     }
     m_queue.clear();
+    restoreCollectedRows();
     selectionSize();
     offeredSize();
     ui->lblDownloadSize->setText(sizeText(0));

@@ -132,6 +132,7 @@ private:
     QString archiveName(QTreeWidgetItem *item) const;
     void copyPhase();
     void markRejectedRows();
+    void restoreCollectedRows();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;
@@ -152,6 +153,8 @@ private:
     QStringList m_unpackedArchives;
     QList<CopyInfo> m_copyJobs;
     QList<QTreeWidgetItem *> m_failedExtras;
+    // Rows shown loaded as soon as the run collected them (the catalogue row).
+    QList<QTreeWidgetItem *> m_loadedAtCollection;
     // Staged start files that did not read as their kind and were not copied.
     QStringList m_rejectedFiles;
     bool m_runError = false;

@@ -63,6 +63,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -627,6 +628,11 @@ private slots:
         const QString resources = produkt()->materialPath() + "/Ressourcen/";
         const QByteArray registerBefore = sha1Of(resources + "zr1_900100.db");
         const QDateTime registerTime = QFileInfo(resources + "zr1_900100.db").lastModified();
+        const QByteArray listBefore = [&] {
+            QFile f(resources + "zr1_900100.xml");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!listBefore.isEmpty());
         nettest::ContentServer server;
         QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
         KartenDLWidget3 *page = checkForUpdates(server);
@@ -634,6 +640,12 @@ private slots:
         QTreeWidgetItem *registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
         QVERIFY(registerRow);
         QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        // The newer catalogue comes with the register: the database row is ticked with it.
+        QTreeWidgetItem *databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
+        QVERIFY(databaseRow);
+        QCOMPARE(databaseRow->checkState(0), Qt::Checked);
+        QCOMPARE(
+            databaseRow->data(2, KartenDLWidget3::StateRole).toInt(), int(KartenDLWidget3::Update));
         QVERIFY(server.control(fault));
 
         QSignalSpy restarted(mainWindow(), &ZRSkinManager::signalInitialized);
@@ -677,6 +689,11 @@ private slots:
         QVERIFY(QDir(PlattformFileStructure::downloadFolder("Download"))
                     .entryList({"*.zip", "*.part"})
                     .isEmpty());
+        // The catalogue was not taken over either: its row says so until the next check.
+        databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
+        QVERIFY(databaseRow);
+        QCOMPARE(
+            databaseRow->data(2, KartenDLWidget3::StateRole).toInt(), int(KartenDLWidget3::Update));
 
         QVERIFY(server.control("hash=correct&status=0&hold=0&drop=0"));
         page = checkForUpdates(server);
@@ -684,8 +701,33 @@ private slots:
         registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
         QVERIFY2(registerRow, "the register is not offered again");
         QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
+        QVERIFY2(databaseRow, "the catalogue is not offered again");
+        QCOMPARE(databaseRow->checkState(0), Qt::Checked);
+
+        // The retry succeeds; now both rows are loaded.
+        QSignalSpy reloaded(mainWindow(), &ZRSkinManager::signalInitialized);
+        nettest::ModalAnswerer closing;
+        QTest::mouseClick(page->findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QVERIFY(closing.waitForBoxes(1, 120000));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 20000);
+        QVERIFY2(closing.boxes.first().contains(QStringLiteral("Download abgeschlossen")),
+            qPrintable(closing.boxes.first()));
+        QVERIFY(waitForReload(reloaded));
+        for (const QString &title :
+            {QStringLiteral("Datenbasis"), QStringLiteral("Ortsregister")}) {
+            QTreeWidgetItem *row = rowTitled(page, title);
+            QVERIFY(row);
+            QCOMPARE(
+                row->data(2, KartenDLWidget3::StateRole).toInt(), int(KartenDLWidget3::Loaded));
+        }
         server.stop();
         homeButton()->click();
+        // The next case finds the offer again.
+        QSaveFile list(resources + "zr1_900100.xml");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(listBefore);
+        QVERIFY(list.commit());
     }
 
     // The local content server on the generated edition: its list is the edition's own
