@@ -30,7 +30,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -62,22 +61,6 @@ int orangePixels(const QImage &image, const QRect &area)
     return n;
 }
 
-// One request of the file service: command, user, folder, file and the uploaded bytes.
-struct SFileRequest
-{
-    int mCommand = -1;
-    QString mUser;
-    QString mFolder;
-    QString mFile;
-    QByteArray mData;
-};
-
-QString headerName(const QByteArray &body, int offset)
-{
-    const QByteArray field = body.mid(offset, 32);
-    return QString::fromUtf8(field.left(field.indexOf('\0') < 0 ? 32 : field.indexOf('\0')));
-}
-
 } // namespace
 
 class TestGlobeFlights : public QObject
@@ -89,7 +72,7 @@ private slots:
     void flypathFromTheServer();
 
 private:
-    QList<SFileRequest> fileRequests();
+    QList<GlobeFileRequest> fileRequests();
     int count(int command, const QString &file);
     // The last uploaded flight list.
     QByteArray lastList();
@@ -107,31 +90,15 @@ void TestGlobeFlights::initTestCase()
     QVERIFY2(mServer.Start({}), qPrintable(mServer.Error()));
 }
 
-QList<SFileRequest> TestGlobeFlights::fileRequests()
+QList<GlobeFileRequest> TestGlobeFlights::fileRequests()
 {
-    QList<SFileRequest> out;
-    for (const QJsonValue &r : mServer.Requests()) {
-        const QJsonObject o = r.toObject();
-        if (o["method"].toString() != "POST" || !o["target"].toString().contains("/iffiles"))
-            continue;
-        const QByteArray body = QByteArray::fromHex(o["body"].toString().toLatin1());
-        if (body.size() < 128)
-            continue;
-        SFileRequest f;
-        std::memcpy(&f.mCommand, body.constData() + 8, 4);
-        f.mUser = headerName(body, 16);
-        f.mFolder = headerName(body, 48);
-        f.mFile = headerName(body, 80);
-        f.mData = body.mid(128);
-        out << f;
-    }
-    return out;
+    return mServer.FileRequests();
 }
 
 int TestGlobeFlights::count(int command, const QString &file)
 {
     int n = 0;
-    for (const SFileRequest &f : fileRequests())
+    for (const GlobeFileRequest &f : fileRequests())
         if (f.mCommand == command && f.mFile == file && f.mFolder == "flights")
             ++n;
     return n;
@@ -140,7 +107,7 @@ int TestGlobeFlights::count(int command, const QString &file)
 QByteArray TestGlobeFlights::lastList()
 {
     QByteArray list;
-    for (const SFileRequest &f : fileRequests())
+    for (const GlobeFileRequest &f : fileRequests())
         if (f.mCommand == 0 && f.mFile == "flypaths.txt")
             list = f.mData;
     return list;
@@ -234,11 +201,11 @@ void TestGlobeFlights::flypathFromTheServer()
         screen().save(testtools::buildPath("tests/globe-flypath-failed.png"));
         for (const QJsonValue &r : mServer.Requests())
             qWarning() << r.toObject()["method"].toString() << r.toObject()["target"].toString();
-        for (const SFileRequest &f : fileRequests())
+        for (const GlobeFileRequest &f : fileRequests())
             qWarning() << f.mCommand << f.mUser << f.mFolder << f.mFile;
     }
     QTRY_COMPARE_WITH_TIMEOUT(count(1, "flypaths.txt"), 1, 10000);
-    const SFileRequest listRequest = fileRequests().front();
+    const GlobeFileRequest listRequest = fileRequests().front();
     QCOMPARE(listRequest.mUser, QString("lehrer"));
     const qulonglong dialog = xdotest::waitForNewWindow("Dialog", shown, 10000);
     QVERIFY(dialog);
@@ -313,7 +280,7 @@ void TestGlobeFlights::flypathFromTheServer()
         QByteArray(
             "SCENE\t1\tRundflug Deutschland\t000001.xml\r\nSCENE\t2\tProbe\t000002.xml\r\n"));
     QByteArray saved;
-    for (const SFileRequest &f : fileRequests())
+    for (const GlobeFileRequest &f : fileRequests())
         if (f.mFile == "000002.xml")
             saved = f.mData;
     QVERIFY(saved.contains("<name>Probe</name>"));

@@ -25,28 +25,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
-
-// One request of the file service: command (0 save, 1 load, 3 delete), folder, file, data.
-struct SFileRequest
-{
-    int mCommand = -1;
-    QString mFolder;
-    QString mFile;
-    QByteArray mData;
-};
-
-QString headerName(const QByteArray &body, int offset)
-{
-    const QByteArray field = body.mid(offset, 32);
-    return QString::fromUtf8(field.left(field.indexOf('\0') < 0 ? 32 : field.indexOf('\0')));
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -84,7 +68,7 @@ private:
     // Clicks the in-GL interface's button of that name.
     bool clickButton(const char *name);
     // The requests of the file service in the folder "flights", oldest first.
-    QList<SFileRequest> flightRequests();
+    QList<GlobeFileRequest> flightRequests();
     QTableWidget *flypathTable() const { return mZedore->FlypathDialog()->flypathTable; }
     QStringList tableNames() const;
     // Types the name into the dialog and clicks "Flug speichern".
@@ -135,21 +119,10 @@ bool TestGlobeFullDisk::clickButton(const char *name)
     return true;
 }
 
-QList<SFileRequest> TestGlobeFullDisk::flightRequests()
+QList<GlobeFileRequest> TestGlobeFullDisk::flightRequests()
 {
-    QList<SFileRequest> out;
-    for (const QJsonValue &r : mServer.Requests()) {
-        const QJsonObject o = r.toObject();
-        if (o["method"].toString() != "POST" || !o["target"].toString().contains("/iffiles"))
-            continue;
-        const QByteArray body = QByteArray::fromHex(o["body"].toString().toLatin1());
-        if (body.size() < 128)
-            continue;
-        SFileRequest f;
-        std::memcpy(&f.mCommand, body.constData() + 8, 4);
-        f.mFolder = headerName(body, 48);
-        f.mFile = headerName(body, 80);
-        f.mData = body.mid(128);
+    QList<GlobeFileRequest> out;
+    for (const GlobeFileRequest &f : mServer.FileRequests()) {
         if (f.mFolder == "flights")
             out << f;
     }
@@ -280,7 +253,7 @@ void TestGlobeFullDisk::flypathThatCannotBeWrittenIsNotSaved()
         QVERIFY(QTest::qWaitFor(
             [&] { return !messageText().isEmpty() || flightRequests().size() > sent; }, 10000));
     }
-    const QList<SFileRequest> requests = flightRequests();
+    const QList<GlobeFileRequest> requests = flightRequests();
     for (int i = sent; i < requests.size(); ++i)
         qWarning() << "sent" << requests[i].mCommand << requests[i].mFile << requests[i].mData;
     QCOMPARE(requests.size(), sent);
@@ -302,8 +275,8 @@ void TestGlobeFullDisk::flightListThatCannotBeWrittenIsNotUploaded()
     CG3D_Engine *engine = mZedore->Engine();
     const QString temp = QString::fromStdString(engine->mPaths.mTemp);
     auto saved = [this](const QString &file) {
-        QList<SFileRequest> out;
-        for (const SFileRequest &f : flightRequests())
+        QList<GlobeFileRequest> out;
+        for (const GlobeFileRequest &f : flightRequests())
             if (f.mCommand == 0 && f.mFile == file)
                 out << f;
         return out;
@@ -319,7 +292,7 @@ void TestGlobeFullDisk::flightListThatCannotBeWrittenIsNotUploaded()
     }
     QCOMPARE(saved("000002.xml").size(), 1);
     QVERIFY(saved("000002.xml").front().mData.contains("<name>Probe</name>"));
-    const QList<SFileRequest> lists = saved("flypaths.txt");
+    const QList<GlobeFileRequest> lists = saved("flypaths.txt");
     QVERIFY2(lists.isEmpty(), lists.isEmpty() ? "" : lists.front().mData.constData());
     QCOMPARE(messageText(), "Datei kann nicht geschrieben werden: " + temp + "/flighlist_temp.txt");
     // The server has the file; the list names it at its next upload.
@@ -351,7 +324,7 @@ void TestGlobeFullDisk::deletionThatCannotBeWrittenIsNotSent()
     }
     // The question was asked (and answered "Ja" by the handler).
     QCOMPARE(mBoxes.size(), 1);
-    const QList<SFileRequest> requests = flightRequests();
+    const QList<GlobeFileRequest> requests = flightRequests();
     for (int i = sent; i < requests.size(); ++i)
         qWarning() << "sent" << requests[i].mCommand << requests[i].mFile << requests[i].mData;
     QCOMPARE(requests.size(), sent);
@@ -362,14 +335,14 @@ void TestGlobeFullDisk::deletionThatCannotBeWrittenIsNotSent()
 
     clickBin();
     auto done = [&](int command, const QString &file) {
-        for (const SFileRequest &f : flightRequests())
+        for (const GlobeFileRequest &f : flightRequests())
             if (f.mCommand == command && f.mFile == file)
                 return true;
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(done(3, "000002.xml") && done(0, "flypaths.txt"), 30000);
     QByteArray list;
-    for (const SFileRequest &f : flightRequests())
+    for (const GlobeFileRequest &f : flightRequests())
         if (f.mCommand == 0 && f.mFile == "flypaths.txt")
             list = f.mData;
     QCOMPARE(list, QByteArray("SCENE\t1\tRundflug Deutschland\t000001.xml\r\n"));

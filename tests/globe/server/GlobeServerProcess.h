@@ -19,7 +19,19 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
+
+// One request of the globe's file service: command (0 save, 1 load, 3 delete), user, folder,
+// file and the uploaded bytes.
+struct GlobeFileRequest
+{
+    int mCommand = -1;
+    QString mUser;
+    QString mFolder;
+    QString mFile;
+    QByteArray mData;
+};
 
 class GlobeServerProcess
 {
@@ -83,6 +95,28 @@ public:
     QJsonObject State() { return QJsonDocument::fromJson(get("/_state")).object(); }
 
     // The requests' targets (path and query as sent).
+    // The file service's requests so far, decoded from their 128-byte headers.
+    QList<GlobeFileRequest> FileRequests()
+    {
+        QList<GlobeFileRequest> out;
+        for (const QJsonValue &r : Requests()) {
+            const QJsonObject o = r.toObject();
+            if (o["method"].toString() != "POST" || !o["target"].toString().contains("/iffiles"))
+                continue;
+            const QByteArray body = QByteArray::fromHex(o["body"].toString().toLatin1());
+            if (body.size() < 128)
+                continue;
+            GlobeFileRequest f;
+            std::memcpy(&f.mCommand, body.constData() + 8, 4);
+            f.mUser = headerName(body, 16);
+            f.mFolder = headerName(body, 48);
+            f.mFile = headerName(body, 80);
+            f.mData = body.mid(128);
+            out << f;
+        }
+        return out;
+    }
+
     QStringList Targets()
     {
         QStringList out;
@@ -92,6 +126,13 @@ public:
     }
 
 private:
+    static QString headerName(const QByteArray &body, int offset)
+    {
+        const QByteArray field = body.mid(offset, 32);
+        const int end = field.indexOf('\0');
+        return QString::fromUtf8(end < 0 ? field : field.left(end));
+    }
+
     static bool wantsCertificate(const QStringList &arguments)
     {
         return !arguments.contains(QStringLiteral("--tls-cert"));
