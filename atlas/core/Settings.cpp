@@ -151,8 +151,10 @@ QStringList comparableText(const QVariant &value)
 // again, and every store opened while it lives shares the cache instead of reading it anew.
 QSettings &cacheReader(const QString &path)
 {
-    static QHash<QString, QSettings *> readers;
-    QSettings *&reader = readers[path];
+    // Never destroyed: the readers live as long as the program, and ending them at exit would
+    // have each one sync its file once more after the program has let go of it.
+    static auto *readers = new QHash<QString, QSettings *>;
+    QSettings *&reader = (*readers)[path];
     if (!reader) {
         reader = new QSettings(path, QSettings::IniFormat);
         reader->setIniCodec("UTF-8");
