@@ -11,9 +11,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QNetworkReply>
 #include <QStyle>
 #include <QTableWidget>
-#include <QNetworkReply>
 
 #include <algorithm>
 #include <cctype>
@@ -187,10 +187,11 @@ void CQtSuchergebnisDialog::ShowSearchFailed()
     table->setWordWrap(true);
     const int width = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2);
     // The item's text margin on either side and the grid's pixel at the right and bottom.
-    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    const QRect needed = QFontMetrics(table->font())
-                             .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000),
-                                 Qt::TextWordWrap, message);
+    const int margin
+        = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect needed
+        = QFontMetrics(table->font())
+              .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000), Qt::TextWordWrap, message);
     table->setRowHeight(0, std::max(table->rowHeight(0), needed.height() + 2 * margin + 1));
     ShowSuchErgebnisPlatz(1);
     SetHeaders();

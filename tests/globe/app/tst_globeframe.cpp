@@ -869,16 +869,20 @@ void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
     // and inside the view, holds the text as the view wraps it; the tooltip has it too.
     auto readable = [table](const QString &text) {
         const QRect cell = table->visualRect(table->model()->index(0, 0));
-        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int margin
+            = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
         // The grid takes the cell's last column and row of pixels.
         const QRect textRect = cell.adjusted(margin, 0, -margin - 1, -1);
-        const QRect needed = QFontMetrics(table->font())
-                                 .boundingRect(QRect(0, 0, textRect.width(), 10000),
-                                     Qt::TextWordWrap, text);
+        const QRect needed
+            = QFontMetrics(table->font())
+                  .boundingRect(QRect(0, 0, textRect.width(), 10000), Qt::TextWordWrap, text);
         const QString sizes = QString("needs %1 x %2 in %3 x %4, cell right %5 of %6")
-                                  .arg(needed.width()).arg(needed.height())
-                                  .arg(textRect.width()).arg(textRect.height())
-                                  .arg(cell.right()).arg(table->viewport()->width());
+                                  .arg(needed.width())
+                                  .arg(needed.height())
+                                  .arg(textRect.width())
+                                  .arg(textRect.height())
+                                  .arg(cell.right())
+                                  .arg(table->viewport()->width());
         QVERIFY2(needed.width() <= textRect.width() && needed.height() <= textRect.height(),
             qPrintable(sizes));
         QVERIFY2(cell.left() >= 0 && cell.right() < table->viewport()->width(), qPrintable(sizes));
@@ -897,11 +901,10 @@ void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
     clickElement("SucheTextfield");
     QTest::keyClicks(mZedore, "ham");
     QTest::keyClick(mZedore, Qt::Key_Return);
-    const QString english =
-        QStringLiteral("The data server cannot be reached. Please try again later.");
+    const QString english
+        = QStringLiteral("The data server cannot be reached. Please try again later.");
     QTRY_VERIFY_WITH_TIMEOUT(
-        table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == english,
-        15000);
+        table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == english, 15000);
     readable(english);
 }
 
