@@ -2,6 +2,10 @@
 
 #include "util/CConfig.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 int gProxyMode = 0;
 std::string gProxyHost;
 int gProxyPort = 0;
@@ -51,8 +55,17 @@ void LoadServerSettings(const CConfig &config)
     takeText(config, "LOOKUP_WEATHER", &gSettings.mWeatherHost);
     takeText(config, "LOOKUP_TOWNPAGE", &gSettings.mTownPageHost);
     std::string caFile;
-    if (config.GetString("LOGIN_CA_FILE", &caFile))
+    if (config.GetString("LOGIN_CA_FILE", &caFile)) {
+        // A relative certificate path belongs to the program's folder, wherever the program was
+        // started from, like the rest of its data; an absolute one stays.
+        const QString path = QFile::decodeName(caFile.c_str());
+        if (!path.isEmpty() && QDir::isRelativePath(path) && QCoreApplication::instance())
+            caFile = QFile::encodeName(
+                QDir::cleanPath(
+                    QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path)))
+                         .toStdString();
         gSettings.mLoginCaFile = caFile;
+    }
     int value = 0;
     if (config.GetInt("REPLY_LIMIT_KB", &value) && value > 0)
         gSettings.mReplyLimit = 1024LL * value;

@@ -53,7 +53,8 @@ void ResetServerSettings();
 // "AERIAL_APP_CODE", "CATALOGUE_SIGNWORD", "LOGIN_CA_FILE", "LOOKUP_LEXICON_DE",
 // "LOOKUP_LEXICON_EN", "LOOKUP_SEARCH_DE", "LOOKUP_SEARCH_EN", "LOOKUP_MAP", "LOOKUP_WEATHER",
 // "LOOKUP_TOWNPAGE" (texts), "REPLY_LIMIT_KB", "EDITOR_MODE", "HTTP_IDLE_TIMEOUT_MS",
-// "TRANSFER_IDLE_MS" and "VERSION_TIMEOUT_MS" (integers).
+// "TRANSFER_IDLE_MS" and "VERSION_TIMEOUT_MS" (integers). A relative "LOGIN_CA_FILE" is taken
+// from the program's folder.
 void LoadServerSettings(const CConfig &config);
 
 // The proxy in force, as the login last applied it; the server clients answer a proxy's

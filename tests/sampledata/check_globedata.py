@@ -583,6 +583,20 @@ def check_interface(data_dir):
             fail("sheet %s: the 2x picture is not twice %d x %d" % (sheet, w, h))
 
 
+def check_certificate_setting(path, program_dir):
+    """The stand-in's certificate is named relative to the program folder, so that the user's
+    copy of "config3.txt" holds for another checkout or a moved build too."""
+    for line in read(path).decode("latin-1").splitlines():
+        fields = line.split("\t")
+        if len(fields) == 3 and fields[0] == "LOGIN_CA_FILE":
+            if os.path.isabs(fields[2]):
+                fail("config3.txt: LOGIN_CA_FILE is absolute: " + fields[2])
+            elif program_dir and not os.path.isfile(os.path.join(program_dir, fields[2])):
+                fail("config3.txt: LOGIN_CA_FILE %s is not beside the program" % fields[2])
+            return
+    fail("config3.txt: no LOGIN_CA_FILE")
+
+
 def md5(path):
     return hashlib.md5(read(path)).hexdigest()
 
@@ -618,6 +632,7 @@ def main():
     check_attribution(os.path.join(daten, "heremaps.xml"))
     check_symbols(data_dir)
     check_text_table(os.path.join(daten, "strings.tabsv"), categories)
+    check_certificate_setting(os.path.join(daten, "config3.txt"), program_dir)
 
     files = []
     for root, _, names in os.walk(data_dir):

@@ -7,7 +7,8 @@ lines: name, type, value), the style sheet "Stylesheets/main.qss" and Qt's Germa
 translation "translations/qt_de.qm" from Debian's Qt.
 
 The stand-in's certificate and key are made once into <build>/globeserver/ (cert.pem,
-key.pem); tools/globeserver/globeserver.py uses them when it is started without --tls-cert."""
+key.pem); tools/globeserver/globeserver.py uses them when it is started without --tls-cert.
+"config3.txt" names the certificate relative to the program folder <build>/Sphaerix."""
 
 import os
 import shutil
@@ -80,7 +81,9 @@ def write_settings(daten, build_dir):
                 "SERVER_ACCOUNT", "SERVER_HELP", "SERVER_AERIAL"):
         config[key] = ("STR", STANDIN)
     if ca:
-        config["LOGIN_CA_FILE"] = ("STR", ca)
+        # Relative to the program's folder, build/Sphaerix, where the globe resolves it: the
+        # user's copy of this file then holds for another checkout or a moved build too.
+        config["LOGIN_CA_FILE"] = ("STR", os.path.join(os.pardir, os.path.relpath(ca, build_dir)))
     write_text(os.path.join(daten, "config3.txt"), typed_lines(config))
     # Whole globe over the Atlantic and Europe; the Intel default looks at Europe closer.
     write_text(os.path.join(daten, "settings3.txt"), view(-30, -100, 12800))

@@ -834,6 +834,7 @@ void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
         requester->mPort = oldPort;
         requester->mNoPort = noPort;
         results->hide();
+        mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN);
     });
     requester->mHost = QStringLiteral("127.0.0.1");
     requester->mPort = port;
@@ -864,6 +865,30 @@ void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
                        .arg(table->item(0, 0) ? table->item(0, 0)->text() : QString("none"))),
         15000);
     QCOMPARE(headers(), named);
+    // The message is readable whole in the table as it opens: its cell, over the three columns
+    // and inside the view, holds the text as the view wraps it; the tooltip has it too.
+    auto readable = [table](const QString &text) {
+        const QRect cell = table->visualRect(table->model()->index(0, 0));
+        const int margin
+            = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        // The grid takes the cell's last column and row of pixels.
+        const QRect textRect = cell.adjusted(margin, 0, -margin - 1, -1);
+        const QRect needed
+            = QFontMetrics(table->font())
+                  .boundingRect(QRect(0, 0, textRect.width(), 10000), Qt::TextWordWrap, text);
+        const QString sizes = QString("needs %1 x %2 in %3 x %4, cell right %5 of %6")
+                                  .arg(needed.width())
+                                  .arg(needed.height())
+                                  .arg(textRect.width())
+                                  .arg(textRect.height())
+                                  .arg(cell.right())
+                                  .arg(table->viewport()->width());
+        QVERIFY2(needed.width() <= textRect.width() && needed.height() <= textRect.height(),
+            qPrintable(sizes));
+        QVERIFY2(cell.left() >= 0 && cell.right() < table->viewport()->width(), qPrintable(sizes));
+        QCOMPARE(table->item(0, 0)->toolTip(), text);
+    };
+    readable(unreachable);
     // The message leads nowhere: a click on it leaves the view.
     CG3D_Engine *engine = mZedore->Engine();
     const double lon = engine->mFrontLong, lat = engine->mFrontLati;
@@ -871,6 +896,16 @@ void TestGlobeFrame::searchWithTheServerUnreachableSaysSo()
         table->visualItemRect(table->item(0, 0)).center());
     QCOMPARE(engine->mFrontLong, lon);
     QCOMPARE(engine->mFrontLati, lat);
+    // The English sentence is longer.
+    mZedore->SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    clickElement("SucheTextfield");
+    QTest::keyClicks(mZedore, "ham");
+    QTest::keyClick(mZedore, Qt::Key_Return);
+    const QString english
+        = QStringLiteral("The data server cannot be reached. Please try again later.");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        table->rowCount() > 0 && table->item(0, 0) && table->item(0, 0)->text() == english, 15000);
+    readable(english);
 }
 
 // A map from the main menu's maps table, its legend from the map control's legend button;

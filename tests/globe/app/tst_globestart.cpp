@@ -128,6 +128,7 @@ private slots:
     void unreadableVersionReplyIsReported();
     void loginOpensClearOfTheSearchLine_data();
     void loginOpensClearOfTheSearchLine();
+    void loginAfterTheBuildMoved();
 
 private:
     // One start against the stand-in: the server, the home with the start files, the program.
@@ -912,4 +913,47 @@ void TestGlobeStart::loginOpensClearOfTheSearchLine()
 }
 
 QTEST_MAIN(TestGlobeStart)
+// The settings a build's data tool writes are copied into the user's folder at the first start
+// and kept; another checkout (or the first one moved) then starts with them under the same home.
+// The copy names the stand-in's certificate so that it is still found: the login reaches the
+// stand-in, which shows the certificate of this build.
+void TestGlobeStart::loginAfterTheBuildMoved()
+{
+    const QString cert = testtools::buildPath("globeserver/cert.pem");
+    const QString key = testtools::buildPath("globeserver/key.pem");
+    QVERIFY2(QFile::exists(cert) && QFile::exists(key), "the data build made no certificate");
+    QByteArray written;
+    {
+        QTemporaryDir first;
+        const QString build = first.path() + "/build";
+        QVERIFY(QDir().mkpath(build + "/globeserver"));
+        QVERIFY(QFile::copy(cert, build + "/globeserver/cert.pem"));
+        QVERIFY(QFile::copy(key, build + "/globeserver/key.pem"));
+        const testtools::SToolResult made = testtools::run(testtools::python(),
+            {"-c",
+                "import sys; sys.path.insert(0, sys.argv[1]); import settings; "
+                "settings.write_settings(sys.argv[2], sys.argv[3])",
+                testtools::sourcePath("tools/globedata"), build + "/Sphaerix/daten", build});
+        QVERIFY2(made.exitCode == 0, made.err.constData());
+        written = testtools::readFile(build + "/Sphaerix/daten/config3.txt");
+        // The first checkout goes away.
+    }
+    QByteArray caLine;
+    for (const QByteArray &line : written.split('\n'))
+        if (line.startsWith("LOGIN_CA_FILE\t"))
+            caLine = line.trimmed();
+    QVERIFY(!caLine.isEmpty());
+    SRun run;
+    QVERIFY2(
+        run.mServer.Start({"--tls-cert", cert, "--tls-key", key}), qPrintable(run.mServer.Error()));
+    QVERIFY(globerun::writeStartFiles(run.mServer, run.Home(), 10, 10, 50));
+    // The sample's stand-in port is another run's: this test's stand-in serves instead.
+    written.replace("127.0.0.1:8123", run.mServer.Host().toLatin1());
+    QVERIFY(globerun::writeFile(run.Settings() + "config3.txt", written));
+    const qulonglong window = startLoggedIn(run);
+    QVERIFY2(window, caLine.constData());
+    QVERIFY(xdotest::endProgram(run.mGlobe, window));
+    QCOMPARE(run.mGlobe.exitCode(), 0);
+}
+
 #include "tst_globestart.moc"

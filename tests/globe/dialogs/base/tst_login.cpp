@@ -15,6 +15,7 @@
 #include "dialogs/base/CQtProxyDialog.h"
 #include "engine/MapCodes.h"
 #include "server/ServerSettings.h"
+#include "util/CConfig.h"
 #include "util/CG3D_Vars.h"
 #include "util/GlobalValues.h"
 #include "util/HexCodes.h"
@@ -276,6 +277,37 @@ private slots:
         child<QPushButton>(kind, "pushButtonAnmelden")->click();
         QCOMPARE(static_cast<QWidget *>(kind->mSchoolForm), form);
         QCOMPARE(form->pos(), QPoint(30, 40));
+    }
+
+    // The configuration may name the certificate relative to the program's folder: it is found
+    // there whatever the working folder is (here the test's data folder).
+    void certificateRelativeToTheProgramFolder()
+    {
+        const QString relative
+            = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(mServer.Certificate());
+        QVERIFY(QDir::isRelativePath(relative));
+        // A working folder deeper than the program's, so that the path's ".." do not end at
+        // the root and find the file from there too.
+        const QString before = QDir::currentPath();
+        const QString deep = before + "/a/b/c/d/e/f/g/h/i/j";
+        QVERIFY(QDir().mkpath(deep) && QDir::setCurrent(deep));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        CConfig config;
+        config.SetString("LOGIN_CA_FILE", relative.toStdString());
+        LoadServerSettings(config);
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        login->mAccountSettings.mUser = "lehrer";
+        login->mAccountSettings.mPassword = "tafel42";
+        login->SlotAnmeldenReg();
+        QVERIFY2(waitFor([&] { return !mMain.mLogins.isEmpty() || !mBoxes.mTexts.isEmpty(); }),
+            "no answer to the login");
+        QVERIFY2(mBoxes.mTexts.isEmpty(), qPrintable(mBoxes.mTexts.join(" / ")));
+        QCOMPARE(mMain.mLogins, (QList<int> {0}));
+        // An absolute path stays as it is.
+        config.SetString("LOGIN_CA_FILE", mServer.Certificate().toStdString());
+        LoadServerSettings(config);
+        QCOMPARE(QString::fromStdString(ServerSettings().mLoginCaFile), mServer.Certificate());
     }
 
     void selfSignedCertificateIsRefused()
