@@ -11,16 +11,21 @@
 #include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/StyleSheets.h"
 
+#include "../../ScreenTools.h"
 #include "../../TestTools.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -89,6 +94,8 @@ private slots:
     void colourKeepsOtherFormatting_data();
     void colourKeepsOtherFormatting();
     void toolButtonsDrawTheirDividerBar();
+    void standardDialogsReadable_data();
+    void standardDialogsReadable();
 
 private:
     QTemporaryDir ownTemp;
@@ -679,6 +686,87 @@ void TestNoteEditor::toolButtonsDrawTheirDividerBar()
         QCOMPARE(QColor(shot.pixel(shot.width() - 1, 5)), QColor(1, 200, 3));
         QVERIFY(QColor(shot.pixel(shot.width() / 2, 5)) != QColor(1, 200, 3));
     }
+}
+
+void TestNoteEditor::standardDialogsReadable_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QByteArray>("dialogClass");
+    QTest::newRow("text colour") << int(RichTextEdit::FgColor) << QByteArray("QColorDialog");
+    QTest::newRow("picture") << int(RichTextEdit::Image) << QByteArray("QFileDialog");
+}
+
+// The colour and picture dialogs open from the editor's dark-and-light panels under the
+// program's own style sheet (light captions for dark panels, borderless fields): they still
+// draw their captions readable and their text fields framed.
+void TestNoteEditor::standardDialogsReadable()
+{
+    QFETCH(int, button);
+    QFETCH(QByteArray, dialogClass);
+    // The program's colours and its style sheet, as at the start of an edition.
+    QTemporaryDir dir;
+    QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
+        "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
+        "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
+    loadSkinColors(dir.filePath("colors.txt"), true);
+    qApp->setStyleSheet(applicationStyleSheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    ZRTextEditor2 window;
+    window.resize(700, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList unreadable;
+    QString frameless, opened;
+    int seen = 0, captions = 0, fields = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer.stop();
+        ++seen;
+        opened = QLatin1String(dialog->metaObject()->className());
+        if (dialog->inherits(dialogClass) && QTest::qWaitForWindowExposed(dialog)) {
+            for (QLabel *l : dialog->findChildren<QLabel *>())
+                captions += l->isVisibleTo(dialog) && !l->text().isEmpty();
+            // The captions; the buttons keep the style's own look.
+            unreadable = screentest::unreadableTexts(
+                dialog, [](QWidget *w, QString *, QColor *) { return !qobject_cast<QLabel *>(w); });
+            // Every shown text field, empty ones included, stands out by a frame: its outer
+            // ring of pixels against its inside.
+            const QImage shot = dialog->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            for (QLineEdit *e : dialog->findChildren<QLineEdit *>()) {
+                if (!e->isVisibleTo(dialog) || qobject_cast<QAbstractSpinBox *>(e->parent()))
+                    continue;
+                ++fields;
+                const QRect box(e->mapTo(dialog, QPoint(0, 0)) * ratio, e->size() * ratio);
+                const QColor inside = screentest::commonColour(shot, box.adjusted(4, 4, -4, -4));
+                double ring = 1;
+                for (int x = box.left(); x <= box.right(); ++x)
+                    for (int y : {box.top(), box.top() + 1, box.bottom() - 1, box.bottom()})
+                        ring = std::max(
+                            ring, screentest::contrast(QColor(shot.pixel(x, y)), inside));
+                if (ring < 1.5)
+                    frameless
+                        += QStringLiteral("%1 (%2:1) ").arg(e->objectName()).arg(ring, 0, 'f', 2);
+            }
+            if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+                shot.save(QStringLiteral("/tmp/dialog-%1.png").arg(QLatin1String(dialogClass)));
+        }
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    timer.start();
+    QAbstractButton *b = window.richTextEdit()->button(button);
+    QVERIFY(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(seen, 1);
+    QCOMPARE(opened, QLatin1String(dialogClass));
+    QVERIFY(captions >= 3);
+    QVERIFY(fields >= 1);
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+    QVERIFY2(frameless.isEmpty(), qPrintable(frameless));
 }
 
 QTEST_MAIN(TestNoteEditor)
