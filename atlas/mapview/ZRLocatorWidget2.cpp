@@ -167,6 +167,8 @@ void ZRLocatorWidget2::resizeToLocators(const QSizeF &size)
             at.setY(qMax(main.top(), main.bottom() + 1 - margin - height()));
         move(at);
     }
+    if (mode != -1)
+        m_splitPlace = pos();
 }
 
 void ZRLocatorWidget2::setSplitMode(int mode)
@@ -177,12 +179,27 @@ void ZRLocatorWidget2::setSplitMode(int mode)
             toggleFold();
         LocatorWidget *shown = shownLocator();
         m_single->view()->setScene(shown->locatorScene());
+        const bool wasSplit = m_stack->currentIndex() != 0;
         m_stack->setCurrentIndex(0);
+        QPoint at = geometry().topLeft();
+        const bool back = wasSplit && m_singleGeometry.isValid();
+        if (back) {
+            // The split fitted the thumbnail to half the panel and moved the panel to make
+            // room for two: the map goes back into the box it had on the single page, and the
+            // panel to its place then, unless the user dragged it during the split.
+            shown->slotResizeView(m_singleViewSize);
+            if (pos() == m_splitPlace)
+                at = m_singleGeometry.topLeft();
+        }
         QRectF m;
         if (QGraphicsPixmapItem *item = shown->thumbnailItem(0))
             m = item->transform().mapRect(item->boundingRect());
-        setGeometry(QRect(geometry().topLeft(),
-            QSize(int(m.width() + 4 * s), int(m_header->height() + 4 * s + m.height()))));
+        QSize size(int(m.width() + 4 * s), int(m_header->height() + 4 * s + m.height()));
+        // The map the single page showed before: the panel takes its size of then again.
+        const QGraphicsPixmapItem *thumbnail = shown->thumbnailItem(0);
+        if (back && thumbnail && thumbnail->pixmap().cacheKey() == m_singleThumbnail)
+            size = m_singleGeometry.size();
+        setGeometry(QRect(at, size));
         updateGeometry();
         updatePosition();
         return;
@@ -202,10 +219,17 @@ void ZRLocatorWidget2::setSplitMode(int mode)
             slot->view()->setScene(own->locatorScene());
         }
     }
+    if (m_stack->currentIndex() == 0) {
+        m_singleGeometry = geometry();
+        m_singleViewSize = m_single->view()->size();
+        const QGraphicsPixmapItem *thumbnail = shownLocator()->thumbnailItem(0);
+        m_singleThumbnail = thumbnail ? thumbnail->pixmap().cacheKey() : 0;
+    }
     m_splitter->setOrientation(mode == 1 ? Qt::Horizontal : Qt::Vertical);
     m_stack->setCurrentIndex(1);
     resizeToLocators(QSizeF(-1, -1));
     updatePosition();
+    m_splitPlace = pos();
 }
 
 void ZRLocatorWidget2::toggleFold()

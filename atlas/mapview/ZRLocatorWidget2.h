@@ -4,6 +4,9 @@
 
 #include "mainwindow/kit/ZRWidget.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QSizeF>
 
 class HeaderWidget;
@@ -46,4 +49,10 @@ private:
     LocatorWidget *m_single;
     LocatorWidget *m_first;
     LocatorWidget *m_second;
+    // The panel, its navigator's size and the thumbnail it showed on the single page before
+    // a split, and where the split left the panel.
+    QRect m_singleGeometry;
+    QSize m_singleViewSize;
+    qint64 m_singleThumbnail = 0;
+    QPoint m_splitPlace;
 };

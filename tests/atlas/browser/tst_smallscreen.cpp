@@ -1,7 +1,7 @@
 // The program on a small screen (1280 x 800, tests/CMakeLists: an X server of its own at that
 // size): the map browser opens clear of the main window's top bar, whose search field and
 // buttons stay reachable while it is open; a map opened from it shows its title whole, clear of
-// the panels that float over the map.
+// the panels that float over the map, and the navigator goes back to its place after a split.
 #include "../mapview/ProgramTestMain.h"
 
 #include "ThumbnailClick.h"
@@ -14,9 +14,14 @@
 #include "core/Language.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
+#include "mainwindow/kit/Button.h"
 #include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
+#include "mapview/MainGraphicsView.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ZRLocatorWidget2.h"
+#include "mapview/ZRViewControl.h"
+#include "mapview/ZRViewObject.h"
 #include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
@@ -81,6 +86,57 @@ private slots:
         QTRY_COMPARE(QApplication::topLevelAt(field), static_cast<QWidget *>(main));
         QTest::mouseClick(browserButton, Qt::LeftButton);
         QTRY_VERIFY(!overview->isVisible());
+    }
+
+    // Europe, split on, Germany in the second view, split off: the navigator, which the split
+    // widened and moved left to make room for two maps, stands where it stood before at its
+    // single size (give or take the strip the panel had round its thumbnail then), and the
+    // map's title, which moves below the panels covering it, is back where it was.
+    void panelsBackAfterSplit()
+    {
+        const QString europe = QStringLiteral("900100_010_01_01");
+        const QString germany = QStringLiteral("900100_020_01_01");
+        QVERIFY(mapviewtest::waitForMapInView(control(), europe));
+        QVERIFY(settle());
+        ZRSkinManager *main = window();
+        // The map page with its panels out, as the map button shows it.
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(main->hasToolbar() && main->toolbar()->isVisible());
+        ZRLocatorWidget2 *navigator = main->locatorWidget();
+        QTRY_VERIFY(navigator->isVisible() && view()->topTextItem()->isVisible());
+        QVERIFY(settle());
+        const auto titleTop = [this] {
+            const QRectF box = view()->topTextItem()->sceneBoundingRect();
+            return view()->view()->mapFromScene(box).boundingRect().top();
+        };
+        const QRect before = navigator->geometry();
+        const int titleBefore = titleTop();
+
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(!main->isNormalViewPage());
+        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView() && control()->otherView()->map(), 30000);
+        QVERIFY(mapviewtest::waitForMapInView(control(), germany));
+        QVERIFY(settle());
+        if (main->ubersichtenWidget()->isVisible())
+            main->closeUbersichten();
+        // The split moved the panel: the test would prove nothing otherwise.
+        QTRY_VERIFY(navigator->x() < before.x() && navigator->width() > before.width());
+
+        QTest::mouseClick(
+            main->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button(), Qt::LeftButton);
+        QTRY_VERIFY(main->isNormalViewPage());
+        QCOMPARE(view()->map()->mapId(), europe);
+        QVERIFY(settle());
+        const auto back = [&] {
+            const QRect now = navigator->geometry();
+            return now.topLeft() == before.topLeft() && now.width() == before.width()
+                && qAbs(now.height() - before.height()) <= 4;
+        };
+        QTRY_VERIFY2(back(),
+            qPrintable(QStringLiteral("navigator %1, before the split %2")
+                           .arg(describe(navigator->geometry()), describe(before))));
+        QTRY_COMPARE(titleTop(), titleBefore);
     }
 
     // In English, a map chosen in the browser with a long title: once the panels are out, the
