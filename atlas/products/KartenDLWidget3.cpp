@@ -511,11 +511,19 @@ void KartenDLWidget3::addResourceItems()
     for (auto it = manager->updates().cbegin(); it != manager->updates().cend(); ++it) {
         if (it.key() == QLatin1String("program") || it.key() == QLatin1String("update"))
             continue;
+        const UpdateItemPtr entry = it.value();
+        const bool offered = entry && (entry->isUpdate || entry->isNew);
+        // "Geladen" only for what the installed list records: after a failed download it keeps
+        // no version of the entry, and a check that fell back to that list must not call the
+        // entry loaded.
+        if (!offered && !manager->hasInstalledVersion(it.key()))
+            continue;
         QTreeWidgetItem *item = leafItem(group, position++);
         item->setData(2, KeyRole, it.key());
-        const UpdateItemPtr entry = it.value();
-        item->setText(0, entry ? entry->title : it.key());
-        if (entry && (entry->isUpdate || entry->isNew)) {
+        // An entry with nothing offered has no record of its own: the installed list's title.
+        QString title = entry ? entry->title : manager->installedTitle(it.key());
+        item->setText(0, title.isEmpty() ? it.key() : title);
+        if (offered) {
             setDownload(item, entry->link, entry->size, entry->hash);
             if (entry->isUpdate) {
                 m_updatesPresent = true;

@@ -118,6 +118,7 @@ void UpdateManager::check(bool interactive)
     }
     startIndicator();
     m_lists.localVersions.clear();
+    m_localTitles.clear();
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("tpx")) {
         step(125);
@@ -134,8 +135,24 @@ void UpdateManager::check(bool interactive)
         QString id = e.attribute(QStringLiteral("id"));
         const QString key = itemKey(e.tagName(), id, m_installation.defaultEditionId);
         m_lists.localVersions.insert(key, e.firstChildElement(QStringLiteral("version")).text());
+        m_localTitles.insert(key, e.firstChildElement(QStringLiteral("title")).text());
     }
     request(VersionRequest, editionId());
+}
+
+bool UpdateManager::hasInstalledVersion(const QString &key) const
+{
+    const QString version = m_lists.localVersions.value(key);
+    if (key == QLatin1String("database"))
+        return !narrowed(version).isEmpty();
+    return !version.isEmpty();
+}
+
+QString UpdateManager::installedTitle(const QString &key) const
+{
+    if (key == QLatin1String("database"))
+        return QCoreApplication::translate("UpdateParser", "Datenbasis");
+    return m_localTitles.value(key);
 }
 
 void UpdateManager::request(int kind, const QString &produktId)
@@ -196,7 +213,11 @@ void UpdateManager::retryAfterNotice(int kind)
 void UpdateManager::step(int code)
 {
     switch (code) {
-    case VersionParser::NetworkError: retryAfterNotice(VersionRequest); break;
+    // A reply that failed its hash check did not arrive intact: the check failed as on a
+    // network error, so the user hears of it instead of seeing the installed list as if
+    // nothing were new.
+    case VersionParser::NetworkError:
+    case VersionParser::HashMismatch: retryAfterNotice(VersionRequest); break;
     case VersionParser::VersionRead:
         if (compareVersions(m_lists.localVersions.value(QStringLiteral("update")),
                 versionParser()->updateVersion))
@@ -204,9 +225,8 @@ void UpdateManager::step(int code)
         else
             request(LocalList, editionId());
         break;
-    // A damaged or unverifiable version reply: the local list, as for other unusable answers,
+    // A version reply that is no version document: the local list, as for an unusable list,
     // so that the check still ends.
-    case VersionParser::HashMismatch:
     case VersionParser::NotReadable: request(LocalList, editionId()); break;
     case 124:
     case 125:
@@ -215,7 +235,6 @@ void UpdateManager::step(int code)
         break;
     case UpdateParser::NotReadable:
     case UpdateParser::MapItemsNotRead:
-    case UpdateParser::HashMismatch:
         if (listFromLocal()) {
             failed = true;
             step(UpdateParser::ListRead);
@@ -224,7 +243,9 @@ void UpdateManager::step(int code)
         }
         break;
     case 128: request(LocalList, editionId()); break;
-    case UpdateParser::NetworkError: retryAfterNotice(ListRequest); break;
+    // The local list carries no hash, so a mismatch is always the server's reply.
+    case UpdateParser::NetworkError:
+    case UpdateParser::HashMismatch: retryAfterNotice(ListRequest); break;
     case UpdateParser::ListRead:
         stopIndicator();
         deleteParsers(false);

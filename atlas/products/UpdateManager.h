@@ -44,6 +44,10 @@ public:
     QMap<QString, UpdateItemPtr> &newMaps() { return m_lists.newMaps; }
     QMap<QString, QStringList> &topicMaps() { return m_lists.topicMaps; }
     const QMap<QString, QString> &localVersions() const { return m_lists.localVersions; }
+    // Whether the installed list records a version of the entry ("database": its update
+    // value), and the title it gives the entry.
+    bool hasInstalledVersion(const QString &key) const;
+    QString installedTitle(const QString &key) const;
     // The collections as one, for the list readers.
     UpdateLists *lists() { return &m_lists; }
     void clear();
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<VersionParser> m_versionParser;
     std::unique_ptr<UpdateParser> m_updateParser;
     InstallationInfo m_installation;
+    QMap<QString, QString> m_localTitles;
     QMap<QString, QString> m_mapVersions;
     QStringList m_missingMaps;
     QString m_produktId;

@@ -7,6 +7,7 @@
 #include "products/KartenDLWidget3.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
+#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QAbstractButton>
@@ -236,6 +237,72 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray list = saved.readAll();
         QVERIFY(list.contains("update=\"1\""));
+    }
+
+    // The Register rows after a check, by installed list and server fault: a version reply
+    // that fails its hash check brings the network notice ("OK" asks again, "Abbrechen" shows
+    // the installed list); the installed list names the entries it records by their titles
+    // and calls nothing loaded that it has no version of (a failed run leaves it so).
+    void registerRowsAfterCheck_data()
+    {
+        QTest::addColumn<QString>("extras");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("notices");
+        QTest::addColumn<QStringList>("rows");
+        const QString unversioned = "<extras version=\"\" update=\"\"/>";
+        const QString loaded = QString::number(KartenDLWidget3::Loaded);
+        QTest::newRow("hash wrong, asked again")
+            << unversioned << "hash=wrong" << true << 1
+            << QStringList {"Datenbasis=" + QString::number(KartenDLWidget3::Update),
+                   "k50=" + QString::number(KartenDLWidget3::New),
+                   "900100=" + QString::number(KartenDLWidget3::New)};
+        QTest::newRow("hash wrong, installed list")
+            << unversioned << "hash=wrong" << false << 1 << QStringList();
+        QTest::newRow("nothing new")
+            << "<extras version=\"2\" update=\"2\"><theme id=\"900100\"><version>2</version>"
+               "<title>Oberfläche</title></theme></extras>"
+            << "" << false << 0 << QStringList {"Datenbasis=" + loaded, "Oberfläche=" + loaded};
+    }
+    void registerRowsAfterCheck()
+    {
+        QFETCH(QString, extras);
+        QFETCH(QString, fault);
+        QFETCH(bool, accept);
+        QFETCH(int, notices);
+        QFETCH(QStringList, rows);
+        Page page;
+        const QString list = page.edition.filePath("zr1_900100.xml");
+        writeFile(list,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx>" + extras.toUtf8() + "</tpx>\n");
+        page.updates.setEdition("900100", list);
+        page.widget.setFolders(page.download.path(), page.material.path(), page.data.path());
+        page.widget.setWorkers(m_unzipper.get(), m_copier.get(), &page.updates);
+        page.widget.show();
+        if (!fault.isEmpty())
+            QVERIFY(m_server.control(fault));
+        int shown = 0;
+        nettest::ModalAnswerer answerer([&](QWidget *widget) {
+            if (!qobject_cast<ZRNetworkInfo *>(widget))
+                return false;
+            ++shown;
+            const bool retry = accept && m_server.control("hash=correct");
+            QTest::mouseClick(widget->findChild<QAbstractButton *>(retry ? "btnOkay" : "btnCancel"),
+                Qt::LeftButton);
+            return true;
+        });
+        QSignalSpy done(&page.updates, &UpdateManager::signalUpdates);
+        QTest::mouseClick(
+            page.widget.findChild<QAbstractButton *>("btnAktualisieren"), Qt::LeftButton);
+        QVERIFY(done.wait(30000));
+        QTest::qWait(200);
+        QCOMPARE(shown, notices);
+        QTreeWidgetItem *group = page.widget.groupItem("Register");
+        QVERIFY(group);
+        QStringList found;
+        for (int i = 0; i < group->childCount(); ++i)
+            found << group->child(i)->text(0) + "=" + QString::number(state(group->child(i)));
+        QCOMPARE(found, rows);
     }
 
     // The server holds the transfer after its first bytes: the page shows how far it got; a

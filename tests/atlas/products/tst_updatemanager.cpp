@@ -226,6 +226,37 @@ private slots:
         QCOMPARE(manager.updates().contains("karte#9"), accept);
     }
 
+    // In the user's check a list reply that fails its hash check is a failed transfer: the
+    // notice comes, and "Abbrechen" leaves the installed list.
+    void interactiveListWithWrongHashAsks()
+    {
+        writeFile(listFile(), localList("7"));
+        serverVersion("10");
+        int notices = 0;
+        nettest::ModalAnswerer answerer([&](QWidget *widget) {
+            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
+            if (!notice)
+                return false;
+            ++notices;
+            notice->reject();
+            return true;
+        });
+        UpdateManager manager;
+        manager.setEdition("100001", listFile());
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
+        manager.check(true);
+        QVERIFY(done.wait(20000));
+        QVERIFY(manager.updates().contains("karte#9"));
+        QVERIFY(m_server.control("hash=wrong"));
+        manager.clear();
+        manager.request(UpdateManager::ListRequest, "100001");
+        QVERIFY(done.wait(20000));
+        QCOMPARE(notices, 1);
+        QVERIFY(!manager.failed);
+        QVERIFY(manager.updates().contains("karte#7"));
+        QVERIFY(!manager.updates().contains("karte#9"));
+    }
+
     // The program entry of the list that this installation takes: "winusb" when it is a
     // portable one (the "standalone" option), "win" otherwise; the version compared with is
     // the running program's.
