@@ -885,7 +885,9 @@ void KartenDLWidget3::collectChecked(QTreeWidgetItem *item)
         const QString kind = item->data(2, KindRole).toString();
         if (kind == QLatin1String("database")) {
             m_databaseSelected = true;
-            setState(item, Loaded, false);
+            // The catalogue is taken over with the list at the end of the run: until then it is
+            // part of the run, not loaded.
+            setState(item, Downloading, false);
             item->setCheckState(0, Qt::Unchecked);
             item->setDisabled(true);
             m_loadedAtCollection << item;
@@ -1109,6 +1111,9 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
+    // The run took the catalogue over (a run that did not has restored its row already).
+    for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection))
+        setState(item, Loaded, false);
     // After a failed file the user has had the error message: the page is idle before the
     // reload, so that the main window's closing message does not report the run as a success.
     if (m_runError)

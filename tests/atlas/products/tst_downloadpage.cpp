@@ -179,6 +179,7 @@ private slots:
         QVERIFY(reload.wait(60000));
         QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
         QCOMPARE(state(row(page, "900100")), int(KartenDLWidget3::Loaded));
+        QCOMPARE(state(row(page, "Datenbasis")), int(KartenDLWidget3::Loaded));
         QCOMPARE(QProcess::execute("diff",
                      {"-r", m_source.filePath("900100_050_01_01"),
                          page.material.filePath("900100_050_01_01")}),
@@ -295,7 +296,6 @@ private slots:
         QTest::mouseClick(
             page.widget.findChild<QAbstractButton *>("btnAktualisieren"), Qt::LeftButton);
         QVERIFY(done.wait(30000));
-        QTest::qWait(200);
         QCOMPARE(shown, notices);
         QTreeWidgetItem *group = page.widget.groupItem("Register");
         QVERIFY(group);
@@ -305,8 +305,9 @@ private slots:
         QCOMPARE(found, rows);
     }
 
-    // The server holds the transfer after its first bytes: the page shows how far it got; a
-    // cancel then leaves nothing behind and brings no message.
+    // The server holds the transfer after its first bytes: the page shows how far it got, and
+    // the catalogue that comes with the run is not yet loaded; a cancel then leaves nothing
+    // behind and brings no message.
     void cancelLeavesNothing()
     {
         nettest::ModalAnswerer answerer;
@@ -314,8 +315,12 @@ private slots:
         preparePage(page, "900100");
         QVERIFY(m_server.control("hold=150000"));
         QTreeWidgetItem *material = row(page, "k50");
+        QTreeWidgetItem *database = row(page, "Datenbasis");
+        QVERIFY(database);
+        QCOMPARE(database->checkState(0), Qt::Checked);
         QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
         QCOMPARE(state(material), int(KartenDLWidget3::Downloading));
+        QCOMPARE(state(database), int(KartenDLWidget3::Downloading));
         const QString part = page.download.filePath("karte50.zip.part");
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() >= 150000, 20000);
         auto *bar = page.widget.findChild<QProgressBar *>("progressBar");
@@ -332,6 +337,7 @@ private slots:
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(state(material), int(KartenDLWidget3::New));
         QCOMPARE(material->checkState(0), Qt::Unchecked);
+        QCOMPARE(state(database), int(KartenDLWidget3::Update));
         QCOMPARE(
             page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
         QTest::qWait(300);
