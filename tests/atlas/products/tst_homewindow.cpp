@@ -63,6 +63,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -556,18 +557,23 @@ private slots:
         QVERIFY(manager->updateParser()->threadRunning());
     }
 
-    // The user's own check while the server answers with an error: the network notice comes
-    // once; with "OK" the check is repeated against the mended server and offers the register
-    // again, with "Abbrechen" the installed list is shown. Either way the tree is not emptied
+    // The user's own check while the server answers with an error or with a reply that fails
+    // its hash check: the network notice comes once; with "OK" the check is repeated against
+    // the mended server and offers the register again, with "Abbrechen" the installed list is
+    // shown, whose rows call loaded only what it records. Either way the tree is not emptied
     // and the installed list stays as it was.
     void failedUserCheckShowsTheNetworkNotice_data()
     {
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("accepted") << true;
-        QTest::newRow("refused") << false;
+        QTest::newRow("server error, accepted") << "status=500" << true;
+        QTest::newRow("server error, refused") << "status=500" << false;
+        QTest::newRow("wrong hash, accepted") << "hash=wrong" << true;
+        QTest::newRow("wrong hash, refused") << "hash=wrong" << false;
     }
     void failedUserCheckShowsTheNetworkNotice()
     {
+        QFETCH(QString, fault);
         QFETCH(bool, accept);
         const QString installed = produkt()->materialPath() + "/Ressourcen/zr1_900100.xml";
         const QByteArray before = sha1Of(installed);
@@ -576,7 +582,7 @@ private slots:
         KartenDLWidget3 *page = checkForUpdates(server);
         QVERIFY(page);
         QVERIFY(rowTitled(page, QStringLiteral("Ortsregister")));
-        QVERIFY(server.control("status=500"));
+        QVERIFY(server.control(fault));
 
         int notices = 0;
         nettest::ModalAnswerer answerer([&](QWidget *widget) {
@@ -584,7 +590,7 @@ private slots:
             if (!notice)
                 return false;
             ++notices;
-            if (accept && server.control("status=0"))
+            if (accept && server.control("status=0&hash=correct"))
                 QTest::mouseClick(notice->form()->btnOkay, Qt::LeftButton);
             else
                 QTest::mouseClick(notice->form()->btnCancel, Qt::LeftButton);
@@ -601,9 +607,21 @@ private slots:
         QVERIFY(!manager->failed);
         QVERIFY2(page->groupItem("Karten"), "the tree was emptied");
         QCOMPARE(rowTitled(page, QStringLiteral("Ortsregister")) != nullptr, accept);
+        QVERIFY(!rowTitled(page, QStringLiteral("database")));
+        if (!accept) {
+            const QByteArray list = [&] {
+                QFile f(installed);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            const bool recorded
+                = QRegularExpression(QStringLiteral("<extras[^>]* update=\"[^\"]+\""))
+                      .match(QString::fromUtf8(list))
+                      .hasMatch();
+            QCOMPARE(rowTitled(page, QStringLiteral("Datenbasis")) != nullptr, recorded);
+        }
         QTRY_VERIFY(button->isEnabled());
         QCOMPARE(sha1Of(installed), before);
-        QVERIFY(server.control("status=0"));
+        QVERIFY(server.control("status=0&hash=correct"));
         server.stop();
         homeButton()->click();
     }
