@@ -825,6 +825,12 @@ void TestNoteEditor::listsFromTheKeyboard()
     };
     const QStringList both {QStringLiteral("eins"), QStringLiteral("zwei")};
     QCOMPARE(listed(doc), both);
+    // The indentation keys of the same hidden row: Ctrl+. in, Ctrl+, out.
+    QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().blockFormat().indent(), 1);
+    QTest::keyClick(edit, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().blockFormat().indent(), 0);
+    QCOMPARE(edit->textCursor().block().text(), QStringLiteral("zwei"));
 
     // Closed through its header, the editor writes the list into the note.
     auto *close = window.headerWidget()->findChild<QWidget *>(QStringLiteral("lblClose"));
