@@ -221,11 +221,17 @@ void RichTextEdit::setupControls()
 // and indentation buttons: their keys are taken in the text instead, as a click on the button.
 QAbstractButton *RichTextEdit::hiddenButtonFor(const QKeyEvent *event) const
 {
-    const QKeySequence pressed(int(event->modifiers() & ~Qt::KeypadModifier) | event->key());
+    const int modifiers = int(event->modifiers() & ~Qt::KeypadModifier);
+    // Where "=" needs Shift (German keyboards: Shift+0), Ctrl+= arrives with Shift.
+    const bool shiftedSymbol = event->key() < Qt::Key_A || event->key() > Qt::Key_Z;
+    const QKeySequence pressed(modifiers | event->key());
+    const QKeySequence unshifted((modifiers & ~Qt::ShiftModifier) | event->key());
     for (int id : {int(ListBullet), int(ListOrdered), int(IndentDec), int(IndentInc)}) {
         QAbstractButton *b = buttons.value(id);
-        if (b && b->isEnabled() && !b->isVisible() && !b->shortcut().isEmpty()
-            && b->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+        if (!b || !b->isEnabled() || b->isVisible() || b->shortcut().isEmpty())
+            continue;
+        if (b->shortcut().matches(pressed) == QKeySequence::ExactMatch
+            || (shiftedSymbol && b->shortcut().matches(unshifted) == QKeySequence::ExactMatch))
             return b;
     }
     return nullptr;

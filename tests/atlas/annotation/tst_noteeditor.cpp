@@ -779,9 +779,17 @@ void TestNoteEditor::standardDialogsReadable()
 void TestNoteEditor::listsFromTheKeyboard_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("style");
-    QTest::newRow("bullets, Ctrl+-") << int(Qt::Key_Minus) << int(QTextListFormat::ListDisc);
-    QTest::newRow("numbers, Ctrl+=") << int(Qt::Key_Equal) << int(QTextListFormat::ListDecimal);
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("bullets, Ctrl+-")
+        << int(Qt::Key_Minus) << ctrl << int(QTextListFormat::ListDisc);
+    QTest::newRow("numbers, Ctrl+=")
+        << int(Qt::Key_Equal) << ctrl << int(QTextListFormat::ListDecimal);
+    // On a German keyboard "=" is Shift+0.
+    QTest::newRow("numbers, Ctrl+Shift+0 giving =")
+        << int(Qt::Key_Equal) << int(ctrl | int(Qt::ShiftModifier))
+        << int(QTextListFormat::ListDecimal);
 }
 
 // The list buttons sit in the editor's hidden second row; their keys still make a list in the
@@ -791,6 +799,7 @@ void TestNoteEditor::listsFromTheKeyboard_data()
 void TestNoteEditor::listsFromTheKeyboard()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(int, style);
     QWidget main;
     main.resize(800, 600);
@@ -812,7 +821,7 @@ void TestNoteEditor::listsFromTheKeyboard()
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY(edit->hasFocus());
     QTest::keyClicks(edit, QStringLiteral("eins"));
-    QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, QStringLiteral("zwei"));
     QTextDocument *doc = edit->document();
