@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -211,7 +212,52 @@ void RichTextEdit::setupControls()
     showTextColour(textEdit->textColor());
     showAlignment(textEdit->alignment());
     wire(Apply, QKeySequence(), [this] { apply(); });
+    textEdit->installEventFilter(this);
+    textEdit->viewport()->installEventFilter(this);
     textEdit->setFocus(Qt::OtherFocusReason);
+}
+
+// A hidden button's shortcut never fires, and the skinned editor hides the row with the list
+// and indentation buttons: their keys are taken in the text instead, as a click on the button.
+QAbstractButton *RichTextEdit::hiddenButtonFor(const QKeyEvent *event) const
+{
+    const int modifiers = int(event->modifiers() & ~Qt::KeypadModifier);
+    // Where "=" needs Shift (German keyboards: Shift+0), Ctrl+= arrives with Shift.
+    const bool shiftedSymbol = event->key() < Qt::Key_A || event->key() > Qt::Key_Z;
+    const QKeySequence pressed(modifiers | event->key());
+    const QKeySequence unshifted((modifiers & ~Qt::ShiftModifier) | event->key());
+    for (int id : {int(ListBullet), int(ListOrdered), int(IndentDec), int(IndentInc)}) {
+        QAbstractButton *b = buttons.value(id);
+        if (!b || !b->isEnabled() || b->isVisible() || b->shortcut().isEmpty())
+            continue;
+        if (b->shortcut().matches(pressed) == QKeySequence::ExactMatch
+            || (shiftedSymbol && b->shortcut().matches(unshifted) == QKeySequence::ExactMatch))
+            return b;
+    }
+    return nullptr;
+}
+
+bool RichTextEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (textEdit && watched == textEdit) {
+        if (event->type() == QEvent::ShortcutOverride
+            && hiddenButtonFor(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            if (QAbstractButton *b = hiddenButtonFor(static_cast<QKeyEvent *>(event))) {
+                b->click();
+                return true;
+            }
+        }
+    } else if (textEdit && watched == textEdit->viewport()
+        && event->type() == QEvent::MouseButtonPress && !window()->isActiveWindow()) {
+        // A window that bypasses the window manager is not activated by a click: without
+        // this the keys typed after a click from the map into the editor went to the map.
+        window()->activateWindow();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RichTextEdit::setSwatch(int id, const QColor &colour)

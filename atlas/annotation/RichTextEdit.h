@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QKeyEvent;
 class QMenu;
 class QTextDocument;
 class QTextEdit;
@@ -96,6 +97,7 @@ protected slots:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setupControls();
     void applyCharFormat(const QTextCharFormat &format);
     void applyColour(QTextFormat::Property brush, const QColor &colour);
@@ -107,6 +109,7 @@ protected:
     void changeIndent(int delta);
     void showListState(QTextList *list);
     void setSwatch(int id, const QColor &colour);
+    QAbstractButton *hiddenButtonFor(const QKeyEvent *event) const;
     QTextCharFormat linkFormat(const QString &href) const;
     QTextCharFormat noLinkFormat() const;
 

@@ -9,6 +9,7 @@
 #include "annotation/RichTextEdit.h"
 #include "annotation/ZRTextEditor2.h"
 #include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
@@ -20,9 +21,11 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -30,6 +33,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QtTest>
 
 #include <functional>
@@ -96,6 +100,9 @@ private slots:
     void toolButtonsDrawTheirDividerBar();
     void standardDialogsReadable_data();
     void standardDialogsReadable();
+    void listsFromTheKeyboard_data();
+    void listsFromTheKeyboard();
+    void keysAfterClickFromMainWindow();
 
 private:
     QTemporaryDir ownTemp;
@@ -767,6 +774,130 @@ void TestNoteEditor::standardDialogsReadable()
     QVERIFY(fields >= 1);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     QVERIFY2(frameless.isEmpty(), qPrintable(frameless));
+}
+
+void TestNoteEditor::listsFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("style");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("bullets, Ctrl+-")
+        << int(Qt::Key_Minus) << ctrl << int(QTextListFormat::ListDisc);
+    QTest::newRow("numbers, Ctrl+=")
+        << int(Qt::Key_Equal) << ctrl << int(QTextListFormat::ListDecimal);
+    // On a German keyboard "=" is Shift+0.
+    QTest::newRow("numbers, Ctrl+Shift+0 giving =")
+        << int(Qt::Key_Equal) << int(ctrl | int(Qt::ShiftModifier))
+        << int(QTextListFormat::ListDecimal);
+}
+
+// The list buttons sit in the editor's hidden second row; their keys still make a list in the
+// note, as the program runs it: the editor a window of its own beside the main window, which
+// a click into the editor does not activate. The list is kept through closing the editor,
+// saving the note and reading it again.
+void TestNoteEditor::listsFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, style);
+    QWidget main;
+    main.resize(800, 600);
+    NotizItem5 item(&main);
+    NotizWidget *note = item.noteWidget();
+    note->textBrowser()->setPlainText(QString());
+    ZRTextEditor2 window(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    window.show();
+    window.setNotizWidget(note);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(
+        !window.richTextEdit()
+             ->button(key == Qt::Key_Minus ? RichTextEdit::ListBullet : RichTextEdit::ListOrdered)
+             ->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTextEdit *edit = window.richTextEdit()->editor();
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("eins"));
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("zwei"));
+    QTextDocument *doc = edit->document();
+    auto listed = [style](QTextDocument *d) {
+        QStringList items;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+            if (b.textList() && b.textList()->format().style() == style)
+                items << b.text();
+        return items;
+    };
+    const QStringList both {QStringLiteral("eins"), QStringLiteral("zwei")};
+    QCOMPARE(listed(doc), both);
+    // The indentation keys of the same hidden row: Ctrl+. in, Ctrl+, out.
+    QTest::keyClick(edit, Qt::Key_Period, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().blockFormat().indent(), 1);
+    QTest::keyClick(edit, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(edit->textCursor().blockFormat().indent(), 0);
+    QCOMPARE(edit->textCursor().block().text(), QStringLiteral("zwei"));
+
+    // Closed through its header, the editor writes the list into the note.
+    auto *close = window.headerWidget()->findChild<QWidget *>(QStringLiteral("lblClose"));
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(listed(note->document()), both);
+
+    // Saved and read into a new note, then opened in the editor again.
+    QDomDocument xml;
+    QDomElement element = xml.createElement(QStringLiteral("item"));
+    xml.appendChild(element);
+    note->toXml(element, nullptr);
+    NotizItem5 again(&main);
+    QVERIFY(
+        again.noteWidget()->fromXml(element.firstChildElement(QStringLiteral("notiz")), nullptr));
+    QCOMPARE(listed(again.noteWidget()->document()), both);
+    window.show();
+    window.setNotizWidget(again.noteWidget());
+    QCOMPARE(listed(edit->document()), both);
+}
+
+// After a click on the map (the main window active), a click into the editor's text makes the
+// typed text and the menu's keys reach the editor.
+void TestNoteEditor::keysAfterClickFromMainWindow()
+{
+    QWidget main;
+    main.resize(800, 600);
+    ZRTextEditor2 window(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    main.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
+    QTextEdit *edit = window.richTextEdit()->editor();
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("Quelle"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("Quelle"));
+    // Ctrl+M takes the bold off the word.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    // A button's own key clicks it a moment later.
+    QTRY_COMPARE(
+        edit->document()->begin().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+    QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(
+        edit->document()->begin().begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
+    QString shown;
+    ModalAnswer<QDialog> answer([&](QDialog *dlg) {
+        if (auto *source = dlg->findChild<QPlainTextEdit *>())
+            shown = source->toPlainText();
+        dlg->reject();
+    });
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answer.count, 1);
+    QVERIFY2(shown.contains(QLatin1String("Quelle")), qPrintable(shown));
 }
 
 QTEST_MAIN(TestNoteEditor)
