@@ -26,6 +26,8 @@ public:
     void applyZoom(float zoom);
     void setIcons(const QPixmap &collapse, const QPixmap &expand);
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
+    // The card's least width: its title whole before the fold button.
+    qreal minimumWidth() const { return m_minimumWidth; }
     // Where the fold button lies, in card coordinates.
     QRectF buttonRect() const;
     // Whether the user dragged the card away from the place the tool gave it.
@@ -36,7 +38,10 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    void updateMinimumWidth();
+
     QPointF m_pressPos;
+    qreal m_minimumWidth = 0;
     bool m_movedByUser = false;
     QPixmap m_picture;
     QPixmap m_collapseIcon;

@@ -212,13 +212,17 @@ private slots:
         picture.fill(Qt::blue);
         tool.addSymbol(picture, zoom);
         MesswerkzeugItem2 *card = tool.items().first();
-        QVERIFY(qAbs(card->opacity() - opacity) < 1e-4);
+        // The picture fades; the card's frame and title stay opaque.
+        QVERIFY(qAbs(card->pictureItem()->opacity() - opacity) < 1e-4);
+        QCOMPARE(card->opacity(), 1.0);
         const QRectF shown
             = card->pictureItem()->mapRectToParent(card->pictureItem()->boundingRect());
         QVERIFY(qAbs(shown.width() - 40 * zoom) < 1e-3);
-        // In the lower right corner with room for the opened card, 10 units from the edges.
-        QVERIFY(QLineF(card->pos(), QPointF(790 - (40 * zoom + 4), 590 - (30 * zoom + 29))).length()
-            < 1e-3);
+        // In the lower right corner with room for the opened card, 10 units from the edges;
+        // the card at least as wide as its title needs.
+        const qreal width = card->boundingRect().width();
+        QVERIFY(width >= 40 * zoom + 4 && width >= card->minimumWidth());
+        QVERIFY(QLineF(card->pos(), QPointF(790 - width, 590 - (30 * zoom + 29))).length() < 1e-3);
         QVERIFY(!card->isVisible());
         QVERIFY(!card->pictureItem()->isVisibleTo(card));
     }
