@@ -65,9 +65,16 @@ void useSystemColours(QDialog *dialog)
                        " QLabel { background-color: transparent; }"
                        " QLineEdit { border: 1px solid %5; padding: 1px 2px; }"
                        " QLineEdit:focus { border-color: %6; }"
-                       " QAbstractSpinBox QLineEdit { border: none; padding: 0px; }")
+                       " QAbstractSpinBox QLineEdit { border: none; padding: 0px; }"
+                       // The program's wide splitter bars and its column heads.
+                       " QSplitter::handle { background-color: %1; border: none; }"
+                       " QSplitter::handle:horizontal { width: 4px; }"
+                       " QSplitter::handle:vertical { height: 4px; }"
+                       " QHeaderView::section { background-color: %7; color: %8;"
+                       " border: none; border-right: 1px solid %5; padding: 2px 4px; }")
             .arg(rgb(QPalette::Window), rgb(QPalette::WindowText), rgb(QPalette::Base),
-                rgb(QPalette::Text), rgb(QPalette::Dark), rgb(QPalette::Highlight)));
+                rgb(QPalette::Text), rgb(QPalette::Dark), rgb(QPalette::Highlight),
+                rgb(QPalette::Button), rgb(QPalette::ButtonText)));
 }
 
 void setApplicationStyle(QApplication *app)

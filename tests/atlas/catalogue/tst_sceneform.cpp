@@ -95,7 +95,7 @@ private slots:
     {
         QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
             "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
-            "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n"));
+            "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
         loadSkinColors(dir.filePath("colors.txt"), true);
         setApplicationStyle(qApp);
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
