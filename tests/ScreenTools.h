@@ -237,7 +237,8 @@ inline DialogLook dialogLook(QWidget *dialog)
             for (int y : {box.top(), box.top() + 1, box.bottom() - 1, box.bottom()})
                 ring = std::max(ring, contrast(QColor(shot.pixel(x, y)), inside));
         if (ring < 1.5)
-            look.frameless += QStringLiteral("%1 (%2:1) ").arg(e->objectName()).arg(ring, 0, 'f', 2);
+            look.frameless
+                += QStringLiteral("%1 (%2:1) ").arg(e->objectName()).arg(ring, 0, 'f', 2);
     }
     if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
         shot.save(QStringLiteral("/tmp/dialog-%1.png")

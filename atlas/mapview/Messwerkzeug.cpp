@@ -55,6 +55,13 @@ void MesswerkzeugItem2::updateMinimumWidth()
     m_minimumWidth = qMax(title + 30 * s, 12 * s + title + 6 * s + icon + 9 * s);
 }
 
+void MesswerkzeugItem2::retranslate()
+{
+    prepareGeometryChange();
+    updateMinimumWidth();
+    update();
+}
+
 void MesswerkzeugItem2::setIcons(const QPixmap &collapse, const QPixmap &expand)
 {
     prepareGeometryChange();
@@ -97,8 +104,8 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     // An opaque body: the map does not show through beside a picture narrower than the
     // card, nor through the picture's own clear parts or while the picture fades.
     if (m_pictureItem->isVisibleTo(this))
-        painter->fillRect(QRectF(2 * s, (headerHeight + 2) * s, w - 4 * s,
-                              h - (headerHeight + 4) * s),
+        painter->fillRect(
+            QRectF(2 * s, (headerHeight + 2) * s, w - 4 * s, h - (headerHeight + 4) * s),
             Qt::white);
     const QRectF outer[] = {{0, 0, s, h}, {w - s, 0, s, h}, {0, 0, w, s}, {0, h - s, w, s}};
     for (const QRectF &r : outer)
@@ -200,8 +207,8 @@ void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
     const double s = MyUI::scale();
     QGraphicsPixmapItem *picture = card->pictureItem();
     const QRectF shown = picture->transform().mapRect(picture->boundingRect());
-    const QSizeF open(qMax(shown.width() + 4 * s, card->minimumWidth()),
-        shown.height() + (headerHeight + 4) * s);
+    const QSizeF open(
+        qMax(shown.width() + 4 * s, card->minimumWidth()), shown.height() + (headerHeight + 4) * s);
     const QRectF scene = m_scene->sceneRect();
     const double margin = 10 * s;
     // The edition's logo stands at the foot of that corner, drawn above the cards: the card
@@ -213,6 +220,14 @@ void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
     }
     card->setPos(
         scene.right() - margin - open.width(), scene.bottom() - margin - logo - open.height());
+}
+
+void Messwerkzeug::retranslate()
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
+        card->retranslate();
+        keepInView(card);
+    }
 }
 
 void Messwerkzeug::slotSceneRectChanged()

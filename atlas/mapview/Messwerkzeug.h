@@ -28,6 +28,8 @@ public:
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
     // The card's least width: its title whole before the fold button.
     qreal minimumWidth() const { return m_minimumWidth; }
+    // The title in the language now chosen, and the card's width with it.
+    void retranslate();
     // Where the fold button lies, in card coordinates.
     QRectF buttonRect() const;
     // Whether the user dragged the card away from the place the tool gave it.
@@ -62,6 +64,8 @@ public:
     void setItemsVisible(bool visible);
     void centreItems(bool centre);
     void clear();
+    // After a language switch: each card widened to its new title, still inside the view.
+    void retranslate();
     const QList<MesswerkzeugItem2 *> &items() const { return m_items; }
 
     // Card opacity at a zoom level, before the scene clamps it to 0 to 1.

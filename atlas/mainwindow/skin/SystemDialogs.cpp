@@ -35,8 +35,7 @@ protected:
     {
         // As it shows, when its class is the standard one (during the base classes' polish it
         // is not yet); once for each dialog.
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && isStandardDialog(watched)) {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && isStandardDialog(watched)) {
             auto *dialog = static_cast<QDialog *>(watched);
             if (!dialog->property(appliedKey).toBool()) {
                 dialog->setProperty(appliedKey, true);

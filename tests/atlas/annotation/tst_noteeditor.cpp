@@ -700,8 +700,7 @@ void TestNoteEditor::standardDialogsReadable_data()
     QTest::newRow("picture") << int(RichTextEdit::Image) << QByteArray("QFileDialog") << 3 << 1;
     // A link that is no address: the editor says so in a message box of no parent, which only
     // the program's own sheet reaches.
-    QTest::newRow("invalid link") << int(RichTextEdit::Link) << QByteArray("QMessageBox") << 1
-                                  << 0;
+    QTest::newRow("invalid link") << int(RichTextEdit::Link) << QByteArray("QMessageBox") << 1 << 0;
 }
 
 // The colour and picture dialogs and the message box open from the editor's dark-and-light

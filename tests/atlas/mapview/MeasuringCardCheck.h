@@ -1,19 +1,19 @@
 // The measuring card as the screen shows it over the map: opened by a click on its arrow,
-// opaque (its frame and header are its own pixels, not the map's through them) and with its
+// opaque (its header shows its own pixels, not the map's through them) and with its
 // title whole.
 #pragma once
 
 #include "../../ScreenTools.h"
 #include "ProgramTestMain.h"
 #include "browser/UbersichtenWidget2.h"
+#include "mainwindow/kit/Button.h"
+#include "mainwindow/kit/Toolbar.h"
+#include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/Messwerkzeug.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
-#include "mainwindow/kit/Button.h"
-#include "mainwindow/kit/Toolbar.h"
-#include "mainwindow/kit/UtilsItem.h"
 #include "shell/ZRSkinManager.h"
 
 #include <QAbstractButton>
@@ -58,7 +58,8 @@ inline QString cardFaults(ZRViewObject *v, MesswerkzeugItem2 *card)
     const int needs = QFontMetrics(font).horizontalAdvance(title);
     const qreal room = qMin(box.width() - 30 * s, card->buttonRect().left() - 12 * s);
     if (needs > room)
-        faults << QStringLiteral("title \"%1\" needs %2 px, has %3").arg(title).arg(needs).arg(room);
+        faults
+            << QStringLiteral("title \"%1\" needs %2 px, has %3").arg(title).arg(needs).arg(room);
 
     // The card alone, as it paints itself, against the screen at the same points: two bands
     // of the header, above and below the title and the arrow (the card may stand half a pixel
@@ -78,7 +79,8 @@ inline QString cardFaults(ZRViewObject *v, MesswerkzeugItem2 *card)
     QString first;
     for (const QPoint &pt : points) {
         const QColor want = own.pixelColor(pt);
-        const QColor seen = screen.pixelColor(cardOnScreen(v, card, QPointF(pt) + QPointF(0.5, 0.5)));
+        const QColor seen
+            = screen.pixelColor(cardOnScreen(v, card, QPointF(pt) + QPointF(0.5, 0.5)));
         if (qAbs(want.red() - seen.red()) > 12 || qAbs(want.green() - seen.green()) > 12
             || qAbs(want.blue() - seen.blue()) > 12) {
             if (!differ)
@@ -91,7 +93,7 @@ inline QString cardFaults(ZRViewObject *v, MesswerkzeugItem2 *card)
     }
     // A few pixels may meet the edge of a glyph or the arrow's antialiasing.
     if (differ * 20 > points.size())
-        faults << QStringLiteral("%1 of %2 frame and header pixels show the map through, first %3")
+        faults << QStringLiteral("%1 of %2 header pixels show the map through, first %3")
                       .arg(differ)
                       .arg(points.size())
                       .arg(first);
@@ -115,10 +117,13 @@ inline QString cardFaultsThroughSplit(ZRSkinManager *main, ZRViewControl *contro
     QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
     if (!QTest::qWaitFor([main] { return main->hasToolbar() && main->toolbar()->isVisible(); }))
         return QStringLiteral("no toolbar");
-    QTest::mouseClick(
-        main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return !main->isNormalViewPage() && control->otherView()
-                                   && control->otherView()->map(); }, 30000))
+    QTest::mouseClick(main->toolbar()->item(QStringLiteral("TB_AddMap"))->button(), Qt::LeftButton);
+    if (!QTest::qWaitFor(
+            [&] {
+                return !main->isNormalViewPage() && control->otherView()
+                    && control->otherView()->map();
+            },
+            30000))
         return QStringLiteral("no split");
     if (main->ubersichtenWidget()->isVisible())
         main->closeUbersichten();

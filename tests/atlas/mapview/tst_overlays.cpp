@@ -20,13 +20,16 @@
 #include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
+#include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -245,6 +248,38 @@ private slots:
         QVERIFY(scene.items().isEmpty());
         tool.setItemVisible(0, true);
         tool.clear();
+    }
+
+    // A language whose title is longer than the card: after the switch the card is widened
+    // to the whole title instead of cutting it.
+    void measuringCardTitleAfterLanguageSwitch()
+    {
+        struct LongTitle : QTranslator
+        {
+            bool isEmpty() const override { return false; }
+            QString translate(const char *, const char *source, const char *, int) const override
+            {
+                return qstrcmp(source, "Symbol-Messwerkzeug") == 0
+                    ? QStringLiteral("Symbol measuring tool of the map scale")
+                    : QString();
+            }
+        } longTitle;
+        QGraphicsScene scene(0, 0, 800, 600);
+        Messwerkzeug tool(&scene);
+        tool.addSymbol(QPixmap(40, 30), 1.0f);
+        MesswerkzeugItem2 *card = tool.items().first();
+        QCoreApplication::installTranslator(&longTitle);
+        const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&longTitle); });
+        tool.retranslate();
+        QFont font(QStringLiteral("Verdana"));
+        font.setPointSize(8);
+        const int needs = QFontMetrics(font).horizontalAdvance(
+            QStringLiteral("Symbol measuring tool of the map scale"));
+        QVERIFY2(card->boundingRect().width() - 30 >= needs,
+            qPrintable(QStringLiteral("%1 wide for a title of %2")
+                           .arg(card->boundingRect().width())
+                           .arg(needs)));
+        QVERIFY(scene.sceneRect().contains(card->sceneBoundingRect()));
     }
 
     // Marks at 135 and 270 for three keys; knob values give segment and percent.
