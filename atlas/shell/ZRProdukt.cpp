@@ -19,7 +19,6 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "mainwindow/skin/StyleSheets.h"
 #include "mainwindow/skin/SystemDialogs.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
