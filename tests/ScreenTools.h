@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QColor>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -202,6 +203,47 @@ inline QStringList unreadableTexts(QWidget *top, const TextInk &own = {})
                          .arg(value, 0, 'f', 2);
     }
     return found;
+}
+
+// A standard dialog as the user sees it: its shown captions, each at 4.5:1 or better against
+// the pixels behind it, and its shown text fields, each standing out by a frame (its outer ring
+// of pixels against its inside). Buttons keep the style's own look and are not checked.
+struct DialogLook
+{
+    int captions = 0;
+    int fields = 0;
+    QStringList unreadable;
+    QString frameless;
+};
+
+inline DialogLook dialogLook(QWidget *dialog)
+{
+    DialogLook look;
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        look.captions += l->isVisibleTo(dialog) && !l->text().isEmpty();
+    look.unreadable = unreadableTexts(
+        dialog, [](QWidget *w, QString *, QColor *) { return !qobject_cast<QLabel *>(w); });
+    const QImage shot = dialog->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    for (QLineEdit *e : dialog->findChildren<QLineEdit *>()) {
+        // A spin box's field is framed by its box.
+        if (!e->isVisibleTo(dialog) || qobject_cast<QAbstractSpinBox *>(e->parent()))
+            continue;
+        ++look.fields;
+        const QRect box(e->mapTo(dialog, QPoint(0, 0)) * ratio, e->size() * ratio);
+        const QColor inside = commonColour(shot, box.adjusted(4, 4, -4, -4));
+        double ring = 1;
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y : {box.top(), box.top() + 1, box.bottom() - 1, box.bottom()})
+                ring = std::max(ring, contrast(QColor(shot.pixel(x, y)), inside));
+        if (ring < 1.5)
+            look.frameless
+                += QStringLiteral("%1 (%2:1) ").arg(e->objectName()).arg(ring, 0, 'f', 2);
+    }
+    if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
+        shot.save(QStringLiteral("/tmp/dialog-%1.png")
+                      .arg(QLatin1String(dialog->metaObject()->className())));
+    return look;
 }
 
 // The highlighted entry of a combo box's open list as the screen shows it: empty when its

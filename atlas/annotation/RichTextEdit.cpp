@@ -50,34 +50,10 @@ QSize swatchSize()
     return QSize(side, side);
 }
 
-// The program's style sheet gives captions the light ink of its dark panels and takes the
-// frame off text fields, and the editor's panels hand their background down to every child,
-// dialogs included. The standard dialogs opened from the editor draw in the system's own
-// colours instead.
-void useSystemColours(QDialog *dialog)
-{
-    const QPalette p = QGuiApplication::palette();
-    const auto rgb = [&p](QPalette::ColorRole role) { return p.color(role).name(); };
-    // Every rule names the colour it needs: the panels' rules reach all descendants, and a
-    // dialog's own rules are the only ones that win over them.
-    dialog->setStyleSheet(
-        QStringLiteral("QWidget { background-color: %1; color: %2; }"
-                       " QAbstractItemView, QAbstractSpinBox, QLineEdit { background-color: %3;"
-                       " color: %4; }"
-                       " QLabel { background-color: transparent; }"
-                       " QLineEdit { border: 1px solid %5; padding: 1px 2px; }"
-                       " QLineEdit:focus { border-color: %6; }"
-                       " QAbstractSpinBox QLineEdit { border: none; padding: 0px; }")
-            .arg(rgb(QPalette::Window), rgb(QPalette::WindowText), rgb(QPalette::Base),
-                rgb(QPalette::Text), rgb(QPalette::Dark), rgb(QPalette::Highlight)));
-}
-
-// QColorDialog::getColor with the editor as parent, an empty title and no options, in the
-// system's colours.
+// QColorDialog::getColor with the editor as parent, an empty title and no options.
 QColor askColour(const QColor &initial, QWidget *editor)
 {
     QColorDialog dialog(editor);
-    useSystemColours(&dialog);
     dialog.setCurrentColor(initial);
     dialog.exec();
     return dialog.selectedColor();
@@ -716,11 +692,10 @@ void RichTextEdit::textLink(bool checked)
 void RichTextEdit::insertImage()
 {
     const QString start = QSettings().value(QStringLiteral("general/filedialog-path")).toString();
-    // QFileDialog::getOpenFileName, in the system's colours.
+    // QFileDialog::getOpenFileName.
     QFileDialog dialog(this, tr("Bild auswählen"), start,
         tr("JPEG (*.jpg);; Gif(*.gif);; PNG (*.png);; BMP (*.bmp);; Alle (*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    useSystemColours(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString file = dialog.selectedFiles().value(0);

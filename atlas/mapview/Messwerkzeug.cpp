@@ -22,6 +22,13 @@ constexpr int collapseIconId = 5;
 constexpr int expandIconId = 7;
 constexpr double headerHeight = 25;
 
+QFont titleFont()
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    return font;
+}
+
 } // namespace
 
 MesswerkzeugItem2::MesswerkzeugItem2(const QPixmap &picture, QGraphicsItem *parent)
@@ -34,6 +41,25 @@ MesswerkzeugItem2::MesswerkzeugItem2(const QPixmap &picture, QGraphicsItem *pare
     m_pictureItem->setPos(2 * s, (headerHeight + 2) * s);
     // A card comes with its map folded to its header; the user opens it by its button.
     m_pictureItem->setVisible(false);
+    updateMinimumWidth();
+}
+
+// A card as wide as its picture cut its title to "Symbol-Mess…" wherever the picture came out
+// narrow (a small symbol, a map fitted into a split view): the card is widened to its title
+// instead.
+void MesswerkzeugItem2::updateMinimumWidth()
+{
+    const double s = MyUI::scale();
+    const int title = QFontMetrics(titleFont()).horizontalAdvance(tr("Symbol-Messwerkzeug"));
+    const int icon = qMax(m_collapseIcon.width(), m_expandIcon.width());
+    m_minimumWidth = qMax(title + 30 * s, 12 * s + title + 6 * s + icon + 9 * s);
+}
+
+void MesswerkzeugItem2::retranslate()
+{
+    prepareGeometryChange();
+    updateMinimumWidth();
+    update();
 }
 
 void MesswerkzeugItem2::setIcons(const QPixmap &collapse, const QPixmap &expand)
@@ -41,12 +67,15 @@ void MesswerkzeugItem2::setIcons(const QPixmap &collapse, const QPixmap &expand)
     prepareGeometryChange();
     m_collapseIcon = collapse;
     m_expandIcon = expand;
+    updateMinimumWidth();
 }
 
 void MesswerkzeugItem2::applyZoom(float zoom)
 {
     prepareGeometryChange();
     m_pictureItem->setTransform(QTransform::fromScale(zoom, zoom));
+    // The title of the language now shown.
+    updateMinimumWidth();
 }
 
 QRectF MesswerkzeugItem2::boundingRect() const
@@ -54,7 +83,7 @@ QRectF MesswerkzeugItem2::boundingRect() const
     const double s = MyUI::scale();
     const QRectF r = m_pictureItem->transform().mapRect(m_pictureItem->boundingRect());
     const qreal h = (m_pictureItem->isVisibleTo(this) ? r.height() : 0) + headerHeight * s + 4 * s;
-    return QRectF(0, 0, r.width() + 4 * s, h);
+    return QRectF(0, 0, qMax(r.width() + 4 * s, m_minimumWidth), h);
 }
 
 QRectF MesswerkzeugItem2::buttonRect() const
@@ -72,6 +101,12 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const qreal w = b.width();
     const qreal h = b.height();
     painter->setPen(Qt::NoPen);
+    // An opaque body: the map does not show through beside a picture narrower than the
+    // card, nor through the picture's own clear parts or while the picture fades.
+    if (m_pictureItem->isVisibleTo(this))
+        painter->fillRect(
+            QRectF(2 * s, (headerHeight + 2) * s, w - 4 * s, h - (headerHeight + 4) * s),
+            Qt::white);
     const QRectF outer[] = {{0, 0, s, h}, {w - s, 0, s, h}, {0, 0, w, s}, {0, h - s, w, s}};
     for (const QRectF &r : outer)
         painter->fillRect(r, Qt::black);
@@ -85,8 +120,7 @@ void MesswerkzeugItem2::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     gradient.setColorAt(1, skinColor(141));
     painter->fillRect(QRectF(2 * s, 2 * s, w - 4 * s, headerHeight * s), gradient);
 
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
+    const QFont font = titleFont();
     painter->setFont(font);
     painter->setPen(Qt::white);
     const QString title
@@ -173,7 +207,8 @@ void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
     const double s = MyUI::scale();
     QGraphicsPixmapItem *picture = card->pictureItem();
     const QRectF shown = picture->transform().mapRect(picture->boundingRect());
-    const QSizeF open(shown.width() + 4 * s, shown.height() + (headerHeight + 4) * s);
+    const QSizeF open(
+        qMax(shown.width() + 4 * s, card->minimumWidth()), shown.height() + (headerHeight + 4) * s);
     const QRectF scene = m_scene->sceneRect();
     const double margin = 10 * s;
     // The edition's logo stands at the foot of that corner, drawn above the cards: the card
@@ -185,6 +220,14 @@ void Messwerkzeug::placeInCorner(MesswerkzeugItem2 *card) const
     }
     card->setPos(
         scene.right() - margin - open.width(), scene.bottom() - margin - logo - open.height());
+}
+
+void Messwerkzeug::retranslate()
+{
+    for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
+        card->retranslate();
+        keepInView(card);
+    }
 }
 
 void Messwerkzeug::slotSceneRectChanged()
@@ -242,7 +285,10 @@ void Messwerkzeug::clear()
 void Messwerkzeug::slotZoomLevel(float zoom)
 {
     for (MesswerkzeugItem2 *card : qAsConst(m_items)) {
-        card->setOpacity(opacityAt(zoom));
+        // Only the picture fades: a card faded whole let the map show through its frame and
+        // left its title pale on a map fitted into a split view; it stays readable and can be
+        // folded or dragged away.
+        card->pictureItem()->setOpacity(opacityAt(zoom));
         card->applyZoom(zoom);
         // The card grows and shrinks with the picture: its corner keeps it inside the view.
         keepInView(card);

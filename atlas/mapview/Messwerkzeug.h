@@ -26,6 +26,10 @@ public:
     void applyZoom(float zoom);
     void setIcons(const QPixmap &collapse, const QPixmap &expand);
     QGraphicsPixmapItem *pictureItem() const { return m_pictureItem; }
+    // The card's least width: its title whole before the fold button.
+    qreal minimumWidth() const { return m_minimumWidth; }
+    // The title in the language now chosen, and the card's width with it.
+    void retranslate();
     // Where the fold button lies, in card coordinates.
     QRectF buttonRect() const;
     // Whether the user dragged the card away from the place the tool gave it.
@@ -36,7 +40,10 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    void updateMinimumWidth();
+
     QPointF m_pressPos;
+    qreal m_minimumWidth = 0;
     bool m_movedByUser = false;
     QPixmap m_picture;
     QPixmap m_collapseIcon;
@@ -57,6 +64,8 @@ public:
     void setItemsVisible(bool visible);
     void centreItems(bool centre);
     void clear();
+    // After a language switch: each card widened to its new title, still inside the view.
+    void retranslate();
     const QList<MesswerkzeugItem2 *> &items() const { return m_items; }
 
     // Card opacity at a zoom level, before the scene clamps it to 0 to 1.

@@ -15,7 +15,7 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "mainwindow/skin/StyleSheets.h"
+#include "mainwindow/skin/SystemDialogs.h"
 #include "mapview/ZRViewControl.h"
 #include "products/Copier.h"
 #include "products/UpdateManager.h"
@@ -487,7 +487,7 @@ int ZRApplication::initialize()
 
     loadSkinColors(path(ColourFile), false);
     startIconStore()->loadSkinFile(-1, path(SkinFile));
-    setStyleSheet(applicationStyleSheet());
+    setApplicationStyle(this);
 
     return BasisApplication::initialize();
 }

@@ -19,7 +19,7 @@
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
-#include "mainwindow/skin/StyleSheets.h"
+#include "mainwindow/skin/SystemDialogs.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -302,7 +302,7 @@ void ZRProdukt::initEdition()
 void ZRProdukt::initDesign()
 {
     if (ZRApplication *a = ZRApplication::instance())
-        a->setStyleSheet(applicationStyleSheet());
+        setApplicationStyle(a);
     const QString skin = path(SkinFile);
     // Pictures made from the previous theme must be made again from this one.
     iconStore()->clearCache();

@@ -18,6 +18,7 @@
 #include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mapview/MainGraphicsView.h"
+#include "mapview/Messwerkzeug.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/TopTextItem.h"
 #include "mapview/ViewScene2.h"
@@ -83,6 +84,8 @@ void ZRSkinManager::retranslate()
         produkt->mapManager()->setLanguage(currentLanguage());
         ZRViewControl *views = produkt->viewControl();
         for (ZRViewObject *view : {views->viewOne(), views->viewTwo()}) {
+            if (view)
+                view->measuringTool()->retranslate();
             TopTextItem *caption = view ? view->topTextItem() : nullptr;
             if (!caption || !view->map() || view->map()->title().isEmpty())
                 continue;

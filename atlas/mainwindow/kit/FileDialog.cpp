@@ -1,7 +1,5 @@
 #include "mainwindow/kit/FileDialog.h"
 
-#include "mainwindow/skin/StyleSheets.h"
-
 #include <QFileDialog>
 #include <QStringList>
 
@@ -11,7 +9,6 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QString &
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setStyleSheet(QStringLiteral("QLabel { ") + colorStyle(120) + QStringLiteral("; }"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -1,6 +1,4 @@
-// Asks for a file to save in the program's skin: the file dialog's own labels ("Look in",
-// "File name", "Files of type") would otherwise take the program-wide white label text and
-// stand white on the dialog's light ground.
+// Asks for a file to save (the application's filter gives the dialog the system's colours).
 #pragma once
 
 class QString;

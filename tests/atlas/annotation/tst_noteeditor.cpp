@@ -13,6 +13,7 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
+#include "mainwindow/skin/SystemDialogs.h"
 
 #include "../../ScreenTools.h"
 #include "../../TestTools.h"
@@ -699,81 +700,69 @@ void TestNoteEditor::standardDialogsReadable_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QByteArray>("dialogClass");
-    QTest::newRow("text colour") << int(RichTextEdit::FgColor) << QByteArray("QColorDialog");
-    QTest::newRow("picture") << int(RichTextEdit::Image) << QByteArray("QFileDialog");
+    QTest::addColumn<int>("minCaptions");
+    QTest::addColumn<int>("minFields");
+    QTest::newRow("text colour") << int(RichTextEdit::FgColor) << QByteArray("QColorDialog") << 3
+                                 << 1;
+    QTest::newRow("picture") << int(RichTextEdit::Image) << QByteArray("QFileDialog") << 3 << 1;
+    // A link that is no address: the editor says so in a message box of no parent, which only
+    // the program's own sheet reaches.
+    QTest::newRow("invalid link") << int(RichTextEdit::Link) << QByteArray("QMessageBox") << 1 << 0;
 }
 
-// The colour and picture dialogs open from the editor's dark-and-light panels under the
-// program's own style sheet (light captions for dark panels, borderless fields): they still
-// draw their captions readable and their text fields framed.
+// The colour and picture dialogs and the message box open from the editor's dark-and-light
+// panels under the program's own style sheet (light captions for dark panels, borderless
+// fields): they still draw their captions readable and their text fields framed.
 void TestNoteEditor::standardDialogsReadable()
 {
     QFETCH(int, button);
     QFETCH(QByteArray, dialogClass);
+    QFETCH(int, minCaptions);
+    QFETCH(int, minFields);
     // The program's colours and its style sheet, as at the start of an edition.
     QTemporaryDir dir;
     QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
         "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
         "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
     loadSkinColors(dir.filePath("colors.txt"), true);
-    qApp->setStyleSheet(applicationStyleSheet());
+    setApplicationStyle(qApp);
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     ZRTextEditor2 window;
     window.resize(700, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QStringList unreadable;
-    QString frameless, opened;
-    int seen = 0, captions = 0, fields = 0;
+    screentest::DialogLook look;
+    QString opened;
+    int seen = 0;
     QTimer timer;
     timer.setInterval(10);
     connect(&timer, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->isVisible())
             return;
+        // The address asked for first, one the editor cannot take.
+        if (auto *link = qobject_cast<InsertLinkDialog *>(dialog)) {
+            link->lineEdit->setText(QStringLiteral("http://[Rhein"));
+            link->okButton->click();
+            return;
+        }
         timer.stop();
         ++seen;
         opened = QLatin1String(dialog->metaObject()->className());
-        if (dialog->inherits(dialogClass) && QTest::qWaitForWindowExposed(dialog)) {
-            for (QLabel *l : dialog->findChildren<QLabel *>())
-                captions += l->isVisibleTo(dialog) && !l->text().isEmpty();
-            // The captions; the buttons keep the style's own look.
-            unreadable = screentest::unreadableTexts(
-                dialog, [](QWidget *w, QString *, QColor *) { return !qobject_cast<QLabel *>(w); });
-            // Every shown text field, empty ones included, stands out by a frame: its outer
-            // ring of pixels against its inside.
-            const QImage shot = dialog->grab().toImage();
-            const qreal ratio = shot.devicePixelRatio();
-            for (QLineEdit *e : dialog->findChildren<QLineEdit *>()) {
-                if (!e->isVisibleTo(dialog) || qobject_cast<QAbstractSpinBox *>(e->parent()))
-                    continue;
-                ++fields;
-                const QRect box(e->mapTo(dialog, QPoint(0, 0)) * ratio, e->size() * ratio);
-                const QColor inside = screentest::commonColour(shot, box.adjusted(4, 4, -4, -4));
-                double ring = 1;
-                for (int x = box.left(); x <= box.right(); ++x)
-                    for (int y : {box.top(), box.top() + 1, box.bottom() - 1, box.bottom()})
-                        ring = std::max(
-                            ring, screentest::contrast(QColor(shot.pixel(x, y)), inside));
-                if (ring < 1.5)
-                    frameless
-                        += QStringLiteral("%1 (%2:1) ").arg(e->objectName()).arg(ring, 0, 'f', 2);
-            }
-            if (qEnvironmentVariableIsSet("SCREEN_TRACE"))
-                shot.save(QStringLiteral("/tmp/dialog-%1.png").arg(QLatin1String(dialogClass)));
-        }
+        if (dialog->inherits(dialogClass) && QTest::qWaitForWindowExposed(dialog))
+            look = screentest::dialogLook(dialog);
         static_cast<QDialog *>(dialog)->reject();
     });
     timer.start();
     QAbstractButton *b = window.richTextEdit()->button(button);
     QVERIFY(b->isVisible());
     QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(seen, 1);
+    QTRY_COMPARE(seen, 1);
     QCOMPARE(opened, QLatin1String(dialogClass));
-    QVERIFY(captions >= 3);
-    QVERIFY(fields >= 1);
-    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
-    QVERIFY2(frameless.isEmpty(), qPrintable(frameless));
+    QVERIFY(look.captions >= minCaptions);
+    QVERIFY(look.fields >= minFields);
+    QVERIFY2(look.unreadable.isEmpty(), qPrintable(look.unreadable.join(QStringLiteral("; "))));
+    QVERIFY2(look.frameless.isEmpty(), qPrintable(look.frameless));
 }
 
 void TestNoteEditor::listsFromTheKeyboard_data()

@@ -4,6 +4,7 @@
 // the panels that float over the map, and the navigator goes back to its place after a split.
 #include "../mapview/ProgramTestMain.h"
 
+#include "../mapview/MeasuringCardCheck.h"
 #include "ThumbnailClick.h"
 #include "browser/KartenTitelWidget3.h"
 #include "browser/PageVerzeichnis2.h"
@@ -137,6 +138,14 @@ private slots:
             qPrintable(QStringLiteral("navigator %1, before the split %2")
                            .arg(describe(navigator->geometry()), describe(before))));
         QTRY_COMPARE(titleTop(), titleBefore);
+    }
+
+    // The measuring card of Germany, opened by its arrow in split view and seen again after
+    // the split: opaque over the map and its title whole.
+    void measuringCardOpaqueAndWhole()
+    {
+        const QString faults = mapviewtest::cardFaultsThroughSplit(window(), control());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // In English, a map chosen in the browser with a long title: once the panels are out, the

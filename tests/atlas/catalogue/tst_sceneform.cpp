@@ -1,10 +1,16 @@
 // The save-scene form: its fields, buttons and the folder dialog.
 #include "catalogue/SzeneInputWidget2.h"
 #include "core/Settings.h"
+#include "mainwindow/skin/SkinColors.h"
+#include "mainwindow/skin/SystemDialogs.h"
 #include "ui_SzeneInputWidget2.h"
+
+#include "../../ScreenTools.h"
+#include "../../TestTools.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -81,6 +87,41 @@ private slots:
         QCOMPARE(startFolder, QDir(dir.filePath(QStringLiteral("Benutzer/Szenen"))).absolutePath());
         QVERIFY(!form.hasName());
         QVERIFY(form.lastFolder.isEmpty());
+    }
+
+    // The folder dialog under the program's style sheet (light captions for its dark panels,
+    // borderless fields): its captions readable, its file-name field framed.
+    void folderDialogReadable()
+    {
+        QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
+            "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
+            "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
+        loadSkinColors(dir.filePath("colors.txt"), true);
+        setApplicationStyle(qApp);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        SzeneInputWidget2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        screentest::DialogLook look;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog))
+                return;
+            poll.stop();
+            seen = true;
+            look = screentest::dialogLook(dialog);
+            dialog->reject();
+        });
+        poll.start();
+        QTest::mouseClick(form.form()->btnSzeneDurchsuchen, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(look.captions >= 3);
+        QVERIFY(look.fields >= 1);
+        QVERIFY2(look.unreadable.isEmpty(), qPrintable(look.unreadable.join(QStringLiteral("; "))));
+        QVERIFY2(look.frameless.isEmpty(), qPrintable(look.frameless));
     }
 };
 

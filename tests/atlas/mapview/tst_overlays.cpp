@@ -20,13 +20,16 @@
 #include "shell/ZRSkinManager.h"
 
 #include <QDomDocument>
+#include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -212,13 +215,17 @@ private slots:
         picture.fill(Qt::blue);
         tool.addSymbol(picture, zoom);
         MesswerkzeugItem2 *card = tool.items().first();
-        QVERIFY(qAbs(card->opacity() - opacity) < 1e-4);
+        // The picture fades; the card's frame and title stay opaque.
+        QVERIFY(qAbs(card->pictureItem()->opacity() - opacity) < 1e-4);
+        QCOMPARE(card->opacity(), 1.0);
         const QRectF shown
             = card->pictureItem()->mapRectToParent(card->pictureItem()->boundingRect());
         QVERIFY(qAbs(shown.width() - 40 * zoom) < 1e-3);
-        // In the lower right corner with room for the opened card, 10 units from the edges.
-        QVERIFY(QLineF(card->pos(), QPointF(790 - (40 * zoom + 4), 590 - (30 * zoom + 29))).length()
-            < 1e-3);
+        // In the lower right corner with room for the opened card, 10 units from the edges;
+        // the card at least as wide as its title needs.
+        const qreal width = card->boundingRect().width();
+        QVERIFY(width >= 40 * zoom + 4 && width >= card->minimumWidth());
+        QVERIFY(QLineF(card->pos(), QPointF(790 - width, 590 - (30 * zoom + 29))).length() < 1e-3);
         QVERIFY(!card->isVisible());
         QVERIFY(!card->pictureItem()->isVisibleTo(card));
     }
@@ -241,6 +248,38 @@ private slots:
         QVERIFY(scene.items().isEmpty());
         tool.setItemVisible(0, true);
         tool.clear();
+    }
+
+    // A language whose title is longer than the card: after the switch the card is widened
+    // to the whole title instead of cutting it.
+    void measuringCardTitleAfterLanguageSwitch()
+    {
+        struct LongTitle : QTranslator
+        {
+            bool isEmpty() const override { return false; }
+            QString translate(const char *, const char *source, const char *, int) const override
+            {
+                return qstrcmp(source, "Symbol-Messwerkzeug") == 0
+                    ? QStringLiteral("Symbol measuring tool of the map scale")
+                    : QString();
+            }
+        } longTitle;
+        QGraphicsScene scene(0, 0, 800, 600);
+        Messwerkzeug tool(&scene);
+        tool.addSymbol(QPixmap(40, 30), 1.0f);
+        MesswerkzeugItem2 *card = tool.items().first();
+        QCoreApplication::installTranslator(&longTitle);
+        const auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(&longTitle); });
+        tool.retranslate();
+        QFont font(QStringLiteral("Verdana"));
+        font.setPointSize(8);
+        const int needs = QFontMetrics(font).horizontalAdvance(
+            QStringLiteral("Symbol measuring tool of the map scale"));
+        QVERIFY2(card->boundingRect().width() - 30 >= needs,
+            qPrintable(QStringLiteral("%1 wide for a title of %2")
+                           .arg(card->boundingRect().width())
+                           .arg(needs)));
+        QVERIFY(scene.sceneRect().contains(card->sceneBoundingRect()));
     }
 
     // Marks at 135 and 270 for three keys; knob values give segment and percent.

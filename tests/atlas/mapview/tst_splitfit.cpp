@@ -5,6 +5,7 @@
 // are left in build/tests as split-*.png.
 #include "../../TestTools.h"
 #include "MapViewTestTools.h"
+#include "MeasuringCardCheck.h"
 #include "ProgramTestMain.h"
 
 #include "../../ScreenTools.h"
@@ -406,6 +407,14 @@ private slots:
                                    .arg(b->sizeHint().height())));
             }
         }
+    }
+
+    // The measuring card of Germany, opened by its arrow in split view and seen again after
+    // the split: opaque over the map and its title whole.
+    void measuringCardOpaqueAndWhole()
+    {
+        const QString faults = mapviewtest::cardFaultsThroughSplit(window(), control());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 };
 
