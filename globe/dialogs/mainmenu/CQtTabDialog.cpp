@@ -344,8 +344,20 @@ int CQtTabDialog::OptionsTabHeight()
     for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
             bottom = std::max(bottom, child->geometry().bottom() + 1);
-    const int chrome = height() - page->height();
-    if (chrome <= 0 || chrome > 200 || bottom == 0)
+    // The pages' top lies a fixed distance below the menu's; the strip below them is measured
+    // while the pages' size follows the menu's (a window resized just now reports its new
+    // height before its children have followed).
+    QWidget *stack = page->parentWidget();
+    if (!stack || bottom == 0)
+        return kOptionsTabHeight;
+    const int top = stack->mapTo(this, QPoint(0, 0)).y();
+    // The size grip of the scenes and maps tabs takes a row of its own; the options tab has none.
+    const int grip = mSizeGrip && mSizeGrip->isVisible() ? mSizeGrip->height() : 0;
+    const int below = height() - top - stack->height() - grip;
+    if (below >= 0 && below < 20)
+        mBelowPages = below;
+    const int chrome = top + mBelowPages;
+    if (top <= 0 || top > 200)
         return kOptionsTabHeight;
     // A few pixels below the lowest frame, as between the page's other groups.
     return std::max(kOptionsTabHeight, bottom + 4 + chrome);

@@ -144,6 +144,8 @@ public:
     bool mScenesRequested = false;
     // The last scene list asked for did not come; visiting the tab asks for it again.
     bool mSceneListFailed = false;
+    // Pixels between the foot of the tab pages and the menu's bottom edge, as last measured.
+    int mBelowPages = 4;
     bool mPrimarySchoolMode = false;
 
 signals:

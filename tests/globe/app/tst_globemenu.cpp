@@ -229,39 +229,45 @@ void TestGlobeMenu::everyMenuEntryLiesInTheWindow()
         clickTab(menu, index);
         QWidget *page = tabs->widget(index);
         QTRY_VERIFY(page->isVisible());
-        const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+        // The menu's children follow a new height when the window system has confirmed it.
         QStringList outside;
-        auto check = [&](const QString &name, const QRect &r) {
-            if (!area.contains(r))
-                outside << name + " " + rectText(r) + " outside the window " + rectText(area);
-            else if (!shown.contains(r))
-                outside << name + " " + rectText(r) + " cut off by the tab " + rectText(shown);
-        };
-        for (QWidget *w : page->findChildren<QWidget *>()) {
-            if (!w->isVisible())
-                continue;
-            if (auto *list = qobject_cast<QListWidget *>(w)) {
-                // The layer list is taller than the tab; what counts is each layer's row.
-                for (int i = 0; i < list->count(); ++i) {
-                    const QRect r = list->visualItemRect(list->item(i));
-                    check(list->item(i)->text(),
-                        QRect(list->viewport()->mapToGlobal(r.topLeft()), r.size()));
+        auto collect = [&] {
+            outside.clear();
+            const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+            auto check = [&](const QString &name, const QRect &r) {
+                if (!area.contains(r))
+                    outside << name + " " + rectText(r) + " outside the window " + rectText(area);
+                else if (!shown.contains(r))
+                    outside << name + " " + rectText(r) + " cut off by the tab " + rectText(shown);
+            };
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto *list = qobject_cast<QListWidget *>(w)) {
+                    // The layer list is taller than the tab; what counts is each layer's row.
+                    for (int i = 0; i < list->count(); ++i) {
+                        const QRect r = list->visualItemRect(list->item(i));
+                        check(list->item(i)->text(),
+                            QRect(list->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                    }
+                    continue;
                 }
-                continue;
+                // Controls of their own; the parts inside lists and tables scroll with them.
+                const bool control = qobject_cast<QAbstractButton *>(w)
+                    || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+                bool inView = false;
+                for (QWidget *up = w->parentWidget(); up && up != page; up = up->parentWidget())
+                    inView = inView || qobject_cast<QAbstractItemView *>(up)
+                        || qobject_cast<QComboBox *>(up);
+                if (!control || inView)
+                    continue;
+                const QString name
+                    = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+                check(name, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
             }
-            // Controls of their own; the parts inside lists and tables scroll with them.
-            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
-                || qobject_cast<QComboBox *>(w);
-            bool inView = false;
-            for (QWidget *up = w->parentWidget(); up && up != page; up = up->parentWidget())
-                inView = inView || qobject_cast<QAbstractItemView *>(up)
-                    || qobject_cast<QComboBox *>(up);
-            if (!control || inView)
-                continue;
-            const QString name
-                = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
-            check(name, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
-        }
+            return outside.isEmpty();
+        };
+        (void)QTest::qWaitFor(collect, 3000);
         QVERIFY2(outside.isEmpty(),
             qPrintable(QString("tab %1, menu %2: %3")
                            .arg(index)
