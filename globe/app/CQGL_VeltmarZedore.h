@@ -433,6 +433,9 @@ public:
     void ActivateDocScene(const SDocSzene &doc);
     // Own scenes live on the scene server only for personal online accounts.
     bool ScenesOnServer() const;
+    // Asks the server for a scene list (3 publisher, 4 the user's); when no list can come, the
+    // main menu says that the data server cannot be reached.
+    void RequestSceneList(const char *owner, int listKind);
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
     // Runs the pick pass at the mouse now, outside the frame; false over the sky.

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QNetworkReply>
 #include <QString>
 
 #include <map>
@@ -63,17 +64,37 @@ bool CQGL_VeltmarZedore::ScenesOnServer() const
     return mLocalSceneMode == 0;
 }
 
+void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
+{
+    if (!mNetwork)
+        return;
+    QNetworkReply *reply
+        = mNetwork->ReceiveSzeneList(owner, listKind == ENETDATA_SZENELIST_VELTMAR);
+    // The client passes on answers only: a list that fails would leave the table empty without
+    // a word.
+    auto failed = [this, listKind] {
+        if (CQtTabDialog *menu = MainMenu())
+            menu->ShowSceneListFailed(listKind);
+    };
+    if (!reply) {
+        failed();
+        return;
+    }
+    connect(reply, &QNetworkReply::finished, this, [reply, failed] {
+        if (reply->error() != QNetworkReply::NoError)
+            failed();
+    });
+}
+
 void CQGL_VeltmarZedore::SlotVeltmarSzenen()
 {
-    if (mNetwork)
-        mNetwork->ReceiveSzeneList(kPublisherOwner, true);
+    RequestSceneList(kPublisherOwner, ENETDATA_SZENELIST_VELTMAR);
 }
 
 void CQGL_VeltmarZedore::SlotEigeneSzenen()
 {
     if (ScenesOnServer()) {
-        if (mNetwork)
-            mNetwork->ReceiveSzeneList(mUserAccountName.c_str(), false);
+        RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return;
     }
     mEngine->FillUserSzeneListLokal();
@@ -232,8 +253,7 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     }
     case ENETDATA_SZENE_DELETE:
         ShowMessageBox("Szene geloescht");
-        if (mNetwork)
-            mNetwork->ReceiveSzeneList(mUserAccountName.c_str(), false);
+        RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;
     case ENETDATA_FLIGHTLIST_SAVE:
         // A diagnostic line for the trace, nothing on the program's output.

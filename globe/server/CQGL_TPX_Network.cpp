@@ -177,7 +177,7 @@ void CQGL_TPX_Network::ReceiveSegment(const CSegment &segment, const std::string
     trace("ReceiveSegment Id=");
 }
 
-void CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publisher)
+QNetworkReply *CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publisher)
 {
     const std::string path = std::string(kSceneScript) + "?command=LIST&owner=" + urlEncoded(owner);
     SNetRequest request;
@@ -186,6 +186,7 @@ void CQGL_TPX_Network::ReceiveSzeneList(const char *owner, bool publisher)
     request.mFileName = publisher ? "veltmarszenen.xml" : "userszenen.xml";
     request.mDataType = publisher ? ENETDATA_SZENELIST_VELTMAR : ENETDATA_SZENELIST_USER;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
 void CQGL_TPX_Network::ReceiveSzeneXml(const char *owner, const char *scene)

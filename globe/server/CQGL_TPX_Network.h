@@ -91,7 +91,8 @@ public:
     // Refused while no server is connected.
     void RequestTownSegment(const CSegment &segment, int language);
     void ReceiveSegment(const CSegment &segment, const std::string &path);
-    void ReceiveSzeneList(const char *owner, bool publisher);
+    // The request's reply (null when none could be started), for a caller that watches it fail.
+    QNetworkReply *ReceiveSzeneList(const char *owner, bool publisher);
     void ReceiveSzeneXml(const char *owner, const char *scene);
     void DeleteSzene(const char *owner, const char *scene);
     void PostSzeneData(const char *xml, int length);

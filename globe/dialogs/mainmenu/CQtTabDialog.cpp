@@ -30,7 +30,7 @@ const char *const kLayersOffMessage
       "Karte aus, um die Ebenen zu sehen";
 
 // The surface choice ("TPX Dateien öffnen") lies at the foot of the options tab, below the
-// 500 pixels of the other controls; the tab is as tall as its page.
+// 500 pixels of the other controls; the tab is at least as tall as its page.
 const int kOptionsTabHeight = 556;
 
 } // namespace
@@ -257,8 +257,15 @@ void CQtTabDialog::RestoreMenuTab()
     int tab = EMENUTAB_MAPS;
     if (!CG3D_Vars::GetVarInt("MENU_TAB", &tab))
         tab = EMENUTAB_MAPS;
-    if (tab == mCurrentTab)
+    if (tab == mCurrentTab) {
+        // The menu opened again on the scenes tab: a list that could not be fetched is asked
+        // for again.
+        if (tab == EMENUTAB_SCENES)
+            RetrySceneList();
+        // The window may have become smaller since the menu was last placed.
+        KeepInWindow();
         return;
+    }
     {
         // Selecting the tab must not run the handling twice.
         const QSignalBlocker block(mUi->tab_1);
@@ -279,11 +286,12 @@ void CQtTabDialog::SlotCurrentChanged(int index)
     switch (index) {
     case EMENUTAB_GLOBES: SetHeight(220); break;
     case EMENUTAB_LAYERS: SetHeight(526); break;
-    case EMENUTAB_OPTIONS: SetHeight(kOptionsTabHeight); break;
+    case EMENUTAB_OPTIONS: SetHeight(OptionsTabHeight()); break;
     case EMENUTAB_SEARCH: SetHeight(445); break;
     default: SetHeight(510); break;
     }
     mSizeGrip->setVisible(index == EMENUTAB_SCENES || index == EMENUTAB_MAPS);
+    KeepInWindow();
     if (index == EMENUTAB_LAYERS && mLayersDisabled)
         ShowMessageBox(kLayersOffMessage);
 
@@ -302,6 +310,10 @@ void CQtTabDialog::SlotCurrentChanged(int index)
             emit SignalEigeneSzenen();
         else
             emit SignalVeltmarSzenen();
+    } else if (index == EMENUTAB_SCENES) {
+        // Asked for once per run, unless the list could not be fetched: then every visit asks
+        // again, so that the list comes once the server is back.
+        RetrySceneList();
     }
 }
 
@@ -317,7 +329,63 @@ void CQtTabDialog::SlotThisMinimize()
         mMinimized = false;
         SetHeight(mRestoreHeight);
         mSizeGrip->setVisible(mCurrentTab == EMENUTAB_SCENES || mCurrentTab == EMENUTAB_MAPS);
+        KeepInWindow();
     }
+}
+
+int CQtTabDialog::OptionsTabHeight()
+{
+    // The tab bar's height follows the font: the fixed height could cut the surface choice at
+    // the foot of the page. The menu is as tall as the page's lowest control needs.
+    QWidget *page = mUi->tab_Opt;
+    if (layout())
+        layout()->activate();
+    int bottom = 0;
+    for (QWidget *child : page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+    // The pages' top lies a fixed distance below the menu's; the strip below them is measured
+    // while the pages' size follows the menu's (a window resized just now reports its new
+    // height before its children have followed).
+    QWidget *stack = page->parentWidget();
+    if (!stack || bottom == 0)
+        return kOptionsTabHeight;
+    const int top = stack->mapTo(this, QPoint(0, 0)).y();
+    // The size grip of the scenes and maps tabs takes a row of its own; the options tab has none.
+    const int grip = mSizeGrip && mSizeGrip->isVisible() ? mSizeGrip->height() : 0;
+    const int below = height() - top - stack->height() - grip;
+    if (below >= 0 && below < 20)
+        mBelowPages = below;
+    const int chrome = top + mBelowPages;
+    if (top <= 0 || top > 200)
+        return kOptionsTabHeight;
+    // A few pixels below the lowest frame, as between the page's other groups.
+    return std::max(kOptionsTabHeight, bottom + 4 + chrome);
+}
+
+void CQtTabDialog::KeepInWindow()
+{
+    // The menu is centred with the height of the tab it showed before; a taller tab then
+    // reaches below a small window (1280 x 800) and its lower controls cannot be reached.
+    // The tab keeps its height where the window allows and the menu moves up instead.
+    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!window || !window->isVisible() || mMinimized)
+        return;
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    // The frame around the client area (none for this frameless window, but kept exact).
+    const int above = inner.top() - frame.top();
+    const int extra = frame.height() - inner.height();
+    if (frame.height() > area.height())
+        SetHeight(std::max(minimumHeight(), area.height() - extra));
+    const int frameHeight = geometry().height() + extra;
+    int top = frame.top();
+    if (top + frameHeight > area.bottom() + 1)
+        top = area.bottom() + 1 - frameHeight;
+    top = std::max(top, area.top());
+    if (top != frame.top())
+        MoveTo(inner.left(), top + above);
 }
 
 void CQtTabDialog::FoldMenu()

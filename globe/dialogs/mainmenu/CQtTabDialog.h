@@ -111,6 +111,9 @@ public:
     void InitSceneTable();
     // Shows the publisher's list (3) or the user's list (4) of the engine.
     void FillSceneTable(int listKind);
+    // The list of that kind could not be fetched: the table says that the data server cannot
+    // be reached, and the next visit of the scenes tab asks for the list again.
+    void ShowSceneListFailed(int listKind);
     void SceneTableClicked(int row, int column);
     CSimpleTableWidget *mSceneTable = nullptr;
     const std::vector<SSzeneListEntry> *mCurrentSceneList = nullptr;
@@ -139,6 +142,10 @@ public:
     bool mMapClickBusy = false;
     int mDocumentSlot = 0;
     bool mScenesRequested = false;
+    // The last scene list asked for did not come; visiting the tab asks for it again.
+    bool mSceneListFailed = false;
+    // Pixels between the foot of the tab pages and the menu's bottom edge, as last measured.
+    int mBelowPages = 4;
     bool mPrimarySchoolMode = false;
 
 signals:
@@ -215,4 +222,10 @@ private:
     void ConnectLayerControls();
     void ConnectSearchControls();
     void ProfileScaleClicked(int index);
+    // Asks again for the scene list the radios choose, after it could not be fetched.
+    void RetrySceneList();
+    // Moves the menu up (and limits its height) so that it lies inside the globe window.
+    void KeepInWindow();
+    // The options tab's height that shows its lowest control whole.
+    int OptionsTabHeight();
 };

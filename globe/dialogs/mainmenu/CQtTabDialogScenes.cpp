@@ -9,14 +9,20 @@
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 enum { ELIST_VELTMAR = 3, ELIST_USER = 4 };
 const char kTrashIcon[] = "daten/icons/06_papierkorb.png";
 const int kOverwriteQuestion = 1100;
+// "The data server cannot be reached", of the text table.
+const unsigned kTextServerUnreachable = 3004;
 
 // Scene names are byte strings: UTF-8 from the local store, Latin-1 from older lists.
 QString sceneName(const std::string &name)
@@ -61,6 +67,9 @@ void CQtTabDialog::FillSceneTable(int listKind)
         return;
     }
     mSceneTable->Clear();
+    mSceneListFailed = false;
+    // A message shown before spans its row (the cleared rows come back at the default height).
+    mUi->sceneTable->clearSpans();
     const bool german = mLanguage == 0;
     if (listKind == ELIST_VELTMAR) {
         mCurrentSceneList = &mEngine->mVeltmarSzeneList;
@@ -83,6 +92,53 @@ void CQtTabDialog::FillSceneTable(int listKind)
             mSceneTable->SetText(int(i), 0, sceneName(e.mName));
         }
     }
+}
+
+void CQtTabDialog::ShowSceneListFailed(int listKind)
+{
+    if (!mSceneTable)
+        return;
+    // An answer for the list the radios no longer choose does not replace the one shown.
+    if ((listKind == ELIST_USER) != mUi->eigeneSzenenButton->isChecked() && !mPrimarySchoolMode)
+        return;
+    mSceneListFailed = true;
+    mSceneTable->Clear();
+    QTableWidget *table = mUi->sceneTable;
+    table->clearSpans();
+    // No list is shown: a click on the message activates nothing.
+    mCurrentSceneList = nullptr;
+    const bool german = mLanguage == 0;
+    mSceneTable->SetHeaderLabels({german ? "Szene" : "Scene", QString()});
+    mSceneTable->SetColumnWidths({330, 2});
+    // The second column keeps the header's minimum width, which puts the list's right edge
+    // beyond the view: the message's span is made as wide as the view, so that no word is cut.
+    const int overflow = table->columnWidth(0) + table->columnWidth(1) - table->viewport()->width();
+    if (table->isVisible() && overflow > 0)
+        table->setColumnWidth(0, table->columnWidth(0) - overflow);
+    const QString message = QString::fromUtf8(GetText(kTextServerUnreachable));
+    mSceneTable->SetText(0, 0, message)->setToolTip(message);
+    // The message is wider than the table: it spans both columns and wraps, and its row is as
+    // high as the wrapped lines.
+    table->setSpan(0, 0, 1, 2);
+    table->setWordWrap(true);
+    const int width = table->columnWidth(0) + table->columnWidth(1);
+    // The item's text margin on either side and the grid's pixel at the right and bottom.
+    const int margin
+        = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect needed
+        = QFontMetrics(table->font())
+              .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000), Qt::TextWordWrap, message);
+    table->setRowHeight(0, std::max(table->rowHeight(0), needed.height() + 2 * margin + 1));
+}
+
+void CQtTabDialog::RetrySceneList()
+{
+    if (!mSceneListFailed)
+        return;
+    if (mPrimarySchoolMode || mUi->eigeneSzenenButton->isChecked())
+        emit SignalEigeneSzenen();
+    else
+        emit SignalVeltmarSzenen();
 }
 
 void CQtTabDialog::SceneTableClicked(int row, int column)

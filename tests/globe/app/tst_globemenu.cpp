@@ -1,0 +1,280 @@
+// The main menu of the globe built in this process, in the 1280 x 800 window, driven by clicks:
+// the publisher's scene list while the stand-in server is stopped and after it is back, and
+// every control of every tab lying inside the window, in German and in English.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
+#include "glui/CG3DResourceList.h"
+#include "glui/EG3Dcom.h"
+#include "server/CQGL_TPX_Network.h"
+#include "util/GlobalValues.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+QString rectText(const QRect &r)
+{
+    return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ESzeneType)
+
+class TestGlobeMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    // First: the scenes tab must not have been visited before.
+    void sceneListSaysWhenTheServerIsAway();
+    void everyMenuEntryLiesInTheWindow_data();
+    void everyMenuEntryLiesInTheWindow();
+
+private:
+    // Opens the menu with the globe's menu button.
+    CQtTabDialog *openMenu();
+    void closeMenu(CQtTabDialog *menu);
+    void clickTab(CQtTabDialog *menu, int index);
+    // The window's rectangle on the screen.
+    QRect windowArea() const;
+
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+};
+
+void TestGlobeMenu::initTestCase()
+{
+    const QString error = globerun::startGlobeAlone(mServer, mHome.path(), kProgramDir, &mZedore);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(mZedore->size(), QSize(1280, 800));
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<ESzeneType>("ESzeneType");
+}
+
+void TestGlobeMenu::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+    delete mZedore;
+    mZedore = nullptr;
+}
+
+QRect TestGlobeMenu::windowArea() const
+{
+    return QRect(mZedore->mapToGlobal(QPoint(0, 0)), mZedore->size());
+}
+
+CQtTabDialog *TestGlobeMenu::openMenu()
+{
+    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("MenuButton");
+    if (!button)
+        return nullptr;
+    const double ratio = GlobalDevicePixelRatio();
+    const QPoint p(int((button->mPos.x + button->mWidth / 2) / ratio),
+        int((button->mPos.y + button->mHeight / 2) / ratio));
+    // The interface takes the press on the element under the last mouse move.
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(mZedore->mapToGlobal(p)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mZedore, &move);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    CQtTabDialog *menu = mZedore->MainMenu();
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+        return nullptr;
+    return menu;
+}
+
+void TestGlobeMenu::closeMenu(CQtTabDialog *menu)
+{
+    QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestGlobeMenu::clickTab(CQtTabDialog *menu, int index)
+{
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    QTabBar *bar = tabs->tabBar();
+    // The bar scrolls when its tabs are wider than the menu: brought into view by its arrows.
+    for (int i = 0; i < 10 && !bar->rect().contains(bar->tabRect(index)); ++i) {
+        const bool right = bar->tabRect(index).left() > 0;
+        const QList<QAbstractButton *> arrows = bar->findChildren<QAbstractButton *>();
+        QVERIFY(arrows.size() == 2);
+        QAbstractButton *arrow = arrows.at(0)->pos().x() < arrows.at(1)->pos().x()
+            ? arrows.at(right ? 1 : 0)
+            : arrows.at(right ? 0 : 1);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    QTRY_COMPARE(tabs->currentIndex(), index);
+}
+
+void TestGlobeMenu::sceneListSaysWhenTheServerIsAway()
+{
+    const int port = mServer.Port();
+    mServer.Stop();
+    bool restarted = false;
+    const auto restart = qScopeGuard([&] {
+        if (!restarted)
+            mServer.Start({"--port", QString::number(port)});
+    });
+
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(table);
+    clickTab(menu, EMENUTAB_SCENES);
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    // A request for the publisher's list still on its way.
+    auto listAsked = [this] {
+        const auto &requests = mZedore->Network()->mFileRequests;
+        return std::any_of(requests.begin(), requests.end(),
+            [](const SNetRequest &r) { return r.mDataType == ENETDATA_SZENELIST_VELTMAR; });
+    };
+    auto firstRow
+        = [table] { return table->item(0, 0) ? table->item(0, 0)->text() : QString("none"); };
+    QTRY_VERIFY2_WITH_TIMEOUT(table->rowCount() == 1 && firstRow() == unreachable,
+        qPrintable(QString("%1 rows, first: %2").arg(table->rowCount()).arg(firstRow())), 15000);
+    QCOMPARE(table->item(0, 0)->toolTip(), unreachable);
+    // The message reads whole: its cell, inside the view, holds the text as the view wraps it.
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    const int margin
+        = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect text = cell.adjusted(margin, 0, -margin - 1, -1);
+    const QRect needed
+        = QFontMetrics(table->font())
+              .boundingRect(QRect(0, 0, text.width(), 10000), Qt::TextWordWrap, unreachable);
+    QVERIFY2(needed.width() <= text.width() && needed.height() <= text.height()
+            && table->viewport()->rect().contains(cell),
+        qPrintable(QString("needs %1 x %2 in %3, view %4")
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(rectText(text), rectText(table->viewport()->rect()))));
+    // A click on the message activates nothing.
+    QSignalSpy activated(menu, &CQtTabDialog::SignalSzeneAktivieren);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(activated.count(), 0);
+
+    // Another tab and back while the server is still away: asked again, and the message again
+    // once that request has failed.
+    QSignalSpy asked(menu, &CQtTabDialog::SignalVeltmarSzenen);
+    clickTab(menu, EMENUTAB_GLOBES);
+    clickTab(menu, EMENUTAB_SCENES);
+    QCOMPARE(asked.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!listAsked(), 15000);
+    QVERIFY(firstRow() == unreachable && table->rowCount() == 1);
+
+    // The server back: opening the menu again on the list brings the scenes.
+    restarted = true;
+    QVERIFY2(mServer.Start({"--port", QString::number(port)}), qPrintable(mServer.Error()));
+    // Start returns at once with the port known from the first start: the server's own answer
+    // tells that it listens.
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    closeMenu(menu);
+    QCOMPARE(openMenu(), menu);
+    QTRY_VERIFY2_WITH_TIMEOUT(table->rowCount() > 1 && firstRow() == "Deutschland",
+        qPrintable(QString("%1 rows, first: %2; asked: %3")
+                       .arg(table->rowCount())
+                       .arg(firstRow(), mServer.Targets().filter("scenes").join(", "))),
+        15000);
+    QCOMPARE(table->rowHeight(0), table->verticalHeader()->defaultSectionSize());
+    QCOMPARE(table->columnSpan(0, 0), 1);
+    closeMenu(menu);
+}
+
+void TestGlobeMenu::everyMenuEntryLiesInTheWindow_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Deutsch") << int(ELANGUAGE_GERMAN);
+    QTest::newRow("English") << int(ELANGUAGE_ENGLISH);
+}
+
+void TestGlobeMenu::everyMenuEntryLiesInTheWindow()
+{
+    QFETCH(int, language);
+    mZedore->SlotChangeLanguage(ELanguage(language));
+    const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    const QRect area = windowArea();
+    auto *tabs = menu->findChild<QTabWidget *>("tab_1");
+    // Every tab in turn as a user clicks through them, then back to the first.
+    for (int index : {0, 1, 2, 3, 4, 5, 0}) {
+        clickTab(menu, index);
+        QWidget *page = tabs->widget(index);
+        QTRY_VERIFY(page->isVisible());
+        // The menu's children follow a new height when the window system has confirmed it.
+        QStringList outside;
+        auto collect = [&] {
+            outside.clear();
+            const QRect shown(page->mapToGlobal(QPoint(0, 0)), page->size());
+            auto check = [&](const QString &name, const QRect &r) {
+                if (!area.contains(r))
+                    outside << name + " " + rectText(r) + " outside the window " + rectText(area);
+                else if (!shown.contains(r))
+                    outside << name + " " + rectText(r) + " cut off by the tab " + rectText(shown);
+            };
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto *list = qobject_cast<QListWidget *>(w)) {
+                    // The layer list is taller than the tab; what counts is each layer's row.
+                    for (int i = 0; i < list->count(); ++i) {
+                        const QRect r = list->visualItemRect(list->item(i));
+                        check(list->item(i)->text(),
+                            QRect(list->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                    }
+                    continue;
+                }
+                // Controls of their own; the parts inside lists and tables scroll with them.
+                const bool control = qobject_cast<QAbstractButton *>(w)
+                    || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w);
+                bool inView = false;
+                for (QWidget *up = w->parentWidget(); up && up != page; up = up->parentWidget())
+                    inView = inView || qobject_cast<QAbstractItemView *>(up)
+                        || qobject_cast<QComboBox *>(up);
+                if (!control || inView)
+                    continue;
+                const QString name
+                    = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+                check(name, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+            }
+            return outside.isEmpty();
+        };
+        (void)QTest::qWaitFor(collect, 3000);
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(QString("tab %1, menu %2: %3")
+                           .arg(index)
+                           .arg(rectText(menu->frameGeometry()), outside.join("; "))));
+    }
+    closeMenu(menu);
+}
+
+QTEST_MAIN(TestGlobeMenu)
+#include "tst_globemenu.moc"
