@@ -155,7 +155,8 @@ void TestGlobeBoard::penDrawsAndEraserCuts()
     QCOMPARE(feed({"wave 1 2"}), 1);
 }
 
-// Lines through and below the whiteboard control in the middle of the view, and one of long
+// Lines across and below the whiteboard control in the middle of the view, one down the
+// middle through it (its rectangle on the screen is at its narrowest there), and one of long
 // segments near the globe's west edge; eraser strokes with the feed's coarse steps cross them.
 // Each crossing is cut, and only there.
 void TestGlobeBoard::eraserCutsWhereItCrosses()
@@ -194,7 +195,7 @@ void TestGlobeBoard::eraserCutsWhereItCrosses()
     // Through the control's middle button, below the control, and in 120-pixel steps near the
     // west edge (offsets from the view's centre).
     QCOMPARE(feed({kPen, stroke(-300, -30, 300, -30, 24), stroke(-250, 320, 250, 320, 20),
-                 stroke(-420, -150, -180, -150, 2), "notool"}),
+                 stroke(-420, -150, -180, -150, 2), stroke(0, -320, 0, 410, 29), "notool"}),
         0);
     struct SSpot
     {
@@ -204,11 +205,13 @@ void TestGlobeBoard::eraserCutsWhereItCrosses()
     const SSpot kept[] = {{"through, west end", {-270, -30}}, {"through, middle", {120, -30}},
         {"through, east end", {270, -30}}, {"below, west end", {-235, 320}},
         {"below, middle", {-60, 320}}, {"below, east end", {235, 320}},
-        {"edge, west end", {-360, -150}}, {"edge, east end", {-192, -150}}};
+        {"edge, west end", {-360, -150}}, {"edge, east end", {-192, -150}},
+        {"down the middle, top", {0, -290}}, {"down the middle, bottom", {0, 405}}};
     const SSpot cutAt[] = {{"through, west cut", {-180, -30}}, {"through, east cut", {180, -30}},
         {"through, cut on the control", {58, -30}}, {"below, west cut", {-180, 320}},
         {"below, control cut", {60, 320}}, {"below, east cut", {180, 320}},
-        {"edge cut", {-260, -150}}};
+        {"edge cut", {-260, -150}}, {"down the middle, cut above", {0, -230}},
+        {"down the middle, cut below", {0, 368}}};
     auto report = [&](const QImage &shot, bool afterErasing) {
         QStringList wrong;
         for (const SSpot &s : kept)
@@ -219,8 +222,6 @@ void TestGlobeBoard::eraserCutsWhereItCrosses()
             if (afterErasing ? n > 0 : n <= 8)
                 wrong << QString("%1: %2 pen pixels").arg(s.mName).arg(n);
         }
-        if (afterErasing)
-            shot.copy(w).save(testtools::buildPath("tests/globe-board-cuts.png"));
         return wrong.join(", ");
     };
     QImage shot;
@@ -231,10 +232,13 @@ void TestGlobeBoard::eraserCutsWhereItCrosses()
     // one starting on the control's pen panel, one east of it, one across the edge line.
     QCOMPARE(feed({"eraser", stroke(-180, -100, -180, 380, 24), stroke(60, 250, 60, 380, 6),
                  stroke(58, -120, 58, 60, 9), stroke(180, -100, 180, 380, 24),
-                 stroke(-260, -200, -260, -100, 5), "notool"}),
+                 stroke(-260, -200, -260, -100, 5), stroke(-110, -230, 90, -230, 10),
+                 stroke(-110, 368, 90, 368, 10), "notool"}),
         0);
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        report(shot = screentest::screen(), true).isEmpty(), qPrintable(report(shot, true)), 20000);
+    const bool cut = QTest::qWaitFor(
+        [&] { return report(shot = screentest::screen(), true).isEmpty(); }, 20000);
+    shot.copy(w).save(testtools::buildPath("tests/globe-board-cuts.png"));
+    QVERIFY2(cut, qPrintable(report(shot, true)));
 }
 
 QTEST_MAIN(TestGlobeBoard)
