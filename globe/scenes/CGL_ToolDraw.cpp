@@ -20,7 +20,7 @@ double gLineLift = 0;
 namespace {
 
 const double kMetresPerRadius = 6372500.0;
-// Erasing: distance from a vertex, and half-width of the band along a segment (pixels).
+// Erasing: radius of the eraser's disc (pixels).
 const double kEraseRadius = 24.0;
 // Smallest side of a selection rectangle (pixels).
 const int kMinRectSide = 12;
@@ -99,40 +99,6 @@ void CGL_TessObject::CreateTess(const std::vector<double> &xyz)
     for (double *v : mCombined)
         delete[] v;
     mCombined.clear();
-}
-
-// Eraser quad --------------------------------------------------------------------------------
-
-void SQuad2d::InitFromLine(double w, const double a[2], const double b[2])
-{
-    const double dx = a[0] - b[0], dy = a[1] - b[1];
-    const double len = std::sqrt(dx * dx + dy * dy);
-    double h = 0, l = 0;
-    if (len > 0) {
-        h = double(float(w * dy / len));
-        l = double(float(w * dx / len));
-    }
-    const double c[4][2]
-        = {{a[0] - h, a[1] + l}, {a[0] + h, a[1] - l}, {b[0] + h, b[1] - l}, {b[0] - h, b[1] + l}};
-    std::copy(&c[0][0], &c[0][0] + 8, &mCorner[0][0]);
-}
-
-bool SQuad2d::Inside(double x, double y) const
-{
-    int count = 0;
-    for (int i = 0; i < 4; ++i) {
-        const double *p = mCorner[i];
-        const double *q = mCorner[(i + 1) % 4];
-        if (p[0] == q[0])
-            continue;
-        const double lo = std::min(p[0], q[0]), hi = std::max(p[0], q[0]);
-        if (x < lo || x >= hi)
-            continue;
-        const double yAt = p[1] + (x - p[0]) * (q[1] - p[1]) / (q[0] - p[0]);
-        if (y > yAt)
-            ++count;
-    }
-    return (count & 1) != 0;
 }
 
 // Tool ---------------------------------------------------------------------------------------
@@ -279,12 +245,44 @@ bool CGL_ToolDraw::EraseAt(int x, int y, const CG3D_Engine &engine)
     {
         SPoly *mPoly;
         int mFirst, mLast;
+        SPolyVertex mEntry, mExit;
+        bool mFirstInside, mLastInside;
+    };
+    // Screen distance from the eraser to a point of a line.
+    auto distance = [&](const SPoly &p, const SPolyVertex &v) {
+        double w[2];
+        ProjectVertex(p, v, engine, w);
+        return std::hypot(w[0] - x, w[1] - y);
+    };
+    // The point where segment a-b crosses the eraser's edge, a outside and b inside.
+    auto edgePoint = [&](const SPoly &p, const SPolyVertex &a, const SPolyVertex &b) {
+        const bool projected = p.Has(EPOLY_FLAG_PROJECTED);
+        auto at = [&](double t) {
+            SPolyVertex v;
+            v.mLong = projected ? a.mLong + t * (b.mLong - a.mLong)
+                                : a.mLong + t * wrappedDifference(a.mLong, b.mLong);
+            v.mLati = a.mLati + t * (b.mLati - a.mLati);
+            v.mHeight = a.mHeight + t * (b.mHeight - a.mHeight);
+            return v;
+        };
+        double out = 0, in = 1;
+        for (int i = 0; i < 24; ++i) {
+            const double mid = (out + in) / 2;
+            (distance(p, at(mid)) < kEraseRadius ? in : out) = mid;
+        }
+        return at(out);
     };
     std::vector<SHit> hits;
     for (auto &p : mPolygonList) {
-        if (p->Has(EPOLY_FLAG_ERASED) || !ComputeScreenRect(*p, engine) || !p->RectContains(x, y))
+        // The eraser reaches its radius beyond the line, so the line's rectangle is widened by
+        // it: a contact beside a thin line would not find it otherwise.
+        if (p->Has(EPOLY_FLAG_ERASED) || !ComputeScreenRect(*p, engine)
+            || x < p->mXmin - kEraseRadius || x > p->mXmax + kEraseRadius
+            || y < p->mYmin - kEraseRadius || y > p->mYmax + kEraseRadius)
             continue;
         if (p->mTess) {
+            if (!p->RectContains(x, y))
+                continue;
             if (std::find(mFadeList.begin(), mFadeList.end(), p.get()) == mFadeList.end())
                 mFadeList.push_back(p.get());
             p->mFlags |= EPOLY_FLAG_ERASED;
@@ -294,31 +292,46 @@ bool CGL_ToolDraw::EraseAt(int x, int y, const CG3D_Engine &engine)
         std::vector<std::array<double, 2>> w(v.size());
         for (size_t i = 0; i < v.size(); ++i)
             ProjectVertex(*p, v[i], engine, w[i].data());
+        // A segment is hit when the eraser's disc touches it anywhere along its length.
         int first = -1, last = -1;
         for (size_t i = 0; i + 1 < v.size(); ++i) {
-            const double dx = x - w[i][0], dy = y - w[i][1];
-            bool hit = std::sqrt(dx * dx + dy * dy) < kEraseRadius;
-            if (!hit) {
-                SQuad2d quad;
-                quad.InitFromLine(kEraseRadius, w[i].data(), w[i + 1].data());
-                hit = quad.Inside(x, y);
-            }
-            if (hit) {
+            const double ax = w[i][0], ay = w[i][1];
+            const double dx = w[i + 1][0] - ax, dy = w[i + 1][1] - ay;
+            const double len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            if (std::hypot(ax + t * dx - x, ay + t * dy - y) < kEraseRadius) {
                 if (first < 0)
                     first = int(i);
                 last = int(i);
             }
         }
-        if (first >= 0)
-            hits.push_back({p.get(), first, last});
+        if (first < 0)
+            continue;
+        SHit hit {p.get(), first, last, {}, {}, false, false};
+        hit.mFirstInside = std::hypot(w[first][0] - x, w[first][1] - y) < kEraseRadius;
+        hit.mLastInside = std::hypot(w[last + 1][0] - x, w[last + 1][1] - y) < kEraseRadius;
+        if (!hit.mFirstInside)
+            hit.mEntry = edgePoint(*p, v[first], v[first + 1]);
+        if (!hit.mLastInside)
+            hit.mExit = edgePoint(*p, v[last + 1], v[last]);
+        hits.push_back(hit);
     }
     for (const SHit &hit : hits) {
         SPoly *old = hit.mPoly;
         const bool filled = old->mTess != nullptr;
         const std::vector<SPolyVertex> &v = old->mVertices;
-        std::vector<SPolyVertex> pieces[2]
-            = {std::vector<SPolyVertex>(v.begin(), v.begin() + hit.mFirst),
-                std::vector<SPolyVertex>(v.begin() + hit.mLast + 1, v.end())};
+        // Only what the eraser touched goes: the hit segments end where they enter and leave
+        // its disc, so a cut across a long segment leaves the rest of that segment standing.
+        std::vector<SPolyVertex> pieces[2];
+        if (!hit.mFirstInside) {
+            pieces[0].assign(v.begin(), v.begin() + hit.mFirst + 1);
+            pieces[0].push_back(hit.mEntry);
+        }
+        if (!hit.mLastInside) {
+            pieces[1].push_back(hit.mExit);
+            pieces[1].insert(pieces[1].end(), v.begin() + hit.mLast + 1, v.end());
+        }
         for (std::vector<SPolyVertex> &piece : pieces) {
             if (piece.size() < 2)
                 continue;

@@ -94,14 +94,6 @@ struct SPoly
     }
 };
 
-// A rectangle of a given half-width along a segment, for the eraser's hit test.
-struct SQuad2d
-{
-    double mCorner[4][2] = {};
-    void InitFromLine(double halfWidth, const double a[2], const double b[2]);
-    bool Inside(double x, double y) const;
-};
-
 class CGL_ToolDraw
 {
 public:

@@ -47,6 +47,7 @@ class TestGlobeBoard : public QObject
 private slots:
     void initTestCase();
     void penDrawsAndEraserCuts();
+    void eraserCutsWhereItCrosses();
 
 private:
     // Runs the feed tool with the commands; its exit code (-1 when it did not end).
@@ -152,6 +153,92 @@ void TestGlobeBoard::penDrawsAndEraserCuts()
 
     // Lines the feed cannot read are refused by name; the tool says so in its exit code.
     QCOMPARE(feed({"wave 1 2"}), 1);
+}
+
+// Lines across and below the whiteboard control in the middle of the view, one down the
+// middle through it (its rectangle on the screen is at its narrowest there), and one of long
+// segments near the globe's west edge; eraser strokes with the feed's coarse steps cross them.
+// Each crossing is cut, and only there.
+void TestGlobeBoard::eraserCutsWhereItCrosses()
+{
+    GlobeServerProcess server;
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    QTemporaryDir home;
+    QVERIFY(globerun::writeStartFiles(server, home.path(), 10, 10, 50));
+    mSocket = home.path() + "/board.sock";
+    QProcess globe;
+    QProcessEnvironment env = globerun::programEnvironment(home.path());
+    env.insert("TAFELBRUG_TEST_FEED", mSocket);
+    globe.setProcessEnvironment(env);
+    testtools::watchErrors(globe);
+    globe.start(kProgramDir + "/sphaerix", {"-whiteboard"});
+    auto end = qScopeGuard([&] {
+        globe.kill();
+        globe.waitForFinished(5000);
+    });
+    QVERIFY(globe.waitForStarted(10000));
+    const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(server, "/zedore").isEmpty(), 60000);
+    const QRect w = xdotest::windowRect(window);
+    const QPoint c = globerun::viewCentre(w).center();
+    screentest::waitForStill(globerun::viewCentre(w), 20000);
+    const QPoint o = c - w.topLeft(); // the feed takes client pixels
+    auto stroke = [&](int x0, int y0, int x1, int y1, int n) {
+        return QString("stroke %1 %2 %3 %4 %5")
+            .arg(o.x() + x0)
+            .arg(o.y() + y0)
+            .arg(o.x() + x1)
+            .arg(o.y() + y1)
+            .arg(n);
+    };
+    // Through the control's middle button, below the control, and in 120-pixel steps near the
+    // west edge (offsets from the view's centre).
+    QCOMPARE(feed({kPen, stroke(-300, -30, 300, -30, 24), stroke(-250, 320, 250, 320, 20),
+                 stroke(-420, -150, -180, -150, 2), stroke(0, -320, 0, 410, 29), "notool"}),
+        0);
+    struct SSpot
+    {
+        const char *mName;
+        QPoint mAt;
+    };
+    const SSpot kept[] = {{"through, west end", {-270, -30}}, {"through, middle", {120, -30}},
+        {"through, east end", {270, -30}}, {"below, west end", {-235, 320}},
+        {"below, middle", {-60, 320}}, {"below, east end", {235, 320}},
+        {"edge, west end", {-360, -150}}, {"edge, east end", {-192, -150}},
+        {"down the middle, top", {0, -290}}, {"down the middle, bottom", {0, 405}}};
+    const SSpot cutAt[] = {{"through, west cut", {-180, -30}}, {"through, east cut", {180, -30}},
+        {"through, cut on the control", {58, -30}}, {"below, west cut", {-180, 320}},
+        {"below, control cut", {60, 320}}, {"below, east cut", {180, 320}},
+        {"edge cut", {-260, -150}}, {"down the middle, cut above", {0, -230}},
+        {"down the middle, cut below", {0, 368}}};
+    auto report = [&](const QImage &shot, bool afterErasing) {
+        QStringList wrong;
+        for (const SSpot &s : kept)
+            if (penPixels(shot, c + s.mAt, 6) <= 8)
+                wrong << QString("%1 gone").arg(s.mName);
+        for (const SSpot &s : cutAt) {
+            const int n = penPixels(shot, c + s.mAt, 6);
+            if (afterErasing ? n > 0 : n <= 8)
+                wrong << QString("%1: %2 pen pixels").arg(s.mName).arg(n);
+        }
+        return wrong.join(", ");
+    };
+    QImage shot;
+    QTRY_VERIFY2_WITH_TIMEOUT(report(shot = screentest::screen(), false).isEmpty(),
+        qPrintable(report(shot, false)), 20000);
+
+    // Coarse eraser strokes, as a quick hand on the board gives them: one west of the control,
+    // one starting on the control's pen panel, one east of it, one across the edge line.
+    QCOMPARE(feed({"eraser", stroke(-180, -100, -180, 380, 24), stroke(60, 250, 60, 380, 6),
+                 stroke(58, -120, 58, 60, 9), stroke(180, -100, 180, 380, 24),
+                 stroke(-260, -200, -260, -100, 5), stroke(-110, -230, 90, -230, 10),
+                 stroke(-110, 368, 90, 368, 10), "notool"}),
+        0);
+    const bool cut = QTest::qWaitFor(
+        [&] { return report(shot = screentest::screen(), true).isEmpty(); }, 20000);
+    shot.copy(w).save(testtools::buildPath("tests/globe-board-cuts.png"));
+    QVERIFY2(cut, qPrintable(report(shot, true)));
 }
 
 QTEST_MAIN(TestGlobeBoard)

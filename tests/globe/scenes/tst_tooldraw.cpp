@@ -280,12 +280,16 @@ void TestToolDraw::erase_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("firstSize");
     QTest::addColumn<int>("secondSize");
-    // Points every degree from longitude 80, about 4.4 pixels apart; the eraser reaches 24 pixels.
-    QTest::newRow("middle: two pieces") << 21 << 90.0 << 2 << 5 << 5;
-    QTest::newRow("near the end: one piece") << 21 << 99.5 << 1 << 14 << 0;
-    QTest::newRow("near the start: one piece") << 21 << 80.3 << 1 << 15 << 0;
-    QTest::newRow("two-point line: removed") << 2 << 80.5 << 0 << 0 << 0;
-    QTest::newRow("beside the line: nothing") << 21 << -1.0 << 1 << 21 << 0;
+    QTest::addColumn<double>("step");
+    // Points every step degrees from longitude 80 (a degree is about 4.4 pixels); the eraser
+    // reaches 24 pixels, and a piece ends where the cut segment enters its disc.
+    QTest::newRow("middle: two pieces") << 21 << 90.0 << 2 << 6 << 6 << 1.0;
+    QTest::newRow("near the end: one piece") << 21 << 99.5 << 1 << 15 << 0 << 1.0;
+    QTest::newRow("near the start: one piece") << 21 << 80.3 << 1 << 16 << 0 << 1.0;
+    QTest::newRow("two-point line: removed") << 2 << 80.5 << 0 << 0 << 0 << 1.0;
+    QTest::newRow("one long segment: both ends stay") << 2 << 90.0 << 2 << 2 << 2 << 20.0;
+    QTest::newRow("long segments, cut off centre") << 3 << 93.0 << 2 << 2 << 2 << 10.0;
+    QTest::newRow("beside the line: nothing") << 21 << -1.0 << 1 << 21 << 0 << 1.0;
 }
 
 void TestToolDraw::erase()
@@ -295,9 +299,10 @@ void TestToolDraw::erase()
     QFETCH(int, lines);
     QFETCH(int, firstSize);
     QFETCH(int, secondSize);
+    QFETCH(double, step);
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < points; ++i)
-        pts.push_back({80.0 + i, 0});
+        pts.push_back({80.0 + i * step, 0});
     SPoly *p = line(pts);
     p->mFlags |= EPOLY_FLAG_SCENE;
     p->mColor[1] = 0.5f;
@@ -319,9 +324,15 @@ void TestToolDraw::erase()
     if (lines == 2) {
         // The pieces keep the ends: before and after the erased stretch.
         QCOMPARE(tool().mPolygonList[0]->mVertices.front().mLong, 80.0);
-        QCOMPARE(tool().mPolygonList[1]->mVertices.back().mLong, 100.0);
-        QVERIFY(tool().mPolygonList[0]->mVertices.back().mLong < eraseLon);
-        QVERIFY(tool().mPolygonList[1]->mVertices.front().mLong > eraseLon);
+        QCOMPARE(tool().mPolygonList[1]->mVertices.back().mLong, 80.0 + (points - 1) * step);
+        // Only what the eraser touched is gone: the inner ends lie on the eraser's edge.
+        auto pixelX = [](double lon) { return 250 * std::sin((lon - 90) * M_PI / 180); };
+        const double cutStart = tool().mPolygonList[0]->mVertices.back().mLong;
+        const double cutEnd = tool().mPolygonList[1]->mVertices.front().mLong;
+        QVERIFY2(std::fabs(pixelX(eraseLon) - pixelX(cutStart) - 24) < 1,
+            qPrintable(QString("cut starts at %1").arg(cutStart)));
+        QVERIFY2(std::fabs(pixelX(cutEnd) - pixelX(eraseLon) - 24) < 1,
+            qPrintable(QString("cut ends at %1").arg(cutEnd)));
     }
 }
 
