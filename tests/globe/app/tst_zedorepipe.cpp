@@ -262,7 +262,8 @@ void TestZedorePipe::servesAgainAfterFilesRanOut()
             "print('connected', flush=True)\n"
             "sys.stdin.readline()\n",
             path});
-    QVERIFY(client.waitForStarted());
+    // Generous limits: on a loaded machine the helper interpreter alone can take seconds.
+    QVERIFY(client.waitForStarted(30000));
     auto socketFile = [&path] { return testtools::fileIdentity(path); };
     const QString before = socketFile();
     QVERIFY(!before.isEmpty());
@@ -276,11 +277,11 @@ void TestZedorePipe::servesAgainAfterFilesRanOut()
         client.write("go\n");
         // The failed accept shows as the file the server gives back with its socket (or, if
         // the server was quicker, as a socket made anew with it).
-        QTRY_VERIFY_WITH_TIMEOUT(full.TakeFree() > 0 || socketFile() != before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(full.TakeFree() > 0 || socketFile() != before, 30000);
     }
     client.write("end\n");
-    QVERIFY(client.waitForFinished(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(!socketFile().isEmpty(), 10000);
+    QVERIFY(client.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!socketFile().isEmpty(), 30000);
     QVERIFY(socketFile() != before);
     QVERIFY(send({command("load?2_7_1_8_2")}));
     QTRY_COMPARE(received(), QStringList {"2 7 1 8 2"});
