@@ -852,6 +852,8 @@ void KartenDLWidget3::startRun()
     m_databaseSelected = false;
     m_registerSelected = false;
     m_loadedAtCollection.clear();
+    m_arrivedKeys.clear();
+    m_anyArrived = false;
     for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
         collectChecked(ui->treeWidget->topLevelItem(i));
     // The register file is replaced: the search must let go of it first.
@@ -967,7 +969,11 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     item->setData(1, ProgressRole, -1);
     item->setCheckState(0, Qt::Unchecked);
     item->setDisabled(true);
-    if (!processDownloadedFile(item, hash)) {
+    const bool arrived = processDownloadedFile(item, hash);
+    m_anyArrived = m_anyArrived || arrived;
+    if (arrived && item->data(2, RegisterFlagRole).toBool())
+        m_arrivedKeys << item->data(2, KeyRole).toString();
+    if (!arrived) {
         m_runError = true;
         setState(item, Failed, false);
         item->setCheckState(0, Qt::Checked);
@@ -1051,21 +1057,31 @@ void KartenDLWidget3::copyPhase()
     QDir().mkpath(ressourcen);
     UpdateManager *manager = updateManager();
     m_rejectedFiles.clear();
+    m_nothingRecorded = false;
     if (manager) {
         const QString listName = QFileInfo(manager->editionListFile()).fileName();
         manager->setListPath(ressourcen + QLatin1Char('/') + listName);
         bool saved = true;
-        if (!m_failedExtras.isEmpty()) {
-            QStringList keys;
-            for (QTreeWidgetItem *item : qAsConst(m_failedExtras))
-                keys << item->data(2, KeyRole).toString();
-            saved = manager->keepOldVersions(keys);
-        } else {
-            saved = manager->saveList();
+        // The list records a package's version only when its file arrived whole and passed
+        // its hash in this run: whatever was offered but failed, or was never fetched, keeps
+        // its installed version so that the next check offers it again.
+        QStringList keys;
+        for (QTreeWidgetItem *item : leaves()) {
+            const QString key = item->data(2, KeyRole).toString();
+            if (item->data(2, RegisterFlagRole).toBool() && !key.isEmpty()
+                && item->data(2, KindRole).toString() != QLatin1String("database")
+                && !m_arrivedKeys.contains(key))
+                keys << key;
         }
+        if (!keys.isEmpty())
+            saved = manager->keepOldVersions(keys);
+        else
+            saved = manager->saveList();
         // The new catalogue counts as installed only when the list records its version.
-        if (!m_failedExtras.isEmpty() || !saved)
+        const bool catalogueTaken = m_databaseSelected && keys.isEmpty() && saved;
+        if (!keys.isEmpty() || !saved)
             restoreCollectedRows();
+        m_nothingRecorded = !m_anyArrived && !catalogueTaken;
         // A staged catalogue or register the program could not read would empty the atlas.
         m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
         // The material is copied all the same; the installed list stays the old one, so the
@@ -1116,7 +1132,8 @@ void KartenDLWidget3::slotCopyFinished()
         setState(item, Loaded, false);
     // After a failed file the user has had the error message: the page is idle before the
     // reload, so that the main window's closing message does not report the run as a success.
-    if (m_runError)
+    // Nor does a run that installed nothing.
+    if (m_runError || m_nothingRecorded)
         setBusy(false);
     if (ProduktContext *edition = downloadRunningEdition())
         edition->reloadCatalogues();
@@ -1131,7 +1148,7 @@ void KartenDLWidget3::slotCopyFinished()
         emit signalRunFailed();
         return;
     }
-    if (m_runError) {
+    if (m_runError || m_nothingRecorded) {
         emit signalRunFailed();
         return;
     }
@@ -1168,14 +1185,24 @@ void KartenDLWidget3::cancelRun()
     if (m_unpacking || m_copying)
         return;
     const int index = m_downloadManager->cancel();
+    // A Register row cannot be ticked by the user: it goes back to the tick it had when it was
+    // offered, so that the next start fetches it again.
+    const auto restoreTick = [](QTreeWidgetItem *item) {
+        const int initial = item->data(2, InitialStateRole).toInt();
+        const bool offered = item->isDisabled() && (initial == Update || initial == New);
+        item->setCheckState(0, offered ? Qt::Checked : Qt::Unchecked);
+    };
     if (index >= 0 && index < m_queue.size()) {
         QTreeWidgetItem *item = m_queue.at(index);
         setState(item, item->data(2, InitialStateRole).toInt(), false);
         item->setData(1, ProgressRole, -1);
-        item->setCheckState(0, Qt::Unchecked);
+        restoreTick(item);
     }
     m_queue.clear();
+    const QList<QTreeWidgetItem *> collected = m_loadedAtCollection;
     restoreCollectedRows();
+    for (QTreeWidgetItem *item : collected)
+        restoreTick(item);
     selectionSize();
     offeredSize();
     ui->lblDownloadSize->setText(sizeText(0));

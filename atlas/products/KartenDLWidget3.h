@@ -153,6 +153,11 @@ private:
     QStringList m_unpackedArchives;
     QList<CopyInfo> m_copyJobs;
     QList<QTreeWidgetItem *> m_failedExtras;
+    // Register rows whose file arrived whole and passed its hash in this run.
+    QStringList m_arrivedKeys;
+    // The run recorded nothing as installed: it must not end in the success message.
+    bool m_nothingRecorded = false;
+    bool m_anyArrived = false;
     // Rows shown loaded as soon as the run collected them (the catalogue row).
     QList<QTreeWidgetItem *> m_loadedAtCollection;
     // Staged start files that did not read as their kind and were not copied.

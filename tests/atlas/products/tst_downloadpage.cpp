@@ -336,8 +336,9 @@ private slots:
         QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnAbbrechen"), Qt::LeftButton);
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(state(material), int(KartenDLWidget3::New));
-        QCOMPARE(material->checkState(0), Qt::Unchecked);
+        QCOMPARE(material->checkState(0), Qt::Checked);
         QCOMPARE(state(database), int(KartenDLWidget3::Update));
+        QCOMPARE(database->checkState(0), Qt::Checked);
         QCOMPARE(
             page.widget.findChild<QLabel *>("lblDownloadSize")->text(), QStringLiteral("0.0 MB"));
         QTest::qWait(300);
@@ -345,6 +346,127 @@ private slots:
         QCOMPARE(QDir(page.material.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList());
         QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
+    }
+
+    static QStringList ticks(QTreeWidgetItem *group)
+    {
+        QStringList result;
+        for (int i = 0; i < group->childCount(); ++i)
+            result << group->child(i)->text(0) + "="
+                    + QString::number(group->child(i)->checkState(0));
+        return result;
+    }
+    static void clickTitle(QTreeWidget *tree, QTreeWidgetItem *item)
+    {
+        tree->scrollToItem(item);
+        const QModelIndex index
+            = tree->model()->index(tree->indexOfTopLevelItem(item), 0, QModelIndex());
+        QTest::mouseClick(
+            tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(index).center());
+    }
+    QByteArray savedList(Page &page, const QString &id)
+    {
+        QFile saved(page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
+    // The next check, against the list the run saved as the installed one.
+    void checkAgain(Page &page, const QString &id)
+    {
+        page.updates.setEdition(id, page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
+        QSignalSpy done(&page.updates, &UpdateManager::signalUpdates);
+        QTest::mouseClick(
+            page.widget.findChild<QAbstractButton *>("btnAktualisieren"), Qt::LeftButton);
+        QVERIFY(done.wait(20000));
+    }
+
+    // After a cancel the Register rows, which the user cannot tick, are ticked as the check
+    // offered them, and the group ticks them as on a fresh check; the next start fetches them,
+    // and the run calls installed only what arrived.
+    void cancelThenLoadFetchesTheOffer()
+    {
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        auto *tree = page.widget.findChild<QTreeWidget *>("treeWidget");
+        QTreeWidgetItem *group = page.widget.groupItem("Register");
+        QVERIFY(group);
+        clickTitle(tree, group);
+        const QStringList fresh = ticks(group);
+        QVERIFY2(!fresh.join(' ').contains("=0"), qPrintable(fresh.join(' ')));
+        QVERIFY(m_server.control("hold=150000"));
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(page.download.filePath("karte50.zip.part")).size() >= 150000, 20000);
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnAbbrechen"), Qt::LeftButton);
+        QVERIFY(!page.widget.isBusy());
+        QCOMPARE(ticks(group), fresh);
+        clickTitle(tree, group);
+        QCOMPARE(ticks(group), fresh);
+
+        QVERIFY(m_server.control("hold=0"));
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 0, 60000);
+        QCOMPARE(failed.count(), 0);
+        QVERIFY(QFileInfo::exists(page.material.filePath("900100_050_01_01/Ebenen/a.bin")));
+        QVERIFY(QFileInfo::exists(page.data.filePath("Theme/900100/vz_titel.txt")));
+        page.widget.setBusy(false);
+        checkAgain(page, "900100");
+        QCOMPARE(state(row(page, "k50")), int(KartenDLWidget3::Loaded));
+        QCOMPARE(state(row(page, "900100")), int(KartenDLWidget3::Loaded));
+        QVERIFY2(runBoxes(answerer).isEmpty(), qPrintable(answerer.boxes.join('\n')));
+    }
+
+    // An offered package the run does not fetch keeps its installed version in the saved list
+    // (here none: it stays out), so the next check offers it again; a run that installs
+    // nothing does not end as a success.
+    void unfetchedOfferIsOfferedAgain_data()
+    {
+        QTest::addColumn<QStringList>("leftOut");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QStringList>("next");
+        const QString loaded = QString::number(KartenDLWidget3::Loaded);
+        const QString update = QString::number(KartenDLWidget3::Update);
+        const QString fresh = QString::number(KartenDLWidget3::New);
+        QTest::newRow("theme left out")
+            << QStringList {"900100"} << true
+            << QStringList {"Datenbasis=" + update, "k50=" + loaded, "900100=" + fresh};
+        QTest::newRow("catalogue alone")
+            << QStringList {"k50", "900100"} << false
+            << QStringList {"Datenbasis=" + update, "k50=" + fresh, "900100=" + fresh};
+    }
+    void unfetchedOfferIsOfferedAgain()
+    {
+        QFETCH(QStringList, leftOut);
+        QFETCH(bool, success);
+        QFETCH(QStringList, next);
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900100");
+        // The page has no way to untick a Register row: this stands for rows a run leaves out.
+        for (const QString &title : leftOut) {
+            QVERIFY(row(page, title));
+            row(page, title)->setCheckState(0, Qt::Unchecked);
+        }
+        QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
+        QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
+        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 0, 60000);
+        QCOMPARE(reload.count(), success ? 1 : 0);
+        QVERIFY(!page.widget.isBusy() || success);
+        QCOMPARE(QFileInfo::exists(page.material.filePath("900100_050_01_01/Ebenen/a.bin")),
+            !leftOut.contains("k50"));
+        QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
+        const QByteArray list = savedList(page, "900100");
+        QVERIFY2(list.contains("update=\"1\"") && !list.contains("<theme"), list.constData());
+        page.widget.setBusy(false);
+        checkAgain(page, "900100");
+        QTreeWidgetItem *group = page.widget.groupItem("Register");
+        QStringList found;
+        for (int i = 0; i < group->childCount(); ++i)
+            found << group->child(i)->text(0) + "=" + QString::number(state(group->child(i)));
+        QCOMPARE(found, next);
     }
 
     // Only a plain left click on an enabled row ticks or unticks it.

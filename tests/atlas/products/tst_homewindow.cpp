@@ -688,6 +688,9 @@ private slots:
             QVERIFY(!QFileInfo::exists(part));
             QCOMPARE(registerRow->data(2, KartenDLWidget3::StateRole).toInt(),
                 int(KartenDLWidget3::New));
+            // The user cannot tick these rows: they are ticked again as the check offered them.
+            QCOMPARE(registerRow->checkState(0), Qt::Checked);
+            QCOMPARE(rowTitled(page, QStringLiteral("Datenbasis"))->checkState(0), Qt::Checked);
             // Nothing follows a cancel: no message, no reload.
             QTest::qWait(1500);
             QVERIFY2(answerer.boxes.isEmpty(), qPrintable(answerer.boxes.join('\n')));
