@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointF>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -96,6 +98,12 @@ public:
     // Each shown view's map fitted to the view's present size: after the split page, its
     // orientation or the coupling changed.
     void fitShownViews();
+    // The single view's place on its map (centre and zoom) before a split, and back after it:
+    // the teacher's map and the notes and drawings on it return to where they were.
+    void rememberViewBeforeSplit(const QList<QWidget *> &notes);
+    // False when the view shown now is not the one remembered, or shows another map. The
+    // note windows go back to their places too: the narrower split view pushed them aside.
+    bool restoreViewBeforeSplit();
     // The floating panels over the maps: when one moves, resizes, shows or hides, the scale
     // bars and the captions make way for it.
     void watchPanels(const QList<QWidget *> &panels);
@@ -203,6 +211,14 @@ private:
     QHash<QString, int> m_tabMenuHeights;
     std::unique_ptr<Map3DManager2> m_map3DManager;
     bool m_overlaysQueued = false;
+    struct ViewBeforeSplit
+    {
+        ZRViewObject *view = nullptr;
+        QString mapId;
+        QPointF centre;
+        float zoom = 0;
+        QList<QPair<QPointer<QWidget>, QPoint>> notes;
+    } m_viewBeforeSplit;
     // The shown drawings when a scene was last saved or read.
     QString m_persistedDrawings;
 

@@ -16,6 +16,7 @@
 #include "mapview/MapLayerView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Massstab2.h"
+#include "mapview/MoveZoomScene.h"
 #include "mapview/SplitViewPage.h"
 #include "mapview/Timeslider.h"
 #include "mapview/ZRScene.h"
@@ -113,6 +114,51 @@ void ZRViewControl::fitShownViews()
         syncCoupledView(view);
         view->placeScaleBar();
     }
+}
+
+void ZRViewControl::rememberViewBeforeSplit(const QList<QWidget *> &notes)
+{
+    m_viewBeforeSplit = ViewBeforeSplit();
+    ZRViewObject *view = m_activeView;
+    if (!view || !view->map() || !view->scene())
+        return;
+    m_viewBeforeSplit.view = view;
+    m_viewBeforeSplit.mapId = view->map()->mapId();
+    m_viewBeforeSplit.centre = view->scene()->locatorRect(false).center();
+    m_viewBeforeSplit.zoom = view->scene()->zoomLevel();
+    for (QWidget *note : notes)
+        m_viewBeforeSplit.notes.append({note, note->pos()});
+}
+
+bool ZRViewControl::restoreViewBeforeSplit()
+{
+    const ViewBeforeSplit before = m_viewBeforeSplit;
+    m_viewBeforeSplit = ViewBeforeSplit();
+    MainWindowHost *window = AppContext::currentMainWindow();
+    ZRViewObject *view = m_activeView;
+    if (!window || !view || view != before.view || !view->view() || !view->map()
+        || view->map()->mapId() != before.mapId || before.zoom <= 0)
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fitSceneToView(view, view->view());
+    auto *scene = qobject_cast<MoveZoomScene *>(view->scene());
+    if (!scene)
+        return false;
+    // Drawn at the new size first (which fits the map), then put back where it was.
+    scene->redrawLayersNow();
+    scene->beginTransform();
+    scene->setZoom(float(before.centre.x()), float(before.centre.y()), before.zoom);
+    scene->finishTransform();
+    scene->updateItemPositions();
+    scene->update();
+    syncCoupledView(view);
+    view->placeScaleBar();
+    // Still in the split page's view here; moved onto the single view's at this place.
+    for (const auto &note : before.notes) {
+        if (note.first)
+            note.first->move(note.second);
+    }
+    return true;
 }
 
 void ZRViewControl::watchPanels(const QList<QWidget *> &panels)

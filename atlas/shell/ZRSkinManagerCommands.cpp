@@ -242,6 +242,7 @@ void ZRSkinManager::splitOn()
     const QList<QWidget *> notes
         = before ? visibleItemsInStackingOrder(before->scene()) : QList<QWidget *>();
     removeSnapshotFrame();
+    control->rememberViewBeforeSplit(notes);
     control->setSplitMode(1);
     splitViewPage()->setSplitOrientation(SplitViewPage::SideBySide, {});
     showMapPage(1);
@@ -280,7 +281,10 @@ void ZRSkinManager::splitOff()
     if (Button *zoomToScreen = zoomWidget()->zoomToScreenButton(false))
         zoomToScreen->setEnabled(true);
     showMapPage(0);
-    control->fitShownViews();
+    // The map that was shown before the split comes back as it was, zoom and centre, and the
+    // notes beside their anchors; any other map is shown whole.
+    if (!control->restoreViewBeforeSplit())
+        control->fitShownViews();
     locatorWidget()->setSplitMode(-1);
     // The notes of the view now shown come onto the single-map page with it. Taken from
     // the view that ended up shown, not the one expected to: a scene read before may have
