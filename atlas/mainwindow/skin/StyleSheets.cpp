@@ -57,9 +57,8 @@ QString rgbText(const QColor &colour)
 namespace {
 double relativeLuminance(const QColor &c)
 {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
+    const auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -306,8 +305,8 @@ QString applicationStyleSheet()
     const QColor rowInk = readableInk(QColor(51, 51, 51), skinColor(100), skinColor(150));
     for (const char *tree : {"tvAllMaps", "tvCurrentMap"}) {
         const QString t = QString::fromLatin1(tree);
-        s += "#" + t + " { color: " + rgbText(rowInk) + "; selection-" + fg(100) + "; font: " + pt8()
-            + " \"Verdana\"; } ";
+        s += "#" + t + " { color: " + rgbText(rowInk) + "; selection-" + fg(100)
+            + "; font: " + pt8() + " \"Verdana\"; } ";
         s += "#" + t + "::item { border-bottom: " + px(1) + " solid white; padding: " + px(5)
             + "; } ";
         s += "#" + t + "::item:selected { " + bg(141) + "; } ";
