@@ -289,6 +289,14 @@ void ZRWidget::keepInsideMainWindow()
     move(x, y);
 }
 
+QRect ZRWidget::dragArea() const
+{
+    const QRect m = mainWindowRect();
+    if (m.isNull())
+        return QRect();
+    return m.adjusted(0, topBarHeight(), 0, 0);
+}
+
 void ZRWidget::updatePosition()
 {
     if (!freePosition && parentWidget())
@@ -376,6 +384,24 @@ void ZRWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
     updatePosition();
+}
+
+// A panel dragged over the top bar hid the search field, and one dragged past the window's
+// edge lost its header, with which alone it can be dragged back: while the user drags it, a
+// panel stays whole in the main window below the top bar (its top-left where it is larger).
+void ZRWidget::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!leftButtonDown || freePosition || !parentWidget() || !isWindow())
+        return;
+    const QRect area = dragArea();
+    if (area.isEmpty())
+        return;
+    const QRect g = geometry();
+    const int x = qMax(area.left(), qMin(g.left(), area.right() + 1 - g.width()));
+    const int y = qMax(area.top(), qMin(g.top(), area.bottom() + 1 - g.height()));
+    if (QPoint(x, y) != g.topLeft())
+        move(x, y);
 }
 
 void ZRWidget::resizeEvent(QResizeEvent *event)

@@ -35,6 +35,8 @@ public:
     // as can be. A window the user has moved stays where it is.
     void moveClearOfPanels(const QRect &area, const QList<QRect> &spots = {});
     void keepInsideMainWindow();
+    // Where a dragged panel may stand (global): the main window below its top bar.
+    QRect dragArea() const;
     void updatePosition();
     void toggleFolded(HeaderWidget *header, QWidget *content, int headerHeight, bool keepWidth);
     void bringToFront();
@@ -60,6 +62,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -3,6 +3,9 @@
 #include "mainwindow/skin/MyUI.h"
 #include "mainwindow/skin/SkinColors.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QString px(double k)
 {
@@ -49,6 +52,28 @@ QString rgbText(const QColor &colour)
         .arg(c.green())
         .arg(c.blue())
         .arg(c.alpha());
+}
+
+namespace {
+double relativeLuminance(const QColor &c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+QColor readableInk(const QColor &preferred, const QColor &other, const QColor &ground)
+{
+    if (!ground.isValid() || !other.isValid() || contrastRatio(preferred, ground) >= 4.5)
+        return preferred;
+    return contrastRatio(other, ground) > contrastRatio(preferred, ground) ? other : preferred;
 }
 
 QString skinColorText(int index)
@@ -275,10 +300,13 @@ QString applicationStyleSheet()
         + "); } ";
     s += verticalScrollBarStyle();
     s += horizontalScrollBarStyle();
+    // The result rows' dark grey needs a light table; on a skin whose table colour (150) is
+    // darker, it read at under 3:1, so the rows take the skin's light text there instead.
+    const QColor rowInk = readableInk(QColor(51, 51, 51), skinColor(100), skinColor(150));
     for (const char *tree : {"tvAllMaps", "tvCurrentMap"}) {
         const QString t = QString::fromLatin1(tree);
-        s += "#" + t + " { color: rgb(51, 51, 51); selection-" + fg(100) + "; font: " + pt8()
-            + " \"Verdana\"; } ";
+        s += "#" + t + " { color: " + rgbText(rowInk) + "; selection-" + fg(100)
+            + "; font: " + pt8() + " \"Verdana\"; } ";
         s += "#" + t + "::item { border-bottom: " + px(1) + " solid white; padding: " + px(5)
             + "; } ";
         s += "#" + t + "::item:selected { " + bg(141) + "; } ";

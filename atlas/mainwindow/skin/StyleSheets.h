@@ -5,6 +5,8 @@
 
 // Style-sheet text built from the skin colour table and the display scale.
 QString rgbText(const QColor &colour);
+// preferred when it stands out from ground at 4.5:1, else whichever of the two does more.
+QColor readableInk(const QColor &preferred, const QColor &other, const QColor &ground);
 QString skinColorText(int index);
 QString backgroundColorStyle(int index);
 QString backgroundColorStyleOf(const QColor &colour);
