@@ -10,9 +10,7 @@
 #include "util/TextTable.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QNetworkReply>
-#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -179,20 +177,9 @@ void CQtSuchergebnisDialog::ShowSearchFailed()
     mTable->SetColumnWidths({150, 120, 80, 0});
     const QString message = TableText(kTextServerUnreachable);
     mTable->SetTextWithValue(0, 0, -1, message)->setToolTip(message);
-    // The message is longer than the three columns together: it spans them and wraps, and its
-    // row is as high as the wrapped lines, so that it reads whole without changing the columns
-    // of real hits.
-    QTableWidget *table = mUi->SuchErgTableWidget;
-    table->setSpan(0, 0, 1, 3);
-    table->setWordWrap(true);
-    const int width = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2);
-    // The item's text margin on either side and the grid's pixel at the right and bottom.
-    const int margin
-        = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    const QRect needed
-        = QFontMetrics(table->font())
-              .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000), Qt::TextWordWrap, message);
-    table->setRowHeight(0, std::max(table->rowHeight(0), needed.height() + 2 * margin + 1));
+    // The message is longer than the three columns together: it spans them and wraps, without
+    // changing the columns of real hits.
+    mTable->SpanWrappedRow(0, 3);
     ShowSuchErgebnisPlatz(1);
     SetHeaders();
 }

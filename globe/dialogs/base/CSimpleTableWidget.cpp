@@ -3,9 +3,11 @@
 #include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextCodec>
 
@@ -131,6 +133,25 @@ void CSimpleTableWidget::SetVerticalHeaderItem(int row, QTableWidgetItem *item)
 void CSimpleTableWidget::HideRowHeader()
 {
     mTable->verticalHeader()->hide();
+}
+
+void CSimpleTableWidget::SpanWrappedRow(int row, int columns)
+{
+    const QTableWidgetItem *item = mTable->item(row, 0);
+    if (!item)
+        return;
+    mTable->setSpan(row, 0, 1, columns);
+    mTable->setWordWrap(true);
+    int width = 0;
+    for (int column = 0; column < columns; ++column)
+        width += mTable->columnWidth(column);
+    // The item's text margin on either side and the grid's pixel at the right and bottom.
+    const int margin
+        = mTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mTable) + 1;
+    const QRect needed = QFontMetrics(mTable->font())
+                             .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000),
+                                 Qt::TextWordWrap, item->text());
+    mTable->setRowHeight(row, std::max(mTable->rowHeight(row), needed.height() + 2 * margin + 1));
 }
 
 void CSimpleTableWidget::SetColumnWidths(const std::vector<int> &widths)

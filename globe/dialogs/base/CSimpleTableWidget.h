@@ -45,6 +45,9 @@ public:
     void SetHeaderLabels(const QStringList &labels);
     void SetVerticalHeaderItem(int row, QTableWidgetItem *item);
     void HideRowHeader();
+    // A message longer than the columns: its row spans the first `columns` columns and is as
+    // high as the message's wrapped lines, so it reads whole without changing the columns.
+    void SpanWrappedRow(int row, int columns);
     // Needs a width for every column.
     void SetColumnWidths(const std::vector<int> &widths);
     void SetCurrentCell(int row, int column);

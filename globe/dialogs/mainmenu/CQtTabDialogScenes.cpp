@@ -9,10 +9,8 @@
 #include "util/MessageBoxes.h"
 #include "util/TextTable.h"
 
-#include <QFontMetrics>
 #include <QIcon>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -117,18 +115,8 @@ void CQtTabDialog::ShowSceneListFailed(int listKind)
         table->setColumnWidth(0, table->columnWidth(0) - overflow);
     const QString message = QString::fromUtf8(GetText(kTextServerUnreachable));
     mSceneTable->SetText(0, 0, message)->setToolTip(message);
-    // The message is wider than the table: it spans both columns and wraps, and its row is as
-    // high as the wrapped lines.
-    table->setSpan(0, 0, 1, 2);
-    table->setWordWrap(true);
-    const int width = table->columnWidth(0) + table->columnWidth(1);
-    // The item's text margin on either side and the grid's pixel at the right and bottom.
-    const int margin
-        = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    const QRect needed
-        = QFontMetrics(table->font())
-              .boundingRect(QRect(0, 0, width - 2 * margin - 1, 10000), Qt::TextWordWrap, message);
-    table->setRowHeight(0, std::max(table->rowHeight(0), needed.height() + 2 * margin + 1));
+    // The message is wider than the table: it spans both columns and wraps.
+    mSceneTable->SpanWrappedRow(0, 2);
 }
 
 void CQtTabDialog::RetrySceneList()

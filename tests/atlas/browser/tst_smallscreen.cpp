@@ -38,16 +38,6 @@ class tst_SmallScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    static QRect globalRect(const QWidget *w)
-    {
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-
-    static QString describe(const QRect &r)
-    {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-
 private slots:
     void initTestCase()
     {

@@ -24,16 +24,6 @@ class tst_MainScreen : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    static QRect globalRect(const QWidget *w)
-    {
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-
-    static QString describe(const QRect &r)
-    {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-
     // Presses the left button on the panel's header, moves the pointer by step px per event
     // until it has gone by, and releases it; the events go through the panel's window as the
     // window system's do.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../TestFolders.h"
+#include "annotation/NotizItem.h"
 #include "browser/UbersichtenWidget2.h"
 #include "catalogue/Map.h"
 #include "core/Settings.h"
@@ -55,6 +56,27 @@ protected:
     ZRViewControl *control() const { return produkt()->viewControl(); }
     ZRViewObject *view() const { return control()->activeView(); }
     bool settle() { return settleView(view()); }
+
+    // The editor window of the first note on the active view, if it has one.
+    NotizWidget *shownNote()
+    {
+        PaintItemManager *drawing = view()->drawingController();
+        for (QGraphicsItem *item : drawing->itemList()) {
+            if (auto *note = dynamic_cast<NotizItem5 *>(item))
+                return note->noteWidget();
+        }
+        return nullptr;
+    }
+
+    static QRect globalRect(const QWidget *w)
+    {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+
+    static QString describe(const QRect &r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
 };
 
 // Whether the map browser greeted the user once the start-up had ended.

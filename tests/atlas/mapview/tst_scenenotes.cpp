@@ -46,16 +46,6 @@ private:
     QString scenePath;
     QPoint titleBefore;
 
-    NotizWidget *shownNote()
-    {
-        PaintItemManager *drawing = view()->drawingController();
-        for (QGraphicsItem *item : drawing->itemList()) {
-            if (auto *note = dynamic_cast<NotizItem5 *>(item))
-                return note->noteWidget();
-        }
-        return nullptr;
-    }
-
     // Opens another map through the opening road; true when the save question came (it is
     // answered No, and the map opens). The question is asked before the road goes on.
     bool openAskedToSave(const QString &id)

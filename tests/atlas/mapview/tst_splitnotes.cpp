@@ -36,16 +36,6 @@ class tst_SplitNotes : public mapviewtest::ProgramFixture
     Q_OBJECT
 
 private:
-    NotizWidget *shownNote()
-    {
-        PaintItemManager *drawing = view()->drawingController();
-        for (QGraphicsItem *item : drawing->itemList()) {
-            if (auto *note = dynamic_cast<NotizItem5 *>(item))
-                return note->noteWidget();
-        }
-        return nullptr;
-    }
-
     void clickToolbar(const char *name)
     {
         Button *button = window()->toolbar()->item(QLatin1String(name))->button();

@@ -13,9 +13,10 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -46,20 +47,58 @@ class TestGlobeBoard : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void penDrawsAndEraserCuts();
     void eraserCutsWhereItCrosses();
 
 private:
+    // Starts the whole program in its whiteboard start with the test feed against a stand-in,
+    // and waits until it has drawn its first tiles; `window` gets the window's rectangle.
+    void startGlobe(QRect *window);
     // Runs the feed tool with the commands; its exit code (-1 when it did not end).
     int feed(const QStringList &commands);
 
     QString mSocket;
+    std::unique_ptr<GlobeServerProcess> mServer;
+    std::unique_ptr<QTemporaryDir> mHome;
+    std::unique_ptr<QProcess> mGlobe;
 };
 
 void TestGlobeBoard::initTestCase()
 {
     const QString missing = globerun::missingForLaunch(kProgramDir);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+void TestGlobeBoard::cleanup()
+{
+    if (mGlobe) {
+        mGlobe->kill();
+        mGlobe->waitForFinished(5000);
+    }
+    mGlobe.reset();
+    mHome.reset();
+    mServer.reset();
+}
+
+void TestGlobeBoard::startGlobe(QRect *window)
+{
+    mServer = std::make_unique<GlobeServerProcess>();
+    QVERIFY2(mServer->Start(), qPrintable(mServer->Error()));
+    mHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(globerun::writeStartFiles(*mServer, mHome->path(), 10, 10, 50));
+    mSocket = mHome->path() + "/board.sock";
+    mGlobe = std::make_unique<QProcess>();
+    QProcessEnvironment env = globerun::programEnvironment(mHome->path());
+    env.insert("TAFELBRUG_TEST_FEED", mSocket);
+    mGlobe->setProcessEnvironment(env);
+    testtools::watchErrors(*mGlobe);
+    mGlobe->start(kProgramDir + "/sphaerix", {"-whiteboard"});
+    QVERIFY(mGlobe->waitForStarted(10000));
+    const qulonglong id = xdotest::waitForWindow("Sphaerix 4", 60000);
+    QVERIFY(id);
+    QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(*mServer, "/zedore").isEmpty(), 60000);
+    *window = xdotest::windowRect(id);
 }
 
 int TestGlobeBoard::feed(const QStringList &commands)
@@ -78,26 +117,10 @@ int TestGlobeBoard::feed(const QStringList &commands)
 
 void TestGlobeBoard::penDrawsAndEraserCuts()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    QVERIFY(globerun::writeStartFiles(server, home.path(), 10, 10, 50));
-    mSocket = home.path() + "/board.sock";
-    QProcess globe;
-    QProcessEnvironment env = globerun::programEnvironment(home.path());
-    env.insert("TAFELBRUG_TEST_FEED", mSocket);
-    globe.setProcessEnvironment(env);
-    testtools::watchErrors(globe);
-    globe.start(kProgramDir + "/sphaerix", {"-whiteboard"});
-    auto end = qScopeGuard([&] {
-        globe.kill();
-        globe.waitForFinished(5000);
-    });
-    QVERIFY(globe.waitForStarted(10000));
-    const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
-    QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(server, "/zedore").isEmpty(), 60000);
-    const QRect w = xdotest::windowRect(window);
+    QRect w;
+    startGlobe(&w);
+    if (QTest::currentTestFailed())
+        return;
     const QRect view = globerun::viewCentre(w);
     screentest::waitForStill(view, 20000);
     QVERIFY(QFile::exists(mSocket));
@@ -161,26 +184,10 @@ void TestGlobeBoard::penDrawsAndEraserCuts()
 // Each crossing is cut, and only there.
 void TestGlobeBoard::eraserCutsWhereItCrosses()
 {
-    GlobeServerProcess server;
-    QVERIFY2(server.Start(), qPrintable(server.Error()));
-    QTemporaryDir home;
-    QVERIFY(globerun::writeStartFiles(server, home.path(), 10, 10, 50));
-    mSocket = home.path() + "/board.sock";
-    QProcess globe;
-    QProcessEnvironment env = globerun::programEnvironment(home.path());
-    env.insert("TAFELBRUG_TEST_FEED", mSocket);
-    globe.setProcessEnvironment(env);
-    testtools::watchErrors(globe);
-    globe.start(kProgramDir + "/sphaerix", {"-whiteboard"});
-    auto end = qScopeGuard([&] {
-        globe.kill();
-        globe.waitForFinished(5000);
-    });
-    QVERIFY(globe.waitForStarted(10000));
-    const qulonglong window = xdotest::waitForWindow("Sphaerix 4", 60000);
-    QVERIFY(window);
-    QTRY_VERIFY_WITH_TIMEOUT(!globerun::requestTargets(server, "/zedore").isEmpty(), 60000);
-    const QRect w = xdotest::windowRect(window);
+    QRect w;
+    startGlobe(&w);
+    if (QTest::currentTestFailed())
+        return;
     const QPoint c = globerun::viewCentre(w).center();
     screentest::waitForStill(globerun::viewCentre(w), 20000);
     const QPoint o = c - w.topLeft(); // the feed takes client pixels
