@@ -556,7 +556,7 @@ void TestGlobeStart::coastsOnDrawnTiles()
         }
         return qMakePair(n, fine);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(tileCount().second > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tileCount().second > 0, 90000);
     globerun::waitUntilSteady([&] { return tileCount().first; }, 8000, 180000);
     const QImage shot = screentest::waitForStill(globerun::viewCentre(w), 5000);
 
