@@ -305,7 +305,8 @@ void TestGlobeMenu::panelSearchFieldStaysInSightOfTheMenu()
             && menu->frameGeometry().right() > fieldOnScreen.left(),
         qPrintable(rectText(menu->frameGeometry()) + " " + rectText(fieldOnScreen)));
     QTRY_VERIFY2(!menu->frameGeometry().intersects(fieldOnScreen),
-        qPrintable(rectText(menu->frameGeometry()) + " covers the field " + rectText(fieldOnScreen)));
+        qPrintable(
+            rectText(menu->frameGeometry()) + " covers the field " + rectText(fieldOnScreen)));
     QVERIFY(area.contains(menu->frameGeometry()));
 
     const QPoint p = field.center();
