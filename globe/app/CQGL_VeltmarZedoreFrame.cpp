@@ -442,6 +442,9 @@ void CQGL_VeltmarZedore::DrawZedoreNormal()
         mEngine->SetupModelView();
         mEngine->ReadGlMatrices();
     }
+    // Points come from presses, loads and undo alike; the save button follows them here.
+    if (mFlypathDialog && mFlypathDialog->isVisible())
+        mFlypathDialog->UpdateSaveButton();
     mEngine->DrawOsm();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -75,6 +75,8 @@ void CQGL_VeltmarZedore::ShowMainMenu()
     mSceneDialog->setPalette(pal);
     if (mInterface)
         mSceneDialog->SetLinkModeRadio(mInterface->mLinkMode);
+    // The desktop panel (62 pixels) holds the search field that must stay in sight.
+    mSceneDialog->SetBottomReserve(mWhiteboardMode != 1 && mInterfaceVisible ? 62 : 0);
     mSceneDialog->ShowCentered(0, 0);
     mSceneDialog->RestoreMenuTab();
     mSceneDialog->update();

@@ -594,6 +594,8 @@ public:
     // folder; it is then read from memory.
     bool LoadServerFlypath(const char *data, int length, bool *written = nullptr);
     bool GetFlypathFilename(const std::string &name, std::string &fileName) const;
+    // True when the flypath editor holds at least one point, the least a save can store.
+    bool HasFlypathRoute() const;
     void FillUserFlypathList(std::vector<SSzeneListEntry> &list) const;
 
     // Flights along the flypath, fly-to and the camera moves (CG3D_EngineFlights.cpp).

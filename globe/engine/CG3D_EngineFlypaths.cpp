@@ -149,6 +149,12 @@ std::string CG3D_Engine::WriteServerFlypathList()
     return mFlypathsServer->ListPath();
 }
 
+bool CG3D_Engine::HasFlypathRoute() const
+{
+    return mFlypathEdit && !mFlypathEdit->mPolygonList.empty()
+        && !mFlypathEdit->mPolygonList.front()->mVertices.empty();
+}
+
 bool CG3D_Engine::SaveFlypathServer(const std::string &name, int &exists, std::string &fileName,
     std::string &path, bool overwrite, std::string *notWritten)
 {
@@ -158,7 +164,7 @@ bool CG3D_Engine::SaveFlypathServer(const std::string &name, int &exists, std::s
         return false;
     // Without a route no file is written: the list is left alone, so an overwrite does not
     // trade the old route for an entry whose file never reaches the server.
-    if (mFlypathEdit->mPolygonList.empty() || mFlypathEdit->mPolygonList.front()->mVertices.empty())
+    if (!HasFlypathRoute())
         return false;
     const CG3D_LocalScene before = *mFlypathsServer;
     if (overwrite)

@@ -176,6 +176,7 @@ void CQtFlypathDialog::Init(CG3D_Engine *engine)
         mEngine->InitFlypathEditor();
         mEngine->SetShowFlypathLine(false);
     }
+    UpdateSaveButton();
     SetWidgetTextWhite(checkBoxShowLine);
     SetWidgetTextWhite(checkBoxEndlos);
 }
@@ -199,7 +200,15 @@ void CQtFlypathDialog::SetLanguage(int language)
 void CQtFlypathDialog::ShowFlypathTool()
 {
     emit SignalSetToolMode(ETOOL_FLIGHT);
+    UpdateSaveButton();
     ShowDraggable();
+}
+
+void CQtFlypathDialog::UpdateSaveButton()
+{
+    // Closing the dialog deletes the route and no text tells that saving found nothing, so
+    // an empty route cannot be saved instead of being saved as nothing without a word.
+    pushButtonSavePath->setEnabled(mEngine && mEngine->HasFlypathRoute());
 }
 
 void CQtFlypathDialog::HideAndResetTool()
@@ -321,6 +330,7 @@ void CQtFlypathDialog::SlotDeletePath()
     emit SignalSetToolMode(ETOOL_POLYLINE);
     if (mEngine)
         mEngine->ToolDelete(ETOOLDELETE_FLYPATH, 0);
+    UpdateSaveButton();
 }
 
 void CQtFlypathDialog::SlotClose()

@@ -37,6 +37,8 @@ public:
     // Reduces the dialog to its headline and the button row (67 pixels) or restores it.
     void Mini(bool reduce);
     void FillFlypathTable();
+    // "Flug speichern" only while there is a route to save.
+    void UpdateSaveButton();
 
     static bool StaticMiniStatus;
     static int StaticOrigHeight;

@@ -371,7 +371,11 @@ void CQtTabDialog::KeepInWindow()
     QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
     if (!window || !window->isVisible() || mMinimized)
         return;
-    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    // The panel at the foot stays uncovered: its search field would take the typing out of
+    // sight beneath the menu.
+    const int reserve = std::clamp(mBottomReserve, 0, window->height() / 2);
+    const QRect area(
+        window->mapToGlobal(QPoint(0, 0)), QSize(window->width(), window->height() - reserve));
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     // The frame around the client area (none for this frameless window, but kept exact).

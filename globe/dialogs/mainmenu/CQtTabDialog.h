@@ -59,6 +59,9 @@ public:
     void SetLanguage(int language) override;
     void PrepareShow() { }
     void RestoreMenuTab();
+    // The strip at the foot of the globe window that the menu leaves free (the panel with
+    // its search field), in window pixels.
+    void SetBottomReserve(int pixels) { mBottomReserve = pixels; }
     void SetLinkModeRadio(int mode);
     // Folds the menu as its fold button does, so that SlotMaximize opens it again; nothing
     // when it is folded already.
@@ -146,6 +149,7 @@ public:
     bool mSceneListFailed = false;
     // Pixels between the foot of the tab pages and the menu's bottom edge, as last measured.
     int mBelowPages = 4;
+    int mBottomReserve = 0;
     bool mPrimarySchoolMode = false;
 
 signals:

@@ -3,7 +3,7 @@
 // listed sample flypath loads it; "Start" flies along the orange spline (screenshot), the
 // pause button stops and resumes the camera; the path is saved under a new name, saved again
 // after the overwrite question, deleted after its question, and after each change the list
-// file is uploaded.
+// file is uploaded; closed and reopened, the dialog offers no save of its empty route.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -156,6 +156,9 @@ void TestGlobeFlights::flypathFromTheServer()
     const QPoint saveAt = at(layout.pushButtonSavePath);
     const QPoint nameAt = at(layout.flypathNameEdit);
     const QPoint lineAt = at(layout.checkBoxShowLine);
+    const QPoint closeAt = at(layout.closeButton);
+    const QRect saveRect(
+        layout.pushButtonSavePath->mapTo(&layout, QPoint(0, 0)), layout.pushButtonSavePath->size());
     // Two rows as the program fills them, to find the cells.
     QTableWidget *table = layout.flypathTable;
     table->setRowCount(2);
@@ -301,7 +304,33 @@ void TestGlobeFlights::flypathFromTheServer()
     QVERIFY(!lastList().contains("Rundflug"));
     QVERIFY(lastList().contains("\tProbe\t"));
 
+    // Closing the dialog drops the route, so reopened it has none: "Flug speichern" looks
+    // disabled and saves nothing, rather than doing nothing without a word.
+    auto saveLook = [&](const QRect &dialogRect) {
+        return screen().copy(QRect(dialogRect.topLeft() + saveRect.topLeft(), saveRect.size()));
+    };
+    waitForStill(d);
+    const QImage enabledLook = saveLook(d);
+    click(d.topLeft() + closeAt);
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotest::findWindows("Dialog").contains(dialog), 10000);
+    const QList<qulonglong> hidden = xdotest::findWindows("Dialog");
+    click(QPoint(w.left() + 284 + 36, w.bottom() - 30));
+    const qulonglong reopened = xdotest::waitForNewWindow("Dialog", hidden, 10000);
+    QVERIFY(reopened);
+    d = windowRect(reopened);
+    waitForStill(d);
+    const QImage emptyLook = saveLook(d);
+    enabledLook.save(testtools::buildPath("tests/globe-flypath-save-enabled.png"));
+    emptyLook.save(testtools::buildPath("tests/globe-flypath-save-empty.png"));
+    const int greyed = screentest::changedPixels(enabledLook, emptyLook, enabledLook.rect());
+    QVERIFY2(greyed > 20, qPrintable(QString::number(greyed)));
+    click(d.topLeft() + nameAt);
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "Leer"});
+    click(d.topLeft() + saveAt);
+
     QVERIFY(xdotest::endProgram(globe, window));
+    QCOMPARE(count(0, "flypaths.txt"), 3);
     QCOMPARE(errors->missingConnection(), QByteArray());
     // The saved lists leave at most a trace line, nothing on the program's output.
     const QByteArray output = globe.readAllStandardOutput();

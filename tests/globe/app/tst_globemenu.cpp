@@ -55,6 +55,7 @@ private slots:
     void sceneListSaysWhenTheServerIsAway();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
+    void panelSearchFieldStaysInSightOfTheMenu();
 
 private:
     // Opens the menu with the globe's menu button.
@@ -273,6 +274,56 @@ void TestGlobeMenu::everyMenuEntryLiesInTheWindow()
                            .arg(index)
                            .arg(rectText(menu->frameGeometry()), outside.join("; "))));
     }
+    closeMenu(menu);
+}
+
+// A menu dragged low and then grown by a taller tab is pushed up clear of the panel, so the
+// panel's search field shows what is typed into it while the menu is open.
+void TestGlobeMenu::panelSearchFieldStaysInSightOfTheMenu()
+{
+    mZedore->SlotChangeLanguage(ELANGUAGE_ENGLISH);
+    const auto back = qScopeGuard([this] { mZedore->SlotChangeLanguage(ELANGUAGE_GERMAN); });
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_GLOBES);
+    QTRY_VERIFY(menu->height() < 300);
+    // Where a user drags the short menu: its foot just above the panel.
+    const QRect area = windowArea();
+    menu->move(menu->x(), area.bottom() - 62 - menu->frameGeometry().height());
+    QTRY_VERIFY(menu->frameGeometry().bottom() > area.bottom() - 100);
+    clickTab(menu, EMENUTAB_SCENES);
+    QTRY_VERIFY(menu->height() > 400);
+
+    const CG3DResChild *c = EG3DcomResourceList()->SearchChild("SucheTextfield");
+    QVERIFY(c);
+    const double ratio = GlobalDevicePixelRatio();
+    const QRect field(int(c->mPos.x / ratio), int(c->mPos.y / ratio), int(c->mWidth / ratio),
+        int(c->mHeight / ratio));
+    const QRect fieldOnScreen(mZedore->mapToGlobal(field.topLeft()), field.size());
+    // The menu overlaps the field horizontally, so only its height can keep it clear.
+    QVERIFY2(menu->frameGeometry().left() < fieldOnScreen.right()
+            && menu->frameGeometry().right() > fieldOnScreen.left(),
+        qPrintable(rectText(menu->frameGeometry()) + " " + rectText(fieldOnScreen)));
+    QTRY_VERIFY2(!menu->frameGeometry().intersects(fieldOnScreen),
+        qPrintable(
+            rectText(menu->frameGeometry()) + " covers the field " + rectText(fieldOnScreen)));
+    QVERIFY(area.contains(menu->frameGeometry()));
+
+    const QPoint p = field.center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(mZedore->mapToGlobal(p)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mZedore, &move);
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    QTest::keyClicks(mZedore, "rom");
+    SG3DcomParams text;
+    text.mName = "SucheTextfield";
+    EG3Dcom(EG3DcomGetNamedTextfield, &text);
+    QCOMPARE(QString::fromStdString(text.mText), QString("rom"));
+    QVERIFY(menu->isVisible());
+    text.mText.clear();
+    EG3Dcom(EG3DcomSetNamedTextfield, &text);
+    EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
     closeMenu(menu);
 }
 
