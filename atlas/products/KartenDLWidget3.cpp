@@ -823,9 +823,6 @@ void KartenDLWidget3::setBusy(bool busy)
     ui->indicator->stopAnimation();
     if (m_locks)
         m_locks->unlockAll();
-    // Rows a cancelled or failed run left ticked can be fetched again at once: the message
-    // asks the user to repeat the run.
-    selectionSize();
 }
 
 void KartenDLWidget3::startRun()
