@@ -94,6 +94,9 @@ void TestFlypathDialog::init()
     const QByteArray flight = sampleFlight();
     QVERIFY(!flight.isEmpty());
     QVERIFY(mEngine->LoadServerFlypath(flight.constData(), flight.size()));
+    // The running globe follows the route with the save button each frame.
+    mDialog->UpdateSaveButton();
+    QVERIFY(mDialog->pushButtonSavePath->isEnabled());
 }
 
 void TestFlypathDialog::cleanup()
