@@ -335,6 +335,8 @@ void KartenDLWidget3::clearTree()
     m_queue.clear();
     m_failedExtras.clear();
     m_loadedAtCollection.clear();
+    m_arrivedRows.clear();
+    m_installedKeys.clear();
     ui->indicator->stopAnimation();
     ui->btnAktualisieren->setEnabled(true);
     showSize(selectionSize());
@@ -346,6 +348,8 @@ void KartenDLWidget3::rebuildTree()
     m_queue.clear();
     m_failedExtras.clear();
     m_loadedAtCollection.clear();
+    m_arrivedRows.clear();
+    m_installedKeys.clear();
     m_updateTexts.clear();
     m_updatesPresent = false;
     m_newMapsPresent = false;
@@ -823,6 +827,9 @@ void KartenDLWidget3::setBusy(bool busy)
     ui->indicator->stopAnimation();
     if (m_locks)
         m_locks->unlockAll();
+    // Sized while busy, the selection left the button off: the rows a cancelled or failed run
+    // left ticked are fetched again from here.
+    selectionSize();
 }
 
 void KartenDLWidget3::startRun()
@@ -853,6 +860,7 @@ void KartenDLWidget3::startRun()
     m_registerSelected = false;
     m_loadedAtCollection.clear();
     m_arrivedKeys.clear();
+    m_arrivedRows.clear();
     m_anyArrived = false;
     for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
         collectChecked(ui->treeWidget->topLevelItem(i));
@@ -965,6 +973,7 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     if (index < 0 || index >= m_queue.size())
         return;
     QTreeWidgetItem *item = m_queue.at(index);
+    const bool wasDisabled = item->isDisabled();
     setState(item, Loaded, false);
     item->setData(1, ProgressRole, -1);
     item->setCheckState(0, Qt::Unchecked);
@@ -973,6 +982,8 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     m_anyArrived = m_anyArrived || arrived;
     if (arrived && item->data(2, RegisterFlagRole).toBool())
         m_arrivedKeys << item->data(2, KeyRole).toString();
+    if (arrived)
+        m_arrivedRows << qMakePair(item, wasDisabled);
     if (!arrived) {
         m_runError = true;
         setState(item, Failed, false);
@@ -982,12 +993,20 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
         else
             item->setDisabled(false);
     }
-    item->setData(2, SizeRole, 0);
-    item->setData(2, UrlRole, QString());
-    item->setData(2, HashRole, QString());
+    // A row keeps its download until the run takes its file: the rows of a failed run are
+    // fetched again by the next start.
     if (index + 1 < m_queue.size()) {
         startItem(index + 1);
         return;
+    }
+    if (m_runError) {
+        offerArrivedRowsAgain();
+    } else {
+        for (QTreeWidgetItem *done : qAsConst(m_queue)) {
+            done->setData(2, SizeRole, 0);
+            done->setData(2, UrlRole, QString());
+            done->setData(2, HashRole, QString());
+        }
     }
     selectionSize();
     offeredSize();
@@ -1070,7 +1089,7 @@ void KartenDLWidget3::copyPhase()
             const QString key = item->data(2, KeyRole).toString();
             if (item->data(2, RegisterFlagRole).toBool() && !key.isEmpty()
                 && item->data(2, KindRole).toString() != QLatin1String("database")
-                && !m_arrivedKeys.contains(key))
+                && !m_arrivedKeys.contains(key) && !m_installedKeys.contains(key))
                 keys << key;
         }
         if (!keys.isEmpty())
@@ -1130,6 +1149,8 @@ void KartenDLWidget3::slotCopyFinished()
     // The run took the catalogue over (a run that did not has restored its row already).
     for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection))
         setState(item, Loaded, false);
+    // A later run before the next check must not record these as not brought up to date.
+    m_installedKeys += m_arrivedKeys;
     // After a failed file the user has had the error message: the page is idle before the
     // reload, so that the main window's closing message does not report the run as a success.
     // Nor does a run that installed nothing.
@@ -1174,9 +1195,27 @@ void KartenDLWidget3::markRejectedRows()
 // take it over shows the row as it was, so that the page matches what the next check offers.
 void KartenDLWidget3::restoreCollectedRows()
 {
-    for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection))
+    // The user cannot tick these rows: ticked again, the next start takes them as the check
+    // offered them.
+    for (QTreeWidgetItem *item : qAsConst(m_loadedAtCollection)) {
         setState(item, item->data(2, InitialStateRole).toInt(), false);
+        item->setCheckState(0, Qt::Checked);
+    }
     m_loadedAtCollection.clear();
+}
+
+// None of a failed run's archives is unpacked: the rows whose files arrived are offered as
+// before the run, to be fetched again with the failed ones.
+void KartenDLWidget3::offerArrivedRowsAgain()
+{
+    for (const auto &row : qAsConst(m_arrivedRows)) {
+        setState(row.first, row.first->data(2, InitialStateRole).toInt(), false);
+        row.first->setCheckState(0, Qt::Checked);
+        row.first->setDisabled(row.second);
+    }
+    m_arrivedRows.clear();
+    m_arrivedKeys.clear();
+    m_anyArrived = false;
 }
 
 void KartenDLWidget3::cancelRun()
@@ -1199,11 +1238,7 @@ void KartenDLWidget3::cancelRun()
         restoreTick(item);
     }
     m_queue.clear();
-    const QList<QTreeWidgetItem *> collected = m_loadedAtCollection;
     restoreCollectedRows();
-    for (QTreeWidgetItem *item : collected)
-        restoreTick(item);
-    selectionSize();
     offeredSize();
     ui->lblDownloadSize->setText(sizeText(0));
     setBusy(false);

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -133,6 +134,7 @@ private:
     void copyPhase();
     void markRejectedRows();
     void restoreCollectedRows();
+    void offerArrivedRowsAgain();
     DirectoryLocks *directoryLocks();
     Unzip2 *unzipper() const;
     Copier *copier() const;
@@ -155,6 +157,10 @@ private:
     QList<QTreeWidgetItem *> m_failedExtras;
     // Register rows whose file arrived whole and passed its hash in this run.
     QStringList m_arrivedKeys;
+    // Register rows installed by an earlier run since the tree was built.
+    QStringList m_installedKeys;
+    // Rows whose file arrived in this run, with whether they were disabled before it.
+    QList<QPair<QTreeWidgetItem *, bool>> m_arrivedRows;
     // The run recorded nothing as installed: it must not end in the success message.
     bool m_nothingRecorded = false;
     bool m_anyArrived = false;

@@ -103,6 +103,7 @@ void UpdateManager::check(bool interactive)
     failed = false;
     clear();
     m_updateParser.reset();
+    m_checkedList.reset();
 
     QFile file(editionListFile());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -257,27 +258,32 @@ void UpdateManager::step(int code)
 
 bool UpdateManager::saveList()
 {
-    if (!m_updateParser || m_updateParser->document.isNull())
-        return true;
-    if (!saveListDocument(m_updateParser->document,
-            listPath.isEmpty() ? editionListFile() : listPath, QDomNode::EncodingFromDocument))
-        return false;
-    m_updateParser.reset();
-    return true;
+    return saveCheckedList(QStringList());
 }
 
 bool UpdateManager::keepOldVersions(const QStringList &keys)
 {
-    if (!m_updateParser || m_updateParser->document.isNull())
+    return saveCheckedList(keys);
+}
+
+bool UpdateManager::saveCheckedList(const QStringList &keepOld)
+{
+    if (m_updateParser && !m_updateParser->document.isNull()) {
+        m_checkedList = std::make_unique<QDomDocument>(m_updateParser->document);
+        m_updateParser.reset();
+    }
+    if (!m_checkedList)
         return true;
-    if (!keys.isEmpty()) {
-        QDomDocument &document = m_updateParser->document;
+    // Each run writes its own copy: a run after a failed one (without a new check) records
+    // what it fetched against the list as the check read it.
+    QDomDocument document = m_checkedList->cloneNode(true).toDocument();
+    if (!keepOld.isEmpty()) {
         QDomElement extras = document.documentElement().firstChildElement(QStringLiteral("extras"));
         extras.setAttribute(QStringLiteral("update"),
             narrowed(m_lists.localVersions.value(QStringLiteral("update"))));
         extras.setAttribute(QStringLiteral("version"),
             narrowed(m_lists.localVersions.value(QStringLiteral("database"))));
-        for (const QString &key : keys) {
+        for (const QString &key : keepOld) {
             const QString value = m_lists.localVersions.value(key);
             const QStringList parts = key.split(QLatin1Char('#'));
             const bool withId = key.contains(QLatin1Char('#')) && parts.size() == 2;
@@ -303,7 +309,8 @@ bool UpdateManager::keepOldVersions(const QStringList &keys)
             version.appendChild(document.createTextNode(value));
         }
     }
-    return saveList();
+    return saveListDocument(document, listPath.isEmpty() ? editionListFile() : listPath,
+        QDomNode::EncodingFromDocument);
 }
 
 bool UpdateManager::installProgramUpdate(const QString &folder)

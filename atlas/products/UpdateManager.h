@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+class QDomDocument;
 class QProgressIndicator;
 class UpdateParser;
 class VersionParser;
@@ -53,8 +54,9 @@ public:
     void clear();
 
     void setListPath(const QString &path) { listPath = path; }
-    // Write the downloaded list as the installed one (keepOldVersions first turns the given
-    // entries back to their installed versions). False only when there was a list and it
+    // Write the list of the last check as the installed one (keepOldVersions first turns the
+    // given entries back to their installed versions). The list is kept until the next check,
+    // so every run until then can record itself. False only when there was a list and it
     // could not be written; the old file then stays.
     bool saveList();
     bool keepOldVersions(const QStringList &keys);
@@ -91,11 +93,14 @@ private:
     void retryAfterNotice(int kind);
     QString editionId() const;
     bool listFromLocal() const;
+    bool saveCheckedList(const QStringList &keepOld);
 
     UpdateLists m_lists;
     QPointer<QProgressIndicator> m_indicator;
     std::unique_ptr<VersionParser> m_versionParser;
     std::unique_ptr<UpdateParser> m_updateParser;
+    // The list the last check read, taken from its worker at the first save.
+    std::unique_ptr<QDomDocument> m_checkedList;
     InstallationInfo m_installation;
     QMap<QString, QString> m_localTitles;
     QMap<QString, QString> m_mapVersions;

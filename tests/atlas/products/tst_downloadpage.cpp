@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -195,49 +196,92 @@ private slots:
         QVERIFY(!page.widget.findChild<QProgressBar *>("progressBar")->isVisible());
     }
 
-    // A wrong reply hash, no hash at all, a file cut off or a server error marks the rows
-    // "Fehler"; nothing is unpacked, the failed entries keep their old versions in the saved
-    // list, and the run ends with the error message alone: the page reports no success.
+    // A wrong reply hash, no hash at all, a file cut off, a server error or a server that
+    // never answers marks the rows "Fehler"; nothing is unpacked, no entry of the run is
+    // recorded in the saved list, and the run ends with the error message alone: the page
+    // reports no success. Both rows stay ticked (the theme, which arrives whole before the cut,
+    // is not installed either), so "Auswahl laden" repeats the run at once, and against the
+    // mended server that run installs both and records them.
     void refusesUnverifiedFiles_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("idleTimeout");
         QTest::newRow("wrong hash") << "900100"
-                                    << "hash=wrong";
+                                    << "hash=wrong" << 0;
         QTest::newRow("no hash anywhere") << "900101"
-                                          << "hash=missing";
+                                          << "hash=missing" << 0;
         QTest::newRow("cut off") << "900100"
-                                 << "drop=50000";
+                                 << "drop=50000" << 0;
         QTest::newRow("server error") << "900100"
-                                      << "status=500";
+                                      << "status=500" << 0;
+        QTest::newRow("never answering") << "900100"
+                                         << "stall=1" << 1500;
     }
     void refusesUnverifiedFiles()
     {
         QFETCH(QString, id);
         QFETCH(QString, fault);
+        QFETCH(int, idleTimeout);
         nettest::ModalAnswerer answerer;
         Page page;
         preparePage(page, id);
+        auto *selection = page.widget.findChild<QLabel *>("lblAllDownloadSize");
+        const QString offered = selection->text();
         QVERIFY(m_server.control(fault));
+        if (idleTimeout > 0)
+            ZRNetworkManager::setTransferIdleTimeout(idleTimeout);
         QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
         QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
-        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
-        QVERIFY(failed.wait(60000) || reload.count() > 0);
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTest::mouseClick(load, Qt::LeftButton);
+        const bool ended = failed.wait(60000) || reload.count() > 0;
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
+        QVERIFY(ended);
         QCOMPARE(reload.count(), 0);
         QVERIFY(!page.widget.isBusy());
         QTreeWidgetItem *material = row(page, "k50");
+        QTreeWidgetItem *theme = row(page, id);
         QCOMPARE(state(material), int(KartenDLWidget3::Failed));
         QCOMPARE(material->checkState(0), Qt::Checked);
+        QCOMPARE(theme->checkState(0), Qt::Checked);
+        QVERIFY(state(theme) != int(KartenDLWidget3::Loaded));
         const QStringList boxes = runBoxes(answerer);
         QVERIFY2(boxes.size() == 1, qPrintable(boxes.join('\n')));
         QVERIFY(boxes.first().contains("Fehler beim Herunterladen"));
         QVERIFY(!QFileInfo::exists(page.material.filePath("900100_050_01_01")));
         QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
         QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
-        QFile saved(page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QByteArray list = saved.readAll();
-        QVERIFY(list.contains("update=\"1\""));
+        QByteArray list = savedList(page, id);
+        QVERIFY2(list.contains("update=\"1\"") && !list.contains("<theme")
+                && !list.contains("<material"),
+            list.constData());
+
+        // "Bitte wiederholen Sie den Vorgang": the button does, for the rows left ticked.
+        QVERIFY(load->isEnabled());
+        QCOMPARE(selection->text(), offered);
+        QVERIFY(m_server.control("hash=correct&status=0&stall=0&drop=0"));
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 1, 60000);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(reload.count(), 1);
+        QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
+        QCOMPARE(state(theme), int(KartenDLWidget3::Loaded));
+        QCOMPARE(QProcess::execute("diff",
+                     {"-r", m_source.filePath("900100_050_01_01"),
+                         page.material.filePath("900100_050_01_01")}),
+            0);
+        QCOMPARE(QProcess::execute("diff",
+                     {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")}),
+            0);
+        list = savedList(page, id);
+        for (const QString &entry : QStringList {"material id=\"k50\"", "theme id=\"" + id + "\""})
+            QVERIFY2(QRegularExpression("<" + entry + ">\\s*<version>2</version>")
+                         .match(QString::fromUtf8(list))
+                         .hasMatch(),
+                list.constData());
+        QVERIFY2(list.contains("update=\"2\""), list.constData());
+        QVERIFY2(runBoxes(answerer).size() == 1, qPrintable(answerer.boxes.join('\n')));
     }
 
     // The Register rows after a check, by installed list and server fault: a version reply
@@ -393,6 +437,8 @@ private slots:
         clickTitle(tree, group);
         const QStringList fresh = ticks(group);
         QVERIFY2(!fresh.join(' ').contains("=0"), qPrintable(fresh.join(' ')));
+        auto *selection = page.widget.findChild<QLabel *>("lblAllDownloadSize");
+        const QString offered = selection->text();
         QVERIFY(m_server.control("hold=150000"));
         QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -400,13 +446,17 @@ private slots:
         QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnAbbrechen"), Qt::LeftButton);
         QVERIFY(!page.widget.isBusy());
         QCOMPARE(ticks(group), fresh);
+        // The run can be started again at once, for all the rows of the offer.
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QVERIFY(load->isEnabled());
+        QCOMPARE(selection->text(), offered);
         clickTitle(tree, group);
         QCOMPARE(ticks(group), fresh);
 
         QVERIFY(m_server.control("hold=0"));
         QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
         QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
-        QTest::mouseClick(page.widget.findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QTest::mouseClick(load, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 0, 60000);
         QCOMPARE(failed.count(), 0);
         QVERIFY(QFileInfo::exists(page.material.filePath("900100_050_01_01/Ebenen/a.bin")));

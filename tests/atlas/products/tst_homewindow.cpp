@@ -83,6 +83,21 @@ ZRSkinManager *mainWindow()
     return produkt()->skinManager();
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The register's version that a list records; empty when it records none.
+QString registerVersion(const QByteArray &list)
+{
+    return QRegularExpression(
+        QStringLiteral("<dbsearch id=\"900100\">\\s*<version>([^<]*)</version>"))
+        .match(QString::fromUtf8(list))
+        .captured(1);
+}
+
 QByteArray sha1Of(const QString &path)
 {
     QFile file(path);
@@ -628,8 +643,9 @@ private slots:
 
     // The register package of the sample server fails on its way (cut off, a wrong hash, a
     // server error) or the user cancels it while the server holds the transfer: the user hears
-    // of the failure once and of no success, the register stays as it was, the stored list
-    // does not claim the new register, and the next check offers it again.
+    // of the failure once and of no success, the register stays as it was and the stored list
+    // does not claim the new register. "Auswahl laden" then repeats the run without a new
+    // check, and against the mended server that run installs the register and records it.
     void failedRegisterIsOfferedAgain_data()
     {
         QTest::addColumn<QString>("fault");
@@ -646,10 +662,7 @@ private slots:
         const QString resources = produkt()->materialPath() + "/Ressourcen/";
         const QByteArray registerBefore = sha1Of(resources + "zr1_900100.db");
         const QDateTime registerTime = QFileInfo(resources + "zr1_900100.db").lastModified();
-        const QByteArray listBefore = [&] {
-            QFile f(resources + "zr1_900100.xml");
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
+        const QByteArray listBefore = readFile(resources + "zr1_900100.xml");
         QVERIFY(!listBefore.isEmpty());
         nettest::ContentServer server;
         QVERIFY(server.start({"--root", testtools::buildPath("sampledata")}));
@@ -710,31 +723,43 @@ private slots:
         QVERIFY(QDir(PlattformFileStructure::downloadFolder("Download"))
                     .entryList({"*.zip", "*.part"})
                     .isEmpty());
-        // The catalogue was not taken over either: its row says so until the next check.
+        // The catalogue was not taken over either: its row says so. Both rows are ticked for
+        // the repeat the message asks for, and the stored list does not claim the new register.
         databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
         QVERIFY(databaseRow);
         QCOMPARE(
             databaseRow->data(2, KartenDLWidget3::StateRole).toInt(), int(KartenDLWidget3::Update));
-
-        QVERIFY(server.control("hash=correct&status=0&hold=0&drop=0"));
-        page = checkForUpdates(server);
-        QVERIFY2(page, "the next check offers nothing");
-        registerRow = rowTitled(page, QStringLiteral("Ortsregister"));
-        QVERIFY2(registerRow, "the register is not offered again");
-        QCOMPARE(registerRow->checkState(0), Qt::Checked);
-        databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
-        QVERIFY2(databaseRow, "the catalogue is not offered again");
         QCOMPARE(databaseRow->checkState(0), Qt::Checked);
+        QCOMPARE(registerRow->checkState(0), Qt::Checked);
+        QCOMPARE(
+            registerVersion(readFile(resources + "zr1_900100.xml")), registerVersion(listBefore));
 
-        // The retry succeeds; now both rows are loaded.
+        // "Auswahl laden" repeats the run at once, without a new check; against the mended
+        // server it installs both. An old time on the installed register shows its replacement
+        // (the package holds the same bytes).
+        QVERIFY(server.control("hash=correct&status=0&hold=0&drop=0"));
+        const QDateTime marked = QDateTime::currentDateTime().addYears(-20);
+        {
+            QFile db(resources + "zr1_900100.db");
+            QVERIFY(db.open(QIODevice::ReadWrite));
+            QVERIFY(db.setFileTime(marked, QFileDevice::FileModificationTime));
+        }
+        if (!home->isVisible())
+            homeButton()->click();
+        home->form()->btnKartenManager->click();
+        QVERIFY(load->isEnabled());
         QSignalSpy reloaded(mainWindow(), &ZRSkinManager::signalInitialized);
         nettest::ModalAnswerer closing;
-        QTest::mouseClick(page->findChild<QAbstractButton *>("btnLaden"), Qt::LeftButton);
+        QTest::mouseClick(load, Qt::LeftButton);
         QVERIFY(closing.waitForBoxes(1, 120000));
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 20000);
         QVERIFY2(closing.boxes.first().contains(QStringLiteral("Download abgeschlossen")),
             qPrintable(closing.boxes.first()));
         QVERIFY(waitForReload(reloaded));
+        QCOMPARE(failed.count(), cancel ? 0 : 1);
+        QVERIFY(QFileInfo(resources + "zr1_900100.db").lastModified() > marked.addDays(1));
+        QCOMPARE(sha1Of(resources + "zr1_900100.db"), registerBefore);
+        QCOMPARE(registerVersion(readFile(resources + "zr1_900100.xml")), QStringLiteral("1"));
         for (const QString &title :
             {QStringLiteral("Datenbasis"), QStringLiteral("Ortsregister")}) {
             QTreeWidgetItem *row = rowTitled(page, title);

@@ -369,10 +369,26 @@ private slots:
             QStringLiteral("1"));
         QCOMPARE(extras.firstChildElement("theme").firstChildElement("version").text(),
             QStringLiteral("1.0"));
-        // the list worker is gone after saving: a second call writes nothing
+        file.close();
+        // Until the next check each save starts from the list as the check read it: a run
+        // after a failed one records what it fetched, not the failed run's old versions.
         QVERIFY(QFile::remove(saved));
+        QVERIFY(manager.saveList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(document.setContent(&file));
+        file.close();
+        const QDomElement again = document.documentElement().firstChildElement("extras");
+        QCOMPARE(again.attribute("update"), QStringLiteral("10"));
+        QCOMPARE(again.firstChildElement("karte").firstChildElement("version").text(),
+            QStringLiteral("2"));
+        QCOMPARE(again.firstChildElement("theme").firstChildElement("version").text(),
+            QStringLiteral("1.1"));
+        // A new check that reads the server's list no more leaves nothing of it to save.
+        QVERIFY(QFile::remove(saved));
+        QVERIFY(runCheck(manager, "7", "7"));
         manager.saveList();
-        QVERIFY(!QFile::exists(saved));
+        QVERIFY(!QFile::exists(saved) || !file.open(QIODevice::ReadOnly)
+            || !file.readAll().contains("update=\"10\""));
     }
 
     // On a full disk the installed list keeps its old contents and the failure is reported;
