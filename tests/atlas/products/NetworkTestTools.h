@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "../../TestFolders.h"
+#include "products/ZRNetworkInfo.h"
 
 namespace nettest {
 
@@ -150,5 +151,21 @@ private:
 
     Handler m_handler;
 };
+
+// A ModalAnswerer handler for the network notice, answered as the user does: each notice is
+// counted in `notices`; "OK" (repeat the request) is pressed when `retry`, asked as the notice
+// shows, says so (it may mend the server first), else "Abbrechen".
+inline ModalAnswerer::Handler answerNetworkNotice(int &notices, std::function<bool()> retry)
+{
+    return [&notices, retry = std::move(retry)](QWidget *widget) {
+        auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
+        if (!notice)
+            return false;
+        ++notices;
+        const char *button = retry() ? "btnOkay" : "btnCancel";
+        QTest::mouseClick(notice->findChild<QAbstractButton *>(button), Qt::LeftButton);
+        return true;
+    };
+}
 
 } // namespace nettest

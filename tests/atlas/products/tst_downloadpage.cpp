@@ -7,7 +7,6 @@
 #include "products/KartenDLWidget3.h"
 #include "products/Unzip2.h"
 #include "products/UpdateManager.h"
-#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QAbstractButton>
@@ -327,15 +326,8 @@ private slots:
         if (!fault.isEmpty())
             QVERIFY(m_server.control(fault));
         int shown = 0;
-        nettest::ModalAnswerer answerer([&](QWidget *widget) {
-            if (!qobject_cast<ZRNetworkInfo *>(widget))
-                return false;
-            ++shown;
-            const bool retry = accept && m_server.control("hash=correct");
-            QTest::mouseClick(widget->findChild<QAbstractButton *>(retry ? "btnOkay" : "btnCancel"),
-                Qt::LeftButton);
-            return true;
-        });
+        nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(
+            shown, [&] { return accept && m_server.control("hash=correct"); }));
         QSignalSpy done(&page.updates, &UpdateManager::signalUpdates);
         QTest::mouseClick(
             page.widget.findChild<QAbstractButton *>("btnAktualisieren"), Qt::LeftButton);

@@ -32,7 +32,6 @@
 #include "products/UpdateParser.h"
 #include "products/VersionParser.h"
 #include "products/ZRHomeWidget.h"
-#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 #include "products/ZROptionen.h"
 #include "search/RegisterSearch.h"
@@ -47,7 +46,6 @@
 #include "ui_HomeWidget.h"
 #include "ui_ProxySettingWidget.h"
 #include "ui_ResultWidget5.h"
-#include "ui_ZRNetworkInfo.h"
 #include "ui_ZROptionen2.h"
 
 #include <QAbstractButton>
@@ -600,17 +598,8 @@ private slots:
         QVERIFY(server.control(fault));
 
         int notices = 0;
-        nettest::ModalAnswerer answerer([&](QWidget *widget) {
-            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
-            if (!notice)
-                return false;
-            ++notices;
-            if (accept && server.control("status=0&hash=correct"))
-                QTest::mouseClick(notice->form()->btnOkay, Qt::LeftButton);
-            else
-                QTest::mouseClick(notice->form()->btnCancel, Qt::LeftButton);
-            return true;
-        });
+        nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(
+            notices, [&] { return accept && server.control("status=0&hash=correct"); }));
         UpdateManager *manager = page->updateManager();
         QSignalSpy checked(manager, &UpdateManager::signalUpdates);
         auto *button = page->findChild<QAbstractButton *>("btnAktualisieren");

@@ -7,7 +7,6 @@
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
 #include "products/UpdateParser.h"
-#include "products/ZRNetworkInfo.h"
 #include "products/ZRNetworkManager.h"
 #include "shell/BasisApplication.h"
 
@@ -90,19 +89,20 @@ class TestUpdateManager : public QObject
     }
     // Runs a check on the edition's list in automatic mode; false when signalUpdates did not
     // come.
-    bool runCheck(UpdateManager &manager)
+    bool runCheck(UpdateManager &manager, bool interactive = false)
     {
         manager.setEdition("100001", listFile());
         QSignalSpy done(&manager, &UpdateManager::signalUpdates);
-        manager.check(false);
+        manager.check(interactive);
         return done.count() == 1 || done.wait(20000);
     }
     // The same on a local list and a server version of these update values.
-    bool runCheck(UpdateManager &manager, const QString &local, const QString &server)
+    bool runCheck(UpdateManager &manager, const QString &local, const QString &server,
+        bool interactive = false)
     {
         writeFile(listFile(), localList(local));
         serverVersion(server);
-        return runCheck(manager);
+        return runCheck(manager, interactive);
     }
 
 private slots:
@@ -200,26 +200,12 @@ private slots:
     void interactiveCheckAsksOnNetworkFailure()
     {
         QFETCH(bool, accept);
-        writeFile(listFile(), localList("7"));
-        serverVersion("10");
         QVERIFY(m_server.control("status=500"));
         int notices = 0;
-        nettest::ModalAnswerer answerer([&](QWidget *widget) {
-            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
-            if (!notice)
-                return false;
-            ++notices;
-            if (accept && m_server.control("status=0"))
-                notice->accept();
-            else
-                notice->reject();
-            return true;
-        });
+        nettest::ModalAnswerer answerer(nettest::answerNetworkNotice(
+            notices, [&] { return accept && m_server.control("status=0"); }));
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
-        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
-        manager.check(true);
-        QVERIFY(done.count() == 1 || done.wait(20000));
+        QVERIFY(runCheck(manager, "7", "10", true));
         QCOMPARE(notices, 1);
         QVERIFY(!manager.failed);
         QVERIFY(manager.updates().contains("karte#7"));
@@ -230,23 +216,13 @@ private slots:
     // notice comes, and "Abbrechen" leaves the installed list.
     void interactiveListWithWrongHashAsks()
     {
-        writeFile(listFile(), localList("7"));
-        serverVersion("10");
         int notices = 0;
-        nettest::ModalAnswerer answerer([&](QWidget *widget) {
-            auto *notice = qobject_cast<ZRNetworkInfo *>(widget);
-            if (!notice)
-                return false;
-            ++notices;
-            notice->reject();
-            return true;
-        });
+        nettest::ModalAnswerer answerer(
+            nettest::answerNetworkNotice(notices, [] { return false; }));
         UpdateManager manager;
-        manager.setEdition("100001", listFile());
-        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
-        manager.check(true);
-        QVERIFY(done.wait(20000));
+        QVERIFY(runCheck(manager, "7", "10", true));
         QVERIFY(manager.updates().contains("karte#9"));
+        QSignalSpy done(&manager, &UpdateManager::signalUpdates);
         QVERIFY(m_server.control("hash=wrong"));
         manager.clear();
         manager.request(UpdateManager::ListRequest, "100001");
