@@ -359,12 +359,13 @@ private slots:
             QStringLiteral("2"));
         QCOMPARE(again.firstChildElement("theme").firstChildElement("version").text(),
             QStringLiteral("1.1"));
-        // A new check that reads the server's list no more leaves nothing of it to save.
+        // A new check drops it: after one that found no list there is nothing to save.
         QVERIFY(QFile::remove(saved));
-        QVERIFY(runCheck(manager, "7", "7"));
-        manager.saveList();
-        QVERIFY(!QFile::exists(saved) || !file.open(QIODevice::ReadOnly)
-            || !file.readAll().contains("update=\"10\""));
+        QVERIFY(QFile::remove(listFile()));
+        QVERIFY(runCheck(manager));
+        QVERIFY(manager.failed);
+        QVERIFY(manager.saveList());
+        QVERIFY(!QFile::exists(saved));
     }
 
     // On a full disk the installed list keeps its old contents and the failure is reported;
