@@ -388,6 +388,9 @@ void ZRSkinManager::slotToolbarClicked(int id)
     case Toolbar::SaveScene:
         setToolWindowsVisible(false);
         szeneInputWidget()->showWindow();
+        // Shown again, the form would stay where it lay among the windows, under an open
+        // map browser.
+        szeneInputWidget()->bringToFront();
         break;
     case Toolbar::AddMap:
         control->noteSplitCommand(id);

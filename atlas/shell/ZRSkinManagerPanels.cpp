@@ -263,11 +263,18 @@ void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
     AppOptions *options
         = ZRApplication::instance() ? ZRApplication::instance()->options() : nullptr;
     const auto ticked = [options](int id) { return !options || options->isChecked(id); };
+    // Showing a panel brings it to the front. When a window that covers the map opens (the
+    // map browser, the save form), the panels already shown keep their place below it.
+    const auto apply = [visible](QWidget *panel, bool on) {
+        if (!visible && panel->isVisible() == on)
+            return;
+        panel->setVisible(on);
+    };
     if (m_tabMenu) {
         // A tutor leading a lesson keeps the side panel beside the lesson list.
         const bool tutorLesson = !visible && BasisApplication::isTutorMode()
             && produkt->hasLektionenManager() && produkt->lektionenManager()->isListVisible();
-        m_tabMenu->setVisible(tutorLesson || ticked(3));
+        apply(m_tabMenu, tutorLesson || ticked(3));
         if (m_legendeWidget) {
             if (m_tabMenu->isHidden())
                 m_legendeWidget->hide();
@@ -276,14 +283,14 @@ void ZRSkinManager::setPanelsVisible(bool visible, bool keepToolbar)
         }
     }
     if (m_zoomWidget)
-        m_zoomWidget->setVisible(ticked(2));
+        apply(m_zoomWidget, ticked(2));
     if (m_utilsWidget)
-        m_utilsWidget->setVisible(ticked(1));
-    locatorWidget()->setVisible(ticked(4));
+        apply(m_utilsWidget, ticked(1));
+    apply(locatorWidget(), ticked(4));
     if (!m_toolbar)
         return;
     if (keepToolbar) {
-        m_toolbar->show();
+        apply(m_toolbar, true);
         return;
     }
     if (m_toolbar->isHidden())

@@ -5,12 +5,15 @@
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/skin/MyUI.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QExposeEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -22,11 +25,157 @@ QPointer<QWidget> &mainWindowPointer()
     static QPointer<QWidget> pointer;
     return pointer;
 }
+
+quint64 nextStackCount()
+{
+    static quint64 count = 0;
+    return ++count;
+}
+
+// The panels bypass the window manager, which therefore keeps nothing above the main window:
+// without one, a raise of the main window (a second start brings it to the front) buries every
+// panel; with one, so may a click on the main window. The watcher sees the main window go to
+// the front, be uncovered or activated, and puts the panels back over it.
+class PanelStackWatcher : public QObject
+{
+public:
+    void watch(QWidget *main)
+    {
+        if (watched)
+            watched->removeEventFilter(this);
+        if (window)
+            window->removeEventFilter(this);
+        watched = main;
+        window = nullptr;
+        if (!main)
+            return;
+        main->installEventFilter(this);
+        watchWindow();
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == watched) {
+            switch (event->type()) {
+            case QEvent::ZOrderChange: queue(true); break;
+            case QEvent::WindowActivate: queue(false); break;
+            case QEvent::WinIdChange:
+            case QEvent::Show:
+                watchWindow();
+                queue(false);
+                break;
+            default: break;
+            }
+        } else if (object == window && event->type() == QEvent::Expose) {
+            // Uncovered where a shown panel lies: the main window may have come over it.
+            const QRegion exposed = static_cast<QExposeEvent *>(event)->region();
+            const QPoint origin = watched ? watched->mapToGlobal(QPoint(0, 0)) : QPoint();
+            for (ZRWidget *panel : shownPanels()) {
+                if (exposed.intersects(panel->frameGeometry().translated(-origin))) {
+                    queue(false);
+                    break;
+                }
+            }
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+    static QList<ZRWidget *> shownPanels()
+    {
+        QList<ZRWidget *> panels;
+        if (QWidget *main = ZRWidget::mainWindow())
+            for (ZRWidget *panel : main->findChildren<ZRWidget *>())
+                if (panel->isWindow() && panel->isVisible())
+                    panels << panel;
+        return panels;
+    }
+
+private:
+    void watchWindow()
+    {
+        QWindow *handle = watched ? watched->windowHandle() : nullptr;
+        if (handle == window)
+            return;
+        if (window)
+            window->removeEventFilter(this);
+        window = handle;
+        if (window)
+            window->installEventFilter(this);
+    }
+
+    // Once the event loop turns: the raise that brought the main window up has run by then.
+    void queue(bool force)
+    {
+        forced = forced || force;
+        if (queued)
+            return;
+        queued = true;
+        QTimer::singleShot(0, this, [this] {
+            queued = false;
+            const bool all = forced;
+            forced = false;
+            ZRWidget::keepPanelsOverMainWindow(all);
+        });
+    }
+
+    QPointer<QWidget> watched;
+    QPointer<QWindow> window;
+    bool queued = false;
+    bool forced = false;
+};
+
+// Owned by the application, which outlives the windows it watches.
+PanelStackWatcher *stackWatcher()
+{
+    static QPointer<PanelStackWatcher> watcher;
+    if (!watcher && qApp) {
+        watcher = new PanelStackWatcher;
+        watcher->setParent(qApp);
+    }
+    return watcher;
+}
+
+// Whether the window system shows the main window at some point of the panel: then the main
+// window lies over it.
+bool coveredByMainWindow(const ZRWidget *panel, const QWidget *main)
+{
+    const QRect r = panel->frameGeometry().adjusted(2, 2, -2, -2);
+    if (r.isEmpty())
+        return false;
+    for (const QPoint &p : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        if (QApplication::topLevelAt(p) == main)
+            return true;
+    return false;
+}
 } // namespace
 
 void ZRWidget::setMainWindow(QWidget *mainWindow)
 {
     mainWindowPointer() = mainWindow;
+    if (PanelStackWatcher *watcher = stackWatcher())
+        watcher->watch(mainWindow);
+}
+
+void ZRWidget::keepPanelsOverMainWindow(bool force)
+{
+    QWidget *main = mainWindow();
+    if (!main || !main->isVisible())
+        return;
+    QList<ZRWidget *> panels = PanelStackWatcher::shownPanels();
+    if (!force
+        && std::none_of(panels.cbegin(), panels.cend(),
+            [main](const ZRWidget *panel) { return coveredByMainWindow(panel, main); }))
+        return;
+    std::stable_sort(panels.begin(), panels.end(),
+        [](const ZRWidget *a, const ZRWidget *b) { return a->stackedAt < b->stackedAt; });
+    // Raised without activating: the focus stays where the user has it.
+    for (ZRWidget *panel : qAsConst(panels))
+        panel->raise();
+    // A message the user must answer stays over the panels.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != main && modal->isWindow() && modal->isVisible()
+        && !qobject_cast<ZRWidget *>(modal))
+        modal->raise();
 }
 
 QWidget *ZRWidget::mainWindow()
@@ -348,6 +497,12 @@ QVariant ZRWidget::value(const QString &key, const QVariant &defaultValue) const
 bool ZRWidget::eventFilter(QObject *object, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ZOrderChange:
+    case QEvent::WinIdChange:
+        // Raised, or made: a new window starts above the others.
+        if (object == this)
+            stackedAt = nextStackCount();
+        break;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -23,6 +23,9 @@ public:
     // The main window the panels belong to; the product context sets it.
     static void setMainWindow(QWidget *mainWindow);
     static QWidget *mainWindow();
+    // Brings the shown panels of the main window back over it, in the order they had among
+    // themselves, when the main window lies over any of them (or always, with force).
+    static void keepPanelsOverMainWindow(bool force = false);
 
     void storeGeometry();
     void restoreStoredGeometry();
@@ -81,6 +84,8 @@ protected:
     int unfoldedHeight = 0;
     int unfoldedWidth = 0;
     bool moved = false;
+    // When the panel last went to the top of the windows, as a count over all panels.
+    quint64 stackedAt = 0;
     bool leftButtonDown = false;
     bool pressInside = false;
     QPoint pressPosition;

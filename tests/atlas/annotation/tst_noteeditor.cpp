@@ -13,9 +13,9 @@
 #include "mainwindow/kit/UtilsItem.h"
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
-#include "mainwindow/skin/SystemDialogs.h"
 
 #include "../../ScreenTools.h"
+#include "../ProgramSkin.h"
 #include "../../TestTools.h"
 
 #include <QAbstractSpinBox>
@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -719,14 +718,8 @@ void TestNoteEditor::standardDialogsReadable()
     QFETCH(QByteArray, dialogClass);
     QFETCH(int, minCaptions);
     QFETCH(int, minFields);
-    // The program's colours and its style sheet, as at the start of an edition.
-    QTemporaryDir dir;
-    QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
-        "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
-        "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
-    loadSkinColors(dir.filePath("colors.txt"), true);
-    setApplicationStyle(qApp);
-    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const screentest::ProgramSkin skin;
+    QVERIFY(skin.isReady());
     ZRTextEditor2 window;
     window.resize(700, 400);
     window.show();

@@ -1,16 +1,13 @@
 // The save-scene form: its fields, buttons and the folder dialog.
 #include "catalogue/SzeneInputWidget2.h"
 #include "core/Settings.h"
-#include "mainwindow/skin/SkinColors.h"
-#include "mainwindow/skin/SystemDialogs.h"
 #include "ui_SzeneInputWidget2.h"
 
 #include "../../ScreenTools.h"
-#include "../../TestTools.h"
+#include "../ProgramSkin.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,12 +90,8 @@ private slots:
     // borderless fields): its captions readable, its file-name field framed.
     void folderDialogReadable()
     {
-        QVERIFY(testtools::writeFile(dir.filePath("colors.txt"),
-            "70\t40,78,112\n80\t28,68,104\n100\t255,255,255\n103\t92,121,145\n110\t0,0,0\n"
-            "120\t0,0,0\n140\t45,90,130\n141\t30,60,90\n150\t86,122,150\n270\t220,226,233\n"));
-        loadSkinColors(dir.filePath("colors.txt"), true);
-        setApplicationStyle(qApp);
-        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const screentest::ProgramSkin skin;
+        QVERIFY(skin.isReady());
         SzeneInputWidget2 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,21 +1,31 @@
 // The map screen as a user works it, at the screen size of the run (tests/CMakeLists: 1920 x
 // 1080 and 1280 x 800): a floating panel dragged by its header stays below the top bar and
-// inside the window, and the rows of a register search read at 4.5:1 or better.
+// inside the window, the rows of a register search read at 4.5:1 or better, and the windows
+// lie over each other as the user opened them (the save form over the map browser, the panels
+// over the main window when a second start brings it to the front).
 #include "../mapview/ProgramTestMain.h"
 
 #include "../../ScreenTools.h"
 #include "core/Language.h"
+#include "core/SingleApplication.h"
 #include "mainwindow/kit/HeaderWidget.h"
 #include "mainwindow/kit/MainWindowHost.h"
 #include "mainwindow/kit/MultisortTableView.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mapview/ZRLocatorWidget2.h"
 #include "search/ZRResultWidget.h"
 #include "shell/ZRSkinManager.h"
+#include "shell/ZRSzeneInputWidget.h"
 #include "ui_ResultWidget5.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDataStream>
 #include <QLineEdit>
+#include <QLocalSocket>
+#include <QRegion>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 
@@ -39,6 +49,24 @@ private:
         }
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(at));
         QCoreApplication::processEvents();
+    }
+
+    // The name of the window the X server shows at the point (global), after this program's
+    // requests so far.
+    static QString windowAt(const QPoint &p)
+    {
+        QWidget *top = QApplication::topLevelAt(p);
+        return top ? top->objectName() : QStringLiteral("(none)");
+    }
+
+    // The floating windows of the main window now shown.
+    QList<ZRWidget *> shownPanels() const
+    {
+        QList<ZRWidget *> panels;
+        for (ZRWidget *panel : window()->findChildren<ZRWidget *>())
+            if (panel->isWindow() && panel->isVisible())
+                panels << panel;
+        return panels;
     }
 
 private slots:
@@ -170,6 +198,115 @@ private slots:
         QVERIFY2(texts >= 4, qPrintable(QString::number(texts)));
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
         results->close();
+    }
+
+    // Two maps side by side: the map browser opens to choose the second. "Speichern" puts the
+    // save form over the browser, and again after the browser was closed and opened anew (the
+    // form's window exists by then, under the browser's), and the panels that lay under the
+    // browser stay under it.
+    void saveFormOverTheOpenBrowser()
+    {
+        ZRSkinManager *main = window();
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        ZRLocatorWidget2 *navigator = main->locatorWidget();
+        QTRY_VERIFY(navigator->isVisible());
+        // The navigator in the middle, where the browser opens over it.
+        const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
+        dragHeader(navigator, navigator->header(),
+            client.center() - globalRect(navigator->header()).center(), 20);
+        Toolbar *bar = main->toolbar();
+        QTest::mouseClick(bar->button(Toolbar::AddMap), Qt::LeftButton);
+        ZRUbersichtenWidget2 *browser = main->ubersichtenWidget();
+        auto back = qScopeGuard([main] {
+            if (main->hasSzeneInputWidget())
+                main->szeneInputWidget()->slotClose();
+            main->closeUbersichten();
+            QTest::mouseClick(main->toolbar()->button(Toolbar::RemoveMap), Qt::LeftButton);
+        });
+        QTRY_VERIFY(control()->otherView());
+        QTRY_VERIFY(browser->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(browser));
+        QAbstractButton *browserButton = main->topBarButtons()->button(MainWindowHost::BrowserButton);
+        for (int round = 1; round <= 2; ++round) {
+            if (round == 2) {
+                QTest::mouseClick(browserButton, Qt::LeftButton);
+                QTRY_VERIFY(!browser->isVisible());
+                QTest::mouseClick(browserButton, Qt::LeftButton);
+                QTRY_VERIFY(browser->isVisible());
+                QVERIFY(QTest::qWaitForWindowExposed(browser));
+            }
+            QTest::mouseClick(bar->button(Toolbar::SaveScene), Qt::LeftButton);
+            ZRSzeneInputWidget *form = main->szeneInputWidget();
+            QTRY_VERIFY(form->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QVERIFY(browser->isVisible());
+            const QPoint middle = form->frameGeometry().center();
+            QTRY_COMPARE_WITH_TIMEOUT(windowAt(middle), form->objectName(), 2000);
+            // Where a panel lies under the browser and the form leaves it in sight.
+            QStringList over;
+            int looked = 0;
+            for (ZRWidget *panel : shownPanels()) {
+                if (panel == browser || panel == form)
+                    continue;
+                const QRegion seen = QRegion(panel->frameGeometry() & browser->frameGeometry())
+                    - QRegion(form->frameGeometry());
+                if (seen.isEmpty())
+                    continue;
+                ++looked;
+                const QPoint p = seen.begin()->center();
+                const QString shown = windowAt(p);
+                if (shown != browser->objectName())
+                    over << QStringLiteral("%1 at %2,%3").arg(shown).arg(p.x()).arg(p.y());
+            }
+            QVERIFY2(looked > 0, "no panel lies under the browser");
+            QVERIFY2(over.isEmpty(),
+                qPrintable(QStringLiteral("round %1, over the browser: %2")
+                               .arg(round)
+                               .arg(over.join(QStringLiteral(", ")))));
+            QTest::mouseClick(
+                form->findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen")), Qt::LeftButton);
+            QTRY_VERIFY(!form->isVisible());
+        }
+    }
+
+    // Started again, the program hands over to the running one, which comes to the front: its
+    // panels stay over the map window, where they were.
+    void panelsStayOverTheWindowOnASecondStart()
+    {
+        ZRSkinManager *main = window();
+        QTest::mouseClick(main->topBarButtons()->button(MainWindowHost::MapButton), Qt::LeftButton);
+        QTRY_VERIFY(main->locatorWidget()->isVisible());
+        const QList<ZRWidget *> panels = shownPanels();
+        QVERIFY2(panels.size() >= 3, qPrintable(QString::number(panels.size())));
+        for (ZRWidget *panel : panels)
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const auto covered = [&] {
+            QStringList names;
+            for (ZRWidget *panel : panels)
+                if (windowAt(panel->frameGeometry().center()) == main->objectName())
+                    names << panel->objectName();
+            return names;
+        };
+        QCOMPARE(covered(), QStringList());
+
+        // What a second start sends: the scene file it was given, here none.
+        auto *program = qobject_cast<SingleApplication *>(qApp);
+        QVERIFY(program);
+        QSignalSpy shownUp(program, &SingleApplication::signalShowUp);
+        QLocalSocket second;
+        second.connectToServer(SingleApplication::serverName());
+        QVERIFY(second.waitForConnected(5000));
+        QByteArray message;
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_6);
+        out << QString();
+        second.write(message);
+        second.flush();
+        QTRY_COMPARE(shownUp.count(), 1);
+        QTRY_VERIFY2(covered().isEmpty(),
+            qPrintable(QStringLiteral("under the main window: ")
+                + covered().join(QStringLiteral(", "))));
+        QCOMPARE(main->locatorWidget()->isVisible(), true);
     }
 };
 
