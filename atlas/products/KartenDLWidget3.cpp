@@ -337,6 +337,7 @@ void KartenDLWidget3::clearTree()
     m_loadedAtCollection.clear();
     m_arrivedRows.clear();
     m_installedKeys.clear();
+    m_checking = false;
     ui->indicator->stopAnimation();
     ui->btnAktualisieren->setEnabled(true);
     showSize(selectionSize());
@@ -604,7 +605,7 @@ void KartenDLWidget3::showSize(qint64 size)
     m_selectionSize = size;
     ui->lblAllDownloadSize->setText(sizeText(size));
     if (size > 0) {
-        ui->btnLaden->setEnabled(!m_busy);
+        ui->btnLaden->setEnabled(!m_busy && !m_checking);
     } else {
         ui->btnLaden->setEnabled(false);
         ui->progressBar->hide();
@@ -694,6 +695,10 @@ void KartenDLWidget3::lockUpdateControls()
 {
     ui->cbOnlyAll->setChecked(false);
     ui->btnAktualisieren->setEnabled(false);
+    // The check drops the list the rows were built from: a run started before it has listed
+    // its offer would install what it fetched and record none of it.
+    m_checking = true;
+    ui->btnLaden->setEnabled(false);
 }
 
 // Update check ------------------------------------------------------------------------------
@@ -702,7 +707,7 @@ void KartenDLWidget3::slotButtonClicked(int id)
 {
     switch (id) {
     case Load:
-        if (!m_busy)
+        if (!m_busy && !m_checking)
             startRun();
         break;
     case Cancel: cancelRun(); break;
@@ -712,7 +717,7 @@ void KartenDLWidget3::slotButtonClicked(int id)
         break;
     case Refresh:
         m_userCheck = sender() && sender()->objectName() == QLatin1String("btnGroup123");
-        if (!ui->indicator->isAnimated() && updateManager()) {
+        if (!m_busy && !ui->indicator->isAnimated() && updateManager()) {
             lockUpdateControls();
             updateManager()->check(true);
         }
@@ -736,6 +741,7 @@ void KartenDLWidget3::slotCheckForUpdate()
 
 void KartenDLWidget3::slotNewMaps()
 {
+    m_checking = false;
     UpdateManager *manager = updateManager();
     if (!manager || manager->failed) {
         clearTree();

@@ -175,6 +175,8 @@ private:
     bool m_updatesPresent = false;
     bool m_newMapsPresent = false;
     bool m_userCheck = false;
+    // An update check runs; its offer replaces the rows shown.
+    bool m_checking = false;
     bool m_unpacking = false;
     bool m_copying = false;
     QStringList m_pendingMapIds;

@@ -161,7 +161,11 @@ private slots:
         m_copier = std::make_unique<Copier>();
     }
     void cleanupTestCase() { m_server.stop(); }
-    void init() { QVERIFY(m_server.control("hash=correct&status=0&stall=0&hold=0&drop=0")); }
+    void init()
+    {
+        QVERIFY(m_server.control("hash=correct&status=0&stall=0&hold=0&drop=0"));
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
+    }
 
     void downloadsUnpacksAndCopies()
     {
@@ -445,10 +449,42 @@ private slots:
         clickTitle(tree, group);
         QCOMPARE(ticks(group), fresh);
 
+        // A check that takes its time (the server keeps its version reply; the notice after
+        // the idle limit asks again): the rows left from the last offer start no run until it
+        // has listed the new one, neither as they are nor ticked again.
+        QVERIFY(m_server.control("hold=0&stall=1"));
+        ZRNetworkManager::setTransferIdleTimeout(1500);
+        int notices = 0;
+        answerer.setHandler(
+            nettest::answerNetworkNotice(notices, [&] { return m_server.control("stall=0"); }));
+        QSignalSpy checked(&page.updates, &UpdateManager::signalUpdates);
+        auto *refresh = page.widget.findChild<QAbstractButton *>("btnAktualisieren");
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QVERIFY(!refresh->isEnabled());
+        QVERIFY2(!load->isEnabled(), "the load button is on during the check");
+        QTest::mouseClick(load, Qt::LeftButton);
+        QVERIFY2(!page.widget.isBusy(), "a run started during the check");
+        clickTitle(tree, group);
+        clickTitle(tree, group);
+        QVERIFY(!load->isEnabled());
+        const bool listed = checked.wait(30000);
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
+        QVERIFY(listed);
+        QCOMPARE(notices, 1);
+        QVERIFY(!page.widget.isBusy());
+        // The rows of the new offer.
+        group = page.widget.groupItem("Register");
+        QVERIFY(group);
+        QTRY_VERIFY(load->isEnabled());
+        QCOMPARE(ticks(group), fresh);
+
         QVERIFY(m_server.control("hold=0"));
         QSignalSpy reload(&page.widget, &KartenDLWidget3::signalCatalogueReload);
         QSignalSpy failed(&page.widget, &KartenDLWidget3::signalRunFailed);
         QTest::mouseClick(load, Qt::LeftButton);
+        // Nor can a check start while the run is busy.
+        QVERIFY(page.widget.isBusy());
+        QVERIFY(!refresh->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(reload.count() + failed.count() > 0, 60000);
         QCOMPARE(failed.count(), 0);
         QVERIFY(QFileInfo::exists(page.material.filePath("900100_050_01_01/Ebenen/a.bin")));
