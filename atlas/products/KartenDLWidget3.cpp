@@ -1098,13 +1098,15 @@ void KartenDLWidget3::copyPhase()
                 && !m_arrivedKeys.contains(key) && !m_installedKeys.contains(key))
                 keys << key;
         }
-        if (!keys.isEmpty())
-            saved = manager->keepOldVersions(keys);
-        else
-            saved = manager->saveList();
+        // The list is also the catalogue: written, it puts the server's catalogue and map
+        // versions in place. A run that installs nothing (after a failed file none of its
+        // archives is unpacked) leaves the installed list as it is.
+        const bool takesCatalogue = m_databaseSelected && keys.isEmpty() && !m_runError;
+        if (!m_runError && (m_anyArrived || takesCatalogue))
+            saved = keys.isEmpty() ? manager->saveList() : manager->keepOldVersions(keys);
         // The new catalogue counts as installed only when the list records its version.
-        const bool catalogueTaken = m_databaseSelected && keys.isEmpty() && saved;
-        if (!keys.isEmpty() || !saved)
+        const bool catalogueTaken = takesCatalogue && saved;
+        if (!catalogueTaken)
             restoreCollectedRows();
         m_nothingRecorded = !m_anyArrived && !catalogueTaken;
         // A staged catalogue or register the program could not read would empty the atlas.

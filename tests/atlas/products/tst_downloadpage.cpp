@@ -200,8 +200,9 @@ private slots:
     }
 
     // A wrong reply hash, no hash at all, a file cut off, a server error or a server that
-    // never answers marks the rows "Fehler"; nothing is unpacked, no entry of the run is
-    // recorded in the saved list, and the run ends with the error message alone: the page
+    // never answers marks the rows "Fehler"; nothing is unpacked, no list is saved (the
+    // server's names a catalogue the edition does not have), and the run ends with the error
+    // message alone: the page
     // reports no success. Both rows stay ticked (the theme, which arrives whole before the cut,
     // is not installed either), so "Auswahl laden" repeats the run at once, and against the
     // mended server that run installs both and records them.
@@ -256,9 +257,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
         QVERIFY(QDir(page.download.path()).entryList({"*.zip", "*.part"}).isEmpty());
         QByteArray list = savedList(page, id);
-        QVERIFY2(list.contains("update=\"1\"") && !list.contains("<theme")
-                && !list.contains("<material"),
-            list.constData());
+        QVERIFY2(list.isEmpty(), list.constData());
 
         // "Bitte wiederholen Sie den Vorgang": the button does, for the rows left ticked.
         QVERIFY(load->isEnabled());
@@ -283,7 +282,7 @@ private slots:
                          .match(QString::fromUtf8(list))
                          .hasMatch(),
                 list.constData());
-        QVERIFY2(list.contains("update=\"2\""), list.constData());
+        QVERIFY2(list.contains("update=\"2\"") && list.contains("<ZRKART_ID>"), list.constData());
         QVERIFY2(runBoxes(answerer).size() == 1, qPrintable(answerer.boxes.join('\n')));
     }
 
@@ -409,10 +408,13 @@ private slots:
         QFile saved(page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
         return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
     }
-    // The next check, against the list the run saved as the installed one.
+    // The next check, against the list the run saved as the installed one (the edition's own
+    // when the run saved none).
     void checkAgain(Page &page, const QString &id)
     {
-        page.updates.setEdition(id, page.material.filePath("Ressourcen/zr1_" + id + ".xml"));
+        const QString saved = page.material.filePath("Ressourcen/zr1_" + id + ".xml");
+        if (QFileInfo::exists(saved))
+            page.updates.setEdition(id, saved);
         QSignalSpy done(&page.updates, &UpdateManager::signalUpdates);
         QTest::mouseClick(
             page.widget.findChild<QAbstractButton *>("btnAktualisieren"), Qt::LeftButton);
@@ -498,7 +500,7 @@ private slots:
 
     // An offered package the run does not fetch keeps its installed version in the saved list
     // (here none: it stays out), so the next check offers it again; a run that installs
-    // nothing does not end as a success.
+    // nothing saves no list and does not end as a success.
     void unfetchedOfferIsOfferedAgain_data()
     {
         QTest::addColumn<QStringList>("leftOut");
@@ -537,7 +539,10 @@ private slots:
             !leftOut.contains("k50"));
         QVERIFY(!QFileInfo::exists(page.data.filePath("Theme/900100")));
         const QByteArray list = savedList(page, "900100");
-        QVERIFY2(list.contains("update=\"1\"") && !list.contains("<theme"), list.constData());
+        if (success)
+            QVERIFY2(list.contains("update=\"1\"") && !list.contains("<theme"), list.constData());
+        else
+            QVERIFY2(list.isEmpty(), list.constData());
         page.widget.setBusy(false);
         checkAgain(page, "900100");
         QTreeWidgetItem *group = page.widget.groupItem("Register");

@@ -713,15 +713,15 @@ private slots:
                     .entryList({"*.zip", "*.part"})
                     .isEmpty());
         // The catalogue was not taken over either: its row says so. Both rows are ticked for
-        // the repeat the message asks for, and the stored list does not claim the new register.
+        // the repeat the message asks for, and the stored list is the one from before the run.
         databaseRow = rowTitled(page, QStringLiteral("Datenbasis"));
         QVERIFY(databaseRow);
         QCOMPARE(
             databaseRow->data(2, KartenDLWidget3::StateRole).toInt(), int(KartenDLWidget3::Update));
         QCOMPARE(databaseRow->checkState(0), Qt::Checked);
         QCOMPARE(registerRow->checkState(0), Qt::Checked);
-        QCOMPARE(
-            registerVersion(readFile(resources + "zr1_900100.xml")), registerVersion(listBefore));
+        QVERIFY2(readFile(resources + "zr1_900100.xml") == listBefore,
+            "the run rewrote the installed list");
 
         // "Auswahl laden" repeats the run at once, without a new check; against the mended
         // server it installs both. An old time on the installed register shows its replacement
