@@ -131,6 +131,7 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void searchFieldTakesKeysOfTheGermanKeyboard();
     void searchWithTheServerUnreachableSaysSo();
     void mapsOffTakesTheLegendAlong();
     void searchFieldKeepsALongTownName();
@@ -840,6 +841,44 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+// The keys of the German keyboard through the X server (as a user types them) reach the panel's
+// search field with their umlauts, and the search finds the town.
+void TestGlobeFrame::searchFieldTakesKeysOfTheGermanKeyboard()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    auto keymap = [&display](const QString &layout) {
+        return QProcess::execute("setxkbmap", {"-display", display, layout}) == 0;
+    };
+    QVERIFY2(keymap("de"), "setxkbmap failed");
+    const auto usKeymap = qScopeGuard([&keymap] { keymap("us"); });
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results);
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    table->setRowCount(0);
+    clickElement("SucheTextfield");
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    // Sent to the window itself: without a window manager no window has the keyboard focus.
+    QProcess xdo;
+    xdo.start("xdotool", {"key", "--window", QString::number(mZedore->window()->winId()), "k",
+                             "odiaeresis", "l", "n", "adiaeresis", "udiaeresis", "ssharp"});
+    QVERIFY(xdo.waitForFinished(10000) && xdo.exitCode() == 0);
+    auto fieldText = [] {
+        SG3DcomParams field;
+        field.mName = "SucheTextfield";
+        EG3Dcom(EG3DcomGetNamedTextfield, &field);
+        return QByteArray::fromStdString(field.mText);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(fieldText(), QByteArray("k\xf6ln\xe4\xfc\xdf"), 10000);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(mZedore, Qt::Key_Backspace);
+    QTest::keyClick(mZedore, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0 && table->item(0, 0)
+            && table->item(0, 0)->text() == QStringLiteral("K\u00f6ln"),
+        15000);
+    results->hide();
 }
 
 // A town search while the data server does not answer (nothing listens on its port): the
