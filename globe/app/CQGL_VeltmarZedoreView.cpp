@@ -672,9 +672,7 @@ void CQGL_VeltmarZedore::SlotSucheOkButton()
         EG3Dcom(EG3DcomGetNamedTextfield, &field);
         // The field holds the system code page.
         static QTextCodec *const ansi = QTextCodec::codecForName("Windows-1252");
-        text = (ansi ? ansi->toUnicode(field.mText.c_str())
-                     : QString::fromLatin1(field.mText.c_str()))
-                   .trimmed();
+        text = ansi->toUnicode(field.mText.c_str()).trimmed();
         // The next search starts on an empty field, and the keys go back to the globe.
         field.mText.clear();
         EG3Dcom(EG3DcomSetNamedTextfield, &field);

@@ -97,12 +97,6 @@ double clampTilt(float value)
 bool toAnsi(QChar ch, unsigned char *out)
 {
     static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
-    if (!codec) {
-        if (ch.unicode() > 0xff || (ch.unicode() >= 0x80 && ch.unicode() < 0xa0))
-            return false;
-        *out = static_cast<unsigned char>(ch.unicode());
-        return true;
-    }
     QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
     const QByteArray bytes = codec->fromUnicode(&ch, 1, &state);
     if (state.invalidChars != 0 || bytes.size() != 1 || bytes[0] == 0)
@@ -708,7 +702,7 @@ float CQGL_TPX_Interface::WhiteboardRotateOffset()
 
 bool CQGL_TPX_Interface::KeyToChar(int key, bool shift, const QString &text)
 {
-    // The key code names the key, not the character: it cannot tell "\u00f6" from "\u00d6"
+    // The key code names the key, not the character: it cannot tell "ö" from "Ö"
     // under Caps Lock, and it lies outside one byte for most letters of other layouts.
     if (text.size() == 1 && text.at(0).isPrint()) {
         unsigned char c = 0;

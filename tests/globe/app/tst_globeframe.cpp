@@ -84,7 +84,7 @@ namespace {
 const QString kProgramDir = testtools::buildPath("Sphaerix");
 
 // Types text as a keyboard does under X: each key event carries the character it types, the
-// key code is the capital's (as for "\u00f6" and "\u00d6" alike) and capitals come with Shift.
+// key code is the capital's (as for "ö" and "Ö" alike) and capitals come with Shift.
 // QTest's own typing takes ASCII only.
 void typeText(QWidget *widget, const QString &text)
 {
@@ -93,8 +93,7 @@ void typeText(QWidget *widget, const QString &text)
         const auto key = upper.unicode() < 0x80 || upper.unicode() > 0xff
             ? Qt::Key(QKeySequence(QString(upper))[0])
             : Qt::Key(upper.unicode());
-        const Qt::KeyboardModifiers shift
-            = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
         QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), shift);
         QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), shift);
     }
@@ -862,8 +861,9 @@ void TestGlobeFrame::searchFieldTakesKeysOfTheGermanKeyboard()
     QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
     // Sent to the window itself: without a window manager no window has the keyboard focus.
     QProcess xdo;
-    xdo.start("xdotool", {"key", "--window", QString::number(mZedore->window()->winId()), "k",
-                             "odiaeresis", "l", "n", "adiaeresis", "udiaeresis", "ssharp"});
+    xdo.start("xdotool",
+        {"key", "--window", QString::number(mZedore->window()->winId()), "k", "odiaeresis", "l",
+            "n", "adiaeresis", "udiaeresis", "ssharp"});
     QVERIFY(xdo.waitForFinished(10000) && xdo.exitCode() == 0);
     auto fieldText = [] {
         SG3DcomParams field;

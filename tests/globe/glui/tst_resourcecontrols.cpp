@@ -403,7 +403,8 @@ void TestResourceControls::textFieldTakesUmlauts()
     field.mFont = &font;
     field.mMaxLength = 32;
     field.SetFocus(true);
-    const QByteArray typed("A\xe4\xf6\xfc\xc4\xd6\xdc\xdf" "b");
+    const QByteArray typed("A\xe4\xf6\xfc\xc4\xd6\xdc\xdf"
+                           "b");
     for (const char c : typed)
         QCOMPARE(field.SendChar(static_cast<unsigned char>(c)), 1);
     QCOMPARE(QByteArray::fromStdString(field.mText), typed);
