@@ -99,7 +99,7 @@ void CQGL_Basic::wheelEvent(QWheelEvent *event)
 
 void CQGL_Basic::keyPressEvent(QKeyEvent *event)
 {
-    Key(event->key());
+    Key(event->key(), event->text());
 }
 
 bool CQGL_Basic::event(QEvent *event)

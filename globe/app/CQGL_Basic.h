@@ -32,7 +32,8 @@ protected:
     virtual void Wheel(float delta) = 0;
     virtual void LeftMouseButton(bool down) = 0;
     virtual void RightMouseButton(bool down) = 0;
-    virtual void Key(int key) = 0;
+    // text: what the key types ("ö" for the o-umlaut key), empty when it types nothing.
+    virtual void Key(int key, const QString &text) = 0;
     virtual void Minimized() = 0;
     virtual void Maximized() = 0;
 

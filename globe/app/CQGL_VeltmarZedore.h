@@ -584,7 +584,7 @@ protected:
     void Wheel(float delta) override;
     void LeftMouseButton(bool down) override;
     void RightMouseButton(bool down) override;
-    void Key(int key) override;
+    void Key(int key, const QString &text) override;
     void Minimized() override { }
     void Maximized() override { }
     void closeEvent(QCloseEvent *event) override;

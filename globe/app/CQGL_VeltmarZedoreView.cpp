@@ -35,6 +35,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTextCodec>
 #include <QTime>
 
 #include <algorithm>
@@ -350,7 +351,7 @@ void CQGL_VeltmarZedore::SlotActivateWindow()
 
 void CQGL_VeltmarZedore::SlotKeyPress(int key)
 {
-    Key(key);
+    Key(key, QString());
 }
 
 void CQGL_VeltmarZedore::SlotQuit()
@@ -360,7 +361,7 @@ void CQGL_VeltmarZedore::SlotQuit()
 
 // Keys ---------------------------------------------------------------------------------------
 
-void CQGL_VeltmarZedore::Key(int key)
+void CQGL_VeltmarZedore::Key(int key, const QString &text)
 {
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -379,7 +380,7 @@ void CQGL_VeltmarZedore::Key(int key)
         return;
     }
     // Control combinations are shortcuts even while a field takes the typing.
-    const bool taken = mInterface && !ctrl && mInterface->KeyToChar(key, shift);
+    const bool taken = mInterface && !ctrl && mInterface->KeyToChar(key, shift, text);
     if (!taken && mEngine) {
         // Only while the main menu's relief choice is enabled.
         auto profile = [this](float scale) {
@@ -669,7 +670,9 @@ void CQGL_VeltmarZedore::SlotSucheOkButton()
     QString text;
     if (mInterface && EG3Dcom(EG3DcomSearchChild, &field) == 1) {
         EG3Dcom(EG3DcomGetNamedTextfield, &field);
-        text = QString::fromLatin1(field.mText.c_str()).trimmed();
+        // The field holds the system code page.
+        static QTextCodec *const ansi = QTextCodec::codecForName("Windows-1252");
+        text = ansi->toUnicode(field.mText.c_str()).trimmed();
         // The next search starts on an empty field, and the keys go back to the globe.
         field.mText.clear();
         EG3Dcom(EG3DcomSetNamedTextfield, &field);

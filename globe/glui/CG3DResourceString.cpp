@@ -12,9 +12,10 @@ int stringTrunc(float v)
     return int(v);
 }
 
-// Characters a text field accepts besides "$".
-const char kAccepted[]
-    = "+,:-.* ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789(/)'";
+// Characters a text field accepts besides "$"; the umlauts and sharp s (town names) in the
+// system code page, Windows-1252, which the fonts' glyph tables follow.
+const char kAccepted[] = "+,:-.* ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789(/)'"
+                         "\xc4\xd6\xdc\xe4\xf6\xfc\xdf";
 
 } // namespace
 

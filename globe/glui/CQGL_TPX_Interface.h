@@ -134,7 +134,9 @@ public:
     bool LeftMouseButtonDownWhiteBoard(int x, int y, const SAppContext *context);
     bool MouseMove(CG3D_Engine *engine, int x, int y, const SAppContext *context);
     void LeftMouseButtonUp(int x, int y);
-    bool KeyToChar(int key, bool shift);
+    // text: the key event's characters; when it is one printable character, that character
+    // (in the system code page) is typed instead of what the key code gives.
+    bool KeyToChar(int key, bool shift, const QString &text = QString());
     bool IsOverInterface();
     // The pointer left the widget: nothing of the interface is hovered any more. True when
     // something was (the frame must be drawn again).

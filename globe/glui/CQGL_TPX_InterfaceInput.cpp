@@ -10,6 +10,8 @@
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
 
+#include <QTextCodec>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -89,6 +91,18 @@ bool somethingHovered()
 double clampTilt(float value)
 {
     return std::min(std::max(double(value) * 80.0, 0.0), 75.0);
+}
+
+// The character in the system code page, Windows-1252; false when it has none there.
+bool toAnsi(QChar ch, unsigned char *out)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    const QByteArray bytes = codec->fromUnicode(&ch, 1, &state);
+    if (state.invalidChars != 0 || bytes.size() != 1 || bytes[0] == 0)
+        return false;
+    *out = static_cast<unsigned char>(bytes[0]);
+    return true;
 }
 
 } // namespace
@@ -686,8 +700,16 @@ float CQGL_TPX_Interface::WhiteboardRotateOffset()
 
 // Keys ---------------------------------------------------------------------------------------
 
-bool CQGL_TPX_Interface::KeyToChar(int key, bool shift)
+bool CQGL_TPX_Interface::KeyToChar(int key, bool shift, const QString &text)
 {
+    // The key code names the key, not the character: it cannot tell "ö" from "Ö"
+    // under Caps Lock, and it lies outside one byte for most letters of other layouts.
+    if (text.size() == 1 && text.at(0).isPrint()) {
+        unsigned char c = 0;
+        if (!toAnsi(text.at(0), &c)) // typed, but no field can hold it
+            return EG3Dcom(EG3DcomTextfieldActive, nullptr) == 1;
+        return EG3Dcom(EG3DcomSendChar, &c) == 1;
+    }
     int code;
     switch (key) {
     case Qt::Key_Shift:
@@ -707,7 +729,8 @@ bool CQGL_TPX_Interface::KeyToChar(int key, bool shift)
         // character (F1 a "0").
         if (key >= Qt::Key_Escape)
             return false;
-        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z)
+            || (key >= Qt::Key_Agrave && key <= Qt::Key_THORN && key != Qt::Key_multiply))
             code = shift ? key : key + ('a' - 'A');
         else
             code = key & 0xFF;

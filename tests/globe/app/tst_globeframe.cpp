@@ -73,6 +73,7 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -81,6 +82,22 @@
 namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// Types text as a keyboard does under X: each key event carries the character it types, the
+// key code is the capital's (as for "ö" and "Ö" alike) and capitals come with Shift.
+// QTest's own typing takes ASCII only.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        const auto key = upper.unicode() < 0x80 || upper.unicode() > 0xff
+            ? Qt::Key(QKeySequence(QString(upper))[0])
+            : Qt::Key(upper.unicode());
+        const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), shift);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), shift);
+    }
+}
 
 } // namespace
 
@@ -113,6 +130,7 @@ private slots:
     void placedTextAndMaterialLinkShow();
     void clickOnAMaterialLinkOpensTheFile();
     void bottomBarSearchFliesToTheTown();
+    void searchFieldTakesKeysOfTheGermanKeyboard();
     void searchWithTheServerUnreachableSaysSo();
     void mapsOffTakesTheLegendAlong();
     void searchFieldKeepsALongTownName();
@@ -736,8 +754,8 @@ void TestGlobeFrame::placedTextAndMaterialLinkShow()
     mZedore->Interface()->SetToolMode(ETOOL_HAND);
 }
 
-// Typed into the panel's search field, Return searches; the next search starts on an empty
-// field; a click on a result flies there.
+// Typed into the panel's search field (umlauts too), Return searches; the next search starts
+// on an empty field; a click on a result flies there.
 void TestGlobeFrame::bottomBarSearchFliesToTheTown()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -747,13 +765,22 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
     QVERIFY(table);
     SG3DcomParams field;
     field.mName = "SucheTextfield";
-    const QStringList towns {"Berlin", "Bremen"};
+    // The field keeps its text in the system code page.
+    QTextCodec *ansi = QTextCodec::codecForName("Windows-1252");
+    QVERIFY(ansi);
+    const QStringList towns {"Berlin", QStringLiteral("K\u00f6ln"), "Bremen"};
     for (const QString &town : towns) {
         clickElement("SucheTextfield");
         QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
-        QTest::keyClicks(mZedore, town.toLower());
+        typeText(mZedore, town);
         EG3Dcom(EG3DcomGetNamedTextfield, &field);
-        QCOMPARE(QString::fromStdString(field.mText), town.toLower());
+        QCOMPARE(ansi->toUnicode(field.mText.c_str()), town);
+        // Every character typed has a glyph in the field's font.
+        const CG3DResourceTextfield *edited = EG3DcomResourceList()->EditedTextfield();
+        QVERIFY(edited && edited->mFont);
+        for (const char c : field.mText)
+            QVERIFY2(edited->mFont->GetTextWidth(std::string(1, c).c_str()) > 0,
+                qPrintable(ansi->toUnicode(&c, 1)));
         QTest::keyClick(mZedore, Qt::Key_Return);
         QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 0);
         EG3Dcom(EG3DcomGetNamedTextfield, &field);
@@ -764,6 +791,7 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
     // Two searches reached the stand-in, each with its own town only.
     QCOMPARE(globerun::requestTargets(mServer, "Bremen").size(), 1);
     QCOMPARE(globerun::requestTargets(mServer, "Berlin").size(), 1);
+    QCOMPARE(globerun::requestTargets(mServer, "K%C3%B6ln").size(), 1);
     QVERIFY(globerun::requestTargets(mServer, "BerlinBremen").isEmpty());
     QVERIFY(results->isVisible());
     const double lon = engine->mFrontLong, lat = engine->mFrontLati;
@@ -812,6 +840,45 @@ void TestGlobeFrame::bottomBarSearchFliesToTheTown()
         std::abs(engine->mFrontLong - 8.81) < 0.3 && std::abs(engine->mFrontLati - 53.08) < 0.3);
     results->hide();
     engine->SetHeightKm(12800);
+}
+
+// The keys of the German keyboard through the X server (as a user types them) reach the panel's
+// search field with their umlauts, and the search finds the town.
+void TestGlobeFrame::searchFieldTakesKeysOfTheGermanKeyboard()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    auto keymap = [&display](const QString &layout) {
+        return QProcess::execute("setxkbmap", {"-display", display, layout}) == 0;
+    };
+    QVERIFY2(keymap("de"), "setxkbmap failed");
+    const auto usKeymap = qScopeGuard([&keymap] { keymap("us"); });
+    CQtSuchergebnisDialog *results = mZedore->SearchResults();
+    QVERIFY(results);
+    auto *table = results->findChild<QTableWidget *>("SuchErgTableWidget");
+    QVERIFY(table);
+    table->setRowCount(0);
+    clickElement("SucheTextfield");
+    QCOMPARE(EG3Dcom(EG3DcomTextfieldActive, nullptr), 1);
+    // Sent to the window itself: without a window manager no window has the keyboard focus.
+    QProcess xdo;
+    xdo.start("xdotool",
+        {"key", "--window", QString::number(mZedore->window()->winId()), "k", "odiaeresis", "l",
+            "n", "adiaeresis", "udiaeresis", "ssharp"});
+    QVERIFY(xdo.waitForFinished(10000) && xdo.exitCode() == 0);
+    auto fieldText = [] {
+        SG3DcomParams field;
+        field.mName = "SucheTextfield";
+        EG3Dcom(EG3DcomGetNamedTextfield, &field);
+        return QByteArray::fromStdString(field.mText);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(fieldText(), QByteArray("k\xf6ln\xe4\xfc\xdf"), 10000);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(mZedore, Qt::Key_Backspace);
+    QTest::keyClick(mZedore, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0 && table->item(0, 0)
+            && table->item(0, 0)->text() == QStringLiteral("K\u00f6ln"),
+        15000);
+    results->hide();
 }
 
 // A town search while the data server does not answer (nothing listens on its port): the

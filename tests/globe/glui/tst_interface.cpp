@@ -105,6 +105,8 @@ private slots:
     void tiltSlider();
     void turnRing();
     void keysGoToTheEditedField();
+    void typedCharactersGoToTheEditedField_data();
+    void typedCharactersGoToTheEditedField();
     void labelLeavesTheRolloverColourAfterAClick();
     void desktopButtons();
     void whiteboardButtonsAndFade();
@@ -444,6 +446,49 @@ void TestInterface::keysGoToTheEditedField()
     EG3Dcom(EG3DcomGetNamedTextfield, &field);
     QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("a1"));
     EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+}
+
+void TestInterface::typedCharactersGoToTheEditedField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("typed"); // the field's text, Windows-1252
+    QTest::newRow("o-umlaut") << int(Qt::Key_Odiaeresis) << false << QStringLiteral("\u00f6")
+                              << QByteArray("\xf6");
+    QTest::newRow("O-umlaut") << int(Qt::Key_Odiaeresis) << true << QStringLiteral("\u00d6")
+                              << QByteArray("\xd6");
+    QTest::newRow("caps lock") << int(Qt::Key_Adiaeresis) << false << QStringLiteral("\u00c4")
+                               << QByteArray("\xc4");
+    QTest::newRow("sharp s") << int(Qt::Key_ssharp) << false << QStringLiteral("\u00df")
+                             << QByteArray("\xdf");
+    QTest::newRow("letter") << int(Qt::Key_K) << true << QStringLiteral("K") << QByteArray("K");
+    // Forwarded from a dialog: the key alone; an umlaut key is a letter key like "A".
+    QTest::newRow("u-umlaut key") << int(Qt::Key_Udiaeresis) << false << QString()
+                                  << QByteArray("\xfc");
+    QTest::newRow("U-umlaut key") << int(Qt::Key_Udiaeresis) << true << QString()
+                                  << QByteArray("\xdc");
+    // Outside the code page: taken, and it types nothing (its key code's low byte is ":").
+    QTest::newRow("cyrillic") << 0x43a << false << QStringLiteral("\u043a") << QByteArray();
+}
+
+void TestInterface::typedCharactersGoToTheEditedField()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, typed);
+    SG3DcomParams field;
+    field.mName = "SucheTextfield";
+    field.mText.clear();
+    EG3Dcom(EG3DcomSetNamedTextfield, &field);
+    EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+    QVERIFY(!mUi->KeyToChar(key, shift, text)); // no field is edited
+    QCOMPARE(EG3Dcom(EG3DcomActivateTextfield, &field), 1);
+    QVERIFY(mUi->KeyToChar(key, shift, text));
+    EG3Dcom(EG3DcomGetNamedTextfield, &field);
+    EG3Dcom(EG3DcomDeactivateTextfield, nullptr);
+    QCOMPARE(QByteArray::fromStdString(field.mText), typed);
 }
 
 void TestInterface::desktopButtons()

@@ -38,6 +38,7 @@ private slots:
     void searchIsDepthFirst();
     void typeNames();
     void textFieldClicksAndKeys();
+    void textFieldTakesUmlauts();
     void listBoxRowsAndScrolling();
     void listBoxInertia();
     void listBoxClickSelectsOnlyWithoutDrag();
@@ -380,7 +381,7 @@ void TestResourceControls::textFieldClicksAndKeys()
     field.SendChar(CG3DResourceTextfield::KEY_BACKSPACE); // at the start: nothing
     QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("abc"));
     field.SendChar('X');
-    field.SendChar(0xE4); // umlauts are not taken
+    field.SendChar(0xE9); // accented letters other than the umlauts are not taken
     field.SendChar('Y');
     QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("XYabc"));
     field.SendChar('Z'); // the maximum length is reached
@@ -391,6 +392,24 @@ void TestResourceControls::textFieldClicksAndKeys()
     field.SendChar(CG3DResourceTextfield::KEY_END);
     QCOMPARE(QString::fromStdString(field.mText), QStringLiteral("XYbc"));
     QCOMPARE(field.mCursorX, 40);
+}
+
+// Town names: the umlauts and sharp s in the system code page, between ASCII letters.
+void TestResourceControls::textFieldTakesUmlauts()
+{
+    CG3DResourceFont font;
+    gluitest::setFixedGlyphs(font, 10, 12);
+    CG3DResourceTextfield field;
+    field.mFont = &font;
+    field.mMaxLength = 32;
+    field.SetFocus(true);
+    const QByteArray typed("A\xe4\xf6\xfc\xc4\xd6\xdc\xdf"
+                           "b");
+    for (const char c : typed)
+        QCOMPARE(field.SendChar(static_cast<unsigned char>(c)), 1);
+    QCOMPARE(QByteArray::fromStdString(field.mText), typed);
+    QCOMPARE(field.mCursor, typed.size());
+    QCOMPARE(field.mCursorX, 10 * typed.size());
 }
 
 void TestResourceControls::listBoxRowsAndScrolling()
