@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libpng-dev libjpeg-dev libwebp-dev libtiff-dev
   libxml2-dev libglu1-mesa-dev libglew-dev libsdl2-dev
   p7zip-full sqlite3 libxml2-utils imagemagick webp libjpeg-turbo-progs pngcheck libtiff-tools
-  xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
+  xvfb xauth x11-xkb-utils libgl1-mesa-dri mesa-utils fonts-dejavu-core fontconfig
   python3 binutils openssl glslang-tools clang-format
   clang libclang-rt-dev libomp-dev
   gmt gmt-gshhg-low gmt-dcw ghostscript xdotool proj-bin
