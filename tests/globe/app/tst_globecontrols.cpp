@@ -1,5 +1,6 @@
 // The controls tell what the globe shows: the main widget built in this process on a user's
-// very first start (no settings, no "start.txt"), against our stand-in server. An own scene
+// very first start (no settings, no "start.txt"), against our stand-in server. The main menu's
+// centre-cross box agrees with the cross drawn in the middle of the view, and an own scene
 // saved while the view was turned brings its heading, height and tilt to the compass ring,
 // the zoom slider and the tilt slider as soon as it is loaded, before any move.
 #include "../server/GlobeServerProcess.h"
@@ -16,6 +17,7 @@
 #include "glui/CQGL_TPX_Interface.h"
 #include "glui/EG3Dcom.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +31,22 @@
 namespace {
 
 const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// The cross is two red lines of 32 pixels; a few pixels of a reddish texture are not it.
+const int kCrossPixels = 40;
+
+// Pure red pixels in the 41 x 41 square around the middle of the view, where the cross stands.
+int crossPixels(const QImage &frame)
+{
+    const QPoint middle(frame.width() / 2, frame.height() / 2);
+    int n = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+            const QColor c = frame.pixelColor(middle + QPoint(dx, dy));
+            n += c.red() >= 200 && c.green() <= 60 && c.blue() <= 60 ? 1 : 0;
+        }
+    return n;
+}
 
 // a - b brought into -180..180.
 double angleApart(double a, double b)
@@ -50,10 +68,13 @@ class TestGlobeControls : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void crossBoxAgreesWithTheDrawnCross();
     void ownSceneBringsItsViewToTheControls();
 
 private:
     CQtTabDialog *showMenuTab(int tab);
+    // A frame drawn after the call; null when none came.
+    QImage freshFrame();
     // The compass ring's angle in degrees as it is drawn, the zoom and tilt sliders' values.
     double ringDegrees() const;
     float sliderValue(const char *name) const;
@@ -86,6 +107,15 @@ CQtTabDialog *TestGlobeControls::showMenuTab(int tab)
     return menu;
 }
 
+QImage TestGlobeControls::freshFrame()
+{
+    mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    if (!QTest::qWaitFor([&] { return mZedore->mFrameTrace.mFrames > frames + 1; }, 10000))
+        return QImage();
+    return globerun::globeImage(mZedore);
+}
+
 double TestGlobeControls::ringDegrees() const
 {
     auto *ring
@@ -99,6 +129,30 @@ float TestGlobeControls::sliderValue(const char *name) const
 {
     auto *slider = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource(name));
     return slider ? slider->mValue : -1;
+}
+
+// The first start switches the cross on, and the options tab's box says so; a click on the
+// box takes the cross away and brings it back, box and picture together.
+void TestGlobeControls::crossBoxAgreesWithTheDrawnCross()
+{
+    CQtTabDialog *menu = showMenuTab(EMENUTAB_OPTIONS);
+    QVERIFY(menu);
+    auto *box = menu->findChild<QCheckBox *>("checkBoxCross");
+    QVERIFY(box && box->isVisible());
+    for (int click = 0; click < 3; ++click) {
+        if (click > 0)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        const QImage frame = freshFrame();
+        QVERIFY(!frame.isNull());
+        const int red = crossPixels(frame);
+        QVERIFY2(box->isChecked() == (red >= kCrossPixels),
+            qPrintable(QString("after %1 click(s) the box is %2 and the middle of the view has "
+                               "%3 red pixels")
+                           .arg(click)
+                           .arg(box->isChecked() ? "ticked" : "not ticked")
+                           .arg(red)));
+        QCOMPARE(box->isChecked(), click != 1);
+    }
 }
 
 // Saved turned to 245 degrees at 3,000 km and tilted by 30 degrees, reset to north at 9,000 km
