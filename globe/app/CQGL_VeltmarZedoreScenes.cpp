@@ -226,8 +226,14 @@ void CQGL_VeltmarZedore::ActivateDocScene(const SDocSzene &doc)
     } else if (CQtVeltmarMapsControl *control = MapsControl()) {
         control->hide();
     }
-    if (mInterface)
+    if (mInterface) {
         mInterface->ShowPosition(mEngine);
+        // Departure: the compass and the zoom and tilt sliders show the scene's camera at once,
+        // not only after the first move.
+        mInterface->UpdateZoomSlider();
+        mInterface->SetRingAngle(float(-mEngine->mHeading));
+        mInterface->SetTiltSlider(float(mEngine->mTilt));
+    }
 }
 
 bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)

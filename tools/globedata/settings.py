@@ -21,12 +21,14 @@ QT_TRANSLATION_MODULES = ["qtbase_de.qm", "qtscript_de.qm", "qtmultimedia_de.qm"
                           "qtxmlpatterns_de.qm"]
 
 # Flags on at the first start: borders, country and sea names, town sizes, town names,
-# interactions, halo, stars. The two capital layers stay off, as in the program's own start-up
-# set: either of them shows nothing but capitals, and no other town at all.
+# interactions, halo, stars and the centre cross. The last four are the ones the program
+# switches on itself at a first start; the main menu's boxes read them from this file, so it
+# says the same. The two capital layers stay off, as in the program's own start-up set: either
+# of them shows nothing but capitals, and no other town at all.
 START_FLAGS = {"LegGradnetzBt": 0, "LegStaatsGrBt": 1, "LegStaatsNaBt": 1, "LegMeeresNaBt": 1,
                "Leg3MillionBt": 1, "Leg1bis3MillBt": 1, "Leg500000Bt": 1, "Leg100000Bt": 1,
                "LegCapitals1Bt": 0, "LegCapitals2Bt": 0, "LegTownNames": 1,
-               "Opt_Interactions": 1, "Opt_Halo": 1, "Opt_Stars": 1, "Opt_Cross": 0,
+               "Opt_Interactions": 1, "Opt_Halo": 1, "Opt_Stars": 1, "Opt_Cross": 1,
                "ProfileButton": 1}
 
 

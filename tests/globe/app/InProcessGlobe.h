@@ -37,8 +37,9 @@ inline double percentile(std::vector<double> values, double p)
 }
 
 // Whether the start files hold a "settings3.txt" with the test's view centre, or leave the
-// file to the program, which then copies its default (the view and layers of a first start).
-enum class EViewSettings { Written, Default };
+// file to the program, which then copies its default (the view and layers of a first start);
+// FirstStart leaves out "start.txt" as well, as a user's very first start finds it.
+enum class EViewSettings { Written, Default, FirstStart };
 
 // Starts the stand-in with the given arguments, writes the start files into home, answers
 // every message box with 0, shows the widget at 1280 x 800 and waits until it runs. Returns
@@ -54,8 +55,10 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
         return server.Error();
     if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
         return "cannot write the start files";
-    if (view == EViewSettings::Default && !QFile::remove(userDir(home) + "/settings/settings3.txt"))
+    if (view != EViewSettings::Written && !QFile::remove(userDir(home) + "/settings/settings3.txt"))
         return "cannot remove the written settings3.txt";
+    if (view == EViewSettings::FirstStart && !QFile::remove(userDir(home) + "/settings/start.txt"))
+        return "cannot remove the written start.txt";
     qputenv("TMPDIR", (home + "/tmp").toLocal8Bit());
     // Only the first user-folder set-up of a process creates the folders; the test's own file
     // writing, or a widget of an earlier function, may have had it under another home. The

@@ -313,7 +313,9 @@ void TestGlobeScenes::schoolScenesStayLocal()
     }
     QVERIFY2(!list.isEmpty(), "no local scene list was written");
     QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(list).contains("Probe"), 5000);
-    QVERIFY(QFile::exists(QFileInfo(list).absolutePath() + "/scene_000001.xml"));
+    // The list is written before the scene's file.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(QFileInfo(list).absolutePath() + "/scene_000001.xml"), 5000);
     for (int y = 90; y <= m.height() - 20; y += 8) {
         click(m.left() + 60, m.top() + y);
         settle(m);

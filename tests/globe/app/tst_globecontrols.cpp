@@ -1,0 +1,236 @@
+// The controls tell what the globe shows: the main widget built in this process on a user's
+// very first start (no settings, no "start.txt"), against our stand-in server. The main menu's
+// centre-cross box agrees with the cross drawn in the middle of the view, and an own scene
+// saved while the view was turned brings its heading, height and tilt to the compass ring,
+// the zoom slider and the tilt slider as soon as it is loaded, before any move.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
+#include "glui/CG3DResourceButton.h"
+#include "glui/CG3DResourceImage.h"
+#include "glui/CG3DResourceList.h"
+#include "glui/CQGL_TPX_Interface.h"
+#include "glui/EG3Dcom.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// The cross is two red lines of 32 pixels; a few pixels of a reddish texture are not it.
+const int kCrossPixels = 40;
+
+// Pure red pixels in the 41 x 41 square around the middle of the view, where the cross stands.
+int crossPixels(const QImage &frame)
+{
+    const QPoint middle(frame.width() / 2, frame.height() / 2);
+    int n = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+            const QColor c = frame.pixelColor(middle + QPoint(dx, dy));
+            n += c.red() >= 200 && c.green() <= 60 && c.blue() <= 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// a - b brought into -180..180.
+double angleApart(double a, double b)
+{
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180)
+        d -= 360;
+    if (d < -180)
+        d += 360;
+    return d;
+}
+
+} // namespace
+
+class TestGlobeControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void crossBoxAgreesWithTheDrawnCross();
+    void ownSceneBringsItsViewToTheControls();
+
+private:
+    CQtTabDialog *showMenuTab(int tab);
+    // A frame drawn after the call; null when none came.
+    QImage freshFrame();
+    // The compass ring's angle in degrees as it is drawn, the zoom and tilt sliders' values.
+    double ringDegrees() const;
+    float sliderValue(const char *name) const;
+
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+};
+
+void TestGlobeControls::initTestCase()
+{
+    const QString error = globerun::startGlobeAlone(mServer, mHome.path(), kProgramDir, &mZedore,
+        QStringList(), globerun::EViewSettings::FirstStart);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(mZedore->MainMenu());
+}
+
+void TestGlobeControls::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+}
+
+CQtTabDialog *TestGlobeControls::showMenuTab(int tab)
+{
+    mZedore->SlotShowMainMenu();
+    CQtTabDialog *menu = mZedore->MainMenu();
+    if (menu)
+        menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(tab);
+    return menu;
+}
+
+QImage TestGlobeControls::freshFrame()
+{
+    mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    const int frames = mZedore->mFrameTrace.mFrames;
+    if (!QTest::qWaitFor([&] { return mZedore->mFrameTrace.mFrames > frames + 1; }, 10000))
+        return QImage();
+    return globerun::globeImage(mZedore);
+}
+
+double TestGlobeControls::ringDegrees() const
+{
+    auto *ring
+        = static_cast<CG3DResourceImage *>(EG3DcomResourceList()->SearchResource("ZedoreRing"));
+    if (!ring || !ring->mRotation)
+        return 0;
+    return std::atan2(ring->mRotation[1], ring->mRotation[2]) * 180 / M_PI;
+}
+
+float TestGlobeControls::sliderValue(const char *name) const
+{
+    auto *slider = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource(name));
+    return slider ? slider->mValue : -1;
+}
+
+// The first start switches the cross on, and the options tab's box says so; a click on the
+// box takes the cross away and brings it back, box and picture together.
+void TestGlobeControls::crossBoxAgreesWithTheDrawnCross()
+{
+    CQtTabDialog *menu = showMenuTab(EMENUTAB_OPTIONS);
+    QVERIFY(menu);
+    auto *box = menu->findChild<QCheckBox *>("checkBoxCross");
+    QVERIFY(box && box->isVisible());
+    for (int click = 0; click < 3; ++click) {
+        if (click > 0)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        const QImage frame = freshFrame();
+        QVERIFY(!frame.isNull());
+        const int red = crossPixels(frame);
+        QVERIFY2(box->isChecked() == (red >= kCrossPixels),
+            qPrintable(QString("after %1 click(s) the box is %2 and the middle of the view has "
+                               "%3 red pixels")
+                           .arg(click)
+                           .arg(box->isChecked() ? "ticked" : "not ticked")
+                           .arg(red)));
+        QCOMPARE(box->isChecked(), click != 1);
+    }
+}
+
+// Saved turned to 245 degrees at 3,000 km and tilted by 30 degrees, reset to north at 9,000 km
+// and loaded again from the own list: the ring, the zoom slider and the tilt slider stand as
+// at the save as soon as the camera does.
+void TestGlobeControls::ownSceneBringsItsViewToTheControls()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *ui = mZedore->Interface();
+    // Where dragging the ring, the zoom slider and the tilt slider would leave camera and
+    // controls.
+    auto look = [&](double heading, double km, double tilt) {
+        engine->mHeading = heading;
+        engine->NormalizeHeading();
+        ui->SetRingAngle(float(-engine->mHeading));
+        engine->SetHeightKm(km);
+        ui->UpdateZoomSlider();
+        engine->mTilt = tilt;
+        ui->SetTiltSlider(float(tilt));
+        engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    };
+    look(245, 3000, 30);
+    const double savedRing = ringDegrees();
+    const float savedZoom = sliderValue("ZoomSlider"), savedTilt = sliderValue("KippSlider");
+    QVERIFY2(std::abs(angleApart(savedRing, -245)) < 0.01, qPrintable(QString::number(savedRing)));
+
+    CQtTabDialog *menu = showMenuTab(EMENUTAB_SCENES);
+    QVERIFY(menu);
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
+    QVERIFY(table && name && save);
+    name->clear();
+    QTest::keyClicks(name, "Gedreht");
+    QTest::mouseClick(save, Qt::LeftButton);
+    // The stand-in answers the post with the own list, which the table then shows.
+    int row = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            row = -1;
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (table->item(r, 0) && table->item(r, 0)->text() == "Gedreht")
+                    row = r;
+            return row >= 0;
+        }(),
+        15000);
+    QVERIFY(menu->findChild<QRadioButton *>("eigeneSzenenButton")->isChecked());
+
+    look(0, 9000, 0);
+    QVERIFY(std::abs(angleApart(ringDegrees(), savedRing)) > 90);
+    QVERIFY(sliderValue("ZoomSlider") != savedZoom && sliderValue("KippSlider") != savedTilt);
+
+    const int loads = globerun::requestTargets(mServer, "command=LOAD").size();
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        globerun::requestTargets(mServer, "command=LOAD").size() > loads, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(angleApart(engine->mHeading, 245)) < 0.01
+            && std::abs(engine->mHeightKm - 3000) < 1 && std::abs(engine->mTilt - 30) < 0.01,
+        20000);
+    // Nothing has moved since: the controls stand where the load put them.
+    QVERIFY2(std::abs(angleApart(ringDegrees(), savedRing)) < 0.01,
+        qPrintable(QString("the compass ring stands at %1 degrees for the heading %2, saved "
+                           "at %3")
+                       .arg(ringDegrees())
+                       .arg(engine->mHeading)
+                       .arg(savedRing)));
+    QVERIFY2(std::abs(sliderValue("ZoomSlider") - savedZoom) < 1e-6,
+        qPrintable(QString("the zoom slider stands at %1 for %2 km, saved at %3")
+                       .arg(sliderValue("ZoomSlider"))
+                       .arg(engine->mHeightKm)
+                       .arg(savedZoom)));
+    QVERIFY2(std::abs(sliderValue("KippSlider") - savedTilt) < 1e-6,
+        qPrintable(QString("the tilt slider stands at %1 for %2 degrees, saved at %3")
+                       .arg(sliderValue("KippSlider"))
+                       .arg(engine->mTilt)
+                       .arg(savedTilt)));
+}
+
+QTEST_MAIN(TestGlobeControls)
+#include "tst_globecontrols.moc"
