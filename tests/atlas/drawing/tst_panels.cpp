@@ -697,8 +697,12 @@ private slots:
             tools()->triggerTool(UtilsWidget::Text);
             TextContent *text = drawing()->createText(QPointF(400, 300));
             QTRY_VERIFY(panel->isVisible());
-            QCOMPARE(edit->toPlainText(), text->toPlainText());
             QCOMPARE(text->toPlainText(), textPlaceholder());
+            // The edit shows the placeholder too until the focus, which may already be there,
+            // clears it.
+            QVERIFY2(edit->toPlainText() == textPlaceholder()
+                    || (edit->hasFocus() && edit->toPlainText().isEmpty()),
+                qPrintable(edit->toPlainText()));
             // The shown panel takes the keyboard by itself.
             QVERIFY(QTest::qWaitForWindowActive(panel));
             QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
