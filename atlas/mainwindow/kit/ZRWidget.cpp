@@ -571,5 +571,19 @@ void ZRWidget::resizeEvent(QResizeEvent *event)
 void ZRWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Hidden while it had the keyboard, the panel stays the platform's focus window for a
+    // moment after the widgets have already let it go. Shown again in that moment, the focus
+    // it gets back changes nothing for the platform and the widgets never learn of it: no
+    // focus widget, so a click into an edit gave no focus and typing went in beside the
+    // edit's placeholder. Telling the widgets it is active again keeps both sides agreed;
+    // queued, so that the focus reaches the contents the panel is shown with.
+    if (isWindow() && QGuiApplication::focusWindow()
+        && QGuiApplication::focusWindow() == windowHandle()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && QGuiApplication::focusWindow() == windowHandle()
+                && QApplication::activeWindow() != this)
+                QApplication::setActiveWindow(this);
+        });
+    }
     updatePosition();
 }

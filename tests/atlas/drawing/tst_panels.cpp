@@ -38,6 +38,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
@@ -674,7 +675,8 @@ private slots:
     }
 
     // A new text: a click into the text tool's edit and typing replace the placeholder the
-    // item shows, in either language of the program.
+    // item shows, in either language of the program; so too for a text begun at once after
+    // "OK" closed the panel while it had the keyboard.
     void typingReplacesPlaceholder_data()
     {
         QTest::addColumn<QString>("language");
@@ -685,23 +687,33 @@ private slots:
     {
         QFETCH(QString, language);
         const QString before = currentLanguage();
+        // A failure here must not leave the later functions in the other language.
+        auto restore = qScopeGuard([&] { setLanguage(before); });
         QVERIFY(setLanguage(language));
         clearDrawings();
-        tools()->triggerTool(UtilsWidget::Text);
         FontUtilsWidget *panel = tools()->textPanel();
-        TextContent *text = drawing()->createText(QPointF(400, 300));
-        QTRY_VERIFY(panel->isVisible());
         PlainTextEdit *edit = panel->textEdit();
-        QCOMPARE(edit->toPlainText(), text->toPlainText());
-        QCOMPARE(text->toPlainText(), textPlaceholder());
-
-        panel->activateWindow();
-        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Halbinsel"));
-        QCOMPARE(text->toPlainText(), QStringLiteral("Halbinsel"));
-        panel->textButton("btnOk")->click();
+        for (const QString &typed : {QStringLiteral("Halbinsel"), QStringLiteral("Bucht")}) {
+            tools()->triggerTool(UtilsWidget::Text);
+            TextContent *text = drawing()->createText(QPointF(400, 300));
+            QTRY_VERIFY(panel->isVisible());
+            QCOMPARE(text->toPlainText(), textPlaceholder());
+            // The edit shows the placeholder too until the focus, which may already be there,
+            // clears it.
+            QVERIFY2(edit->toPlainText() == textPlaceholder()
+                    || (edit->hasFocus() && edit->toPlainText().isEmpty()),
+                qPrintable(edit->toPlainText()));
+            // The shown panel takes the keyboard by itself.
+            QVERIFY(QTest::qWaitForWindowActive(panel));
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(text->toPlainText(), typed);
+            panel->textButton("btnOk")->click();
+            QVERIFY(!panel->isVisible());
+        }
         clearDrawings();
+        restore.dismiss();
         QVERIFY(setLanguage(before));
     }
 
