@@ -181,26 +181,31 @@ inline std::shared_ptr<BoxAnswer> answerNextBox(
 // Test needs a member `QTemporaryDir *root`, the folders of this run. The display runs at
 // `dpi` logical DPI, the program at the matching scale. `prepare` runs once the program is
 // initialised, before its start checks (a test of what a start finds left behind).
+// `keptFolder`, when given, holds the folders instead of `root`, so that a later run started
+// on it finds what this one left (a restart); `end` replaces the program's own exit once the
+// test has run (an end asked for by the system, say).
 template <class Test>
-int runInProgram(
-    int argc, char **argv, int dpi = 96, const std::function<void()> &prepare = nullptr)
+int runInProgram(int argc, char **argv, int dpi = 96,
+    const std::function<void()> &prepare = nullptr, const QString &keptFolder = QString(),
+    const std::function<void()> &end = nullptr)
 {
     // Folders of this run; the data folder holds a copy of the sample edition.
     QTemporaryDir root;
+    const QDir base(keptFolder.isEmpty() ? root.path() : keptFolder);
     for (const char *sub : {"home", "config", "data", "shared/Kartovia", "runtime", "tmp"})
-        QDir().mkpath(root.filePath(QLatin1String(sub)));
-    QFile::setPermissions(root.filePath("runtime"),
+        QDir().mkpath(base.filePath(QLatin1String(sub)));
+    QFile::setPermissions(base.filePath("runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QProcess::execute(QStringLiteral("cp"),
-            {"-r", testtools::buildPath("sampledata/."), root.filePath("shared/Kartovia")})
+            {"-r", testtools::buildPath("sampledata/."), base.filePath("shared/Kartovia")})
         != 0)
         return 2;
-    qputenv("HOME", root.filePath("home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", root.filePath("shared").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath("runtime").toLocal8Bit());
-    qputenv("TMPDIR", root.filePath("tmp").toLocal8Bit());
+    qputenv("HOME", base.filePath("home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", base.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", base.filePath("data").toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", base.filePath("shared").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", base.filePath("runtime").toLocal8Bit());
+    qputenv("TMPDIR", base.filePath("tmp").toLocal8Bit());
     qputenv("QT_FONT_DPI", QByteArray::number(dpi));
     // The program's own German texts.
     qunsetenv("LANGUAGE");
@@ -226,6 +231,10 @@ int runInProgram(
         QTimer::singleShot(0, [&] {
             waitForStartAndCloseBrowser(application);
             result = QTest::qExec(&test, argc, argv);
+            if (end) {
+                end();
+                return;
+            }
             application->exitWithoutQuestion = true;
             application->plattform()->slotExitApplication();
         });
