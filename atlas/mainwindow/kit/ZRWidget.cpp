@@ -162,9 +162,9 @@ void ZRWidget::keepPanelsOverMainWindow(bool force)
     if (!main || !main->isVisible())
         return;
     QList<ZRWidget *> panels = PanelStackWatcher::shownPanels();
-    if (!force
-        && std::none_of(panels.cbegin(), panels.cend(),
-            [main](const ZRWidget *panel) { return coveredByMainWindow(panel, main); }))
+    if (!force && std::none_of(panels.cbegin(), panels.cend(), [main](const ZRWidget *panel) {
+            return coveredByMainWindow(panel, main);
+        }))
         return;
     std::stable_sort(panels.begin(), panels.end(),
         [](const ZRWidget *a, const ZRWidget *b) { return a->stackedAt < b->stackedAt; });

@@ -15,8 +15,8 @@
 #include "mainwindow/skin/StyleSheets.h"
 
 #include "../../ScreenTools.h"
-#include "../ProgramSkin.h"
 #include "../../TestTools.h"
+#include "../ProgramSkin.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

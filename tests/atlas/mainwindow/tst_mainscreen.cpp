@@ -226,7 +226,8 @@ private slots:
         QTRY_VERIFY(control()->otherView());
         QTRY_VERIFY(browser->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(browser));
-        QAbstractButton *browserButton = main->topBarButtons()->button(MainWindowHost::BrowserButton);
+        QAbstractButton *browserButton
+            = main->topBarButtons()->button(MainWindowHost::BrowserButton);
         for (int round = 1; round <= 2; ++round) {
             if (round == 2) {
                 QTest::mouseClick(browserButton, Qt::LeftButton);
@@ -304,8 +305,8 @@ private slots:
         second.flush();
         QTRY_COMPARE(shownUp.count(), 1);
         QTRY_VERIFY2(covered().isEmpty(),
-            qPrintable(QStringLiteral("under the main window: ")
-                + covered().join(QStringLiteral(", "))));
+            qPrintable(
+                QStringLiteral("under the main window: ") + covered().join(QStringLiteral(", "))));
         QCOMPARE(main->locatorWidget()->isVisible(), true);
     }
 };

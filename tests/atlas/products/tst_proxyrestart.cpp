@@ -114,7 +114,7 @@ private slots:
         Ui::ProxySettingWidget *form = openNetworkPage(window());
         QVERIFY(form);
         QVERIFY2(form->rbManualProxy->isChecked(),
-            form->rbSystemProxy->isChecked() ? "system proxy checked"
+            form->rbSystemProxy->isChecked()   ? "system proxy checked"
                 : form->rbNoProxy->isChecked() ? "no proxy checked"
                                                : "no mode checked");
         QVERIFY(form->proxySupport->isEnabled());
@@ -135,8 +135,8 @@ private:
         const QString &end, int port, QByteArray &output)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy",
-                 "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+        for (const char *name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY",
+                 "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
             env.remove(name);
         env.insert(PhaseVariable, phase);
         env.insert(FolderVariable, folder);
@@ -158,8 +158,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFile::exists(testtools::buildPath("sampledata/produkte.xml")),
-            "no sample edition");
+        QVERIFY2(
+            QFile::exists(testtools::buildPath("sampledata/produkte.xml")), "no sample edition");
     }
 
     void manualProxySurvivesTheEnd_data()
