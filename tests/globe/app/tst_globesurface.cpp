@@ -157,8 +157,10 @@ void TestGlobeSurface::menuChoiceHoldsAtTheNextStart()
     screentest::waitForStill(options, 10000);
     xdotest::click(options.left() + 31, options.bottom() - 27);
     const QString vars = run.Settings() + "vars.txt";
-    QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(vars).contains("MODE_WB\t1"), 10000);
-    QVERIFY(testtools::readFile(vars).contains("SAVE_WB\t1"));
+    // The two keys are stored one after the other, each with a write of the file.
+    QTRY_VERIFY_WITH_TIMEOUT(testtools::readFile(vars).contains("MODE_WB\t1")
+            && testtools::readFile(vars).contains("SAVE_WB\t1"),
+        10000);
 
     // Ended as a confirmed close does, then started again.
     QCOMPARE(::kill(pid_t(run.mGlobe.processId()), SIGTERM), 0);
