@@ -119,6 +119,17 @@ class TestDownloadPage : public QObject
             boxes.end());
         return boxes;
     }
+    // The map folder and the theme lie on disk as the server's packages hold them.
+    bool unpackedAsServed(Page &page)
+    {
+        return QProcess::execute("diff",
+                   {"-r", m_source.filePath("900100_050_01_01"),
+                       page.material.filePath("900100_050_01_01")})
+            == 0
+            && QProcess::execute("diff",
+                   {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")})
+            == 0;
+    }
     static int state(QTreeWidgetItem *item)
     {
         return item->data(2, KartenDLWidget3::StateRole).toInt();
@@ -184,13 +195,7 @@ private slots:
         QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
         QCOMPARE(state(row(page, "900100")), int(KartenDLWidget3::Loaded));
         QCOMPARE(state(row(page, "Datenbasis")), int(KartenDLWidget3::Loaded));
-        QCOMPARE(QProcess::execute("diff",
-                     {"-r", m_source.filePath("900100_050_01_01"),
-                         page.material.filePath("900100_050_01_01")}),
-            0);
-        QCOMPARE(QProcess::execute("diff",
-                     {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")}),
-            0);
+        QVERIFY(unpackedAsServed(page));
         // the server's list is now the edition's, in the material folder's "Ressourcen"
         QVERIFY(QFileInfo::exists(page.material.filePath("Ressourcen/zr1_900100.xml")));
         QVERIFY(!QFileInfo::exists(page.download.filePath("Material")));
@@ -269,13 +274,7 @@ private slots:
         QCOMPARE(reload.count(), 1);
         QCOMPARE(state(material), int(KartenDLWidget3::Loaded));
         QCOMPARE(state(theme), int(KartenDLWidget3::Loaded));
-        QCOMPARE(QProcess::execute("diff",
-                     {"-r", m_source.filePath("900100_050_01_01"),
-                         page.material.filePath("900100_050_01_01")}),
-            0);
-        QCOMPARE(QProcess::execute("diff",
-                     {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")}),
-            0);
+        QVERIFY(unpackedAsServed(page));
         list = savedList(page, id);
         for (const QString &entry : QStringList {"material id=\"k50\"", "theme id=\"" + id + "\""})
             QVERIFY2(QRegularExpression("<" + entry + ">\\s*<version>2</version>")
