@@ -225,13 +225,17 @@ void TSVK_CImageWheel::MouseLeftDown(int x, int y)
 {
     TSVK_CGlutApp::MouseLeftDown(x, y);
     holdLeft = holdRight = false;
+    // The arrow gives the turning direction at once: a click can end before any frame of the
+    // hold runs, and the spring back from the free places at the list's ends goes by it.
     if (inside(leftArrow, float(x), float(y))) {
         stepMode = 1;
         holdLeft = true;
+        direction = false;
         stepTarget = frontPlace;
     } else if (inside(rightArrow, float(x), float(y))) {
         stepMode = -1;
         holdRight = true;
+        direction = true;
         stepTarget = frontPlace;
     }
     redrawCounter = 2;

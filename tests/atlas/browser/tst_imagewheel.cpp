@@ -53,6 +53,8 @@ private slots:
     void dragShowsTheFrontPictureCentred_data();
     void dragShowsTheFrontPictureCentred();
     void controlBarAndOneClickOnePicture();
+    void plainArrowClickAtAnEndSpringsBack_data();
+    void plainArrowClickAtAnEndSpringsBack();
     void textureLoadersPadAndKeepTheOldTexture();
 
 private:
@@ -349,6 +351,45 @@ void TestImageWheel::controlBarAndOneClickOnePicture()
     QVERIFY(runUntilRest(*wheel) < 3000);
     QCOMPARE(wheel->GetFrontListIndex(), before + 1);
     QCOMPARE(std::fmod(wheel->theta, 20.0f), 0.0f);
+}
+
+void TestImageWheel::plainArrowClickAtAnEndSpringsBack_data()
+{
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("rightArrow");
+    QTest::newRow("last entry, right arrow") << 3 << true;
+    QTest::newRow("first entry, left arrow") << 0 << false;
+}
+
+// A click on an arrow that ends before any frame runs (a quick tap) turns towards the free
+// places past the list's end; the ring springs back and rests on the end entry again.
+void TestImageWheel::plainArrowClickAtAnEndSpringsBack()
+{
+    QFETCH(int, end);
+    QFETCH(bool, rightArrow);
+    auto wheel = makeWheel(4);
+    const TSVK_CFloatRect left = wheel->LeftArrowRect();
+    const TSVK_CFloatRect right = wheel->RightArrowRect();
+    // held: frames run while the arrow is down, as when the user holds it.
+    const auto click = [&wheel](const TSVK_CFloatRect &arrow, bool held) {
+        wheel->MouseLeftDown(int((arrow.x0 + arrow.x1) / 2), int((arrow.y0 + arrow.y1) / 2));
+        if (held)
+            wheel->Display();
+        wheel->MouseLeftUp();
+    };
+    // The last turn went the other way, so the wheel's remembered direction points away from
+    // this end.
+    wheel->JumpTo(rightArrow ? 2 : 1);
+    QVERIFY(runUntilRest(*wheel) < 3000);
+    click(rightArrow ? left : right, true);
+    QVERIFY(runUntilRest(*wheel) < 3000);
+    wheel->JumpTo(end);
+    QVERIFY(runUntilRest(*wheel) < 3000);
+    QCOMPARE(wheel->GetFrontListIndex(), end);
+
+    click(rightArrow ? right : left, false);
+    QVERIFY2(runUntilRest(*wheel) < 3000, "the ring drifts on through the free places");
+    QCOMPARE(wheel->GetFrontListIndex(), end);
 }
 
 void TestImageWheel::textureLoadersPadAndKeepTheOldTexture()
