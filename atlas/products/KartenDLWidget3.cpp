@@ -1104,6 +1104,10 @@ void KartenDLWidget3::copyPhase()
         const bool takesCatalogue = m_databaseSelected && keys.isEmpty() && !m_runError;
         if (!m_runError && (m_anyArrived || takesCatalogue))
             saved = keys.isEmpty() ? manager->saveList() : manager->keepOldVersions(keys);
+        else
+            // A list an earlier, broken-off run left in the download folder would go over the
+            // installed one with the material below and record what never arrived.
+            QFile::remove(ressourcen + QLatin1Char('/') + listName);
         // The new catalogue counts as installed only when the list records its version.
         const bool catalogueTaken = takesCatalogue && saved;
         if (!catalogueTaken)

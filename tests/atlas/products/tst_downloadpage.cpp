@@ -237,6 +237,10 @@ private slots:
         preparePage(page, id);
         auto *selection = page.widget.findChild<QLabel *>("lblAllDownloadSize");
         const QString offered = selection->text();
+        // A list an earlier, broken-off run left in the download folder is not this run's.
+        writeFile(page.download.filePath("Material/Ressourcen/zr1_" + id + ".xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"9\" "
+            "update=\"9\"/><karte><ZRKART_ID>900100_099_01_01</ZRKART_ID></karte></tpx>\n");
         QVERIFY(m_server.control(fault));
         if (idleTimeout > 0)
             ZRNetworkManager::setTransferIdleTimeout(idleTimeout);
