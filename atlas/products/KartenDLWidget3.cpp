@@ -867,7 +867,6 @@ void KartenDLWidget3::startRun()
     m_loadedAtCollection.clear();
     m_arrivedKeys.clear();
     m_arrivedRows.clear();
-    m_anyArrived = false;
     for (int i = 0; i < ui->treeWidget->topLevelItemCount(); ++i)
         collectChecked(ui->treeWidget->topLevelItem(i));
     // The register file is replaced: the search must let go of it first.
@@ -985,7 +984,6 @@ void KartenDLWidget3::slotFinished(int index, const QByteArray &hash)
     item->setCheckState(0, Qt::Unchecked);
     item->setDisabled(true);
     const bool arrived = processDownloadedFile(item, hash);
-    m_anyArrived = m_anyArrived || arrived;
     if (arrived && item->data(2, RegisterFlagRole).toBool())
         m_arrivedKeys << item->data(2, KeyRole).toString();
     if (arrived)
@@ -1102,7 +1100,8 @@ void KartenDLWidget3::copyPhase()
         // versions in place. A run that installs nothing (after a failed file none of its
         // archives is unpacked) leaves the installed list as it is.
         const bool takesCatalogue = m_databaseSelected && keys.isEmpty() && !m_runError;
-        if (!m_runError && (m_anyArrived || takesCatalogue))
+        const bool anyArrived = !m_arrivedRows.isEmpty();
+        if (!m_runError && (anyArrived || takesCatalogue))
             saved = keys.isEmpty() ? manager->saveList() : manager->keepOldVersions(keys);
         else
             // A list an earlier, broken-off run left in the download folder would go over the
@@ -1112,7 +1111,7 @@ void KartenDLWidget3::copyPhase()
         const bool catalogueTaken = takesCatalogue && saved;
         if (!catalogueTaken)
             restoreCollectedRows();
-        m_nothingRecorded = !m_anyArrived && !catalogueTaken;
+        m_nothingRecorded = !anyArrived && !catalogueTaken;
         // A staged catalogue or register the program could not read would empty the atlas.
         m_rejectedFiles = dropUnreadableStartFiles(ressourcen, listName);
         // The material is copied all the same; the installed list stays the old one, so the
@@ -1227,7 +1226,6 @@ void KartenDLWidget3::offerArrivedRowsAgain()
     }
     m_arrivedRows.clear();
     m_arrivedKeys.clear();
-    m_anyArrived = false;
 }
 
 void KartenDLWidget3::cancelRun()

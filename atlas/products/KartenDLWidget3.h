@@ -163,7 +163,6 @@ private:
     QList<QPair<QTreeWidgetItem *, bool>> m_arrivedRows;
     // The run recorded nothing as installed: it must not end in the success message.
     bool m_nothingRecorded = false;
-    bool m_anyArrived = false;
     // Rows shown loaded as soon as the run collected them (the catalogue row).
     QList<QTreeWidgetItem *> m_loadedAtCollection;
     // Staged start files that did not read as their kind and were not copied.

@@ -21,6 +21,7 @@
 #include "scenes/CGL_ToolDraw.h"
 #include "server/CQGL_Http_Daemon.h"
 #include "server/OsmTiles.h"
+#include "util/AnsiText.h"
 #include "util/CDataRect.h"
 #include "util/CGraflibPng.h"
 #include "util/GlobalValues.h"
@@ -671,8 +672,7 @@ void CQGL_VeltmarZedore::SlotSucheOkButton()
     if (mInterface && EG3Dcom(EG3DcomSearchChild, &field) == 1) {
         EG3Dcom(EG3DcomGetNamedTextfield, &field);
         // The field holds the system code page.
-        static QTextCodec *const ansi = QTextCodec::codecForName("Windows-1252");
-        text = ansi->toUnicode(field.mText.c_str()).trimmed();
+        text = AnsiCodec()->toUnicode(field.mText.c_str()).trimmed();
         // The next search starts on an empty field, and the keys go back to the globe.
         field.mText.clear();
         EG3Dcom(EG3DcomSetNamedTextfield, &field);

@@ -7,6 +7,7 @@
 #include "glui/CG3DResHelper.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/CG3D_Whiteboard.h"
+#include "util/AnsiText.h"
 #include "util/GlobalValues.h"
 #include "util/GlobeUnits.h"
 
@@ -96,9 +97,8 @@ double clampTilt(float value)
 // The character in the system code page, Windows-1252; false when it has none there.
 bool toAnsi(QChar ch, unsigned char *out)
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
     QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-    const QByteArray bytes = codec->fromUnicode(&ch, 1, &state);
+    const QByteArray bytes = AnsiCodec()->fromUnicode(&ch, 1, &state);
     if (state.invalidChars != 0 || bytes.size() != 1 || bytes[0] == 0)
         return false;
     *out = static_cast<unsigned char>(bytes[0]);

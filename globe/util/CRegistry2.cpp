@@ -1,5 +1,6 @@
 #include "util/CRegistry2.h"
 
+#include "util/AnsiText.h"
 #include "util/LogValue.h"
 
 #include <QTextCodec>
@@ -28,8 +29,7 @@ void traceError(const char *operation, const char *what)
 
 char16_t *AnsiToWide(const char *text)
 {
-    QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
-    const QString s = codec->toUnicode(text ? text : "");
+    const QString s = AnsiCodec()->toUnicode(text ? text : "");
     char16_t *out = new char16_t[size_t(s.size()) + 1];
     std::memcpy(out, s.utf16(), size_t(s.size()) * sizeof(char16_t));
     out[s.size()] = 0;

@@ -1,5 +1,6 @@
 #include "dialogs/base/CSimpleTableWidget.h"
 
+#include "util/AnsiText.h"
 #include "util/MessageBoxes.h"
 #include "util/StringUtil.h"
 
@@ -32,7 +33,7 @@ long numberPrefix(const std::string &text)
 // The text in the system code page, Windows-1252.
 std::string ansiBytes(const QString &text)
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("Windows-1252");
+    QTextCodec *codec = AnsiCodec();
     return (codec ? codec->fromUnicode(text) : text.toLatin1()).toStdString();
 }
 
