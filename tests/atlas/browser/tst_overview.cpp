@@ -523,6 +523,58 @@ private slots:
         QVERIFY(pages->ui->wTable->isHidden());
     }
 
+    // The user opens the double page at one end of the list from the cover flow, goes back to
+    // the cover flow and clicks the arrow that points past the list, a few times: the ring
+    // springs back and rests on the end page, never on the free places past the list.
+    void coverFlowArrowStopsAtTheEnds_data()
+    {
+        QTest::addColumn<bool>("rightArrow");
+        QTest::newRow("last page, right arrow") << true;
+        QTest::newRow("first page, left arrow") << false;
+    }
+    void coverFlowArrowStopsAtTheEnds()
+    {
+        QFETCH(bool, rightArrow);
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        CfScene *scene = pages->coverFlowScene;
+        const QStringList ids = scene->ids();
+        QVERIFY(ids.size() >= 3);
+        const int end = rightArrow ? ids.size() - 1 : 0;
+        scene->setCurrentMap(ids.at(end));
+        coverFlowPixels(pages->viewsWidget);
+        QCOMPARE(scene->currentIndex(), end);
+        const QString endId = scene->currentMapId();
+        QVERIFY(!endId.isEmpty());
+        QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->mapFromScene(scene->frontRect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(pages->viewsWidget->checkedView() == 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pages->currentPageId, endId, 30000);
+        pages->viewsWidget->ui->viewSelection->buttonGroup->button(1)->click();
+        coverFlowPixels(pages->viewsWidget);
+        QCOMPARE(scene->currentIndex(), end);
+        const TSVK_CImageWheel *wheel = scene->wheel();
+        // The arrows are drawn upwards from the view's lower edge.
+        const TSVK_CFloatRect r = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
+        const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+        QVERIFY(!scene->itemAt(arrow, QTransform()));
+        const QPoint at = view->mapFromScene(arrow);
+        for (int click = 1; click <= 3; ++click) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            coverFlowPixels(pages->viewsWidget);
+            QVERIFY2(wheel->GetFrontListIndex() == end && scene->currentIndex() == end,
+                qPrintable(QStringLiteral("after click %1 the front is entry %2, not %3")
+                               .arg(click)
+                               .arg(wheel->GetFrontListIndex())
+                               .arg(end)));
+            QCOMPARE(scene->currentMapId(), endId);
+            QVERIFY(scene->isTitleVisible());
+        }
+    }
+
     // A double page without picture shows the placeholder picture of the running edition, also
     // when the preview still shows the placeholder of the edition before.
     void previewWithoutPictureShowsTheEditionsPlaceholder()
