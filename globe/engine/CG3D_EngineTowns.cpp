@@ -3,6 +3,7 @@
 #include "engine/CG3D_Engine.h"
 
 #include "engine/SViewState.h"
+#include "server/OsmTiles.h"
 #include "util/GlobalValues.h"
 
 SViewState MakeViewState(const CG3D_Engine &engine)
@@ -91,5 +92,9 @@ void CG3D_Engine::DrawTownLabels()
 
 void CG3D_Engine::TestTownLabelVisibility()
 {
+    // Departure: the boxes are drawn with the projection the tiles were drawn with (their own
+    // near and far planes), so that their depths compare with the tiles' depths at all.
+    PushPerspective(OsmClipNear(), OsmClipFar());
     mTownEngine.TestTownVisibility(*this);
+    PopPerspective();
 }

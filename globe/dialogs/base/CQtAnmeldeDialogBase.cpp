@@ -32,6 +32,7 @@ enum ELoginText {
     ETEXT_PRODUCT_ID_MISSING = 3000,
     ETEXT_LOGIN_REFUSED = 3002,
     ETEXT_NO_LOGIN_ANSWER = 3003,
+    ETEXT_LOGIN_TIMED_OUT = 3005,
     ETEXT_NO_ATLAS = 3010
 };
 
@@ -282,7 +283,12 @@ void CQtAnmeldeDialogBase::SlotRequestFinished(QNetworkReply *reply)
             SlotProxySettings();
         mRequestPending = false;
         setCursor(Qt::ArrowCursor);
-        ShowMessageBox("Anmeldung fehlgeschlagen!");
+        // Departure: a login that the idle guard ended says that the server did not answer in
+        // time, in the chosen language; any other failure keeps the plain message.
+        if (ReplyTimedOut(reply))
+            showText(ETEXT_LOGIN_TIMED_OUT);
+        else
+            ShowMessageBox("Anmeldung fehlgeschlagen!");
         AutomaticLoginFailed();
         return;
     }

@@ -41,20 +41,31 @@ inline double percentile(std::vector<double> values, double p)
 // FirstStart leaves out "start.txt" as well, as a user's very first start finds it.
 enum class EViewSettings { Written, Default, FirstStart };
 
+// What a start finds besides the usual start files: lines appended to "config3.txt" and, when
+// not empty, the whole "vars.txt" in place of the one with the automatic login.
+struct SStartExtras
+{
+    QByteArray mConfig;
+    QByteArray mVars;
+};
+
 // Starts the stand-in with the given arguments, writes the start files into home, answers
-// every message box with 0, shows the widget at 1280 x 800 and waits until it runs. Returns
-// an empty text, or what went wrong.
-inline QString startInProcess(GlobeServerProcess &server, const QString &home,
-    const QString &programDir, CQGL_VeltmarZedore **zedore,
-    const QStringList &serverArguments = QStringList(), EViewSettings view = EViewSettings::Written)
+// every message box with 0 and shows the widget at 1280 x 800, without waiting for its start.
+// Returns an empty text, or what went wrong.
+inline QString launchInProcess(GlobeServerProcess &server, const QString &home,
+    const QString &programDir, CQGL_VeltmarZedore **zedore, const QStringList &serverArguments,
+    EViewSettings view, const SStartExtras &extras = SStartExtras())
 {
     if (!QFile::exists(programDir + "/daten"))
         return "build the program's data first (cmake --build build --target globedata)";
     SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
     if (!server.Start(serverArguments))
         return server.Error();
-    if (!writeStartFiles(server, home, 900100, 10, 50) || !QDir().mkpath(home + "/tmp"))
+    if (!writeStartFiles(server, home, 900100, 10, 50, extras.mConfig)
+        || !QDir().mkpath(home + "/tmp"))
         return "cannot write the start files";
+    if (!extras.mVars.isEmpty() && !writeFile(userDir(home) + "/settings/vars.txt", extras.mVars))
+        return "cannot write vars.txt";
     if (view != EViewSettings::Written && !QFile::remove(userDir(home) + "/settings/settings3.txt"))
         return "cannot remove the written settings3.txt";
     if (view == EViewSettings::FirstStart && !QFile::remove(userDir(home) + "/settings/start.txt"))
@@ -76,6 +87,18 @@ inline QString startInProcess(GlobeServerProcess &server, const QString &home,
     z->SetApplication(static_cast<QApplication *>(QCoreApplication::instance()));
     z->resize(1280, 800);
     z->show();
+    return QString();
+}
+
+// As launchInProcess, then waits until the widget runs (the automatic login has gone through).
+inline QString startInProcess(GlobeServerProcess &server, const QString &home,
+    const QString &programDir, CQGL_VeltmarZedore **zedore,
+    const QStringList &serverArguments = QStringList(), EViewSettings view = EViewSettings::Written)
+{
+    const QString error = launchInProcess(server, home, programDir, zedore, serverArguments, view);
+    if (!error.isEmpty())
+        return error;
+    CQGL_VeltmarZedore *z = *zedore;
     if (!QTest::qWaitFor([z] { return z->mAppMode == EAPPMODE_RUN; }, 90000))
         return QString("the globe did not reach its run mode: mode %1, start stage %2")
             .arg(z->mAppMode)

@@ -2,11 +2,13 @@
 // very first start (no settings, no "start.txt"), against our stand-in server. The main menu's
 // centre-cross box agrees with the cross drawn in the middle of the view, and an own scene
 // saved while the view was turned brings its heading, height and tilt to the compass ring,
-// the zoom slider and the tilt slider as soon as it is loaded, before any move.
+// the zoom slider and the tilt slider as soon as it is loaded, before any move. The tilt
+// slider dragged with the mouse tilts the view in place and leaves the controls drawn.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
 
+#include "../../ScreenTools.h"
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
@@ -18,15 +20,19 @@
 #include "glui/EG3Dcom.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -70,6 +76,8 @@ private slots:
     void cleanupTestCase();
     void crossBoxAgreesWithTheDrawnCross();
     void ownSceneBringsItsViewToTheControls();
+    void tiltSliderKeepsTheViewAndTheControls_data();
+    void tiltSliderKeepsTheViewAndTheControls();
 
 private:
     CQtTabDialog *showMenuTab(int tab);
@@ -78,6 +86,8 @@ private:
     // The compass ring's angle in degrees as it is drawn, the zoom and tilt sliders' values.
     double ringDegrees() const;
     float sliderValue(const char *name) const;
+    // The main window as the X server shows it, the in-GL controls included.
+    QImage shot() const;
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
@@ -129,6 +139,14 @@ float TestGlobeControls::sliderValue(const char *name) const
 {
     auto *slider = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource(name));
     return slider ? slider->mValue : -1;
+}
+
+QImage TestGlobeControls::shot() const
+{
+    const QPoint corner = mZedore->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, corner.x(), corner.y(), mZedore->width(), mZedore->height())
+        .toImage();
 }
 
 // The first start switches the cross on, and the options tab's box says so; a click on the
@@ -230,6 +248,145 @@ void TestGlobeControls::ownSceneBringsItsViewToTheControls()
                        .arg(sliderValue("KippSlider"))
                        .arg(engine->mTilt)
                        .arg(savedTilt)));
+}
+
+void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("km");
+    QTest::newRow("whole globe") << 10.0 << 30.0 << 12800.0;
+    QTest::newRow("3,439 km over Duesseldorf") << 6.78 << 51.22 << 3439.0;
+    QTest::newRow("795 km over Duesseldorf") << 6.78 << 51.22 << 795.0;
+}
+
+// The tilt slider's knob dragged with the mouse along its whole track and back: at every step
+// the camera tilts within its limits and keeps its place, the compass and the panels stay
+// drawn, and back at no tilt the window shows what it showed before the drag.
+void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(double, km);
+    CG3D_Engine *engine = mZedore->Engine();
+    CQGL_TPX_Interface *ui = mZedore->Interface();
+    if (CQtTabDialog *menu = mZedore->MainMenu())
+        menu->hide();
+    engine->GotoView(lon, lat, km, 0, 0);
+    ui->ResetNorth();
+    ui->UpdateZoomSlider();
+    ui->SetTiltSlider(0);
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    QVERIFY(globerun::waitForTownsSettled(mZedore));
+    QVERIFY(!freshFrame().isNull());
+    const QRect window(QPoint(0, 0), mZedore->size());
+    const QImage before = screentest::waitForStill(
+        window.translated(mZedore->mapToGlobal(QPoint(0, 0))), 30000, 300, 20);
+    QVERIFY(engine->mTownEngine.mLabels && !engine->mTownEngine.mLabels->empty());
+    const double frontLon = engine->mFrontLong, frontLat = engine->mFrontLati;
+
+    const double r = GlobalDevicePixelRatio();
+    CG3DResChild *knob = EG3DcomResourceList()->SearchChild("KippSlider");
+    auto *slider
+        = static_cast<CG3DResourceSlider *>(EG3DcomResourceList()->SearchResource("KippSlider"));
+    auto *ring
+        = static_cast<CG3DResourceImage *>(EG3DcomResourceList()->SearchResource("ZedoreRing"));
+    QVERIFY(knob && slider && ring);
+    const QPoint grab(
+        int((knob->mPos.x + knob->mWidth / 2) / r), int((knob->mPos.y + knob->mHeight / 2) / r));
+    const QRect compass = QRect(QPoint(int(ring->mDrawn[0] / r), int(ring->mDrawn[1] / r)),
+        QPoint(int(ring->mDrawn[2] / r), int(ring->mDrawn[3] / r)))
+                              .normalized()
+                              .intersected(window);
+    QVERIFY2(compass.width() > 20 && compass.height() > 20,
+        qPrintable(QString("compass at %1,%2 %3x%4")
+                       .arg(compass.x())
+                       .arg(compass.y())
+                       .arg(compass.width())
+                       .arg(compass.height())));
+    // The bottom bar: buttons, read-outs and the search field.
+    const QRect bar(0, window.height() - 30, window.width(), 30);
+    auto finite = [](const double *m, int n) {
+        return std::all_of(m, m + n, [](double v) { return std::isfinite(v); });
+    };
+
+    QTest::mouseMove(mZedore, grab);
+    QTest::mousePress(mZedore, Qt::LeftButton, {}, grab);
+    // A failed step still lets the knob go, so that the next row starts with the button up.
+    struct SRelease
+    {
+        QWidget *mWidget;
+        QPoint mAt;
+        bool mDone = false;
+        ~SRelease()
+        {
+            if (!mDone)
+                QTest::mouseRelease(mWidget, Qt::LeftButton, {}, mAt);
+        }
+    } release {mZedore, grab + QPoint(-10, 0)};
+    // Out along the track in steps of 6 pixels to past its end, then back to past its start.
+    const int travel = int(slider->mRange / r) + 10;
+    std::vector<int> steps;
+    for (int x = 6; x < travel; x += 6)
+        steps.push_back(x);
+    steps.push_back(travel);
+    steps.push_back(-10);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const int x = steps[i];
+        const bool end = x == travel || x < 0;
+        // The knob takes a move at its next layout, and the camera the value it has then: at
+        // the ends a second move, a pixel further out (Qt drops a move to the same place),
+        // brings the camera there.
+        for (int n = 0; n < (end ? 2 : 1); ++n) {
+            QTest::mouseMove(mZedore, grab + QPoint(x + (x < 0 ? -n : n), 0));
+            QVERIFY(!freshFrame().isNull());
+        }
+        const QString where = QString("knob moved by %1 px, slider %2, tilt %3")
+                                  .arg(x)
+                                  .arg(slider->mValue)
+                                  .arg(engine->mTilt);
+        QVERIFY2(engine->mTilt >= 0 && engine->mTilt <= 75, qPrintable(where));
+        QVERIFY2(finite(engine->mModelViewMatrix, 16) && finite(engine->mProjectionMatrix, 16)
+                && finite(engine->mTiltMatrix, 16),
+            qPrintable(where));
+        QVERIFY2(std::abs(engine->mFrontLong - frontLon) < 1e-6
+                && std::abs(engine->mFrontLati - frontLat) < 1e-6,
+            qPrintable(where
+                + QString(": the view centre moved to %1, %2")
+                      .arg(engine->mFrontLong)
+                      .arg(engine->mFrontLati)));
+        if (i % 4 == 3 || end) {
+            const QImage now = shot();
+            const int ringChanged = screentest::changedPixels(before, now, compass);
+            const int barChanged = screentest::changedPixels(before, now, bar);
+            // The ring's corners show the globe behind it, which the tilt moves.
+            QVERIFY2(ringChanged * 2 < compass.width() * compass.height()
+                    && barChanged * 10 < bar.width() * bar.height(),
+                qPrintable(where
+                    + QString(": %1 of %2 compass pixels and %3 of %4 pixels of the bottom bar "
+                              "changed")
+                          .arg(ringChanged)
+                          .arg(compass.width() * compass.height())
+                          .arg(barChanged)
+                          .arg(bar.width() * bar.height())));
+        }
+        if (x == travel)
+            QCOMPARE(engine->mTilt, 75.0);
+        if (x < 0)
+            QCOMPARE(engine->mTilt, 0.0);
+    }
+    QTest::mouseRelease(mZedore, Qt::LeftButton, {}, grab + QPoint(-10, 0));
+    release.mDone = true;
+    QCOMPARE(engine->mTilt, 0.0);
+    QVERIFY(!freshFrame().isNull());
+    const QImage after = screentest::waitForStill(
+        window.translated(mZedore->mapToGlobal(QPoint(0, 0))), 30000, 300, 20);
+    const int changed = screentest::changedPixels(before, after, window);
+    QVERIFY2(changed * 50 < window.width() * window.height(),
+        qPrintable(QString("back at no tilt, %1 of %2 pixels differ from the view before the "
+                           "drag")
+                       .arg(changed)
+                       .arg(window.width() * window.height())));
 }
 
 QTEST_MAIN(TestGlobeControls)

@@ -14,6 +14,7 @@
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
 #include "server/CQGL_TPX_Network.h"
+#include "util/GlobalValues.h"
 
 #include <GL/glu.h>
 
@@ -195,7 +196,8 @@ void TestGlobeNames::parallelsLieLevelInANorthUpView()
 }
 
 // A town under the ground (as behind a relief wall) keeps its label in a view from above; in
-// a tilted view the frame's occlusion boxes find it hidden, while its neighbours stay visible.
+// a tilted view the frame's occlusion boxes find it hidden, while its neighbours in the view
+// stay visible.
 void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
 {
     CG3D_Engine *engine = mZedore->Engine();
@@ -237,15 +239,27 @@ void TestGlobeNames::townBehindTheGroundHidesOnlyInATiltedView()
                               .arg(engine->mTilt)
                               .arg(towns.mOcclusionValid)
                               .arg(berlin->mOcclusionVisible);
-    int othersShown = 0;
-    for (const STownLabel &label : *towns.mLabels)
-        othersShown += label.mTown != berlin && shown(label.mTown) ? 1 : 0;
+    // The neighbours on the ground that lie in the view, not decluttered away, all stay.
+    QStringList neighbours, hidden;
+    for (const STownLabel &label : *towns.mLabels) {
+        const bool inView = label.mX0 >= 0 && label.mY0 >= 0 && label.mX0 < GlobalWindowWidth()
+            && label.mY0 < GlobalViewHeight();
+        if (label.mTown == berlin || label.mHidden || !inView)
+            continue;
+        const QString name = QString::fromLatin1(label.mTown->mLabel + 1);
+        neighbours << name;
+        if (!shown(label.mTown))
+            hidden << name;
+    }
     engine->mTilt = 0;
     QVERIFY(frames(3));
     const bool shownAgain = shown(berlin);
     berlin->mHeight = height;
     QVERIFY2(hiddenTilted, qPrintable(state));
-    QVERIFY(othersShown > 0);
+    QVERIFY2(!neighbours.isEmpty() && hidden.isEmpty(),
+        qPrintable(QString("in the tilted view %1 of the neighbours %2 are found behind the "
+                           "ground")
+                       .arg(hidden.join(", "), neighbours.join(", "))));
     QVERIFY(shownAgain);
 }
 

@@ -1,0 +1,134 @@
+// The start's login window in the main widget built in this process, against our stand-in
+// server: a login that the stand-in takes and never answers ends after the transfer idle time
+// with a box that says the connection timed out, in the language chosen in the login window,
+// and the login window stays for another try.
+#include "../server/GlobeServerProcess.h"
+#include "GlobeRunTools.h"
+#include "InProcessGlobe.h"
+
+#include "../../TestFolders.h"
+#include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/base/CQtAnmeldeDialog.h"
+#include "dialogs/base/CQtAnmeldeDialog2.h"
+#include "dialogs/base/CQtAnmeldeDialogReg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kProgramDir = testtools::buildPath("Sphaerix");
+
+// Clicks the button where a user would, inside its frame.
+void click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+} // namespace
+
+class TestGlobeLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void stalledLoginSaysItTimedOut_data();
+    void stalledLoginSaysItTimedOut();
+
+private:
+    QTemporaryDir mHome;
+    GlobeServerProcess mServer;
+    CQGL_VeltmarZedore *mZedore = nullptr;
+    QStringList mBoxes;
+};
+
+void TestGlobeLogin::initTestCase()
+{
+    // No automatic login, so that the start's login window stays; a short idle time.
+    globerun::SStartExtras extras;
+    extras.mConfig = "TRANSFER_IDLE_MS\tINT\t3000\r\n";
+    extras.mVars = "MENU_DIALOG_VISIBLE\t0\r\n";
+    const QString error = globerun::launchInProcess(mServer, mHome.path(), kProgramDir, &mZedore,
+        QStringList(), globerun::EViewSettings::Written, extras);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    SetMessageBoxHandler([this](const SMessageBoxRequest &r) {
+        mBoxes << r.mText;
+        return 0;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->LoginDialog() && mZedore->LoginDialog()->isVisible(), 90000);
+}
+
+void TestGlobeLogin::cleanupTestCase()
+{
+    if (mZedore)
+        mZedore->hide();
+}
+
+void TestGlobeLogin::stalledLoginSaysItTimedOut_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("timedOut");
+    QTest::newRow("English") << "radioButtonEnglish"
+                             << "Log in"
+                             << "timed out";
+    QTest::newRow("Deutsch") << "radioButtonDeutsch"
+                             << "Anmelden" << QString::fromUtf8("Zeitüberschreitung");
+}
+
+// The language picked in the login window, then its login button, the account choice and the
+// account form's login button, while the stand-in takes the request and never answers.
+void TestGlobeLogin::stalledLoginSaysItTimedOut()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, button);
+    QFETCH(QString, timedOut);
+    auto *login = qobject_cast<CQtAnmeldeDialog *>(mZedore->LoginDialog());
+    QVERIFY(login && login->isVisible());
+    auto *radio = login->findChild<QRadioButton *>(language);
+    QVERIFY(radio);
+    click(radio);
+    QVERIFY(radio->isChecked());
+    auto *loginButton = login->findChild<QPushButton *>("AnmeldenButton");
+    QVERIFY(loginButton);
+    // The window speaks the language picked.
+    QCOMPARE(loginButton->text(), button);
+    QVERIFY(mServer.Control("stall=1"));
+    const auto answer = qScopeGuard([this] { mServer.Control("stall=0"); });
+    mBoxes.clear();
+    const int sent = globerun::requestTargets(mServer, "/zedore").size();
+
+    click(loginButton);
+    CQtAnmeldeDialog2 *kind = login->mKindDialog;
+    QVERIFY(kind && kind->isVisible());
+    click(kind->findChild<QPushButton *>("pushButtonAnmelden"));
+    CQtAnmeldeDialogReg *form = kind->mAccountForm;
+    QVERIFY(form && form->isVisible());
+    auto *user = form->findChild<QLineEdit *>("benutzerNameEdit");
+    auto *password = form->findChild<QLineEdit *>("benutzerPassEdit");
+    QVERIFY(user && password);
+    user->clear();
+    QTest::keyClicks(user, "lehrer");
+    password->clear();
+    QTest::keyClicks(password, "tafel42");
+    click(form->findChild<QPushButton *>("pushButtonAnmelden"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(mServer, "/zedore").size() > sent, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
+    QCOMPARE(mBoxes.size(), 1);
+    QVERIFY2(mBoxes.first().contains(timedOut), qPrintable(mBoxes.first()));
+    if (language == "radioButtonEnglish")
+        QVERIFY2(!mBoxes.first().contains("Anmeldung"), qPrintable(mBoxes.first()));
+    // Nothing logged in; the login window is there for another try.
+    QVERIFY(mZedore->mAppMode != EAPPMODE_RUN);
+    QVERIFY(login->isVisible());
+}
+
+QTEST_MAIN(TestGlobeLogin)
+#include "tst_globelogin.moc"
