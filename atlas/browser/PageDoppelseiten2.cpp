@@ -290,9 +290,11 @@ void PageDoppelseiten2::showPage(const QString &givenId)
             preview->setHotAreas(frames);
         }
         // Loaded also over a placeholder: after an edition change it is the new edition's.
-        // Every page opens its own pyramid: swapping only the layer's file would keep the
-        // last page's tile grid, picture size and map name, wrong for a page of another size
-        // (the default picture) and for the default-picture test above.
+        // Departure: every page opens its own pyramid, not only the first: swapping only the
+        // layer's file would keep the last page's tile grid, picture size and map name, wrong
+        // for a page of another size (the default picture) and for the default-picture test
+        // above. Later pages come as a stored view, which keeps the zoom; their first drawing
+        // has no tiles and the scene asks for the next itself.
         preview->showMaps({picture}, !firstShow);
         firstShow = false;
     }

@@ -246,9 +246,13 @@ void ViewScene2::paintMap()
         emit signalNewViewFinished(true);
         setNewViewPending(false);
         // A first drawing without tiles queued none: the next frame shows them, whether or
-        // not an owner applies a stored view (a dropped pyramid has none).
+        // not an owner applies a stored view (a dropped pyramid has none, nor has the page
+        // preview, which keeps its zoom). Asked for once this drawing is over: while a view
+        // paints for a scene-wide update(), the scene drops a further one, and a resting
+        // pointer brings no other frame.
         if (!state.drawTiles)
-            update();
+            QMetaObject::invokeMethod(
+                this, [this] { update(); }, Qt::QueuedConnection);
     }
     if (variantenViewPending()) {
         setVariantenViewPending(false);

@@ -120,6 +120,41 @@ private:
         QTest::qWait(50);
     }
 
+    MainGraphicsView *previewView() const
+    {
+        return overview->pageDoppelseiten->findChild<MainGraphicsView *>(
+            QStringLiteral("previewView"));
+    }
+
+    // Page 30, the last double page, as a pupil reaches it: by its number in the search field,
+    // fitted into the preview with every tile in.
+    void showPageThirty()
+    {
+        ZRSkinManager *window = produkt()->skinManager();
+        PreviewScene *preview = overview->pageDoppelseiten->viewsWidget->previewScene();
+        MainGraphicsView *view = previewView();
+        QVERIFY(view);
+        QWidget *viewport = view->viewport();
+        overview->slotClose();
+        QLineEdit *field = window->searchLineEdit();
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("30"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(overview->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), QStringLiteral("900100_030_031"), 30000);
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                viewport->update();
+                QTest::qWait(10);
+                return preview->isLoaded() && !preview->newViewPending()
+                    && !preview->hasPendingTiles()
+                    && !preview->isSceneTimerActive(ViewScene2::UpdateTimer);
+            },
+            30000));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -636,33 +671,14 @@ private slots:
     // map, and a map the catalogue cannot open says so instead.
     void doublePageFramesOpenTheirMaps()
     {
-        ZRSkinManager *window = produkt()->skinManager();
         PageDoppelseiten2 *pages = overview->pageDoppelseiten;
         PreviewScene *preview = pages->viewsWidget->previewScene();
         auto *view = pages->findChild<MainGraphicsView *>(QStringLiteral("previewView"));
         QVERIFY(view);
         QWidget *viewport = view->viewport();
-        const QString page = QStringLiteral("900100_030_031");
         const auto showPage = [&] {
-            overview->slotClose();
-            QLineEdit *field = window->searchLineEdit();
-            field->clear();
-            QTest::keyClicks(field, QStringLiteral("30"));
-            QTest::keyClick(field, Qt::Key_Return);
-            QTRY_VERIFY(overview->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(overview));
-            QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), page, 30000);
-            QTRY_VERIFY(view->isVisible());
-            // The picture fitted and every tile in.
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    viewport->update();
-                    QTest::qWait(10);
-                    return preview->isLoaded() && !preview->newViewPending()
-                        && !preview->hasPendingTiles()
-                        && !preview->isSceneTimerActive(ViewScene2::UpdateTimer);
-                },
-                30000));
+            showPageThirty();
+            QVERIFY(!QTest::currentTestFailed());
         };
         // The frame's middle in the viewport, where the picture shows it now.
         const auto middleOf = [&](const PageFrame &f) {
@@ -739,6 +755,80 @@ private slots:
                 .arg(maps()->mapTitle(last.mapId)));
         QVERIFY(!maps()->mapTitle(last.mapId).isEmpty());
         QCOMPARE(control()->activeView()->map()->mapId(), first.mapId);
+        overview->slotClose();
+    }
+
+    // The preview's own arrows, clicked by the real pointer that then rests on the arrow:
+    // nothing else makes the view repaint, yet every page they turn to comes onto the screen,
+    // not the bare background and not the page before. The sample's double pages are few:
+    // from page 30, the last one, the steps wrap to the first page and back, then go on to
+    // the page before 30.
+    void previewArrowsShowTheirPages()
+    {
+        showPageThirty();
+        QVERIFY(!QTest::currentTestFailed());
+        PreviewScene *preview = overview->pageDoppelseiten->viewsWidget->previewScene();
+        MainGraphicsView *view = previewView();
+        QWidget *viewport = view->viewport();
+        const QStringList ids = maps()->doublePageIds();
+        QVERIFY(ids.size() >= 3);
+        QCOMPARE(ids.last(), preview->currentPage());
+        const struct
+        {
+            ClickItem2 *arrow;
+            QString page;
+        } steps[] = {{preview->nextArrow(), ids.first()}, {preview->previousArrow(), ids.last()},
+            {preview->previousArrow(), ids.at(ids.size() - 2)}};
+        // The share of the page's place in the view (every 8th pixel) where `shot` differs
+        // from `other`, or from the bare background beside the page.
+        const auto differing = [](const QImage &shot, const QImage &other, const QRect &page) {
+            const QPoint beside(2, 2);
+            const QColor background = shot.pixelColor(beside);
+            int differ = 0;
+            int all = 0;
+            for (int y = page.top(); y <= page.bottom(); y += 8)
+                for (int x = page.left(); x <= page.right(); x += 8) {
+                    const QColor c = shot.pixelColor(x, y);
+                    const QColor o = other.isNull() ? background : other.pixelColor(x, y);
+                    ++all;
+                    if (qAbs(c.red() - o.red()) + qAbs(c.green() - o.green())
+                            + qAbs(c.blue() - o.blue())
+                        > 30)
+                        ++differ;
+                }
+            return all ? double(differ) / all : 0.0;
+        };
+        for (const auto &step : steps) {
+            const QPoint at = view->mapFromScene(step.arrow->sceneBoundingRect().center());
+            QVERIFY(viewport->rect().contains(at));
+            QTest::mouseMove(viewport, at);
+            const QImage before = mapviewtest::lastDrawnPixels(*view);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            QTRY_COMPARE_WITH_TIMEOUT(preview->currentPage(), step.page, 30000);
+            // The page's place in the view, the background beside it.
+            const QSize size = preview->imageSize();
+            const QRect page = QRect(view->mapFromScene(preview->mapToScene(QPointF(0, 0))),
+                view->mapFromScene(preview->mapToScene(QPointF(size.width(), size.height()))))
+                                   .intersected(viewport->rect().adjusted(0, 0, -1, -1));
+            QVERIFY(page.width() > 100 && page.height() > 100);
+            QVERIFY(!page.contains(QPoint(2, 2)));
+            double picture = 0;
+            double changed = 0;
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    const QImage shot = mapviewtest::lastDrawnPixels(*view);
+                    picture = differing(shot, QImage(), page);
+                    changed = differing(shot, before, page);
+                    return picture > 0.5 && changed > 0.2;
+                },
+                30000);
+            QVERIFY2(shown,
+                qPrintable(QStringLiteral("page %1 not on screen: %2% of its place differs from "
+                                          "the background, %3% from the page before")
+                               .arg(step.page)
+                               .arg(qRound(picture * 100))
+                               .arg(qRound(changed * 100))));
+        }
         overview->slotClose();
     }
 

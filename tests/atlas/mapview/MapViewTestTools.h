@@ -40,6 +40,20 @@ inline void useProgramOpenGL()
     QSurfaceFormat::setDefaultFormat(format);
 }
 
+// Reads back the frame the GL viewport drew last, without asking for a new one: what the
+// user sees while nothing makes the view repaint.
+inline QImage lastDrawnPixels(MainGraphicsView &view)
+{
+    OpenGLWidget *gl = view.glViewport();
+    gl->makeCurrent();
+    const QSize size = gl->size() * gl->devicePixelRatioF();
+    QImage image(size, QImage::Format_RGBA8888);
+    gl->context()->functions()->glReadPixels(
+        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    gl->doneCurrent();
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
 // Repaints the view and reads back what its GL viewport drew; null when no frame came.
 inline QImage drawnPixels(MainGraphicsView &view)
 {
@@ -49,13 +63,7 @@ inline QImage drawnPixels(MainGraphicsView &view)
     // A software renderer on a busy machine can take seconds for one frame.
     if (!swapped.wait(30000))
         return QImage();
-    gl->makeCurrent();
-    const QSize size = gl->size() * gl->devicePixelRatioF();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->context()->functions()->glReadPixels(
-        0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->doneCurrent();
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+    return lastDrawnPixels(view);
 }
 
 // The sample map 900100_010_01_01 fitted in an 800 x 600 view, in the sample edition's skin
