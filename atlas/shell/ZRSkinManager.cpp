@@ -193,17 +193,18 @@ void ZRSkinManager::setViewsSuspended(bool suspended)
 void ZRSkinManager::slotInitialize()
 {
     applySkin();
-    // The edition's default map goes into the active view, at the first initialisation and
-    // after a catalogue reload; the window loads it itself, so nothing is asked.
     ZRViewControl *control = produkt->viewControl();
-    control->askSaveArmed = false;
     const bool reload = initialised;
     if (reload)
         ubersichtenWidget()->initialisePages(UbersichtenWidget2::Karten);
-    // After a download the views get back the maps they showed; the start slot loads them.
+    // After a download the views get back the maps they showed; the start slot loads them
+    // past the view control, so the next map from the browser still asks and closes it.
     if (reload && browserState && !browserState->empty) {
         control->setStartMaps(*browserState);
     } else {
+        // The edition's default map goes into the active view, at the first initialisation
+        // and after a catalogue reload; the window loads it itself, so nothing is asked.
+        control->askSaveArmed = false;
         control->reloadView(control->activeView());
         // Nothing says which maps the split page held: back to the single view.
         if (reload && !isNormalViewPage()) {

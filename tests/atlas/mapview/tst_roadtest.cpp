@@ -380,6 +380,25 @@ private slots:
         QVERIFY(settle());
         QCOMPARE(view()->topTextItem()->text(), view()->map()->titleWithPage());
     }
+
+    // The views get their maps back after a reload by themselves: a drawing made after it is
+    // still asked about when the next map replaces it.
+    void drawingAfterReloadIsAskedAbout()
+    {
+        if (view()->map()->mapId() != Germany)
+            QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        QVERIFY(settle());
+        QSignalSpy started(produkt()->skinManager(), &ZRSkinManager::signalInitialized);
+        produkt()->reloadCatalogues();
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+        QVERIFY(settle());
+        QVERIFY(mapviewtest::drawLineWithMouse(view()));
+        BoxAnswerer boxes({QMessageBox::No});
+        control()->slotChangeMapView(Europe);
+        QCOMPARE(boxes.seen, QStringList {SaveQuestion});
+        QTRY_COMPARE(view()->map()->mapId(), Europe);
+    }
 };
 
 int main(int argc, char **argv)

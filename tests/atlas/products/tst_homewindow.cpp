@@ -9,6 +9,7 @@
 
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
+#include "annotation/ClickItems.h"
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
@@ -17,11 +18,15 @@
 #include "browser/ThumbnailListModel.h"
 #include "browser/UbersichtenWidget2.h"
 #include "browser/ViewsWidgetUi2.h"
+#include "browser/imagewheel/TSVK_CImageWheel.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/AppOptions.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
+#include "lessons/LektionenManager.h"
+#include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/MultisortTableView.h"
+#include "mainwindow/kit/Toolbar.h"
 #include "mainwindow/kit/ZRWidget.h"
 #include "mapview/ZRViewControl.h"
 #include "mapview/ZRViewObject.h"
@@ -54,6 +59,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -226,6 +232,50 @@ private:
         QVERIFY(history->coverFlowScene->ids().contains(fromSearch));
         QCOMPARE(history->table->model()->rowCount(), history->coverFlowScene->ids().size());
         overview->slotClose();
+    }
+
+    // The tasks button of the contents page's cover flow opens the lessons of a map the view
+    // does not show yet: the browser closes and stays closed once the lessons end.
+    void tasksButtonClosesTheBrowser()
+    {
+        const QString shown = control()->activeView()->mapId();
+        const QString mapId = shown == QLatin1String("900100_020_01_01")
+            ? QStringLiteral("900100_010_01_01")
+            : QStringLiteral("900100_020_01_01");
+        QAbstractButton *browserButton
+            = mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::BrowserButton);
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        if (!overview->isVisible())
+            browserButton->click();
+        QTRY_VERIFY(overview->isVisible());
+        overview->tabButtons->button(UbersichtenWidget2::Karten)->click();
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        CfScene *scene = contents->coverFlowScene;
+        QString wheelId;
+        for (const QString &id : scene->ids())
+            if (id.section('#', 0, 0) == mapId)
+                wheelId = id;
+        QVERIFY2(!wheelId.isEmpty(), qPrintable(mapId));
+        scene->setCurrentMap(wheelId);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scene->hasWheel() && !scene->wheel()->isAnimating() && scene->currentMapId() == mapId,
+            30000);
+        ClickItem2 *tasks = scene->rowButtons().at(2);
+        QTRY_VERIFY(tasks->isVisible());
+        QGraphicsView *view = scene->views().value(0);
+        QVERIFY(view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->mapFromScene(tasks->sceneBoundingRect().center()));
+        LektionenWidget *lessons = produkt()->lektionenManager()->widget();
+        QTRY_VERIFY_WITH_TIMEOUT(lessons->isVisible(), 20000);
+        QCOMPARE(control()->activeView()->mapId(), mapId);
+        QVERIFY2(!overview->isVisible(), "the browser stays open under the lessons");
+        QTest::mouseClick(lessons->findChild<QAbstractButton *>("btnAnleitung"), Qt::LeftButton);
+        QTRY_VERIFY(!lessons->isVisible());
+        QTRY_VERIFY(mainWindow()->toolbar()->isVisible());
+        // The panels back on the map would otherwise lie over the browser.
+        QVERIFY2(!overview->isVisible(), "the browser stays open under the panels");
     }
 
 private slots:
@@ -827,6 +877,10 @@ private slots:
         QVERIFY(waitForReload(restarted));
         server.stop();
         homeButton()->click();
+        // First, before any other road from the browser opens a map.
+        tasksButtonClosesTheBrowser();
+        if (QTest::currentTestFailed())
+            return;
         atlasStillOpensMaps();
     }
 
