@@ -28,7 +28,8 @@ Switches (command line --set name=value, or GET /_control?name=value at run time
   status   0, or an HTTP status for every service answer (404, 500, ...)
   empty    1: service answers have an empty body
   tile204  1: tiles are answered with 204 No Content
-  stall    1: accept requests and never answer
+  stall    1: accept requests and never answer; or a path (/cgi-bin/contest.pl): never
+           answer requests for that path only, serve the rest
   marker   right | wrong | short (connection test)
   login    normal | noanswer | refused | noatlas
   heremap  1 (aerial tiles from this server) or 0 (the outside aerial service)
@@ -228,7 +229,8 @@ def make_handler(state):
             if path in ("/_requests", "/_state", "/_reset"):
                 self.introspect(path)
                 return
-            if state.get("stall") == "1":
+            stall = state.get("stall")
+            if stall == "1" or stall == path:
                 state.stopping.wait(300)
                 self.close_connection = True
                 return

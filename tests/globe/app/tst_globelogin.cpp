@@ -1,7 +1,8 @@
 // The start's login window in the main widget built in this process, against our stand-in
 // server: a login that the stand-in takes and never answers ends after the transfer idle time
 // with a box that says the connection timed out, in the language chosen in the login window,
-// and the login window stays for another try.
+// and the login window stays for another try. A login that the stand-in answers, followed by a
+// connection test that it never answers, says the same and shows the login window again.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -40,12 +41,17 @@ private slots:
     void cleanupTestCase();
     void stalledLoginSaysItTimedOut_data();
     void stalledLoginSaysItTimedOut();
+    void stalledConnectionTestSaysItTimedOut();
 
 private:
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
     QStringList mBoxes;
+
+    // Picks the language, then clicks the login button, the account choice and the account
+    // form's login button with the sample account.
+    void logInThroughTheForms(CQtAnmeldeDialog *login, const QString &language);
 };
 
 void TestGlobeLogin::initTestCase()
@@ -70,6 +76,30 @@ void TestGlobeLogin::cleanupTestCase()
         mZedore->hide();
 }
 
+void TestGlobeLogin::logInThroughTheForms(CQtAnmeldeDialog *login, const QString &language)
+{
+    auto *radio = login->findChild<QRadioButton *>(language);
+    QVERIFY(radio);
+    click(radio);
+    QVERIFY(radio->isChecked());
+    auto *loginButton = login->findChild<QPushButton *>("AnmeldenButton");
+    QVERIFY(loginButton);
+    click(loginButton);
+    CQtAnmeldeDialog2 *kind = login->mKindDialog;
+    QVERIFY(kind && kind->isVisible());
+    click(kind->findChild<QPushButton *>("pushButtonAnmelden"));
+    CQtAnmeldeDialogReg *form = kind->mAccountForm;
+    QVERIFY(form && form->isVisible());
+    auto *user = form->findChild<QLineEdit *>("benutzerNameEdit");
+    auto *password = form->findChild<QLineEdit *>("benutzerPassEdit");
+    QVERIFY(user && password);
+    user->clear();
+    QTest::keyClicks(user, "lehrer");
+    password->clear();
+    QTest::keyClicks(password, "tafel42");
+    click(form->findChild<QPushButton *>("pushButtonAnmelden"));
+}
+
 void TestGlobeLogin::stalledLoginSaysItTimedOut_data()
 {
     QTest::addColumn<QString>("language");
@@ -91,33 +121,15 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut()
     QFETCH(QString, timedOut);
     auto *login = qobject_cast<CQtAnmeldeDialog *>(mZedore->LoginDialog());
     QVERIFY(login && login->isVisible());
-    auto *radio = login->findChild<QRadioButton *>(language);
-    QVERIFY(radio);
-    click(radio);
-    QVERIFY(radio->isChecked());
-    auto *loginButton = login->findChild<QPushButton *>("AnmeldenButton");
-    QVERIFY(loginButton);
-    // The window speaks the language picked.
-    QCOMPARE(loginButton->text(), button);
     QVERIFY(mServer.Control("stall=1"));
     const auto answer = qScopeGuard([this] { mServer.Control("stall=0"); });
     mBoxes.clear();
     const int sent = globerun::requestTargets(mServer, "/zedore").size();
 
-    click(loginButton);
-    CQtAnmeldeDialog2 *kind = login->mKindDialog;
-    QVERIFY(kind && kind->isVisible());
-    click(kind->findChild<QPushButton *>("pushButtonAnmelden"));
-    CQtAnmeldeDialogReg *form = kind->mAccountForm;
-    QVERIFY(form && form->isVisible());
-    auto *user = form->findChild<QLineEdit *>("benutzerNameEdit");
-    auto *password = form->findChild<QLineEdit *>("benutzerPassEdit");
-    QVERIFY(user && password);
-    user->clear();
-    QTest::keyClicks(user, "lehrer");
-    password->clear();
-    QTest::keyClicks(password, "tafel42");
-    click(form->findChild<QPushButton *>("pushButtonAnmelden"));
+    logInThroughTheForms(login, language);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(login->findChild<QPushButton *>("AnmeldenButton")->text(), button);
 
     QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(mServer, "/zedore").size() > sent, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
@@ -128,6 +140,29 @@ void TestGlobeLogin::stalledLoginSaysItTimedOut()
     // Nothing logged in; the login window is there for another try.
     QVERIFY(mZedore->mAppMode != EAPPMODE_RUN);
     QVERIFY(login->isVisible());
+}
+
+// The stand-in accepts the login and never answers the connection test that follows.
+void TestGlobeLogin::stalledConnectionTestSaysItTimedOut()
+{
+    auto *login = qobject_cast<CQtAnmeldeDialog *>(mZedore->LoginDialog());
+    QVERIFY(login && login->isVisible());
+    QVERIFY(mServer.Control("stall=/cgi-bin/contest.pl"));
+    const auto answer = qScopeGuard([this] { mServer.Control("stall=0"); });
+    mBoxes.clear();
+    const int sent = globerun::requestTargets(mServer, "/cgi-bin/contest.pl").size();
+
+    logInThroughTheForms(login, "radioButtonDeutsch");
+    if (QTest::currentTestFailed())
+        return;
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        globerun::requestTargets(mServer, "/cgi-bin/contest.pl").size() > sent, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mBoxes.isEmpty(), 30000);
+    QCOMPARE(mBoxes.size(), 1);
+    QVERIFY2(mBoxes.first().contains("Zeitueberschreitung"), qPrintable(mBoxes.first()));
+    QVERIFY(mZedore->mAppMode != EAPPMODE_RUN);
+    QTRY_VERIFY_WITH_TIMEOUT(login->isVisible(), 5000);
 }
 
 QTEST_MAIN(TestGlobeLogin)
