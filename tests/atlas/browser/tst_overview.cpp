@@ -575,6 +575,56 @@ private slots:
         }
     }
 
+    // The user picks the last double page in the table, which puts it in front without turning
+    // the ring, and clicks the cover flow's left arrow until the first page: every click
+    // brings the page before to the front. Each round leaves the ring turned on by its steps,
+    // so the rounds start the steps from every angle of the ring.
+    void coverFlowLeftArrowStepsBackAfterATableRow()
+    {
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        CfScene *scene = pages->coverFlowScene;
+        coverFlowPixels(pages->viewsWidget);
+        const TSVK_CImageWheel *wheel = scene->wheel();
+        QAbstractItemView *table = pages->table;
+        QVERIFY(table->isVisible());
+        const QModelIndex row = table->model()->index(rows(table) - 1, 0);
+        const QString rowId = row.data(MyListModel::ROLE_MAPID).toString();
+        const int last = scene->ids().indexOf(rowId);
+        QVERIFY2(last >= 2, qPrintable(rowId + " in " + scene->ids().join(' ')));
+        QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
+        QSignalSpy pressed(table, &QAbstractItemView::pressed);
+        const int rounds = (TSVK_CImageWheel::kPlaceCount + last - 1) / last;
+        for (int round = 1; round <= rounds; ++round) {
+            table->scrollTo(row);
+            QTest::mouseClick(
+                table->viewport(), Qt::LeftButton, {}, table->visualRect(row).center());
+            QTRY_COMPARE(pressed.count(), round);
+            coverFlowPixels(pages->viewsWidget);
+            QCOMPARE(scene->currentIndex(), last);
+
+            const TSVK_CFloatRect r = wheel->LeftArrowRect();
+            const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+            QVERIFY(!scene->itemAt(arrow, QTransform()));
+            const QPoint at = view->mapFromScene(arrow);
+            for (int expected = last - 1; expected >= 0; --expected) {
+                const float from = wheel->theta;
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                coverFlowPixels(pages->viewsWidget);
+                QVERIFY2(scene->currentIndex() == expected,
+                    qPrintable(QStringLiteral("round %1: the click on entry %2 with the ring at "
+                                              "%3 degrees leaves entry %4 in front")
+                                   .arg(round)
+                                   .arg(expected + 1)
+                                   .arg(double(from))
+                                   .arg(scene->currentIndex())));
+                QCOMPARE(scene->currentMapId(), scene->ids().at(expected));
+            }
+        }
+    }
+
     // A double page without picture shows the placeholder picture of the running edition, also
     // when the preview still shows the placeholder of the edition before.
     void previewWithoutPictureShowsTheEditionsPlaceholder()
