@@ -625,6 +625,54 @@ private slots:
         }
     }
 
+    // Holding a cover-flow arrow down turns the ring while the button is held, one picture
+    // after the other.
+    void coverFlowHeldArrowTurnsTheRing_data()
+    {
+        QTest::addColumn<bool>("rightArrow");
+        QTest::newRow("left arrow from the last page") << false;
+        QTest::newRow("right arrow from the first page") << true;
+    }
+    void coverFlowHeldArrowTurnsTheRing()
+    {
+        QFETCH(bool, rightArrow);
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        CfScene *scene = pages->coverFlowScene;
+        const QStringList ids = scene->ids();
+        QVERIFY(ids.size() >= 3);
+        const int start = rightArrow ? 0 : ids.size() - 1;
+        scene->setCurrentMap(ids.at(start));
+        coverFlowPixels(pages->viewsWidget);
+        QCOMPARE(scene->currentIndex(), start);
+        TSVK_CImageWheel *wheel = scene->wheel();
+        QVERIFY(!wheel->isAnimating());
+
+        QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
+        const TSVK_CFloatRect r = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
+        const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+        const QPoint at = view->mapFromScene(arrow);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        auto release = qScopeGuard(
+            [&] { QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at); });
+        const int second = start + (rightArrow ? 2 : -2);
+        QTRY_VERIFY2_WITH_TIMEOUT(scene->currentIndex() == second,
+            qPrintable(QStringLiteral("entry %1 in front while the arrow is held, not %2")
+                           .arg(scene->currentIndex())
+                           .arg(second)),
+            30000);
+        QVERIFY(wheel->holdLeft != rightArrow && wheel->holdRight == rightArrow);
+        release.dismiss();
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        coverFlowPixels(pages->viewsWidget);
+        QVERIFY(!wheel->holdLeft && !wheel->holdRight);
+        const int rest = scene->currentIndex();
+        QVERIFY2(rightArrow ? rest >= second : rest <= second, qPrintable(QString::number(rest)));
+        QVERIFY(rest >= 0 && rest < ids.size());
+    }
+
     // A double page without picture shows the placeholder picture of the running edition, also
     // when the preview still shows the placeholder of the edition before.
     void previewWithoutPictureShowsTheEditionsPlaceholder()
