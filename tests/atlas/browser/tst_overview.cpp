@@ -590,6 +590,16 @@ private slots:
         const TSVK_CImageWheel *wheel = scene->wheel();
         QAbstractItemView *table = pages->table;
         QVERIFY(table->isVisible());
+        // The tests after this one find the page in front and the table row chosen that it had.
+        const QString before = scene->ids().value(scene->currentIndex());
+        const QModelIndexList chosen = table->selectionModel()->selectedIndexes();
+        const auto restore = qScopeGuard([&] {
+            table->selectionModel()->clearSelection();
+            for (const QModelIndex &index : chosen)
+                table->selectionModel()->select(index, QItemSelectionModel::Select);
+            scene->setCurrentMap(before);
+            coverFlowPixels(pages->viewsWidget);
+        });
         const QModelIndex row = table->model()->index(rows(table) - 1, 0);
         const QString rowId = row.data(MyListModel::ROLE_MAPID).toString();
         const int last = scene->ids().indexOf(rowId);
@@ -641,8 +651,15 @@ private slots:
         PageDoppelseiten2 *pages = overview->pageDoppelseiten;
         pages->viewsWidget->selectView(1);
         CfScene *scene = pages->coverFlowScene;
+        coverFlowPixels(pages->viewsWidget);
         const QStringList ids = scene->ids();
         QVERIFY(ids.size() >= 3);
+        // The tests after this one find the page in front that it had.
+        const QString before = ids.value(scene->currentIndex());
+        const auto restore = qScopeGuard([&] {
+            scene->setCurrentMap(before);
+            coverFlowPixels(pages->viewsWidget);
+        });
         const int start = rightArrow ? 0 : ids.size() - 1;
         scene->setCurrentMap(ids.at(start));
         coverFlowPixels(pages->viewsWidget);
