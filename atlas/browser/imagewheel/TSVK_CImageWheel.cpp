@@ -58,6 +58,11 @@ int TSVK_CImageWheel::Wrap(int place)
     return ((place % kPlaceCount) + kPlaceCount) % kPlaceCount;
 }
 
+int TSVK_CImageWheel::FrontPlaceAt(float angle)
+{
+    return Wrap(int((360.0f - (angle - 10.0f)) / kPlaceAngle));
+}
+
 const TSVK_CWheelSlot *TSVK_CImageWheel::Place(int index) const
 {
     return index >= 0 && index < int(places.size()) ? places[size_t(index)].get() : nullptr;
@@ -267,7 +272,7 @@ void TSVK_CImageWheel::UpdateFront()
     places[size_t(frontPlace)]->isFront = false;
     places[size_t(backPlace)]->isBack = false;
     const int n = kPlaceCount;
-    frontPlace = Wrap(int((360.0f - (theta - 10.0f)) / kPlaceAngle));
+    frontPlace = FrontPlaceAt(theta);
     backPlace = Wrap(frontPlace + n / 2);
     places[size_t(frontPlace)]->isFront = true;
     places[size_t(backPlace)]->isBack = true;
@@ -319,11 +324,20 @@ void TSVK_CImageWheel::TurningStep()
         lastX = -1;
         if (std::fabs(speed) < 0.1f) {
             speed = 0;
-            // Creep 0.2 degrees per frame to the nearest multiple of 20 degrees.
-            const int r = int(std::fabs(theta) * 10.0f) % 200;
-            if (r <= 5)
-                theta = float(int(theta));
-            else if (r <= 100)
+            // Creep 0.2 degrees per frame to the angle at which the place in front faces the
+            // viewer, landing on it from within 0.6 degrees above. Departure: not the nearest
+            // multiple of 20 from θ's tenths, which rounds the place boundary (10 + 20k) down
+            // and so would turn an arrow step that has just brought the next place to the
+            // front back to the place it left.
+            const float home = std::fmod(360.0f - kPlaceAngle * float(FrontPlaceAt(theta)), 360.0f);
+            float offset = theta - home;
+            if (offset > 180.0f)
+                offset -= 360.0f;
+            else if (offset < -180.0f)
+                offset += 360.0f;
+            if (offset >= 0.0f && offset < 0.6f)
+                theta = home;
+            else if (offset > 0.0f)
                 theta -= 0.2f;
             else
                 theta += 0.2f;

@@ -102,6 +102,8 @@ private:
     void DrawLabels();
     bool IsMissing(const std::string &id) const;
     static int Wrap(int place);
+    // The place in front at the wheel angle.
+    static int FrontPlaceAt(float angle);
 
     std::vector<std::unique_ptr<TSVK_CWheelSlot>> places;
     TSVK_CGL_Texture controlBar;

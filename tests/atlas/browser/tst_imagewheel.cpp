@@ -55,6 +55,8 @@ private slots:
     void controlBarAndOneClickOnePicture();
     void plainArrowClickAtAnEndSpringsBack_data();
     void plainArrowClickAtAnEndSpringsBack();
+    void arrowStepsAfterAJumpReachTheNeighbours_data();
+    void arrowStepsAfterAJumpReachTheNeighbours();
     void textureLoadersPadAndKeepTheOldTexture();
 
 private:
@@ -390,6 +392,65 @@ void TestImageWheel::plainArrowClickAtAnEndSpringsBack()
     click(rightArrow ? right : left, false);
     QVERIFY2(runUntilRest(*wheel) < 3000, "the ring drifts on through the free places");
     QCOMPARE(wheel->GetFrontListIndex(), end);
+}
+
+void TestImageWheel::arrowStepsAfterAJumpReachTheNeighbours_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<float>("angle"); // where earlier turns left the ring when the jump comes
+    QTest::addColumn<int>("jump");
+    QTest::addColumn<bool>("rightArrow");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("held"); // one frame runs while the arrow is down
+    QTest::newRow("40 entries, at 0, jump 30, left") << 40 << 0.0f << 30 << false << 6 << false;
+    QTest::newRow("40 entries, at 40, jump 20, left") << 40 << 40.0f << 20 << false << 3 << false;
+    QTest::newRow("40 entries, at 100, jump 5, left held")
+        << 40 << 100.0f << 5 << false << 5 << true;
+    QTest::newRow("40 entries, at 0, jump 30, right") << 40 << 0.0f << 30 << true << 6 << false;
+    QTest::newRow("40 entries, at 100, jump 10, right") << 40 << 100.0f << 10 << true << 6 << false;
+    QTest::newRow("20 entries, at 340, jump 1, left past the first")
+        << 20 << 340.0f << 1 << false << 4 << false;
+    QTest::newRow("10 entries, at 0, jump 9, left to the first")
+        << 10 << 0.0f << 9 << false << 9 << false;
+    QTest::newRow("10 entries, at 60, jump 0, right to the last")
+        << 10 << 60.0f << 0 << true << 9 << false;
+}
+
+// The user picks an entry in the table (a jump, the ring does not turn) and clicks an arrow
+// again and again: every click brings the next neighbour to the front, wherever the ring
+// stood.
+void TestImageWheel::arrowStepsAfterAJumpReachTheNeighbours()
+{
+    QFETCH(int, count);
+    QFETCH(float, angle);
+    QFETCH(int, jump);
+    QFETCH(bool, rightArrow);
+    QFETCH(int, steps);
+    QFETCH(bool, held);
+    auto wheel = makeWheel(count);
+    wheel->theta = angle;
+    wheel->UpdateFront();
+    wheel->JumpTo(jump);
+    QVERIFY(runUntilRest(*wheel) < 3000);
+    QCOMPARE(wheel->theta, angle);
+    QCOMPARE(wheel->GetFrontListIndex(), jump);
+    const TSVK_CFloatRect arrow = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
+    for (int step = 1; step <= steps; ++step) {
+        const float from = wheel->theta;
+        wheel->MouseLeftDown(int((arrow.x0 + arrow.x1) / 2), int((arrow.y0 + arrow.y1) / 2));
+        if (held)
+            wheel->Display();
+        wheel->MouseLeftUp();
+        QVERIFY(runUntilRest(*wheel) < 3000);
+        const int expected = ((jump + (rightArrow ? step : -step)) % count + count) % count;
+        QVERIFY2(wheel->GetFrontListIndex() == expected,
+            qPrintable(QStringLiteral("step %1 from %2 degrees: entry %3 in front, not %4")
+                           .arg(step)
+                           .arg(double(from))
+                           .arg(wheel->GetFrontListIndex())
+                           .arg(expected)));
+        QCOMPARE(std::fmod(wheel->theta, 20.0f), 0.0f);
+    }
 }
 
 void TestImageWheel::textureLoadersPadAndKeepTheOldTexture()

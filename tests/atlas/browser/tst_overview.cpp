@@ -610,6 +610,121 @@ private slots:
         }
     }
 
+    // The user picks the last double page in the table, which puts it in front without turning
+    // the ring, and clicks the cover flow's left arrow until the first page: every click
+    // brings the page before to the front. Each round leaves the ring turned on by its steps,
+    // so the rounds start the steps from every angle of the ring.
+    void coverFlowLeftArrowStepsBackAfterATableRow()
+    {
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        CfScene *scene = pages->coverFlowScene;
+        coverFlowPixels(pages->viewsWidget);
+        const TSVK_CImageWheel *wheel = scene->wheel();
+        QAbstractItemView *table = pages->table;
+        QVERIFY(table->isVisible());
+        // The tests after this one find the page in front and the table row chosen that it had.
+        const QString before = scene->ids().value(scene->currentIndex());
+        const QModelIndexList chosen = table->selectionModel()->selectedIndexes();
+        const auto restore = qScopeGuard([&] {
+            table->selectionModel()->clearSelection();
+            for (const QModelIndex &index : chosen)
+                table->selectionModel()->select(index, QItemSelectionModel::Select);
+            scene->setCurrentMap(before);
+            coverFlowPixels(pages->viewsWidget);
+        });
+        const QModelIndex row = table->model()->index(rows(table) - 1, 0);
+        const QString rowId = row.data(MyListModel::ROLE_MAPID).toString();
+        const int last = scene->ids().indexOf(rowId);
+        QVERIFY2(last >= 2, qPrintable(rowId + " in " + scene->ids().join(' ')));
+        QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
+        QSignalSpy pressed(table, &QAbstractItemView::pressed);
+        const int rounds = (TSVK_CImageWheel::kPlaceCount + last - 1) / last;
+        for (int round = 1; round <= rounds; ++round) {
+            table->scrollTo(row);
+            QTest::mouseClick(
+                table->viewport(), Qt::LeftButton, {}, table->visualRect(row).center());
+            QTRY_COMPARE(pressed.count(), round);
+            coverFlowPixels(pages->viewsWidget);
+            QCOMPARE(scene->currentIndex(), last);
+
+            const TSVK_CFloatRect r = wheel->LeftArrowRect();
+            const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+            QVERIFY(!scene->itemAt(arrow, QTransform()));
+            const QPoint at = view->mapFromScene(arrow);
+            for (int expected = last - 1; expected >= 0; --expected) {
+                const float from = wheel->theta;
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                coverFlowPixels(pages->viewsWidget);
+                QVERIFY2(scene->currentIndex() == expected,
+                    qPrintable(QStringLiteral("round %1: the click on entry %2 with the ring at "
+                                              "%3 degrees leaves entry %4 in front")
+                                   .arg(round)
+                                   .arg(expected + 1)
+                                   .arg(double(from))
+                                   .arg(scene->currentIndex())));
+                QCOMPARE(scene->currentMapId(), scene->ids().at(expected));
+            }
+        }
+    }
+
+    // Holding a cover-flow arrow down turns the ring while the button is held, one picture
+    // after the other.
+    void coverFlowHeldArrowTurnsTheRing_data()
+    {
+        QTest::addColumn<bool>("rightArrow");
+        QTest::newRow("left arrow from the last page") << false;
+        QTest::newRow("right arrow from the first page") << true;
+    }
+    void coverFlowHeldArrowTurnsTheRing()
+    {
+        QFETCH(bool, rightArrow);
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        CfScene *scene = pages->coverFlowScene;
+        coverFlowPixels(pages->viewsWidget);
+        const QStringList ids = scene->ids();
+        QVERIFY(ids.size() >= 3);
+        // The tests after this one find the page in front that it had.
+        const QString before = ids.value(scene->currentIndex());
+        const auto restore = qScopeGuard([&] {
+            scene->setCurrentMap(before);
+            coverFlowPixels(pages->viewsWidget);
+        });
+        const int start = rightArrow ? 0 : ids.size() - 1;
+        scene->setCurrentMap(ids.at(start));
+        coverFlowPixels(pages->viewsWidget);
+        QCOMPARE(scene->currentIndex(), start);
+        TSVK_CImageWheel *wheel = scene->wheel();
+        QVERIFY(!wheel->isAnimating());
+
+        QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
+        const TSVK_CFloatRect r = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
+        const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+        const QPoint at = view->mapFromScene(arrow);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        auto release = qScopeGuard(
+            [&] { QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at); });
+        const int second = start + (rightArrow ? 2 : -2);
+        QTRY_VERIFY2_WITH_TIMEOUT(scene->currentIndex() == second,
+            qPrintable(QStringLiteral("entry %1 in front while the arrow is held, not %2")
+                           .arg(scene->currentIndex())
+                           .arg(second)),
+            30000);
+        QVERIFY(wheel->holdLeft != rightArrow && wheel->holdRight == rightArrow);
+        release.dismiss();
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        coverFlowPixels(pages->viewsWidget);
+        QVERIFY(!wheel->holdLeft && !wheel->holdRight);
+        const int rest = scene->currentIndex();
+        QVERIFY2(rightArrow ? rest >= second : rest <= second, qPrintable(QString::number(rest)));
+        QVERIFY(rest >= 0 && rest < ids.size());
+    }
+
     // A double page without picture shows the placeholder picture of the running edition, also
     // when the preview still shows the placeholder of the edition before.
     void previewWithoutPictureShowsTheEditionsPlaceholder()
