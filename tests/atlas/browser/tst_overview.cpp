@@ -120,6 +120,24 @@ private:
         QTest::qWait(50);
     }
 
+    // The double pages' tab with its cover flow shown.
+    PageDoppelseiten2 *showDoublePageCoverFlow()
+    {
+        overview->showOverview();
+        showTab(2);
+        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
+        pages->viewsWidget->selectView(1);
+        return pages;
+    }
+
+    // The middle of a cover flow arrow in scene coordinates: the arrows are drawn upwards
+    // from the view's lower edge.
+    static QPointF arrowInScene(const TSVK_CImageWheel &wheel, bool right)
+    {
+        const TSVK_CFloatRect r = right ? wheel.RightArrowRect() : wheel.LeftArrowRect();
+        return QPointF((r.x0 + r.x1) / 2, wheel.viewportHeight - (r.y0 + r.y1) / 2);
+    }
+
     MainGraphicsView *previewView() const
     {
         return overview->pageDoppelseiten->findChild<MainGraphicsView *>(
@@ -570,10 +588,7 @@ private slots:
     void coverFlowArrowStopsAtTheEnds()
     {
         QFETCH(bool, rightArrow);
-        overview->showOverview();
-        showTab(2);
-        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
-        pages->viewsWidget->selectView(1);
+        PageDoppelseiten2 *pages = showDoublePageCoverFlow();
         CfScene *scene = pages->coverFlowScene;
         const QStringList ids = scene->ids();
         QVERIFY(ids.size() >= 3);
@@ -592,9 +607,7 @@ private slots:
         coverFlowPixels(pages->viewsWidget);
         QCOMPARE(scene->currentIndex(), end);
         const TSVK_CImageWheel *wheel = scene->wheel();
-        // The arrows are drawn upwards from the view's lower edge.
-        const TSVK_CFloatRect r = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
-        const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+        const QPointF arrow = arrowInScene(*wheel, rightArrow);
         QVERIFY(!scene->itemAt(arrow, QTransform()));
         const QPoint at = view->mapFromScene(arrow);
         for (int click = 1; click <= 3; ++click) {
@@ -616,10 +629,7 @@ private slots:
     // so the rounds start the steps from every angle of the ring.
     void coverFlowLeftArrowStepsBackAfterATableRow()
     {
-        overview->showOverview();
-        showTab(2);
-        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
-        pages->viewsWidget->selectView(1);
+        PageDoppelseiten2 *pages = showDoublePageCoverFlow();
         CfScene *scene = pages->coverFlowScene;
         coverFlowPixels(pages->viewsWidget);
         const TSVK_CImageWheel *wheel = scene->wheel();
@@ -650,8 +660,7 @@ private slots:
             coverFlowPixels(pages->viewsWidget);
             QCOMPARE(scene->currentIndex(), last);
 
-            const TSVK_CFloatRect r = wheel->LeftArrowRect();
-            const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+            const QPointF arrow = arrowInScene(*wheel, false);
             QVERIFY(!scene->itemAt(arrow, QTransform()));
             const QPoint at = view->mapFromScene(arrow);
             for (int expected = last - 1; expected >= 0; --expected) {
@@ -681,10 +690,7 @@ private slots:
     void coverFlowHeldArrowTurnsTheRing()
     {
         QFETCH(bool, rightArrow);
-        overview->showOverview();
-        showTab(2);
-        PageDoppelseiten2 *pages = overview->pageDoppelseiten;
-        pages->viewsWidget->selectView(1);
+        PageDoppelseiten2 *pages = showDoublePageCoverFlow();
         CfScene *scene = pages->coverFlowScene;
         coverFlowPixels(pages->viewsWidget);
         const QStringList ids = scene->ids();
@@ -703,8 +709,7 @@ private slots:
         QVERIFY(!wheel->isAnimating());
 
         QGraphicsView *view = pages->viewsWidget->ui->coverFlowView;
-        const TSVK_CFloatRect r = rightArrow ? wheel->RightArrowRect() : wheel->LeftArrowRect();
-        const QPointF arrow((r.x0 + r.x1) / 2, wheel->viewportHeight - (r.y0 + r.y1) / 2);
+        const QPointF arrow = arrowInScene(*wheel, rightArrow);
         const QPoint at = view->mapFromScene(arrow);
         QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         auto release = qScopeGuard(
