@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CQGL_VeltmarZedore.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QWidget>
 #include <QtTest>
 
@@ -173,6 +176,37 @@ inline QImage globeImage(CQGL_VeltmarZedore *zedore)
                              .convertToFormat(QImage::Format_RGB32);
     picture.FreePixels();
     return image;
+}
+
+// The main menu shown on one of its tabs; null when the globe has no menu.
+inline CQtTabDialog *showMenuTab(CQGL_VeltmarZedore *zedore, int tab)
+{
+    zedore->SlotShowMainMenu();
+    CQtTabDialog *menu = zedore->MainMenu();
+    if (menu)
+        menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(tab);
+    return menu;
+}
+
+// A frame drawn after this call, read back; a null image when none came within 10 s.
+inline QImage freshFrame(CQGL_VeltmarZedore *zedore)
+{
+    zedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
+    const int frames = zedore->mFrameTrace.mFrames;
+    if (!QTest::qWaitFor([&] { return zedore->mFrameTrace.mFrames > frames + 1; }, 10000))
+        return QImage();
+    return globeImage(zedore);
+}
+
+// A click on the scene table's row as a user makes it; true once the globe has asked the
+// stand-in to load a scene.
+inline bool clickSceneRow(GlobeServerProcess &server, QTableWidget *table, int row)
+{
+    const int loads = requestTargets(server, "command=LOAD").size();
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+    return QTest::qWaitFor(
+        [&] { return requestTargets(server, "command=LOAD").size() > loads; }, 10000);
 }
 
 } // namespace globerun

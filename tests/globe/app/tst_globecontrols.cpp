@@ -80,9 +80,6 @@ private slots:
     void tiltSliderKeepsTheViewAndTheControls();
 
 private:
-    CQtTabDialog *showMenuTab(int tab);
-    // A frame drawn after the call; null when none came.
-    QImage freshFrame();
     // The compass ring's angle in degrees as it is drawn, the zoom and tilt sliders' values.
     double ringDegrees() const;
     float sliderValue(const char *name) const;
@@ -106,24 +103,6 @@ void TestGlobeControls::cleanupTestCase()
 {
     if (mZedore)
         mZedore->hide();
-}
-
-CQtTabDialog *TestGlobeControls::showMenuTab(int tab)
-{
-    mZedore->SlotShowMainMenu();
-    CQtTabDialog *menu = mZedore->MainMenu();
-    if (menu)
-        menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(tab);
-    return menu;
-}
-
-QImage TestGlobeControls::freshFrame()
-{
-    mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    const int frames = mZedore->mFrameTrace.mFrames;
-    if (!QTest::qWaitFor([&] { return mZedore->mFrameTrace.mFrames > frames + 1; }, 10000))
-        return QImage();
-    return globerun::globeImage(mZedore);
 }
 
 double TestGlobeControls::ringDegrees() const
@@ -153,14 +132,14 @@ QImage TestGlobeControls::shot() const
 // box takes the cross away and brings it back, box and picture together.
 void TestGlobeControls::crossBoxAgreesWithTheDrawnCross()
 {
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_OPTIONS);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_OPTIONS);
     QVERIFY(menu);
     auto *box = menu->findChild<QCheckBox *>("checkBoxCross");
     QVERIFY(box && box->isVisible());
     for (int click = 0; click < 3; ++click) {
         if (click > 0)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        const QImage frame = freshFrame();
+        const QImage frame = globerun::freshFrame(mZedore);
         QVERIFY(!frame.isNull());
         const int red = crossPixels(frame);
         QVERIFY2(box->isChecked() == (red >= kCrossPixels),
@@ -197,7 +176,7 @@ void TestGlobeControls::ownSceneBringsItsViewToTheControls()
     const float savedZoom = sliderValue("ZoomSlider"), savedTilt = sliderValue("KippSlider");
     QVERIFY2(std::abs(angleApart(savedRing, -245)) < 0.01, qPrintable(QString::number(savedRing)));
 
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_SCENES);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_SCENES);
     QVERIFY(menu);
     auto *table = menu->findChild<QTableWidget *>("sceneTable");
     auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
@@ -223,11 +202,7 @@ void TestGlobeControls::ownSceneBringsItsViewToTheControls()
     QVERIFY(std::abs(angleApart(ringDegrees(), savedRing)) > 90);
     QVERIFY(sliderValue("ZoomSlider") != savedZoom && sliderValue("KippSlider") != savedTilt);
 
-    const int loads = globerun::requestTargets(mServer, "command=LOAD").size();
-    QTest::mouseClick(
-        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        globerun::requestTargets(mServer, "command=LOAD").size() > loads, 10000);
+    QVERIFY(globerun::clickSceneRow(mServer, table, row));
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(angleApart(engine->mHeading, 245)) < 0.01
             && std::abs(engine->mHeightKm - 3000) < 1 && std::abs(engine->mTilt - 30) < 0.01,
         20000);
@@ -278,7 +253,7 @@ void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
     ui->SetTiltSlider(0);
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     QVERIFY(globerun::waitForTownsSettled(mZedore));
-    QVERIFY(!freshFrame().isNull());
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
     const QRect window(QPoint(0, 0), mZedore->size());
     const QImage before = screentest::waitForStill(
         window.translated(mZedore->mapToGlobal(QPoint(0, 0))), 30000, 300, 20);
@@ -339,7 +314,7 @@ void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
         // brings the camera there.
         for (int n = 0; n < (end ? 2 : 1); ++n) {
             QTest::mouseMove(mZedore, grab + QPoint(x + (x < 0 ? -n : n), 0));
-            QVERIFY(!freshFrame().isNull());
+            QVERIFY(!globerun::freshFrame(mZedore).isNull());
         }
         const QString where = QString("knob moved by %1 px, slider %2, tilt %3")
                                   .arg(x)
@@ -378,7 +353,7 @@ void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
     QTest::mouseRelease(mZedore, Qt::LeftButton, {}, grab + QPoint(-10, 0));
     release.mDone = true;
     QCOMPARE(engine->mTilt, 0.0);
-    QVERIFY(!freshFrame().isNull());
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
     const QImage after = screentest::waitForStill(
         window.translated(mZedore->mapToGlobal(QPoint(0, 0))), 30000, 300, 20);
     const int changed = screentest::changedPixels(before, after, window);

@@ -53,14 +53,11 @@ private slots:
     void cleanupTestCase();
 
 private:
-    CQtTabDialog *showMenuTab(int tab);
     // Clicks the check box of the layer list's entry for the key; its state afterwards.
     bool clickLayer(int key);
     // Loads the publisher scene by a click on its row of the scenes tab and waits until the
     // globe has flown to it.
     void loadScene(const QString &name);
-    // A frame drawn after the call.
-    QImage freshFrame();
     // A frame after which nothing changed for a second (the tiles are in).
     QImage settledFrame();
 
@@ -85,18 +82,9 @@ void TestGlobeSceneLayers::cleanupTestCase()
         mZedore->hide();
 }
 
-CQtTabDialog *TestGlobeSceneLayers::showMenuTab(int tab)
-{
-    mZedore->SlotShowMainMenu();
-    CQtTabDialog *menu = mZedore->MainMenu();
-    if (menu)
-        menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(tab);
-    return menu;
-}
-
 bool TestGlobeSceneLayers::clickLayer(int key)
 {
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_LAYERS);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_LAYERS);
     auto *list = menu ? menu->findChild<QListWidget *>("listLegende") : nullptr;
     if (!list)
         return false;
@@ -116,7 +104,7 @@ bool TestGlobeSceneLayers::clickLayer(int key)
 
 void TestGlobeSceneLayers::loadScene(const QString &name)
 {
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_SCENES);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_SCENES);
     QVERIFY(menu);
     auto *table = menu->findChild<QTableWidget *>("sceneTable");
     QVERIFY(table);
@@ -129,11 +117,7 @@ void TestGlobeSceneLayers::loadScene(const QString &name)
             return row >= 0;
         }(),
         15000);
-    const int loads = globerun::requestTargets(mServer, "command=LOAD").size();
-    const QRect cell = table->visualItemRect(table->item(row, 0));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        globerun::requestTargets(mServer, "command=LOAD").size() > loads, 10000);
+    QVERIFY(globerun::clickSceneRow(mServer, table, row));
     // The scene looks at 8 E 55 N from 2,500 km.
     CG3D_Engine *engine = mZedore->Engine();
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine->mFrontLong - 8.0) < 0.5
@@ -141,23 +125,14 @@ void TestGlobeSceneLayers::loadScene(const QString &name)
         20000);
 }
 
-QImage TestGlobeSceneLayers::freshFrame()
-{
-    mZedore->Engine()->SetEngineFlag(EG3D_FLAG_REDRAW, true);
-    const int frames = mZedore->mFrameTrace.mFrames;
-    if (!QTest::qWaitFor([&] { return mZedore->mFrameTrace.mFrames > frames + 1; }, 10000))
-        return QImage();
-    return globerun::globeImage(mZedore);
-}
-
 QImage TestGlobeSceneLayers::settledFrame()
 {
-    QImage last = freshFrame();
+    QImage last = globerun::freshFrame(mZedore);
     QElapsedTimer since;
     since.start();
     (void)QTest::qWaitFor(
         [&] {
-            const QImage now = freshFrame();
+            const QImage now = globerun::freshFrame(mZedore);
             if (now != last) {
                 last = now;
                 since.restart();
@@ -185,11 +160,11 @@ void TestGlobeSceneLayers::mapListWaitMessageKeepsItsUmlauts()
 
     // As after a change of the primary-school atlas: the next visit of the maps tab asks for
     // the map list again.
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_GLOBES);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_GLOBES);
     QVERIFY(menu);
     mZedore->NetworkMaps()->mFileListReceived = false;
     menu->ResetMapsActivated();
-    showMenuTab(EMENUTAB_MAPS);
+    globerun::showMenuTab(mZedore, EMENUTAB_MAPS);
     CQtWaitMessageDialog *wait = mZedore->WaitDialog();
     QVERIFY(wait);
     QCOMPARE(wait->GetMessage(), expected);
@@ -215,7 +190,7 @@ void TestGlobeSceneLayers::sceneSwitchesTheNamesOffUntilTheTeacherDoes()
     // The physical look brings the relief base tiles with it, as the landscape buttons do.
     QTRY_COMPARE_WITH_TIMEOUT(engine->GetOsmMode(), int(ETILE_RELIEF), 5000);
 
-    CQtTabDialog *menu = showMenuTab(EMENUTAB_SCENES);
+    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_SCENES);
     auto *off = menu->findChild<QPushButton *>("pushButtonSzeneAus");
     QVERIFY(off && off->isVisible());
     QTest::mouseClick(off, Qt::LeftButton);
@@ -241,11 +216,11 @@ void TestGlobeSceneLayers::sceneTextIsDrawnAtItsSize()
         QVERIFY(!with.isNull());
         // The text is the scene's only user label: the tools window's "delete last text".
         mZedore->SlotDeleteLastText();
-        const QImage without = freshFrame();
+        const QImage without = globerun::freshFrame(mZedore);
         QDir().mkpath(testtools::buildPath("tests"));
         with.save(testtools::buildPath("tests/globe-scene-nordsee.png"));
         box = screentest::changedBox(with, without, with.rect());
-        if (freshFrame() == without)
+        if (globerun::freshFrame(mZedore) == without)
             break;
         loadScene("Nord- & Ostsee");
     }
