@@ -207,6 +207,8 @@ public:
     CQtWaitMessageDialog *WaitDialog() const;
     void FillMainMenuMaps();
     void ParseActionDeq();
+    // A map list that did not come: said, and asked for again at the next visit of the maps tab.
+    void MapListFailed();
     void SlotActivateLocalMapList();
     // The catalogue code of a pipe atlas; empty for an atlas the pipe does not serve.
     std::string PipeAtlasIsbn(int atlas) const;

@@ -33,6 +33,7 @@
 #include <QMutexLocker>
 #include <QPalette>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <queue>
@@ -43,6 +44,8 @@ enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
 
 // Text table: "Die Karte %1 konnte nicht gespeichert werden."
 const unsigned int kTextMapNotStored = 3020;
+// Text table: "Der Datenserver ist nicht erreichbar. ..."
+const unsigned int kTextServerUnreachable = 3004;
 
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {
@@ -188,14 +191,31 @@ void CQGL_VeltmarZedore::SlotActivateLocalMapList()
 
 void CQGL_VeltmarZedore::SlotMapXmlRead(QByteArray *data)
 {
-    if (data) {
-        mEngine->ParseMapXml(data->constData(), data->size());
-        delete data;
+    const auto owned = own(data);
+    if (!data || data->isEmpty()) {
+        MapListFailed();
+        return;
     }
+    mEngine->ParseMapXml(data->constData(), data->size());
     mNetwork->mFileListReceived = true;
     ParseActionDeq();
     if (CQtWaitMessageDialog *wait = WaitDialog())
         wait->hide();
+}
+
+// Departure: taken as received, a list that did not come left an empty map table without a
+// word, and the maps tab never asked again. The user hears it, and the next visit of the maps
+// tab asks again.
+void CQGL_VeltmarZedore::MapListFailed()
+{
+    mActionDeq.erase(std::remove(mActionDeq.begin(), mActionDeq.end(), int(EACTION_SHOW_DIALOG)),
+        mActionDeq.end());
+    SetWaitCursor(false);
+    if (mSceneDialog)
+        mSceneDialog->ResetMapsActivated();
+    if (CQtWaitMessageDialog *wait = WaitDialog())
+        wait->hide();
+    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
 }
 
 void CQGL_VeltmarZedore::SlotSingleMapReadXml(QByteArray *data)

@@ -197,7 +197,9 @@ void CQGL_TPX_MapsXml::SlotRequestFinished(QNetworkReply *reply)
     QMutexLocker lock(&mReplyMutex);
     // A failed request delivers what body it has, usually none, along the same road.
     if (reply == mIdMapXml) {
-        QByteArray *qb = takeBody(reply);
+        // An error page is no catalogue: it must not replace the stored one.
+        QByteArray *qb
+            = reply->error() == QNetworkReply::NoError ? takeBody(reply) : new QByteArray;
         mIdMapXml = nullptr;
         emit SignalMapXmlRead(qb);
     } else if (reply == mIdSegList) {

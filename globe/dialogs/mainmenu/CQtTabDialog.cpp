@@ -262,6 +262,8 @@ void CQtTabDialog::RestoreMenuTab()
         // for again.
         if (tab == EMENUTAB_SCENES)
             RetrySceneList();
+        if (tab == EMENUTAB_MAPS)
+            ActivateMapsOnce();
         // The window may have become smaller since the menu was last placed.
         KeepInWindow();
         return;
@@ -297,10 +299,7 @@ void CQtTabDialog::SlotCurrentChanged(int index)
 
     if (index == EMENUTAB_MAPS) {
         mForwardKeys = true;
-        if (!mMapsActivated) {
-            mMapsActivated = true;
-            emit SignalActivateMaps();
-        }
+        ActivateMapsOnce();
     } else {
         mForwardKeys = false;
     }
@@ -315,6 +314,14 @@ void CQtTabDialog::SlotCurrentChanged(int index)
         // again, so that the list comes once the server is back.
         RetrySceneList();
     }
+}
+
+void CQtTabDialog::ActivateMapsOnce()
+{
+    if (mMapsActivated)
+        return;
+    mMapsActivated = true;
+    emit SignalActivateMaps();
 }
 
 void CQtTabDialog::SlotThisMinimize()

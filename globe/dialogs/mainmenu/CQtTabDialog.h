@@ -228,6 +228,8 @@ private:
     void ProfileScaleClicked(int index);
     // Asks again for the scene list the radios choose, after it could not be fetched.
     void RetrySceneList();
+    // The maps tab asks for the maps once, and again after ResetMapsActivated.
+    void ActivateMapsOnce();
     // Moves the menu up (and limits its height) so that it lies inside the globe window.
     void KeepInWindow();
     // The options tab's height that shows its lowest control whole.

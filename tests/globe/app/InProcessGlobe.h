@@ -7,6 +7,8 @@
 #include "engine/CG3D_Engine.h"
 #include "gl/CGL_StringList.h"
 #include "gl/CGL_TextString.h"
+#include "glui/CG3DResourceList.h"
+#include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_Network.h"
 #include "util/CDataRect.h"
 #include "util/CPaths.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -185,6 +188,27 @@ inline CQtTabDialog *showMenuTab(CQGL_VeltmarZedore *zedore, int tab)
     CQtTabDialog *menu = zedore->MainMenu();
     if (menu)
         menu->findChild<QTabWidget *>("tab_1")->setCurrentIndex(tab);
+    return menu;
+}
+
+// The main menu opened with the globe's menu button as a user clicks it; null when it did not
+// show within 5 s.
+inline CQtTabDialog *openMenu(CQGL_VeltmarZedore *zedore)
+{
+    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("MenuButton");
+    if (!button)
+        return nullptr;
+    const double ratio = GlobalDevicePixelRatio();
+    const QPoint p(int((button->mPos.x + button->mWidth / 2) / ratio),
+        int((button->mPos.y + button->mHeight / 2) / ratio));
+    // The interface takes the press on the element under the last mouse move.
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(zedore->mapToGlobal(p)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(zedore, &move);
+    QTest::mouseClick(zedore, Qt::LeftButton, Qt::NoModifier, p);
+    CQtTabDialog *menu = zedore->MainMenu();
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+        return nullptr;
     return menu;
 }
 

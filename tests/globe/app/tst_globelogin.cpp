@@ -3,6 +3,9 @@
 // with a box that says the connection timed out, in the language chosen in the login window,
 // and the login window stays for another try. A login that the stand-in answers, followed by a
 // connection test that it never answers, says the same and shows the login window again.
+// After those failed tries a login goes through and opens the menu on its maps tab; a map list
+// that the stand-in leaves unanswered, answers with an error page or with nothing is said, and
+// the menu asks for it again when it is opened next, until the list comes.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -12,11 +15,15 @@
 #include "dialogs/base/CQtAnmeldeDialog.h"
 #include "dialogs/base/CQtAnmeldeDialog2.h"
 #include "dialogs/base/CQtAnmeldeDialogReg.h"
+#include "dialogs/base/CQtWaitMessageDialog.h"
+#include "dialogs/mainmenu/CQtTabDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,12 +49,17 @@ private slots:
     void stalledLoginSaysItTimedOut_data();
     void stalledLoginSaysItTimedOut();
     void stalledConnectionTestSaysItTimedOut();
+    // After the failed tries above.
+    void loginAfterFailedTriesOpensTheMenu();
+    void failedMapListIsSaidAndAskedAgain();
 
 private:
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
     CQGL_VeltmarZedore *mZedore = nullptr;
     QStringList mBoxes;
+    const QString mUnreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
 
     // Picks the language, then clicks the login button, the account choice and the account
     // form's login button with the sample account.
@@ -59,7 +71,8 @@ void TestGlobeLogin::initTestCase()
     // No automatic login, so that the start's login window stays; a short idle time.
     globerun::SStartExtras extras;
     extras.mConfig = "TRANSFER_IDLE_MS\tINT\t3000\r\n";
-    extras.mVars = "MENU_DIALOG_VISIBLE\t0\r\n";
+    // The menu was open when the program last ended.
+    extras.mVars = "MENU_DIALOG_VISIBLE\t1\r\n";
     const QString error = globerun::launchInProcess(mServer, mHome.path(), kProgramDir, &mZedore,
         QStringList(), globerun::EViewSettings::Written, extras);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -163,6 +176,64 @@ void TestGlobeLogin::stalledConnectionTestSaysItTimedOut()
     QVERIFY2(mBoxes.first().contains("Zeitueberschreitung"), qPrintable(mBoxes.first()));
     QVERIFY(mZedore->mAppMode != EAPPMODE_RUN);
     QTRY_VERIFY_WITH_TIMEOUT(login->isVisible(), 5000);
+}
+
+// The stand-in leaves the map list unanswered; the login after the failed tries goes through.
+void TestGlobeLogin::loginAfterFailedTriesOpensTheMenu()
+{
+    auto *login = qobject_cast<CQtAnmeldeDialog *>(mZedore->LoginDialog());
+    QVERIFY(login && login->isVisible());
+    QVERIFY(mServer.Control("stall=/xml/"));
+    mBoxes.clear();
+    const int asked = globerun::requestTargets(mServer, "/xml/").size();
+
+    logInThroughTheForms(login, "radioButtonDeutsch");
+    if (QTest::currentTestFailed())
+        return;
+
+    QTRY_VERIFY_WITH_TIMEOUT(mZedore->mAppMode == EAPPMODE_RUN, 15000);
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(menu && menu->isVisible(), 5000);
+    QCOMPARE(menu->findChild<QTabWidget *>("tab_1")->currentIndex(), int(EMENUTAB_MAPS));
+    QTRY_VERIFY_WITH_TIMEOUT(globerun::requestTargets(mServer, "/xml/").size() > asked, 15000);
+    QVERIFY(mZedore->WaitDialog() && mZedore->WaitDialog()->isVisible());
+}
+
+// Each failure in turn, the menu closed and opened again with its button after each; then the
+// list comes, and is not asked for again.
+void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
+{
+    CQtTabDialog *menu = mZedore->MainMenu();
+    QVERIFY(menu && mZedore->mAppMode == EAPPMODE_RUN);
+    auto *table = menu->findChild<QTableWidget *>("VeltmarMapsTableWidgetA");
+    QVERIFY(table);
+    const auto healthy = qScopeGuard([this] { mServer.Control("stall=0&status=0&empty=0"); });
+    // The stall is the one the login left running.
+    for (const char *next : {"stall=0&status=500", "status=0&empty=1", "empty=0"}) {
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !mBoxes.isEmpty(), qPrintable(QString("before %1").arg(next)), 30000);
+        QCOMPARE(mBoxes, QStringList(mUnreachable));
+        QVERIFY(!mZedore->WaitDialog()->isVisible());
+        QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(table->rowCount(), 0);
+        mBoxes.clear();
+        QVERIFY(mServer.Control(next));
+        QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+        QTRY_VERIFY(!menu->isVisible());
+        const int asked = globerun::requestTargets(mServer, "/xml/").size();
+        QVERIFY(globerun::openMenu(mZedore));
+        QTRY_VERIFY2_WITH_TIMEOUT(globerun::requestTargets(mServer, "/xml/").size() > asked,
+            qPrintable(QString("no new map list request after %1").arg(next)), 15000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() > 0, 15000);
+    QTRY_VERIFY(!mZedore->WaitDialog()->isVisible());
+    QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join(" | ")));
+    const int asked = globerun::requestTargets(mServer, "/xml/").size();
+    QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(globerun::openMenu(mZedore));
+    QVERIFY(table->rowCount() > 0);
+    QCOMPARE(globerun::requestTargets(mServer, "/xml/").size(), asked);
 }
 
 QTEST_MAIN(TestGlobeLogin)

@@ -94,21 +94,7 @@ QRect TestGlobeMenu::windowArea() const
 
 CQtTabDialog *TestGlobeMenu::openMenu()
 {
-    const CG3DResChild *button = EG3DcomResourceList()->SearchChild("MenuButton");
-    if (!button)
-        return nullptr;
-    const double ratio = GlobalDevicePixelRatio();
-    const QPoint p(int((button->mPos.x + button->mWidth / 2) / ratio),
-        int((button->mPos.y + button->mHeight / 2) / ratio));
-    // The interface takes the press on the element under the last mouse move.
-    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(mZedore->mapToGlobal(p)), Qt::NoButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(mZedore, &move);
-    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, p);
-    CQtTabDialog *menu = mZedore->MainMenu();
-    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
-        return nullptr;
-    return menu;
+    return globerun::openMenu(mZedore);
 }
 
 void TestGlobeMenu::closeMenu(CQtTabDialog *menu)
