@@ -190,6 +190,8 @@ public:
 
     // Dialogs and the end dialog.
     void CreateDialogs();
+    // Stores whether the menu is open, for the next login; only a run (mode) says so.
+    void RememberMenuShown(int mode);
     void InitEndDialog();
     void FinishEndDialog();
     // An end asked for from outside (the session ends, a kill): what the end dialog's "Ja"

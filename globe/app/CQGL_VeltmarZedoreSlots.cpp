@@ -174,6 +174,15 @@ void CQGL_VeltmarZedore::ShowHideAllDialogs(bool hide)
     }
 }
 
+// Departure: only a run says whether its menu was open; ended at the login, where no menu can
+// be open, the globe would keep the menu from every later login.
+void CQGL_VeltmarZedore::RememberMenuShown(int mode)
+{
+    if (mode != EAPPMODE_RUN)
+        return;
+    CG3D_Vars::SetVarInt("MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
+}
+
 void CQGL_VeltmarZedore::InitEndDialog()
 {
     mModeBeforeEnd = mAppMode;
@@ -181,8 +190,7 @@ void CQGL_VeltmarZedore::InitEndDialog()
     if (mInterface) {
         // The close comes outside the frame: the question's sheet is a texture of this context.
         makeCurrent();
-        CG3D_Vars::SetVarInt(
-            "MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
+        RememberMenuShown(mModeBeforeEnd);
         const bool english = mLanguage == ELANGUAGE_ENGLISH;
         mInterface->ShowTab(english ? "TabEndEng" : "TabEnd", true);
         mInterface->ChangeModeBits(0x2, CQGL_TPX_Interface::MODE_WHITEBOARD);
@@ -201,8 +209,7 @@ void CQGL_VeltmarZedore::InitEndDialog()
 void CQGL_VeltmarZedore::EndWithoutQuestion()
 {
     if (mAppMode != EAPPMODE_ENDDIALOG) {
-        CG3D_Vars::SetVarInt(
-            "MENU_DIALOG_VISIBLE", mSceneDialog && mSceneDialog->isVisible() ? 1 : 0);
+        RememberMenuShown(mAppMode);
         mModeBeforeEnd = mAppMode;
         mAppMode = EAPPMODE_ENDDIALOG;
     }

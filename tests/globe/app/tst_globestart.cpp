@@ -121,6 +121,7 @@ private slots:
     void coastsOnDrawnTiles();
     void firstStartWritesItsDefaults();
     void closeAsksAndTheNextStartKeepsTheZoom();
+    void endAtTheLoginKeepsTheMenuForTheNextLogin();
     void menuHeadlineButtonsShowTheirPictures();
     void endSignalEndsAsAConfirmedClose_data();
     void endSignalEndsAsAConfirmedClose();
@@ -768,6 +769,39 @@ void TestGlobeStart::endSignalEndsAsAConfirmedClose()
     QFile vars(run.Settings() + "vars.txt");
     QVERIFY(vars.open(QIODevice::ReadOnly));
     QVERIFY(vars.readAll().contains("LANGUAGE\t"));
+}
+
+// Ended at its login window, as a teacher does when the server is away, the globe opens its
+// menu after the next login as the run before left it: open.
+void TestGlobeStart::endAtTheLoginKeepsTheMenuForTheNextLogin()
+{
+    SRun run;
+    QVERIFY(prepareStart(run, 10, 50));
+    const QString vars = run.Settings() + "vars.txt";
+    // No automatic login; the menu was open when the globe last ran.
+    QVERIFY(globerun::writeFile(vars, "MENU_DIALOG_VISIBLE\t1\r\n"));
+    QVERIFY(startProgram(run.mGlobe, run.Home()));
+    const qulonglong window = waitForWindow("Sphaerix 4", 90000);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            for (qulonglong id : xdotest::findWindows("Dialog"))
+                if (windowRect(id).height() > 100)
+                    return true;
+            return false;
+        },
+        60000));
+    QVERIFY(xdotest::endProgram(run.mGlobe, window));
+    QCOMPARE(run.mGlobe.exitCode(), 0);
+    const QByteArray written = testtools::readFile(vars);
+    QVERIFY2(written.contains("MENU_DIALOG_VISIBLE\t1"), written.constData());
+
+    // The next start logs in by itself.
+    QByteArray automatic = written;
+    automatic.replace("RARADUZAZEZ\t1", "RARADUZAZEZ\t0");
+    QVERIFY(globerun::writeFile(vars, automatic));
+    QVERIFY(startLoggedIn(run));
+    QVERIFY2(xdotest::waitForMainMenu(30000), "no menu after the login");
 }
 
 void TestGlobeStart::unreadableVersionReplyIsReported_data()
