@@ -235,13 +235,17 @@ void TestGlobeAtlasMap::mapFromPipeLegendAndHandOff()
     // The catalogue is listed once the menu stands still.
     screentest::waitForStill(windowRect(menu), 15000);
     const QRect table = windowRect(menu);
-    for (int y = 80; y <= table.height() - 20 && targets("ImMapfiles?file=").size() == overlays;
-         y += 10) {
+    // A click on a row asks for that map's entry and, once it has come, for its overlay: on a
+    // busy machine the second may come well after the menu stands still.
+    const int entries = targets("Seite=").size();
+    for (int y = 80; y <= table.height() - 20 && targets("Seite=").size() == entries; y += 10) {
         xdo({"mousemove", QString::number(table.left() + 60), QString::number(table.top() + y),
             "click", "1"});
         settle(table);
+        QTest::qWaitFor([&] { return targets("Seite=").size() > entries; }, 1000);
     }
-    QVERIFY(targets("ImMapfiles?file=").size() > overlays);
+    QTRY_VERIFY2_WITH_TIMEOUT(targets("ImMapfiles?file=").size() > overlays,
+        qPrintable("catalogue requests: " + targets("/xml/?").join(" | ")), 20000);
     QVERIFY(targets("ImMapfiles?file=").last().contains("file=900100_"));
 
     QCOMPARE(errors->missingConnection(), QByteArray());
