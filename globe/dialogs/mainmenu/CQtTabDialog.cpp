@@ -11,6 +11,7 @@
 
 #include "ui_CQtTabDialog.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSizeGrip>
@@ -640,6 +641,10 @@ void CQtTabDialog::SlotTableCellClicked(int row, int column)
 void CQtTabDialog::SlotItemSelectionChanged()
 {
     // Choosing a row with the keys loads its map or activates its scene.
+    // Departure: a mouse press selects the row too, and its click follows: acting on both
+    // loaded the map or the scene twice, the second time over what the user did meanwhile.
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        return;
     CSimpleTableWidget *table = mCurrentTab == EMENUTAB_MAPS ? mMapTable
         : mCurrentTab == EMENUTAB_SCENES                     ? mSceneTable
                                                              : nullptr;

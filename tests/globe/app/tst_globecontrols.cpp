@@ -202,10 +202,14 @@ void TestGlobeControls::ownSceneBringsItsViewToTheControls()
     QVERIFY(std::abs(angleApart(ringDegrees(), savedRing)) > 90);
     QVERIFY(sliderValue("ZoomSlider") != savedZoom && sliderValue("KippSlider") != savedTilt);
 
+    const int loads = globerun::requestTargets(mServer, "command=LOAD").size();
     QVERIFY(globerun::clickSceneRow(mServer, table, row));
     QTRY_VERIFY_WITH_TIMEOUT(std::abs(angleApart(engine->mHeading, 245)) < 0.01
             && std::abs(engine->mHeightKm - 3000) < 1 && std::abs(engine->mTilt - 30) < 0.01,
         20000);
+    // One click, one load: a second would put the scene back over what follows.
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
+    QCOMPARE(globerun::requestTargets(mServer, "command=LOAD").size(), loads + 1);
     // Nothing has moved since: the controls stand where the load put them.
     QVERIFY2(std::abs(angleApart(ringDegrees(), savedRing)) < 0.01,
         qPrintable(QString("the compass ring stands at %1 degrees for the heading %2, saved "
@@ -285,7 +289,10 @@ void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
         return std::all_of(m, m + n, [](double v) { return std::isfinite(v); });
     };
 
+    // The move warps the X pointer; the interface takes the press on what lies under the last
+    // move it has seen, which on a busy machine may still be the earlier place.
     QTest::mouseMove(mZedore, grab);
+    QTRY_COMPARE(QPoint(ui->mMouseX, ui->mMouseY), QPoint(int(grab.x() * r), int(grab.y() * r)));
     QTest::mousePress(mZedore, Qt::LeftButton, {}, grab);
     // A failed step still lets the knob go, so that the next row starts with the button up.
     struct SRelease
@@ -313,7 +320,12 @@ void TestGlobeControls::tiltSliderKeepsTheViewAndTheControls()
         // the ends a second move, a pixel further out (Qt drops a move to the same place),
         // brings the camera there.
         for (int n = 0; n < (end ? 2 : 1); ++n) {
-            QTest::mouseMove(mZedore, grab + QPoint(x + (x < 0 ? -n : n), 0));
+            const QPoint to = grab + QPoint(x + (x < 0 ? -n : n), 0);
+            QTest::mouseMove(mZedore, to);
+            // Past the window's edge no move reaches it (the press is the test's, not the X
+            // server's, so the pointer is not grabbed).
+            if (window.contains(to))
+                QTRY_COMPARE(ui->mMouseX, int(to.x() * r));
             QVERIFY(!globerun::freshFrame(mZedore).isNull());
         }
         const QString where = QString("knob moved by %1 px, slider %2, tilt %3")

@@ -234,6 +234,19 @@ void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
     QVERIFY(globerun::openMenu(mZedore));
     QVERIFY(table->rowCount() > 0);
     QCOMPARE(globerun::requestTargets(mServer, "/xml/").size(), asked);
+
+    // A map from the list, with a click and with the keys: one overlay request each.
+    QVERIFY(table->rowCount() > 2);
+    auto overlays = [this] { return globerun::requestTargets(mServer, "ImMapfiles?file=").size(); };
+    const int before = overlays();
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+    QTRY_VERIFY_WITH_TIMEOUT(overlays() > before, 15000);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(overlays() > before + 1, 15000);
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
+    QCOMPARE(overlays(), before + 2);
 }
 
 QTEST_MAIN(TestGlobeLogin)
