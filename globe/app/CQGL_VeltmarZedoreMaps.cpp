@@ -44,8 +44,6 @@ enum EAction { EACTION_SHOW_DIALOG = 1, EACTION_LOAD_DOCUMENT = 2 };
 
 // Text table: "Die Karte %1 konnte nicht gespeichert werden."
 const unsigned int kTextMapNotStored = 3020;
-// Text table: "Der Datenserver ist nicht erreichbar. ..."
-const unsigned int kTextServerUnreachable = 3004;
 
 std::unique_ptr<QByteArray> own(QByteArray *data)
 {

@@ -10,4 +10,6 @@ int GetTextLanguage();
 // "?" when the number is not in the table; the pointer stays valid until the program ends.
 // The table file is UTF-8, so the dialogs take the texts with QString::fromUtf8.
 const char *GetText(unsigned int id);
+// "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es später noch einmal."
+constexpr unsigned int kTextServerUnreachable = 3004;
 std::string TextBeforeBracket(const std::string &name);

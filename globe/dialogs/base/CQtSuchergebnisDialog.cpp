@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kPlaceBit = 0x1000000;
 constexpr int kMaxRows = 1000;
-// "The data server cannot be reached", of the text table.
-constexpr unsigned kTextServerUnreachable = 3004;
 
 QString TableText(unsigned id)
 {

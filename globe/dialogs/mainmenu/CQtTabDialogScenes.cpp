@@ -19,8 +19,6 @@ namespace {
 enum { ELIST_VELTMAR = 3, ELIST_USER = 4 };
 const char kTrashIcon[] = "daten/icons/06_papierkorb.png";
 const int kOverwriteQuestion = 1100;
-// "The data server cannot be reached", of the text table.
-const unsigned kTextServerUnreachable = 3004;
 
 // Scene names are byte strings: UTF-8 from the local store, Latin-1 from older lists.
 QString sceneName(const std::string &name)

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -210,6 +211,13 @@ inline CQtTabDialog *openMenu(CQGL_VeltmarZedore *zedore)
     if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
         return nullptr;
     return menu;
+}
+
+// The main menu closed with its own close button; false when it still shows after 5 s.
+inline bool closeMenu(CQtTabDialog *menu)
+{
+    QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+    return QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
 }
 
 // A frame drawn after this call, read back; a null image when none came within 10 s.

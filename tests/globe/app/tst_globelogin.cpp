@@ -218,8 +218,7 @@ void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
         QCOMPARE(table->rowCount(), 0);
         mBoxes.clear();
         QVERIFY(mServer.Control(next));
-        QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(globerun::closeMenu(menu));
         const int asked = globerun::requestTargets(mServer, "/xml/").size();
         QVERIFY(globerun::openMenu(mZedore));
         QTRY_VERIFY2_WITH_TIMEOUT(globerun::requestTargets(mServer, "/xml/").size() > asked,
@@ -229,8 +228,7 @@ void TestGlobeLogin::failedMapListIsSaidAndAskedAgain()
     QTRY_VERIFY(!mZedore->WaitDialog()->isVisible());
     QVERIFY2(mBoxes.isEmpty(), qPrintable(mBoxes.join(" | ")));
     const int asked = globerun::requestTargets(mServer, "/xml/").size();
-    QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(globerun::closeMenu(menu));
     QVERIFY(globerun::openMenu(mZedore));
     QVERIFY(table->rowCount() > 0);
     QCOMPARE(globerun::requestTargets(mServer, "/xml/").size(), asked);

@@ -99,8 +99,7 @@ CQtTabDialog *TestGlobeMenu::openMenu()
 
 void TestGlobeMenu::closeMenu(CQtTabDialog *menu)
 {
-    QTest::mouseClick(menu->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
-    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(globerun::closeMenu(menu));
 }
 
 void TestGlobeMenu::clickTab(CQtTabDialog *menu, int index)
