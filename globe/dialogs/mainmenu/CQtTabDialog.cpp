@@ -259,8 +259,8 @@ void CQtTabDialog::RestoreMenuTab()
     if (!CG3D_Vars::GetVarInt("MENU_TAB", &tab))
         tab = EMENUTAB_MAPS;
     if (tab == mCurrentTab) {
-        // The menu opened again on the scenes tab: a list that could not be fetched is asked
-        // for again.
+        // Departure: the menu opened again on the scenes or the maps tab asks again for a list
+        // that could not be fetched.
         if (tab == EMENUTAB_SCENES)
             RetrySceneList();
         if (tab == EMENUTAB_MAPS)
