@@ -95,12 +95,16 @@ void PaintItemBasis::contentPolylineChanged(const QString &id, const QVector<QPo
 
 AbstractContent *PaintItemBasis::contentAt(const QPointF &scenePos) const
 {
+    // The topmost drawing there: once drawings were arranged, the list order is not the
+    // stacking order (on equal z the later-listed one lies on top).
+    AbstractContent *found = nullptr;
     for (int i = items.size() - 1; i >= 0; --i) {
         AbstractContent *item = items.at(i);
-        if (item->scene() && item->mapToScene(item->shape()).contains(scenePos))
-            return item;
+        if (item->scene() && item->mapToScene(item->shape()).contains(scenePos)
+            && (!found || item->zValue() > found->zValue()))
+            found = item;
     }
-    return nullptr;
+    return found;
 }
 
 // --- event routing
@@ -202,7 +206,12 @@ void PaintItemBasis::keyArrange(bool raise)
         }
         return;
     }
-    for (QGraphicsItem *other : colliding) {
+    // The scene lists colliding items oldest first; the next lower drawing is the topmost of
+    // those below, so go through them by stacking order (on equal z the newer lies above).
+    QList<QGraphicsItem *> topmostFirst(colliding.crbegin(), colliding.crend());
+    std::stable_sort(topmostFirst.begin(), topmostFirst.end(),
+        [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->zValue() > b->zValue(); });
+    for (QGraphicsItem *other : qAsConst(topmostFirst)) {
         if (isArrangeable(other) && !(other->zValue() > z)) {
             item->setZValue(other->zValue() - 0.1);
             return;

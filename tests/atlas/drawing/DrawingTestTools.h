@@ -12,6 +12,7 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -81,6 +82,25 @@ inline void click(PaintItemBasis *controller, const QPointF &pos)
 {
     sendMouse(controller, QEvent::GraphicsSceneMousePress, pos);
     sendMouse(controller, QEvent::GraphicsSceneMouseRelease, pos);
+}
+
+// A click and a key on the shown view, as the user gives them.
+inline void clickView(QGraphicsView *view, const QPointF &scenePos)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->mapFromScene(scenePos));
+}
+
+// Drawings are selected by a double click in the pointer tool.
+inline void doubleClickView(QGraphicsView *view, const QPointF &scenePos)
+{
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->mapFromScene(scenePos));
+}
+
+inline void keyView(QGraphicsView *view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(view, key, modifiers);
 }
 
 // Answers the next message box with the button and keeps its text.

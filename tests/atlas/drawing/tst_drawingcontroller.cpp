@@ -61,6 +61,8 @@ private slots:
     void doubleClickWithShiftSelects();
     void textPressOnSelectedItemMakesNoText();
     void raiseAboveAllLeavesZ();
+    void shiftDownLowersBelowTheNextOne_data();
+    void shiftDownLowersBelowTheNextOne();
     void pinchOnLockedLabelIsNotHandled();
     void deleteAllAsksAndUndoesItemByItem();
     void fifthSnapshotIsRefused();
@@ -369,6 +371,69 @@ void TestDrawingController::raiseAboveAllLeavesZ()
     low->setSelected(true);
     c->keyArrange(true);
     QVERIFY(low->zValue() > high->zValue());
+}
+
+void TestDrawingController::shiftDownLowersBelowTheNextOne_data()
+{
+    QTest::addColumn<int>("raisedFirst"); // drawing raised to the top before, -1 for none
+    QTest::addColumn<QList<int>>("expected"); // drawings under the common point, topmost first
+    QTest::newRow("newest of three") << -1 << QList<int> {1, 2, 0};
+    // The scene's own order (oldest first) no longer follows the stacking then.
+    QTest::newRow("oldest raised to the top") << 0 << QList<int> {2, 0, 1};
+}
+
+// Three squares drawn on the view so that they share one point; the topmost is clicked and
+// lowered with Shift+Down: it must land below the next lower square only.
+void TestDrawingController::shiftDownLowersBelowTheNextOne()
+{
+    QFETCH(int, raisedFirst);
+    QFETCH(QList<int>, expected);
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    // Each square is centred on its click; every click lies off the squares drawn before.
+    clickView(view, QPointF(250, 250));
+    QTRY_COMPARE(c->itemList().size(), 1);
+    const double half = c->itemList().first()->contentsRect().width() / 2;
+    const QPointF centres[] = {QPointF(250, 250), QPointF(250 + 1.4 * half, 250),
+        QPointF(250 + 0.7 * half, 250 + 1.4 * half)};
+    clickView(view, centres[1]);
+    QTRY_COMPARE(c->itemList().size(), 2);
+    clickView(view, centres[2]);
+    QTRY_COMPARE(c->itemList().size(), 3);
+    const QList<AbstractContent *> squares = c->itemList();
+    const QPointF common(250 + 0.7 * half, 250 + 0.5 * half);
+    auto stacking = [&] {
+        QList<int> order;
+        for (QGraphicsItem *item : d.scene->items(common, Qt::IntersectsItemShape,
+                 Qt::DescendingOrder, view->transform()))
+            if (int i = squares.indexOf(dynamic_cast<AbstractContent *>(item)); i >= 0)
+                order.append(i);
+        return order;
+    };
+    QTRY_COMPARE(stacking(), (QList<int> {2, 1, 0})); // once the squares have grown in
+    c->setPaintMode(PaintItem::Pointer);
+    if (raisedFirst >= 0) {
+        // A corner of its own, where no other square lies.
+        AbstractContent *raised = squares.at(raisedFirst);
+        doubleClickView(
+            view, raised->mapToScene(raised->contentsRect().topLeft() + QPointF(8, 8)));
+        QTRY_VERIFY(squares.at(raisedFirst)->isSelected());
+        keyView(view, Qt::Key_Up, Qt::ShiftModifier);
+        keyView(view, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(stacking().first(), raisedFirst);
+        clickView(view, QPointF(700, 550)); // a short click on the bare map deselects
+        QTRY_VERIFY(d.scene->selectedItems().isEmpty());
+    }
+    // The double click selects the square the user sees on top there.
+    doubleClickView(view, common);
+    const int top = stacking().first();
+    QTRY_COMPARE(d.scene->selectedItems(), QList<QGraphicsItem *> {squares.at(top)});
+    keyView(view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(stacking(), expected);
 }
 
 void TestDrawingController::pinchOnLockedLabelIsNotHandled()
