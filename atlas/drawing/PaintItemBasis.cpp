@@ -298,11 +298,13 @@ void PaintItemBasis::deleteAll(bool ask)
                 item->update();
             }
     }
-    zCounter = 1.0;
     currentText = nullptr;
     const QList<AbstractContent *> copy = items;
     for (AbstractContent *item : copy)
         removeItem(item);
+    // After the removals, which each lower the counter: reset first, it would run below zero
+    // and put the next drawings under the drawing floor.
+    zCounter = 1.0;
 }
 
 void PaintItemBasis::clearUndo()

@@ -65,6 +65,7 @@ private slots:
     void shiftDownLowersBelowTheNextOne();
     void pinchOnLockedLabelIsNotHandled();
     void deleteAllAsksAndUndoesItemByItem();
+    void drawingAfterDeletingManyStacksAsTheFirst();
     void fifthSnapshotIsRefused();
     void copiedSnapshotHasCaption();
     void pressedSnapshotGoesOnTop();
@@ -477,6 +478,26 @@ void TestDrawingController::deleteAllAsksAndUndoesItemByItem()
     QCOMPARE(c->itemList().size(), 1);
     c->undo();
     QCOMPARE(c->itemList().size(), 2);
+}
+
+// Deleting all of more than ten drawings must not leave the next drawing below the map's
+// drawing floor of 500.
+void TestDrawingController::drawingAfterDeletingManyStacksAsTheFirst()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::CircleFill);
+    for (int i = 0; i < 12; ++i)
+        click(c, QPointF(30 + 60 * (i % 6), 60 + 200 * (i / 6)));
+    QCOMPARE(c->itemList().size(), 12);
+    {
+        BoxAnswer yes(QMessageBox::Yes);
+        c->deleteAll(true);
+    }
+    QVERIFY(c->itemList().isEmpty());
+    click(c, QPointF(400, 300));
+    QCOMPARE(c->itemList().size(), 1);
+    QCOMPARE(c->itemList().first()->zValue(), 501.0);
 }
 
 void TestDrawingController::fifthSnapshotIsRefused()
