@@ -171,29 +171,19 @@ void UndoRedoManager::clear()
 
 bool UndoRedoManager::rollBackItem(const QString &id)
 {
+    const AbstractContent *item = m_controller ? m_controller->itemById(id) : nullptr;
     const int count = stack->count();
-    if (count == 0)
+    if (!item || count == 0)
         return false;
-    // Commands name their item as the last word of their text for the add and remove
-    // commands and as "%1" elsewhere; match the id as a whole word, never as a prefix
-    // ("Text" must not match "Text1").
-    auto names = [&id](const QUndoCommand *command) {
-        const QString text = command->text();
-        int from = 0;
-        while ((from = text.indexOf(id, from)) >= 0) {
-            const int end = from + id.size();
-            const bool startOk = from == 0 || !text.at(from - 1).isLetterOrNumber();
-            const bool endOk = end >= text.size() || !text.at(end).isLetterOrNumber();
-            if (startOk && endOk)
-                return true;
-            from = end;
-        }
-        return false;
+    // The commands are matched by the item they were recorded for, not by the id in their
+    // text: an earlier item may have had the same id. Only the newest run of the item's own
+    // commands is withdrawn, never the work on other items recorded in between.
+    auto recordedFor = [item](const QUndoCommand *command) {
+        const auto *own = dynamic_cast<const ItemCommand *>(command);
+        return own && own->target() == item;
     };
-    // Only the newest run of the item's own commands is withdrawn, never the work on other
-    // items recorded in between.
     int first = count;
-    while (first > 0 && names(stack->command(first - 1)))
+    while (first > 0 && recordedFor(stack->command(first - 1)))
         --first;
     if (first == count)
         return false;
@@ -223,7 +213,21 @@ void UndoRedoManager::slotCleanChanged(bool clean)
 ItemCommand::ItemCommand(PaintItemBasis *owner, const QString &itemId)
     : controller(owner)
     , id(itemId)
+    , m_target(owner ? owner->itemById(itemId) : nullptr)
 {
+}
+
+const AbstractContent *ItemCommand::target() const
+{
+    return m_target.data();
+}
+
+QString ItemCommand::currentId() const
+{
+    const AbstractContent *item = m_target.data();
+    if (!item || !controller || controller->itemById(item->name) != item)
+        return QString();
+    return item->name;
 }
 
 ItemCommand::~ItemCommand()
@@ -301,6 +305,7 @@ AddItemCommand::AddItemCommand(PaintItemBasis *owner, AbstractContent *item)
 {
     holdItem(item);
     addedItem = item;
+    m_target = item;
 }
 
 void AddItemCommand::redo()
@@ -315,10 +320,11 @@ void AddItemCommand::redo()
 
 void AddItemCommand::undo()
 {
-    if (!controller)
+    const QString at = currentId();
+    if (at.isEmpty())
         return;
-    keepNote(controller->itemById(id), noteWindowPos, noteAnchorPos);
-    controller->removeItemById(id);
+    keepNote(controller->itemById(at), noteWindowPos, noteAnchorPos);
+    controller->removeItemById(at);
 }
 
 RemoveItemCommand::RemoveItemCommand(PaintItemBasis *owner, const QString &itemId)
@@ -336,10 +342,11 @@ RemoveItemCommand::RemoveItemCommand(PaintItemBasis *owner, const QString &itemI
 
 void RemoveItemCommand::redo()
 {
-    if (!controller)
+    const QString at = currentId();
+    if (at.isEmpty())
         return;
-    keepNote(controller->itemById(id), noteWindowPos, noteAnchorPos);
-    controller->removeItemById(id);
+    keepNote(controller->itemById(at), noteWindowPos, noteAnchorPos);
+    controller->removeItemById(at);
 }
 
 void RemoveItemCommand::undo()
@@ -366,12 +373,12 @@ SetItemColorCommand::SetItemColorCommand(
 
 void SetItemColorCommand::redo()
 {
-    controller->setItemColorById(id, newColour);
+    controller->setItemColorById(currentId(), newColour);
 }
 
 void SetItemColorCommand::undo()
 {
-    controller->setItemColorById(id, oldColour);
+    controller->setItemColorById(currentId(), oldColour);
 }
 
 SetItemLineWidthCommand::SetItemLineWidthCommand(
@@ -387,12 +394,12 @@ SetItemLineWidthCommand::SetItemLineWidthCommand(
 
 void SetItemLineWidthCommand::redo()
 {
-    controller->setItemLineWidthById(id, newWidth);
+    controller->setItemLineWidthById(currentId(), newWidth);
 }
 
 void SetItemLineWidthCommand::undo()
 {
-    controller->setItemLineWidthById(id, oldWidth);
+    controller->setItemLineWidthById(currentId(), oldWidth);
 }
 
 ItemMoveCommand::ItemMoveCommand(PaintItemBasis *owner, const QString &itemId, const QPointF &p)
@@ -406,12 +413,12 @@ ItemMoveCommand::ItemMoveCommand(PaintItemBasis *owner, const QString &itemId, c
 
 void ItemMoveCommand::redo()
 {
-    controller->moveItemById(id, newPosition);
+    controller->moveItemById(currentId(), newPosition);
 }
 
 void ItemMoveCommand::undo()
 {
-    controller->moveItemById(id, oldPosition);
+    controller->moveItemById(currentId(), oldPosition);
 }
 
 SetItemFontCommand::SetItemFontCommand(
@@ -427,12 +434,12 @@ SetItemFontCommand::SetItemFontCommand(
 
 void SetItemFontCommand::redo()
 {
-    controller->setItemFontById(id, newFont);
+    controller->setItemFontById(currentId(), newFont);
 }
 
 void SetItemFontCommand::undo()
 {
-    controller->setItemFontById(id, oldFont);
+    controller->setItemFontById(currentId(), oldFont);
 }
 
 SetItemRotationCommand::SetItemRotationCommand(
@@ -447,12 +454,12 @@ SetItemRotationCommand::SetItemRotationCommand(
 
 void SetItemRotationCommand::redo()
 {
-    controller->setItemRotationById(id, float(newRotation));
+    controller->setItemRotationById(currentId(), float(newRotation));
 }
 
 void SetItemRotationCommand::undo()
 {
-    controller->setItemRotationById(id, float(oldRotation));
+    controller->setItemRotationById(currentId(), float(oldRotation));
 }
 
 SetItemScaleCommand::SetItemScaleCommand(
@@ -471,12 +478,12 @@ SetItemScaleCommand::SetItemScaleCommand(
 
 void SetItemScaleCommand::redo()
 {
-    controller->setItemScaleById(id, newRect, newZoom, keepRatio);
+    controller->setItemScaleById(currentId(), newRect, newZoom, keepRatio);
 }
 
 void SetItemScaleCommand::undo()
 {
-    controller->setItemScaleById(id, oldRect, oldZoom, keepRatio);
+    controller->setItemScaleById(currentId(), oldRect, oldZoom, keepRatio);
 }
 
 SetTextChangeCommand::SetTextChangeCommand(
@@ -490,12 +497,12 @@ SetTextChangeCommand::SetTextChangeCommand(
 
 void SetTextChangeCommand::redo()
 {
-    controller->setItemTextById(id, newText);
+    controller->setItemTextById(currentId(), newText);
 }
 
 void SetTextChangeCommand::undo()
 {
-    controller->setItemTextById(id, oldText);
+    controller->setItemTextById(currentId(), oldText);
 }
 
 ItemChangePolylineCommand::ItemChangePolylineCommand(PaintItemBasis *owner, const QString &itemId,
@@ -529,16 +536,22 @@ ItemChangePolylineCommand::~ItemChangePolylineCommand()
 
 void ItemChangePolylineCommand::redo()
 {
+    const QString at = currentId();
+    if (at.isEmpty())
+        return;
     applied = true;
-    controller->setItemPolylineById(id, newPoints);
+    controller->setItemPolylineById(at, newPoints);
     if (children)
-        controller->setItemChildrenById(id, newChildren);
+        controller->setItemChildrenById(at, newChildren);
 }
 
 void ItemChangePolylineCommand::undo()
 {
+    const QString at = currentId();
+    if (at.isEmpty())
+        return;
     applied = false;
-    controller->setItemPolylineById(id, oldPoints);
+    controller->setItemPolylineById(at, oldPoints);
     if (children)
-        controller->setItemChildrenById(id, oldChildren);
+        controller->setItemChildrenById(at, oldChildren);
 }

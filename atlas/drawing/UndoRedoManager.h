@@ -51,7 +51,8 @@ public:
         const QVector<QPointF> &oldPoints, QGraphicsItem *child1, QGraphicsItem *child2,
         const QList<QGraphicsItem *> &oldChildren);
     void clear();
-    // Undoes the newest commands that name exactly this id; false when there were none.
+    // Undoes the newest commands recorded for the item listed under this id; false when
+    // there were none.
     bool rollBackItem(const QString &id);
     void undo();
     void redo();
@@ -80,12 +81,21 @@ public:
     ItemCommand(PaintItemBasis *controller, const QString &id);
     ~ItemCommand() override;
 
+    // The item this command was recorded for, null when its id named no item then.
+    const AbstractContent *target() const;
+
 protected:
+    // The id the target is listed under now; empty, which names no item, while it is not
+    // listed. Ids are handed out again after a delete: the recorded id may name another item.
+    QString currentId() const;
+
     // The item this command keeps alive while it is out of the scene (add and remove only).
     void holdItem(AbstractContent *item);
 
     PaintItemBasis *controller;
     QString id;
+
+    QPointer<AbstractContent> m_target;
 
 private:
     QPointer<AbstractContent> heldItem;

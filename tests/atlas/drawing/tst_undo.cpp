@@ -69,6 +69,9 @@ private slots:
     void twentySixthCommandDropsTheOldest();
     void rollBackMatchesTheExactId();
     void readdGivesFirstFreeId();
+    void stepsActOnTheirOwnDrawingAfterIdReuse_data();
+    void stepsActOnTheirOwnDrawingAfterIdReuse();
+    void withdrawnTextLeavesAnEarlierTextOfItsIdDeleted();
     void removedItemIsFreedWithItsLastCommand();
     void canUndoAndCleanSignals();
 };
@@ -226,6 +229,95 @@ void TestUndo::readdGivesFirstFreeId()
     QCOMPARE(b->name, QStringLiteral("Path1"));
     QUndoStack *stack = c->undoRedoManager()->undoStack();
     QCOMPARE(stack->text(0), QStringLiteral("Hinzufügen Path"));
+}
+
+void TestUndo::stepsActOnTheirOwnDrawingAfterIdReuse_data()
+{
+    QTest::addColumn<bool>("redoColour");
+    QTest::addColumn<QColor>("firstColour");
+    QTest::addColumn<QColor>("secondColour");
+    QTest::newRow("undo the colour") << false << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("redo the colour") << true << QColor(Qt::black) << QColor(255, 24, 20);
+}
+
+// Two squares drawn on the view, the second one recoloured, both double-clicked and deleted
+// with the Delete key, then all taken back with undo. Undoing the second delete lists the
+// second square as "Path" and the first one then as "Path1": the colour step, recorded for
+// "Path1", must still reach the second square.
+void TestUndo::stepsActOnTheirOwnDrawingAfterIdReuse()
+{
+    QFETCH(bool, redoColour);
+    QFETCH(QColor, firstColour);
+    QFETCH(QColor, secondColour);
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setDrawingColour(Qt::black);
+    c->setPaintMode(PaintItem::RectFill);
+    clickView(view, QPointF(200, 200));
+    clickView(view, QPointF(500, 300));
+    QTRY_COMPARE(c->itemList().size(), 2);
+    auto *first = static_cast<GraphicsPathItem *>(c->itemList().at(0));
+    auto *second = static_cast<GraphicsPathItem *>(c->itemList().at(1));
+    QCOMPARE(second->name, QStringLiteral("Path1"));
+    c->setPaintMode(PaintItem::Pointer);
+    auto select = [&](GraphicsPathItem *item, const QPointF &at) {
+        doubleClickView(view, at);
+        return QTest::qWaitFor([&] { return item->isSelected(); });
+    };
+    QVERIFY(select(second, QPointF(500, 300)));
+    c->setColour(QColor(255, 24, 20), PaintItem::RectFill);
+    QCOMPARE(second->pen.color(), QColor(255, 24, 20));
+    QVERIFY(select(first, QPointF(200, 200)));
+    keyView(view, Qt::Key_Delete);
+    QVERIFY(!c->itemList().contains(first));
+    QVERIFY(select(second, QPointF(500, 300)));
+    keyView(view, Qt::Key_Delete);
+    QVERIFY(c->itemList().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        c->undo();
+    QVERIFY(c->itemList().contains(first) && c->itemList().contains(second));
+    if (redoColour)
+        c->redo();
+    QCOMPARE(first->pen.color(), firstColour);
+    QCOMPARE(second->pen.color(), secondColour);
+}
+
+// A text deleted after confirming it, then a new text under the same id withdrawn unconfirmed:
+// the first text must stay deleted.
+void TestUndo::withdrawnTextLeavesAnEarlierTextOfItsIdDeleted()
+{
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::Text);
+    clickView(view, QPointF(150, 150));
+    QTRY_COMPARE(c->itemList().size(), 1);
+    auto *lodz = static_cast<TextContent *>(c->itemList().first());
+    QVERIFY(lodz->isSelected());
+    QString old;
+    c->commitText(QStringLiteral("Łódź"), old);
+    // A circle between, so that the two texts' steps do not touch on the stack.
+    c->setPaintMode(PaintItem::CircleFill);
+    clickView(view, QPointF(550, 400));
+    QTRY_COMPARE(c->itemList().size(), 2);
+    lodz->setSelected(true);
+    keyView(view, Qt::Key_Delete);
+    QCOMPARE(c->itemList().size(), 1);
+    c->setPaintMode(PaintItem::Text);
+    clickView(view, QPointF(300, 150));
+    QTRY_COMPARE(c->itemList().size(), 2);
+    AbstractContent *unconfirmed = c->itemList().last();
+    QCOMPARE(unconfirmed->name, lodz->name);
+    QVERIFY(unconfirmed->isSelected());
+    keyView(view, Qt::Key_Delete);
+    QCOMPARE(c->itemList().size(), 1);
+    QVERIFY(!c->itemList().contains(lodz));
+    QVERIFY(!lodz->scene());
 }
 
 void TestUndo::removedItemIsFreedWithItsLastCommand()
