@@ -105,6 +105,10 @@ QString PaintItemBasis::readdItem(
         item->confirmed = true;
         item->setBaseRect(rect);
         item->resizeZoom = zoom;
+        // A returning item still has the size it left with, perhaps at another zoom; its
+        // reference rectangle is what holds at zoom (a text's base height does this above).
+        if (item->contentsRect() != rect)
+            item->resizeContents(rect, false);
     }
     const QTransform t = item->transform();
     if ((dx != 0 || dy != 0) && !(t.dx() == dx && t.dy() == dy))

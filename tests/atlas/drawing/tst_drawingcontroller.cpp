@@ -724,10 +724,18 @@ void TestDrawingController::itemsFollowTheZoom()
     const QPointF expected = d.scene->mapToScene(map);
     QVERIFY(std::abs(item->pos().x() - expected.x()) < 1e-6);
     QVERIFY(std::abs(item->pos().y() - expected.y()) < 1e-6);
-    // The map position did not change, and the controller's own re-placing agrees.
+    // The map position did not change.
     QCOMPARE(item->mapPosition(), map);
-    c->adjustItemToZoom(item);
-    QVERIFY(qFuzzyCompare(item->contentsRect().width(), r0.width() * z1 / z0));
+    // Deleted, zoomed back while off the scene, then undone: the returning item takes the
+    // size of the zoom it comes back to.
+    item->setSelected(true);
+    c->deleteSelectedItem();
+    QVERIFY(!item->scene());
+    d.scene->setZoomLevel(z0);
+    c->undo();
+    QCOMPARE(item->scene(), d.scene.get());
+    QVERIFY2(qFuzzyCompare(item->contentsRect().width(), r0.width()),
+        qPrintable(QStringLiteral("%1 %2").arg(item->contentsRect().width()).arg(r0.width())));
 }
 
 QTEST_MAIN(TestDrawingController)
