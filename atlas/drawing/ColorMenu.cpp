@@ -102,15 +102,7 @@ void ColorMenu::attach(QToolButton *button, const QColor &initial)
     delete m_menu;
     m_menu = new QMenu;
     m_menu->setFocusPolicy(Qt::NoFocus);
-    for (auto it = colours.constBegin(); it != colours.constEnd(); ++it) {
-        auto *action = new QAction(it.key(), this);
-        action->setData(QVariant::fromValue(it.value()));
-        action->setIcon(swatchIcon(it.value()));
-        connect(action, &QAction::triggered, this, &ColorMenu::slotTextColorChanged);
-        m_menu->addAction(action);
-        if (it.value() == initial)
-            m_menu->setDefaultAction(action);
-    }
+    fillMenu(initial);
     button->setMenu(m_menu);
     button->setFocusPolicy(Qt::NoFocus);
     m_current = m_menu->defaultAction();
@@ -120,6 +112,38 @@ void ColorMenu::attach(QToolButton *button, const QColor &initial)
     // The style's menu part is a strip at the button's right edge, which the picture does not
     // show; the arrow drawn in the picture opens the menu instead.
     button->installEventFilter(this);
+}
+
+void ColorMenu::fillMenu(const QColor &defaultColour)
+{
+    for (auto it = colours.constBegin(); it != colours.constEnd(); ++it) {
+        auto *action = new QAction(it.key(), this);
+        action->setData(QVariant::fromValue(it.value()));
+        action->setIcon(swatchIcon(it.value()));
+        connect(action, &QAction::triggered, this, &ColorMenu::slotTextColorChanged);
+        m_menu->addAction(action);
+        if (it.value() == defaultColour)
+            m_menu->setDefaultAction(action);
+    }
+}
+
+void ColorMenu::retranslate()
+{
+    if (!m_menu)
+        return;
+    const QColor picked = currentColour();
+    const QColor shown = colourOf(m_menu->defaultAction());
+    // Built anew: the names sort differently in another language, and selectColour finds an
+    // entry by its place in the table.
+    const QList<QAction *> old = m_menu->actions();
+    m_menu->clear();
+    qDeleteAll(old);
+    m_current = nullptr;
+    colours = paintColours();
+    fillMenu(shown);
+    for (QAction *action : m_menu->actions())
+        if (colourOf(action) == picked)
+            m_current = action;
 }
 
 bool ColorMenu::onArrow(const QPoint &pos) const

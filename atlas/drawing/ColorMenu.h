@@ -27,6 +27,8 @@ public:
     void attach(QToolButton *button, const QColor &initial);
     QColor currentColour() const;
     void selectColour(const QColor &colour);
+    // Names the entries in the current language, keeping the picked and the default colour.
+    void retranslate();
     QMenu *menu() const { return m_menu; }
     QToolButton *button() const { return m_button; }
 
@@ -47,6 +49,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One entry per table colour in table order; the one of defaultColour is the default.
+    void fillMenu(const QColor &defaultColour);
     void showOnButton(const QColor &colour);
     // Whether a press at pos lands on the arrow the button's picture shows, or right of it.
     bool onArrow(const QPoint &pos) const;

@@ -206,6 +206,8 @@ void FontUtilsWidget::retranslate()
     textButton("btnOk")->setText(tr("OK"));
     textButton("btnAbbrechen")->setText(tr("Abbrechen"));
     header->setTitle(tr("Textwerkzeug"));
+    if (m_colorMenu)
+        m_colorMenu->retranslate();
 }
 
 void FontUtilsWidget::initialize(QButtonGroup *toolGroup, QButtonGroup *actionGroup)

@@ -182,6 +182,8 @@ void PaletteWidget::retranslate()
     for (const WidthRow &row : widthRows)
         findChild<QToolButton *>(QLatin1String(row.name))->setToolTip(tr(widthTips[i++]));
     header->setTitle(tr("Zeichenwerkzeug"));
+    if (m_colorMenu)
+        m_colorMenu->retranslate();
 }
 
 void PaletteWidget::initialize()

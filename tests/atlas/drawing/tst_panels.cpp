@@ -467,6 +467,39 @@ private slots:
         tools()->triggerTool(UtilsWidget::Pointer);
     }
 
+    // After a switch of the interface language the colour menu names its colours in it, in
+    // its order, and a click on the button still draws with the colour picked before.
+    void colourNamesFollowTheLanguage()
+    {
+        tools()->triggerTool(UtilsWidget::Paint);
+        ColorMenu *menu = tools()->palette()->colorMenu();
+        auto names = [menu] {
+            QStringList list;
+            for (QAction *action : menu->menu()->actions())
+                list << action->text();
+            return list;
+        };
+        const QStringList german = names();
+        menuEntry(menu, QStringLiteral("Rot"))->trigger();
+        const QString before = currentLanguage();
+        auto restore = qScopeGuard([&] { setLanguage(before); });
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QTRY_COMPARE(names(),
+            QStringList({"Black", "Dark blue", "Green", "Grey", "Light blue", "Medium blue",
+                "Orange", "Pink", "Red", "Violet", "White", "Yellow"}));
+        QCOMPARE(menu->menu()->defaultAction()->text(), QStringLiteral("Red"));
+        QSignalSpy picked(menu, &ColorMenu::signalChangePaintColor);
+        tools()->palette()->colorButton()->click();
+        QCOMPARE(picked.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+        // Shown from outside, the colour lands on its entry in the new order.
+        menu->selectColour(QColor(0, 236, 235));
+        QCOMPARE(menu->menu()->defaultAction()->text(), QStringLiteral("Light blue"));
+        restore.dismiss();
+        QVERIFY(setLanguage(before));
+        QTRY_COMPARE(names(), german);
+        tools()->triggerTool(UtilsWidget::Pointer);
+    }
+
     // The free-form button shows a free form, not a second circle: its shape has bays where
     // the circle's, the polygon's, the triangle's and the square's are convex.
     void freeFormButtonShowsNoCircle()
