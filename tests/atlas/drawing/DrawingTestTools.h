@@ -52,6 +52,12 @@ struct DrawingScene
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return view.get();
     }
+    // The view shown and exposed, null when it never was.
+    QGraphicsView *shownView()
+    {
+        showView()->show();
+        return QTest::qWaitForWindowExposed(view.get()) ? view.get() : nullptr;
+    }
 
     std::unique_ptr<ZRScene> scene;
     std::unique_ptr<PaintItemManager> controller;

@@ -228,9 +228,8 @@ void TestDrawingController::freehandClickMakesNothing()
 void TestDrawingController::freehandStrokeRepaintsAtMostEvery34ms()
 {
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     c->setPaintMode(PaintItem::Freehand);
     QWidget *viewport = view->viewport();
@@ -279,9 +278,8 @@ void TestDrawingController::freehandStrokeRepaintsAtMostEvery34ms()
 void TestDrawingController::shapeWithoutPositionGoesToViewCentre()
 {
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     c->setPaintMode(PaintItem::TriangleFill);
     c->createItem(PaintItem::TriangleFill, QPointF(0, 0));
@@ -390,9 +388,8 @@ void TestDrawingController::shiftDownLowersBelowTheNextOne()
     QFETCH(int, raisedFirst);
     QFETCH(QList<int>, expected);
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     c->setPaintMode(PaintItem::RectFill);
     // Each square is centred on its click; every click lies off the squares drawn before.
@@ -624,9 +621,8 @@ void clickItem(QGraphicsView *view, QGraphicsItem *item)
 void TestDrawingController::legendPictureFitsAndItsButtonsWork()
 {
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     QPixmap picture(1500, 500);
     picture.fill(Qt::darkBlue);

@@ -250,9 +250,8 @@ void TestUndo::stepsActOnTheirOwnDrawingAfterIdReuse()
     QFETCH(QColor, firstColour);
     QFETCH(QColor, secondColour);
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     c->setDrawingColour(Qt::black);
     c->setPaintMode(PaintItem::RectFill);
@@ -290,9 +289,8 @@ void TestUndo::stepsActOnTheirOwnDrawingAfterIdReuse()
 void TestUndo::withdrawnTextLeavesAnEarlierTextOfItsIdDeleted()
 {
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QGraphicsView *view = d.shownView();
+    QVERIFY(view);
     PaintItemManager *c = d.controller.get();
     c->setPaintMode(PaintItem::Text);
     clickView(view, QPointF(150, 150));
