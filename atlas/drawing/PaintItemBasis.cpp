@@ -302,8 +302,8 @@ void PaintItemBasis::deleteAll(bool ask)
     const QList<AbstractContent *> copy = items;
     for (AbstractContent *item : copy)
         removeItem(item);
-    // After the removals, which each lower the counter: reset first, it would run below zero
-    // and put the next drawings under the drawing floor.
+    // Reset after the removals, which each lower the counter: reset before them, it would end
+    // below zero and the next drawings below the floor of 500 the drawings stack from.
     zCounter = 1.0;
 }
 
