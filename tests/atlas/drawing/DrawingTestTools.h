@@ -93,15 +93,15 @@ inline void click(PaintItemBasis *controller, const QPointF &pos)
 // A click and a key on the shown view, as the user gives them.
 inline void clickView(QGraphicsView *view, const QPointF &scenePos)
 {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-        view->mapFromScene(scenePos));
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(scenePos));
 }
 
 // Drawings are selected by a double click in the pointer tool.
 inline void doubleClickView(QGraphicsView *view, const QPointF &scenePos)
 {
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-        view->mapFromScene(scenePos));
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(scenePos));
 }
 
 inline void keyView(QGraphicsView *view, Qt::Key key, Qt::KeyboardModifiers modifiers = {})

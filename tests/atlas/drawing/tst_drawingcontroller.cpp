@@ -406,8 +406,8 @@ void TestDrawingController::shiftDownLowersBelowTheNextOne()
     const QPointF common(250 + 0.7 * half, 250 + 0.5 * half);
     auto stacking = [&] {
         QList<int> order;
-        for (QGraphicsItem *item : d.scene->items(common, Qt::IntersectsItemShape,
-                 Qt::DescendingOrder, view->transform()))
+        for (QGraphicsItem *item :
+            d.scene->items(common, Qt::IntersectsItemShape, Qt::DescendingOrder, view->transform()))
             if (int i = squares.indexOf(dynamic_cast<AbstractContent *>(item)); i >= 0)
                 order.append(i);
         return order;
@@ -417,8 +417,7 @@ void TestDrawingController::shiftDownLowersBelowTheNextOne()
     if (raisedFirst >= 0) {
         // A corner of its own, where no other square lies.
         AbstractContent *raised = squares.at(raisedFirst);
-        doubleClickView(
-            view, raised->mapToScene(raised->contentsRect().topLeft() + QPointF(8, 8)));
+        doubleClickView(view, raised->mapToScene(raised->contentsRect().topLeft() + QPointF(8, 8)));
         QTRY_VERIFY(squares.at(raisedFirst)->isSelected());
         keyView(view, Qt::Key_Up, Qt::ShiftModifier);
         keyView(view, Qt::Key_Up, Qt::ShiftModifier);
