@@ -487,6 +487,8 @@ void MyAbstractContent::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     moved = false;
     pressScenePos = event->scenePos();
+    pressItemPos = pos();
+    pressTracked = true;
     QGraphicsObject::mousePressEvent(event);
     event->accept();
 }
@@ -509,7 +511,11 @@ void MyAbstractContent::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         return;
     event->accept();
     QGraphicsObject::mouseReleaseEvent(event);
-    if (moved) {
+    // A drag below the threshold still moved the item on screen: it is stored as well, or
+    // the next zoom or pan would put the item back without a word.
+    const bool shifted = pressTracked && pos() != pressItemPos;
+    pressTracked = false;
+    if (moved || shifted) {
         moved = false;
         emit signalItemMoved(name);
     }

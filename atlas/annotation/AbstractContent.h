@@ -138,6 +138,9 @@ protected:
 
 private:
     bool showsMoveCursor() const;
+
+    QPointF pressItemPos;
+    bool pressTracked = false;
 };
 
 // The DPI scale of lengths given in device-independent pixels.

@@ -73,6 +73,8 @@ private slots:
     void shortClickDeselectsPath();
     void itemsFollowTheZoom_data();
     void itemsFollowTheZoom();
+    void draggedItemKeepsItsPlaceOverZoom_data();
+    void draggedItemKeepsItsPlaceOverZoom();
 };
 
 void TestDrawingController::distanceLabels_data()
@@ -642,6 +644,64 @@ void TestDrawingController::itemsFollowTheZoom()
     QCOMPARE(item->mapPosition(), map);
     c->adjustItemToZoom(item);
     QVERIFY(qFuzzyCompare(item->contentsRect().width(), r0.width() * z1 / z0));
+}
+
+void TestDrawingController::draggedItemKeepsItsPlaceOverZoom_data()
+{
+    QTest::addColumn<QPoint>("drag");
+    QTest::newRow("3 px") << QPoint(3, 0);
+    QTest::newRow("3 px down and 2 px left") << QPoint(-2, 3);
+    QTest::newRow("40 px") << QPoint(40, 0);
+    QTest::newRow("pressed only") << QPoint(0, 0);
+}
+
+// A drag of a selected item with the mouse in a real view, then a zoom in and back: the item
+// stays where it was dropped, and only a real change of place is an undo step.
+void TestDrawingController::draggedItemKeepsItsPlaceOverZoom()
+{
+    QFETCH(QPoint, drag);
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(300, 200));
+    c->setPaintMode(PaintItem::Pointer);
+    AbstractContent *item = c->itemList().first();
+    item->setSelected(true);
+    const QPointF before = item->pos();
+    const int steps = c->undoRedoManager()->undoStack()->count();
+
+    QWidget *vp = view->viewport();
+    auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, vp->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    const QPoint start = view->mapFromScene(before);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + drag / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, start + drag, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + drag, Qt::NoButton);
+    const QPointF dropped = item->pos();
+    QCOMPARE(dropped, before + QPointF(drag));
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QVERIFY2(QLineF(item->pos(), dropped).length() < 0.5,
+        qPrintable(QStringLiteral("dropped at %1,%2, after the zoom at %3,%4")
+                       .arg(dropped.x())
+                       .arg(dropped.y())
+                       .arg(item->pos().x())
+                       .arg(item->pos().y())));
+    const bool moved = !drag.isNull();
+    QCOMPARE(c->undoRedoManager()->undoStack()->count(), steps + (moved ? 1 : 0));
+    if (moved) {
+        c->undoRedoManager()->undoStack()->undo();
+        QVERIFY(QLineF(item->pos(), before).length() < 0.5);
+    }
 }
 
 QTEST_MAIN(TestDrawingController)
