@@ -433,6 +433,9 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(int, view);
+        // The test before opened a map, which closed the browser.
+        overview->showOverview();
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
         showTab(tab);
         ContentHelper2 *page = overview->listPage(tab);
         page->viewsWidget->selectView(view);
