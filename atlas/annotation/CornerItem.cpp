@@ -239,6 +239,10 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         || !qFuzzyCompare(r.width(), pressRect.width())
         || !qFuzzyCompare(r.height(), pressRect.height()))
         content->notifyTransformed(PaintItem::Scale, float(content->rotation()), pressRect);
+    // Control turns a resize drag into a rotation as well: reported too, or undo would give
+    // back the size and leave the item turned.
+    if (float(content->rotation()) != pressRotation)
+        content->notifyTransformed(PaintItem::Rotation, pressRotation, content->contentsRect());
 }
 
 void CornerItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

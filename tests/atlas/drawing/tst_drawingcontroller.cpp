@@ -5,6 +5,7 @@
 
 #include "annotation/BildItem2.h"
 #include "annotation/ClickItems.h"
+#include "annotation/CornerItem.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"
@@ -41,6 +42,16 @@ QImage filledImage(int w, int h)
     return image;
 }
 
+// A mouse event on the view's viewport, as the window system delivers it.
+void sendViewMouse(QGraphicsView *view, QEvent::Type type, const QPoint &at,
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *vp = view->viewport();
+    QMouseEvent e(type, at, vp->mapToGlobal(at),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(vp, &e);
+}
+
 } // namespace
 
 class TestDrawingController : public QObject
@@ -75,6 +86,8 @@ private slots:
     void itemsFollowTheZoom();
     void draggedItemKeepsItsPlaceOverZoom_data();
     void draggedItemKeepsItsPlaceOverZoom();
+    void cornerDragIsUndoneWhole_data();
+    void cornerDragIsUndoneWhole();
 };
 
 void TestDrawingController::distanceLabels_data()
@@ -673,11 +686,8 @@ void TestDrawingController::draggedItemKeepsItsPlaceOverZoom()
     const QPointF before = item->pos();
     const int steps = c->undoRedoManager()->undoStack()->count();
 
-    QWidget *vp = view->viewport();
     auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, at, vp->mapToGlobal(at),
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
+        sendViewMouse(view, type, at, buttons);
     };
     const QPoint start = view->mapFromScene(before);
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
@@ -702,6 +712,67 @@ void TestDrawingController::draggedItemKeepsItsPlaceOverZoom()
         c->undoRedoManager()->undoStack()->undo();
         QVERIFY(QLineF(item->pos(), before).length() < 0.5);
     }
+}
+
+void TestDrawingController::cornerDragIsUndoneWhole_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("rotates");
+    QTest::newRow("plain corner drag") << int(Qt::NoModifier) << false;
+    // Control turns the corner handle into one that rotates and scales together.
+    QTest::newRow("corner drag with Control") << int(Qt::ControlModifier) << true;
+}
+
+// A corner handle dragged with the mouse on a real view, the event loop running between the
+// moves; undo then gives back the item's size and its rotation.
+void TestDrawingController::cornerDragIsUndoneWhole()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, rotates);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    DrawingScene d;
+    QGraphicsView *view = d.showView();
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(400, 300));
+    c->setPaintMode(PaintItem::Pointer);
+    AbstractContent *item = c->itemList().first();
+    // Grown in by its fade-in first, as a user finds it.
+    QTRY_COMPARE(item->scale(), 1.0);
+    item->setRotation(10);
+    item->setSelected(true);
+    const QRectF startRect = item->contentsRect();
+    QUndoStack *stack = c->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    const QPointF centre = item->scenePos();
+    const QLineF handle(centre, item->corners().at(3)->scenePos());
+    auto along = [&](double turn, double stretch) {
+        QLineF l = handle;
+        l.setAngle(handle.angle() - turn);
+        l.setLength(handle.length() * stretch);
+        return view->mapFromScene(l.p2());
+    };
+    sendViewMouse(view, QEvent::MouseButtonPress, along(0, 1), Qt::LeftButton, mods);
+    for (int i = 1; i <= 10; ++i) {
+        sendViewMouse(view, QEvent::MouseMove, along(2.5 * i, 1 + 0.04 * i), Qt::LeftButton, mods);
+        QCoreApplication::processEvents();
+    }
+    sendViewMouse(view, QEvent::MouseButtonRelease, along(25, 1.4), Qt::NoButton, mods);
+    QVERIFY(item->contentsRect().width() > startRect.width() + 20);
+    if (rotates)
+        QVERIFY2(std::abs(item->rotation() - 35) < 3, qPrintable(QString::number(item->rotation())));
+    else
+        QCOMPARE(item->rotation(), 10.0);
+
+    while (stack->index() > steps)
+        stack->undo();
+    QCOMPARE(item->contentsRect(), startRect);
+    QVERIFY2(std::abs(item->rotation() - 10) < 1e-4,
+        qPrintable(QStringLiteral("rotation %1 after undoing the drag").arg(item->rotation())));
+    QVERIFY(stack->count() - steps <= (rotates ? 2 : 1));
 }
 
 QTEST_MAIN(TestDrawingController)
