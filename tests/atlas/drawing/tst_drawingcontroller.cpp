@@ -52,6 +52,21 @@ void sendViewMouse(QGraphicsView *view, QEvent::Type type, const QPoint &at,
     QApplication::sendEvent(vp, &e);
 }
 
+// A filled square drawn with its tool on a shown view, the pointer tool chosen again; null
+// when the view did not come up.
+AbstractContent *drawSquareInView(DrawingScene &d, const QPointF &at)
+{
+    QGraphicsView *view = d.showView();
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view))
+        return nullptr;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, at);
+    c->setPaintMode(PaintItem::Pointer);
+    return c->itemList().first();
+}
+
 } // namespace
 
 class TestDrawingController : public QObject
@@ -674,26 +689,19 @@ void TestDrawingController::draggedItemKeepsItsPlaceOverZoom()
 {
     QFETCH(QPoint, drag);
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    AbstractContent *item = drawSquareInView(d, QPointF(300, 200));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
     PaintItemManager *c = d.controller.get();
-    c->setPaintMode(PaintItem::RectFill);
-    c->createItem(PaintItem::RectFill, QPointF(300, 200));
-    c->setPaintMode(PaintItem::Pointer);
-    AbstractContent *item = c->itemList().first();
     item->setSelected(true);
     const QPointF before = item->pos();
     const int steps = c->undoRedoManager()->undoStack()->count();
 
-    auto send = [&](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
-        sendViewMouse(view, type, at, buttons);
-    };
     const QPoint start = view->mapFromScene(before);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, start + drag / 2, Qt::LeftButton);
-    send(QEvent::MouseMove, start + drag, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + drag, Qt::NoButton);
+    sendViewMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + drag / 2, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + drag, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, start + drag, Qt::NoButton);
     const QPointF dropped = item->pos();
     QCOMPARE(dropped, before + QPointF(drag));
 
@@ -731,14 +739,10 @@ void TestDrawingController::cornerDragIsUndoneWhole()
     QFETCH(bool, rotates);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     DrawingScene d;
-    QGraphicsView *view = d.showView();
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    AbstractContent *item = drawSquareInView(d, QPointF(400, 300));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
     PaintItemManager *c = d.controller.get();
-    c->setPaintMode(PaintItem::RectFill);
-    c->createItem(PaintItem::RectFill, QPointF(400, 300));
-    c->setPaintMode(PaintItem::Pointer);
-    AbstractContent *item = c->itemList().first();
     // Grown in by its fade-in first, as a user finds it.
     QTRY_COMPARE(item->scale(), 1.0);
     item->setRotation(10);
