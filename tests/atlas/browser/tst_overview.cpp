@@ -489,16 +489,15 @@ private slots:
         produkt()->reloadCatalogues();
         QVERIFY(loaded.count() == 1 || loaded.wait(30000));
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
-        QTest::qWait(100);
 
-        QCOMPARE(overview->tabButtons->checkedId(), tab);
-        QCOMPARE(page->viewsWidget->checkedView(), view);
-        QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
-        QVERIFY(!results->isForceNextSearch());
-        QCOMPARE(page->selectedTableMapId(), tableId);
+        QTRY_COMPARE(overview->tabButtons->checkedId(), tab);
+        QTRY_COMPARE(page->viewsWidget->checkedView(), view);
+        QTRY_COMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
+        QTRY_VERIFY(!results->isForceNextSearch());
+        QTRY_COMPARE(page->selectedTableMapId(), tableId);
         if (view == 1) {
             coverFlowPixels(page->viewsWidget);
-            QCOMPARE(page->currentMapId(), front);
+            QTRY_COMPARE(page->currentMapId(), front);
         }
     }
 
