@@ -22,6 +22,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 double annotationScale()
 {
@@ -489,6 +490,13 @@ void MyAbstractContent::mousePressEvent(QGraphicsSceneMouseEvent *event)
     pressScenePos = event->scenePos();
     pressItemPos = pos();
     pressTracked = true;
+    draggedAlong.clear();
+    for (QGraphicsItem *other : scene() ? scene()->selectedItems() : QList<QGraphicsItem *>()) {
+        QGraphicsObject *object = other->toGraphicsObject();
+        auto *content = object ? qobject_cast<MyAbstractContent *>(object) : nullptr;
+        if (content && content != this)
+            draggedAlong.append({content, content->pos()});
+    }
     QGraphicsObject::mousePressEvent(event);
     event->accept();
 }
@@ -518,6 +526,13 @@ void MyAbstractContent::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (moved || shifted) {
         moved = false;
         emit signalItemMoved(name);
+    }
+    // The items that moved with this one are stored too, or the next zoom puts them back.
+    const auto along = std::exchange(draggedAlong, {});
+    for (const auto &entry : along) {
+        MyAbstractContent *other = entry.first;
+        if (other && other->scene() == scene() && other->pos() != entry.second)
+            emit other->signalItemMoved(other->name);
     }
 }
 

@@ -103,6 +103,7 @@ private slots:
     void draggedItemKeepsItsPlaceOverZoom();
     void cornerDragIsUndoneWhole_data();
     void cornerDragIsUndoneWhole();
+    void itemsDraggedTogetherKeepTheirPlaceOverZoom();
 };
 
 void TestDrawingController::distanceLabels_data()
@@ -777,6 +778,55 @@ void TestDrawingController::cornerDragIsUndoneWhole()
     QVERIFY2(std::abs(item->rotation() - 10) < 1e-4,
         qPrintable(QStringLiteral("rotation %1 after undoing the drag").arg(item->rotation())));
     QVERIFY(stack->count() - steps <= (rotates ? 2 : 1));
+}
+
+// Two drawings selected as a user does (a double-click, then one with Control) and dragged
+// together by one of them: both stay where they were dropped over a zoom, and undo takes
+// each back.
+void TestDrawingController::itemsDraggedTogetherKeepTheirPlaceOverZoom()
+{
+    DrawingScene d;
+    AbstractContent *a = drawSquareInView(d, QPointF(300, 200));
+    QVERIFY(a);
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(500, 400));
+    c->setPaintMode(PaintItem::Pointer);
+    AbstractContent *b = c->itemList().last();
+    QVERIFY(a != b);
+    QTRY_COMPARE(a->scale(), 1.0);
+    QTRY_COMPARE(b->scale(), 1.0);
+    QGraphicsView *view = d.view.get();
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(a->pos()));
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->mapFromScene(b->pos()));
+    QVERIFY(a->isSelected() && b->isSelected());
+    const QPointF a0 = a->pos();
+    const QPointF b0 = b->pos();
+    QUndoStack *stack = c->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    const QPoint start = view->mapFromScene(a0);
+    sendViewMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + QPoint(20, 10), Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + QPoint(40, 20), Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, start + QPoint(40, 20), Qt::NoButton);
+    QCOMPARE(a->pos(), a0 + QPointF(40, 20));
+    QCOMPARE(b->pos(), b0 + QPointF(40, 20));
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QVERIFY(QLineF(a->pos(), a0 + QPointF(40, 20)).length() < 0.5);
+    QVERIFY2(QLineF(b->pos(), b0 + QPointF(40, 20)).length() < 0.5,
+        qPrintable(QStringLiteral("the item dragged along is at %1,%2 after the zoom")
+                       .arg(b->pos().x())
+                       .arg(b->pos().y())));
+    while (stack->index() > steps)
+        stack->undo();
+    QVERIFY(QLineF(a->pos(), a0).length() < 0.5);
+    QVERIFY(QLineF(b->pos(), b0).length() < 0.5);
 }
 
 QTEST_MAIN(TestDrawingController)
