@@ -248,6 +248,15 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void CornerItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && (allowedOperations & Scale))
-        content->fitHeightToWidth();
+    if (event->button() != Qt::LeftButton || !(allowedOperations & Scale))
+        return;
+    const QRectF before = content->contentsRect();
+    content->fitHeightToWidth();
+    const QRectF after = content->contentsRect();
+    if (after == before)
+        return;
+    // Kept as a drag keeps its size: else the next zoom gives back the old one, and undo misses it.
+    content->resizeZoom = sceneZoom(content);
+    content->setBaseRect(after);
+    content->notifyTransformed(PaintItem::Scale, float(content->rotation()), before);
 }

@@ -104,6 +104,7 @@ private slots:
     void cornerDragIsUndoneWhole_data();
     void cornerDragIsUndoneWhole();
     void itemsDraggedTogetherKeepTheirPlaceOverZoom();
+    void handleDoubleClickSizeIsKept();
 };
 
 void TestDrawingController::distanceLabels_data()
@@ -768,7 +769,8 @@ void TestDrawingController::cornerDragIsUndoneWhole()
     sendViewMouse(view, QEvent::MouseButtonRelease, along(25, 1.4), Qt::NoButton, mods);
     QVERIFY(item->contentsRect().width() > startRect.width() + 20);
     if (rotates)
-        QVERIFY2(std::abs(item->rotation() - 35) < 3, qPrintable(QString::number(item->rotation())));
+        QVERIFY2(
+            std::abs(item->rotation() - 35) < 3, qPrintable(QString::number(item->rotation())));
     else
         QCOMPARE(item->rotation(), 10.0);
 
@@ -827,6 +829,49 @@ void TestDrawingController::itemsDraggedTogetherKeepTheirPlaceOverZoom()
         stack->undo();
     QVERIFY(QLineF(a->pos(), a0).length() < 0.5);
     QVERIFY(QLineF(b->pos(), b0).length() < 0.5);
+}
+
+// A square stretched by its right handle, then a double-click on a corner handle: the item takes
+// the height its kind wants for its width, keeps it over a zoom, and one undo gives back the
+// stretched size.
+void TestDrawingController::handleDoubleClickSizeIsKept()
+{
+    DrawingScene d;
+    AbstractContent *item = drawSquareInView(d, QPointF(400, 300));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
+    QTRY_COMPARE(item->scale(), 1.0);
+    item->setSelected(true);
+    auto drag = [&](CornerItem *handle, const QPoint &by) {
+        const QPoint at = view->mapFromScene(handle->scenePos());
+        sendViewMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseMove, at + by / 2, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseMove, at + by, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    };
+    drag(item->corners().at(7), QPoint(40, 0));
+    const QRectF stretched = item->contentsRect();
+    QVERIFY(stretched.width() > stretched.height() + 50);
+    QUndoStack *stack = d.controller->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    // As the window system sends a double-click: press, release, double-click, release.
+    const QPoint corner = view->mapFromScene(item->corners().at(3)->scenePos());
+    sendViewMouse(view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    sendViewMouse(view, QEvent::MouseButtonDblClick, corner, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    const QRectF fitted = item->contentsRect();
+    QCOMPARE(fitted.width(), stretched.width());
+    QCOMPARE(fitted.height(), stretched.width()); // a path wants its width as its height
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QCOMPARE(item->contentsRect(), fitted);
+    QCOMPARE(stack->count(), steps + 1);
+    stack->undo();
+    QCOMPARE(item->contentsRect(), stretched);
 }
 
 QTEST_MAIN(TestDrawingController)
