@@ -22,6 +22,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 double annotationScale()
 {
@@ -487,6 +488,15 @@ void MyAbstractContent::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     moved = false;
     pressScenePos = event->scenePos();
+    pressItemPos = pos();
+    pressTracked = true;
+    draggedAlong.clear();
+    for (QGraphicsItem *other : scene() ? scene()->selectedItems() : QList<QGraphicsItem *>()) {
+        QGraphicsObject *object = other->toGraphicsObject();
+        auto *content = object ? qobject_cast<MyAbstractContent *>(object) : nullptr;
+        if (content && content != this)
+            draggedAlong.append({content, content->pos()});
+    }
     QGraphicsObject::mousePressEvent(event);
     event->accept();
 }
@@ -509,9 +519,20 @@ void MyAbstractContent::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         return;
     event->accept();
     QGraphicsObject::mouseReleaseEvent(event);
-    if (moved) {
+    // A drag below the threshold still moved the item on screen: it is stored as well, or
+    // the next zoom or pan would put the item back without a word.
+    const bool shifted = pressTracked && pos() != pressItemPos;
+    pressTracked = false;
+    if (moved || shifted) {
         moved = false;
         emit signalItemMoved(name);
+    }
+    // The items that moved with this one are stored too, or the next zoom puts them back.
+    const auto along = std::exchange(draggedAlong, {});
+    for (const auto &entry : along) {
+        MyAbstractContent *other = entry.first;
+        if (other && other->scene() == scene() && other->pos() != entry.second)
+            emit other->signalItemMoved(other->name);
     }
 }
 

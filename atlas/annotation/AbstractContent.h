@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 
@@ -138,6 +139,11 @@ protected:
 
 private:
     bool showsMoveCursor() const;
+
+    QPointF pressItemPos;
+    bool pressTracked = false;
+    // The other selected items at the press: Qt drags them along with this one.
+    QList<QPair<QPointer<MyAbstractContent>, QPointF>> draggedAlong;
 };
 
 // The DPI scale of lengths given in device-independent pixels.

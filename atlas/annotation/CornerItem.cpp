@@ -239,11 +239,24 @@ void CornerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         || !qFuzzyCompare(r.width(), pressRect.width())
         || !qFuzzyCompare(r.height(), pressRect.height()))
         content->notifyTransformed(PaintItem::Scale, float(content->rotation()), pressRect);
+    // Control turns a resize drag into a rotation as well: reported too, or undo would give
+    // back the size and leave the item turned.
+    if (float(content->rotation()) != pressRotation)
+        content->notifyTransformed(PaintItem::Rotation, pressRotation, content->contentsRect());
 }
 
 void CornerItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && (allowedOperations & Scale))
-        content->fitHeightToWidth();
+    if (event->button() != Qt::LeftButton || !(allowedOperations & Scale))
+        return;
+    const QRectF before = content->contentsRect();
+    content->fitHeightToWidth();
+    const QRectF after = content->contentsRect();
+    if (after == before)
+        return;
+    // Kept as a drag keeps its size: else the next zoom gives back the old one, and undo misses it.
+    content->resizeZoom = sceneZoom(content);
+    content->setBaseRect(after);
+    content->notifyTransformed(PaintItem::Scale, float(content->rotation()), before);
 }

@@ -762,6 +762,7 @@ void AnchorPointW::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     moved = false;
     pressPos = event->scenePos();
+    pressItemPos = pos();
     QGraphicsEllipseItem::mousePressEvent(event);
 }
 
@@ -783,7 +784,8 @@ void AnchorPointW::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         return;
     event->accept();
     QGraphicsEllipseItem::mouseReleaseEvent(event);
-    if (moved) {
+    // A small drag moved the dot too; unstored, the next zoom or pan would put it back.
+    if (moved || pos() != pressItemPos) {
         moved = false;
         storePosition(this, pos());
     }

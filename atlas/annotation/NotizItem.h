@@ -176,6 +176,7 @@ protected:
 private:
     QList<ArrowW *> lines;
     QPointF pressPos;
+    QPointF pressItemPos;
     bool moved = false;
 };
 

@@ -267,9 +267,11 @@ void UbersichtenWidget2::restoreViewState(BrowserViewState *state)
         if (state->row1 < 0)
             return;
         ContentHelper2 *page = listPage(tab);
+        restoreListPage(page, *state, true);
+        // After the table row, which puts its subtopic's first map in front: the cover the
+        // user had turned to within the subtopic comes back, not that first map.
         if (state->viewMode == 1 && page->coverFlowScene)
             page->coverFlowScene->setCurrentMap(state->coverKey);
-        restoreListPage(page, *state, true);
     } else if (tab == Doppelseiten) {
         if (state->row1 < 0)
             return;

@@ -85,7 +85,7 @@ private slots:
     void secondNoteStepsAsideFromLine();
     void lockFreezesNote();
     void minimiseKeepsSizeForSaving();
-    void anchorDragStoresOnlyRealMoves();
+    void anchorDragStoresEveryMove();
     void lineDrawnThickAndClickedThrough();
     void keepsInsideView_data();
     void keepsInsideView();
@@ -269,7 +269,7 @@ void TestNotes::lineDrawnThickAndClickedThrough()
     delete below;
 }
 
-void TestNotes::anchorDragStoresOnlyRealMoves()
+void TestNotes::anchorDragStoresEveryMove()
 {
     PaintItemManager *c = d->controller.get();
     c->newNote();
@@ -289,8 +289,18 @@ void TestNotes::anchorDragStoresOnlyRealMoves()
             mouse(vp, QEvent::MouseMove, start + QPoint(dx * step / 4, 0), Qt::LeftButton);
         mouse(vp, QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
     };
-    drag(4);
+    drag(0);
     QCOMPARE(a->mapPosition(), stored);
+    // A small drag is kept too: re-placed from its map position, the dot stays where it was
+    // dropped instead of jumping back at the next zoom or pan.
+    drag(4);
+    const QPointF nudged = a->pos();
+    QCOMPARE(nudged, QPointF(124, 80));
+    d->scene->placeItem(a);
+    QVERIFY2(QLineF(a->pos(), nudged).length() < 1.0,
+        qPrintable(QStringLiteral("dropped at x %1, re-placed at x %2")
+                       .arg(nudged.x())
+                       .arg(a->pos().x())));
     drag(60);
     QVERIFY(a->pos().x() > 170);
     QVERIFY2(a->mapPosition() != stored, "a real drag was not stored");

@@ -433,18 +433,48 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(int, view);
+        // The test before opened a map, which closed the browser.
+        overview->showOverview();
+        QVERIFY(QTest::qWaitForWindowExposed(overview));
         showTab(tab);
         ContentHelper2 *page = overview->listPage(tab);
         page->viewsWidget->selectView(view);
-        // A row other than the first, so a restore that falls back to row 0 shows.
-        const int last = rows(page->table) - 1;
-        QVERIFY(last > 0);
-        const QModelIndex row = page->table->model()->index(last, 0);
+        QAbstractItemModel *model = page->table->model();
+        // A row other than the first, so a restore that falls back to row 0 shows. In the
+        // cover flow, a row whose subtopic holds several maps: the wheel is then turned on to
+        // its second map, which only the remembered front cover can bring back.
+        int chosen = rows(page->table) - 1;
+        QString second;
+        if (view == 1) {
+            const QStringList wheel = page->coverFlowScene->ids();
+            QStringList rowIds;
+            for (int r = 0; r < model->rowCount(); ++r)
+                rowIds.append(model->index(r, 0).data(Qt::UserRole + 1).toString());
+            chosen = -1;
+            for (int r = 1; chosen < 0 && r < rowIds.size(); ++r) {
+                const int at = wheel.indexOf(rowIds.at(r));
+                if (at >= 0 && at + 1 < wheel.size() && !rowIds.contains(wheel.at(at + 1))) {
+                    chosen = r;
+                    second = wheel.at(at + 1);
+                }
+            }
+        }
+        QVERIFY(chosen > 0);
+        const QModelIndex row = model->index(chosen, 0);
         page->table->selectionModel()->clearSelection();
         page->table->selectionModel()->select(row, QItemSelectionModel::Select);
         page->tableItemClicked(row);
-        if (view == 1)
+        if (view == 1) {
             coverFlowPixels(page->viewsWidget);
+            CfScene *scene = page->coverFlowScene;
+            QGraphicsView *flow = page->viewsWidget->ui->coverFlowView;
+            QTest::mouseClick(flow->viewport(), Qt::LeftButton, Qt::NoModifier,
+                flow->mapFromScene(arrowInScene(*scene->wheel(), true)));
+            coverFlowPixels(page->viewsWidget);
+            QTRY_COMPARE(page->currentMapId(), second);
+            // The turn stays within the subtopic: the table keeps its row.
+            QCOMPARE(page->selectedTableMapId(), row.data(Qt::UserRole + 1).toString());
+        }
         const QString tableId = page->selectedTableMapId();
         const QString front = page->currentMapId();
         QVERIFY(!tableId.isEmpty());
@@ -459,16 +489,15 @@ private slots:
         produkt()->reloadCatalogues();
         QVERIFY(loaded.count() == 1 || loaded.wait(30000));
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
-        QTest::qWait(100);
 
-        QCOMPARE(overview->tabButtons->checkedId(), tab);
-        QCOMPARE(page->viewsWidget->checkedView(), view);
-        QCOMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
-        QVERIFY(!results->isForceNextSearch());
-        QCOMPARE(page->selectedTableMapId(), tableId);
+        QTRY_COMPARE(overview->tabButtons->checkedId(), tab);
+        QTRY_COMPARE(page->viewsWidget->checkedView(), view);
+        QTRY_COMPARE(results->lastSearchText(), QStringLiteral("Muenchen"));
+        QTRY_VERIFY(!results->isForceNextSearch());
+        QTRY_COMPARE(page->selectedTableMapId(), tableId);
         if (view == 1) {
             coverFlowPixels(page->viewsWidget);
-            QCOMPARE(page->currentMapId(), front);
+            QTRY_COMPARE(page->currentMapId(), front);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "annotation/BildItem2.h"
 #include "annotation/ClickItems.h"
+#include "annotation/CornerItem.h"
 #include "annotation/GraphicsPathItem.h"
 #include "annotation/GraphicsSimpleTextItem.h"
 #include "annotation/LabelItem.h"
@@ -39,6 +40,31 @@ QImage filledImage(int w, int h)
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
     return image;
+}
+
+// A mouse event on the view's viewport, as the window system delivers it.
+void sendViewMouse(QGraphicsView *view, QEvent::Type type, const QPoint &at,
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *vp = view->viewport();
+    QMouseEvent e(type, at, vp->mapToGlobal(at),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    QApplication::sendEvent(vp, &e);
+}
+
+// A filled square drawn with its tool on a shown view, the pointer tool chosen again; null
+// when the view did not come up.
+AbstractContent *drawSquareInView(DrawingScene &d, const QPointF &at)
+{
+    QGraphicsView *view = d.showView();
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view))
+        return nullptr;
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, at);
+    c->setPaintMode(PaintItem::Pointer);
+    return c->itemList().first();
 }
 
 } // namespace
@@ -76,6 +102,12 @@ private slots:
     void shortClickDeselectsPath();
     void itemsFollowTheZoom_data();
     void itemsFollowTheZoom();
+    void draggedItemKeepsItsPlaceOverZoom_data();
+    void draggedItemKeepsItsPlaceOverZoom();
+    void cornerDragIsUndoneWhole_data();
+    void cornerDragIsUndoneWhole();
+    void itemsDraggedTogetherKeepTheirPlaceOverZoom();
+    void handleDoubleClickSizeIsKept();
 };
 
 void TestDrawingController::distanceLabels_data()
@@ -731,6 +763,204 @@ void TestDrawingController::itemsFollowTheZoom()
     QCOMPARE(item->scene(), d.scene.get());
     QVERIFY2(qFuzzyCompare(item->contentsRect().width(), r0.width()),
         qPrintable(QStringLiteral("%1 %2").arg(item->contentsRect().width()).arg(r0.width())));
+}
+
+void TestDrawingController::draggedItemKeepsItsPlaceOverZoom_data()
+{
+    QTest::addColumn<QPoint>("drag");
+    QTest::newRow("3 px") << QPoint(3, 0);
+    QTest::newRow("3 px down and 2 px left") << QPoint(-2, 3);
+    QTest::newRow("40 px") << QPoint(40, 0);
+    QTest::newRow("pressed only") << QPoint(0, 0);
+}
+
+// A drag of a selected item with the mouse in a real view, then a zoom in and back: the item
+// stays where it was dropped, and only a real change of place is an undo step.
+void TestDrawingController::draggedItemKeepsItsPlaceOverZoom()
+{
+    QFETCH(QPoint, drag);
+    DrawingScene d;
+    AbstractContent *item = drawSquareInView(d, QPointF(300, 200));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
+    PaintItemManager *c = d.controller.get();
+    item->setSelected(true);
+    const QPointF before = item->pos();
+    const int steps = c->undoRedoManager()->undoStack()->count();
+
+    const QPoint start = view->mapFromScene(before);
+    sendViewMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + drag / 2, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + drag, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, start + drag, Qt::NoButton);
+    const QPointF dropped = item->pos();
+    QCOMPARE(dropped, before + QPointF(drag));
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QVERIFY2(QLineF(item->pos(), dropped).length() < 0.5,
+        qPrintable(QStringLiteral("dropped at %1,%2, after the zoom at %3,%4")
+                       .arg(dropped.x())
+                       .arg(dropped.y())
+                       .arg(item->pos().x())
+                       .arg(item->pos().y())));
+    const bool moved = !drag.isNull();
+    QCOMPARE(c->undoRedoManager()->undoStack()->count(), steps + (moved ? 1 : 0));
+    if (moved) {
+        c->undoRedoManager()->undoStack()->undo();
+        QVERIFY(QLineF(item->pos(), before).length() < 0.5);
+    }
+}
+
+void TestDrawingController::cornerDragIsUndoneWhole_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("rotates");
+    QTest::newRow("plain corner drag") << int(Qt::NoModifier) << false;
+    // Control turns the corner handle into one that rotates and scales together.
+    QTest::newRow("corner drag with Control") << int(Qt::ControlModifier) << true;
+}
+
+// A corner handle dragged with the mouse on a real view, the event loop running between the
+// moves; undo then gives back the item's size and its rotation.
+void TestDrawingController::cornerDragIsUndoneWhole()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, rotates);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    DrawingScene d;
+    AbstractContent *item = drawSquareInView(d, QPointF(400, 300));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
+    PaintItemManager *c = d.controller.get();
+    // Grown in by its fade-in first, as a user finds it.
+    QTRY_COMPARE(item->scale(), 1.0);
+    item->setRotation(10);
+    item->setSelected(true);
+    const QRectF startRect = item->contentsRect();
+    QUndoStack *stack = c->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    const QPointF centre = item->scenePos();
+    const QLineF handle(centre, item->corners().at(3)->scenePos());
+    auto along = [&](double turn, double stretch) {
+        QLineF l = handle;
+        l.setAngle(handle.angle() - turn);
+        l.setLength(handle.length() * stretch);
+        return view->mapFromScene(l.p2());
+    };
+    sendViewMouse(view, QEvent::MouseButtonPress, along(0, 1), Qt::LeftButton, mods);
+    for (int i = 1; i <= 10; ++i) {
+        sendViewMouse(view, QEvent::MouseMove, along(2.5 * i, 1 + 0.04 * i), Qt::LeftButton, mods);
+        QCoreApplication::processEvents();
+    }
+    sendViewMouse(view, QEvent::MouseButtonRelease, along(25, 1.4), Qt::NoButton, mods);
+    QVERIFY(item->contentsRect().width() > startRect.width() + 20);
+    if (rotates)
+        QVERIFY2(
+            std::abs(item->rotation() - 35) < 3, qPrintable(QString::number(item->rotation())));
+    else
+        QCOMPARE(item->rotation(), 10.0);
+
+    while (stack->index() > steps)
+        stack->undo();
+    QCOMPARE(item->contentsRect(), startRect);
+    QVERIFY2(std::abs(item->rotation() - 10) < 1e-4,
+        qPrintable(QStringLiteral("rotation %1 after undoing the drag").arg(item->rotation())));
+    QVERIFY(stack->count() - steps <= (rotates ? 2 : 1));
+}
+
+// Two drawings selected as a user does (a double-click, then one with Control) and dragged
+// together by one of them: both stay where they were dropped over a zoom, and undo takes
+// each back.
+void TestDrawingController::itemsDraggedTogetherKeepTheirPlaceOverZoom()
+{
+    DrawingScene d;
+    AbstractContent *a = drawSquareInView(d, QPointF(300, 200));
+    QVERIFY(a);
+    PaintItemManager *c = d.controller.get();
+    c->setPaintMode(PaintItem::RectFill);
+    c->createItem(PaintItem::RectFill, QPointF(500, 400));
+    c->setPaintMode(PaintItem::Pointer);
+    AbstractContent *b = c->itemList().last();
+    QVERIFY(a != b);
+    QTRY_COMPARE(a->scale(), 1.0);
+    QTRY_COMPARE(b->scale(), 1.0);
+    QGraphicsView *view = d.view.get();
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(a->pos()));
+    QTest::mouseDClick(
+        view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->mapFromScene(b->pos()));
+    QVERIFY(a->isSelected() && b->isSelected());
+    const QPointF a0 = a->pos();
+    const QPointF b0 = b->pos();
+    QUndoStack *stack = c->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    const QPoint start = view->mapFromScene(a0);
+    sendViewMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + QPoint(20, 10), Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseMove, start + QPoint(40, 20), Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, start + QPoint(40, 20), Qt::NoButton);
+    QCOMPARE(a->pos(), a0 + QPointF(40, 20));
+    QCOMPARE(b->pos(), b0 + QPointF(40, 20));
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QVERIFY(QLineF(a->pos(), a0 + QPointF(40, 20)).length() < 0.5);
+    QVERIFY2(QLineF(b->pos(), b0 + QPointF(40, 20)).length() < 0.5,
+        qPrintable(QStringLiteral("the item dragged along is at %1,%2 after the zoom")
+                       .arg(b->pos().x())
+                       .arg(b->pos().y())));
+    while (stack->index() > steps)
+        stack->undo();
+    QVERIFY(QLineF(a->pos(), a0).length() < 0.5);
+    QVERIFY(QLineF(b->pos(), b0).length() < 0.5);
+}
+
+// A square stretched by its right handle, then a double-click on a corner handle: the item takes
+// the height its kind wants for its width, keeps it over a zoom, and one undo gives back the
+// stretched size.
+void TestDrawingController::handleDoubleClickSizeIsKept()
+{
+    DrawingScene d;
+    AbstractContent *item = drawSquareInView(d, QPointF(400, 300));
+    QVERIFY(item);
+    QGraphicsView *view = d.view.get();
+    QTRY_COMPARE(item->scale(), 1.0);
+    item->setSelected(true);
+    auto drag = [&](CornerItem *handle, const QPoint &by) {
+        const QPoint at = view->mapFromScene(handle->scenePos());
+        sendViewMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseMove, at + by / 2, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseMove, at + by, Qt::LeftButton);
+        sendViewMouse(view, QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    };
+    drag(item->corners().at(7), QPoint(40, 0));
+    const QRectF stretched = item->contentsRect();
+    QVERIFY(stretched.width() > stretched.height() + 50);
+    QUndoStack *stack = d.controller->undoRedoManager()->undoStack();
+    const int steps = stack->count();
+
+    // As the window system sends a double-click: press, release, double-click, release.
+    const QPoint corner = view->mapFromScene(item->corners().at(3)->scenePos());
+    sendViewMouse(view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    sendViewMouse(view, QEvent::MouseButtonDblClick, corner, Qt::LeftButton);
+    sendViewMouse(view, QEvent::MouseButtonRelease, corner, Qt::NoButton);
+    const QRectF fitted = item->contentsRect();
+    QCOMPARE(fitted.width(), stretched.width());
+    QCOMPARE(fitted.height(), stretched.width()); // a path wants its width as its height
+
+    const float z0 = d.scene->zoomLevel();
+    d.scene->setZoomLevel(2 * z0);
+    d.scene->setZoomLevel(z0);
+    QCOMPARE(item->contentsRect(), fitted);
+    QCOMPARE(stack->count(), steps + 1);
+    stack->undo();
+    QCOMPARE(item->contentsRect(), stretched);
 }
 
 QTEST_MAIN(TestDrawingController)
