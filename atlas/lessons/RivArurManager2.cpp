@@ -335,7 +335,8 @@ void RivArurManager2::startLesson()
     targetActive = false;
     targetBlinking = false;
     readyForNext = false;
-    texts.value(TextReminder)->setText(QStringLiteral("Wo liegt") + QStringLiteral("?"));
+    // Translated like the quiz's other texts, so the English interface asks in English.
+    texts.value(TextReminder)->setText(tr("Wo liegt") + QStringLiteral("?"));
 
     const MapEntry *entry = mapEntry();
     model->load(lessonFileName(QStringLiteral("G_"), titles.first()), entry ? entry->imageWidth : 0,
@@ -652,8 +653,8 @@ void RivArurManager2::slotAnimationWoLiegtEnded()
 
 void RivArurManager2::slotBlinkingRivArurZielscheibe()
 {
-    texts.value(TextReminder)
-        ->setText(QStringLiteral("Wo liegt ") + currentPlace.name + QStringLiteral("?"));
+    // One translated sentence: English puts the name where German does, but need not.
+    texts.value(TextReminder)->setText(tr("Wo liegt %1?").arg(currentPlace.name));
     layoutText(TextReminder);
     later(blinkDelayMs, [this] { slotBlinkingRivArurZielscheibe2(); });
 }

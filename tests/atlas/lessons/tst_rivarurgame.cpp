@@ -103,26 +103,7 @@ private:
     QString text(int key) const { return game->text(key)->text(); }
 
     // Places the target at km from the asked place, checks in and waits for the result.
-    void answer(float km, bool doubleClick) { answer(game.get(), km, doubleClick); }
-
-    void answer(RivArurManager2 *quiz, float km, bool doubleClick)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
-        LabelItem *target = quiz->picture(RivArurManager2::Target);
-        RivArurScene *scene = quiz->quizScene();
-        // The first press stops the blinking and shows "OK".
-        clickScene(scene, target->scenePos());
-        QVERIFY(quiz->picture(RivArurManager2::OkButton)->isVisible());
-        const float pixels = km * 1000.0f / quiz->scoring()->scale();
-        const QPointF place = quiz->placePosition();
-        target->setPos(scene->mapToScene(place + QPointF(pixels * 0.6, pixels * 0.8)));
-        if (doubleClick)
-            clickScene(scene, target->scenePos(), true);
-        else
-            clickScene(scene, quiz->picture(RivArurManager2::OkButton)->scenePos());
-        QVERIFY(!quiz->isTargetActive());
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isReadyForNext(), 10000);
-    }
+    void answer(float km, bool doubleClick) { lessontest::answerQuiz(game.get(), km, doubleClick); }
 
     std::unique_ptr<RivArurManager2> game;
 
@@ -199,7 +180,7 @@ private slots:
             drawn(), (QStringList {"01_K_land_0", "02_K_grenzen_0", "03_K_fluesse_0"}), 10000);
 
         // A placement 2 grade units off is a grade 1.
-        answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);
+        lessontest::answerQuiz(quiz, 2 * quiz->scoring()->gradeUnit(), false);
         QCOMPARE(
             quiz->text(RivArurManager2::TextProgress)->text(), QStringLiteral("Frage 1 von 5"));
         QCOMPARE(quiz->scoring()->grade(), 1u);
