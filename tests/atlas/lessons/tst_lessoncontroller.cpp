@@ -292,6 +292,11 @@ void TestLessonController::listWindowChoosesKindCountAndCategories()
     QVERIFY(window.ui->btnStartAufgabe->isEnabled());
     QVERIFY(window.ui->cbAnzahlAufgaben->isEnabled());
     QCOMPARE(window.selectedTitles(), QStringList({"Orte"}));
+    // Unticking the last category takes Start away again.
+    orte->form()->checkbox->setChecked(false);
+    QVERIFY(!window.ui->btnStartAufgabe->isEnabled());
+    QVERIFY(!window.ui->cbAnzahlAufgaben->isEnabled());
+    orte->form()->checkbox->setChecked(true);
 
     QSignalSpy spy(&window, &LektionenWidget::signalItemClicked);
     bool closedFirst = false;
