@@ -59,7 +59,10 @@ void RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight
     if (fileName.isEmpty() || !parser)
         return;
     parser->setTargetSize(imageWidth, imageHeight);
-    parser->load(fileName, QStringLiteral("rivarur"));
+    // The model outlives the map: what is left of an earlier file's places belongs to another
+    // lesson or map and must not be asked here.
+    if (!parser->load(fileName, QStringLiteral("rivarur")))
+        parser->forget();
     m_loaded = true;
 }
 

@@ -22,7 +22,7 @@ public:
     RivArurModel &operator=(const RivArurModel &) = delete;
 
     // Reads the quiz file (root "rivarur") with positions scaled to the map image size. A file
-    // that is read replaces the pool of places; a missing or broken one leaves it as it was.
+    // that is read replaces the pool of places; a missing or broken one empties it.
     // Afterwards the model counts as loaded unless the file name was empty.
     void load(const QString &fileName, int imageWidth, int imageHeight);
     int count() const;

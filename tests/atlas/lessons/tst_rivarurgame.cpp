@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -225,6 +226,53 @@ private slots:
         // The window puts the map back before the next test uses it.
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+    }
+
+    // The quiz of another map whose file cannot be read asks nothing: the places left over from
+    // the Germany round belong to another map.
+    void unreadableQuizOfAnotherMapAsksNothing()
+    {
+        LektionenManager *manager = produkt()->lektionenManager();
+        startSampleQuiz(manager);
+        if (QTest::currentTestFailed())
+            return;
+        RivArurManager2 *quiz = manager->rivArur();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
+
+        const QString europe = QStringLiteral("900100_010_01_01");
+        auto back = qScopeGuard([this] { mapviewtest::waitForMapInView(control(), Germany); });
+        QVERIFY(mapviewtest::waitForMapInView(control(), europe));
+        const MapEntry *entry = produkt()->mapManager()->mapEntry(europe);
+        QVERIFY(entry);
+        // Cut off in the middle of a keyword, as a broken copy leaves it.
+        QFile file(
+            entry->lessonsFolder + QStringLiteral("/G_") + europe + QStringLiteral("_Orte.xml"));
+        auto remove = qScopeGuard([&file] { file.remove(); });
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("<?xml version=\"1.0\"?><rivarur name=\"e\" width=\"10\" height="
+                           "\"10\"><keyword id=\"0\" name=\"Par")
+            > 0);
+        file.close();
+
+        manager->showTasksForMap(europe);
+        LektionenWidget *list = manager->widget();
+        QVERIFY(lessontest::tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        QVERIFY(manager->isLessonRunning());
+        QStringList asked;
+        for (const MapObjectInfo &p : quiz->roundPlaces())
+            asked << p.name;
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char(','))));
+        QCOMPARE(quiz->shortageText(),
+            QStringLiteral("Es wurden 5 ausgewählt. Leider steht keiner zur Verfügung."));
+        // The round ends without a question.
+        QTRY_COMPARE_WITH_TIMEOUT(quiz->text(RivArurManager2::TextComment)->text(),
+            QStringLiteral("RivArur beendet"), 15000);
+        QVERIFY(!quiz->isTargetActive());
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
     }
 
     void playsOneRoundOfFive()
