@@ -628,6 +628,8 @@ void RivArurManager2::slotNextGeoPoint()
     if (workingList.isEmpty())
         model->setLastQuestionTaken(true);
 
+    // Set for every question: the quiz outlives a change of the interface language.
+    texts.value(TextQuestion)->setText(tr("Wo liegt"));
     layoutText(TextQuestion);
     setItemHidden(TextQuestion, false);
     texts.value(TextQuestion)->setOpacity(0);

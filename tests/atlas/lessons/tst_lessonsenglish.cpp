@@ -159,6 +159,51 @@ private slots:
         QVERIFY(!lessons()->isLessonRunning());
     }
 
+    // The quiz made in one language asks in the language chosen since: its question, its
+    // reminder and its progress.
+    void quizFollowsTheLanguageChange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("reminder");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("German") << "de"
+                                << "Wo liegt"
+                                << "Wo liegt %1?"
+                                << "Frage 1 von 5";
+        QTest::newRow("English") << "en"
+                                 << "Where is"
+                                 << "Where is %1?"
+                                 << "Question 1 of 5";
+    }
+
+    void quizFollowsTheLanguageChange()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QFETCH(QString, reminder);
+        QFETCH(QString, progress);
+        QVERIFY(setLanguage(language));
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        const QString places
+            = language == QLatin1String("de") ? QStringLiteral("Orte") : QStringLiteral("Places");
+        // The rows follow the language a moment after the change.
+        QTRY_VERIFY2(tickCategory(list, RivArurKind, places),
+            qPrintable(visibleRows(list).join(QLatin1Char(','))));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        RivArurManager2 *quiz = lessons()->rivArur();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        QCOMPARE(quiz->text(RivArurManager2::TextQuestion)->text(), question);
+        QCOMPARE(quiz->text(RivArurManager2::TextReminder)->text(),
+            reminder.arg(quiz->askedPlace().name));
+        QCOMPARE(quiz->text(RivArurManager2::TextProgress)->text(), progress);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
     void cleanupTestCase() { setLanguage(QStringLiteral("de")); }
 };
 
