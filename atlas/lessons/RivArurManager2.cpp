@@ -335,6 +335,10 @@ void RivArurManager2::startLesson()
     targetActive = false;
     targetBlinking = false;
     readyForNext = false;
+    // A round left while the target asked to go on must not open with that arrow.
+    pictures.value(Target)->setPixmap(rivarurPixmap(QStringLiteral("rivarur_zielscheibe")));
+    blinkPhase = true;
+    continuePhase = true;
     // Translated like the quiz's other texts, so the English interface asks in English.
     texts.value(TextReminder)->setText(tr("Wo liegt") + QStringLiteral("?"));
 

@@ -401,6 +401,15 @@ private slots:
             QVERIFY2(!shown.isNull(), qPrintable(name));
             QCOMPARE(shown, game->rivarurPixmap(name).toImage());
         }
+
+        // Left while the target asks to go on: the next round's target comes as the plain
+        // target, not with the arrow, until its blinking begins.
+        QTest::mouseClick(game->lessonWidget()->ui->btnBeenden, Qt::LeftButton);
+        start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(target->isVisible(), 15000);
+        QVERIFY(shows("rivarur_zielscheibe"));
+        QTRY_VERIFY_WITH_TIMEOUT(target->opacity() == 1.0, 5000);
+        QVERIFY(!shows("weiter_phase_01") && !shows("weiter_phase_02"));
     }
 
     // "Beenden" while the start picture fades or while a question is being put ends the quiz:
