@@ -412,6 +412,29 @@ private slots:
         QVERIFY(!shows("weiter_phase_01") && !shows("weiter_phase_02"));
     }
 
+    // "OK" pressed while the question is still shown checks nothing in; once it has gone, the
+    // same press does.
+    void okBeforeTheQuestionLeavesDoesNothing()
+    {
+        game->slotClickedItem(LessonLeave);
+        start(5);
+        LabelItem *target = game->picture(RivArurManager2::Target);
+        LabelItem *ok = game->picture(RivArurManager2::OkButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            game->blinkTimer(RivArurManager2::BlinkTarget)->isActive(), 15000);
+        QVERIFY(!game->isTargetActive());
+        clickScene(game->quizScene(), target->scenePos());
+        QVERIFY(ok->isVisible());
+        clickScene(game->quizScene(), ok->scenePos());
+        QVERIFY(ok->isVisible());
+        QVERIFY(target->flags() & QGraphicsItem::ItemIsMovable);
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 5000);
+        clickScene(game->quizScene(), ok->scenePos());
+        QVERIFY(!game->isTargetActive());
+        QVERIFY(!ok->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 10000);
+    }
+
     // "Beenden" while the start picture fades or while a question is being put ends the quiz:
     // no later step of that round asks a question, shows or arms the target, blinks or sounds.
     void endingStopsThePendingSteps_data()
