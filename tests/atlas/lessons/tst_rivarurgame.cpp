@@ -420,8 +420,7 @@ private slots:
         start(5);
         LabelItem *target = game->picture(RivArurManager2::Target);
         LabelItem *ok = game->picture(RivArurManager2::OkButton);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            game->blinkTimer(RivArurManager2::BlinkTarget)->isActive(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(game->blinkTimer(RivArurManager2::BlinkTarget)->isActive(), 15000);
         QVERIFY(!game->isTargetActive());
         clickScene(game->quizScene(), target->scenePos());
         QVERIFY(ok->isVisible());
