@@ -76,7 +76,10 @@ void DragAndDropModel::load(const QString &path, int imageWidth, int imageHeight
     if (path.isEmpty())
         return;
     m_parser.setTargetSize(imageWidth, imageHeight);
-    m_parser.load(path, QStringLiteral("lesson"));
+    // Models are kept by title across maps: another map's keywords must not stand in for a
+    // file that cannot be read.
+    if (!m_parser.load(path, QStringLiteral("lesson")))
+        m_parser.forget();
 }
 
 DragnDropScene::DragnDropScene(DragAndDropManager2 *game)

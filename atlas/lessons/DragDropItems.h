@@ -65,6 +65,8 @@ public:
     int displayWidth() const;
     LabelPayload payload() const;
     QMimeData *dragData() const;
+    // Takes the label out after its drag moved it elsewhere (the drag's end calls it).
+    void finishMove();
 
     int type() const override;
     QRectF boundingRect() const override;
@@ -97,8 +99,6 @@ protected:
 
 private:
     static QPixmap renderTextPixmap(const QString &text, const QColor &background);
-    // Takes the label out after a drag that moved it elsewhere.
-    void finishMove();
 
     QString m_text;
 };

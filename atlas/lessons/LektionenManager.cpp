@@ -384,8 +384,12 @@ void LektionenManager::slotClickedItem(int id)
     }
     case LessonStart: {
         ProduktContext *p = AppContext::currentProdukt();
-        if (p && p->viewControl() && p->viewControl()->askSaveScene())
+        if (p && p->viewControl() && p->viewControl()->askSaveScene()) {
+            // The list closed itself on Start; without it the main window would stay locked
+            // for lessons with nothing left to start or end them from once the scene is saved.
+            widget()->show();
             return;
+        }
         if (QGraphicsView *view = activeMapView())
             for (QWidget *note : visibleItemsInStackingOrder(view->scene()))
                 note->hide();

@@ -335,7 +335,12 @@ void RivArurManager2::startLesson()
     targetActive = false;
     targetBlinking = false;
     readyForNext = false;
-    texts.value(TextReminder)->setText(QStringLiteral("Wo liegt") + QStringLiteral("?"));
+    // A round left while the target asked to go on must not open with that arrow.
+    pictures.value(Target)->setPixmap(rivarurPixmap(QStringLiteral("rivarur_zielscheibe")));
+    blinkPhase = true;
+    continuePhase = true;
+    // Translated like the quiz's other texts, so the English interface asks in English.
+    texts.value(TextReminder)->setText(tr("Wo liegt") + QStringLiteral("?"));
 
     const MapEntry *entry = mapEntry();
     model->load(lessonFileName(QStringLiteral("G_"), titles.first()), entry ? entry->imageWidth : 0,
@@ -627,6 +632,8 @@ void RivArurManager2::slotNextGeoPoint()
     if (workingList.isEmpty())
         model->setLastQuestionTaken(true);
 
+    // Set for every question: the quiz outlives a change of the interface language.
+    texts.value(TextQuestion)->setText(tr("Wo liegt"));
     layoutText(TextQuestion);
     setItemHidden(TextQuestion, false);
     texts.value(TextQuestion)->setOpacity(0);
@@ -652,8 +659,8 @@ void RivArurManager2::slotAnimationWoLiegtEnded()
 
 void RivArurManager2::slotBlinkingRivArurZielscheibe()
 {
-    texts.value(TextReminder)
-        ->setText(QStringLiteral("Wo liegt ") + currentPlace.name + QStringLiteral("?"));
+    // One translated sentence: English puts the name where German does, but need not.
+    texts.value(TextReminder)->setText(tr("Wo liegt %1?").arg(currentPlace.name));
     layoutText(TextReminder);
     later(blinkDelayMs, [this] { slotBlinkingRivArurZielscheibe2(); });
 }

@@ -3,6 +3,8 @@
 #include "catalogue/MapObjectInfo.h"
 #include "lessons/RivArurXmlParser.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -12,32 +14,41 @@ namespace {
 constexpr float gradeLimits[] = {10.0f, 30.0f, 80.0f, 120.0f, 150.0f};
 constexpr unsigned int worstGrade = 6;
 
+// Three comments per grade, best grade first; translated when shown, so a language chosen
+// while the quiz lives is the one the pupil reads.
+const char *const commentSources[] = {
+    QT_TRANSLATE_NOOP("RivArurModel", "Sehr genau!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Exakt getroffen!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Volltreffer!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Das war gut!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Schon dicht dran!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Da fehlt nicht mehr viel!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Schon ganz okay."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Ganz ordentlich."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Das war in Ordnung."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Passt noch nicht so recht."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Sollte dichter dran sein."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Gerade so ausreichend."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Da fehlt reichlich Training!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Noch deutlich zu weit weg."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Das reicht noch lange nicht."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Viel zu weit entfernt!"),
+    QT_TRANSLATE_NOOP("RivArurModel", "Absolut daneben."),
+    QT_TRANSLATE_NOOP("RivArurModel", "Komplett falsche Richtung."),
+};
+
+QString modelText(const char *text)
+{
+    return QCoreApplication::translate("RivArurModel", text);
+}
+
 } // namespace
 
 RivArurModel::RivArurModel()
     : parser(std::make_unique<RivArurXmlParser>())
 {
-    // Three comments per grade, best grade first.
-    m_comments = QStringList {
-        QStringLiteral("Sehr genau!"),
-        QStringLiteral("Exakt getroffen!"),
-        QStringLiteral("Volltreffer!"),
-        QStringLiteral("Das war gut!"),
-        QStringLiteral("Schon dicht dran!"),
-        QStringLiteral("Da fehlt nicht mehr viel!"),
-        QStringLiteral("Schon ganz okay."),
-        QStringLiteral("Ganz ordentlich."),
-        QStringLiteral("Das war in Ordnung."),
-        QStringLiteral("Passt noch nicht so recht."),
-        QStringLiteral("Sollte dichter dran sein."),
-        QStringLiteral("Gerade so ausreichend."),
-        QStringLiteral("Da fehlt reichlich Training!"),
-        QStringLiteral("Noch deutlich zu weit weg."),
-        QStringLiteral("Das reicht noch lange nicht."),
-        QStringLiteral("Viel zu weit entfernt!"),
-        QStringLiteral("Absolut daneben."),
-        QStringLiteral("Komplett falsche Richtung."),
-    };
+    for (const char *comment : commentSources)
+        m_comments << QString::fromUtf8(comment);
 }
 
 RivArurModel::~RivArurModel() = default;
@@ -48,7 +59,10 @@ void RivArurModel::load(const QString &fileName, int imageWidth, int imageHeight
     if (fileName.isEmpty() || !parser)
         return;
     parser->setTargetSize(imageWidth, imageHeight);
-    parser->load(fileName, QStringLiteral("rivarur"));
+    // The model outlives the map: what is left of an earlier file's places belongs to another
+    // lesson or map and must not be asked here.
+    if (!parser->load(fileName, QStringLiteral("rivarur")))
+        parser->forget();
     m_loaded = true;
 }
 
@@ -119,12 +133,12 @@ QString RivArurModel::commentText()
     const int r = std::rand() % 3;
     const int index = (m_grade >= 1 && m_grade <= 5) ? int(3 * (m_grade - 1)) + r : 15 + r;
     m_totalPoints += pointsOfGrade(m_grade);
-    return m_comments.at(index) + pointsText(m_grade);
+    return modelText(commentSources[index]) + pointsText(m_grade);
 }
 
 QString RivArurModel::deviationText() const
 {
-    return QStringLiteral("Abweichung: ") + QString::asprintf("%.1f km", double(m_lastDistanceKm));
+    return modelText("Abweichung: %1 km").arg(QString::asprintf("%.1f", double(m_lastDistanceKm)));
 }
 
 void RivArurModel::reset()
@@ -141,11 +155,11 @@ int RivArurModel::pointsOfGrade(unsigned int grade)
 QString RivArurModel::pointsText(unsigned int grade)
 {
     switch (grade) {
-    case 1: return QStringLiteral(" 5 Punkte!");
-    case 2: return QStringLiteral(" 4 Punkte");
-    case 3: return QStringLiteral(" Gute 3 Punkte!");
-    case 4: return QStringLiteral(" Nur 2 Punkte!");
-    case 5: return QStringLiteral(" 1 Punkt.");
-    default: return QStringLiteral(" Keinen Punkt.");
+    case 1: return modelText(" 5 Punkte!");
+    case 2: return modelText(" 4 Punkte");
+    case 3: return modelText(" Gute 3 Punkte!");
+    case 4: return modelText(" Nur 2 Punkte!");
+    case 5: return modelText(" 1 Punkt.");
+    default: return modelText(" Keinen Punkt.");
     }
 }

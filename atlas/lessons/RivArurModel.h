@@ -22,7 +22,7 @@ public:
     RivArurModel &operator=(const RivArurModel &) = delete;
 
     // Reads the quiz file (root "rivarur") with positions scaled to the map image size. A file
-    // that is read replaces the pool of places; a missing or broken one leaves it as it was.
+    // that is read replaces the pool of places; a missing or broken one empties it.
     // Afterwards the model counts as loaded unless the file name was empty.
     void load(const QString &fileName, int imageWidth, int imageHeight);
     int count() const;
@@ -45,10 +45,10 @@ public:
     // Band limits belong to the better grade; a distance that is not a number keeps the grade.
     void gradeDistance(float km);
     // One of the grade's three comments (rand() % 3, never seeded: the quiz's order of questions
-    // depends on the same generator) with the points text; adds the grade's points. Called once
-    // per evaluated placement.
+    // depends on the same generator) with the points text, both in the interface language; adds
+    // the grade's points. Called once per evaluated placement.
     QString commentText();
-    // "Abweichung: " and the last distance with one decimal and " km".
+    // "Abweichung: " and the last distance with one decimal and " km", translated.
     QString deviationText() const;
     void reset();
 
@@ -58,10 +58,11 @@ public:
     int totalPoints() const { return m_totalPoints; }
     bool lastQuestionTaken() const { return m_lastQuestionTaken; }
     void setLastQuestionTaken(bool taken) { m_lastQuestionTaken = taken; }
+    // The eighteen comments as written, before translation.
     const QStringList &comments() const { return m_comments; }
 
     // Points of a grade (5 for grade 1 down to 0 for grade 6; 0 for anything else) and the
-    // text appended to the comment.
+    // translated text appended to the comment.
     static int pointsOfGrade(unsigned int grade);
     static QString pointsText(unsigned int grade);
 

@@ -72,6 +72,12 @@ void RivArurXmlParser::clear()
     m_nextIndex = 0;
 }
 
+void RivArurXmlParser::forget()
+{
+    clear();
+    m_layers.clear();
+}
+
 void RivArurXmlParser::readRoot(const QDomElement &root)
 {
     const QString minusOne = QStringLiteral("-1");

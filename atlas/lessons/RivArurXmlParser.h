@@ -63,6 +63,8 @@ public:
     void removeKeywordAt(int n);
     // Keywords in reading order.
     QList<MapObjectInfo> keywordsInOrder() const { return m_byIndex.values(); }
+    // Forgets the keywords and layers of the last read; the next read fills them anew.
+    void forget();
 
 protected:
     void clear() override;

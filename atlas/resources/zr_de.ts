@@ -1806,6 +1806,113 @@ Fehler: %1</translation>
         <source>Gesamtpunkte: %1</source>
         <translation>Gesamtpunkte: %1</translation>
     </message>
+    <message>
+        <source>Wo liegt %1?</source>
+        <translation>Wo liegt %1?</translation>
+    </message>
+</context>
+<context>
+    <name>RivArurModel</name>
+    <message>
+        <source>Sehr genau!</source>
+        <translation>Sehr genau!</translation>
+    </message>
+    <message>
+        <source>Exakt getroffen!</source>
+        <translation>Exakt getroffen!</translation>
+    </message>
+    <message>
+        <source>Volltreffer!</source>
+        <translation>Volltreffer!</translation>
+    </message>
+    <message>
+        <source>Das war gut!</source>
+        <translation>Das war gut!</translation>
+    </message>
+    <message>
+        <source>Schon dicht dran!</source>
+        <translation>Schon dicht dran!</translation>
+    </message>
+    <message>
+        <source>Da fehlt nicht mehr viel!</source>
+        <translation>Da fehlt nicht mehr viel!</translation>
+    </message>
+    <message>
+        <source>Schon ganz okay.</source>
+        <translation>Schon ganz okay.</translation>
+    </message>
+    <message>
+        <source>Ganz ordentlich.</source>
+        <translation>Ganz ordentlich.</translation>
+    </message>
+    <message>
+        <source>Das war in Ordnung.</source>
+        <translation>Das war in Ordnung.</translation>
+    </message>
+    <message>
+        <source>Passt noch nicht so recht.</source>
+        <translation>Passt noch nicht so recht.</translation>
+    </message>
+    <message>
+        <source>Sollte dichter dran sein.</source>
+        <translation>Sollte dichter dran sein.</translation>
+    </message>
+    <message>
+        <source>Gerade so ausreichend.</source>
+        <translation>Gerade so ausreichend.</translation>
+    </message>
+    <message>
+        <source>Da fehlt reichlich Training!</source>
+        <translation>Da fehlt reichlich Training!</translation>
+    </message>
+    <message>
+        <source>Noch deutlich zu weit weg.</source>
+        <translation>Noch deutlich zu weit weg.</translation>
+    </message>
+    <message>
+        <source>Das reicht noch lange nicht.</source>
+        <translation>Das reicht noch lange nicht.</translation>
+    </message>
+    <message>
+        <source>Viel zu weit entfernt!</source>
+        <translation>Viel zu weit entfernt!</translation>
+    </message>
+    <message>
+        <source>Absolut daneben.</source>
+        <translation>Absolut daneben.</translation>
+    </message>
+    <message>
+        <source>Komplett falsche Richtung.</source>
+        <translation>Komplett falsche Richtung.</translation>
+    </message>
+    <message>
+        <source> 5 Punkte!</source>
+        <translation> 5 Punkte!</translation>
+    </message>
+    <message>
+        <source> 4 Punkte</source>
+        <translation> 4 Punkte</translation>
+    </message>
+    <message>
+        <source> Gute 3 Punkte!</source>
+        <translation> Gute 3 Punkte!</translation>
+    </message>
+    <message>
+        <source> Nur 2 Punkte!</source>
+        <translation> Nur 2 Punkte!</translation>
+    </message>
+    <message>
+        <source> 1 Punkt.</source>
+        <translation> 1 Punkt.</translation>
+    </message>
+    <message>
+        <source> Keinen Punkt.</source>
+        <translation> Keinen Punkt.</translation>
+    </message>
+    <message>
+        <source>Abweichung: %1 km</source>
+        <translation>Abweichung: %1 km</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>

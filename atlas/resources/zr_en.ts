@@ -1806,6 +1806,113 @@ Error: %1</translation>
         <source>Gesamtpunkte: %1</source>
         <translation>Total points: %1</translation>
     </message>
+    <message>
+        <source>Wo liegt %1?</source>
+        <translation>Where is %1?</translation>
+    </message>
+</context>
+<context>
+    <name>RivArurModel</name>
+    <message>
+        <source>Sehr genau!</source>
+        <translation>Very precise!</translation>
+    </message>
+    <message>
+        <source>Exakt getroffen!</source>
+        <translation>Spot on!</translation>
+    </message>
+    <message>
+        <source>Volltreffer!</source>
+        <translation>Bull&apos;s eye!</translation>
+    </message>
+    <message>
+        <source>Das war gut!</source>
+        <translation>That was good!</translation>
+    </message>
+    <message>
+        <source>Schon dicht dran!</source>
+        <translation>Close already!</translation>
+    </message>
+    <message>
+        <source>Da fehlt nicht mehr viel!</source>
+        <translation>Not much missing now!</translation>
+    </message>
+    <message>
+        <source>Schon ganz okay.</source>
+        <translation>Quite okay.</translation>
+    </message>
+    <message>
+        <source>Ganz ordentlich.</source>
+        <translation>Fairly decent.</translation>
+    </message>
+    <message>
+        <source>Das war in Ordnung.</source>
+        <translation>That was all right.</translation>
+    </message>
+    <message>
+        <source>Passt noch nicht so recht.</source>
+        <translation>Not quite right yet.</translation>
+    </message>
+    <message>
+        <source>Sollte dichter dran sein.</source>
+        <translation>Should be closer.</translation>
+    </message>
+    <message>
+        <source>Gerade so ausreichend.</source>
+        <translation>Only just enough.</translation>
+    </message>
+    <message>
+        <source>Da fehlt reichlich Training!</source>
+        <translation>That needs plenty of practice!</translation>
+    </message>
+    <message>
+        <source>Noch deutlich zu weit weg.</source>
+        <translation>Still clearly too far away.</translation>
+    </message>
+    <message>
+        <source>Das reicht noch lange nicht.</source>
+        <translation>Not nearly good enough yet.</translation>
+    </message>
+    <message>
+        <source>Viel zu weit entfernt!</source>
+        <translation>Much too far away!</translation>
+    </message>
+    <message>
+        <source>Absolut daneben.</source>
+        <translation>Way off.</translation>
+    </message>
+    <message>
+        <source>Komplett falsche Richtung.</source>
+        <translation>Completely the wrong direction.</translation>
+    </message>
+    <message>
+        <source> 5 Punkte!</source>
+        <translation> 5 points!</translation>
+    </message>
+    <message>
+        <source> 4 Punkte</source>
+        <translation> 4 points</translation>
+    </message>
+    <message>
+        <source> Gute 3 Punkte!</source>
+        <translation> A good 3 points!</translation>
+    </message>
+    <message>
+        <source> Nur 2 Punkte!</source>
+        <translation> Only 2 points!</translation>
+    </message>
+    <message>
+        <source> 1 Punkt.</source>
+        <translation> 1 point.</translation>
+    </message>
+    <message>
+        <source> Keinen Punkt.</source>
+        <translation> No points.</translation>
+    </message>
+    <message>
+        <source>Abweichung: %1 km</source>
+        <translation>Deviation: %1 km</translation>
+    </message>
 </context>
 <context>
     <name>SearchLineExtEdit</name>

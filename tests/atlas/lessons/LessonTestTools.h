@@ -1,12 +1,16 @@
 #pragma once
 // What the lesson tests do as a pupil does: tick a category of the exercises window, read its
-// rows, click the lesson's scene.
+// rows, click the lesson's scene, answer a quiz question.
 #include "../mapview/ProgramTestMain.h"
+
+#include "annotation/LabelItem.h"
 
 #include "catalogue/LegendePage.h"
 #include "catalogue/Legendeansicht.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
+#include "lessons/RivArurManager2.h"
+#include "lessons/RivArurModel.h"
 #include "ui_Legendeansicht.h"
 #include "ui_LektionenWidget.h"
 
@@ -61,6 +65,27 @@ inline void clickScene(QGraphicsScene *scene, const QPointF &at, bool twice = fa
             types[i] == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
         QApplication::sendEvent(scene, &event);
     }
+}
+
+// Places the quiz's target at km from the asked place as the pupil drags it, checks in with
+// "OK" or a double click and waits for the result.
+inline void answerQuiz(RivArurManager2 *quiz, float km, bool doubleClick)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+    LabelItem *target = quiz->picture(RivArurManager2::Target);
+    RivArurScene *scene = quiz->quizScene();
+    // The first press stops the blinking and shows "OK".
+    clickScene(scene, target->scenePos());
+    QVERIFY(quiz->picture(RivArurManager2::OkButton)->isVisible());
+    const float pixels = km * 1000.0f / quiz->scoring()->scale();
+    const QPointF place = quiz->placePosition();
+    target->setPos(scene->mapToScene(place + QPointF(pixels * 0.6, pixels * 0.8)));
+    if (doubleClick)
+        clickScene(scene, target->scenePos(), true);
+    else
+        clickScene(scene, quiz->picture(RivArurManager2::OkButton)->scenePos());
+    QVERIFY(!quiz->isTargetActive());
+    QTRY_VERIFY_WITH_TIMEOUT(quiz->isReadyForNext(), 10000);
 }
 
 class LessonsFixture : public mapviewtest::ProgramFixture

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
@@ -123,9 +124,16 @@ void TestDropPanels::labelMovesTrayToBoxAndBack()
     QCOMPARE(box->dockedLabel->parentItem(), box);
     QCOMPARE(box->dockedLabel->listPosition, QPointF(12, 48));
     QVERIFY(box->dockedLabel->pos().x() > 0);
+    // The drag ends as moved: the tray's label is gone, not left behind as a second one.
+    QPointer<NewNode> gone = label;
+    label->finishMove();
+    QVERIFY(!label->scene());
+    QTRY_VERIFY(!gone);
+    QVERIFY(tray->childItems().isEmpty());
 
-    // Back to the tray: re-created at its old place.
-    std::unique_ptr<QMimeData> back(box->dockedLabel->dragData());
+    // Back to the tray: re-created at its old place; the box is free for another label.
+    NewNode *docked = box->dockedLabel;
+    std::unique_ptr<QMimeData> back(docked->dragData());
     Drop onTray(QEvent::GraphicsSceneDrop, back->data("item/data"), back->text(), &source);
     tray->dropEvent(&onTray.event);
     QVERIFY(onTray.event.isAccepted());
@@ -134,6 +142,10 @@ void TestDropPanels::labelMovesTrayToBoxAndBack()
     QVERIFY(returned && returned != label);
     QCOMPARE(returned->pos(), QPointF(12, 48));
     QCOMPARE(returned->id, 7);
+    docked->finishMove();
+    QVERIFY(!box->docked && !box->dockedLabel);
+    QVERIFY(box->acceptDrops());
+    QVERIFY(!docked->scene());
 }
 
 void TestDropPanels::hostileDrops_data()

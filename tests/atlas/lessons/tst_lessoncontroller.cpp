@@ -205,7 +205,9 @@ void TestLessonController::categoryEntriesSortedWithPadding()
 {
     LessonCategories categories;
     QMap<QString, QPixmap> pictures;
-    pictures.insert(LessonCategories::noCategory(), QPixmap(24, 24));
+    QPixmap icon(24, 24);
+    icon.fill(Qt::red);
+    pictures.insert(LessonCategories::noCategory(), icon);
     const QList<PsdLayerInfoQt *> entries = buildCategoryEntries(categories.names, pictures, 1.5);
     QStringList names;
     for (PsdLayerInfoQt *e : entries)
@@ -216,7 +218,10 @@ void TestLessonController::categoryEntriesSortedWithPadding()
             "Staaten"}));
     QCOMPARE(entries.first()->readyPicture.size(), QSize(24, 42));
     const QImage image = entries.first()->readyPicture.toImage();
-    QCOMPARE(qAlpha(image.pixel(0, 8)), 0);
+    // 9 free pixels above the icon and 9 below it.
+    for (const auto &row : {std::make_pair(8, 0), std::make_pair(9, 255), std::make_pair(32, 255),
+             std::make_pair(33, 0)})
+        QCOMPARE(qAlpha(image.pixel(0, row.first)), row.second);
     QVERIFY(entries.first()->level0 && entries.first()->visible);
     qDeleteAll(entries);
 }
@@ -292,6 +297,11 @@ void TestLessonController::listWindowChoosesKindCountAndCategories()
     QVERIFY(window.ui->btnStartAufgabe->isEnabled());
     QVERIFY(window.ui->cbAnzahlAufgaben->isEnabled());
     QCOMPARE(window.selectedTitles(), QStringList({"Orte"}));
+    // Unticking the last category takes Start away again.
+    orte->form()->checkbox->setChecked(false);
+    QVERIFY(!window.ui->btnStartAufgabe->isEnabled());
+    QVERIFY(!window.ui->cbAnzahlAufgaben->isEnabled());
+    orte->form()->checkbox->setChecked(true);
 
     QSignalSpy spy(&window, &LektionenWidget::signalItemClicked);
     bool closedFirst = false;

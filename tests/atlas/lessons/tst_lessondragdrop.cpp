@@ -86,6 +86,7 @@ private slots:
     void playsRoundRightWrongEmpty();
     void repeatKeepsOrderAndNextDrawsAnew();
     void fewerKeywordsThanAsked();
+    void unreadableLessonOfAnotherMapPlacesNothing();
     void repeatKeepsBoxesOfMixedFiles();
     void endingDuringFadeInPlacesNothing();
     void pictureLessonReadsArchive_data();
@@ -273,6 +274,40 @@ void TestLessonDragDrop::fewerKeywordsThanAsked()
                        "Trotzdem weiter?"));
     QCOMPARE(game.requestedCount(), 3);
     QTRY_COMPARE(trayLabels(game).size(), 3);
+}
+
+// The same lesson title on another map whose file cannot be read: none of the first map's
+// keywords is placed there; the pupil is told that none is available.
+void TestLessonDragDrop::unreadableLessonOfAnotherMapPlacesNothing()
+{
+    DragAndDropManager2 game;
+    start(game, 1);
+    QTRY_COMPARE(trayLabels(game).size(), 1);
+    game.slotClickedItem(LessonLeave);
+
+    MapEntry other = m_entry;
+    other.id = QStringLiteral("900100_020_01_01");
+    other.lessonsFolder = m_dir.filePath(QStringLiteral("Andere"));
+    QVERIFY(testtools::writeFileWithFolders(
+        other.lessonsFolder + "/A_" + other.id + "_Hauptstaedte.xml",
+        lessonFile.left(lessonFile.size() / 2)));
+    QString asked;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    game.loadSilentMap(&other);
+    game.setView(&m_view);
+    game.setRequestedCount(2);
+    game.setSelectedTitles({QStringLiteral("Hauptstädte")});
+    game.slotClickedItem(LessonStart);
+    QCOMPARE(asked,
+        QStringLiteral("Es wurden 2 ausgewählt. Leider steht keiner zur Verfügung. "
+                       "Trotzdem weiter?"));
+    // A moment for a round that would place labels after the tray's fade-in.
+    QVERIFY(!QTest::qWaitFor([&game] { return !trayLabels(game).isEmpty(); }, 1500));
 }
 
 void TestLessonDragDrop::pictureLessonReadsArchive_data()

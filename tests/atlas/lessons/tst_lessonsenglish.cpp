@@ -12,7 +12,9 @@
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
 #include "lessons/LessonTypes.h"
+#include "lessons/RivArurItems.h"
 #include "lessons/RivArurManager2.h"
+#include "lessons/RivArurModel.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mapview/MapViewTypes.h"
 #include "ui_Legendeansicht.h"
@@ -97,8 +99,24 @@ private slots:
         QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
         RivArurManager2 *quiz = lessons()->rivArur();
         QCOMPARE(quiz->selectedTitles(), QStringList {QStringLiteral("Orte")});
-        // The quiz found its lesson file: the first question comes.
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        // The quiz found its lesson file: the first question comes, and the pupil reads the
+        // question, the comment, the points and the deviation in English.
+        lessontest::answerQuiz(quiz, 2 * quiz->scoring()->gradeUnit(), false);
+        if (QTest::currentTestFailed())
+            return;
+        const auto text = [quiz](int key) { return quiz->text(key)->text(); };
+        QCOMPARE(text(RivArurManager2::TextReminder),
+            QStringLiteral("Where is ") + quiz->askedPlace().name + QStringLiteral("?"));
+        QCOMPARE(text(RivArurManager2::TextProgress), QStringLiteral("Question 1 of 5"));
+        QCOMPARE(quiz->scoring()->grade(), 1u);
+        const QStringList gradeOne {QStringLiteral("Very precise! 5 points!"),
+            QStringLiteral("Spot on! 5 points!"), QStringLiteral("Bull's eye! 5 points!")};
+        QVERIFY2(gradeOne.contains(text(RivArurManager2::TextComment)),
+            qPrintable(text(RivArurManager2::TextComment)));
+        QCOMPARE(text(RivArurManager2::TextDeviation),
+            QStringLiteral("Deviation: %1 km")
+                .arg(QString::number(double(quiz->scoring()->lastDistanceKm()), 'f', 1)));
+        QCOMPARE(text(RivArurManager2::TextPoints), QStringLiteral("5 points"));
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
     }
@@ -137,6 +155,51 @@ private slots:
             return n;
         };
         QTRY_COMPARE_WITH_TIMEOUT(boxesWithPicture(), 5, 10000);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
+    }
+
+    // The quiz made in one language asks in the language chosen since: its question, its
+    // reminder and its progress.
+    void quizFollowsTheLanguageChange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("reminder");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("German") << "de"
+                                << "Wo liegt"
+                                << "Wo liegt %1?"
+                                << "Frage 1 von 5";
+        QTest::newRow("English") << "en"
+                                 << "Where is"
+                                 << "Where is %1?"
+                                 << "Question 1 of 5";
+    }
+
+    void quizFollowsTheLanguageChange()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        QFETCH(QString, reminder);
+        QFETCH(QString, progress);
+        QVERIFY(setLanguage(language));
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        const QString places
+            = language == QLatin1String("de") ? QStringLiteral("Orte") : QStringLiteral("Places");
+        // The rows follow the language a moment after the change.
+        QTRY_VERIFY2(tickCategory(list, RivArurKind, places),
+            qPrintable(visibleRows(list).join(QLatin1Char(','))));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        RivArurManager2 *quiz = lessons()->rivArur();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        QCOMPARE(quiz->text(RivArurManager2::TextQuestion)->text(), question);
+        QCOMPARE(quiz->text(RivArurManager2::TextReminder)->text(),
+            reminder.arg(quiz->askedPlace().name));
+        QCOMPARE(quiz->text(RivArurManager2::TextProgress)->text(), progress);
         lessons()->closeLessons();
         QVERIFY(!lessons()->isLessonRunning());
     }

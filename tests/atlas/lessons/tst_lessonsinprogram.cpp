@@ -16,6 +16,7 @@
 #include "catalogue/Map.h"
 #include "catalogue/MapEntry.h"
 #include "catalogue/ZRTabMenu.h"
+#include "drawing/PaintItemManager.h"
 #include "lessons/DragAndDropManager2.h"
 #include "lessons/DragDropItems.h"
 #include "lessons/GameController3.h"
@@ -29,6 +30,7 @@
 #include "mapview/MapViewTypes.h"
 #include "mapview/MoveZoomScene.h"
 #include "mapview/ZRScene.h"
+#include "shell/ZRSzeneInputWidget.h"
 #include "ui_Legendeansicht.h"
 #include "ui_LektionWidget.h"
 #include "ui_LektionenWidget.h"
@@ -39,6 +41,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QXmlStreamReader>
@@ -844,6 +847,37 @@ private slots:
         QCOMPARE(window()->tabMenu()->pos(), layersAt);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
         QCOMPARE(window()->tabMenu()->isFolded(), folded);
+    }
+
+    // A drawing on the map: "Start" first asks to save the scene. Saving abandons the start,
+    // and the exercises window comes back, ticks kept, to start or end from once saved.
+    void startAfterSavingTheScene()
+    {
+        QVERIFY(mapviewtest::waitForMapInView(control(), Germany));
+        PaintItemManager *drawing = view()->drawingController();
+        auto clean = qScopeGuard([drawing] { drawing->deleteAll(false); });
+        QVERIFY(mapviewtest::drawLineWithMouse(view()));
+        openExercises(Germany);
+        if (QTest::currentTestFailed())
+            return;
+        LektionenWidget *list = lessons()->widget();
+        QVERIFY(tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        const auto box = mapviewtest::answerNextBox(QMessageBox::Yes);
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        QTRY_VERIFY(box->answered);
+        QCOMPARE(box->text, QStringLiteral("Möchten Sie die aktuelle Szene speichern?"));
+        QVERIFY(!lessons()->isLessonRunning());
+        QTRY_VERIFY(window()->szeneInputWidget()->isVisible());
+        QVERIFY(lessons()->isListVisible());
+        window()->szeneInputWidget()->slotClose();
+        QTRY_VERIFY(!window()->szeneInputWidget()->isVisible());
+
+        QVERIFY(list->ui->btnStartAufgabe->isEnabled());
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        QVERIFY(lessons()->isLessonRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(lessons()->rivArur()->isTargetActive(), 15000);
+        lessons()->closeLessons();
+        QVERIFY(!lessons()->isLessonRunning());
     }
 };
 

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -103,26 +104,7 @@ private:
     QString text(int key) const { return game->text(key)->text(); }
 
     // Places the target at km from the asked place, checks in and waits for the result.
-    void answer(float km, bool doubleClick) { answer(game.get(), km, doubleClick); }
-
-    void answer(RivArurManager2 *quiz, float km, bool doubleClick)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
-        LabelItem *target = quiz->picture(RivArurManager2::Target);
-        RivArurScene *scene = quiz->quizScene();
-        // The first press stops the blinking and shows "OK".
-        clickScene(scene, target->scenePos());
-        QVERIFY(quiz->picture(RivArurManager2::OkButton)->isVisible());
-        const float pixels = km * 1000.0f / quiz->scoring()->scale();
-        const QPointF place = quiz->placePosition();
-        target->setPos(scene->mapToScene(place + QPointF(pixels * 0.6, pixels * 0.8)));
-        if (doubleClick)
-            clickScene(scene, target->scenePos(), true);
-        else
-            clickScene(scene, quiz->picture(RivArurManager2::OkButton)->scenePos());
-        QVERIFY(!quiz->isTargetActive());
-        QTRY_VERIFY_WITH_TIMEOUT(quiz->isReadyForNext(), 10000);
-    }
+    void answer(float km, bool doubleClick) { lessontest::answerQuiz(game.get(), km, doubleClick); }
 
     std::unique_ptr<RivArurManager2> game;
 
@@ -199,7 +181,7 @@ private slots:
             drawn(), (QStringList {"01_K_land_0", "02_K_grenzen_0", "03_K_fluesse_0"}), 10000);
 
         // A placement 2 grade units off is a grade 1.
-        answer(quiz, 2 * quiz->scoring()->gradeUnit(), false);
+        lessontest::answerQuiz(quiz, 2 * quiz->scoring()->gradeUnit(), false);
         QCOMPARE(
             quiz->text(RivArurManager2::TextProgress)->text(), QStringLiteral("Frage 1 von 5"));
         QCOMPARE(quiz->scoring()->grade(), 1u);
@@ -244,6 +226,53 @@ private slots:
         // The window puts the map back before the next test uses it.
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(view()->map()->mapId(), Germany, 30000);
+    }
+
+    // The quiz of another map whose file cannot be read asks nothing: the places left over from
+    // the Germany round belong to another map.
+    void unreadableQuizOfAnotherMapAsksNothing()
+    {
+        LektionenManager *manager = produkt()->lektionenManager();
+        startSampleQuiz(manager);
+        if (QTest::currentTestFailed())
+            return;
+        RivArurManager2 *quiz = manager->rivArur();
+        QTRY_VERIFY_WITH_TIMEOUT(quiz->isTargetActive(), 15000);
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
+
+        const QString europe = QStringLiteral("900100_010_01_01");
+        auto back = qScopeGuard([this] { mapviewtest::waitForMapInView(control(), Germany); });
+        QVERIFY(mapviewtest::waitForMapInView(control(), europe));
+        const MapEntry *entry = produkt()->mapManager()->mapEntry(europe);
+        QVERIFY(entry);
+        // Cut off in the middle of a keyword, as a broken copy leaves it.
+        QFile file(
+            entry->lessonsFolder + QStringLiteral("/G_") + europe + QStringLiteral("_Orte.xml"));
+        auto remove = qScopeGuard([&file] { file.remove(); });
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("<?xml version=\"1.0\"?><rivarur name=\"e\" width=\"10\" height="
+                           "\"10\"><keyword id=\"0\" name=\"Par")
+            > 0);
+        file.close();
+
+        manager->showTasksForMap(europe);
+        LektionenWidget *list = manager->widget();
+        QVERIFY(lessontest::tickCategory(list, RivArurKind, QStringLiteral("Orte")));
+        QTest::mouseClick(list->ui->btnStartAufgabe, Qt::LeftButton);
+        QVERIFY(manager->isLessonRunning());
+        QStringList asked;
+        for (const MapObjectInfo &p : quiz->roundPlaces())
+            asked << p.name;
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(QLatin1Char(','))));
+        QCOMPARE(quiz->shortageText(),
+            QStringLiteral("Es wurden 5 ausgewählt. Leider steht keiner zur Verfügung."));
+        // The round ends without a question.
+        QTRY_COMPARE_WITH_TIMEOUT(quiz->text(RivArurManager2::TextComment)->text(),
+            QStringLiteral("RivArur beendet"), 15000);
+        QVERIFY(!quiz->isTargetActive());
+        manager->closeLessons();
+        QVERIFY(!manager->isLessonRunning());
     }
 
     void playsOneRoundOfFive()
@@ -372,6 +401,37 @@ private slots:
             QVERIFY2(!shown.isNull(), qPrintable(name));
             QCOMPARE(shown, game->rivarurPixmap(name).toImage());
         }
+
+        // Left while the target asks to go on: the next round's target comes as the plain
+        // target, not with the arrow, until its blinking begins.
+        QTest::mouseClick(game->lessonWidget()->ui->btnBeenden, Qt::LeftButton);
+        start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(target->isVisible(), 15000);
+        QVERIFY(shows("rivarur_zielscheibe"));
+        QTRY_VERIFY_WITH_TIMEOUT(target->opacity() == 1.0, 5000);
+        QVERIFY(!shows("weiter_phase_01") && !shows("weiter_phase_02"));
+    }
+
+    // "OK" pressed while the question is still shown checks nothing in; once it has gone, the
+    // same press does.
+    void okBeforeTheQuestionLeavesDoesNothing()
+    {
+        game->slotClickedItem(LessonLeave);
+        start(5);
+        LabelItem *target = game->picture(RivArurManager2::Target);
+        LabelItem *ok = game->picture(RivArurManager2::OkButton);
+        QTRY_VERIFY_WITH_TIMEOUT(game->blinkTimer(RivArurManager2::BlinkTarget)->isActive(), 15000);
+        QVERIFY(!game->isTargetActive());
+        clickScene(game->quizScene(), target->scenePos());
+        QVERIFY(ok->isVisible());
+        clickScene(game->quizScene(), ok->scenePos());
+        QVERIFY(ok->isVisible());
+        QVERIFY(target->flags() & QGraphicsItem::ItemIsMovable);
+        QTRY_VERIFY_WITH_TIMEOUT(game->isTargetActive(), 5000);
+        clickScene(game->quizScene(), ok->scenePos());
+        QVERIFY(!game->isTargetActive());
+        QVERIFY(!ok->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(game->isReadyForNext(), 10000);
     }
 
     // "Beenden" while the start picture fades or while a question is being put ends the quiz:

@@ -1,6 +1,6 @@
 // The quiz's scoring table: grade bands with their limits on the better side, points and
 // comments per grade, the running total and the deviation text; the pool of places read from
-// the quiz file, kept when a later file is missing or of the other kind.
+// the quiz file, emptied when a later file is missing or of the other kind.
 #include "lessons/RivArurModel.h"
 
 #include "catalogue/MapObjectInfo.h"
@@ -25,7 +25,7 @@ private slots:
     void totalSumsTheRoundAndResets();
     void notANumberKeepsTheGrade();
     void deviationHasOneDecimal();
-    void loadsThePoolAndKeepsItOnBrokenFiles();
+    void loadsThePoolAndEmptiesItOnBrokenFiles();
 };
 
 void TestRivArurModel::gradesDistanceByBand_data()
@@ -179,7 +179,7 @@ void TestRivArurModel::deviationHasOneDecimal()
     QCOMPARE(model.deviationText(), QStringLiteral("Abweichung: 0.0 km"));
 }
 
-void TestRivArurModel::loadsThePoolAndKeepsItOnBrokenFiles()
+void TestRivArurModel::loadsThePoolAndEmptiesItOnBrokenFiles()
 {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("G_a.xml"));
@@ -217,11 +217,14 @@ void TestRivArurModel::loadsThePoolAndKeepsItOnBrokenFiles()
     QCOMPARE(model.count(), 2);
     QCOMPARE(model.nextQuestion(1).name, QStringLiteral("Celle"));
 
-    // A missing file, a file of the other kind: loaded, the pool as it was.
+    // A missing file, a file of the other kind: loaded, no places, no layers of the last file.
     for (const QString &path : {dir.filePath(QStringLiteral("missing.xml")), lesson}) {
+        model.load(good, 200, 100);
+        QCOMPARE(model.count(), 3);
         model.load(path, 200, 100);
         QVERIFY(model.isLoaded());
-        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.count(), 0);
+        QVERIFY(model.layers().isEmpty());
     }
 }
 
