@@ -28,6 +28,8 @@ private slots:
     void leftStickAtTheEdgeOfTheDeadZone();
     void fullTriggerZooms();
     void redrawAfter51MovedTicks();
+    void tiltStaysWithinItsRange_data();
+    void tiltStaysWithinItsRange();
     void unpluggedStopsInput();
     void unpluggingOnePadKeepsTheOther_data();
     void unpluggingOnePadKeepsTheOther();
@@ -168,7 +170,28 @@ void TestGameControllers::redrawAfter51MovedTicks()
     QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
     QCOMPARE(GameControllers::MovedTicks(), 0);
     QCOMPARE(mEngine->mRedrawCount, 10);
-    QVERIFY(mEngine->mTilt <= 80.0);
+}
+
+// Full right-stick-y deflection tilts by about 0.671 degrees a tick, never past 0 or 80.
+void TestGameControllers::tiltStaysWithinItsRange_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("rightY");
+    QTest::addColumn<double>("after");
+    QTest::newRow("one step up") << 10.0 << 32767 << 10.0 + std::pow(32767.0, 1.6) / 25000000.0;
+    QTest::newRow("up at the top") << 79.8 << 32767 << 80.0;
+    QTest::newRow("down at the bottom") << 0.3 << -32768 << 0.0;
+}
+
+void TestGameControllers::tiltStaysWithinItsRange()
+{
+    QFETCH(double, start);
+    QFETCH(int, rightY);
+    QFETCH(double, after);
+    mEngine->mTilt = start;
+    setAxes(0, 0, 0, rightY, 0, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QVERIFY2(qAbs(mEngine->mTilt - after) < 1e-9, qPrintable(QString::number(mEngine->mTilt)));
 }
 
 void TestGameControllers::unpluggedStopsInput()
