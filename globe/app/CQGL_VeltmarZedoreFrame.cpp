@@ -620,6 +620,8 @@ void CQGL_VeltmarZedore::DrawZedoreStereo()
 
 void CQGL_VeltmarZedore::DrawEyeDistanceBar()
 {
+    // The passes before leave a texture bound and switched on, which would paint the bar black.
+    glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glTranslatef(25, 25, 0);
     glLineWidth(1);

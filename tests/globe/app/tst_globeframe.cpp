@@ -548,9 +548,19 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
     QCOMPARE(GlobalPanelHeight(), 0.0f);
     QCOMPARE(mZedore->MessageText(), std::string("Stereo Mode"));
     QCOMPARE(mZedore->mMessageCount, 200);
-    QCOMPARE(centrePixel(), qRgb(0, 0, 0));
+    const QImage stereo = globerun::globeImage(mZedore);
+    QVERIFY(!stereo.isNull());
+    QCOMPARE(stereo.pixel(stereo.width() / 2, stereo.height() / 2), qRgb(0, 0, 0));
     QVERIFY(mZedore->mFrameTrace.mStereoPasses >= passes + 2);
     QVERIFY(mZedore->mFrameTrace.mEyeBars > bars);
+    // The bar lies 25 pixels from the lower left corner, 200 x 50; at the start distance of 20
+    // its blue fill ends at the red mark 78.4 pixels in, and the rest of the box stays dark.
+    auto barPixel
+        = [&](int x, int y) { return stereo.pixel(25 + x, stereo.height() - 1 - 25 - y); };
+    const QRgb fill = barPixel(40, 30), rest = barPixel(150, 30);
+    QVERIFY2(qBlue(fill) > 200 && qRed(fill) < 60 && qGreen(fill) < 60,
+        qPrintable(QString::number(fill, 16)));
+    QVERIFY2(qBlue(rest) < 60, qPrintable(QString::number(rest, 16)));
     mZedore->makeCurrent();
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     mZedore->SwitchQuadBufferStereo();
