@@ -1769,6 +1769,15 @@ void TestGlobeFrame::overviewShowsTheViewedSide()
     const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
     QVERIFY2(lit(centre), "no overview globe");
     QCOMPARE(seaLike(centre), seaLike(front));
+    // Its own two lights: the first with a soft highlight, the second without any.
+    mZedore->makeCurrent();
+    GLfloat specular0[4] = {}, diffuse1[4] = {}, specular1[4] = {1, 1, 1, 1};
+    glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular0);
+    glGetLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
+    glGetLightfv(GL_LIGHT1, GL_SPECULAR, specular1);
+    QCOMPARE(specular0[0], 0.5f);
+    QCOMPARE(diffuse1[0], 1.0f);
+    QCOMPARE(specular1[0], 0.0f);
 }
 
 // An overlay the server does not have (our stand-in answers 404) is named on the screen
