@@ -161,6 +161,8 @@ private slots:
     void firstScreenOfThisServer();
     void helpPagesOpenOnTheConfiguredHost_data();
     void helpPagesOpenOnTheConfiguredHost();
+    void shortMeasureShowsMetres_data();
+    void shortMeasureShowsMetres();
 
 private:
     // The widget pixel at the centre of a named interface element.
@@ -2345,6 +2347,38 @@ void TestGlobeFrame::clickOnAMaterialLinkOpensTheFile()
     QFile file(opened.toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
+}
+
+// A great circle under a kilometre shows in metres in either unit: half a kilometre is 500 m,
+// also when the box speaks miles.
+void TestGlobeFrame::shortMeasureShowsMetres_data()
+{
+    QTest::addColumn<int>("unitButton");
+    QTest::newRow("kilometres") << 74;
+    QTest::newRow("miles") << 75;
+}
+
+void TestGlobeFrame::shortMeasureShowsMetres()
+{
+    QFETCH(int, unitButton);
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->SlotMeasureUnit(unitButton);
+    mZedore->SlotSetToolMode(EToolMode(ETOOL_MEASURE));
+    const auto restore = qScopeGuard([&] {
+        engine->ClearMeasureCircles();
+        mZedore->SlotMeasureUnit(74);
+    });
+    engine->ClearMeasureCircles();
+    engine->AddMeasurePoint(engine->mFrontLong, engine->mFrontLati, 0);
+    engine->AddMeasurePoint(engine->mFrontLong, engine->mFrontLati + 0.0045, 0);
+    mZedore->mFrameTrace.mOrthodromeLine.clear();
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
+    // The frame sums the line as it draws it.
+    double total = 0, loxodrome = 0, last = 0;
+    engine->GetMeasureTotals(&total, &loxodrome, &last);
+    QVERIFY2(last > 0.4 && last < 0.6, qPrintable(QString::number(last)));
+    QCOMPARE(QString::fromLatin1(mZedore->mFrameTrace.mOrthodromeLine.c_str()),
+        QString::fromLatin1(GetText(2)) + ' ' + QString::number(last * 1000, 'f', 1) + 'm');
 }
 
 QTEST_MAIN(TestGlobeFrame)
