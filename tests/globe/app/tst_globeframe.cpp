@@ -1743,6 +1743,8 @@ void TestGlobeFrame::overviewShowsTheViewedSide_data()
     QTest::addColumn<double>("lat");
     QTest::newRow("Sahara, Pacific behind") << 15.0 << 22.0;
     QTest::newRow("Pacific, Africa behind") << -165.0 << -15.0;
+    // Far from the equator: the southern ocean lies at the mirrored latitude too.
+    QTest::newRow("Siberia, southern ocean behind") << 100.0 << 60.0;
 }
 
 void TestGlobeFrame::overviewShowsTheViewedSide()
