@@ -53,6 +53,11 @@ int InitJoysticks()
     SDL_JoystickEventState(SDL_ENABLE);
     if (SDL_RWops *rw = SDL_RWFromFile("./daten/gamecontrollerdb.txt", "rb"))
         SDL_GameControllerAddMappingsFromRW(rw, 1);
+    // Each device is opened once: the handles of the last count are let go first.
+    for (SDL_Joystick *joystick : gJoysticks) {
+        if (joystick)
+            SDL_JoystickClose(joystick);
+    }
     gJoysticks.assign(size_t(count), nullptr);
     gRecords.assign(size_t(count), SJoystickRecord());
     for (int i = 0; i < count; ++i) {
@@ -65,8 +70,16 @@ int InitJoysticks()
         r.mButtons.assign(size_t(std::max(r.mButtonCount, 0)), 0);
     }
     gJoystickCount = count;
-    if (SDL_IsGameController(0))
-        gController = SDL_GameControllerOpen(0);
+    // The pad in use stays; when it is gone, the first device SDL knows as a game controller
+    // flies the globe, so the second pad takes over once the first is unplugged.
+    if (gController && !SDL_GameControllerGetAttached(gController)) {
+        SDL_GameControllerClose(gController);
+        gController = nullptr;
+    }
+    for (int i = 0; i < count && !gController; ++i) {
+        if (SDL_IsGameController(i))
+            gController = SDL_GameControllerOpen(i);
+    }
     return count;
 }
 
@@ -79,7 +92,8 @@ void PollSdlEvents()
         case SDL_JOYDEVICEADDED:
         case SDL_CONTROLLERDEVICEADDED: InitJoysticks(); break;
         case SDL_JOYDEVICEREMOVED:
-        case SDL_CONTROLLERDEVICEREMOVED: gJoystickCount = 0; break;
+        // The pads that remain are read on; none left stops the input.
+        case SDL_CONTROLLERDEVICEREMOVED: InitJoysticks(); break;
         default: break;
         }
     }
@@ -99,7 +113,7 @@ int ReadControllerAxis(int axis, bool *moved)
 bool ControllerNavigation(CG3D_Engine *engine, CQGL_TPX_Interface *ui)
 {
     PollSdlEvents();
-    // An unplugged device stops the input until one is added again.
+    // With the last device unplugged the input stops until one is added again.
     if (gJoystickCount <= 0 || SDL_NumJoysticks() <= 0 || !gController || !engine)
         return false;
     SDL_JoystickUpdate();

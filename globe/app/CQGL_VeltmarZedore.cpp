@@ -659,6 +659,11 @@ void CQGL_TPX_NaviZedore::Draw(float x, float y, float z)
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10);
+    const float white[4] = {1, 1, 1, 1}, half[4] = {0.5f, 0.5f, 0.5f, 1}, none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, half);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, none);
     const float r = GlobalDevicePixelRatio();
     const float W = GlobalWindowWidth(), H = GlobalWindowHeight();
     const int h = int(150 * r), w = int(GlobalViewAspect() * float(h));

@@ -246,7 +246,7 @@ public:
     // A version reply could not be read (and was reported): the start goes on to the login.
     bool mVersionReplyFailed = false;
     int mProfileScale = 1;
-    // What the run-mode frames have drawn so far, and the first line of the last distance box.
+    // What the run-mode frames have drawn so far, and the lines of the last distance box.
     struct SFrameTrace
     {
         // Run-mode frames drawn since the start.
@@ -257,6 +257,7 @@ public:
         int mStereoPasses = 0;
         int mWhiteboardTexts = 0;
         std::string mMeasureLine;
+        std::string mOrthodromeLine;
         // The on-screen texts of the last run-mode frame and where they were drawn (widget
         // pixels, top-left origin): the attribution, the diagnostic line, the timed message
         // and the whiteboard read-outs.

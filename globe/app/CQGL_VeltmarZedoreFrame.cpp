@@ -620,6 +620,8 @@ void CQGL_VeltmarZedore::DrawZedoreStereo()
 
 void CQGL_VeltmarZedore::DrawEyeDistanceBar()
 {
+    // The passes before leave a texture bound and switched on, which would paint the bar black.
+    glDisable(GL_TEXTURE_2D);
     glPushMatrix();
     glTranslatef(25, 25, 0);
     glLineWidth(1);
@@ -659,6 +661,7 @@ void CQGL_VeltmarZedore::DrawMeasureTexts()
     glRectf(float(x) - 8 * r, float(y) - 28 * r, float(x) + 120 * r, float(y) + 20 * r);
     glColor4f(1, 1, 1, 1);
     std::string unit = "km";
+    const double orthodromeKm = orthodrome;
     if (mEngine->GetEngineFlag(EG3D_FLAG_MILES)) {
         distance /= 1.609344;
         loxodrome /= 1.609344;
@@ -675,11 +678,13 @@ void CQGL_VeltmarZedore::DrawMeasureTexts()
     glColor4f(1, 1, 1, 1);
     CG3DResHelper::DrawText12(line, x, int(float(y) - 2 * r));
     if (mEngine->GetEngineFlag(EG3D_FLAG_ORTHODROME)) {
+        // Metres come from the kilometres: a thousandth of a mile is no metre.
         if (orthodrome < 1)
-            std::snprintf(line, sizeof line, "%s %.1lfm", GetText(2), orthodrome * 1000);
+            std::snprintf(line, sizeof line, "%s %.1lfm", GetText(2), orthodromeKm * 1000);
         else
             std::snprintf(line, sizeof line, orthodrome < 10 ? "%s %.3lf %s" : "%s %.2lf %s",
                 GetText(2), orthodrome, unit.c_str());
+        mFrameTrace.mOrthodromeLine = line;
         CG3DResHelper::DrawText12(line, x, int(float(y) - 14 * r));
     }
     glDisable(GL_BLEND);

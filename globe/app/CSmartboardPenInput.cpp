@@ -216,7 +216,8 @@ void CSmartboardPenInput::Process(const SSmartboardMessage &m)
         CG3DResHelper::ClickButton("SbHandBt", true);
         break;
     case ESMARTBMSG_ERASER:
-        if (mInterface)
+        // With a pen already out the tool mode is the pen's; the tray gives back the one before.
+        if (mInterface && !mPenActive)
             mSavedToolMode = mInterface->GetToolMode();
         mPenActive = true;
         if (mInterface)

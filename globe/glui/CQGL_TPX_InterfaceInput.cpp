@@ -196,13 +196,17 @@ bool CQGL_TPX_Interface::LeftMouseButtonDownWhiteBoard(int x, int y, const SAppC
 {
     mMouseDown = true;
     SG3DcomParams record;
-    bool result = false;
     if (mWhiteboard) {
         mWhiteboard->SetMouseDown(int(ratio() * float(x)), int(ratio() * float(y)));
-        result = mWhiteboard->LeftButtonDown(record);
+        // The ring's press already clicks the control under the pen: a second click would
+        // release a latching button at once. A press the ring keeps for itself names none.
+        if (!mWhiteboard->LeftButtonDown(record))
+            return false;
+        if (record.mName.empty())
+            return true;
+    } else if (!CG3DResHelper::LeftMouseClick(&record)) {
+        return false;
     }
-    if (!CG3DResHelper::LeftMouseClick(&record))
-        return result;
     gLastButton = record.mName;
     mMoveBlocked = true;
     if (record.mValue == 4)

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,11 +28,17 @@ private slots:
     void leftStickAtTheEdgeOfTheDeadZone();
     void fullTriggerZooms();
     void redrawAfter51MovedTicks();
+    void tiltStaysWithinItsRange_data();
+    void tiltStaysWithinItsRange();
     void unpluggedStopsInput();
+    void unpluggingOnePadKeepsTheOther_data();
+    void unpluggingOnePadKeepsTheOther();
     void cleanupTestCase();
 
 private:
     void setAxes(int leftX, int leftY, int rightX, int rightY, int triggerL, int triggerR);
+    // A further pad plugged in as the user does it; its device index, or -1.
+    int attachPad();
 
     GlTestContext mGl;
     QTemporaryDir mDir;
@@ -60,12 +67,7 @@ void TestGameControllers::initTestCase()
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = 6;
-    desc.nbuttons = 15;
-    desc.vendor_id = 0x1209;
-    desc.product_id = 0x0001;
-    desc.name = "Test pad";
-    mDevice = SDL_JoystickAttachVirtualEx(&desc);
+    mDevice = attachPad();
     QVERIFY2(mDevice >= 0, SDL_GetError());
     QCOMPARE(GameControllers::InitJoysticks(), SDL_NumJoysticks());
     QVERIFY(SDL_IsGameController(mDevice));
@@ -88,6 +90,20 @@ void TestGameControllers::init()
     setAxes(0, 0, 0, 0, 0, 0);
     GameControllers::ControllerNavigation(mEngine.get(), nullptr);
     mEngine = std::make_unique<CG3D_Engine>();
+}
+
+int TestGameControllers::attachPad()
+{
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 15;
+    desc.vendor_id = 0x1209;
+    desc.product_id = 0x0001;
+    desc.name = "Test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
 }
 
 // Stick values as the controller reports them; triggers 0 to 32767 (the joystick axis runs
@@ -154,7 +170,28 @@ void TestGameControllers::redrawAfter51MovedTicks()
     QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
     QCOMPARE(GameControllers::MovedTicks(), 0);
     QCOMPARE(mEngine->mRedrawCount, 10);
-    QVERIFY(mEngine->mTilt <= 80.0);
+}
+
+// Full right-stick-y deflection tilts by about 0.671 degrees a tick, never past 0 or 80.
+void TestGameControllers::tiltStaysWithinItsRange_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("rightY");
+    QTest::addColumn<double>("after");
+    QTest::newRow("one step up") << 10.0 << 32767 << 10.0 + std::pow(32767.0, 1.6) / 25000000.0;
+    QTest::newRow("up at the top") << 79.8 << 32767 << 80.0;
+    QTest::newRow("down at the bottom") << 0.3 << -32768 << 0.0;
+}
+
+void TestGameControllers::tiltStaysWithinItsRange()
+{
+    QFETCH(double, start);
+    QFETCH(int, rightY);
+    QFETCH(double, after);
+    mEngine->mTilt = start;
+    setAxes(0, 0, 0, rightY, 0, 0);
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QVERIFY2(qAbs(mEngine->mTilt - after) < 1e-9, qPrintable(QString::number(mEngine->mTilt)));
 }
 
 void TestGameControllers::unpluggedStopsInput()
@@ -167,6 +204,46 @@ void TestGameControllers::unpluggedStopsInput()
     const double lat = mEngine->mLatAngle;
     QVERIFY(!GameControllers::ControllerNavigation(mEngine.get(), nullptr));
     QCOMPARE(mEngine->mLatAngle, lat);
+    QCOMPARE(GameControllers::JoystickCount(), 0);
+}
+
+// Two pads plugged in and one of them unplugged: the pad that remains still flies the globe,
+// whether it was the one read so far or the other.
+void TestGameControllers::unpluggingOnePadKeepsTheOther_data()
+{
+    QTest::addColumn<int>("unplugged");
+    QTest::newRow("first pad unplugged") << 0;
+    QTest::newRow("second pad unplugged") << 1;
+}
+
+void TestGameControllers::unpluggingOnePadKeepsTheOther()
+{
+    QFETCH(int, unplugged);
+    QCOMPARE(SDL_NumJoysticks(), 0);
+    const int first = attachPad();
+    const int second = attachPad();
+    // A failed row leaves no pad behind for the next.
+    const auto unplugAll = qScopeGuard([] {
+        while (SDL_NumJoysticks() > 0 && SDL_JoystickDetachVirtual(0) == 0) { }
+    });
+    QVERIFY2(first >= 0 && second >= 0, SDL_GetError());
+    // The ticks see both pads arrive.
+    GameControllers::ControllerNavigation(mEngine.get(), nullptr);
+    QCOMPARE(GameControllers::JoystickCount(), 2);
+    SDL_Joystick *remaining = SDL_JoystickOpen(1 - unplugged);
+    QVERIFY(remaining);
+    QCOMPARE(SDL_JoystickDetachVirtual(unplugged), 0);
+    SDL_JoystickSetVirtualAxis(remaining, 1, 30000);
+    mEngine->SetHeightKm(12800);
+    const double lat = mEngine->mLatAngle;
+    QVERIFY(GameControllers::ControllerNavigation(mEngine.get(), nullptr));
+    QVERIFY2(mEngine->mLatAngle != lat, "the remaining pad moves nothing");
+    QCOMPARE(GameControllers::JoystickCount(), 1);
+    // The last pad gone as well: nothing moves any more.
+    SDL_JoystickSetVirtualAxis(remaining, 1, 0);
+    SDL_JoystickClose(remaining);
+    QCOMPARE(SDL_JoystickDetachVirtual(0), 0);
+    QVERIFY(!GameControllers::ControllerNavigation(mEngine.get(), nullptr));
     QCOMPARE(GameControllers::JoystickCount(), 0);
 }
 

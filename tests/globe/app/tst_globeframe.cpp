@@ -161,6 +161,8 @@ private slots:
     void firstScreenOfThisServer();
     void helpPagesOpenOnTheConfiguredHost_data();
     void helpPagesOpenOnTheConfiguredHost();
+    void shortMeasureShowsMetres_data();
+    void shortMeasureShowsMetres();
 
 private:
     // The widget pixel at the centre of a named interface element.
@@ -548,9 +550,19 @@ void TestGlobeFrame::stereoWithoutStereoBuffersShowsTheClearedBuffer()
     QCOMPARE(GlobalPanelHeight(), 0.0f);
     QCOMPARE(mZedore->MessageText(), std::string("Stereo Mode"));
     QCOMPARE(mZedore->mMessageCount, 200);
-    QCOMPARE(centrePixel(), qRgb(0, 0, 0));
+    const QImage stereo = globerun::globeImage(mZedore);
+    QVERIFY(!stereo.isNull());
+    QCOMPARE(stereo.pixel(stereo.width() / 2, stereo.height() / 2), qRgb(0, 0, 0));
     QVERIFY(mZedore->mFrameTrace.mStereoPasses >= passes + 2);
     QVERIFY(mZedore->mFrameTrace.mEyeBars > bars);
+    // The bar lies 25 pixels from the lower left corner, 200 x 50; at the start distance of 20
+    // its blue fill ends at the red mark 78.4 pixels in, and the rest of the box stays dark.
+    auto barPixel
+        = [&](int x, int y) { return stereo.pixel(25 + x, stereo.height() - 1 - 25 - y); };
+    const QRgb fill = barPixel(40, 30), rest = barPixel(150, 30);
+    QVERIFY2(qBlue(fill) > 200 && qRed(fill) < 60 && qGreen(fill) < 60,
+        qPrintable(QString::number(fill, 16)));
+    QVERIFY2(qBlue(rest) < 60, qPrintable(QString::number(rest, 16)));
     mZedore->makeCurrent();
     QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     mZedore->SwitchQuadBufferStereo();
@@ -1731,6 +1743,8 @@ void TestGlobeFrame::overviewShowsTheViewedSide_data()
     QTest::addColumn<double>("lat");
     QTest::newRow("Sahara, Pacific behind") << 15.0 << 22.0;
     QTest::newRow("Pacific, Africa behind") << -165.0 << -15.0;
+    // Far from the equator: the southern ocean lies at the mirrored latitude too.
+    QTest::newRow("Siberia, southern ocean behind") << 100.0 << 60.0;
 }
 
 void TestGlobeFrame::overviewShowsTheViewedSide()
@@ -1759,6 +1773,15 @@ void TestGlobeFrame::overviewShowsTheViewedSide()
     const QRgb centre = image.pixel(int(GlobalWindowWidth() - 177 * r), int(76 * r) - skipped);
     QVERIFY2(lit(centre), "no overview globe");
     QCOMPARE(seaLike(centre), seaLike(front));
+    // Its own two lights: the first with a soft highlight, the second without any.
+    mZedore->makeCurrent();
+    GLfloat specular0[4] = {}, diffuse1[4] = {}, specular1[4] = {1, 1, 1, 1};
+    glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular0);
+    glGetLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
+    glGetLightfv(GL_LIGHT1, GL_SPECULAR, specular1);
+    QCOMPARE(specular0[0], 0.5f);
+    QCOMPARE(diffuse1[0], 1.0f);
+    QCOMPARE(specular1[0], 0.0f);
 }
 
 // An overlay the server does not have (our stand-in answers 404) is named on the screen
@@ -2326,6 +2349,38 @@ void TestGlobeFrame::clickOnAMaterialLinkOpensTheFile()
     QFile file(opened.toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
+}
+
+// A great circle under a kilometre shows in metres in either unit: half a kilometre is 500 m,
+// also when the box speaks miles.
+void TestGlobeFrame::shortMeasureShowsMetres_data()
+{
+    QTest::addColumn<int>("unitButton");
+    QTest::newRow("kilometres") << 74;
+    QTest::newRow("miles") << 75;
+}
+
+void TestGlobeFrame::shortMeasureShowsMetres()
+{
+    QFETCH(int, unitButton);
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->SlotMeasureUnit(unitButton);
+    mZedore->SlotSetToolMode(EToolMode(ETOOL_MEASURE));
+    const auto restore = qScopeGuard([&] {
+        engine->ClearMeasureCircles();
+        mZedore->SlotMeasureUnit(74);
+    });
+    engine->ClearMeasureCircles();
+    engine->AddMeasurePoint(engine->mFrontLong, engine->mFrontLati, 0);
+    engine->AddMeasurePoint(engine->mFrontLong, engine->mFrontLati + 0.0045, 0);
+    mZedore->mFrameTrace.mOrthodromeLine.clear();
+    QVERIFY(!globerun::freshFrame(mZedore).isNull());
+    // The frame sums the line as it draws it.
+    double total = 0, loxodrome = 0, last = 0;
+    engine->GetMeasureTotals(&total, &loxodrome, &last);
+    QVERIFY2(last > 0.4 && last < 0.6, qPrintable(QString::number(last)));
+    QCOMPARE(QString::fromLatin1(mZedore->mFrameTrace.mOrthodromeLine.c_str()),
+        QString::fromLatin1(GetText(2)) + ' ' + QString::number(last * 1000, 'f', 1) + 'm');
 }
 
 QTEST_MAIN(TestGlobeFrame)

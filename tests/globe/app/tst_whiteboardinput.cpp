@@ -313,6 +313,16 @@ void TestWhiteboardInput::trayGivesTheToolModeBack()
     QCOMPARE(mUi->GetToolMode(), int(ETOOL_MEASURE));
     QCOMPARE(mInput->SavedToolMode(), CSmartboardPenInput::kNoSavedMode);
     QVERIFY(!mInput->PenActive());
+    // The eraser taken while a pen is out: the tray gives back the tool from before the pen.
+    mUi->SetToolMode(ETOOL_MEASURE);
+    queueToolPickUp(Tool::Pen, 1);
+    QVERIFY(poll());
+    queueToolPickUp(Tool::Eraser, 1);
+    QVERIFY(poll());
+    QCOMPARE(mUi->GetToolMode(), 10);
+    queueToolPickUp(Tool::None, 1);
+    QVERIFY(poll());
+    QCOMPARE(mUi->GetToolMode(), int(ETOOL_MEASURE));
 }
 
 void TestWhiteboardInput::panTiltsAndScaleZooms()

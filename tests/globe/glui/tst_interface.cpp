@@ -111,6 +111,7 @@ private slots:
     void desktopButtons();
     void whiteboardButtonsAndFade();
     void whiteboardRingTurnsAroundItsKnob();
+    void whiteboardPressLatchesAButtonOnce();
     void layoutsAndLanguages();
     void settingsFlags();
     void screenshotOfTheDesktop();
@@ -700,6 +701,23 @@ void TestInterface::whiteboardRingTurnsAroundItsKnob()
     }
     mUi->LeftMouseButtonUp(0, 0);
     QVERIFY(EG3DcomResourceList()->SearchChild("SbMainKnot")->mStatus & 0x2u);
+    mUi->SetSmartMode(false);
+}
+
+// A pen press on the ring's move-mode button leaves it pressed, as one click of it does.
+void TestInterface::whiteboardPressLatchesAButtonOnce()
+{
+    mUi->SetSmartMode(true);
+    mUi->Command(EG3DcomAdjust);
+    draw();
+    auto *button
+        = static_cast<CG3DResourceButton *>(EG3DcomResourceList()->SearchResource("MoveModusBt"));
+    QVERIFY(button);
+    QCOMPARE(button->mState, int(CG3DResourceButton::STATE_NORMAL));
+    press("MoveModusBt");
+    QCOMPARE(button->mState, int(CG3DResourceButton::STATE_PRESSED));
+    press("MoveModusBt");
+    QCOMPARE(button->mState, int(CG3DResourceButton::STATE_NORMAL));
     mUi->SetSmartMode(false);
 }
 
