@@ -344,6 +344,35 @@ private slots:
             accept ? QList<QUrl> {QUrl::fromLocalFile(folders.download.path())} : QList<QUrl>());
     }
 
+    // A second edition whose starter list names only archives the first one brought along
+    // (a regional variant of the same atlas): each archive is fetched once, and both editions
+    // are installed, each with its own list.
+    void editionSharingAllArchivesIsInstalled()
+    {
+        QFile first(m_root.filePath("liste_900100.xml"));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        writeRootFile("liste_900106.xml", first.readAll());
+        nettest::ModalAnswerer answerer;
+        Folders folders;
+        UpdateManager updates;
+        StarterPaketManager manager;
+        QVERIFY(install(folders, {editionId, "900106"}, manager, updates));
+        QVERIFY2(answerer.boxes.isEmpty(), qPrintable(answerer.boxes.join('\n')));
+        QVERIFY(!manager.failed);
+        QCOMPARE(manager.status, int(StarterPaketManager::NoFailure));
+        QByteArray output;
+        QCOMPARE(run("diff",
+                     {"-r", "-x", "zr1_900100.xml", "-x", "zr1_900106.xml",
+                         sampleEdition + "/Material", folders.material.path()},
+                     &output),
+            0);
+        QVERIFY2(output.isEmpty(), output.constData());
+        for (const QString &id : {editionId, QStringLiteral("900106")})
+            QCOMPARE(run("xmllint",
+                         {"--noout", folders.material.filePath("Ressourcen/zr1_" + id + ".xml")}),
+                0);
+    }
+
     void emptyListDoesNothing()
     {
         StarterPaketManager manager;
