@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -707,6 +708,59 @@ private slots:
         QCOMPARE(KartenDLWidget3::sizeText(1572864), QStringLiteral("1.5 MB"));
         QCOMPARE(KartenDLWidget3::sizeText(1024LL * 1048576), QStringLiteral("1024.0 MB"));
         QCOMPARE(KartenDLWidget3::sizeText(2147483648LL), QStringLiteral("2.0 GB"));
+    }
+
+    // The archives and their unpacked copies land in the download folder, so its volume must
+    // hold twice the selection; the program's own volume may be another one (a small system
+    // partition, a program folder beside a temporary folder in memory).
+    void spaceIsCheckedWhereTheDownloadsGo()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        const QStorageInfo program(QCoreApplication::applicationDirPath());
+        const QStorageInfo memory(shm);
+        if (!QFileInfo(shm).isWritable() || !memory.isValid()
+            || memory.rootPath() == program.rootPath())
+            QSKIP("no writable volume beside the program's");
+        const qint64 programFree = program.bytesAvailable() / 1000000;
+        const qint64 downloadFree = memory.bytesAvailable() / 1000000;
+        if (qAbs(programFree - downloadFree) < 200)
+            QSKIP("both volumes have about the same free space");
+        // A selection that fits on one of the two volumes and not on the other.
+        const bool tooLarge = downloadFree < programFree;
+        const qint64 selectionMb = (tooLarge ? downloadFree : programFree) / 2 + 50;
+        QString items;
+        const qint64 partMb = 2000;
+        for (qint64 left = selectionMb, n = 0; left > 0; left -= partMb, ++n)
+            items += QStringLiteral("<material id=\"p%1\"><version>2</version><title>p%1</title>"
+                                    "<target>Material</target><link>https://content.kartovia."
+                                    "example/pakete/karte50.zip</link><size>%2</size></material>")
+                         .arg(n)
+                         .arg(qMin(left, partMb) * 1000000);
+        writeFile(m_root.filePath("version_900103.xml"),
+            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+        writeFile(m_root.filePath("liste_900103.xml"),
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" "
+             "update=\"2\">"
+                + items + "</extras></tpx>\n")
+                .toUtf8());
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        QTemporaryDir download(shm + "/r104a-download-XXXXXX");
+        QVERIFY(download.isValid());
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        if (tooLarge) {
+            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
+            QVERIFY(!page.widget.isBusy());
+        } else {
+            QVERIFY(page.widget.isBusy());
+            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
+        }
     }
 
     // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
