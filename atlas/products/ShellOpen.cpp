@@ -145,7 +145,7 @@ QStringList splitExec(const QString &exec)
 }
 
 // The command line of the entry for the file; empty when the entry cannot run.
-QStringList commandLine(const QString &entryPath, const QString &path)
+QStringList entryCommandLine(const QString &entryPath, const QString &path)
 {
     const auto entry = readKeyFile(entryPath).value(QStringLiteral("Desktop Entry"));
     if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
@@ -189,7 +189,7 @@ QStringList commandLine(const QString &entryPath, const QString &path)
 }
 
 // Entries named for the type, in the order the associations give them.
-QStringList handlersFor(const QStringList &types)
+QStringList associatedHandlers(const QStringList &types)
 {
     const QStringList lists = associationLists();
     QStringList handlers;
@@ -228,6 +228,16 @@ QStringList handlersFor(const QStringList &types)
 } // namespace
 
 namespace ShellOpen {
+
+QStringList commandLine(const QString &entryPath, const QString &path)
+{
+    return entryCommandLine(entryPath, path);
+}
+
+QStringList handlersFor(const QStringList &types)
+{
+    return associatedHandlers(types);
+}
 
 bool openFile(const QString &path)
 {

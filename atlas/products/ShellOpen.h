@@ -1,6 +1,7 @@
 #pragma once
 
 class QString;
+class QStringList;
 
 // Stands in for the Windows shell's "open" of a file: on Linux the program is the one the
 // desktop's associations (mimeapps.list, mimeinfo.cache in the XDG folders) name for the
@@ -10,5 +11,12 @@ namespace ShellOpen {
 
 // True when a program for the file's type was found and started with it.
 bool openFile(const QString &path);
+
+// The readers of the desktop's files that openFile uses, starting nothing.
+// The command line a desktop entry file gives for the file, program first; empty when the
+// entry cannot run.
+QStringList commandLine(const QString &entryPath, const QString &path);
+// Desktop entry ids named for the types by the associations lists and caches, in order.
+QStringList handlersFor(const QStringList &types);
 
 } // namespace ShellOpen
