@@ -747,7 +747,7 @@ private slots:
         nettest::ModalAnswerer answerer;
         Page page;
         preparePage(page, "900103");
-        QTemporaryDir download(shm + "/r104a-download-XXXXXX");
+        QTemporaryDir download(shm + "/kartovia-download-XXXXXX");
         QVERIFY(download.isValid());
         page.widget.setFolders(download.path(), page.material.path(), page.data.path());
         auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
