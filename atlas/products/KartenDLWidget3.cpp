@@ -845,19 +845,18 @@ void KartenDLWidget3::startRun()
     if (locks->tryLockAll(tr("Download")))
         return;
     discardUnfinishedStaging(downloadFolder());
-    const QStorageInfo volume(QCoreApplication::applicationDirPath());
-    for (const QStorageInfo &mounted : QStorageInfo::mountedVolumes()) {
-        if (!mounted.isValid() || !mounted.isReady() || mounted.isReadOnly()
-            || !mounted.rootPath().contains(volume.rootPath()))
-            continue;
-        const qint64 free = mounted.bytesAvailable() / 1000000;
+    // The archives and their unpacked copies land in the download folder: its volume must hold
+    // them, whichever volume the program itself lies on (on Linux often another one).
+    QDir().mkpath(downloadFolder());
+    const QStorageInfo volume(downloadFolder());
+    if (volume.isValid() && volume.isReady() && !volume.isReadOnly()) {
+        const qint64 free = volume.bytesAvailable() / 1000000;
         if (free > 0 && free < 2 * (m_selectionSize / 1000000)) {
             information(tr("Es ist nicht genügend Speicherplatz zum Laden der Inhalte vorhanden. "
                            "Bitte geben Sie Speicherplatz frei und wiederholen Sie den Vorgang."));
             locks->unlockAll();
             return;
         }
-        break;
     }
     m_unpackJobs.clear();
     m_copyJobs.clear();
@@ -875,7 +874,6 @@ void KartenDLWidget3::startRun()
         if (edition && edition->hasSkinManager())
             edition->skinManager()->resultWidget()->registerSearch()->closeDatabase();
     }
-    QDir().mkpath(downloadFolder());
     if (!m_queue.isEmpty()) {
         m_runTotal = selectionSize();
         setBusy(true);

@@ -2,6 +2,7 @@
 
 #include "products/NetworkErrorReport.h"
 #include "products/ProxyAuthentication.h"
+#include "products/TransferGuard.h"
 #include "products/ZRNetworkManager.h"
 
 #include <QApplication>
@@ -61,10 +62,22 @@ QNetworkAccessManager *ProxyTest::networkAccessManager()
     m_networkAccessManager = new QNetworkAccessManager;
     connect(
         m_networkAccessManager, &QNetworkAccessManager::finished, this, &ProxyTest::slotFinished);
+    // The idle time does not run while the user answers the proxy login; the slots run in the
+    // order of these connections.
+    connect(
+        m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired, this, [this] {
+            if (TransferGuard *guard = TransferGuard::of(m_reply))
+                guard->suspend();
+        });
     if (ZRNetworkManager *manager = ZRNetworkManager::instance()) {
         connect(m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired,
             manager->proxyAuthentication(), &ProxyAuthentication::slotProxyAuthenticationRequired);
     }
+    connect(
+        m_networkAccessManager, &QNetworkAccessManager::proxyAuthenticationRequired, this, [this] {
+            if (TransferGuard *guard = TransferGuard::of(m_reply))
+                guard->resume();
+        });
     return m_networkAccessManager;
 }
 
@@ -82,6 +95,9 @@ void ProxyTest::start()
     m_networkAccessManager = nullptr;
     // A new manager takes the proxy that was just applied.
     m_reply = networkAccessManager()->get(QNetworkRequest(QUrl(testUrl())));
+    // A proxy that takes the connection and never answers (a wrong port, say) must end the
+    // test with the failure message instead of a wait cursor for good.
+    TransferGuard::watch(m_reply, ZRNetworkManager::transferIdleTimeout(), 0);
 }
 
 void ProxyTest::slotFinished(QNetworkReply *reply)
@@ -99,7 +115,10 @@ void ProxyTest::slotFinished(QNetworkReply *reply)
         NetworkErrorReport local;
         if (!report)
             report = &local;
-        report->set(int(reply->error()), failureText());
+        const TransferGuard *guard = TransferGuard::of(reply);
+        const bool stalled = guard && guard->failure() != TransferGuard::NoFailure;
+        report->set(int(stalled ? TransferGuard::errorCode(guard->failure()) : reply->error()),
+            failureText());
         report->show(QString());
         return;
     }

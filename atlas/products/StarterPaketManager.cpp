@@ -287,6 +287,12 @@ void StarterPaketManager::offerUpdateAndDownload()
         m_editionCount = 1;
         m_editionQueue.clear();
     }
+    // Every archive of this edition's list comes with an edition before it in this run: there
+    // is nothing left to fetch, and its stored list goes into place with their material.
+    if (updates().isEmpty() && m_listWorker && m_listWorker->sharedItems > 0) {
+        step(Continue);
+        return;
+    }
     if (updates().isEmpty()) {
         step(NoDownloadInfo);
         return;

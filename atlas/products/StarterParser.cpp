@@ -30,6 +30,7 @@ bool StarterParser::editionInstalled(const QString &id) const
 void StarterParser::parseReply(QNetworkReply *reply)
 {
     programUpdate = false;
+    sharedItems = 0;
     QByteArray body;
     QByteArray hash;
     if (!takeReply(reply, body, hash) || !checkContentHash(body, hash, HashMismatch))
@@ -105,6 +106,8 @@ bool StarterParser::readItem(const QDomElement &element, const QString &key)
     if (!m_links->contains(item->link)) {
         m_links->append(item->link);
         m_lists->updates.insert(key, item);
+    } else {
+        ++sharedItems;
     }
     return true;
 }
@@ -137,8 +140,12 @@ bool StarterParser::readMapItems(const QDomDocument &document)
             continue;
         const UpdateItemPtr item = readFreeMapItem(e);
         // Map ids become folder names in the material folder.
-        if (!item || !isSafeMapKey(item->mapId) || m_links->contains(item->link))
+        if (!item || !isSafeMapKey(item->mapId))
             continue;
+        if (m_links->contains(item->link)) {
+            ++sharedItems;
+            continue;
+        }
         m_links->append(item->link);
         m_lists->updates.insert(item->mapId, item);
     }

@@ -32,6 +32,9 @@ public:
     QString listFile;
     QString produktId;
     bool programUpdate = false;
+    // Items of the last list left out because an earlier edition of the run brought their
+    // archive along.
+    int sharedItems = 0;
 
     bool readItem(const QDomElement &element, const QString &key);
     UpdateItemPtr readFreeMapItem(const QDomElement &element) const;

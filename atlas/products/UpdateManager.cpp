@@ -10,6 +10,7 @@
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "products/ProduktParser.h"
+#include "products/ShellOpen.h"
 #include "products/UpdateParser.h"
 #include "products/VersionCompare.h"
 #include "products/VersionParser.h"
@@ -346,8 +347,9 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
             QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
-    // The plain path: a quoted one names no file.
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    // The plain path: a quoted one names no file. The desktop's own open accepts a file that no
+    // program handles, so the program ends only for an installer that was really started.
+    if (ShellOpen::openFile(path)) {
         QCoreApplication::exit(0);
         return true;
     }

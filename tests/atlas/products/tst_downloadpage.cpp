@@ -1,7 +1,9 @@
 // The download page's run against our local content server: resources offered by the update
 // list are fetched, checked, unpacked and copied into place; failing checks and cancel leave
 // the material folder untouched.
+#include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
+#include "TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/KartenDLWidget3.h"
@@ -11,9 +13,11 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkProxy>
 #include <QProcess>
@@ -21,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -130,6 +135,43 @@ class TestDownloadPage : public QObject
                    {"-r", m_source.filePath("theme/900100"), page.data.filePath("Theme/900100")})
             == 0;
     }
+    std::unique_ptr<nettest::ModalAnswerer> m_answerer;
+    // Answers OK where a box has it (the installer offer), else its first button.
+    nettest::ModalAnswerer &answerer()
+    {
+        if (!m_answerer) {
+            m_answerer = std::make_unique<nettest::ModalAnswerer>([](QWidget *widget) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (box && box->button(QMessageBox::Ok))
+                    box->button(QMessageBox::Ok)->click();
+                return box && box->button(QMessageBox::Ok);
+            });
+        }
+        return *m_answerer;
+    }
+    // The user fetches the offered program with the page's button; the offer to install it
+    // follows the unpacking and is accepted.
+    void installProgramUpdate(Page &page)
+    {
+        m_answerer.reset();
+        answerer();
+        preparePage(page, "900102");
+        QTreeWidgetItem *program = row(page, "Version: 99.0.0.0");
+        QVERIFY(program);
+        QCOMPARE(program->checkState(0), Qt::Checked);
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runBoxes(*m_answerer).join('\n').contains("Neueste Programmversion"), 60000);
+    }
+    // An ending program leaves no event loop running, not even a new one.
+    static bool programEnding()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(200, &loop, [&loop] { loop.exit(1); });
+        return loop.exec() == -1;
+    }
     static int state(QTreeWidgetItem *item)
     {
         return item->data(2, KartenDLWidget3::StateRole).toInt();
@@ -166,6 +208,17 @@ private slots:
                     + "</extras><karte><ZRKART_ID>900100_050_01_01</ZRKART_ID></karte></tpx>\n")
                     .toUtf8());
         }
+        // An edition whose list offers a newer program: an installer packed as the server has it.
+        writeFile(m_source.filePath("program/setup-99.exe"), "MZ installer");
+        pack(
+            m_root.filePath("pakete/setup-99.zip"), m_source.filePath("program"), {"setup-99.exe"});
+        writeFile(m_root.filePath("version_900102.xml"), version.toUtf8());
+        writeFile(m_root.filePath("liste_900102.xml"),
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" update=\"2\">"
+                + item("program", "win", QString(), "setup-99.zip", true)
+                      .replace("<version>2</version>", "<version>99.0.0.0</version>")
+                + "</extras></tpx>\n")
+                .toUtf8());
         QVERIFY(m_server.start({"--root", m_root.path()}));
         ZRNetworkManager::setContentServer(m_server.base());
         m_unzipper = std::make_unique<Unzip2>();
@@ -655,6 +708,93 @@ private slots:
         QCOMPARE(KartenDLWidget3::sizeText(1572864), QStringLiteral("1.5 MB"));
         QCOMPARE(KartenDLWidget3::sizeText(1024LL * 1048576), QStringLiteral("1024.0 MB"));
         QCOMPARE(KartenDLWidget3::sizeText(2147483648LL), QStringLiteral("2.0 GB"));
+    }
+
+    // The archives and their unpacked copies land in the download folder, so its volume must
+    // hold twice the selection; the program's own volume may be another one (a small system
+    // partition, a program folder beside a temporary folder in memory).
+    void spaceIsCheckedWhereTheDownloadsGo()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        const QStorageInfo program(QCoreApplication::applicationDirPath());
+        const QStorageInfo memory(shm);
+        if (!QFileInfo(shm).isWritable() || !memory.isValid()
+            || memory.rootPath() == program.rootPath())
+            QSKIP("no writable volume beside the program's");
+        const qint64 programFree = program.bytesAvailable() / 1000000;
+        const qint64 downloadFree = memory.bytesAvailable() / 1000000;
+        if (qAbs(programFree - downloadFree) < 200)
+            QSKIP("both volumes have about the same free space");
+        // A selection that fits on one of the two volumes and not on the other.
+        const bool tooLarge = downloadFree < programFree;
+        const qint64 selectionMb = (tooLarge ? downloadFree : programFree) / 2 + 50;
+        QString items;
+        const qint64 partMb = 2000;
+        for (qint64 left = selectionMb, n = 0; left > 0; left -= partMb, ++n)
+            items += QStringLiteral("<material id=\"p%1\"><version>2</version><title>p%1</title>"
+                                    "<target>Material</target><link>https://content.kartovia."
+                                    "example/pakete/karte50.zip</link><size>%2</size></material>")
+                         .arg(n)
+                         .arg(qMin(left, partMb) * 1000000);
+        writeFile(m_root.filePath("version_900103.xml"),
+            "<tpx><karte><version>2</version><update>2</update></karte></tpx>");
+        writeFile(m_root.filePath("liste_900103.xml"),
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras version=\"2\" "
+             "update=\"2\">"
+                + items + "</extras></tpx>\n")
+                .toUtf8());
+        QVERIFY(m_server.control("hold=1000"));
+        nettest::ModalAnswerer answerer;
+        Page page;
+        preparePage(page, "900103");
+        QTemporaryDir download(shm + "/kartovia-download-XXXXXX");
+        QVERIFY(download.isValid());
+        page.widget.setFolders(download.path(), page.material.path(), page.data.path());
+        auto *load = page.widget.findChild<QAbstractButton *>("btnLaden");
+        QTRY_VERIFY(load->isEnabled());
+        load->click();
+        if (tooLarge) {
+            QTRY_VERIFY(runBoxes(answerer).join('\n').contains("nicht genügend Speicherplatz"));
+            QVERIFY(!page.widget.isBusy());
+        } else {
+            QVERIFY(page.widget.isBusy());
+            page.widget.findChild<QAbstractButton *>("btnAbbrechen")->click();
+            QVERIFY(!runBoxes(answerer).join('\n').contains("Speicherplatz"));
+        }
+    }
+
+    // The desktop takes the installer (as xdg-open does, whatever follows) but no program is
+    // registered for it: the program keeps running and says where the files are.
+    void installerWithoutProgramIsLeftToTheUser()
+    {
+        TestDesktop desktop;
+        UrlCatcher opened;
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        Page page;
+        const QString installer = page.download.filePath("setup-99.exe");
+        installProgramUpdate(page);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runBoxes(*m_answerer)
+                .join('\n')
+                .contains("Bitte installieren Sie die Aktualisierungen manuell"),
+            60000);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(opened.mUrls, QList<QUrl> {QUrl::fromLocalFile(page.download.path())});
+        QVERIFY(QFileInfo(installer).isFile());
+        QVERIFY(!programEnding());
+    }
+
+    // Last: the started installer ends the event loops of the test program.
+    void startedInstallerEndsTheProgram()
+    {
+        TestDesktop desktop;
+        Page page;
+        const QString installer = page.download.filePath("setup-99.exe");
+        QVERIFY(desktop.registerHandler(installer));
+        installProgramUpdate(page);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.startedWith(), installer, 60000);
+        QVERIFY(!runBoxes(*m_answerer).join('\n').contains("manuell"));
+        QVERIFY(programEnding());
     }
 };
 

@@ -314,16 +314,33 @@ private slots:
         QVERIFY(!home->form()->btnOptionen->isChecked());
     }
 
-    // The close button closes the window, releases the home button and gives the map back.
+    // The close button closes the window and releases the home button; the map comes back
+    // only when no other window stays open (the map browser then keeps its place).
+    void closeButtonReleasesTheHomeButton_data()
+    {
+        QTest::addColumn<bool>("browserOpen");
+        QTest::newRow("nothing else open") << false;
+        QTest::newRow("map browser open") << true;
+    }
     void closeButtonReleasesTheHomeButton()
     {
+        QFETCH(bool, browserOpen);
+        ZRUbersichtenWidget2 *overview = mainWindow()->ubersichtenWidget();
+        if (browserOpen && !overview->isVisible())
+            mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::BrowserButton)->click();
+        QTRY_COMPARE(overview->isVisible(), browserOpen);
         if (!home->isVisible())
             homeButton()->click();
         QVERIFY(homeButton()->isChecked());
+        QCOMPARE(overview->isVisible(), browserOpen);
         home->form()->btnClose->click();
         QVERIFY(!home->isVisible());
         QVERIFY(!homeButton()->isChecked());
-        QVERIFY(mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->isChecked());
+        QCOMPARE(overview->isVisible(), browserOpen);
+        QCOMPARE(mainWindow()->topBarButtons()->button(ZRMainWidgetBasis::MapButton)->isChecked(),
+            !browserOpen);
+        if (browserOpen)
+            overview->slotClose();
     }
 
     void networkLoginOpensTheNetworkSettings()

@@ -127,7 +127,8 @@ private slots:
     void init()
     {
         ZRNetworkManager::setContentServer(m_content.base());
-        QVERIFY(m_content.control("status=0&contest=KARTOVIA%0Acontest%20ok"));
+        QVERIFY(m_content.control("status=0&stall=0&contest=KARTOVIA%0Acontest%20ok"));
+        ZRNetworkManager::setTransferIdleTimeout(ZRNetworkManager::DefaultTransferIdleTimeout);
     }
 
     void freshInstallationUsesTheSystemProxy()
@@ -369,6 +370,12 @@ private slots:
             << "Achtung|Möglicher Fehler in der Netzwerkverbindung. Bitte überprüfen Sie Ihre "
                "Netzwerkverbindung.\n\nDetails: Der Proxy-Test ist fehlgeschlagen. Bitte "
                "überprüfen Sie Ihre Angaben.\n\n\n";
+        // A proxy that takes the connection and stays silent.
+        QTest::newRow("never answering")
+            << "stall=1"
+            << "Achtung|Netzwerkfehler: Die Verbindung zum Server konnte nicht hergestellt "
+               "werden (Zeit abgelaufen).\n\nDetails: Der Proxy-Test ist fehlgeschlagen. Bitte "
+               "überprüfen Sie Ihre Angaben.\n\n\n";
     }
     void proxyTestJudgesTheAnswer()
     {
@@ -376,6 +383,7 @@ private slots:
         QFETCH(QString, box);
         setRecord(ProxySettings::NoProxy);
         QVERIFY(m_content.control(control));
+        ZRNetworkManager::setTransferIdleTimeout(1000);
         nettest::ModalAnswerer answerer;
         ProxyTest test;
         QElapsedTimer timer;
@@ -384,7 +392,8 @@ private slots:
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QVERIFY(answerer.waitForBoxes(1));
         QCOMPARE(answerer.boxes, QStringList {box});
-        if (!control.startsWith("status")) // the verdict comes 250 ms after the answer
+        if (!control.startsWith("status") && !control.startsWith("stall"))
+            // the verdict comes 250 ms after the answer
             QVERIFY(timer.elapsed() >= 250);
         QVERIFY(!QApplication::overrideCursor());
     }

@@ -134,9 +134,11 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, expectedFolder);
         QVERIFY(QDir().mkpath(m_work->filePath("Material")));
-        // Leftovers of an earlier run: a stale part file and an old finished file.
+        // Leftovers of an earlier run: a stale part file longer than the file, whose tail
+        // would outlast a download written over it, and an old finished file.
         const QString finished = m_work->filePath(expectedFolder + "/karte.zip");
-        QVERIFY(testtools::writeFile(m_downloads + "/karte.zip.part", "alter Anfang"));
+        QVERIFY(testtools::writeFile(
+            m_downloads + "/karte.zip.part", QByteArray(m_content.size() + 1000, 'a')));
         QVERIFY(testtools::writeFile(finished, "alte Karte"));
 
         SimpleDownloadManager manager;

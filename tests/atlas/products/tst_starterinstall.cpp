@@ -1,7 +1,9 @@
 // Installing an edition's starter material from our local content server into empty folders:
 // the result must equal the generated sample edition, and every failing run must still end.
 #include "../../TestFolders.h"
+#include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
+#include "TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/Produktansicht.h"
@@ -11,11 +13,13 @@
 #include "products/ZRNetworkManager.h"
 
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProgressBar>
@@ -278,6 +282,95 @@ private slots:
             QVERIFY(
                 QFileInfo::exists(folders.download.filePath("Material/Ressourcen/zr1_900102.xml")));
         }
+    }
+
+    // A newer program on the list: declined, or accepted while no program on the machine runs
+    // its installer, the run ends as not installed, and the atlas keeps running; the
+    // installer that arrived stays in the download folder, as the note says.
+    void programOfferNotInstalled_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("declined") << false;
+        QTest::newRow("nothing runs the installer") << true;
+    }
+    void programOfferNotInstalled()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir packed;
+        QVERIFY(packed.isValid());
+        QFile exe(packed.filePath("setup-99.exe"));
+        QVERIFY(exe.open(QIODevice::WriteOnly));
+        exe.write("MZ installer");
+        exe.close();
+        QCOMPARE(run("7za",
+                     {"a", "-tzip", "-bd", "-y", m_root.filePath("setup-99.zip"),
+                         packed.filePath("setup-99.exe")}),
+            0);
+        QFile zip(m_root.filePath("setup-99.zip"));
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        writeRootFile("liste_900104.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tpx><extras update=\"1\">"
+            "<program id=\"win\"><version>99.0.0.0</version><link>"
+            "https://content.kartovia.example/setup-99.zip</link><hash>"
+                + sha1Hex(zip.readAll()) + "</hash></program></extras></tpx>\n");
+        TestDesktop desktop;
+        UrlCatcher opened;
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        nettest::ModalAnswerer answerer([accept](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box)
+                return false;
+            const bool offer = box->text().contains("Programmaktualisierung");
+            for (auto button : {QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok}) {
+                if (box->button(button) && (button != QMessageBox::No || (offer && !accept))) {
+                    box->button(button)->click();
+                    return true;
+                }
+            }
+            return false;
+        });
+        Folders folders;
+        UpdateManager updates;
+        StarterPaketManager manager;
+        const bool ended = install(folders, {"900104"}, manager, updates);
+        QDesktopServices::unsetUrlHandler("file");
+        QVERIFY(ended);
+        QVERIFY(manager.failed);
+        QCOMPARE(manager.status, int(StarterPaketManager::ProgramNotInstalled));
+        const QString notes = answerer.boxes.join('\n');
+        QCOMPARE(notes.contains("Bitte installieren Sie die Aktualisierungen manuell"), accept);
+        QCOMPARE(QFileInfo::exists(folders.download.filePath("setup-99.exe")), accept);
+        QCOMPARE(opened.mUrls,
+            accept ? QList<QUrl> {QUrl::fromLocalFile(folders.download.path())} : QList<QUrl>());
+    }
+
+    // A second edition whose starter list names only archives the first one brought along
+    // (a regional variant of the same atlas): each archive is fetched once, and both editions
+    // are installed, each with its own list.
+    void editionSharingAllArchivesIsInstalled()
+    {
+        QFile first(m_root.filePath("liste_900100.xml"));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        writeRootFile("liste_900106.xml", first.readAll());
+        nettest::ModalAnswerer answerer;
+        Folders folders;
+        UpdateManager updates;
+        StarterPaketManager manager;
+        QVERIFY(install(folders, {editionId, "900106"}, manager, updates));
+        QVERIFY2(answerer.boxes.isEmpty(), qPrintable(answerer.boxes.join('\n')));
+        QVERIFY(!manager.failed);
+        QCOMPARE(manager.status, int(StarterPaketManager::NoFailure));
+        QByteArray output;
+        QCOMPARE(run("diff",
+                     {"-r", "-x", "zr1_900100.xml", "-x", "zr1_900106.xml",
+                         sampleEdition + "/Material", folders.material.path()},
+                     &output),
+            0);
+        QVERIFY2(output.isEmpty(), output.constData());
+        for (const QString &id : {editionId, QStringLiteral("900106")})
+            QCOMPARE(run("xmllint",
+                         {"--noout", folders.material.filePath("Ressourcen/zr1_" + id + ".xml")}),
+                0);
     }
 
     void emptyListDoesNothing()

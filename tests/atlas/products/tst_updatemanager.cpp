@@ -3,6 +3,7 @@
 // installation, the saved list and the installer offer.
 #include "../../FileSizeLimit.h"
 #include "NetworkTestTools.h"
+#include "TestDesktop.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
@@ -10,7 +11,6 @@
 #include "products/ZRNetworkManager.h"
 #include "shell/BasisApplication.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -51,15 +51,6 @@ nettest::ModalAnswerer::Handler pressing(QMessageBox::StandardButton button)
         return box != nullptr;
     };
 }
-
-class InstallerOpener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 } // namespace
 
@@ -399,12 +390,12 @@ private slots:
         auto item = std::make_shared<UpdateItem>();
         item->fileName = "setup.zip";
         writeFile(folder.filePath("setup.exe"), "MZ");
+        TestDesktop desktop;
+        QVERIFY(desktop.registerHandler(folder.filePath("setup.exe")));
         nettest::ModalAnswerer answerer(pressing(QMessageBox::Cancel));
-        InstallerOpener opener;
-        QDesktopServices::setUrlHandler("file", &opener, "open");
         QVERIFY(!UpdateManager::offerInstall(folder.path(), item));
-        QDesktopServices::unsetUrlHandler("file");
-        QVERIFY(opener.urls.isEmpty());
+        QCOMPARE(answerer.boxes.size(), 1);
+        QVERIFY(desktop.startedWith().isEmpty());
     }
     // Last: a started installer ends the event loops of the test program.
     void offersInstallerByPlainPath()
@@ -420,14 +411,11 @@ private slots:
         QVERIFY(!UpdateManager::offerInstall(folder.path(), nullptr));
 
         writeFile(folder.filePath("setup-2.7.exe"), "MZ");
-        InstallerOpener opener;
-        QDesktopServices::setUrlHandler("file", &opener, "open");
+        TestDesktop desktop;
+        QVERIFY(desktop.registerHandler(folder.filePath("setup-2.7.exe")));
         QVERIFY(UpdateManager::offerInstall(folder.path(), item));
-        QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(opener.urls.size(), 1);
-        QCOMPARE(opener.urls.first().toLocalFile(), folder.filePath("setup-2.7.exe"));
-        QVERIFY(QFileInfo(opener.urls.first().toLocalFile()).isFile());
+        QTRY_COMPARE(desktop.startedWith(), folder.filePath("setup-2.7.exe"));
     }
 };
 
