@@ -85,7 +85,7 @@ private slots:
     void automaticLinks();
     void applyKeepsExistingLinks();
     void editorWritesBackAndCloses();
-    void secondNoteDropsUnsavedEdits();
+    void secondNoteKeepsEditsOfTheFirst();
     void scrolledNoteFindsLinkUnderMouse();
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
@@ -349,7 +349,8 @@ void TestNoteEditor::editorWritesBackAndCloses()
     QCOMPARE(note->document()->toPlainText(), QStringLiteral("zuletzt"));
 }
 
-void TestNoteEditor::secondNoteDropsUnsavedEdits()
+// Opening another note, or the same one again, while one is being edited keeps what was typed.
+void TestNoteEditor::secondNoteKeepsEditsOfTheFirst()
 {
     QWidget parent;
     NotizItem5 first(&parent);
@@ -361,7 +362,11 @@ void TestNoteEditor::secondNoteDropsUnsavedEdits()
     window.richTextEdit()->editor()->setPlainText(QStringLiteral("geändert"));
     window.setNotizWidget(second.noteWidget());
     QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei"));
-    QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("eins"));
+    QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("geändert"));
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("zwei und mehr"));
+    window.setNotizWidget(second.noteWidget());
+    QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei und mehr"));
+    QCOMPARE(second.noteWidget()->document()->toPlainText(), QStringLiteral("zwei und mehr"));
 }
 
 void TestNoteEditor::scrolledNoteFindsLinkUnderMouse()
