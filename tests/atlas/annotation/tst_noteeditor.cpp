@@ -146,8 +146,13 @@ void TestNoteEditor::resizeDialog_data()
                                 << QSizeF(400, 600);
     QTest::newRow("cancel cuts offered")
         << QSizeF(800.7, 600.2) << true << "width" << 100.0 << false << QSizeF(800, 600);
+    // Beyond the largest size the picture keeps its shape, as the ticked box says.
     QTest::newRow("too wide is capped")
-        << QSizeF(5000, 1000) << true << "" << 0.0 << true << QSizeF(4000, 1000);
+        << QSizeF(5000, 1000) << true << "" << 0.0 << true << QSizeF(4000, 800);
+    QTest::newRow("too tall is capped")
+        << QSizeF(1000, 5000) << true << "" << 0.0 << true << QSizeF(800, 4000);
+    QTest::newRow("phone photo is capped")
+        << QSizeF(4032, 3024) << true << "" << 0.0 << true << QSizeF(4000, 3000);
 }
 
 void TestNoteEditor::resizeDialog()
