@@ -178,8 +178,7 @@ void TestHtmlLoader::addressOutsideTheTagStaysText()
     MyHtmlLoader loader;
     const QString src = base + "/a.png";
     const QString html = run(loader,
-        "<p><img src=\"" + src + "\"><br>Quelle: " + src + "</p><img src=\"" + src
-            + "?gross=1\">");
+        "<p><img src=\"" + src + "\"><br>Quelle: " + src + "</p><img src=\"" + src + "?gross=1\">");
     QVERIFY2(html.contains("Quelle: " + src + "</p>"), qPrintable(html.right(120)));
     QCOMPARE(dataUrlCount(html), 2);
     QVERIFY2(!html.contains("?gross=1"), qPrintable(html.right(120)));
