@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,6 +124,16 @@ ResizeImageDialog::ResizeImageDialog(QWidget *parent, double width, double heigh
         &ResizeImageDialog::heightChanged);
     // Without a usable size there is no ratio to keep.
     ratio = width > 0 && height > 0 ? width / height : 0;
+    // A picture beyond the boxes' maximum is offered at the largest size of its own shape: the
+    // ticked keep-ratio box must not hand back a squashed picture.
+    const double largest = m_widthBox->maximum();
+    if (ratio > 0 && (width > largest || height > largest)) {
+        const double fit = qMin(largest / width, largest / height);
+        const QSignalBlocker widthQuiet(m_widthBox);
+        const QSignalBlocker heightQuiet(m_heightBox);
+        m_widthBox->setValue(qRound(width * fit));
+        m_heightBox->setValue(qRound(height * fit));
+    }
     m_keepRatio = new QCheckBox(this);
     m_keepRatio->setChecked(true);
     m_ok = new QPushButton(this);

@@ -35,6 +35,14 @@ QImage readLocalPicture(const QString &path, QString *format)
     return image;
 }
 
+// Puts the picture in place of a source as an attribute value only (between its quotes): the
+// same address written as text, or a longer address that begins with it, stays as it is.
+void replaceQuotedSource(QString &html, const QString &source, const QString &replacement)
+{
+    const QString quote = QStringLiteral("\"");
+    html.replace(quote + source + quote, quote + replacement + quote);
+}
+
 // The address an attribute's text stands for: pasted HTML writes "&" in addresses as "&amp;".
 QString attributeText(QString text)
 {
@@ -226,7 +234,7 @@ void MyHtmlLoader::addImageSource(
     QString dataUrl = imageDataUrl(image, format);
     if (width < 0 || height < 0)
         dataUrl += sizeSuffix(image.width(), image.height());
-    m_html.replace(source, dataUrl);
+    replaceQuotedSource(m_html, source, dataUrl);
 }
 
 void MyHtmlLoader::slotGetRemoteFile()
@@ -353,7 +361,7 @@ void MyHtmlLoader::registerFiles()
             QString dataUrl = imageDataUrl(image, format);
             if (d.width < 0 || d.height < 0)
                 dataUrl += sizeSuffix(image.width(), image.height());
-            m_html.replace(d.source, dataUrl);
+            replaceQuotedSource(m_html, d.source, dataUrl);
         } else {
             qWarning().noquote() << "'htmlloader' download is no picture:" << d.source;
         }

@@ -76,6 +76,9 @@ void ZRTextEditor2::retranslate()
 
 void ZRTextEditor2::setNotizWidget(NotizWidget *note)
 {
+    // What was typed for the note being edited goes into it before the editor takes another
+    // (or reloads the same) one; dropping it would lose the teacher's text without a word.
+    m_richTextEdit->close();
     notiz = note;
     if (note)
         m_richTextEdit->attachDocument(note->document());

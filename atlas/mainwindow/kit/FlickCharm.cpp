@@ -72,6 +72,10 @@ void FlickCharm2::activateOn(QWidget *widget)
     auto *data = new FlickData;
     data->scrollArea = widget;
     d->flickData.insert(viewport, data);
+    // One charm outlives the pages it serves; a list deleted while it coasts must leave no
+    // record for the ticker to move.
+    connect(viewport, &QObject::destroyed, this,
+        [this](QObject *gone) { delete d->flickData.take(static_cast<QWidget *>(gone)); });
 }
 
 void FlickCharm2::setScrollOffset(QWidget *widget, const QPoint &p)

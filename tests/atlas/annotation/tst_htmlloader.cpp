@@ -54,6 +54,7 @@ private slots:
     void sameSourceDownloadedOnce();
     void addressWithQueryIsRequestedAsWritten();
     void twoSourcesOfOneNameKeepTheirPictures();
+    void addressOutsideTheTagStaysText();
     void localFiles_data();
     void localFiles();
     void stalledServerEndsAfterTimeout();
@@ -168,6 +169,20 @@ void TestHtmlLoader::twoSourcesOfOneNameKeepTheirPictures()
     notestest::stopPictureServer(second);
     QCOMPARE(decodeDataUrl(html, 0).pixelColor(1, 1), QColor(Qt::red));
     QCOMPARE(decodeDataUrl(html, 1).pixelColor(1, 1), QColor(Qt::yellow));
+}
+
+void TestHtmlLoader::addressOutsideTheTagStaysText()
+{
+    // The address written as text under the picture stays readable, and a second address that
+    // begins with the first one gets its own picture.
+    MyHtmlLoader loader;
+    const QString src = base + "/a.png";
+    const QString html = run(loader,
+        "<p><img src=\"" + src + "\"><br>Quelle: " + src + "</p><img src=\"" + src + "?gross=1\">");
+    QVERIFY2(html.contains("Quelle: " + src + "</p>"), qPrintable(html.right(120)));
+    QCOMPARE(dataUrlCount(html), 2);
+    QVERIFY2(!html.contains("?gross=1"), qPrintable(html.right(120)));
+    QCOMPARE(decodeDataUrl(html, 1).pixelColor(1, 1), QColor(Qt::red));
 }
 
 void TestHtmlLoader::localFiles_data()

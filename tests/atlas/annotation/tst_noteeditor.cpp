@@ -85,7 +85,7 @@ private slots:
     void automaticLinks();
     void applyKeepsExistingLinks();
     void editorWritesBackAndCloses();
-    void secondNoteDropsUnsavedEdits();
+    void secondNoteKeepsEditsOfTheFirst();
     void scrolledNoteFindsLinkUnderMouse();
     void pastedHtmlEmbedsPicturesOnly();
     void twoPastesWhileLoading();
@@ -146,8 +146,13 @@ void TestNoteEditor::resizeDialog_data()
                                 << QSizeF(400, 600);
     QTest::newRow("cancel cuts offered")
         << QSizeF(800.7, 600.2) << true << "width" << 100.0 << false << QSizeF(800, 600);
+    // Beyond the largest size the picture keeps its shape, as the ticked box says.
     QTest::newRow("too wide is capped")
-        << QSizeF(5000, 1000) << true << "" << 0.0 << true << QSizeF(4000, 1000);
+        << QSizeF(5000, 1000) << true << "" << 0.0 << true << QSizeF(4000, 800);
+    QTest::newRow("too tall is capped")
+        << QSizeF(1000, 5000) << true << "" << 0.0 << true << QSizeF(800, 4000);
+    QTest::newRow("phone photo is capped")
+        << QSizeF(4032, 3024) << true << "" << 0.0 << true << QSizeF(4000, 3000);
 }
 
 void TestNoteEditor::resizeDialog()
@@ -349,7 +354,8 @@ void TestNoteEditor::editorWritesBackAndCloses()
     QCOMPARE(note->document()->toPlainText(), QStringLiteral("zuletzt"));
 }
 
-void TestNoteEditor::secondNoteDropsUnsavedEdits()
+// Opening another note, or the same one again, while one is being edited keeps what was typed.
+void TestNoteEditor::secondNoteKeepsEditsOfTheFirst()
 {
     QWidget parent;
     NotizItem5 first(&parent);
@@ -361,7 +367,11 @@ void TestNoteEditor::secondNoteDropsUnsavedEdits()
     window.richTextEdit()->editor()->setPlainText(QStringLiteral("geändert"));
     window.setNotizWidget(second.noteWidget());
     QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei"));
-    QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("eins"));
+    QCOMPARE(first.noteWidget()->document()->toPlainText(), QStringLiteral("geändert"));
+    window.richTextEdit()->editor()->setPlainText(QStringLiteral("zwei und mehr"));
+    window.setNotizWidget(second.noteWidget());
+    QCOMPARE(window.richTextEdit()->editor()->toPlainText(), QStringLiteral("zwei und mehr"));
+    QCOMPARE(second.noteWidget()->document()->toPlainText(), QStringLiteral("zwei und mehr"));
 }
 
 void TestNoteEditor::scrolledNoteFindsLinkUnderMouse()

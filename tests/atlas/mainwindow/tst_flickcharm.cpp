@@ -84,6 +84,34 @@ private slots:
         QCOMPARE(clicked.count(), 0);
     }
 
+    // Pages with lists are rebuilt when the map changes, also while a list still coasts.
+    void listDeletedWhileCoasting()
+    {
+        auto *list = makeList();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        FlickCharm charm;
+        charm.activateOn(list);
+        QSignalSpy release(&charm, &FlickCharm2::signalRelease);
+        QWidget *vp = list->viewport();
+        const QPoint start(100, 280);
+        QCursor::setPos(vp->mapToGlobal(start));
+        send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        QPoint at = start;
+        for (int step = 0; step < 10; ++step) {
+            at -= QPoint(0, 25);
+            QCursor::setPos(vp->mapToGlobal(at));
+            send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            QTest::qWait(5);
+        }
+        send(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        const int released = list->verticalScrollBar()->value();
+        QTRY_VERIFY(list->verticalScrollBar()->value() > released);
+        QCOMPARE(release.count(), 0);
+        delete list;
+        // The next tick finds nothing left to move and ends the interaction.
+        QTRY_COMPARE(release.count(), 1);
+    }
+
     void modifiedAndOtherButtonsPass()
     {
         std::unique_ptr<QListWidget> list(makeList());

@@ -256,8 +256,16 @@ private slots:
         view.setModel(&model);
         view.setSourceModel(&model);
         AlphanumSortProxyModel *proxy = view.sortModel();
-        view.headerClicked(0);
-        view.headerClicked2(1);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // A click on A's title, then one with Control on B's adds B as the second key.
+        QHeaderView *header = view.horizontalHeader();
+        const auto titleOf = [header](int section) {
+            return QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2);
+        };
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, titleOf(0));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, titleOf(1));
         QCOMPARE(proxy->headerData(0, Qt::Horizontal).toString(), QStringLiteral("1: A"));
         QCOMPARE(proxy->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2: B"));
         QStringList got;
@@ -269,11 +277,12 @@ private slots:
         for (int r = 0; r < 4; ++r)
             got << proxy->index(r, 0).data().toString() + proxy->index(r, 1).data().toString();
         QCOMPARE(got, (QStringList {"y1", "y2", "x1", "x2"}));
-        view.headerClicked(1); // a plain click drops A
+        // A plain click drops A.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, titleOf(1));
         QCOMPARE(proxy->sortColumns(), QList<int> {1});
         QCOMPARE(proxy->headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
         QCOMPARE(proxy->headerData(2, Qt::Vertical).toInt(), 3);
-        view.headerClicked(1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, titleOf(1));
         QCOMPARE(proxy->sortOrderOf(1), Qt::DescendingOrder);
     }
 

@@ -1065,6 +1065,9 @@ private slots:
         const auto e = engine();
         e->mLevel = level;
         e->mHeightKm = height;
+        // Built for another view first: turning the globe builds the set anew.
+        lookAt(*e, lon + 90, 0);
+        e->BuildVisibleSegmentSet();
         lookAt(*e, lon, lat);
         e->BuildVisibleSegmentSet();
         std::set<CSegment> want;
