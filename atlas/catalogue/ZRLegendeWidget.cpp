@@ -111,6 +111,17 @@ void ZRLegendeWidget::setDetached(bool on)
 {
     detached = on;
     if (on && folded)
+        openForContent();
+}
+
+void ZRLegendeWidget::openForContent()
+{
+    // An emptied legend disables the fold label; every unfold for content goes through here,
+    // since the guarded toggle would keep the window a title bar once the legend fills again.
+    m_header->ui->lblMinimize->setEnabled(true);
+    if (m_pageGroup)
+        m_pageGroup->setExclusive(true);
+    if (folded)
         toggleFold();
 }
 
@@ -152,16 +163,14 @@ void ZRLegendeWidget::updateForLegend(LegendeManager2 *manager)
     if (manager->legendEntries() && manager->hasVisibleEntries(1)) {
         m_legendButton->setEnabled(true);
         m_graphicsButton->setEnabled(graphics);
-        if (folded)
-            toggleFold();
+        openForContent();
         choosePage(manager);
         return;
     }
     m_legendButton->setEnabled(false);
     if (graphics) {
         m_graphicsButton->setEnabled(true);
-        if (folded)
-            toggleFold();
+        openForContent();
         choosePage(manager);
         return;
     }
@@ -175,11 +184,8 @@ void ZRLegendeWidget::setLegendeEmpty(bool empty)
 {
     if (!empty) {
         if (folded) {
-            m_header->ui->lblMinimize->setEnabled(true);
-            toggleFold();
+            openForContent();
             m_legendButton->setChecked(true);
-            if (m_pageGroup)
-                m_pageGroup->setExclusive(true);
         }
         m_legendButton->setEnabled(true);
         return;
@@ -204,8 +210,7 @@ void ZRLegendeWidget::slotClickedItem(int id)
     switch (id) {
     case LegendPage:
     case GraphicsPage: {
-        if (folded)
-            toggleFold();
+        openForContent();
         LegendeManager2 *manager = widgetActiveLegend();
         MainWindowHost *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {

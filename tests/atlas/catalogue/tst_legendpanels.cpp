@@ -2,6 +2,7 @@
 // copy of the sample edition. Leaves build/tests/legend-*.png and build/tests/area.png.
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/ProgramTestMain.h"
+#include "ArchiveFixture.h"
 #include "EconomyFixture.h"
 
 #include "../../FileSizeLimit.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Messwerkzeug.h"
@@ -452,6 +454,77 @@ private slots:
         QCOMPARE(menu()->currentTab(), 0);
         menu()->tabButton(1)->click();
         shoot(QStringLiteral("legend-tab.png"));
+    }
+
+    // Split view with the legend detached: the legend of one view emptied by its layers folds
+    // the window; activating the other view, whose legend has entries, opens it again.
+    void detachedLegendOpensForTheOtherView()
+    {
+        // The Europe legend in this run's copy, every entry on a layer that can be switched off.
+        const QString path
+            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(),
+            (Europe + "_001-020-001_L\t03_K\tFluss\r\n" + Europe
+                + "_001-030-001_L\t02_K\tHauptstadt\r\n")
+                .toUtf8()}}));
+        file.close();
+
+        QVERIFY(openMap(Europe));
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_AddMap"))->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView()->map(), 30000);
+        window()->closeUbersichten();
+        QVERIFY(openMap(Germany));
+        ZRViewObject *germany = view();
+        const auto pressNavigatorOf = [](ZRViewObject *v) {
+            QWidget *port = v->locatorWidget()->view()->viewport();
+            QTest::mousePress(port, Qt::LeftButton, {}, port->rect().center());
+            QTest::mouseRelease(port, Qt::LeftButton, {}, port->rect().center());
+        };
+        pressNavigatorOf(control()->otherView());
+        QCOMPARE(view()->map()->mapId(), Europe);
+        rowNamed(QStringLiteral("Gewässer"))->button(0)->click();
+        rowNamed(QStringLiteral("Hauptstädte"))->button(0)->click();
+        QTRY_VERIFY(detached->isFolded());
+        QVERIFY(!detached->stackedWidget()->isVisible());
+
+        pressNavigatorOf(germany);
+        QCOMPARE(view(), germany);
+        QTRY_VERIFY(!detached->isFolded());
+        QVERIFY(detached->stackedWidget()->isVisible());
+        QCOMPARE(detached->currentPageIndex(), 0);
+        QVERIFY(window()->legendePage(0)->isVisible());
+        // The user can fold it again.
+        QWidget *fold = detached->findChild<QWidget *>(QStringLiteral("lblMinimize"));
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(detached->isFolded());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(!detached->isFolded());
+
+        // Back to one view, the first, with its layers on.
+        pressNavigatorOf(control()->otherView());
+        layers()->button(EbenenPage::AllContent)->click();
+        pressNavigatorOf(germany);
+        QTest::mouseClick(
+            detached->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+        QTRY_VERIFY(!detached->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button()->click();
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(view()->view(), window()->mapView());
+        QVERIFY(openMap(Germany));
     }
 
     // A map without legend leaves only the layers tab.
