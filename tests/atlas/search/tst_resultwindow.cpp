@@ -381,6 +381,21 @@ private slots:
         button->click();
         QVERIFY(!window->legendWindow()->isVisible());
         QVERIFY(!button->isChecked());
+        // The window's own close label: the button follows, and the next click shows the
+        // window again with the same panel.
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QWidget *panel = window->ui->wLegende;
+        QTest::mouseClick(window->legendWindow()->findChild<QWidget *>(QStringLiteral("lblClose")),
+            Qt::LeftButton);
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        QVERIFY(window->legendWindow()->isAncestorOf(panel));
+        QVERIFY(panel->isVisible());
+        button->click();
     }
 };
 
