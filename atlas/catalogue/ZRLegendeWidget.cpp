@@ -216,11 +216,14 @@ void ZRLegendeWidget::slotClickedItem(int id)
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);
             const int v = first->scrollArea()->verticalScrollBar()->value();
-            const int h = first->scrollArea()->height();
+            // The share of the content scrolled past: measured against the scroll area's own
+            // height the page would land far from the rows the user was reading.
+            const int h = first->contentWidget()->height();
             const float r = h > 0 ? float(v * 100.0 / h) : 0.0f;
             manager->pagesDirty = false;
             first->setEntries(manager->allEntries());
             window->legendePage(1)->setEntries(manager->graphicEntries());
+            first->layOutRows();
             first->scrollArea()->verticalScrollBar()->setValue(
                 int(first->contentWidget()->height() * r / 100));
         }

@@ -170,6 +170,9 @@ void ZRTabMenu::slotClickedItem(int id)
             first->setEntries(manager->allEntries());
             window->legendePage(1)->setEntries(manager->graphicEntries());
             resizeToPage(id, false);
+            // Without the new rows laid out the old height would be read, and the enlarged
+            // page would open above the rows the user was reading.
+            first->layOutRows();
             const float share = h0 > 0 ? float(double(v) / h0 * 100.0) : 0.0f;
             first->scrollArea()->verticalScrollBar()->setValue(
                 int(first->contentWidget()->height() * (share / 100.0)));

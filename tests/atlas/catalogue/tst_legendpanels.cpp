@@ -54,6 +54,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -525,6 +526,55 @@ private slots:
         QVERIFY(window()->isNormalViewPage());
         QCOMPARE(view()->view(), window()->mapView());
         QVERIFY(openMap(Germany));
+    }
+
+    // Enlarging the legend keeps the rows the user was reading in view: the share of the
+    // page scrolled past stays, in the side panel and in the detached window alike.
+    void enlargedLegendKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("detach");
+        QTest::newRow("side panel") << false;
+        QTest::newRow("legend window") << true;
+    }
+
+    void enlargedLegendKeepsItsPlace()
+    {
+        QFETCH(bool, detach);
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(1)->click();
+        QWidget *panel = menu();
+        if (detach) {
+            menu()->externButton()->click();
+            panel = window()->legendeWidget();
+            QTRY_VERIFY(panel->isVisible());
+        }
+        const QSize panelSize = panel->size();
+        panel->resize(panel->width(), 200);
+        LegendePage *page = window()->legendePage(0);
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // Down to about the middle of what can be scrolled, a few lines at a time.
+        for (int i = 0; i < 50 && bar->value() < bar->maximum() / 2; ++i)
+            QTest::keyClick(bar, Qt::Key_Down);
+        QVERIFY(bar->value() > 0);
+        const auto share
+            = [page, bar] { return double(bar->value()) / page->contentWidget()->height(); };
+        const double before = share();
+        const int heightBefore = page->contentWidget()->height();
+        page->resizeButton()->click();
+        QVERIFY(legend()->isEnlarged());
+        QTRY_VERIFY(page->contentWidget()->height() > heightBefore);
+        QTRY_VERIFY2(qAbs(share() - before) < 0.05,
+            qPrintable(QStringLiteral("%1 of the page before, %2 after").arg(before).arg(share())));
+        page->resizeButton()->click();
+        QVERIFY(!legend()->isEnlarged());
+        if (detach) {
+            QTest::mouseClick(
+                panel->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+            QTRY_VERIFY(!panel->isVisible());
+        }
+        panel->resize(panelSize);
+        menu()->tabButton(0)->click();
     }
 
     // A map without legend leaves only the layers tab.
