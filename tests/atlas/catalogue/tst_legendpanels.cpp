@@ -563,6 +563,9 @@ private slots:
         const int heightBefore = page->contentWidget()->height();
         page->resizeButton()->click();
         QVERIFY(legend()->isEnlarged());
+        // The side panel then shows the layers alone and keeps their width.
+        if (detach)
+            QCOMPARE(menu()->width(), int(400 * MyUI::scale()));
         QTRY_VERIFY(page->contentWidget()->height() > heightBefore);
         QTRY_VERIFY2(qAbs(share() - before) < 0.05,
             qPrintable(QStringLiteral("%1 of the page before, %2 after").arg(before).arg(share())));
