@@ -580,13 +580,40 @@ private slots:
         menu()->tabButton(0)->click();
     }
 
-    // A map without legend leaves only the layers tab.
+    // A map without graphics takes the panel from "Grafiken" to "Legende"; a map without any
+    // legend entry leaves only the layers tab.
     void mapWithoutGraphicsOrLegend()
     {
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(2)->click();
+        QCOMPARE(menu()->currentTab(), 2);
         QVERIFY(openMap(World));
         QVERIFY(legend()->graphicEntries()->isEmpty());
         QVERIFY(!menu()->tabButton(2)->isEnabled());
         QVERIFY(menu()->tabButton(1)->isEnabled());
+        QCOMPARE(menu()->currentTab(), 1);
+
+        // The Europe legend in this run's copy, without a single entry.
+        const QString path
+            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(), QByteArray()}}));
+        file.close();
+        QVERIFY(openMap(Europe));
+        QVERIFY(!menu()->tabButton(1)->isEnabled());
+        QVERIFY(!menu()->tabButton(2)->isEnabled());
+        QVERIFY(!menu()->externButton()->isEnabled());
+        QCOMPARE(menu()->currentTab(), 0);
+
         QVERIFY(openMap(Germany));
         QVERIFY(menu()->tabButton(2)->isEnabled());
     }
@@ -885,15 +912,16 @@ private slots:
         manager->loadSignatures(xml, fc);
         WirtschaftTabMenu *panel = window()->wirtschaftTabMenu();
         QCOMPARE(panel->comboBox()->count(), 2);
-        // "Items" sits between the groups: the second chooser entry still shows "Energie".
-        panel->comboBox()->setCurrentIndex(1);
-        panel->slotComboxboxActivated(1);
-        QCOMPARE(panel->currentPage()->objectName(), QStringLiteral("page_item2"));
-        QCOMPARE(panel->currentPage()->rows().size(), 1);
         panel->selectGroup(0);
         window()->utilsWidget()->triggerTool(UtilsWidget::Flag);
         QTRY_VERIFY(panel->isVisible());
         panel->raise();
+        // "Items" sits between the groups: the second chooser entry still shows "Energie".
+        QTest::keyClick(panel->comboBox(), Qt::Key_Down);
+        QCOMPARE(panel->currentPageName(), QStringLiteral("page_item2"));
+        QCOMPARE(panel->currentPage()->rows().size(), 1);
+        QTest::keyClick(panel->comboBox(), Qt::Key_Up);
+        QCOMPARE(panel->currentPageName(), QStringLiteral("page_item0"));
         shoot(QStringLiteral("legend-signaturen.png"));
         LegendePage *page = panel->currentPage();
         QVERIFY(page);
@@ -903,8 +931,10 @@ private slots:
         QCOMPARE(view()->drawingController()->paintMode(), 16);
         QCOMPARE(manager->anchorX(), 0.45);
         QCOMPARE(manager->stampPixmap().width(), 10);
-        window()->utilsWidget()->triggerTool(UtilsWidget::Pointer);
+        // Its close label gives the map back to the pointer tool.
+        QTest::mouseClick(panel->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
+        QVERIFY(window()->utilsWidget()->button(UtilsWidget::Pointer)->isChecked());
     }
 
     void findChildWidgetFindsTheLayerPage()
