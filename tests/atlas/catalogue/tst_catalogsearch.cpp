@@ -28,8 +28,7 @@ CatalogueTables tables()
     // name "Regen"; group 3 without subgroups but with maps under subgroup 1; group 4 named
     // like group 1; group 5 whose name and second subgroup both hold "Insel", its first
     // subgroup without a name.
-    t.sgGroupNames
-        = {{1, "Klima"}, {2, "Wasser"}, {3, "Regenwald"}, {4, "Klima"}, {5, "Inseln"}};
+    t.sgGroupNames = {{1, "Klima"}, {2, "Wasser"}, {3, "Regenwald"}, {4, "Klima"}, {5, "Inseln"}};
     t.sgSubgroupNames = {{1, {"Temperatur", "Niederschlag"}}, {2, {"Seen", "Regen", "Regenwasser"}},
         {3, {}}, {4, {"Regenzonen"}}, {5, {"", "Inselgruppen"}}};
     t.sgMaps = {{"1.1", {"P_010_01_01"}}, {"1.2", {"P_010_01_01", "P_012_01_01"}},

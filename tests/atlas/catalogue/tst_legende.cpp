@@ -152,10 +152,10 @@ private slots:
         QTest::newRow("picture") << "[Grafik_einbinden]Wort"
                                  << " Wort";
         // Each mark leaves its own space; nothing simplifies them afterwards.
-        QTest::newRow("picture, spelt with a space")
-            << "Wald [Grafik einbinden] Wiese" << "Wald   Wiese";
-        QTest::newRow("picture, both spellings")
-            << "[Grafik einbinden]A[Grafik_einbinden]" << " A ";
+        QTest::newRow("picture, spelt with a space") << "Wald [Grafik einbinden] Wiese"
+                                                     << "Wald   Wiese";
+        QTest::newRow("picture, both spellings") << "[Grafik einbinden]A[Grafik_einbinden]"
+                                                 << " A ";
         QTest::newRow("upper paren") << "A(b)"
                                      << "A(b)";
         QTest::newRow("letters outside a-z") << "Stüd(x) ä,B 1,B"

@@ -161,8 +161,7 @@ private slots:
             << true << false << true << false << false << false;
         QTest::newRow("paired, both off") << true << false << false << false << true << true;
         QTest::newRow("text only") << false << true << false << false << false << true;
-        QTest::newRow("text only, map flag set")
-            << false << true << true << false << false << true;
+        QTest::newRow("text only, map flag set") << false << true << true << false << false << true;
         QTest::newRow("map only") << false << false << true << false << false << false;
     }
 

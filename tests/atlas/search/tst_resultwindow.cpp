@@ -17,8 +17,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlDatabase>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -83,8 +83,8 @@ private:
         window->ui->searchLine->lineEdit()->clear();
         // Letters beyond Latin-1 arrive as the text of a key without a key code of their own.
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, window->ui->searchLine, Qt::Key_unknown, QString(c),
-                Qt::NoModifier);
+            QTest::sendKeyEvent(
+                QTest::Click, window->ui->searchLine, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(window->ui->searchLine, Qt::Key_Return);
     }
 
@@ -288,9 +288,8 @@ private slots:
         const QString ivory = QString::fromUtf8("Côte d’Ivoire");
         QTest::newRow("sharp s") << QString::fromUtf8("Großbritannien")
                                  << QStringList {"Kartentitel (1)", uk};
-        QTest::newRow("beyond Latin-1, lower case")
-            << QString::fromUtf8("łódź")
-            << QStringList {"Kartentitel (1)", lodz, "Stichwort (1)", lodz};
+        QTest::newRow("beyond Latin-1, lower case") << QString::fromUtf8(
+            "łódź") << QStringList {"Kartentitel (1)", lodz, "Stichwort (1)", lodz};
         QTest::newRow("plain apostrophe")
             << QString::fromUtf8("Côte d'Ivoire") << QStringList {"Kartentitel (1)", ivory};
         QTest::newRow("plain letters") << "irland" << QStringList {"Kartentitel (1)", uk};
