@@ -318,7 +318,12 @@ void ZRTabMenu::slotShowExternLegende()
 
 void ZRTabMenu::clickExternLegendeButton()
 {
+    // A map without legend disables the button, and a disabled button ignores clicks: the legend
+    // window's close label would leave the window open and the pages in it.
+    const bool enabled = m_externButton->isEnabled();
+    m_externButton->setEnabled(true);
     m_externButton->click();
+    m_externButton->setEnabled(enabled);
 }
 
 void ZRTabMenu::updateForLegend(LegendeManager2 *manager)

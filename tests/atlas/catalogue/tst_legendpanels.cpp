@@ -614,8 +614,24 @@ private slots:
         QVERIFY(!menu()->externButton()->isEnabled());
         QCOMPARE(menu()->currentTab(), 0);
 
+        // With the legend detached such a map folds the legend window; its close label still
+        // brings the pages back.
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        QVERIFY(openMap(Europe));
+        QTRY_VERIFY(detached->isFolded());
+        QTest::mouseClick(
+            detached->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+        QTRY_VERIFY(!detached->isVisible());
+        QVERIFY(!detached->isDetached());
+        QCOMPARE(menu()->stackedWidget()->count(), 3);
+
         QVERIFY(openMap(Germany));
         QVERIFY(menu()->tabButton(2)->isEnabled());
+        QVERIFY(menu()->externButton()->isEnabled());
     }
 
     // The screenshot button's save dialog shows its labels readably on its ground.
