@@ -9,6 +9,7 @@
 #include "mainwindow/skin/SkinColors.h"
 #include "mainwindow/skin/StyleSheets.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -199,4 +200,12 @@ int LegendePage::maxVisibleRowWidth() const
         if (row->entryVisible())
             width = qMax(width, row->sizeHint().width());
     return width;
+}
+
+void LegendePage::layOutRows()
+{
+    // The first round lays the rows out in the content widget, the second lets the scroll
+    // area give the content widget its new height.
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }

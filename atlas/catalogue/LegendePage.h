@@ -22,6 +22,9 @@ public:
     ~LegendePage() override;
 
     void setEntries(QList<PsdLayerInfoQt *> *entries);
+    // Lays out the rows setEntries gave at once: a scroll position kept across a rebuild
+    // needs the new content height and scroll range, which Qt would only set later.
+    void layOutRows();
     QStringList checkedTitles() const;
     bool hasSelection() const;
     int visibleRowsHeight() const;

@@ -111,6 +111,17 @@ void ZRLegendeWidget::setDetached(bool on)
 {
     detached = on;
     if (on && folded)
+        openForContent();
+}
+
+void ZRLegendeWidget::openForContent()
+{
+    // An emptied legend disables the fold label; every unfold for content goes through here,
+    // since the guarded toggle would keep the window a title bar once the legend fills again.
+    m_header->ui->lblMinimize->setEnabled(true);
+    if (m_pageGroup)
+        m_pageGroup->setExclusive(true);
+    if (folded)
         toggleFold();
 }
 
@@ -152,16 +163,14 @@ void ZRLegendeWidget::updateForLegend(LegendeManager2 *manager)
     if (manager->legendEntries() && manager->hasVisibleEntries(1)) {
         m_legendButton->setEnabled(true);
         m_graphicsButton->setEnabled(graphics);
-        if (folded)
-            toggleFold();
+        openForContent();
         choosePage(manager);
         return;
     }
     m_legendButton->setEnabled(false);
     if (graphics) {
         m_graphicsButton->setEnabled(true);
-        if (folded)
-            toggleFold();
+        openForContent();
         choosePage(manager);
         return;
     }
@@ -175,11 +184,8 @@ void ZRLegendeWidget::setLegendeEmpty(bool empty)
 {
     if (!empty) {
         if (folded) {
-            m_header->ui->lblMinimize->setEnabled(true);
-            toggleFold();
+            openForContent();
             m_legendButton->setChecked(true);
-            if (m_pageGroup)
-                m_pageGroup->setExclusive(true);
         }
         m_legendButton->setEnabled(true);
         return;
@@ -204,18 +210,20 @@ void ZRLegendeWidget::slotClickedItem(int id)
     switch (id) {
     case LegendPage:
     case GraphicsPage: {
-        if (folded)
-            toggleFold();
+        openForContent();
         LegendeManager2 *manager = widgetActiveLegend();
         MainWindowHost *window = panels::mainWindow();
         if (manager && manager->pagesDirty && window) {
             LegendePage *first = window->legendePage(0);
             const int v = first->scrollArea()->verticalScrollBar()->value();
-            const int h = first->scrollArea()->height();
+            // The share of the content scrolled past: measured against the scroll area's own
+            // height the page would land far from the rows the user was reading.
+            const int h = first->contentWidget()->height();
             const float r = h > 0 ? float(v * 100.0 / h) : 0.0f;
             manager->pagesDirty = false;
             first->setEntries(manager->allEntries());
             window->legendePage(1)->setEntries(manager->graphicEntries());
+            first->layOutRows();
             first->scrollArea()->verticalScrollBar()->setValue(
                 int(first->contentWidget()->height() * r / 100));
         }

@@ -45,6 +45,8 @@ public slots:
     void slotClickedItem(int id);
 
 private:
+    void openForContent();
+
     std::unique_ptr<QButtonGroup> m_pageGroup;
     bool detached = false;
     HeaderWidget *m_header = nullptr;

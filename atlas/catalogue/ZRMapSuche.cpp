@@ -4,11 +4,6 @@
 
 namespace {
 
-bool matches(const QString &stored, const QString &text)
-{
-    return stored.contains(text, Qt::CaseInsensitive);
-}
-
 SearchHit hit(const QString &key, const QString &name)
 {
     SearchHit h;
@@ -23,6 +18,11 @@ SearchHit hit(const QString &key, const QString &name)
 ZRMapSuche::ZRMapSuche(const CatalogueTables *tables)
     : m_tables(tables)
 {
+}
+
+bool ZRMapSuche::matches(const QString &stored, const QString &text) const
+{
+    return (fold ? fold(stored) : stored).contains(text, Qt::CaseInsensitive);
 }
 
 void ZRMapSuche::search(int kind, const QString &text, const QStringList &restriction)

@@ -28,10 +28,16 @@ public:
     explicit ZRMapSuche(const CatalogueTables *tables);
 
     SearchResults *results = nullptr;
+    // The register search's own fold of its query. When set, the catalogue texts are folded
+    // the same way before the comparison, so that a title is found as the user writes it
+    // ("Łódź", "Großbritannien"), not only in the folded spelling of the query.
+    using TextFold = QString (*)(const QString &);
+    TextFold fold = nullptr;
 
     void search(int kind, const QString &text, const QStringList &restriction);
 
 private:
+    bool matches(const QString &stored, const QString &text) const;
     QList<SearchHit> searchTopics(const QString &text) const;
 
     const CatalogueTables *m_tables;

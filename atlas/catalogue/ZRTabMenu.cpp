@@ -170,6 +170,9 @@ void ZRTabMenu::slotClickedItem(int id)
             first->setEntries(manager->allEntries());
             window->legendePage(1)->setEntries(manager->graphicEntries());
             resizeToPage(id, false);
+            // Without the new rows laid out the old height would be read, and the enlarged
+            // page would open above the rows the user was reading.
+            first->layOutRows();
             const float share = h0 > 0 ? float(double(v) / h0 * 100.0) : 0.0f;
             first->scrollArea()->verticalScrollBar()->setValue(
                 int(first->contentWidget()->height() * (share / 100.0)));
@@ -315,7 +318,12 @@ void ZRTabMenu::slotShowExternLegende()
 
 void ZRTabMenu::clickExternLegendeButton()
 {
+    // A map without legend disables the button, and a disabled button ignores clicks: the legend
+    // window's close label would leave the window open and the pages in it.
+    const bool enabled = m_externButton->isEnabled();
+    m_externButton->setEnabled(true);
     m_externButton->click();
+    m_externButton->setEnabled(enabled);
 }
 
 void ZRTabMenu::updateForLegend(LegendeManager2 *manager)

@@ -226,6 +226,7 @@ SearchResults *RegisterSearch::search(
     m_query.run(queryText, text);
     if (withCatalogue && cat) {
         cat->results = &m_results;
+        cat->fold = [](const QString &stored) { return foldSearchText(stored, SearchFold); };
         for (int kind = 4; kind <= 7; ++kind)
             cat->search(kind, upper, QStringList(registerIds));
     }

@@ -21,6 +21,7 @@
 #include "ui_ResultWidget5.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,8 @@ void ResultWidget5::slotLegendeClicked()
         ui->wLegende->setParent(m_legendWindow->body());
         m_legendWindow->bodyLayout()->addWidget(ui->wLegende);
         ui->wLegende->show();
+        // The window's own close label hides it without this button's click.
+        m_legendWindow->installEventFilter(this);
     }
     if (m_legendWindow->isVisible())
         m_legendWindow->close();
@@ -175,6 +178,13 @@ void ResultWidget5::slotLegendeClicked()
         m_legendWindow->show();
     // Closing the result window closes the legend without a click: the button follows it.
     ui->btnLegende->setChecked(m_legendWindow->isVisible());
+}
+
+bool ResultWidget5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_legendWindow && event->type() == QEvent::Hide)
+        ui->btnLegende->setChecked(false);
+    return ZRBasisWidget::eventFilter(watched, event);
 }
 
 void ResultWidget5::updateCategoryLegend()

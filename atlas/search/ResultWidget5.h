@@ -56,6 +56,9 @@ signals:
 public slots:
     void slotLegendeClicked();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString activeMapId() const;
 

@@ -71,8 +71,10 @@ void ZRSkinManager::slotLegendeResize()
     LegendeManager2 *manager = view ? view->legendeManager() : nullptr;
     if (manager)
         manager->setEnlarged(legendEnlarged);
-    resizeTabMenu(1);
-    if (hasLegendeWidget() && legendeWidget()->isVisible())
+    // With the legend in its own window the side panel shows only the layers, at their width.
+    const bool detached = hasLegendeWidget() && legendeWidget()->isVisible();
+    resizeTabMenu(detached ? tabMenu()->currentTab() : 1);
+    if (detached)
         legendeWidget()->choosePage(manager);
     else
         tabMenu()->choosePage(manager);

@@ -26,13 +26,14 @@ CatalogueTables tables()
     t.keywords["P_014_02_01"] = QStringList({"Gletscher"});
     // Group 1 "Klima" with two subgroups; group 2 "Wasser" whose second and third subgroups
     // name "Regen"; group 3 without subgroups but with maps under subgroup 1; group 4 named
-    // like group 1.
-    t.sgGroupNames = {{1, "Klima"}, {2, "Wasser"}, {3, "Regenwald"}, {4, "Klima"}};
+    // like group 1; group 5 whose name and second subgroup both hold "Insel", its first
+    // subgroup without a name.
+    t.sgGroupNames = {{1, "Klima"}, {2, "Wasser"}, {3, "Regenwald"}, {4, "Klima"}, {5, "Inseln"}};
     t.sgSubgroupNames = {{1, {"Temperatur", "Niederschlag"}}, {2, {"Seen", "Regen", "Regenwasser"}},
-        {3, {}}, {4, {"Regenzonen"}}};
+        {3, {}}, {4, {"Regenzonen"}}, {5, {"", "Inselgruppen"}}};
     t.sgMaps = {{"1.1", {"P_010_01_01"}}, {"1.2", {"P_010_01_01", "P_012_01_01"}},
         {"2.2", {"P_012_01_01"}}, {"2.3", {"P_014_02_01"}}, {"3.1", {"P_014_02_01"}},
-        {"4.1", {"P_012_01_01"}}};
+        {"4.1", {"P_012_01_01"}}, {"5.1", {"P_012_01_01"}}, {"5.2", {"P_014_02_01"}}};
     return t;
 }
 
@@ -71,6 +72,11 @@ private slots:
                    {"P_012_01_01", "Klima > Niederschlag"}, {"P_010_01_01", "Klima > Temperatur"},
                    {"P_010_01_01", "Klima > Niederschlag"},
                    {"P_012_01_01", "Klima > Niederschlag"}};
+        // Group 5 by name lists its subgroups once each, the unnamed one under the group's
+        // name alone; its matching subgroup adds no pair of its own.
+        QTest::newRow("6 group and its subgroup match")
+            << 6 << "INSEL"
+            << Hits {{"P_012_01_01", "Inseln"}, {"P_014_02_01", "Inseln > Inselgruppen"}};
     }
 
     void kinds()

@@ -38,16 +38,19 @@ private slots:
         QTemporaryDir dir;
         const QString xml = dir.filePath("zricon.xml");
         const QString fc = dir.filePath("zricon.fc");
+        // The "Items" symbol has a transparent margin that trimming would cut away.
         QVERIFY(economytest::write(xml, fc,
-            {{"Items", {{"Kirche", block(12, 12, QRect(0, 0, 12, 12)), 7}}},
+            {{"Items", {{"Kirche", block(12, 12, QRect(2, 2, 6, 6)), 7}}},
                 {"Industrie",
                     {{"hoch", block(10, 40, QRect(0, 0, 10, 40)), -1},
-                        {"breit", block(30, 20, QRect(0, 0, 30, 20)), 12}}},
+                        {"breit", block(30, 20, QRect(0, 0, 30, 20)), 12},
+                        {"klein", block(5, 5, QRect(0, 0, 5, 5)), 13}}},
                 {"Landwirtschaft", {{"Weizen", block(100, 60, QRect(0, 0, 100, 60)), -1}}}}));
         WirtschaftManager manager;
         manager.loadSignatures(xml, fc);
         QCOMPARE(manager.groups().size(), 3);
-        // The reference is the last symbol that exceeded it in either direction.
+        // The reference is the last symbol that exceeded it in either direction: not the
+        // largest per direction (30 x 40), nor the last symbol (5 x 5).
         SignatureGroup *industry = manager.findGroup(QStringLiteral("Industrie"));
         QVERIFY(industry);
         QCOMPARE(QSize(industry->refWidth, industry->refHeight), QSize(30, 20));
@@ -55,13 +58,20 @@ private slots:
         QCOMPARE(industry->entries.at(0)->signatureCode, -1);
         QVERIFY(industry->entries.at(0)->firstHeading);
         QVERIFY(!industry->entries.at(1)->firstHeading);
-        // At scale 1: cells of 35 x 21 for a 100 x 60 reference, canvases of 47 x 33.
+        // At scale 1 every cell of a group has the reference's size: 10 x 7 for 30 x 20,
+        // canvases of 22 x 19, whatever the symbol's own size.
+        for (const PsdLayerInfoQt *entry : industry->entries)
+            QCOMPARE(entry->readyPicture.size(), QSize(22, 19));
+        // Cells of 35 x 21 for a 100 x 60 reference, canvases of 47 x 33.
         SignatureGroup *farming = manager.findGroup(QStringLiteral("Landwirtschaft"));
         QCOMPARE(farming->entries.first()->readyPicture.size(), QSize(47, 33));
         SignatureGroup *items = manager.findGroup(QStringLiteral("Items"));
         QVERIFY(items);
-        QCOMPARE(items->entries.first()->picture.size(), QSize(12, 12));
-        QCOMPARE(items->entries.first()->signatureCode, 7);
+        const PsdLayerInfoQt *church = items->entries.first();
+        QCOMPARE(church->picture.size(), QSize(12, 12));
+        QCOMPARE(church->x, 0.0);
+        QCOMPARE(church->y, 0.0);
+        QCOMPARE(church->signatureCode, 7);
         QVERIFY(!manager.findGroup(QString()));
         QVERIFY(!manager.findGroup(QStringLiteral("industrie")));
     }

@@ -1,35 +1,17 @@
 // Legend text records and their flags, and the legend text clean-up.
+#include "ArchiveFixture.h"
+
 #include "catalogue/LegendeReader.h"
 #include "catalogue/legendeSVGXmlParser.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
 
-// An archive from the byte layout: 104-byte header, 28-byte entries plus names, data.
-QByteArray archive(const QList<QPair<QByteArray, QByteArray>> &records)
-{
-    QByteArray header(104, '\0');
-    qToLittleEndian<quint32>(quint32(records.size()), header.data() + 92);
-    int dirSize = 0;
-    for (const auto &r : records)
-        dirSize += 28 + r.first.size() + 1;
-    QByteArray dir;
-    QByteArray data;
-    for (const auto &r : records) {
-        QByteArray e(28, '\0');
-        qToLittleEndian<quint16>(quint16(28 + r.first.size() + 1), e.data() + 4);
-        qToLittleEndian<quint32>(quint32(104 + dirSize + data.size()), e.data() + 8);
-        qToLittleEndian<quint32>(quint32(r.second.size()), e.data() + 16);
-        dir += e + r.first + '\0';
-        data += r.second;
-    }
-    return header + dir + data;
-}
+using archivetest::archive;
 
 QByteArray png()
 {
@@ -169,6 +151,11 @@ private slots:
             << "1 cm [entspricht] 10 km" << QString::fromUtf8("1 cm ≙ 10 km");
         QTest::newRow("picture") << "[Grafik_einbinden]Wort"
                                  << " Wort";
+        // Each mark leaves its own space; nothing simplifies them afterwards.
+        QTest::newRow("picture, spelt with a space") << "Wald [Grafik einbinden] Wiese"
+                                                     << "Wald   Wiese";
+        QTest::newRow("picture, both spellings") << "[Grafik einbinden]A[Grafik_einbinden]"
+                                                 << " A ";
         QTest::newRow("upper paren") << "A(b)"
                                      << "A(b)";
         QTest::newRow("letters outside a-z") << "Stüd(x) ä,B 1,B"

@@ -2,6 +2,7 @@
 // copy of the sample edition. Leaves build/tests/legend-*.png and build/tests/area.png.
 #include "../drawing/DrawingTestTools.h"
 #include "../mapview/ProgramTestMain.h"
+#include "ArchiveFixture.h"
 #include "EconomyFixture.h"
 
 #include "../../FileSizeLimit.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/kit/WidgetSelection.h"
 #include "mainwindow/skin/IconStore.h"
 #include "mainwindow/skin/MyUI.h"
+#include "mapview/LocatorWidget.h"
 #include "mapview/MainGraphicsView.h"
 #include "mapview/MapPictures.h"
 #include "mapview/Messwerkzeug.h"
@@ -52,6 +54,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -454,15 +457,181 @@ private slots:
         shoot(QStringLiteral("legend-tab.png"));
     }
 
-    // A map without legend leaves only the layers tab.
+    // Split view with the legend detached: the legend of one view emptied by its layers folds
+    // the window; activating the other view, whose legend has entries, opens it again.
+    void detachedLegendOpensForTheOtherView()
+    {
+        // The Europe legend in this run's copy, every entry on a layer that can be switched off.
+        const QString path
+            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(),
+            (Europe + "_001-020-001_L\t03_K\tFluss\r\n" + Europe
+                + "_001-030-001_L\t02_K\tHauptstadt\r\n")
+                .toUtf8()}}));
+        file.close();
+
+        QVERIFY(openMap(Europe));
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_AddMap"))->button()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(control()->otherView()->map(), 30000);
+        window()->closeUbersichten();
+        QVERIFY(openMap(Germany));
+        ZRViewObject *germany = view();
+        const auto pressNavigatorOf = [](ZRViewObject *v) {
+            QWidget *port = v->locatorWidget()->view()->viewport();
+            QTest::mousePress(port, Qt::LeftButton, {}, port->rect().center());
+            QTest::mouseRelease(port, Qt::LeftButton, {}, port->rect().center());
+        };
+        pressNavigatorOf(control()->otherView());
+        QCOMPARE(view()->map()->mapId(), Europe);
+        rowNamed(QStringLiteral("Gewässer"))->button(0)->click();
+        rowNamed(QStringLiteral("Hauptstädte"))->button(0)->click();
+        QTRY_VERIFY(detached->isFolded());
+        QVERIFY(!detached->stackedWidget()->isVisible());
+
+        pressNavigatorOf(germany);
+        QCOMPARE(view(), germany);
+        QTRY_VERIFY(!detached->isFolded());
+        QVERIFY(detached->stackedWidget()->isVisible());
+        QCOMPARE(detached->currentPageIndex(), 0);
+        QVERIFY(window()->legendePage(0)->isVisible());
+        // The user can fold it again.
+        QWidget *fold = detached->findChild<QWidget *>(QStringLiteral("lblMinimize"));
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(detached->isFolded());
+        QTest::mouseClick(fold, Qt::LeftButton);
+        QVERIFY(!detached->isFolded());
+
+        // Back to one view, the first, with its layers on.
+        pressNavigatorOf(control()->otherView());
+        layers()->button(EbenenPage::AllContent)->click();
+        pressNavigatorOf(germany);
+        QTest::mouseClick(
+            detached->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+        QTRY_VERIFY(!detached->isVisible());
+        window()->toolbar()->item(QStringLiteral("TB_RemoveMap"))->button()->click();
+        QVERIFY(window()->isNormalViewPage());
+        QCOMPARE(view()->view(), window()->mapView());
+        QVERIFY(openMap(Germany));
+    }
+
+    // Enlarging the legend keeps the rows the user was reading in view: the share of the
+    // page scrolled past stays, in the side panel and in the detached window alike.
+    void enlargedLegendKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("detach");
+        QTest::newRow("side panel") << false;
+        QTest::newRow("legend window") << true;
+    }
+
+    void enlargedLegendKeepsItsPlace()
+    {
+        QFETCH(bool, detach);
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(1)->click();
+        QWidget *panel = menu();
+        if (detach) {
+            menu()->externButton()->click();
+            panel = window()->legendeWidget();
+            QTRY_VERIFY(panel->isVisible());
+        }
+        const QSize panelSize = panel->size();
+        panel->resize(panel->width(), 200);
+        LegendePage *page = window()->legendePage(0);
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        // Down to about the middle of what can be scrolled, a few lines at a time.
+        for (int i = 0; i < 50 && bar->value() < bar->maximum() / 2; ++i)
+            QTest::keyClick(bar, Qt::Key_Down);
+        QVERIFY(bar->value() > 0);
+        const auto share
+            = [page, bar] { return double(bar->value()) / page->contentWidget()->height(); };
+        const double before = share();
+        const int heightBefore = page->contentWidget()->height();
+        page->resizeButton()->click();
+        QVERIFY(legend()->isEnlarged());
+        // The side panel then shows the layers alone and keeps their width.
+        if (detach)
+            QCOMPARE(menu()->width(), int(400 * MyUI::scale()));
+        QTRY_VERIFY(page->contentWidget()->height() > heightBefore);
+        QTRY_VERIFY2(qAbs(share() - before) < 0.05,
+            qPrintable(QStringLiteral("%1 of the page before, %2 after").arg(before).arg(share())));
+        page->resizeButton()->click();
+        QVERIFY(!legend()->isEnlarged());
+        if (detach) {
+            QTest::mouseClick(
+                panel->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+            QTRY_VERIFY(!panel->isVisible());
+        }
+        panel->resize(panelSize);
+        menu()->tabButton(0)->click();
+    }
+
+    // A map without graphics takes the panel from "Grafiken" to "Legende"; a map without any
+    // legend entry leaves only the layers tab.
     void mapWithoutGraphicsOrLegend()
     {
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(2)->click();
+        QCOMPARE(menu()->currentTab(), 2);
         QVERIFY(openMap(World));
         QVERIFY(legend()->graphicEntries()->isEmpty());
         QVERIFY(!menu()->tabButton(2)->isEnabled());
         QVERIFY(menu()->tabButton(1)->isEnabled());
+        QCOMPARE(menu()->currentTab(), 1);
+
+        // The Europe legend in this run's copy, without a single entry.
+        const QString path
+            = root->filePath("shared/Kartovia/Material/" + Europe + "/L_" + Europe + ".vxmaps");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(archivetest::archive({{("L_" + Europe + ".txt").toUtf8(), QByteArray()}}));
+        file.close();
+        QVERIFY(openMap(Europe));
+        QVERIFY(!menu()->tabButton(1)->isEnabled());
+        QVERIFY(!menu()->tabButton(2)->isEnabled());
+        QVERIFY(!menu()->externButton()->isEnabled());
+        QCOMPARE(menu()->currentTab(), 0);
+
+        // With the legend detached such a map folds the legend window; its close label still
+        // brings the pages back.
+        QVERIFY(openMap(Germany));
+        menu()->tabButton(1)->click();
+        menu()->externButton()->click();
+        ZRLegendeWidget *detached = window()->legendeWidget();
+        QTRY_VERIFY(detached->isVisible());
+        QVERIFY(openMap(Europe));
+        QTRY_VERIFY(detached->isFolded());
+        QTest::mouseClick(
+            detached->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
+        QTRY_VERIFY(!detached->isVisible());
+        QVERIFY(!detached->isDetached());
+        QCOMPARE(menu()->stackedWidget()->count(), 3);
+
         QVERIFY(openMap(Germany));
         QVERIFY(menu()->tabButton(2)->isEnabled());
+        QVERIFY(menu()->externButton()->isEnabled());
     }
 
     // The screenshot button's save dialog shows its labels readably on its ground.
@@ -759,15 +928,16 @@ private slots:
         manager->loadSignatures(xml, fc);
         WirtschaftTabMenu *panel = window()->wirtschaftTabMenu();
         QCOMPARE(panel->comboBox()->count(), 2);
-        // "Items" sits between the groups: the second chooser entry still shows "Energie".
-        panel->comboBox()->setCurrentIndex(1);
-        panel->slotComboxboxActivated(1);
-        QCOMPARE(panel->currentPage()->objectName(), QStringLiteral("page_item2"));
-        QCOMPARE(panel->currentPage()->rows().size(), 1);
         panel->selectGroup(0);
         window()->utilsWidget()->triggerTool(UtilsWidget::Flag);
         QTRY_VERIFY(panel->isVisible());
         panel->raise();
+        // "Items" sits between the groups: the second chooser entry still shows "Energie".
+        QTest::keyClick(panel->comboBox(), Qt::Key_Down);
+        QCOMPARE(panel->currentPageName(), QStringLiteral("page_item2"));
+        QCOMPARE(panel->currentPage()->rows().size(), 1);
+        QTest::keyClick(panel->comboBox(), Qt::Key_Up);
+        QCOMPARE(panel->currentPageName(), QStringLiteral("page_item0"));
         shoot(QStringLiteral("legend-signaturen.png"));
         LegendePage *page = panel->currentPage();
         QVERIFY(page);
@@ -777,8 +947,10 @@ private slots:
         QCOMPARE(view()->drawingController()->paintMode(), 16);
         QCOMPARE(manager->anchorX(), 0.45);
         QCOMPARE(manager->stampPixmap().width(), 10);
-        window()->utilsWidget()->triggerTool(UtilsWidget::Pointer);
+        // Its close label gives the map back to the pointer tool.
+        QTest::mouseClick(panel->findChild<QWidget *>(QStringLiteral("lblClose")), Qt::LeftButton);
         QVERIFY(!panel->isVisible());
+        QVERIFY(window()->utilsWidget()->button(UtilsWidget::Pointer)->isChecked());
     }
 
     void findChildWidgetFindsTheLayerPage()

@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(row.form()->wLineTop->isVisible(), topLine);
         QCOMPARE(row.form()->wLineBottom->isVisible(), bottomLine);
         QVERIFY(!row.form()->icon->isVisible());
+        // Headings are bold, the other rows plain, both Arial at 8 pt.
+        QCOMPARE(row.form()->title->font().bold(), level0);
+        QCOMPARE(row.form()->title->font().pointSizeF(), 8.0);
     }
 
     void legendClickPassesRowOnlyForReadyPictures()
@@ -158,6 +161,7 @@ private slots:
             << true << false << true << false << false << false;
         QTest::newRow("paired, both off") << true << false << false << false << true << true;
         QTest::newRow("text only") << false << true << false << false << false << true;
+        QTest::newRow("text only, map flag set") << false << true << true << false << false << true;
         QTest::newRow("map only") << false << false << true << false << false << false;
     }
 
@@ -180,6 +184,9 @@ private slots:
         row.setLayer(&layer);
         QCOMPARE(row.form()->title->text(), layer.name);
         QCOMPARE(row.button(Ebenenansicht::MapPart)->isEnabled(), !textOnly);
+        QCOMPARE(row.button(Ebenenansicht::MapPart)->isChecked(), map && !textOnly);
+        // A layer without labels shows no labels box.
+        QCOMPARE(row.button(Ebenenansicht::TextPart)->isHidden(), !paired && !textOnly);
         QSignalSpy spy(&row, &Ebenenansicht::signalButtonClicked);
         QTest::mouseClick(row.form()->title, Qt::LeftButton);
         QCOMPARE(spy.count(), 1);

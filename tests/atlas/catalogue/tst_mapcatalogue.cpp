@@ -38,14 +38,16 @@ class tst_MapCatalogue : public QObject
 
     QString material() const { return m_dir.filePath("Material"); }
 
-    bool load(ZRMapManager &manager)
+    bool load(ZRMapManager &manager, const QString &catalogue = QString(),
+        const QString &pageThumbnails = QString())
     {
         CatalogueContext context;
         context.productId = Product;
         context.materialPath = material();
+        context.pageThumbnailFolder = pageThumbnails;
         manager.setContext(context);
         QSignalSpy finished(&manager, &ZRMapManager::signalMapManagerFinished);
-        manager.loadCatalogue(m_catalogue);
+        manager.loadCatalogue(catalogue.isEmpty() ? m_catalogue : catalogue);
         return finished.count() == 1 || finished.wait(20000);
     }
 
@@ -149,6 +151,36 @@ private slots:
         QSignalSpy changed(&again, &ZRMapManager::favoritesChanged);
         again.removeFavorite("fehlt");
         QCOMPARE(changed.count(), 1);
+    }
+
+    // Favourites run by double page (maps on none first), each double page's maps by their
+    // part after the page, equal parts in the order they were added.
+    void favouritesGroupByDoublePage()
+    {
+        const auto id = [](const char *rest) { return Product + QLatin1Char('_') + rest; };
+        const QString a = id("013_02_01");
+        const QString b = id("013_01_01");
+        const QString c = id("014_01_01");
+        const QString d = id("015_01_01");
+        const QString e = id("019_01_01");
+        const QString f = id("020_01_01");
+        QString maps;
+        for (const QString &key : {a, b, c, d, e, f})
+            maps += karte(key, key, key.mid(7, 3), "1");
+        const QString catalogue = m_dir.filePath("doppelseiten/zr1_" + Product + ".xml");
+        writeFile(catalogue, ("<?xml version=\"1.0\"?><tpx>" + maps + "</tpx>").toUtf8());
+        const QString thumbnails = m_dir.filePath("doppelseiten/ThumbnailsSeiten");
+        writeFile(thumbnails + "/S_" + Product + "_013_014.ialpha", "x");
+        writeFile(thumbnails + "/S_" + Product + "_019_020.ialpha", "x");
+        ZRMapManager manager;
+        QVERIFY(load(manager, catalogue, thumbnails));
+        QCOMPARE(manager.groupText(c), Product + "_013_014");
+        QCOMPARE(manager.groupText(d), QString());
+        for (const QString &key : manager.favorites())
+            manager.removeFavorite(key);
+        for (const QString &key : {e, d, a, f, c, b})
+            manager.addFavorite(key);
+        QCOMPARE(manager.favorites(), QStringList({d, c, b, a, e, f}));
     }
 
     void mapInfoFile()

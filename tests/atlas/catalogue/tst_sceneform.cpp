@@ -71,14 +71,19 @@ private slots:
         form.setName(QStringLiteral("vorher"));
         QString caption;
         QString startFolder;
-        QTimer::singleShot(300, [&] {
+        // Polled: on a busy machine the dialog may come up late.
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            poll.stop();
             caption = dialog->windowTitle();
             startFolder = dialog->directory().absolutePath();
             dialog->reject();
         });
+        poll.start();
         QTest::mouseClick(form.form()->btnSzeneDurchsuchen, Qt::LeftButton);
         QCOMPARE(caption, QStringLiteral("Szene speichern unter ..."));
         QCOMPARE(startFolder, QDir(dir.filePath(QStringLiteral("Benutzer/Szenen"))).absolutePath());

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -80,7 +81,10 @@ private:
     void typeSearch(const QString &text)
     {
         window->ui->searchLine->lineEdit()->clear();
-        QTest::keyClicks(window->ui->searchLine, text);
+        // Letters beyond Latin-1 arrive as the text of a key without a key code of their own.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(
+                QTest::Click, window->ui->searchLine, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(window->ui->searchLine, Qt::Key_Return);
     }
 
@@ -273,6 +277,65 @@ private slots:
         QCOMPARE(m->index(2, 0).data().toString(), QString::fromUtf8("Ähnlich (6)"));
         QCOMPARE(window->ui->lblSearchCounter->text(), QStringLiteral("7 Treffer"));
     }
+    // Map titles and keywords are found as the user writes them, letters beyond Latin-1, "ß"
+    // and a plain apostrophe for the catalogue's typographic one included.
+    void catalogueHitsForTheTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        const QString uk = QString::fromUtf8("Großbritannien und Irland");
+        const QString lodz = QString::fromUtf8("Łódź");
+        const QString ivory = QString::fromUtf8("Côte d’Ivoire");
+        QTest::newRow("sharp s") << QString::fromUtf8("Großbritannien")
+                                 << QStringList {"Kartentitel (1)", uk};
+        QTest::newRow("beyond Latin-1, lower case") << QString::fromUtf8(
+            "łódź") << QStringList {"Kartentitel (1)", lodz, "Stichwort (1)", lodz};
+        QTest::newRow("plain apostrophe")
+            << QString::fromUtf8("Côte d'Ivoire") << QStringList {"Kartentitel (1)", ivory};
+        QTest::newRow("plain letters") << "irland" << QStringList {"Kartentitel (1)", uk};
+    }
+
+    void catalogueHitsForTheTextAsWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        if (catalogue.mapKeys().isEmpty()) {
+            const QString xml = dir.filePath(QStringLiteral("zr1_777002.xml"));
+            QFile file(xml);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QString::fromUtf8(
+                "<?xml version=\"1.0\"?><tpx>"
+                "<karte><ZRKART_ID>777002_010_01_01</ZRKART_ID><titel>Großbritannien und "
+                "Irland</titel><seite>10</seite></karte>"
+                "<karte><ZRKART_ID>777002_012_01_01</ZRKART_ID><titel>Łódź</titel>"
+                "<seite>12</seite><stichwort>Łódź</stichwort></karte>"
+                "<karte><ZRKART_ID>777002_014_01_01</ZRKART_ID><titel>Côte d’Ivoire</titel>"
+                "<seite>14</seite></karte></tpx>")
+                           .toUtf8());
+            file.close();
+            CatalogueContext context;
+            context.productId = QStringLiteral("777002");
+            context.materialPath = dir.filePath(QStringLiteral("Material"));
+            catalogue.setContext(context);
+            QSignalSpy finished(&catalogue, &ZRMapManager::signalMapManagerFinished);
+            catalogue.loadCatalogue(xml);
+            QVERIFY(finished.count() == 1 || finished.wait(20000));
+        }
+        const QString path = makeRegister({QLatin1String(registerTable)});
+        QVERIFY(window->registerSearch()->open(path));
+        window->setForceNextSearch(true);
+        typeSearch(typed);
+        // A group row shows its caption in the first column, a hit its name in the next.
+        const QAbstractItemModel *m = window->ui->tvAllMaps->model();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString caption = m->index(r, 0).data().toString();
+            shown << (caption.isEmpty() ? m->index(r, ResultView2::NameColumn).data().toString()
+                                        : caption);
+        }
+        QCOMPARE(shown, names);
+    }
+
     // The scope buttons are separated by a bar at the left edge of an unchecked button; the
     // first one, "Gesamt", opens the row and draws none.
     void firstScopeButtonDrawsNoSeparator()
@@ -317,6 +380,21 @@ private slots:
         button->click();
         QVERIFY(!window->legendWindow()->isVisible());
         QVERIFY(!button->isChecked());
+        // The window's own close label: the button follows, and the next click shows the
+        // window again with the same panel.
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QWidget *panel = window->ui->wLegende;
+        QTest::mouseClick(window->legendWindow()->findChild<QWidget *>(QStringLiteral("lblClose")),
+            Qt::LeftButton);
+        QVERIFY(!window->legendWindow()->isVisible());
+        QVERIFY(!button->isChecked());
+        button->click();
+        QVERIFY(window->legendWindow()->isVisible());
+        QVERIFY(button->isChecked());
+        QVERIFY(window->legendWindow()->isAncestorOf(panel));
+        QVERIFY(panel->isVisible());
+        button->click();
     }
 };
 
