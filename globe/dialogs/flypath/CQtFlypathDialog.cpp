@@ -265,7 +265,7 @@ void CQtFlypathDialog::SlotTableCellClicked(int row, int column)
         const QString question = flypathTr("Flugpfad") + " \"" + QString::fromUtf8(name.c_str())
             + "\"" + flypathTr(" wirklich l\u00f6schen?");
         // The question box's buttons are "Ja" (accept) and "Nein" (reject).
-        if (!ShowQuestionBox(question.toLatin1().constData()))
+        if (!ShowQuestionBox(question))
             return;
         if (mEngine->GetFlypathFilename(name, fileName)) {
             // A list that cannot be written keeps the entry; the server keeps the file.

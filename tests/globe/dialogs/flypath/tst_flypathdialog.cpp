@@ -54,6 +54,8 @@ private slots:
     void tableHeadersByLanguage_data();
     void tableHeadersByLanguage();
     void tableClicks();
+    void deleteQuestionNamesTheFlypath_data();
+    void deleteQuestionNamesTheFlypath();
     void smallFormAndPauseCaption();
     void textsAreReadable();
 
@@ -315,6 +317,41 @@ void TestFlypathDialog::tableClicks()
     QCOMPARE(list.readAll(), QByteArray("SCENE\t2\tNordsee\t000002.xml\r\n"));
     mDialog->FillFlypathTable();
     QCOMPARE(names(), QStringList {"Nordsee"});
+}
+
+void TestFlypathDialog::deleteQuestionNamesTheFlypath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Polish") << QString::fromUtf8("\u0141\u00f3d\u017a");
+    QTest::newRow("en dash") << QString::fromUtf8("Praha \u2013 Brno");
+    QTest::newRow("Cyrillic") << QString::fromUtf8("\u041c\u043e\u0441\u043a\u0432\u0430");
+}
+
+// A click on the wastebasket of a saved flypath asks about that name letter for letter.
+void TestFlypathDialog::deleteQuestionNamesTheFlypath()
+{
+    QFETCH(QString, name);
+    mDialog->flypathNameEdit->setText(name);
+    mDialog->pushButtonSavePath->click();
+    mDialog->FillFlypathTable();
+    QCOMPARE(names(), QStringList {name});
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->flypathTable;
+    QSignalSpy remove(mDialog.get(), &CQtFlypathDialog::SignalDeleteServerFlypath);
+    mAnswer = 1;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(mAsked,
+        QStringList {"Flugpfad \"" + name + QString::fromUtf8("\" wirklich l\u00f6schen?")});
+    QCOMPARE(remove.count(), 0);
+    // "Ja" finds the flypath under that name.
+    mAnswer = 0;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(remove.count(), 1);
+    QCOMPARE(
+        QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
 }
 
 void TestFlypathDialog::smallFormAndPauseCaption()
