@@ -39,7 +39,7 @@ private slots:
     void titleAndWindowTitle();
     void slidersDriveTheEngine_data();
     void slidersDriveTheEngine();
-    void onlyDraggingActs();
+    void grooveClicksAndKeysAct();
     void phaseRow();
     void nextMapOpensTheControlUnfolded();
     void controlLanguages();
@@ -158,13 +158,31 @@ void TestMapDialogs::slidersDriveTheEngine()
     QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
 }
 
-void TestMapDialogs::onlyDraggingActs()
+// A click on the groove and the keys move a slider as a drag does, and the map follows.
+void TestMapDialogs::grooveClicksAndKeysAct()
 {
     CQtVeltmarMapsControl control(nullptr);
     control.Init(mEngine.get());
+    control.ShowPhase(true);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    mGl.MakeCurrent();
     mEngine->SetDocMapOpacity(1.0f);
-    control.mUi->TransparenzSlider->setValue(600); // a key or page step, not a drag
-    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f);
+    mEngine->SetDocMapPhase(0.0f);
+    QSlider *transparency = control.mUi->TransparenzSlider;
+    QTest::mouseClick(transparency, Qt::LeftButton, {},
+        QPoint(transparency->width() - 12, transparency->height() / 2));
+    QCOMPARE(transparency->value(), transparency->pageStep());
+    QCOMPARE(mEngine->GetDocMapOpacity(), 1.0f - transparency->pageStep() / 1000.0f);
+    QTest::keyClick(transparency, Qt::Key_End);
+    QCOMPARE(mEngine->GetDocMapOpacity(), 0.0f);
+    mEngine->ClearEngineFlag(EG3D_FLAG_REDRAW);
+    QSlider *phase = control.mUi->PhasenSlider;
+    phase->setPageStep(250);
+    QTest::keyClick(phase, Qt::Key_PageUp);
+    QTest::keyClick(phase, Qt::Key_PageUp);
+    QCOMPARE(mEngine->mDocumentPhase, 0.5f);
+    QVERIFY(mEngine->GetEngineFlag(EG3D_FLAG_REDRAW));
 }
 
 void TestMapDialogs::phaseRow()
