@@ -155,8 +155,13 @@ void TestKeyboardMini::closingRemembersThePlace()
     mKeyboard->MoveTo(400, 400);
     mKeyboard->ShowKeyboard();
     QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
+    // Dragged away and closed with the close button: the next opening is at the old place.
+    mKeyboard->MoveTo(300, 320);
     mKeyboard->closeButton->click();
     QVERIFY(!mKeyboard->isVisible());
+    mKeyboard->MoveTo(400, 400);
+    mKeyboard->ShowKeyboard();
+    QCOMPARE(mKeyboard->geometry().topLeft(), QPoint(120, 140));
 }
 
 // Under the program's own style sheet (its button padding) each key, "Eingabe" and "Alles

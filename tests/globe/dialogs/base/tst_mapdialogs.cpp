@@ -229,9 +229,10 @@ void TestMapDialogs::controlLanguages()
             control.mUi->WindowTitle->text(), control.mUi->labelPhase->text()};
     };
     const QStringList before = texts();
+    // With the English table, so that a language 2 taken as 1 would show.
+    SetTextLanguage(1);
     control.SetLanguage(2);
     QCOMPARE(texts(), before);
-    SetTextLanguage(1);
     control.SetLanguage(1);
     QCOMPARE(
         texts(), QStringList({"Transparency", "Map off", "More info", "Key", "Karte", "Phase"}));

@@ -529,7 +529,10 @@ void TestToolDialogs::propertiesNullKeepsPicture()
     dialog.SetSymbolData(mTable.FindSymbol(3002), false, 0);
     QCOMPARE(dialog.CurrentSymbol(), mTable.FindSymbol(3001));
     QVERIFY(!dialog.mUi->pushButtonLoeschen->isEnabled());
+    // With the English table, so that a language 2 taken as 1 would show.
+    SetTextLanguage(1);
     dialog.SetLanguage(2);
+    SetTextLanguage(0);
     QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Einsetzen"));
 }
 
