@@ -56,6 +56,7 @@ private slots:
     void tableClicks();
     void deleteQuestionNamesTheFlypath_data();
     void deleteQuestionNamesTheFlypath();
+    void questionsInTheEnglishInterface();
     void smallFormAndPauseCaption();
     void textsAreReadable();
 
@@ -352,6 +353,26 @@ void TestFlypathDialog::deleteQuestionNamesTheFlypath()
     QCOMPARE(remove.count(), 1);
     QCOMPARE(
         QString::fromStdString(remove.at(0).at(0).value<std::string>()), QString("000001.xml"));
+}
+
+// In the English interface the delete and overwrite questions are English too.
+void TestFlypathDialog::questionsInTheEnglishInterface()
+{
+    mDialog->SetLanguage(1);
+    const QString name = QString::fromUtf8("Praha \u2013 Brno");
+    mDialog->flypathNameEdit->setText(name);
+    mDialog->pushButtonSavePath->click();
+    mDialog->FillFlypathTable();
+    mAnswer = 1;
+    mDialog->pushButtonSavePath->click();
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    QTableWidget *table = mDialog->flypathTable;
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
+    QCOMPARE(mAsked,
+        QStringList(
+            {"A flypath of this name exists. Overwrite it?", "Delete flypath \"" + name + "\"?"}));
 }
 
 void TestFlypathDialog::smallFormAndPauseCaption()
