@@ -104,6 +104,7 @@ private slots:
     void propertiesPictureScale_data();
     void propertiesPictureScale();
     void propertiesNullKeepsPicture();
+    void propertiesNameFollowsTheLanguage();
     void materialInsertAndEntry();
     void materialTextsSurviveAnEdit();
     void materialDistances_data();
@@ -534,6 +535,21 @@ void TestToolDialogs::propertiesNullKeepsPicture()
     dialog.SetLanguage(2);
     SetTextLanguage(0);
     QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Einsetzen"));
+}
+
+// The interface switched to English while a symbol is shown: its name is English too.
+void TestToolDialogs::propertiesNameFollowsTheLanguage()
+{
+    CQtSymbolEigenschaftenDialog dialog(mReceiver.get());
+    dialog.Init();
+    dialog.SetLanguage(0);
+    dialog.SetSymbolData(mTable.FindSymbol(1000), false, 0);
+    QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stoppschild"));
+    SetTextLanguage(1);
+    dialog.SetLanguage(1);
+    SetTextLanguage(0);
+    QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Insert"));
+    QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stop"));
 }
 
 void TestToolDialogs::materialInsertAndEntry()
