@@ -63,6 +63,15 @@ text = mapcatalogue.document(maps).replace('<link>', '<link>https://atlas.exampl
 open(sys.argv[3], 'w', encoding='ascii').write(text)
 )";
 
+// Every box's text goes to asked; a question gets the answer's value at that moment.
+void catchBoxes(QStringList &asked, const int &answer)
+{
+    SetMessageBoxHandler([&asked, &answer](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return r.mButtons.isEmpty() ? 0 : answer;
+    });
+}
+
 // The main widget as the menu sees it: every slot the menu connects to by name (a missing one
 // fails the test), of which the scene-off button's is counted.
 class MenuParent : public QWidget
@@ -673,10 +682,7 @@ void TestMainTabDialog::sceneSaving()
     QSignalSpy own(mDialog.get(), &CQtTabDialog::SignalEigeneSzenen);
     int answer = 1;
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return r.mButtons.isEmpty() ? 0 : answer;
-    });
+    catchBoxes(asked, answer);
     // An existing own name asks text 1100; "no" ends there.
     mDialog->mUi->sceneNameEdit->setText("Probe");
     mDialog->SlotSzeneSpeichernButton(false);
@@ -734,10 +740,7 @@ void TestMainTabDialog::sceneQuestionsNameTheScene()
     QSignalSpy remove(mDialog.get(), &CQtTabDialog::SignalSzeneLoeschen);
     int answer = 1;
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return r.mButtons.isEmpty() ? 0 : answer;
-    });
+    catchBoxes(asked, answer);
     const auto boxes = qScopeGuard([this] { mBoxes.Install(); });
     QTest::mouseClick(
         table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
@@ -764,10 +767,8 @@ void TestMainTabDialog::sceneOverwriteQuestionAsInTheTable()
     engine.mUserSzeneList = {{"Probe", "", 0}};
     mDialog->mEngine = &engine;
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return 1;
-    });
+    const int answer = 1;
+    catchBoxes(asked, answer);
     const auto boxes = qScopeGuard([this] {
         mBoxes.Install();
         SetTextLanguage(0);
@@ -801,10 +802,8 @@ void TestMainTabDialog::localSceneModeFromTheStartRecord()
     mDialog->mEngine = &engine;
     QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return 1;
-    });
+    const int answer = 1;
+    catchBoxes(asked, answer);
     mDialog->mUi->sceneNameEdit->setText("A");
     mDialog->SlotSzeneSpeichernButton(false);
     QVERIFY(asked.isEmpty());
