@@ -104,6 +104,10 @@ void CQtWerkzeugeDialog::Init()
         ui.tabWidget->setTabIcon(i, QIcon(QString::fromLatin1(kTabIcons[i])));
     ui.tabWidget->setCurrentIndex(0);
     mPageIndex = 0;
+    // The style's tab margins make six icon tabs wider than the window: the objects and delete
+    // tabs would hide behind scroll arrows. Each tab gets its share of the width instead.
+    ui.tabWidget->setStyleSheet(QString("QTabBar::tab { width: %1px; padding: 0px; }")
+                                    .arg(ui.tabWidget->width() / ui.tabWidget->count()));
 
     QPushButton *widths[] = {ui.buttonStrich1, ui.buttonStrich2, ui.buttonStrich3, ui.buttonStrich4,
         ui.buttonStrich5, ui.buttonStrich6};

@@ -20,6 +20,7 @@
 
 #include <QDesktopServices>
 #include <QListWidget>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -84,6 +85,7 @@ private slots:
     void cleanup();
     void pagesSendModeAndHeight_data();
     void pagesSendModeAndHeight();
+    void everyPageTabIsInSight();
     void penKindIsResentWithThePenPage();
     void colourRowsAndTransparency_data();
     void colourRowsAndTransparency();
@@ -226,6 +228,31 @@ void TestToolDialogs::pagesSendModeAndHeight()
         mTools->mUi->tabWidget->setCurrentIndex(0);
         QCOMPARE(mReceiver->mCalls.filter("mode "), QStringList {"mode 7"});
         QCOMPARE(mTools->height(), 57);
+    }
+}
+
+// Under the program's style sheet all six page tabs fit the window's width: a click on each
+// opens its page, with no tab left behind the scroll arrows.
+void TestToolDialogs::everyPageTabIsInSight()
+{
+    const QString sheet = dialogtest::programStyleSheet(mDir.path());
+    QVERIFY(!sheet.isEmpty());
+    qApp->setStyleSheet(sheet);
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    mTools->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mTools));
+    QTabBar *bar = mTools->mUi->tabWidget->tabBar();
+    QCOMPARE(bar->count(), 6);
+    for (int page = 5; page >= 0; --page) {
+        const QRect tab = bar->tabRect(page);
+        QVERIFY2(bar->rect().contains(tab),
+            qPrintable(QString("tab %1 at %2 to %3 of %4")
+                           .arg(page)
+                           .arg(tab.left())
+                           .arg(tab.right())
+                           .arg(bar->width())));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, tab.center());
+        QCOMPARE(mTools->PageIndex(), page);
     }
 }
 
