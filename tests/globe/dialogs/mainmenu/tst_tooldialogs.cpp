@@ -526,6 +526,8 @@ void TestToolDialogs::propertiesPictureScale_data()
     QTest::addColumn<int>("width");
     QTest::newRow("half") << 0.5f << 32;
     QTest::newRow("0.77 truncated") << 0.77f << 49;
+    // 49.92 pixels: cut, not rounded.
+    QTest::newRow("0.78 truncated") << 0.78f << 49;
 }
 
 void TestToolDialogs::propertiesPictureScale()
