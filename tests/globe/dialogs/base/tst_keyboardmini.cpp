@@ -92,7 +92,8 @@ void TestKeyboardMini::keysWaitForATarget()
     CQtKeyboardMini fresh(nullptr);
     fresh.ConnectKeys();
     fresh.mKeys[QStringLiteral("a")]->pressed();
-    fresh.buttonClearAll->pressed();
+    fresh.mKeys[QStringLiteral("backspace")]->pressed();
+    fresh.mKeys[QStringLiteral("b")]->pressed();
     QVERIFY(fresh.lineEditKeyboard->text().isEmpty());
     // "Eingabe" without a button does nothing.
     fresh.SetTarget(&mTarget, nullptr);

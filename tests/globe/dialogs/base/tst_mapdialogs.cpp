@@ -52,6 +52,7 @@ private slots:
     void legendSizes_data();
     void legendSizes();
     void legendFailures();
+    void legendShownWhenTheDiskIsFull();
     void scaleWhileTheNextLegendIsOnItsWay();
     void legendLanguages();
     void stateChoice_data();
@@ -362,6 +363,26 @@ void TestMapDialogs::legendFailures()
     legend.LoadLegende(&junk, QFile::encodeName(unwritable).constData());
     QCOMPARE(mBoxes.mTexts, QStringList {"Kann Datei nicht lesen:" + unwritable});
     mBoxes.mTexts.clear();
+}
+
+// The stored copy cannot be written whole ("/dev/full" takes the bytes and fails them as a
+// full disk does): the legend received is shown all the same.
+void TestMapDialogs::legendShownWhenTheDiskIsFull()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    GlobalSetWindowSize(1600, 900);
+    QByteArray data = testtools::readFile(jpeg(100, 60));
+    QVERIFY(!data.isEmpty());
+    CQtLegendeDialog legend(nullptr);
+    legend.Init();
+    legend.ShowLegendAt(10, 10);
+    legend.LoadLegende(&data, "/dev/full");
+    QVERIFY(legend.mUi->graphicsView->scene());
+    QVERIFY(legend.mItem);
+    QCOMPARE(legend.mItem->pixmap().size(), QSize(50, 30));
+    QCOMPARE(legend.size(), QSize(320, 162));
+    QVERIFY(mBoxes.mTexts.isEmpty());
 }
 
 // Another map's legend asked for: until it arrives (or when it never does) a scale button
