@@ -517,6 +517,9 @@ void CQtWerkzeugeDialog::SetLanguage(int language)
     ui.pushButtonDeleteLastLine->setText(werkzeugeText(96));
     ui.pushButtonFinishPolyline->setText(werkzeugeText(5002));
     ui.labelMoveObjectHint->setText(werkzeugeText(5003));
+    // The text page carries the same hint; left in the form's German it would be the one
+    // German line of the English interface.
+    ui.labelSymbolText_3->setText(werkzeugeText(5003));
     ui.labelSmartboardHinweis1->setText(werkzeugeText(101));
     ui.labelSmartboardHinweis2->setText(werkzeugeText(102));
 

@@ -362,6 +362,10 @@ void TestToolDialogs::languageTwoKeepsTexts()
     mTools->SetLanguage(1);
     QCOMPARE(mTools->mUi->radioButtonMeilen->text(), QString("Miles"));
     QCOMPARE(mTools->mUi->pushButtonLoeschen->text(), QString("Delete now"));
+    // The move hint of the text page speaks the language as the one of the pen page does.
+    QCOMPARE(mTools->mUi->labelSymbolText_3->text(), mTools->mUi->labelMoveObjectHint->text());
+    QCOMPARE(mTools->mUi->labelSymbolText_3->text(),
+        QString("Move an object: mouse button + Shift key"));
     QVERIFY(mReceiver->mCalls.contains("gkreis 1"));
     mReceiver->mCalls.clear();
     mTools->SetLanguage(2);
@@ -579,6 +583,8 @@ void TestToolDialogs::propertiesNameFollowsTheLanguage()
     SetTextLanguage(0);
     QCOMPARE(dialog.mUi->pushButtonEinsetzen->text(), QString("Insert"));
     QCOMPARE(dialog.mUi->labelSymbolText->text(), QString("Stop"));
+    QCOMPARE(
+        dialog.mUi->labelSymbolText_2->text(), QString("Move an object: mouse button + Shift key"));
 }
 
 void TestToolDialogs::materialInsertAndEntry()
