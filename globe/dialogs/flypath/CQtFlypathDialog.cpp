@@ -195,6 +195,9 @@ void CQtFlypathDialog::SetLanguage(int language)
     labelSpeed->setText(flypathText(161));
     pushButtonSavePath->setText(flypathText(165));
     flypathTable->setHorizontalHeaderLabels({flypathText(168), flypathText(169)});
+    // Departure: the text table has no text for the box, and the English interface would
+    // keep the form's German word.
+    checkBoxEndlos->setText(language == 0 ? flypathTr("Endlos") : QStringLiteral("Endless"));
 }
 
 void CQtFlypathDialog::ShowFlypathTool()

@@ -250,8 +250,10 @@ void TestFlypathDialog::tableHeadersByLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("German") << 0 << QStringList {"Flugpfad", QString::fromUtf8("L\u00f6schen")};
-    QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"};
+    QTest::addColumn<QString>("endless");
+    QTest::newRow("German") << 0 << QStringList {"Flugpfad", QString::fromUtf8("L\u00f6schen")}
+                            << "Endlos";
+    QTest::newRow("English") << 1 << QStringList {"Flypath", "Delete"} << "Endless";
 }
 
 void TestFlypathDialog::tableHeadersByLanguage()
@@ -265,6 +267,8 @@ void TestFlypathDialog::tableHeadersByLanguage()
     QCOMPARE(table->horizontalHeaderItem(1)->text(), headers[1]);
     QCOMPARE(table->columnWidth(0), 270);
     QCOMPARE(mDialog->pushButtonStartFly->text(), QString::fromUtf8(GetText(162)));
+    QFETCH(QString, endless);
+    QCOMPARE(mDialog->checkBoxEndlos->text(), endless);
 }
 
 void TestFlypathDialog::tableClicks()
