@@ -144,7 +144,7 @@ void CQtTabDialog::SceneTableClicked(int row, int column)
         ? QString::fromUtf8("Szene \"%1\" wirklich löschen?").arg(sceneName(name))
         : QString("Delete scene \"%1\"?").arg(sceneName(name));
     // The question box's buttons are texts 1110 and 1111: "Ja" and "Nein", "Yes" and "No".
-    if (ShowQuestionBox(text.toLatin1().constData()))
+    if (ShowQuestionBox(text))
         emit SignalSzeneLoeschen(name);
 }
 
@@ -167,8 +167,7 @@ void CQtTabDialog::SlotSzeneSpeichernButton(bool)
     if (mEngine && LocalSceneMode())
         mEngine->FillUserSzeneListLokal();
     if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {
-        const QByteArray question = QString::fromUtf8(GetText(kOverwriteQuestion)).toLatin1();
-        if (!ShowQuestionBox(question.constData()))
+        if (!ShowQuestionBox(QString::fromUtf8(GetText(kOverwriteQuestion))))
             return;
     }
     if (name.isEmpty()) {

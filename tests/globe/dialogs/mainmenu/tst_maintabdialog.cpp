@@ -63,6 +63,15 @@ text = mapcatalogue.document(maps).replace('<link>', '<link>https://atlas.exampl
 open(sys.argv[3], 'w', encoding='ascii').write(text)
 )";
 
+// Every box's text goes to asked; a question gets the answer's value at that moment.
+void catchBoxes(QStringList &asked, const int &answer)
+{
+    SetMessageBoxHandler([&asked, &answer](const SMessageBoxRequest &r) {
+        asked << r.mText;
+        return r.mButtons.isEmpty() ? 0 : answer;
+    });
+}
+
 // The main widget as the menu sees it: every slot the menu connects to by name (a missing one
 // fails the test), of which the scene-off button's is counted.
 class MenuParent : public QWidget
@@ -134,6 +143,9 @@ private slots:
     void sceneTables();
     void sceneClicks();
     void sceneSaving();
+    void sceneQuestionsNameTheScene_data();
+    void sceneQuestionsNameTheScene();
+    void sceneOverwriteQuestionAsInTheTable();
     void localSceneModeFromTheStartRecord();
     void sceneOffReachesTheMainWidgetOnce();
     void layerList();
@@ -670,10 +682,7 @@ void TestMainTabDialog::sceneSaving()
     QSignalSpy own(mDialog.get(), &CQtTabDialog::SignalEigeneSzenen);
     int answer = 1;
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return r.mButtons.isEmpty() ? 0 : answer;
-    });
+    catchBoxes(asked, answer);
     // An existing own name asks text 1100; "no" ends there.
     mDialog->mUi->sceneNameEdit->setText("Probe");
     mDialog->SlotSzeneSpeichernButton(false);
@@ -696,6 +705,89 @@ void TestMainTabDialog::sceneSaving()
     mDialog->mEngine = nullptr;
 }
 
+void TestMainTabDialog::sceneQuestionsNameTheScene_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Polish, German") << QString::fromUtf8("\u0141\u00f3d\u017a") << 0
+                                    << QString::fromUtf8("Szene \"%1\" wirklich l\u00f6schen?");
+    QTest::newRow("en dash, English")
+        << QString::fromUtf8("Praha \u2013 Brno") << 1 << QString("Delete scene \"%1\"?");
+    QTest::newRow("Cyrillic, German")
+        << QString::fromUtf8("\u041c\u043e\u0441\u043a\u0432\u0430") << 0
+        << QString::fromUtf8("Szene \"%1\" wirklich l\u00f6schen?");
+}
+
+// The wastebasket of an own scene asks about its name letter for letter.
+void TestMainTabDialog::sceneQuestionsNameTheScene()
+{
+    QFETCH(QString, name);
+    QFETCH(int, language);
+    QFETCH(QString, question);
+    qRegisterMetaType<std::string>("std::string");
+    CG3D_Engine engine;
+    engine.mUserSzeneList = {{"Probe", "", 0}, {name.toUtf8().toStdString(), "", 0}};
+    mDialog->mEngine = &engine;
+    mDialog->SetLanguage(language);
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    mDialog->mUi->tab_1->setCurrentIndex(EMENUTAB_SCENES);
+    mDialog->mUi->eigeneSzenenButton->click();
+    mDialog->FillSceneTable(4); // the main widget's answer to the own list
+    QTableWidget *table = mDialog->mUi->sceneTable;
+    QCOMPARE(table->item(1, 0)->text(), name);
+    QSignalSpy remove(mDialog.get(), &CQtTabDialog::SignalSzeneLoeschen);
+    int answer = 1;
+    QStringList asked;
+    catchBoxes(asked, answer);
+    const auto boxes = qScopeGuard([this] { mBoxes.Install(); });
+    QTest::mouseClick(
+        table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 1)).center());
+    QCOMPARE(asked, QStringList {question.arg(name)});
+    QCOMPARE(remove.count(), 0);
+    mDialog->mEngine = nullptr;
+}
+
+// Saving under an own scene's name asks the overwrite question as the text table writes it,
+// here continued by a line with letters beyond Latin-1.
+void TestMainTabDialog::sceneOverwriteQuestionAsInTheTable()
+{
+    const QString texts = mDir.filePath("overwrite");
+    QVERIFY(QDir().mkpath(texts));
+    QFile file(texts + "/strings.tabsv");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        QString::fromUtf8("1100\t \u2013 \u201eJa\u201c ersetzt sie.\t \u2013 \u201cYes\u201d "
+                          "replaces it.\r\n")
+            .toUtf8());
+    file.close();
+    QVERIFY(LoadTextTable(QFile::encodeName(file.fileName()).constData()));
+    CG3D_Engine engine;
+    engine.mUserSzeneList = {{"Probe", "", 0}};
+    mDialog->mEngine = &engine;
+    QStringList asked;
+    const int answer = 1;
+    catchBoxes(asked, answer);
+    const auto boxes = qScopeGuard([this] {
+        mBoxes.Install();
+        SetTextLanguage(0);
+    });
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    mDialog->mUi->sceneNameEdit->setText("Probe");
+    for (int language : {0, 1}) {
+        SetTextLanguage(language);
+        mDialog->mUi->szeneSpeichernButton->click();
+    }
+    QCOMPARE(asked,
+        QStringList({QString::fromUtf8("Eine eigene Szene mit diesem Namen gibt es schon. "
+                                       "\u00dcberschreiben? \u2013 \u201eJa\u201c ersetzt sie."),
+            QString::fromUtf8("You already have a scene of this name. Overwrite it? \u2013 "
+                              "\u201cYes\u201d replaces it.")}));
+    QCOMPARE(save.count(), 0);
+    mDialog->mEngine = nullptr;
+}
+
 // The local-scene mode is read from the start record at the save, as the login sets it after
 // the menu was made: then the scene folder, not only the list in memory, knows the names.
 void TestMainTabDialog::localSceneModeFromTheStartRecord()
@@ -710,10 +802,8 @@ void TestMainTabDialog::localSceneModeFromTheStartRecord()
     mDialog->mEngine = &engine;
     QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
     QStringList asked;
-    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
-        asked << r.mText;
-        return 1;
-    });
+    const int answer = 1;
+    catchBoxes(asked, answer);
     mDialog->mUi->sceneNameEdit->setText("A");
     mDialog->SlotSzeneSpeichernButton(false);
     QVERIFY(asked.isEmpty());
