@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QtTest>
 
@@ -137,6 +139,7 @@ private slots:
     void localSceneModeFromTheStartRecord();
     void sceneOffReachesTheMainWidgetOnce();
     void layerList();
+    void layerTickedByKeyOrBox();
     void allLayersOffAndOn();
     void allLayersWithNoneChecked();
     void legendFlagsReachControlsAndEngine();
@@ -749,6 +752,39 @@ QList<QPair<int, bool>> clicks(const QSignalSpy &spy)
 }
 
 } // namespace
+
+// The space key and the box under the pointer tick a layer for the globe, not only in the list.
+void TestMainTabDialog::layerTickedByKeyOrBox()
+{
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    mDialog->mUi->tab_1->setCurrentIndex(1);
+    QListWidget *list = mDialog->mUi->listLegende;
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    QListWidgetItem *borders = list->item(12);
+    list->scrollToItem(borders);
+    list->setFocus();
+    list->setCurrentItem(borders);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(borders->checkState(), Qt::Checked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}}));
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(borders);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(borders->checkState(), Qt::Unchecked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}, {10, false}}));
+
+    // The glaciers carry no box; the key adds none.
+    list->setCurrentItem(list->item(22));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!list->item(22)->data(Qt::CheckStateRole).isValid());
+    QCOMPARE(spy.count(), 2);
+}
 
 void TestMainTabDialog::layerList()
 {
