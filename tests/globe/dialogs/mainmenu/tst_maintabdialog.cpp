@@ -973,8 +973,13 @@ void TestMainTabDialog::positionInput_data()
     QTest::newRow("degrees") << "52 31 12, 13 24 00" << true << true << 52.52 << 13.4;
     QTest::newRow("degrees south") << "33 52 S, 151 12 E" << true << true << -33.86667 << 151.2;
     QTest::newRow("degrees minus") << "-33 52, 151 12" << true << true << -33.86667 << 151.2;
-    // Each S, s, W or w turns the sign: "SW" and the "W" and "s" of "West" cancel out.
-    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << 5.0;
+    // A word for south or west turns the sign, letters inside other words do not.
+    QTest::newRow("south and west words")
+        << QString::fromUtf8("10 Süd, 5 West") << true << true << -10.0 << -5.0;
+    QTest::newRow("north and east words")
+        << "52 31 Nord, 13 24 Ost" << true << true << 52.51667 << 13.4;
+    QTest::newRow("east in English")
+        << "33 52 s, 151 12 East" << true << true << -33.86667 << 151.2;
     QTest::newRow("west") << "0 30, 8 W" << true << true << 0.5 << -8.0;
     QTest::newRow("degree sign") << QString::fromUtf8("52° 31' 12\", 13° 24'") << true << true
                                  << 52.52 << 13.4;
