@@ -282,6 +282,9 @@ void TestMainTabDialog::sortModes()
     mDialog->mUi->sortAlpha->click();
     QCOMPARE(column(1).mid(0, 4),
         QStringList({"Aachen", QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin"}));
+    // A new list (another atlas) comes in the order the checked radio says.
+    mDialog->FillMapTable(100000);
+    QCOMPARE(column(1).mid(0, 2), QStringList({"Aachen", QString::fromUtf8("Ägypten")}));
     mDialog->mUi->sortPage->click();
     QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
@@ -301,6 +304,9 @@ void TestMainTabDialog::topicFilter()
     QVERIFY(staedte > 0);
     mDialog->SlotThemaActivated(staedte);
     QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortAlpha->click();
+    QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortPage->click();
     mDialog->SlotThemaActivated(box->findText("Europa"));
     QCOMPARE(visiblePages().size(), 2);
     mDialog->SlotThemaActivated(0);
