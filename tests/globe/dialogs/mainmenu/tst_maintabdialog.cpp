@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -558,10 +559,17 @@ void TestMainTabDialog::linkModesAndLanguages()
     qRegisterMetaType<ELinkMode>("ELinkMode");
     qRegisterMetaType<ELanguage>("ELanguage");
     QSignalSpy links(mDialog.get(), &CQtTabDialog::SignalSetInteractions);
-    mDialog->mUi->radioButtonInterMap->click();
-    mDialog->mUi->radioButtonInterWeather->click();
-    QCOMPARE(links.count(), 2);
-    QCOMPARE(links.at(0).at(0).value<ELinkMode>(), ELINK_MAP);
+    const QList<QPair<QRadioButton *, ELinkMode>> radios {
+        {mDialog->mUi->radioButtonInterLexicon, ELINK_LEXICON},
+        {mDialog->mUi->radioButtonInterSearchengine, ELINK_SEARCHENGINE},
+        {mDialog->mUi->radioButtonInterMap, ELINK_MAP},
+        {mDialog->mUi->radioButtonInterWeather, ELINK_WEATHER},
+        {mDialog->mUi->radioButtonInterChangeTown, ELINK_CHANGETOWN}};
+    for (const auto &radio : radios) {
+        radio.first->click();
+        QCOMPARE(links.last().at(0).value<ELinkMode>(), radio.second);
+    }
+    QCOMPARE(links.count(), radios.size());
     mDialog->SetLinkModeRadio(ELINK_SEARCHENGINE);
     QVERIFY(mDialog->mUi->radioButtonInterSearchengine->isChecked());
     mDialog->SetLinkModeRadio(9);
