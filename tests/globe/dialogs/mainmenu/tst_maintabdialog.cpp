@@ -22,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QtTest>
 
@@ -149,6 +152,7 @@ private slots:
     void localSceneModeFromTheStartRecord();
     void sceneOffReachesTheMainWidgetOnce();
     void layerList();
+    void layerTickedByKeyOrBox();
     void allLayersOffAndOn();
     void allLayersWithNoneChecked();
     void legendFlagsReachControlsAndEngine();
@@ -291,6 +295,9 @@ void TestMainTabDialog::sortModes()
     mDialog->mUi->sortAlpha->click();
     QCOMPARE(column(1).mid(0, 4),
         QStringList({"Aachen", QString::fromUtf8("Ägypten"), "Alpen Relief", "Berlin"}));
+    // A new list (another atlas) comes in the order the checked radio says.
+    mDialog->FillMapTable(100000);
+    QCOMPARE(column(1).mid(0, 2), QStringList({"Aachen", QString::fromUtf8("Ägypten")}));
     mDialog->mUi->sortPage->click();
     QCOMPARE(column(0), QStringList({"7-1 (r)", "9-1 (r)", "10-2 (r)", "12-3a (r)", "30-1 (r)"}));
     // The headers sort the same way without touching the radios.
@@ -310,6 +317,9 @@ void TestMainTabDialog::topicFilter()
     QVERIFY(staedte > 0);
     mDialog->SlotThemaActivated(staedte);
     QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortAlpha->click();
+    QCOMPARE(visiblePages(), QStringList {"9-1 (r)"});
+    mDialog->mUi->sortPage->click();
     mDialog->SlotThemaActivated(box->findText("Europa"));
     QCOMPARE(visiblePages().size(), 2);
     mDialog->SlotThemaActivated(0);
@@ -561,10 +571,17 @@ void TestMainTabDialog::linkModesAndLanguages()
     qRegisterMetaType<ELinkMode>("ELinkMode");
     qRegisterMetaType<ELanguage>("ELanguage");
     QSignalSpy links(mDialog.get(), &CQtTabDialog::SignalSetInteractions);
-    mDialog->mUi->radioButtonInterMap->click();
-    mDialog->mUi->radioButtonInterWeather->click();
-    QCOMPARE(links.count(), 2);
-    QCOMPARE(links.at(0).at(0).value<ELinkMode>(), ELINK_MAP);
+    const QList<QPair<QRadioButton *, ELinkMode>> radios {
+        {mDialog->mUi->radioButtonInterLexicon, ELINK_LEXICON},
+        {mDialog->mUi->radioButtonInterSearchengine, ELINK_SEARCHENGINE},
+        {mDialog->mUi->radioButtonInterMap, ELINK_MAP},
+        {mDialog->mUi->radioButtonInterWeather, ELINK_WEATHER},
+        {mDialog->mUi->radioButtonInterChangeTown, ELINK_CHANGETOWN}};
+    for (const auto &radio : radios) {
+        radio.first->click();
+        QCOMPARE(links.last().at(0).value<ELinkMode>(), radio.second);
+    }
+    QCOMPARE(links.count(), radios.size());
     mDialog->SetLinkModeRadio(ELINK_SEARCHENGINE);
     QVERIFY(mDialog->mUi->radioButtonInterSearchengine->isChecked());
     mDialog->SetLinkModeRadio(9);
@@ -840,6 +857,39 @@ QList<QPair<int, bool>> clicks(const QSignalSpy &spy)
 
 } // namespace
 
+// The space key and the box under the pointer tick a layer for the globe, not only in the list.
+void TestMainTabDialog::layerTickedByKeyOrBox()
+{
+    mDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mDialog.get()));
+    mDialog->mUi->tab_1->setCurrentIndex(1);
+    QListWidget *list = mDialog->mUi->listLegende;
+    QSignalSpy spy(mDialog.get(), &CQtTabDialog::SignalClickLegendeButton);
+    QListWidgetItem *borders = list->item(12);
+    list->scrollToItem(borders);
+    list->setFocus();
+    list->setCurrentItem(borders);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(borders->checkState(), Qt::Checked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}}));
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(borders);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QCOMPARE(borders->checkState(), Qt::Unchecked);
+    QCOMPARE(clicks(spy), (QList<QPair<int, bool>> {{10, true}, {10, false}}));
+
+    // The glaciers carry no box; the key adds none.
+    list->setCurrentItem(list->item(22));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(!list->item(22)->data(Qt::CheckStateRole).isValid());
+    QCOMPARE(spy.count(), 2);
+}
+
 void TestMainTabDialog::layerList()
 {
     QListWidget *list = mDialog->mUi->listLegende;
@@ -1027,8 +1077,13 @@ void TestMainTabDialog::positionInput_data()
     QTest::newRow("degrees") << "52 31 12, 13 24 00" << true << true << 52.52 << 13.4;
     QTest::newRow("degrees south") << "33 52 S, 151 12 E" << true << true << -33.86667 << 151.2;
     QTest::newRow("degrees minus") << "-33 52, 151 12" << true << true << -33.86667 << 151.2;
-    // Each S, s, W or w turns the sign: "SW" and the "W" and "s" of "West" cancel out.
-    QTest::newRow("south and west") << "10 SW, 5 West" << true << true << 10.0 << 5.0;
+    // A word for south or west turns the sign, letters inside other words do not.
+    QTest::newRow("south and west words")
+        << QString::fromUtf8("10 Süd, 5 West") << true << true << -10.0 << -5.0;
+    QTest::newRow("north and east words")
+        << "52 31 Nord, 13 24 Ost" << true << true << 52.51667 << 13.4;
+    QTest::newRow("east in English")
+        << "33 52 s, 151 12 East" << true << true << -33.86667 << 151.2;
     QTest::newRow("west") << "0 30, 8 W" << true << true << 0.5 << -8.0;
     QTest::newRow("degree sign") << QString::fromUtf8("52° 31' 12\", 13° 24'") << true << true
                                  << 52.52 << 13.4;
