@@ -788,8 +788,15 @@ private slots:
         QVERIFY(!overview->isVisible());
         QLineEdit *field = window->searchLineEdit();
         field->clear();
-        QTest::keyClicks(field, typed);
-        QTest::keyClick(field, Qt::Key_Return);
+        // Typed where a click into the field puts the focus: the search field around its edit.
+        auto *search = window->findChild<QWidget *>(QStringLiteral("searchLine"));
+        QVERIFY(search);
+        const auto missing = answerNextBox(QMessageBox::Ok, 5000);
+        QTest::keyClicks(search, typed);
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(search, Qt::Key_Return);
+        missing->stop = true;
+        QVERIFY2(!missing->answered, qPrintable(missing->text));
         QCOMPARE(window->lastOpenedPage, id);
         QVERIFY(overview->isVisible());
         QCOMPARE(overview->tabButtons->checkedId(), 2);
