@@ -768,11 +768,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pages");
-        QTest::newRow("left page") << "4" << "_004_005";
-        QTest::newRow("leading zero") << "04" << "_004_005";
-        QTest::newRow("right page, three digits") << "021" << "_020_021";
-        QTest::newRow("trailing blank") << "20 " << "_020_021";
-        QTest::newRow("leading blank") << " 30" << "_030_031";
+        QTest::newRow("left page") << "4"
+                                   << "_004_005";
+        QTest::newRow("leading zero") << "04"
+                                      << "_004_005";
+        QTest::newRow("right page, three digits") << "021"
+                                                  << "_020_021";
+        QTest::newRow("trailing blank") << "20 "
+                                        << "_020_021";
+        QTest::newRow("leading blank") << " 30"
+                                       << "_030_031";
     }
 
     void pageNumberOpensDoublePage()
@@ -802,8 +807,7 @@ private slots:
         QCOMPARE(overview->tabButtons->checkedId(), 2);
         PageDoppelseiten2 *shown = overview->pageDoppelseiten;
         QVERIFY(shown->viewsWidget->checkedView() == 2 || shown->viewsWidget->checkedView() == 3);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            shown->viewsWidget->previewScene()->currentPage(), id, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->viewsWidget->previewScene()->currentPage(), id, 30000);
     }
 
     // Page 30 as a pupil reaches it, by its number in the search field, and its three framed

@@ -318,7 +318,8 @@ private slots:
             QTRY_COMPARE(w->ubersichtenWidget()->isVisible(), open);
         }
         Toolbar *bar = w->toolbar();
-        QTest::mouseClick(bar->item(QStringLiteral("TB_WindowLayoutArrow"))->button(), Qt::LeftButton);
+        QTest::mouseClick(
+            bar->item(QStringLiteral("TB_WindowLayoutArrow"))->button(), Qt::LeftButton);
         QTRY_VERIFY(w->widgetSelection()->isVisible());
         QTest::mouseClick(bar->item(QStringLiteral("TB_Save"))->button(), Qt::LeftButton);
         QTRY_VERIFY(w->hasSzeneInputWidget() && w->szeneInputWidget()->isVisible());
