@@ -338,7 +338,8 @@ private slots:
         QCOMPARE(name->text(), QString());
     }
 
-    // A map with the tools, the zoom panel and the side panel on its legend, set apart.
+    // A map with the tools, the zoom panel and the side panel on its legend, set apart; the
+    // search field in the top bar shows its whole hint.
     void screenshot()
     {
         ZRSkinManager *w = window();
@@ -366,6 +367,9 @@ private slots:
             panel->show();
             panel->raise();
         }
+        // The top bar's search field shows its whole hint at every display scale.
+        const QString clipped = screentest::clippedPlaceholder(w->searchLineEdit());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         const QImage shot = screentest::settledScreen();
         QVERIFY(!shot.isNull());
         const QString name = QStringLiteral("skin-mainwindow-%1.png").arg(qRound(scale() * 100));
