@@ -273,10 +273,12 @@ private slots:
         PageProdukte *page = overview->pageProdukte;
         QSignalSpy apply(page, &PageProdukte::signalApply);
         const QModelIndex current = page->listView()->selectionModel()->selectedIndexes().first();
+        // A press moves the selection before it asks; declining must put it back.
+        page->listView()->selectionModel()->clearSelection();
         answerNextBox(QMessageBox::No);
         page->slotAktivProductClicked(current);
         QCOMPARE(apply.count(), 0);
-        QCOMPARE(page->listView()->selectionModel()->selectedIndexes().first(), current);
+        QCOMPARE(page->listView()->selectionModel()->selectedIndexes().value(0), current);
     }
 
     // The cover flow, the list and back: the map in front stays the same, and the list
