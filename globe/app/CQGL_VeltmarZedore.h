@@ -440,6 +440,9 @@ public:
     // Asks the server for a scene list (3 publisher, 4 the user's); when no list can come, the
     // main menu says that the data server cannot be reached.
     void RequestSceneList(const char *owner, int listKind);
+    // A scene post that did not reach the server: the teacher hears it, and the own list is
+    // asked for again.
+    void SceneSaveFailed();
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
     // Runs the pick pass at the mouse now, outside the frame; false over the sky.

@@ -15,6 +15,7 @@
 #include "util/AtomicFile.h"
 #include "util/CFileIO.h"
 #include "util/MessageBoxes.h"
+#include "util/TextTable.h"
 #include "util/TraceHooks.h"
 
 #include <QByteArray>
@@ -129,12 +130,33 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
         if (mNetwork) {
             // The own list follows the post's answer: asked for now, it could be read before
             // the scene is stored and arrive last, without it.
-            mNetwork->PostSzeneData(bytes.get(), length);
+            QNetworkReply *reply = mNetwork->PostSzeneData(bytes.get(), length);
+            // The client passes on answers only: a failed post would lose the scene without a
+            // word. Reported after the reply is done with, as the box waits for the teacher.
+            auto failed = [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { SceneSaveFailed(); }, Qt::QueuedConnection);
+            };
+            if (!reply)
+                failed();
+            else
+                connect(reply, &QNetworkReply::finished, this, [reply, failed] {
+                    if (reply->error() != QNetworkReply::NoError)
+                        failed();
+                });
             return;
         }
     } else {
         mEngine->SaveSzeneLokal(name.toUtf8().toStdString(), bytes.get(), length);
     }
+    SlotEigeneSzenen();
+}
+
+void CQGL_VeltmarZedore::SceneSaveFailed()
+{
+    // The view and the typed name stay as they were: a second click saves the scene.
+    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+    // The save has put the radios on the own scenes; the table still shows the list before.
     SlotEigeneSzenen();
 }
 

@@ -211,7 +211,7 @@ void CQGL_TPX_Network::sceneRequest(
     mFileRequests.push_back(request);
 }
 
-void CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
+QNetworkReply *CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
 {
     const QByteArray body(xml, xml && length > 0 ? length : 0);
     SNetRequest request;
@@ -219,6 +219,7 @@ void CQGL_TPX_Network::PostSzeneData(const char *xml, int length)
     request.mName = "?";
     request.mDataType = ENETDATA_SZENE_SAVE;
     mFileRequests.push_back(request);
+    return request.mRecId;
 }
 
 void CQGL_TPX_Network::PostLoadFile(const SServerFileHeader *header, int dataType)

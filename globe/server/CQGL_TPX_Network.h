@@ -95,7 +95,8 @@ public:
     QNetworkReply *ReceiveSzeneList(const char *owner, bool publisher);
     void ReceiveSzeneXml(const char *owner, const char *scene);
     void DeleteSzene(const char *owner, const char *scene);
-    void PostSzeneData(const char *xml, int length);
+    // The post's reply (null when none could be started), for a caller that watches it fail.
+    QNetworkReply *PostSzeneData(const char *xml, int length);
     void PostLoadFile(const SServerFileHeader *header, int dataType);
     // The body (header, then data) stays alive until the next upload starts.
     void PostSaveFile(const SServerFileHeader *header, const char *data, int length, int dataType);
