@@ -1,6 +1,7 @@
 // The main menu of the globe built in this process, in the 1280 x 800 window, driven by clicks:
-// the publisher's scene list while the stand-in server is stopped and after it is back, and
-// every control of every tab lying inside the window, in German and in English.
+// the publisher's scene list while the stand-in server is stopped and after it is back, a scene
+// saved while the server is away or refuses it, and every control of every tab lying inside
+// the window, in German and in English.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -17,9 +18,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTabBar>
@@ -53,6 +56,8 @@ private slots:
     void cleanupTestCase();
     // First: the scenes tab must not have been visited before.
     void sceneListSaysWhenTheServerIsAway();
+    void sceneTheServerDidNotTakeIsReported_data();
+    void sceneTheServerDidNotTakeIsReported();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
     void panelSearchFieldStaysInSightOfTheMenu();
@@ -191,6 +196,96 @@ void TestGlobeMenu::sceneListSaysWhenTheServerIsAway()
         15000);
     QCOMPARE(table->rowHeight(0), table->verticalHeader()->defaultSectionSize());
     QCOMPARE(table->columnSpan(0, 0), 1);
+    closeMenu(menu);
+}
+
+void TestGlobeMenu::sceneTheServerDidNotTakeIsReported_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("scene");
+    QTest::newRow("server stopped") << "stop"
+                                    << "Ausflug 04";
+    QTest::newRow("post refused") << "status=500"
+                                  << "Ausflug 05";
+}
+
+// Saving with an online account posts the scene. When the server cannot be reached or refuses
+// the post, the teacher is told so, the name stays in its field and the own list is asked for
+// again (the radios show it); a second click once the server is back stores the scene.
+void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, scene);
+    // The server of an earlier test or row may still be starting again.
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    QStringList boxes;
+    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const auto quiet
+        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(name && save && table);
+    auto firstRow
+        = [table] { return table->item(0, 0) ? table->item(0, 0)->text() : QString("none"); };
+    // The publisher's list is shown before the save.
+    QTest::mouseClick(menu->findChild<QRadioButton *>("veltmarSzenenButton"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QString("Deutschland"), 15000);
+
+    const int port = mServer.Port();
+    bool restored = false;
+    auto restore = [&] {
+        restored = true;
+        return failure == "stop" ? mServer.Start({"--port", QString::number(port)})
+                                 : mServer.Control("status=0");
+    };
+    const auto back = qScopeGuard([&] {
+        if (!restored)
+            restore();
+    });
+    if (failure == "stop")
+        mServer.Stop();
+    else
+        QVERIFY(mServer.Control(failure));
+
+    name->clear();
+    QTest::keyClicks(name, scene);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
+    QCOMPARE(name->text(), scene);
+    // Under the own radio the table shows no publisher's scene: the own list could not come.
+    QVERIFY(menu->findChild<QRadioButton *>("eigeneSzenenButton")->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), unreachable, 15000);
+
+    QVERIFY2(restore(), qPrintable(mServer.Error()));
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    QVERIFY(mServer.Reset());
+    QTest::mouseClick(save, Qt::LeftButton);
+    auto listed = [table, &scene] {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == scene)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 15000);
+    QList<QByteArray> posted;
+    for (const QJsonValue &r : mServer.Requests()) {
+        const QJsonObject o = r.toObject();
+        if (o["method"].toString() == "POST" && o["target"].toString().contains("ifuserscenes"))
+            posted << QByteArray::fromHex(o["body"].toString().toLatin1());
+    }
+    QCOMPARE(posted.size(), 1);
+    QVERIFY2(posted.first().contains("NAME\t" + scene.toLatin1() + "\r\n"),
+        posted.first().left(200).constData());
     closeMenu(menu);
 }
 

@@ -5,8 +5,7 @@
 // list, asked for with the account's UTF-8 name; the view is checked at the end.
 // With a school login the own scenes stay in the local store: the stand-in sees none of them.
 // A scene saved in the main widget (built in this process) names the map shown then, also
-// one loaded by a hand-off file, and brings that map back when reopened. A scene the server
-// does not take is reported, and saved again once the server is back.
+// one loaded by a hand-off file, and brings that map back when reopened.
 #include "../../ChildErrors.h"
 #include "../../ScreenTools.h"
 #include "../server/GlobeServerProcess.h"
@@ -20,12 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScopeGuard>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -69,9 +63,6 @@ private slots:
     void publisherSceneOpens();
     void schoolScenesStayLocal();
     void sceneBringsBackTheHandedOffMap();
-    void sceneTheServerDidNotTakeIsReported_data();
-    void sceneTheServerDidNotTakeIsReported();
-    void cleanupTestCase();
 
 private:
     int count(const QString &part) { return globerun::requestTargets(mServer, part).size(); }
@@ -90,10 +81,6 @@ private:
 
     QTemporaryDir mHome;
     GlobeServerProcess mServer;
-    // The globe built in this process for the rows of a data-driven test, and its server.
-    QTemporaryDir mInProcessHome;
-    GlobeServerProcess mInProcessServer;
-    CQGL_VeltmarZedore *mZedore = nullptr;
 };
 
 void TestGlobeScenes::initTestCase()
@@ -399,104 +386,6 @@ void TestGlobeScenes::sceneBringsBackTheHandedOffMap()
     QTRY_VERIFY_WITH_TIMEOUT(germanyAsked() > asked, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(overlay(), QString("900100_020_1"), 30000);
     zedore->hide();
-}
-
-void TestGlobeScenes::cleanupTestCase()
-{
-    if (mZedore)
-        mZedore->hide();
-    delete mZedore;
-    mZedore = nullptr;
-    SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
-}
-
-void TestGlobeScenes::sceneTheServerDidNotTakeIsReported_data()
-{
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<QString>("scene");
-    QTest::newRow("server stopped") << "stop"
-                                    << "Ausflug 04";
-    QTest::newRow("post refused") << "status=500"
-                                  << "Ausflug 05";
-}
-
-// Saving with an online account posts the scene. When the server cannot be reached or refuses
-// the post, the teacher is told so, the name stays in its field and the own list is asked for
-// again (the radios show it); a second click once the server is back stores the scene.
-void TestGlobeScenes::sceneTheServerDidNotTakeIsReported()
-{
-    QFETCH(QString, failure);
-    QFETCH(QString, scene);
-    if (!mZedore) {
-        const QString error = globerun::startGlobeAlone(
-            mInProcessServer, mInProcessHome.path(), kProgramDir, &mZedore);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
-    // The server of an earlier row may still be starting again.
-    QTRY_VERIFY_WITH_TIMEOUT(!mInProcessServer.State().isEmpty(), 30000);
-    QStringList boxes;
-    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
-        boxes << r.mText;
-        return 0;
-    });
-    const auto quiet
-        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
-    CQtTabDialog *menu = globerun::showMenuTab(mZedore, EMENUTAB_SCENES);
-    QVERIFY(menu);
-    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
-    auto *save = menu->findChild<QPushButton *>("szeneSpeichernButton");
-    auto *table = menu->findChild<QTableWidget *>("sceneTable");
-    QVERIFY(name && save && table);
-    auto firstRow
-        = [table] { return table->item(0, 0) ? table->item(0, 0)->text() : QString("none"); };
-    // The publisher's list is shown before the save.
-    QTest::mouseClick(menu->findChild<QRadioButton *>("veltmarSzenenButton"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), QString("Deutschland"), 15000);
-
-    const int port = mInProcessServer.Port();
-    bool restored = false;
-    auto restore = [&] {
-        restored = true;
-        return failure == "stop" ? mInProcessServer.Start({"--port", QString::number(port)})
-                                 : mInProcessServer.Control("status=0");
-    };
-    const auto back = qScopeGuard([&] {
-        if (!restored)
-            restore();
-    });
-    if (failure == "stop")
-        mInProcessServer.Stop();
-    else
-        QVERIFY(mInProcessServer.Control(failure));
-
-    name->clear();
-    QTest::keyClicks(name, scene);
-    QTest::mouseClick(save, Qt::LeftButton);
-    const QString unreachable = QString::fromUtf8(
-        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
-    QCOMPARE(name->text(), scene);
-    // Under the own radio the table shows no publisher's scene: the own list could not come.
-    QVERIFY(menu->findChild<QRadioButton *>("eigeneSzenenButton")->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(firstRow(), unreachable, 15000);
-
-    QVERIFY2(restore(), qPrintable(mInProcessServer.Error()));
-    QTRY_VERIFY_WITH_TIMEOUT(!mInProcessServer.State().isEmpty(), 30000);
-    QVERIFY(mInProcessServer.Reset());
-    QTest::mouseClick(save, Qt::LeftButton);
-    auto listed = [table, &scene] {
-        for (int r = 0; r < table->rowCount(); ++r)
-            if (table->item(r, 0) && table->item(r, 0)->text() == scene)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(listed(), 15000);
-    const QList<QByteArray> posted = bodies(mInProcessServer, "POST", "ifuserscenes");
-    QCOMPARE(posted.size(), 1);
-    QVERIFY2(posted.first().contains("NAME\t" + scene.toLatin1() + "\r\n"),
-        posted.first().left(200).constData());
-    QVERIFY(globerun::closeMenu(menu));
 }
 
 QTEST_MAIN(TestGlobeScenes)
