@@ -67,6 +67,7 @@ class CQtWerkzeugeDialog;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class QNetworkReply;
 class CDataRect;
 struct SAtlasKarte;
 struct SDocSzene;
@@ -443,6 +444,9 @@ public:
     // A scene post that did not reach the server: the teacher hears it, and the own list is
     // asked for again.
     void SceneSaveFailed();
+    // A request the teacher made that does not reach the server is reported with the
+    // server-unreachable text.
+    void TellIfUnreachable(QNetworkReply *reply);
     // Drawing tools: the press starts a line or a point; the flight step of the frame timer.
     bool ToolLeftButtonDown();
     // Runs the pick pass at the mouse now, outside the frame; false over the sky.

@@ -51,6 +51,27 @@ int atlasCodeFromKmz(const std::string &kmz, int fallback)
     return std::atoi(kmz.substr(0, cut).c_str());
 }
 
+// Runs failed once a scene request has not reached the server (or none could be started);
+// after the reply is done with, as a message box waits for the teacher.
+template <class Failed> void whenFailed(QObject *context, QNetworkReply *reply, Failed failed)
+{
+    auto later
+        = [context, failed] { QMetaObject::invokeMethod(context, failed, Qt::QueuedConnection); };
+    if (!reply) {
+        later();
+        return;
+    }
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, later] {
+        if (reply->error() != QNetworkReply::NoError)
+            later();
+    });
+}
+
+void showServerUnreachable()
+{
+    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+}
+
 } // namespace
 
 void CQGL_VeltmarZedore::RememberShownMap(const CMapInfoXml &map)
@@ -130,20 +151,10 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
         if (mNetwork) {
             // The own list follows the post's answer: asked for now, it could be read before
             // the scene is stored and arrive last, without it.
-            QNetworkReply *reply = mNetwork->PostSzeneData(bytes.get(), length);
             // The client passes on answers only: a failed post would lose the scene without a
-            // word. Reported after the reply is done with, as the box waits for the teacher.
-            auto failed = [this] {
-                QMetaObject::invokeMethod(
-                    this, [this] { SceneSaveFailed(); }, Qt::QueuedConnection);
-            };
-            if (!reply)
-                failed();
-            else
-                connect(reply, &QNetworkReply::finished, this, [reply, failed] {
-                    if (reply->error() != QNetworkReply::NoError)
-                        failed();
-                });
+            // word.
+            whenFailed(
+                this, mNetwork->PostSzeneData(bytes.get(), length), [this] { SceneSaveFailed(); });
             return;
         }
     } else {
@@ -155,23 +166,30 @@ void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
 void CQGL_VeltmarZedore::SceneSaveFailed()
 {
     // The view and the typed name stay as they were: a second click saves the scene.
-    ShowMessageBoxText(QString::fromUtf8(GetText(kTextServerUnreachable)));
+    showServerUnreachable();
     // The save has put the radios on the own scenes; the table still shows the list before.
     SlotEigeneSzenen();
 }
 
+void CQGL_VeltmarZedore::TellIfUnreachable(QNetworkReply *reply)
+{
+    whenFailed(this, reply, showServerUnreachable);
+}
+
 void CQGL_VeltmarZedore::SlotSzeneAktivieren(std::string name, ESzeneType type)
 {
+    // A click that cannot reach the server says so instead of doing nothing.
     if (type == ESZENE_USER) {
         if (ScenesOnServer()) {
             if (mNetwork)
-                mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str());
+                TellIfUnreachable(
+                    mNetwork->ReceiveSzeneXml(mUserAccountName.c_str(), name.c_str()));
         } else {
             ActivateSzeneDataLokal(name);
         }
     } else if (type == ESZENE_VELTMAR) {
         if (mNetwork)
-            mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str());
+            TellIfUnreachable(mNetwork->ReceiveSzeneXml(kPublisherOwner, name.c_str()));
     }
 }
 
@@ -179,7 +197,7 @@ void CQGL_VeltmarZedore::SlotSzeneLoeschen(std::string name)
 {
     if (ScenesOnServer()) {
         if (mNetwork)
-            mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str());
+            TellIfUnreachable(mNetwork->DeleteSzene(mUserAccountName.c_str(), name.c_str()));
         return;
     }
     mEngine->DeleteSzeneLokal(name);

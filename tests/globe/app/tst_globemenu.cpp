@@ -1,7 +1,7 @@
 // The main menu of the globe built in this process, in the 1280 x 800 window, driven by clicks:
 // the publisher's scene list while the stand-in server is stopped and after it is back, a scene
-// saved while the server is away or refuses it, and every control of every tab lying inside
-// the window, in German and in English.
+// saved while the server is away or refuses it, a scene opened or deleted while it is away, and
+// every control of every tab lying inside the window, in German and in English.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -58,6 +58,8 @@ private slots:
     void sceneListSaysWhenTheServerIsAway();
     void sceneTheServerDidNotTakeIsReported_data();
     void sceneTheServerDidNotTakeIsReported();
+    void sceneClickWhileTheServerIsAwayIsReported_data();
+    void sceneClickWhileTheServerIsAwayIsReported();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
     void panelSearchFieldStaysInSightOfTheMenu();
@@ -286,6 +288,95 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
     QCOMPARE(posted.size(), 1);
     QVERIFY2(posted.first().contains("NAME\t" + scene.toLatin1() + "\r\n"),
         posted.first().left(200).constData());
+    closeMenu(menu);
+}
+
+void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("column");
+    QTest::newRow("own scene opened") << "eigeneSzenenButton" << 0;
+    QTest::newRow("own scene deleted") << "eigeneSzenenButton" << 1;
+    QTest::newRow("publisher scene opened") << "veltmarSzenenButton" << 0;
+}
+
+// A click on a listed scene (or its trash can, answered "Ja") while the server is away: the
+// teacher hears that the data server cannot be reached, and a deleted scene stays listed.
+void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, column);
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    QVERIFY(table);
+    // The own list gets a scene saved now (a restarted stand-in has none); only it has a
+    // "Löschen" column.
+    const bool own = radio == "eigeneSzenenButton";
+    if (own) {
+        auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+        name->clear();
+        QTest::keyClicks(name, "Ausflug 06");
+        QVERIFY(mServer.Reset());
+        QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
+        // The save asks for the own list once more: answered before the server goes, so its
+        // answer cannot be the failure this test looks for.
+        auto listAfterPost = [this] {
+            bool posted = false;
+            for (const QJsonValue &r : mServer.Requests()) {
+                const QJsonObject o = r.toObject();
+                const QString target = o["target"].toString();
+                if (o["method"].toString() == "POST" && target.contains("ifuserscenes"))
+                    posted = true;
+                else if (posted && target.contains("command=LIST"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listAfterPost(), 15000);
+    } else {
+        QTest::mouseClick(menu->findChild<QRadioButton *>(radio), Qt::LeftButton);
+    }
+    // The row clicked: the scene just saved, or the publisher's first.
+    const QString wanted = own ? "Ausflug 06" : "Deutschland";
+    auto rowOf = [&] {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(1);
+        if (own != (header && header->text() == QString::fromUtf8("L\u00f6schen")))
+            return -1;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0) && table->item(r, 0)->text() == wanted && table->item(r, column))
+                return r;
+        return -1;
+    };
+    auto shown = [table] {
+        QStringList rows;
+        for (int r = 0; r < table->rowCount(); ++r)
+            rows << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+        const QTableWidgetItem *header = table->horizontalHeaderItem(1);
+        return (header ? header->text() : QString("no header")) + ": " + rows.join(" | ");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(rowOf() >= 0, qPrintable(shown()), 15000);
+    const int row = rowOf();
+
+    QStringList boxes;
+    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
+        boxes << r.mText;
+        return 0;
+    });
+    const auto quiet
+        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
+    const int port = mServer.Port();
+    mServer.Stop();
+    const auto back = qScopeGuard([&] { mServer.Start({"--port", QString::number(port)}); });
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(row, column)).center());
+    const QString unreachable = QString::fromUtf8(
+        "Der Datenserver ist nicht erreichbar. Bitte versuchen Sie es sp\u00e4ter noch einmal.");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
+    QCOMPARE(rowOf(), row);
     closeMenu(menu);
 }
 
