@@ -2,7 +2,7 @@
 // our stand-in server: the distance box of two measuring clicks, the pen cursor of the drawing
 // tools, the tool mode reaching the drawing tool, the eraser key, quad-buffer stereo on a
 // context without stereo buffers, the pick of the street-map position and its calibration
-// picture.
+// picture, the Windows-1252 letters of a placed text.
 #include <GL/glew.h>
 
 #include "../../ScreenTools.h"
@@ -119,6 +119,7 @@ private slots:
     void toolModeReachesTheDrawingToolAtOnce();
     void eraserKeyDropsTheSelectedLine();
     void deleteKeysTakeOneTextOrTheSelectedLine();
+    void placedTextKeepsItsWindows1252Letters();
     void reliefKeysReachTheTiles();
     void cornerShowsTheProgramVersion();
     void stereoWithoutStereoBuffersShowsTheClearedBuffer();
@@ -464,6 +465,21 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
     QTest::keyClick(mZedore, Qt::Key_E);
     QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_HAND));
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
+}
+
+// The label fonts hold Windows-1252: a typed "Šibenik 20 €" is placed with those letters.
+void TestGlobeFrame::placedTextKeepsItsWindows1252Letters()
+{
+    CGL_StringList *user = mZedore->Engine()->mStringList.User();
+    QVERIFY(user);
+    mZedore->SlotAddUserText(QString::fromUtf8("\u0160ibenik 20 \u20ac"));
+    std::vector<SUserString> texts;
+    user->GetStrings(texts);
+    QVERIFY(!texts.empty());
+    QCOMPARE(QByteArray::fromStdString(texts.back().mText),
+        QByteArray("\x8a"
+                   "ibenik 20 \x80"));
+    QTest::keyClick(mZedore, Qt::Key_Backspace);
 }
 
 // In the text tool Backspace takes back the last text only; in the other tools Delete takes
