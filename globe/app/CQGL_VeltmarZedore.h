@@ -653,6 +653,8 @@ private:
     // The atlas map on the globe now, whichever way it came (maps list, pipe, hand-off file);
     // a saved scene names this one.
     bool mShownMapValid = false;
+    // The scene list the teacher asked for last (publisher or own): only it fills the table.
+    int mSceneListAsked = ENETDATA_SZENELIST_USER;
     int mShownMapAtlas = 0;
     int mShownMapPageCode = 0;
     void RememberShownMap(const CMapInfoXml &map);

@@ -95,7 +95,8 @@ void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
     // The client passes on answers only: a list that fails would leave the table empty without
     // a word.
     auto failed = [this, listKind] {
-        if (CQtTabDialog *menu = MainMenu())
+        CQtTabDialog *menu = MainMenu();
+        if (menu && listKind == mSceneListAsked)
             menu->ShowSceneListFailed(listKind);
     };
     if (!reply) {
@@ -110,11 +111,13 @@ void CQGL_VeltmarZedore::RequestSceneList(const char *owner, int listKind)
 
 void CQGL_VeltmarZedore::SlotVeltmarSzenen()
 {
+    mSceneListAsked = ENETDATA_SZENELIST_VELTMAR;
     RequestSceneList(kPublisherOwner, ENETDATA_SZENELIST_VELTMAR);
 }
 
 void CQGL_VeltmarZedore::SlotEigeneSzenen()
 {
+    mSceneListAsked = ENETDATA_SZENELIST_USER;
     if (ScenesOnServer()) {
         RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return;
@@ -126,6 +129,8 @@ void CQGL_VeltmarZedore::SlotEigeneSzenen()
 
 void CQGL_VeltmarZedore::SlotSzeneSpeichern(QString name)
 {
+    // The menu shows the own scenes with the save.
+    mSceneListAsked = ENETDATA_SZENELIST_USER;
     SDocSzene doc;
     if (mShownMapValid) {
         doc.mAtlas = mShownMapAtlas;
@@ -168,7 +173,8 @@ void CQGL_VeltmarZedore::SceneSaveFailed()
     // The view and the typed name stay as they were: a second click saves the scene.
     showServerUnreachable();
     // The save has put the radios on the own scenes; the table still shows the list before.
-    SlotEigeneSzenen();
+    if (mSceneListAsked == ENETDATA_SZENELIST_USER)
+        SlotEigeneSzenen();
 }
 
 void CQGL_VeltmarZedore::TellIfUnreachable(QNetworkReply *reply)
@@ -283,7 +289,8 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
     case ENETDATA_SZENELIST_VELTMAR:
     case ENETDATA_SZENELIST_USER:
         mEngine->ParseSzeneList(type, data.constData(), data.size());
-        if (menu)
+        // A list that comes after the teacher chose the other one is not shown over it.
+        if (menu && type == mSceneListAsked)
             menu->FillSceneTable(type);
         return true;
     case ENETDATA_SZENE: ActivateSzeneData(data); return true;
@@ -292,14 +299,17 @@ bool CQGL_VeltmarZedore::HandleSceneFileData(const QByteArray &data, int type)
         const std::string path = mEngine->mPaths.mTemp + kPathSeparator + kSceneSaveReply;
         WriteFileAtomically(path.c_str(), data.constData(), data.size());
         mEngine->ParseSzeneList(ENETDATA_SZENELIST_USER, data.constData(), data.size());
-        if (menu)
-            menu->FillSceneTable(ENETDATA_SZENELIST_USER);
-        SlotEigeneSzenen();
+        if (mSceneListAsked == ENETDATA_SZENELIST_USER) {
+            if (menu)
+                menu->FillSceneTable(ENETDATA_SZENELIST_USER);
+            RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
+        }
         return true;
     }
     case ENETDATA_SZENE_DELETE:
         ShowMessageBox("Szene geloescht");
-        RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
+        if (mSceneListAsked == ENETDATA_SZENELIST_USER)
+            RequestSceneList(mUserAccountName.c_str(), ENETDATA_SZENELIST_USER);
         return true;
     case ENETDATA_FLIGHTLIST_SAVE:
         // A diagnostic line for the trace, nothing on the program's output.

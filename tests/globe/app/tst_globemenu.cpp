@@ -1,7 +1,8 @@
 // The main menu of the globe built in this process, in the 1280 x 800 window, driven by clicks:
 // the publisher's scene list while the stand-in server is stopped and after it is back, a scene
-// saved while the server is away or refuses it, a scene opened or deleted while it is away, and
-// every control of every tab lying inside the window, in German and in English.
+// saved while the server is away or refuses it, a scene opened or deleted while it is away, the
+// publisher list chosen right after a save, and every control of every tab lying inside the window,
+// in German and in English.
 #include "../server/GlobeServerProcess.h"
 #include "GlobeRunTools.h"
 #include "InProcessGlobe.h"
@@ -9,6 +10,7 @@
 #include "../../TestFolders.h"
 #include "app/CQGL_VeltmarZedore.h"
 #include "dialogs/mainmenu/CQtTabDialog.h"
+#include "engine/CG3D_Engine.h"
 #include "glui/CG3DResourceList.h"
 #include "glui/EG3Dcom.h"
 #include "server/CQGL_TPX_Network.h"
@@ -60,6 +62,7 @@ private slots:
     void sceneTheServerDidNotTakeIsReported();
     void sceneClickWhileTheServerIsAwayIsReported_data();
     void sceneClickWhileTheServerIsAwayIsReported();
+    void publisherListChosenAfterASaveStays();
     void everyMenuEntryLiesInTheWindow_data();
     void everyMenuEntryLiesInTheWindow();
     void panelSearchFieldStaysInSightOfTheMenu();
@@ -377,6 +380,45 @@ void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported()
     QTRY_VERIFY2_WITH_TIMEOUT(
         boxes.contains(unreachable), qPrintable("boxes: " + boxes.join(" | ")), 15000);
     QCOMPARE(rowOf(), row);
+    closeMenu(menu);
+}
+
+// A click on "Verlagsszenen" right after a save: the save's answer and the own list it asks
+// for come after the publisher's list and must not replace it under the publisher radio.
+void TestGlobeMenu::publisherListChosenAfterASaveStays()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
+    CQtTabDialog *menu = openMenu();
+    QVERIFY(menu);
+    clickTab(menu, EMENUTAB_SCENES);
+    auto *name = menu->findChild<QLineEdit *>("sceneNameEdit");
+    auto *table = menu->findChild<QTableWidget *>("sceneTable");
+    auto *publisher = menu->findChild<QRadioButton *>("veltmarSzenenButton");
+    QVERIFY(name && table && publisher);
+    auto rows = [table] {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << (table->item(r, 0) ? table->item(r, 0)->text() : QString("none"));
+        return out;
+    };
+    name->clear();
+    QTest::keyClicks(name, "Ausflug 07");
+    QTest::mouseClick(menu->findChild<QPushButton *>("szeneSpeichernButton"), Qt::LeftButton);
+    QTest::mouseClick(publisher, Qt::LeftButton);
+    QVERIFY(publisher->isChecked());
+    // Every answer is in and handled: the post's, the publisher list's, and an own list asked
+    // for on the post's answer (the client forgets a request once its answer is handled).
+    CQGL_TPX_Network *network = mZedore->Network();
+    QVERIFY(network);
+    auto ownListHas = [this](const std::string &scene) {
+        for (const SSzeneListEntry &e : mZedore->Engine()->mUserSzeneList)
+            if (e.mName == scene)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ownListHas("Ausflug 07") && network->mFileRequests.empty(), 15000);
+    QVERIFY2(
+        publisher->isChecked() && rows().contains("Deutschland"), qPrintable(rows().join(" | ")));
     closeMenu(menu);
 }
 
