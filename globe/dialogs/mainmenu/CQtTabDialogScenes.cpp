@@ -19,6 +19,7 @@ namespace {
 enum { ELIST_VELTMAR = 3, ELIST_USER = 4 };
 const char kTrashIcon[] = "daten/icons/06_papierkorb.png";
 const int kOverwriteQuestion = 1100;
+const int kNameBeyondLatin1 = 1101;
 
 // Scene names are byte strings: UTF-8 from the local store, Latin-1 from older lists.
 QString sceneName(const std::string &name)
@@ -164,6 +165,12 @@ void CQtTabDialog::SlotSzeneSpeichernButton(bool)
 {
     const QString name = mUi->sceneNameEdit->text();
     const std::string utf8 = name.toUtf8().toStdString();
+    // The scene server keeps names as Latin-1 bytes: "Łódź" would be stored as "?ód?", over
+    // any other scene that comes out the same.
+    if (!LocalSceneMode() && !name.isEmpty() && QString::fromLatin1(name.toLatin1()) != name) {
+        ShowMessageBoxText(QString::fromUtf8(GetText(kNameBeyondLatin1)));
+        return;
+    }
     if (mEngine && LocalSceneMode())
         mEngine->FillUserSzeneListLokal();
     if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {

@@ -149,6 +149,8 @@ private slots:
     void sceneQuestionsNameTheScene_data();
     void sceneQuestionsNameTheScene();
     void sceneOverwriteQuestionAsInTheTable();
+    void sceneNameBeyondLatin1_data();
+    void sceneNameBeyondLatin1();
     void localSceneModeFromTheStartRecord();
     void sceneOffReachesTheMainWidgetOnce();
     void layerList();
@@ -803,6 +805,50 @@ void TestMainTabDialog::sceneOverwriteQuestionAsInTheTable()
                               "\u201cYes\u201d replaces it.")}));
     QCOMPARE(save.count(), 0);
     mDialog->mEngine = nullptr;
+}
+
+void TestMainTabDialog::sceneNameBeyondLatin1_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("localMode");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Polish on the server") << QString::fromUtf8("Łódź 04") << 0 << false;
+    QTest::newRow("Cyrillic on the server") << QString::fromUtf8("Москва") << 0 << false;
+    QTest::newRow("German on the server") << QString::fromUtf8("Zürich 04") << 0 << true;
+    QTest::newRow("Polish in the local store") << QString::fromUtf8("Łódź 04") << 1 << true;
+}
+
+// The scene server keeps names as Latin-1: a name it cannot hold is not saved under a name of
+// question marks; the teacher is asked for another. The local store takes any name.
+void TestMainTabDialog::sceneNameBeyondLatin1()
+{
+    QFETCH(QString, name);
+    QFETCH(int, localMode);
+    QFETCH(bool, saved);
+    CG3D_Engine engine;
+    mDialog->mEngine = &engine;
+    mContext.mLocalSceneMode = localMode;
+    QSignalSpy save(mDialog.get(), &CQtTabDialog::SignalSzeneSpeichern);
+    QStringList told;
+    SetMessageBoxHandler([&](const SMessageBoxRequest &r) {
+        told << r.mText;
+        return 0;
+    });
+    mDialog->mUi->sceneNameEdit->setText(name);
+    mDialog->mUi->szeneSpeichernButton->click();
+    mBoxes.Install();
+    mDialog->mEngine = nullptr;
+    mContext.mLocalSceneMode = 0;
+    QCOMPARE(save.count(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(save.last().at(0).toString(), name);
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QString::fromUtf8("westeuropäischen Buchstaben")),
+            qPrintable(told[0]));
+        QCOMPARE(mDialog->mUi->sceneNameEdit->text(), name);
+    }
 }
 
 // The local-scene mode is read from the start record at the save, as the login sets it after
