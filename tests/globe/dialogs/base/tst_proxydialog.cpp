@@ -212,7 +212,9 @@ private slots:
         // A failed test after a login tells the login so (false), as a visible pass does.
         QTest::newRow("wrong marker")
             << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
-        QTest::newRow("seven bytes") << "short" << true << QStringList() << QList<bool> {false};
+        // A body too short for the marker is no answer of the globe's server either.
+        QTest::newRow("seven bytes") << "short" << true << QStringList {"Falsche Server-Antwort!"}
+                                     << QList<bool> {false};
     }
 
     void marker()
