@@ -213,8 +213,8 @@ private slots:
         QTest::newRow("wrong marker")
             << "wrong" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
         // A body too short for the marker is no answer of the globe's server either.
-        QTest::newRow("seven bytes") << "short" << true << QStringList {"Falsche Server-Antwort!"}
-                                     << QList<bool> {false};
+        QTest::newRow("seven bytes")
+            << "short" << true << QStringList {"Falsche Server-Antwort!"} << QList<bool> {false};
     }
 
     void marker()
