@@ -81,6 +81,8 @@ Map3DToolbar *Map3DManager2::toolbar()
         m_toolbar->setWindowFlags(
             Qt::SubWindow | Qt::BypassWindowManagerHint | Qt::FramelessWindowHint);
         connect(m_toolbar, &Map3DToolbar::signalClickedItem, this, &Map3DManager2::slotClickedItem);
+        connect(m_scene.get(), &Map3DScene::signalModelReset, m_toolbar.data(),
+            &Map3DToolbar::resetButtons);
     }
     return m_toolbar;
 }

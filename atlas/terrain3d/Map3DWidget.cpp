@@ -86,6 +86,9 @@ void Map3DWidget::toggleMaximized()
         m_maximized = true;
         m_savedGeometry = geometry();
         ui->header->setMaximized(true);
+        // A press the view took may leave the drag flag set, and a drag keeps the window
+        // under the top bar: this placing is no drag, or the window hangs off the screen.
+        leftButtonDown = false;
         int screen = -1;
         const QList<QScreen *> screens = QGuiApplication::screens();
         if (isOnAnyScreen(m_savedGeometry.topLeft(), &screen) && screen < screens.size())

@@ -234,6 +234,52 @@ private slots:
         QVERIFY(shot.save(testtools::buildPath("tests/terrain3d.png")));
     }
 
+    // A double click in the view resets the model, and the toolbar's toggles go with it.
+    void doubleClickResetsTheToolbarWithTheModel()
+    {
+        QVERIFY(manager()->isOpen());
+        Map3DToolbar *bar = manager()->toolbar();
+        const CMap3DViewer *model = manager()->scene()->engine()->Viewer();
+        for (int id : {3, 5})
+            QTest::mouseClick(bar->button(id), Qt::LeftButton);
+        if (!model->IsSeaLevelOn())
+            QTest::mouseClick(bar->button(9), Qt::LeftButton);
+        QVERIFY(model->IsRotating());
+        QCOMPARE(model->GetMouseMode(), 3);
+        QVERIFY(model->IsSeaLevelOn());
+        QWidget *viewport = manager()->widget()->view()->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->rect().center());
+        QVERIFY(!model->IsRotating());
+        QCOMPARE(bar->button(3)->isChecked(), model->IsRotating());
+        QCOMPARE(bar->button(4)->isChecked(), model->GetMouseMode() == 2);
+        QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
+        QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
+    }
+
+    // Maximised after the block was turned with the mouse, the window fills the screen's
+    // free area, not pushed down under its bottom edge; restored, it is back where it was.
+    void maximisingAfterADragFillsTheScreen()
+    {
+        QVERIFY(manager()->isOpen());
+        Map3DWidget *window = manager()->widget();
+        QWidget *viewport = window->view()->viewport();
+        const QPoint centre = viewport->rect().center();
+        const float turn = manager()->scene()->engine()->Viewer()->Scene().Rotation()[2];
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(5, 0)),
+            QPointF(viewport->mapToGlobal(centre + QPoint(5, 0))), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre + QPoint(5, 0));
+        QCOMPARE(manager()->scene()->engine()->Viewer()->Scene().Rotation()[2], turn + 4.0f);
+        const QRect before = window->geometry();
+        HeaderWidget *header = window->findChild<HeaderWidget *>(QStringLiteral("header"));
+        QTest::mouseClick(header->ui->lblMinimize, Qt::LeftButton);
+        QCOMPARE(window->geometry(), window->screen()->availableGeometry());
+        QTest::mouseClick(header->ui->lblMinimize, Qt::LeftButton);
+        QCOMPARE(window->geometry(), before);
+    }
+
     void closeLabelClosesTheView()
     {
         Map3DWidget *window = manager()->widget();
