@@ -402,6 +402,8 @@ private slots:
         own->setSliderPosition(end / 4);
         QTRY_COMPARE(map->sliderPosition(), own->sliderPosition());
         QVERIFY(qAbs(own->sliderPosition() - end / 4) <= 1);
+        // Closed, the view lets go of the map view it followed.
+        closeLabelClosesTheView();
     }
 
     // The block shows the member the slider and the caption name, for every member.
