@@ -392,8 +392,11 @@ private slots:
         const float end = Timeslider::trackLength();
         // The map view's slider leads: the 3D slider follows and the caption names the
         // member the knob reached.
+        QSignalSpy mapMoves(map, &Timeslider::signalIndexValueChanged);
         map->setSliderPosition(end);
         QTRY_COMPARE(own->sliderPosition(), map->sliderPosition());
+        // Followed, the 3D slider does not move the map view's slider back.
+        QCOMPARE(mapMoves.count(), 1);
         QVERIFY(qAbs(own->sliderPosition() - end) <= 1);
         QCOMPARE(manager()->captionMapId(), QStringLiteral("900100_030_01_03"));
         QCOMPARE(manager()->topTextItem()->text(),
