@@ -74,6 +74,13 @@ private slots:
         QVERIFY(near(minY, -50) && near(maxY, 50));
         // Height scale: 0.2 model units per metre over the ground width in km.
         QVERIFY(near(map.mHeightScale, float(0.2 / (4 * 111.2262638888889)), 1e-9f));
+        // Loaded again with a square box, the water sheet and the bottom plate take its shape.
+        map.Clear();
+        map.SetLongLati(box(1, -1, 2, 0));
+        QVERIFY(map.BuildMesh(p.rect, 0));
+        QVERIFY(near(map.mAspect, 1.0f));
+        QVERIFY(near(map.mWaterSurface->positions[3], 51.0f));
+        QVERIFY(near(map.mBottomQuads->positions[3], 50.0f));
     }
 
     void flatProfileHasUpwardNormalsAtSeaLevel()
