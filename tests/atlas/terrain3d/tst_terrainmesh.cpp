@@ -225,6 +225,13 @@ private slots:
         CGL_Matrix4 singular;
         singular.Scale(1, 0, 1);
         QVERIFY(singular.Inverted().IsIdentity());
+        // A determinant of at most 0.00001 counts as none; one a little above inverts.
+        CGL_Matrix4 nearlySingular;
+        nearlySingular.Scale(1, 0.000005f, 1);
+        QVERIFY(nearlySingular.Inverted().IsIdentity());
+        CGL_Matrix4 thin;
+        thin.Scale(1, 0.0001f, 1);
+        QVERIFY(near(thin.Inverted().m[5], 10000.0f, 1.0f));
         CGL_Matrix4 singularGeneral;
         singularGeneral.m[3] = 1; // bottom row no longer (0, 0, 0, 1)
         singularGeneral.m[15] = 0;
