@@ -488,6 +488,23 @@ private slots:
                            .arg(counts[Blue])));
     }
 
+    // Made smaller, the 3D window keeps its toolbar and time slider whole in its view.
+    void shrinkingTheWindowKeepsItsPanelsInView()
+    {
+        QVERIFY(manager()->isOpen());
+        QVERIFY(manager()->timelineWidget()->isVisible());
+        Map3DWidget *window = manager()->widget();
+        const QSize size = window->size();
+        window->resize(window->minimumSize());
+        const QRect view = window->view()->rect();
+        QTRY_VERIFY2(view.contains(manager()->timelineWidget()->geometry()),
+            qPrintable(QStringLiteral("time panel at %1,%2")
+                           .arg(manager()->timelineWidget()->x())
+                           .arg(manager()->timelineWidget()->y())));
+        QVERIFY(view.contains(manager()->toolbar()->geometry()));
+        window->resize(size);
+    }
+
     void loadingAnotherMapClosesTheView()
     {
         QVERIFY(manager()->isOpen());
