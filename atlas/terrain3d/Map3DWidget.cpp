@@ -67,6 +67,8 @@ int Map3DWidget::headerHeight() const
 
 void Map3DWidget::retranslate()
 {
+    // The close label's tooltip is the header's own; the maximise label's is set below.
+    ui->header->retranslate();
     ui->header->ui->lblMinimize->setToolTip(m_maximized ? tr("Verkleinern") : tr("Vergrößern"));
     Map3DScene::requestEngineRenewal();
     MyUI::instance()->styleMap3DWidget(ui);
