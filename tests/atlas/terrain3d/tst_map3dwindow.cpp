@@ -352,8 +352,8 @@ private slots:
         QCOMPARE(bar->button(5)->isChecked(), model->GetMouseMode() == 3);
         QCOMPARE(bar->button(9)->isChecked(), model->IsSeaLevelOn());
         // The window's header speaks the new language too.
-        HeaderWidget *header =
-            manager()->widget()->findChild<HeaderWidget *>(QStringLiteral("header"));
+        HeaderWidget *header
+            = manager()->widget()->findChild<HeaderWidget *>(QStringLiteral("header"));
         QCOMPARE(header->ui->lblClose->toolTip(), QStringLiteral("Quit"));
         QCOMPARE(header->ui->lblMinimize->toolTip(), QStringLiteral("Maximise"));
         closeLabelClosesTheView();
