@@ -146,15 +146,10 @@ QString paddedPage(int n)
 QString generatedMapKey(
     const QString &productId, int n, const QString &pageText, const QString &figure)
 {
-    // Outside the numbers from 0 up, the page text is taken as written where it already has
-    // three characters or more, and small ones get their zeros in front of the text as read.
+    // The page text is taken as written where it already has three characters or more;
+    // the small numbers get their zeros in front of the text as read.
     QString page;
-    // A page written with zeros ("05") holds the same number: the id keeps its three places.
-    bool number = false;
-    pageText.toInt(&number);
-    if (number && n >= 0)
-        page = paddedPage(n);
-    else if (n >= 100 || n <= -10)
+    if (n >= 100 || n <= -10)
         page = pageText;
     else if (n >= 10)
         page = QLatin1String("0") + pageText;
