@@ -160,6 +160,8 @@ private slots:
     void finerZoomCoversALiftedCoarserOne();
     void fineFirstDrawingMatchesThePlainOrder();
     void receivedTilesAreCachedAsSentAndPlaced();
+    void jpegRepliesWithoutJfifHeaderAreDropped_data();
+    void jpegRepliesWithoutJfifHeaderAreDropped();
     void placedTileSamplesWithoutAnisotropyInSoftware();
 
 private:
@@ -590,6 +592,37 @@ void TestOsmLayer::receivedTilesAreCachedAsSentAndPlaced()
         offset += sent[i].size() + 16;
     }
     QCOMPARE(QFileInfo(dir.filePath("osmcache.dat")).size(), offset);
+}
+
+void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QByteArray exif = encodedTile(QColor(200, 40, 40), "JPG");
+    QVERIFY(exif.startsWith("\xFF\xD8\xFF\xE0"));
+    exif[3] = char(0xE1); // still decodes, but starts with an application segment other than JFIF
+    QTest::newRow("Exif aerial") << exif << 0;
+    QTest::newRow("Exif relief") << exif << 1;
+    QTest::newRow("cut after 11 bytes")
+        << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0;
+    QTest::newRow("a picture of streets said to be JPEG")
+        << encodedTile(QColor(0, 0, 0), "PNG") << 3;
+}
+
+// Such a reply is neither kept in the disk cache nor placed, so a later pass asks again.
+void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    COsmApi *api = attachStreetLayer(engine, dir);
+    api->mMode = kind == 1 ? 1 : 0;
+    const SOsmTile tile {kind, 5, 17, 10, kind >= 3 ? EOSMLAYER_STREETS : EOSMLAYER_BASE};
+    engine.SetOsmTile(bytes.constData(), bytes.size(), tile, ECONTENT_JPEG);
+    QCOMPARE(api->FindCachedTile(tile, nullptr), int64_t(-1));
+    QVERIFY(!QFile::exists(dir.filePath("osmcache.idx")));
+    QCOMPARE(shownCount(*api), 0);
 }
 
 // A received tile's texture: trilinear, with the driver's largest anisotropy on a graphics
