@@ -94,8 +94,8 @@ int64_t CSegmentCache::Add(const CSegment &segment, const char *data, int size)
         offset = 0;
         // Empty tiles write no data file: records that all have size 0 point at nothing
         // lost, and starting anew would forget every tile the server does not have.
-        truncate = std::any_of(mIndex.begin(), mIndex.end(),
-            [](const auto &entry) { return entry.second.mSize > 0; });
+        truncate = std::any_of(
+            mIndex.begin(), mIndex.end(), [](const auto &entry) { return entry.second.mSize > 0; });
         // Otherwise the records loaded so far point into data that is gone.
         if (truncate)
             mIndex.clear();

@@ -603,8 +603,7 @@ void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped_data()
     exif[3] = char(0xE1); // still decodes, but starts with an application segment other than JFIF
     QTest::newRow("Exif aerial") << exif << 0;
     QTest::newRow("Exif relief") << exif << 1;
-    QTest::newRow("cut after 11 bytes")
-        << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0;
+    QTest::newRow("cut after 11 bytes") << encodedTile(QColor(200, 40, 40), "JPG").left(11) << 0;
     QTest::newRow("a picture of streets said to be JPEG")
         << encodedTile(QColor(0, 0, 0), "PNG") << 3;
 }
