@@ -162,6 +162,7 @@ private slots:
     void receivedTilesAreCachedAsSentAndPlaced();
     void jpegRepliesWithoutJfifHeaderAreDropped_data();
     void jpegRepliesWithoutJfifHeaderAreDropped();
+    void cachedTilesArePlacedOnePositionPerFrame();
     void placedTileSamplesWithoutAnisotropyInSoftware();
 
 private:
@@ -622,6 +623,33 @@ void TestOsmLayer::jpegRepliesWithoutJfifHeaderAreDropped()
     QCOMPARE(api->FindCachedTile(tile, nullptr), int64_t(-1));
     QVERIFY(!QFile::exists(dir.filePath("osmcache.idx")));
     QCOMPARE(shownCount(*api), 0);
+}
+
+// The layers of one position come out of the cache in the same frame; the next position waits
+// for the next frame, so no frame decodes more than one position.
+void TestOsmLayer::cachedTilesArePlacedOnePositionPerFrame()
+{
+    QTemporaryDir dir;
+    CG3D_Engine engine;
+    COsmApi *api = attachStreetLayer(engine, dir);
+    const QByteArray base = encodedTile(QColor(200, 40, 40), "JPG");
+    const QByteArray streets = encodedTile(QColor(0, 0, 0), "PNG");
+    const int both = EOSMLAYER_BASE | EOSMLAYER_STREETS;
+    const SOsmTile first {0, 5, 17, 10, both}, firstStreets {3, 5, 17, 10, both},
+        second {0, 5, 18, 10, EOSMLAYER_BASE};
+    for (const auto &[tile, bytes] : {std::make_pair(first, base),
+             std::make_pair(firstStreets, streets), std::make_pair(second, base)}) {
+        const int64_t offset = api->AddToCache(tile, bytes.constData(), bytes.size());
+        QVERIFY(offset >= 0);
+        engine.mOsmCacheDeque->push_back({tile, offset, int(bytes.size())});
+    }
+    engine.SetCachedOsmTiles();
+    QVERIFY(api->IsTileShown(first));
+    QVERIFY(!api->IsTileShown(second));
+    QCOMPARE(engine.OsmCacheDequeSize(), size_t(1));
+    engine.SetCachedOsmTiles();
+    QVERIFY(api->IsTileShown(second));
+    QCOMPARE(engine.OsmCacheDequeSize(), size_t(0));
 }
 
 // A received tile's texture: trilinear, with the driver's largest anisotropy on a graphics
