@@ -130,8 +130,9 @@ void TestResourceDraw::fadeAndRotation()
     gluitest::SWindow window(200, 100);
     CG3DResourceList list;
     QVERIFY(load(list,
-        "NAME\tROOT\tR\nCHILD\tRed\t10\t10\tLEFT_TOP\n"
-        "NAME\tIMAGE\tRed\nREF\tSheet\nIRECT\t0\t0\t0\t32\t16\n"));
+        "NAME\tROOT\tR\nCHILD\tRed\t10\t10\tLEFT_TOP\nCHILD\tHalf\t100\t10\tLEFT_TOP\n"
+        "NAME\tIMAGE\tRed\nREF\tSheet\nIRECT\t0\t0\t0\t32\t16\n"
+        "NAME\tIMAGE\tHalf\nREF\tSheet\nIRECT\t0\t0\t0\t32\t32\n"));
     auto *red = static_cast<CG3DResourceImage *>(list.SearchResource("Red"));
     red->SetFade(0.5f);
     list.Draw();
@@ -140,7 +141,11 @@ void TestResourceDraw::fadeAndRotation()
     // Rotated by 90 degrees about its centre (26, 18): 16 wide and 32 high, fade ignored.
     mGl.Ortho(0, 0, 0);
     red->SetRotation(90);
+    // Red over blue, turned counter-clockwise on the screen: the red top comes to the left.
+    static_cast<CG3DResourceImage *>(list.SearchResource("Half"))->SetRotation(90);
     list.Draw();
+    QVERIFY(NearColour(pixelAt(mGl, 106, 26), 255, 0, 0, 10));
+    QVERIFY(NearColour(pixelAt(mGl, 126, 26), 0, 0, 255, 10));
     QVERIFY(NearColour(pixelAt(mGl, 26, 4), 255, 0, 0, 10));
     QVERIFY(NearColour(pixelAt(mGl, 12, 18), 0, 0, 0, 10));
     // The quad it would draw unrotated stays on record for callers.
