@@ -42,6 +42,7 @@ private slots:
     void tooltipStaysInsideTheWindow();
     void textFieldShrinksItsText();
     void cursorStaysAtTheEndOfAShrunkText();
+    void keyTypedIntoAFullTextKeepsItsEnd();
     void listBoxDrawsRowsThatFit();
 
 private:
@@ -214,6 +215,37 @@ void TestResourceDraw::cursorStaysAtTheEndOfAShrunkText()
     QVERIFY(!field->mText.empty() && field->mText.size() < 10);
     QCOMPARE(field->mCursor, int(field->mText.size()));
     QCOMPARE(field->mCursorX, field->mFont->GetTextWidth(field->mText.c_str()));
+}
+
+// Typed into the middle of a text that fills the field, one frame per key: the key that does
+// not fit is refused, and the end of the text stays.
+void TestResourceDraw::keyTypedIntoAFullTextKeepsItsEnd()
+{
+    gluitest::SWindow window(200, 100);
+    CG3DResourceList list;
+    QVERIFY(load(list,
+        "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
+        "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
+        "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"));
+    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
+    list.SetEditedTextfield(field);
+    field->mEditing = true;
+    field->SetFocus(true);
+    for (char c : std::string("iljtfrilj")) {
+        field->SendChar(c);
+        list.Draw();
+    }
+    const QString full = QString::fromStdString(field->mText);
+    QVERIFY2(full.size() >= 3 && full.size() < 9, qPrintable(full));
+    field->SendChar(CG3DResourceTextfield::KEY_HOME);
+    field->SendChar(CG3DResourceTextfield::KEY_RIGHT);
+    for (char c : std::string("MMM")) {
+        field->SendChar(c);
+        list.Draw();
+    }
+    QCOMPARE(QString::fromStdString(field->mText), full);
+    QCOMPARE(field->mCursor, 1);
+    QCOMPARE(field->mCursorX, field->mFont->GetTextWidth(full.left(1).toStdString().c_str()));
 }
 
 void TestResourceDraw::listBoxDrawsRowsThatFit()
