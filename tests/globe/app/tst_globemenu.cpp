@@ -44,6 +44,24 @@ QString rectText(const QRect &r)
     return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Collects the texts of the message boxes shown while it lives; afterwards boxes are answered
+// unseen again.
+struct BoxCatcher
+{
+    BoxCatcher()
+    {
+        SetMessageBoxHandler([this](const SMessageBoxRequest &r) {
+            texts << r.mText;
+            return 0;
+        });
+    }
+    ~BoxCatcher()
+    {
+        SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; });
+    }
+    QStringList texts;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::string)
@@ -223,13 +241,8 @@ void TestGlobeMenu::sceneTheServerDidNotTakeIsReported()
     QFETCH(QString, scene);
     // The server of an earlier test or row may still be starting again.
     QTRY_VERIFY_WITH_TIMEOUT(!mServer.State().isEmpty(), 30000);
-    QStringList boxes;
-    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
-        boxes << r.mText;
-        return 0;
-    });
-    const auto quiet
-        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
+    BoxCatcher caught;
+    const QStringList &boxes = caught.texts;
     CQtTabDialog *menu = openMenu();
     QVERIFY(menu);
     clickTab(menu, EMENUTAB_SCENES);
@@ -363,13 +376,8 @@ void TestGlobeMenu::sceneClickWhileTheServerIsAwayIsReported()
     QTRY_VERIFY2_WITH_TIMEOUT(rowOf() >= 0, qPrintable(shown()), 15000);
     const int row = rowOf();
 
-    QStringList boxes;
-    SetMessageBoxHandler([&boxes](const SMessageBoxRequest &r) {
-        boxes << r.mText;
-        return 0;
-    });
-    const auto quiet
-        = qScopeGuard([] { SetMessageBoxHandler([](const SMessageBoxRequest &) { return 0; }); });
+    BoxCatcher caught;
+    const QStringList &boxes = caught.texts;
     const int port = mServer.Port();
     mServer.Stop();
     const auto back = qScopeGuard([&] { mServer.Start({"--port", QString::number(port)}); });
