@@ -217,10 +217,20 @@ private slots:
         QTRY_VERIFY(fold->isVisible());
         QVERIFY2(fold->width() > arrow,
             qPrintable(QStringLiteral("label %1 px, arrow %2 px").arg(fold->width()).arg(arrow)));
+        UtilsItem *history = part<UtilsItem>(bar, "TB_Verlauf");
+        UtilsItem *layout = part<UtilsItem>(bar, "TB_WindowLayout");
+        const int unfoldedWidth = bar->width();
         for (const bool folded : {true, false}) {
             QTest::mouseClick(
                 bar->windowHandle(), Qt::LeftButton, {}, fold->mapTo(bar, fold->rect().center()));
             QTRY_COMPARE(bar->isFolded(), folded);
+            // Folded, only the header and the window-layout buttons remain; unfolded, all.
+            QTRY_COMPARE(history->isVisible(), !folded);
+            QVERIFY(layout->isVisible());
+            if (folded)
+                QTRY_VERIFY(bar->width() < unfoldedWidth);
+            else
+                QTRY_COMPARE(bar->width(), unfoldedWidth);
         }
     }
 
