@@ -47,6 +47,7 @@ private slots:
 
 private:
     bool load(CG3DResourceList &list, const QByteArray &body);
+    CG3DResourceTextfield *editedField(CG3DResourceList &list);
 
     GlTestContext mGl;
     QTemporaryDir mDir;
@@ -86,6 +87,23 @@ bool TestResourceDraw::load(CG3DResourceList &list, const QByteArray &body)
     if (!error.isEmpty())
         qWarning() << error;
     return error.isEmpty();
+}
+
+// A narrow text field, read and being edited with the focus; null when it could not be read.
+CG3DResourceTextfield *TestResourceDraw::editedField(CG3DResourceList &list)
+{
+    if (!load(list,
+            "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
+            "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
+            "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"))
+        return nullptr;
+    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
+    if (!field)
+        return nullptr;
+    list.SetEditedTextfield(field);
+    field->mEditing = true;
+    field->SetFocus(true);
+    return field;
 }
 
 void TestResourceDraw::imageBoxAndLabel()
@@ -200,14 +218,8 @@ void TestResourceDraw::cursorStaysAtTheEndOfAShrunkText()
 {
     gluitest::SWindow window(200, 100);
     CG3DResourceList list;
-    QVERIFY(load(list,
-        "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
-        "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
-        "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"));
-    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
-    list.SetEditedTextfield(field);
-    field->mEditing = true;
-    field->SetFocus(true);
+    CG3DResourceTextfield *field = editedField(list);
+    QVERIFY(field);
     for (char c : std::string("WWWWWWWWWW")) {
         field->SendChar(c);
         list.Draw();
@@ -223,14 +235,8 @@ void TestResourceDraw::keyTypedIntoAFullTextKeepsItsEnd()
 {
     gluitest::SWindow window(200, 100);
     CG3DResourceList list;
-    QVERIFY(load(list,
-        "NAME\tROOT\tR\nCHILD\tField\t10\t10\tLEFT_TOP\n"
-        "NAME\tTEXTFIELD\tField\nREF\tFieldImg\nREF\tF\nTPARAMS\t2\t2\t40\t50\n"
-        "NAME\tIMAGE\tFieldImg\nREF\tSheet\nIRECT\t0\t0\t0\t64\t32\nIRECT\t1\t0\t0\t2\t2\n"));
-    auto *field = static_cast<CG3DResourceTextfield *>(list.SearchResource("Field"));
-    list.SetEditedTextfield(field);
-    field->mEditing = true;
-    field->SetFocus(true);
+    CG3DResourceTextfield *field = editedField(list);
+    QVERIFY(field);
     for (char c : std::string("iljtfrilj")) {
         field->SendChar(c);
         list.Draw();
