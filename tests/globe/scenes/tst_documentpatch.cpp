@@ -379,6 +379,12 @@ void TestDocumentPatch::extentAndDepthTest()
     list.DrawAll();
     QVERIFY(!list.LastDrawDepthTested());
     QCOMPARE(list.Clear(), 3);
+
+    // Round more than half the globe but only 60 degrees high: still less than a hemisphere.
+    add(geo(30, -30, 100, 80));
+    add(geo(30, -30, -80, -100));
+    list.DrawAll();
+    QVERIFY(list.LastDrawDepthTested());
 }
 
 void TestDocumentPatch::deletedPatchDrawsNothing()
