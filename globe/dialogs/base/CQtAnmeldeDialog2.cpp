@@ -46,6 +46,10 @@ void CQtAnmeldeDialog2::SetLanguage(int language)
     mLanguage = language;
     if (mAccountForm)
         mAccountForm->SetLanguage(language);
+    // The school form follows too: left in the language it was made in, it would speak
+    // German after a switch to English.
+    if (mSchoolForm)
+        mSchoolForm->SetLanguage(language);
 }
 
 void CQtAnmeldeDialog2::HideDialog()

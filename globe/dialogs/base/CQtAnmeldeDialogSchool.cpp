@@ -6,7 +6,14 @@
 
 namespace {
 
-enum ESchoolFormText { ETEXT_BACK = 1255, ETEXT_LOGIN = 1256 };
+// The labels the school form shares with the account form take the account form's texts.
+enum ESchoolFormText {
+    ETEXT_USER = 149,
+    ETEXT_PASSWORD = 150,
+    ETEXT_KEEP = 159,
+    ETEXT_BACK = 1255,
+    ETEXT_LOGIN = 1256
+};
 
 QString schoolText(unsigned int id)
 {
@@ -45,6 +52,10 @@ void CQtAnmeldeDialogSchool::Init(QObject *receiver, SAccountSettings *account)
 
 void CQtAnmeldeDialogSchool::SetLanguage(int)
 {
+    // Otherwise the English interface asks for "Benutzername" and "Passwort".
+    mUi->benutzerNameLabel->setText(schoolText(ETEXT_USER));
+    mUi->benutzerPassLabel->setText(schoolText(ETEXT_PASSWORD));
+    mUi->merkenCheckbox->setText(schoolText(ETEXT_KEEP));
     mUi->pushButtonAnmelden->setText(schoolText(ETEXT_LOGIN));
     mUi->pushButtonZurueck->setText(schoolText(ETEXT_BACK));
 }

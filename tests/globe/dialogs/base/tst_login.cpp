@@ -912,6 +912,32 @@ private slots:
         login->HideDialog();
         QVERIFY(!kind->isVisible() && !kind->mAccountForm->isVisible() && !login->isVisible());
     }
+
+    // The school form speaks the interface's language, also after a switch once it exists.
+    void schoolFormFollowsTheLanguage()
+    {
+        TestableLogin *login = makeLogin(mServer.Host());
+        QVERIFY(login->Init());
+        SetTextLanguage(1);
+        login->SetLanguage(1);
+        login->SlotAnmeldenClicked();
+        CQtAnmeldeDialog2 *kind = login->mKindDialog;
+        child<QRadioButton>(kind, "radioButtonLoginSchool")->click();
+        child<QPushButton>(kind, "pushButtonAnmelden")->click();
+        QVERIFY(kind->mSchoolForm);
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "benutzerNameLabel")->text(), QString("User name:"));
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "benutzerPassLabel")->text(), QString("Password:"));
+        QCOMPARE(child<QCheckBox>(kind->mSchoolForm, "merkenCheckbox")->text(),
+            QString("Remember settings"));
+        SetTextLanguage(0);
+        login->SetLanguage(0);
+        QCOMPARE(child<QLabel>(kind->mSchoolForm, "benutzerNameLabel")->text(),
+            QString("Benutzername:"));
+        QCOMPARE(child<QPushButton>(kind->mSchoolForm, "pushButtonZurueck")->text(),
+            QString::fromUtf8("Zurück"));
+    }
 };
 
 QTEST_MAIN(TestLogin)
