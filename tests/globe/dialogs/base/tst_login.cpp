@@ -548,6 +548,22 @@ private slots:
         automatic.mServerHost = mServer.Host().toStdString();
         QVERIFY(!automatic.Init());
         QVERIFY(waitFor([&] { return mMain.mLogins.size() == 2; }));
+
+        // Not kept: the stored account and pointer choice stay as they were.
+        CG3D_Vars::SetVarInt("RARADUZAZEZ", 1);
+        CQtAnmeldeDialogWhiteboard guest(&mMain);
+        guest.mServerHost = mServer.Host().toStdString();
+        QVERIFY(guest.Init());
+        child<QLineEdit>(&guest, "benutzerNameEdit")->setText("gast");
+        child<QCheckBox>(&guest, "merkenCheckbox")->setChecked(false);
+        child<QCheckBox>(&guest, "mauspfeilCheckbox")->setChecked(false);
+        const QByteArray stored = testtools::readFile(settingsFile("account.txt"));
+        QVERIFY(stored.startsWith("USER\tlehrer\n"));
+        // The settings are written, or not, before the request goes out.
+        child<QPushButton>(&guest, "AnmeldenButton")->click();
+        QVERIFY(guest.mRequestPending);
+        QCOMPARE(testtools::readFile(settingsFile("account.txt")), stored);
+        QVERIFY(CG3D_Vars::GetVarInt("SHOWMOUSE", &showMouse) && showMouse == 1);
         CG3D_Vars::SetVarInt("LANGUAGE", 0);
         gShowMouse = 0;
     }
