@@ -938,6 +938,8 @@ private slots:
         login->SetLanguage(1);
         login->SlotAnmeldenClicked();
         CQtAnmeldeDialog2 *kind = login->mKindDialog;
+        QCOMPARE(child<QRadioButton>(kind, "radioButtonLoginSchool")->text(),
+            QString("Pupil licence login"));
         child<QRadioButton>(kind, "radioButtonLoginSchool")->click();
         child<QPushButton>(kind, "pushButtonAnmelden")->click();
         QVERIFY(kind->mSchoolForm);
@@ -947,6 +949,9 @@ private slots:
             child<QLabel>(kind->mSchoolForm, "benutzerPassLabel")->text(), QString("Password:"));
         QCOMPARE(child<QCheckBox>(kind->mSchoolForm, "merkenCheckbox")->text(),
             QString("Remember settings"));
+        QCOMPARE(
+            child<QLabel>(kind->mSchoolForm, "label")->text(), QString("School ID (optional):"));
+        QCOMPARE(child<QLabel>(kind->mSchoolForm, "WindowTitle")->text(), QString("Login"));
         SetTextLanguage(0);
         login->SetLanguage(0);
         QCOMPARE(child<QLabel>(kind->mSchoolForm, "benutzerNameLabel")->text(),
