@@ -18,6 +18,23 @@ private:
         QApplication::sendEvent(w, &e);
     }
 
+    // Presses at start and drags upwards in steps, moving the pointer before every event-loop
+    // turn, so every tick of the charm (however late it comes) measures a non-zero speed.
+    // Returns where the pointer ends; the button stays down.
+    static QPoint pressAndDragUp(QWidget *vp, QPoint start, int steps, int stepPixels)
+    {
+        QCursor::setPos(vp->mapToGlobal(start));
+        send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        QPoint at = start;
+        for (int step = 0; step < steps; ++step) {
+            at -= QPoint(0, stepPixels);
+            QCursor::setPos(vp->mapToGlobal(at));
+            send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+            QTest::qWait(5);
+        }
+        return at;
+    }
+
     QListWidget *makeList()
     {
         auto *list = new QListWidget;
@@ -61,18 +78,7 @@ private slots:
         QSignalSpy clicked(list.get(), &QListWidget::itemClicked);
         QSignalSpy release(&charm, &FlickCharm2::signalRelease);
         QWidget *vp = list->viewport();
-        const QPoint start(100, 250);
-        QCursor::setPos(vp->mapToGlobal(start));
-        send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        // Drag upwards in small steps, moving the pointer before every event-loop turn, so
-        // every tick of the charm (however late it comes) measures a non-zero speed.
-        QPoint at = start;
-        for (int step = 0; step < 15; ++step) {
-            at -= QPoint(0, 4);
-            QCursor::setPos(vp->mapToGlobal(at));
-            send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-            QTest::qWait(5);
-        }
+        const QPoint at = pressAndDragUp(vp, QPoint(100, 250), 15, 4);
         QCOMPARE(list->verticalScrollBar()->value(), 60);
         send(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         // Coasting moves further in the same direction and ends by itself.
@@ -93,16 +99,7 @@ private slots:
         charm.activateOn(list);
         QSignalSpy release(&charm, &FlickCharm2::signalRelease);
         QWidget *vp = list->viewport();
-        const QPoint start(100, 280);
-        QCursor::setPos(vp->mapToGlobal(start));
-        send(vp, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        QPoint at = start;
-        for (int step = 0; step < 10; ++step) {
-            at -= QPoint(0, 25);
-            QCursor::setPos(vp->mapToGlobal(at));
-            send(vp, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-            QTest::qWait(5);
-        }
+        const QPoint at = pressAndDragUp(vp, QPoint(100, 280), 10, 25);
         send(vp, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         const int released = list->verticalScrollBar()->value();
         QTRY_VERIFY(list->verticalScrollBar()->value() > released);
