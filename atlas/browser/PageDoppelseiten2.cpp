@@ -187,9 +187,12 @@ int PageDoppelseiten2::tableRowOfKey(int topic)
 {
     ZRMapManager *maps = mapManager();
     int row = 0;
+    // Counts the rows the table holds: a double page without title has none.
     if (maps)
-        for (int t = 0; t < topic; ++t)
-            row += maps->doublePagesOfTopic(t).size();
+        for (int t : maps->tables().vzTopicNames.keys())
+            if (t < topic)
+                for (Doppelseite *page : maps->doublePagesOfTopic(t))
+                    row += maps->doublePageTitle(page->id).isEmpty() ? 0 : 1;
     return row;
 }
 

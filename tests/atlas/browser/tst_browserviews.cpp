@@ -15,6 +15,7 @@
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/SGCatalog.h"
 #include "catalogue/TopicEntry.h"
+#include "catalogue/VZCatalog.h"
 #include "catalogue/ZRMapManager.h"
 #include "core/Settings.h"
 #include "mainwindow/skin/MyUI.h"
@@ -367,6 +368,72 @@ private slots:
             // As the wheel reports a map coming to the front.
             emit page.coverFlowScene->signalFrontFrame(id);
             QCOMPARE(page.selectedTableMapId(), id);
+        }
+    }
+
+    // A double page whose maps name no subtopic has no title and no table row: pressing a
+    // later topic still selects that topic's own first double page.
+    void doublePageTopicSelectsItsOwnRow()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        const QString product = QStringLiteral("777004");
+        // Pages 1, 3 and 5, one map each; the first map has no subtopic.
+        const QStringList topics = {"Alpha", "Beta", "Gamma"};
+        const QStringList subtopics = {"", "Süd", "Łódź"};
+        QString maps;
+        QVERIFY(QDir().mkpath(dir.filePath("Seiten")));
+        for (int n = 0; n < topics.size(); ++n) {
+            const int page = 2 * n + 1;
+            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %2"
+                                   "</titel><seite>%3</seite><hauptthema>%4</hauptthema>%5"
+                                   "</karte>")
+                        .arg(product)
+                        .arg(page, 3, 10, QLatin1Char('0'))
+                        .arg(page)
+                        .arg(topics.at(n))
+                        .arg(subtopics.at(n).isEmpty()
+                                ? QString()
+                                : "<unterthema>" + subtopics.at(n) + "</unterthema>");
+            QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
+                                                          .arg(product)
+                                                          .arg(page, 3, 10, QLatin1Char('0'))
+                                                          .arg(page + 1, 3, 10, QLatin1Char('0'))),
+                "x"));
+        }
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, product, maps, true);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(testtools::writeFile(dir.filePath("vz_titel.txt"),
+            "a\t10,10,120\tAlpha\t0\nb\t10,120,10\tBeta\t1\ng\t120,10,10\tGamma\t2\n"));
+        VZCatalog vz;
+        vz.load(dir.filePath("vz_titel.txt"));
+        QCOMPARE(int(vz.entries().size()), 3);
+        for (const auto &entry : vz.entries())
+            entry.second->used = true;
+
+        PageDoppelseiten2 page;
+        page.vzCatalogue = &vz;
+        page.resize(1196, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.updateContent(0);
+        QAbstractItemModel *model = page.table->model();
+        QCOMPARE(model->rowCount(), 2);
+        QAbstractItemView *top = page.topTable;
+        QCOMPARE(top->model()->rowCount(), 3);
+        for (int row : {2, 1}) {
+            const QModelIndex index = top->model()->index(row, 0);
+            top->scrollTo(index);
+            QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, top->visualRect(index).center());
+            const QString pageId = QStringLiteral("%1_%2_%3")
+                                       .arg(product)
+                                       .arg(2 * row + 1, 3, 10, QLatin1Char('0'))
+                                       .arg(2 * row + 2, 3, 10, QLatin1Char('0'));
+            QTRY_COMPARE(page.selectedTableMapId(), pageId);
+            QCOMPARE(model->index(row - 1, 0).data(MyListModel::ROLE_TITLE).toString(),
+                subtopics.at(row));
         }
     }
 
