@@ -348,7 +348,11 @@ void CfScene::slotContinuePaint()
     }
     ZRMapManager *maps = browser::mapManager();
     const QString mapId = currentMapId();
-    if (!m_titleLabel || m_titleLabel->text() != title) {
+    // Maps of one title differ in their buttons, and the favourites change in the other
+    // views: the row answers for the map in front, not only for its title.
+    if (!m_titleLabel || m_titleLabel->text() != title || mapId != m_rowMapId
+        || (inList && maps && m_favoriteButton->checked != maps->isFavorite(mapId))) {
+        m_rowMapId = mapId;
         if (m_titleLabel)
             m_titleLabel->setText(title);
         const double cx = titleCentreX();

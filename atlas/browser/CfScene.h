@@ -104,6 +104,7 @@ private:
     int m_currentIndex = -1;
     QString m_previousId;
     QString m_pendingId;
+    QString m_rowMapId; // the map the button row was last laid out for
     bool m_jumpPending = false;
     int m_targetIndex = -1;
     unsigned char m_top[4] = {255, 255, 255, 255};

@@ -1268,6 +1268,46 @@ private slots:
             maps()->addFavorite(mapId);
     }
 
+    // A favourite added in the list view shows on the cover flow's star for the same map in
+    // front, and the star then asks before removing it.
+    void coverFlowStarFollowsAFavouriteAddedInTheList()
+    {
+        overview->showOverview();
+        showTab(1);
+        PageVerzeichnis2 *contents = overview->pageKartenVerzeichnis;
+        contents->viewsWidget->selectView(1);
+        CfScene *scene = contents->coverFlowScene;
+        const QString mapId = QStringLiteral("900100_030_01_02");
+        QString wheelId;
+        for (const QString &id : scene->ids())
+            if (id.section('#', 0, 0) == mapId)
+                wheelId = id;
+        QVERIFY(!wheelId.isEmpty());
+        const bool was = maps()->isFavorite(mapId);
+        if (was)
+            maps()->removeFavorite(mapId);
+        ClickItem3 *star = scene->favoriteButton();
+        scene->setCurrentMap(wheelId);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentMapId(), mapId);
+        QTRY_VERIFY(star->isVisible() && !star->checked);
+        // The list's star adds the map; back to the cover flow on the same map.
+        contents->viewsWidget->selectView(0);
+        maps()->addFavorite(mapId);
+        contents->viewsWidget->selectView(1);
+        coverFlowPixels(contents->viewsWidget);
+        QCOMPARE(scene->currentMapId(), mapId);
+        QTRY_VERIFY(star->checked);
+        QGraphicsView *view = contents->viewsWidget->ui->coverFlowView;
+        auto declined = answerNextBox(QMessageBox::No);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->mapFromScene(star->sceneBoundingRect().center()));
+        QTRY_VERIFY(declined->answered);
+        QVERIFY(maps()->isFavorite(mapId));
+        if (!was)
+            maps()->removeFavorite(mapId);
+    }
+
     // A map opened once by a click on its thumbnail in the browser stands once in the history; the
     // history tab's list and its cover flow show the same maps.
     void openedMapStandsOnceInTheHistory()
