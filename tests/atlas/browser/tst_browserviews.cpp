@@ -333,18 +333,21 @@ private slots:
         QTemporaryDir dir;
         Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
         const QString product = QStringLiteral("777002");
-        // One map per double page (pages 1, 3 and 5), each in a topic of its own.
+        // Two maps per double page (pages 1, 3 and 5), each page in a topic of its own.
         QString maps;
         const QStringList topics = {"Alpha", "Beta", "Gamma"};
         QVERIFY(QDir().mkpath(dir.filePath("Seiten")));
         for (int n = 0; n < topics.size(); ++n) {
             const int page = 2 * n + 1;
-            maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_01</ZRKART_ID><titel>Karte %2"
-                                   "</titel><seite>%3</seite><hauptthema>%4</hauptthema></karte>")
-                        .arg(product)
-                        .arg(page, 3, 10, QLatin1Char('0'))
-                        .arg(page)
-                        .arg(topics.at(n));
+            for (int figure : {1, 2})
+                maps += QStringLiteral("<karte><ZRKART_ID>%1_%2_01_%5</ZRKART_ID><titel>Karte "
+                                       "%2 %5</titel><seite>%3</seite><hauptthema>%4"
+                                       "</hauptthema></karte>")
+                            .arg(product)
+                            .arg(page, 3, 10, QLatin1Char('0'))
+                            .arg(page)
+                            .arg(topics.at(n))
+                            .arg(figure, 2, 10, QLatin1Char('0'));
             QVERIFY(testtools::writeFile(dir.filePath(QStringLiteral("Seiten/S_%1_%2_%3.ialpha")
                                                           .arg(product)
                                                           .arg(page, 3, 10, QLatin1Char('0'))
@@ -364,9 +367,9 @@ private slots:
             model->index(1, 0).data(Qt::UserRole + 3), model->index(0, 0).data(Qt::UserRole + 3));
         for (int row : {1, 2, 0}) {
             const QString id = model->index(row, 0).data(Qt::UserRole + 1).toString();
-            QVERIFY(!id.isEmpty());
-            // As the wheel reports a map coming to the front.
-            emit page.coverFlowScene->signalFrontFrame(id);
+            QVERIFY(id.contains("_01_01#"));
+            // As the wheel reports the row's second map coming to the front.
+            emit page.coverFlowScene->signalFrontFrame(QString(id).replace("_01_01#", "_01_02#"));
             QCOMPARE(page.selectedTableMapId(), id);
         }
     }
