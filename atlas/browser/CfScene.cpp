@@ -559,7 +559,8 @@ void CfScene::slotClickedItem(int id)
     ZRMapManager *maps = browser::mapManager();
     switch (id) {
     case 2:
-        if (!maps)
+        // An empty list shows the star too; with no map in front it has nothing to mark.
+        if (!maps || mapId.isEmpty())
             return;
         if (m_favoriteButton->checked) {
             Messages::Box *box = browser::messages();

@@ -2,6 +2,7 @@
 // and stack page each view shows, and the left-page labels of double pages; the contents
 // table following the front map; the subject-group page pressed group by group; the cover
 // flow's arrows clicked where they are drawn.
+#include "annotation/ClickItems.h"
 #include "browser/CfScene.h"
 #include "browser/ContentHelper2.h"
 #include "browser/KartenTitelWidget3.h"
@@ -664,6 +665,44 @@ private slots:
         page.retranslate();
         QCOMPARE(counter->text(), QStringLiteral("Karte 1/2"));
         QTRY_COMPARE(caption->text(), QStringLiteral("Karte 3"));
+    }
+
+    // An empty list (no favourites yet) still shows the cover flow's star: pressing it makes
+    // no favourite of no map.
+    void coverFlowStarWithoutAMapChangesNothing()
+    {
+        QTemporaryDir dir;
+        Settings::setSettingsFilePath(dir.filePath("kartovia.conf"));
+        CurrentCatalogue catalogue;
+        loadCurrentCatalogue(catalogue, dir, QStringLiteral("777005"),
+            QStringLiteral("<karte><ZRKART_ID>777005_001_01_01</ZRKART_ID><titel>Karte</titel>"
+                           "<seite>1</seite></karte>"),
+            false);
+        if (QTest::currentTestFailed())
+            return;
+        const QString theme = dir.filePath("theme");
+        QVERIFY(writeTheme(theme));
+        ViewsWidgetUi2 views;
+        views.resize(1200, 500);
+        CfScene *scene = views.coverFlowScene;
+        scene->setThemeFolder(theme);
+        scene->setImageList({}, {});
+        views.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&views));
+        MainGraphicsView *view = views.ui->coverFlowView;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                view->viewport()->update();
+                return scene->hasWheel() && scene->wheel()->initialised;
+            },
+            30000));
+        ClickItem3 *star = scene->favoriteButton();
+        QVERIFY(star->isVisible());
+        QSignalSpy changed(scene, &CfScene::signalFavoriten);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->mapFromScene(star->sceneBoundingRect().center()));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(catalogue.manager.favorites(), QStringList());
     }
 
     // Favourites of the same title (the members of a blend group): the list selects the row
