@@ -3,7 +3,7 @@
 // the material folder untouched.
 #include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
+#include "../../TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/KartenDLWidget3.h"

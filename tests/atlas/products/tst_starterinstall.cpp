@@ -3,7 +3,7 @@
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
+#include "../../TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/Produktansicht.h"

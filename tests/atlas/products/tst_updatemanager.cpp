@@ -3,7 +3,7 @@
 // installation, the saved list and the installer offer.
 #include "../../FileSizeLimit.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
+#include "../../TestDesktop.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"
