@@ -30,6 +30,7 @@
 #include "core/StoredTextScrambler.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/Button.h"
@@ -80,6 +81,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -937,6 +939,34 @@ private slots:
         QCOMPARE(two->scene()->panOffset() - pan, QPointF(20, 10));
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
+    }
+
+    // With coupled views the zoom panel's steps go on from the active view's zoom: the other
+    // view, at another zoom (another map, or held at a bound), follows each step but leaves the
+    // slider where the active view is.
+    void coupledZoomStepsFollowTheActiveView()
+    {
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        const int before = control()->activeIndex();
+        control()->activateView(0);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        const auto uncouple = qScopeGuard([&] {
+            control()->slotClickedItem(Toolbar::SyncMap);
+            control()->activateView(before);
+        });
+        QVERIFY(control()->isCoupledSplit());
+        ZoomWidget *zoom = window()->zoomWidget();
+        zoom->slider()->setValue(20);
+        QCOMPARE(one->zoomLevel(), ZoomWidget::levelForPosition(20));
+        two->scene()->setZoomLevel(1.2f);
+        Button *plus = zoom->item(QStringLiteral("ZoomPlus"))->button();
+        plus->click();
+        plus->click();
+        QCOMPARE(zoom->slider()->value(), 30);
+        QCOMPARE(one->zoomLevel(), ZoomWidget::levelForPosition(30));
+        QVERIFY2(qAbs(two->zoomLevel() - (1.2f + 2 * 0.0975f)) < 1e-4f,
+            qPrintable(QString::number(two->zoomLevel())));
     }
 
     // A map without scale values shows no scale bar, also when a coupled wheel step zooms it:
