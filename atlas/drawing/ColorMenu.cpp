@@ -218,6 +218,8 @@ void ColorMenu::selectColour(const QColor &colour)
         QAction *entry = actions.at(position);
         showOnButton(colourOf(entry));
         m_menu->setDefaultAction(entry);
+        // A click on the button gives the colour its face shows, not an earlier pick.
+        m_current = entry;
         emit signalChangePaintColor(colour);
         return;
     }

@@ -151,6 +151,12 @@ void ZoomWidget::slotZoomLevel(float zoom)
 {
     if (dragging)
         return;
+    // Every view's scene reports here: in a split the other view's zoom (a coupled step, say)
+    // would put its level on the slider, and the next step would jump the active map there.
+    const QObject *from = sender();
+    const MoveZoomScene *active = activeScene();
+    if (from && active && from != active && qobject_cast<const QGraphicsScene *>(from))
+        return;
     zoomedOut = false;
     const int position = positionForLevel(zoom);
     // The flag swallows the echo of this move; a move to the same place sends none.

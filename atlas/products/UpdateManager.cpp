@@ -7,10 +7,10 @@
 #include "core/PlatformHost.h"
 #include "core/ProduktContext.h"
 #include "core/ShellHooks.h"
+#include "core/ShellOpen.h"
 #include "core/XmlContent.h"
 #include "mainwindow/kit/QProgressIndicator.h"
 #include "products/ProduktParser.h"
-#include "products/ShellOpen.h"
 #include "products/UpdateParser.h"
 #include "products/VersionCompare.h"
 #include "products/VersionParser.h"
@@ -360,6 +360,7 @@ bool UpdateManager::offerInstall(const QString &folder, const UpdateItemPtr &ite
            "befinden sich im Verzeichnis \"%1\".")
             .arg(folder),
         QMessageBox::Ok);
+    // Only a courtesy after the box has named the folder: its answer changes nothing.
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     return false;
 }

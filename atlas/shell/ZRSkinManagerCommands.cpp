@@ -11,6 +11,7 @@
 #include "core/AppOptions.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
+#include "core/ShellOpen.h"
 #include "core/StoredTextScrambler.h"
 #include "drawing/UtilsWidget.h"
 #include "drawing/ZoomWidget.h"
@@ -177,7 +178,9 @@ void ZRSkinManager::showInGlobe()
                 tr("\"Sphaerix\" befindet sich nicht an der erwarteten Stelle."), QMessageBox::Ok);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && a)
+    // The desktop's association decides: xdg-open would take the file whether or not a
+    // program for it is installed.
+    if (!ShellOpen::openFile(path) && a)
         a->messageWidget()->information(top, tr("Information"),
             tr("Um diese Funktion nutzen zu können, installieren Sie bitte den \"Sphaerix\"."),
             QMessageBox::Ok);

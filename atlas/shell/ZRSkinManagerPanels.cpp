@@ -15,6 +15,7 @@
 #include "catalogue/ZRTabMenu.h"
 #include "core/AppOptions.h"
 #include "core/Settings.h"
+#include "core/ShellOpen.h"
 #include "drawing/FontUtilsWidget.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
@@ -45,7 +46,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,6 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -535,9 +534,8 @@ bool ZRSkinManager::openHelp()
     const QFileInfo file(helpFilePath());
     if (!file.exists())
         return false;
-    // A local path, not "file:///" glued to it: a "#" or "%" in a folder name stays a name.
-    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (QDesktopServices::openUrl(url))
+    // Asked of the desktop's associations: xdg-open takes the file even with no reader for it.
+    if (ShellOpen::openFile(file.absoluteFilePath()))
         return true;
     if (ZRApplication *a = ZRApplication::instance())
         a->messageWidget()->information(a->plattform()->topWidget(), tr("Information"),

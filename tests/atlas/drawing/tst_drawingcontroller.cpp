@@ -736,21 +736,26 @@ void TestDrawingController::legendPictureFitsAndItsButtonsWork()
 
 void TestDrawingController::shortClickDeselectsPath_data()
 {
+    QTest::addColumn<int>("mode");
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<bool>("deselected");
-    QTest::newRow("quick click") << 50 << true;
+    QTest::newRow("quick click") << int(PaintItem::RectFill) << 50 << true;
     // Held as when panning the map: the selection stays over the press and the release.
-    QTest::newRow("held press") << 450 << false;
+    QTest::newRow("held press") << int(PaintItem::RectFill) << 450 << false;
+    QTest::newRow("quick click, legend symbol") << int(PaintItem::Stamp) << 50 << true;
+    QTest::newRow("held press, legend symbol") << int(PaintItem::Stamp) << 450 << false;
 }
 
 void TestDrawingController::shortClickDeselectsPath()
 {
+    QFETCH(int, mode);
     QFETCH(int, holdMs);
     QFETCH(bool, deselected);
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
-    c->setPaintMode(PaintItem::RectFill);
-    c->createItem(PaintItem::RectFill, QPointF(100, 100));
+    c->setStampPixmap(QPixmap(20, 20), 0, 0);
+    c->setPaintMode(mode);
+    c->createItem(mode, QPointF(100, 100));
     c->setPaintMode(PaintItem::Pointer);
     AbstractContent *item = c->itemList().first();
     item->setSelected(true);

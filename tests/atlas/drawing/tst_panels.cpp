@@ -418,7 +418,34 @@ private slots:
         QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(0, 236, 235));
         QCOMPARE(menu.menu()->defaultAction()->text(), QStringLiteral("Hellblau"));
         button.click();
-        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(255, 24, 20));
+        QCOMPARE(spy.takeLast().at(0).value<QColor>(), QColor(0, 236, 235));
+    }
+
+    // Selecting a drawing shows its colour on the palette's button; a click on that swatch
+    // keeps the drawing in the colour shown instead of painting it with an earlier pick.
+    void colourButtonGivesTheColourItShows()
+    {
+        clearDrawings();
+        tools()->triggerTool(UtilsWidget::Paint);
+        PaletteWidget *palette = tools()->palette();
+        QTRY_VERIFY(palette->isVisible());
+        palette->findChild<QToolButton *>(QStringLiteral("btnLine"))->click();
+        ColorMenu *menu = palette->colorMenu();
+        menuEntry(menu, QStringLiteral("Schwarz"))->trigger();
+        GraphicsPathItem *black = newLine();
+        menuEntry(menu, QStringLiteral("Hellblau"))->trigger();
+        QCOMPARE(black->pen.color(), QColor(0, 0, 0));
+        black->setSelected(true);
+        auto *button = palette->findChild<Button *>(QStringLiteral("btnColor"));
+        const double s = ZRApplication::instance()->scale();
+        const QPoint swatch = QPoint(int(9 * s), int(11 * s));
+        QCOMPARE(button->pixmap.toImage().pixelColor(swatch), QColor(0, 0, 0));
+        const QPoint picture((button->width() - button->pixmap.width()) / 2,
+            (button->height() - button->pixmap.height()) / 2);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, picture + swatch);
+        QCOMPARE(black->pen.color(), QColor(0, 0, 0));
+        QCOMPARE(menu->currentColour(), QColor(0, 0, 0));
+        clearDrawings();
     }
 
     // A click on the arrow that the palette's colour button shows opens the colour menu, and a

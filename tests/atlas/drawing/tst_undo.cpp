@@ -31,13 +31,15 @@ struct ItemState
 {
     bool listed;
     QPointF mapPosition;
+    QPointF scenePosition; // where the drawing is seen, not only where it is stored
     QRectF rect;
     QColor colour;
     QString text;
     bool operator==(const ItemState &o) const
     {
         return listed == o.listed && std::abs(mapPosition.x() - o.mapPosition.x()) < 1e-6
-            && std::abs(mapPosition.y() - o.mapPosition.y()) < 1e-6 && rect == o.rect
+            && std::abs(mapPosition.y() - o.mapPosition.y()) < 1e-6
+            && QLineF(scenePosition, o.scenePosition).length() < 1e-6 && rect == o.rect
             && colour == o.colour && text == o.text;
     }
 };
@@ -47,6 +49,7 @@ ItemState stateOf(PaintItemBasis *c, AbstractContent *item)
     ItemState s;
     s.listed = c->itemList().contains(item);
     s.mapPosition = item->mapPosition();
+    s.scenePosition = item->pos();
     s.rect = item->contentsRect();
     if (auto *path = dynamic_cast<GraphicsPathItem *>(item))
         s.colour = path->pen.color();

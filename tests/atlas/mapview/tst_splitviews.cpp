@@ -8,6 +8,7 @@
 
 #include "../../FileSizeLimit.h"
 #include "../../ScreenTools.h"
+#include "../../TestDesktop.h"
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "annotation/AbstractContent.h"
@@ -29,6 +30,7 @@
 #include "core/StoredTextScrambler.h"
 #include "drawing/PaintItemManager.h"
 #include "drawing/UtilsWidget.h"
+#include "drawing/ZoomWidget.h"
 #include "lessons/LektionenManager.h"
 #include "lessons/LektionenWidget.h"
 #include "mainwindow/kit/Button.h"
@@ -79,6 +81,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -582,14 +585,15 @@ private slots:
     }
 
     // The toolbar's globe command writes the hand-off file into a folder of the user alone
-    // and opens it by association.
+    // and opens it with the program the desktop associates with it.
     void globeHandOff()
     {
-        catcher.mUrls.clear();
+        TestDesktop desktop;
+        QVERIFY(desktop.registerHandler(QStringLiteral("tpx.tpxfile")));
         control()->slotClickedItem(Toolbar::Globe);
-        QCOMPARE(catcher.mUrls.size(), 1);
-        const QString path = catcher.mUrls.first().toLocalFile();
-        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("tpx.tpxfile"));
+        QTRY_VERIFY(!desktop.startedWith().isEmpty());
+        const QString path = desktop.startedWith();
+        QCOMPARE(path, privateHandoffFolder() + QStringLiteral("/tpx.tpxfile"));
         QCOMPARE(QFileInfo(path).size(), qint64(44));
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info), 0);
@@ -606,7 +610,8 @@ private slots:
     {
         const QString path = privateHandoffFolder() + QStringLiteral("/tpx.tpxfile");
         QVERIFY(testtools::writeFile(path, QByteArray(44, '\x01')));
-        catcher.mUrls.clear();
+        TestDesktop desktop;
+        QVERIFY(desktop.registerHandler(QStringLiteral("tpx.tpxfile")));
         const auto box = answerNextBox(QMessageBox::Ok);
         {
             testtools::FileSizeLimit full(16);
@@ -615,11 +620,28 @@ private slots:
         }
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(QStringLiteral("tpx.tpxfile")), qPrintable(box->text));
-        QVERIFY(catcher.mUrls.isEmpty());
         QCOMPARE(testtools::readFile(path), QByteArray(44, '\x01'));
-        // With room again the command works.
+        // With room again the command works; the program was not started on the old file.
         control()->slotClickedItem(Toolbar::Globe);
-        QCOMPARE(catcher.mUrls.size(), 1);
+        QTRY_COMPARE(desktop.startedWith(), path);
+        QCOMPARE(QFileInfo(path).size(), qint64(44));
+        QVERIFY(testtools::readFile(path) != QByteArray(44, '\x01'));
+    }
+
+    // With no program on the desktop for the hand-off file, the command says that the globe
+    // is to be installed, also where the desktop's opener takes any file (as xdg-open does).
+    void globeHandOffWithoutGlobeSaysSo()
+    {
+        TestDesktop desktop;
+        catcher.mUrls.clear();
+        const auto box = answerNextBox(QMessageBox::Ok);
+        const auto stop = qScopeGuard([box] { box->stop = true; });
+        QTest::mouseClick(window()->toolbar()->button(Toolbar::Globe), Qt::LeftButton);
+        QTRY_VERIFY(box->answered);
+        QCOMPARE(box->text,
+            QStringLiteral("Um diese Funktion nutzen zu können, installieren Sie bitte den "
+                           "\"Sphaerix\"."));
+        QVERIFY(catcher.mUrls.isEmpty());
     }
 
     // A hand-off folder that cannot be made the user's own (a link planted in its place) stops
@@ -635,14 +657,12 @@ private slots:
         const QString folder = privateHandoffFolderPath();
         QVERIFY(folder.startsWith(temp.path()));
         QVERIFY(QFile::link(elsewhere, folder));
-        catcher.mUrls.clear();
         const auto box = answerNextBox(QMessageBox::Ok);
         Button *globe = window()->toolbar()->button(Toolbar::Globe);
         QVERIFY(globe && globe->isEnabled());
         QTest::mouseClick(globe, Qt::LeftButton);
         QTRY_VERIFY(box->answered);
         QVERIFY2(box->text.contains(folder), qPrintable(box->text));
-        QVERIFY(catcher.mUrls.isEmpty());
         QVERIFY(QDir(elsewhere).isEmpty());
     }
 
@@ -660,12 +680,25 @@ private slots:
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         pdf.write("%PDF-1.4\n%%EOF\n");
         pdf.close();
-        catcher.mUrls.clear();
         QAbstractButton *help = window()->helpButtons()->button(3);
         QVERIFY(help && help->isVisible());
+        {
+            TestDesktop desktop;
+            QVERIFY(desktop.registerHandler(path));
+            QTest::mouseClick(help, Qt::LeftButton);
+            QTRY_COMPARE(desktop.startedWith(), QFileInfo(path).absoluteFilePath());
+        }
+        // No reader for it on the desktop: a box says which program is missing, also where
+        // the desktop's opener takes any file.
+        TestDesktop bare;
+        catcher.mUrls.clear();
+        const auto box = answerNextBox(QMessageBox::Ok);
+        const auto stop = qScopeGuard([box] { box->stop = true; });
         QTest::mouseClick(help, Qt::LeftButton);
-        QCOMPARE(catcher.mUrls.size(), 1);
-        QCOMPARE(catcher.mUrls.first().toLocalFile(), QFileInfo(path).absoluteFilePath());
+        QTRY_VERIFY(box->answered);
+        QVERIFY2(box->text.contains(QStringLiteral("Fehlendes Programm zur Anzeige der Hilfe")),
+            qPrintable(box->text));
+        QVERIFY(catcher.mUrls.isEmpty());
     }
 
     // The coach command opens the map's coach page with the installation's user, kept
@@ -906,6 +939,34 @@ private slots:
         QCOMPARE(two->scene()->panOffset() - pan, QPointF(20, 10));
         control()->slotClickedItem(Toolbar::SyncMap);
         QVERIFY(!control()->isCoupledSplit());
+    }
+
+    // With coupled views the zoom panel's steps go on from the active view's zoom: the other
+    // view, at another zoom (another map, or held at a bound), follows each step but leaves the
+    // slider where the active view is.
+    void coupledZoomStepsFollowTheActiveView()
+    {
+        ZRViewObject *one = control()->viewOne();
+        ZRViewObject *two = control()->viewTwo();
+        const int before = control()->activeIndex();
+        control()->activateView(0);
+        control()->slotClickedItem(Toolbar::SyncMap);
+        const auto uncouple = qScopeGuard([&] {
+            control()->slotClickedItem(Toolbar::SyncMap);
+            control()->activateView(before);
+        });
+        QVERIFY(control()->isCoupledSplit());
+        ZoomWidget *zoom = window()->zoomWidget();
+        zoom->slider()->setValue(20);
+        QCOMPARE(one->zoomLevel(), ZoomWidget::levelForPosition(20));
+        two->scene()->setZoomLevel(1.2f);
+        Button *plus = zoom->item(QStringLiteral("ZoomPlus"))->button();
+        plus->click();
+        plus->click();
+        QCOMPARE(zoom->slider()->value(), 30);
+        QCOMPARE(one->zoomLevel(), ZoomWidget::levelForPosition(30));
+        QVERIFY2(qAbs(two->zoomLevel() - (1.2f + 2 * 0.0975f)) < 1e-4f,
+            qPrintable(QString::number(two->zoomLevel())));
     }
 
     // A map without scale values shows no scale bar, also when a coupled wheel step zooms it:

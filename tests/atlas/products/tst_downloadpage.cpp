@@ -1,9 +1,9 @@
 // The download page's run against our local content server: resources offered by the update
 // list are fetched, checked, unpacked and copied into place; failing checks and cancel leave
 // the material folder untouched.
+#include "../../TestDesktop.h"
 #include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/KartenDLWidget3.h"

@@ -1,9 +1,9 @@
 // Installing an edition's starter material from our local content server into empty folders:
 // the result must equal the generated sample edition, and every failing run must still end.
+#include "../../TestDesktop.h"
 #include "../../TestFolders.h"
 #include "../../UrlCatcher.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
 #include "core/Settings.h"
 #include "products/Copier.h"
 #include "products/Produktansicht.h"

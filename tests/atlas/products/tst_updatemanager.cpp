@@ -2,8 +2,8 @@
 // check ends, the network notice of a check the user started, the program entry of this
 // installation, the saved list and the installer offer.
 #include "../../FileSizeLimit.h"
+#include "../../TestDesktop.h"
 #include "NetworkTestTools.h"
-#include "TestDesktop.h"
 #include "core/PlattformFileStructure.h"
 #include "core/Settings.h"
 #include "products/UpdateManager.h"

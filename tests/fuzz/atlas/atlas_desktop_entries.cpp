@@ -2,7 +2,7 @@
 // read as a desktop entry (its command line for a file whose name needs quoting) and as the
 // associations list that names programs for the installer's type. Nothing is started.
 #include "FuzzSupport.h"
-#include "products/ShellOpen.h"
+#include "core/ShellOpen.h"
 
 #include <QDir>
 #include <QFile>

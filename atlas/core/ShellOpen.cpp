@@ -1,4 +1,4 @@
-#include "products/ShellOpen.h"
+#include "core/ShellOpen.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-// A desktop of our own for the installer tests: the XDG folders point into a temporary folder
+// A desktop of our own for tests of opening files: the XDG folders point into a temporary folder
 // (the system's type database is linked in, its programs are not), where a program can be
 // registered for a file's type as the desktop's choice. That program is a script in a folder
 // with a blank in its name; it writes the file it was started with to `startedWith()`.
