@@ -114,6 +114,7 @@ private slots:
     void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
+    void dragBesideALegendWindowTurnsTheGlobe();
     void penCursorOfTheDrawingTools_data();
     void penCursorOfTheDrawingTools();
     void penCursorOverThePanel();
@@ -373,6 +374,37 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, QPoint(4, mZedore->height() / 2));
     QCOMPARE(engine->GetMeasureCircleCount(), 2);
     mZedore->SlotMeasureUnit(74);
+}
+
+// With the globe window away from the screen's corner, a drag on the globe beside the legend
+// window turns the globe, also where the legend's screen place matches the drag's widget pixels.
+void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    CQtLegendeDialog *legend = mZedore->LegendeDialog();
+    QVERIFY(legend);
+    const QPoint home = mZedore->pos();
+    const auto back = qScopeGuard([&] {
+        legend->hide();
+        mZedore->move(home);
+    });
+    mZedore->move(home + QPoint(600, 250));
+    QTRY_COMPARE(mZedore->pos(), home + QPoint(600, 250));
+    const QPoint at = mZedore->rect().center();
+    // The legend stands on the screen where the drag lies in the widget, far from the drag.
+    legend->ShowAt(QPoint(0, 0));
+    legend->setGeometry(QRect(at - QPoint(20, 20), QSize(200, 150)));
+    QTRY_VERIFY(legend->isVisible() && legend->frameGeometry().contains(at + QPoint(60, 0)));
+    QVERIFY(!legend->frameGeometry().intersects(
+        QRect(mZedore->mapToGlobal(at), QSize(61, 1)).adjusted(-1, -21, 1, 21)));
+    const double lonAngle = engine->mLonAngle;
+    moveTo(at);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+    for (int dx = 10; dx <= 60; dx += 10)
+        moveTo(at + QPoint(dx, 0));
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, at + QPoint(60, 0));
+    QVERIFY2(std::abs(engine->mLonAngle - lonAngle) > 1,
+        qPrintable(QString("%1 -> %2").arg(lonAngle).arg(engine->mLonAngle)));
 }
 
 // The drawing tools draw their pen image at the mouse in place of the cursor; the hand keeps
