@@ -114,6 +114,7 @@ private slots:
     void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
+    void dragBesideALegendWindowTurnsTheGlobe_data();
     void dragBesideALegendWindowTurnsTheGlobe();
     void penCursorOfTheDrawingTools_data();
     void penCursorOfTheDrawingTools();
@@ -376,11 +377,20 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     mZedore->SlotMeasureUnit(74);
 }
 
+void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe_data()
+{
+    QTest::addColumn<int>("toolMode");
+    QTest::newRow("hand") << int(ETOOL_HAND);
+    QTest::newRow("measuring: a drag is no click") << int(ETOOL_MEASURE);
+}
+
 // With the globe window away from the screen's corner, a drag on the globe beside the legend
 // window turns the globe, also where the legend's screen place matches the drag's widget pixels.
 void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe()
 {
+    QFETCH(int, toolMode);
     CG3D_Engine *engine = mZedore->Engine();
+    mZedore->SlotSetToolMode(EToolMode(toolMode));
     CQtLegendeDialog *legend = mZedore->LegendeDialog();
     QVERIFY(legend);
     const QPoint home = mZedore->pos();
@@ -405,6 +415,7 @@ void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe()
     QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, at + QPoint(60, 0));
     QVERIFY2(std::abs(engine->mLonAngle - lonAngle) > 1,
         qPrintable(QString("%1 -> %2").arg(lonAngle).arg(engine->mLonAngle)));
+    QCOMPARE(engine->GetMeasureCircleCount(), 0);
 }
 
 // The drawing tools draw their pen image at the mouse in place of the cursor; the hand keeps
