@@ -118,6 +118,7 @@ private slots:
     void dragBesideALegendWindowTurnsTheGlobe();
     void penCursorOfTheDrawingTools_data();
     void penCursorOfTheDrawingTools();
+    void penCursorOverThePanel_data();
     void penCursorOverThePanel();
     void toolModeReachesTheDrawingToolAtOnce_data();
     void toolModeReachesTheDrawingToolAtOnce();
@@ -448,20 +449,38 @@ void TestGlobeFrame::penCursorOfTheDrawingTools()
     }
 }
 
+void TestGlobeFrame::penCursorOverThePanel_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<float>("panel"); // in device pixels, as the interface sets it
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("overPanel");
+    QTest::newRow("over the strip") << 1.0f << 55.0f << 20 << true;
+    QTest::newRow("below the strip") << 1.0f << 55.0f << 300 << false;
+    QTest::newRow("double ratio, over the strip") << 2.0f << 124.0f << 50 << true;
+    QTest::newRow("double ratio, just below the strip") << 2.0f << 124.0f << 80 << false;
+}
+
 void TestGlobeFrame::penCursorOverThePanel()
 {
+    QFETCH(float, ratio);
+    QFETCH(float, panel);
+    QFETCH(int, y);
+    QFETCH(bool, overPanel);
     mZedore->Interface()->SetToolMode(ETOOL_PEN);
-    GlobalSetPanelHeight(55);
-    const auto desktop = qScopeGuard([] { GlobalSetPanelHeight(kDesktopTopStrip); });
-    moveTo(QPoint(300, 20));
+    const float ratioBefore = GlobalDevicePixelRatio();
+    GlobalSetDevicePixelRatio(ratio);
+    GlobalSetPanelHeight(panel);
+    const auto desktop = qScopeGuard([ratioBefore] {
+        GlobalSetDevicePixelRatio(ratioBefore);
+        GlobalSetPanelHeight(kDesktopTopStrip);
+    });
+    moveTo(QPoint(300, y));
     const int before = mZedore->mFrameTrace.mPenCursors;
     mZedore->makeCurrent();
-    QVERIFY(!mZedore->PenCursor(1));
-    QCOMPARE(mZedore->mFrameTrace.mPenCursors, before);
-    QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
-    moveTo(QPoint(300, 300));
-    QVERIFY(mZedore->PenCursor(1));
-    QCOMPARE(mZedore->cursor().shape(), Qt::BlankCursor);
+    QCOMPARE(mZedore->PenCursor(1), !overPanel);
+    QCOMPARE(mZedore->mFrameTrace.mPenCursors, before + (overPanel ? 0 : 1));
+    QCOMPARE(mZedore->cursor().shape(), overPanel ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
 // A drawing tool chosen on the interface is the drawing tool's mode before any press; the hand,
