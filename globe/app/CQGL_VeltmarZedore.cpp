@@ -546,7 +546,8 @@ bool CQGL_VeltmarZedore::PenCursor(int kind)
 {
     if (mWhiteboardMode != 0 || !mInterface)
         return false;
-    if (float(mMouseY) < GlobalPanelHeight()) {
+    // The mouse is in widget pixels, the panel strip in device pixels.
+    if (float(mMouseY) * GlobalDevicePixelRatio() < GlobalPanelHeight()) {
         UpdateCursor();
         return false;
     }

@@ -155,7 +155,10 @@ bool CQGL_VeltmarZedore::IsInsideDialog(int x, int y) const
     for (const QWidget *d : dialogs) {
         if (!d || !d->isVisible())
             continue;
-        const QRect r = d->frameGeometry();
+        // The dialogs are windows of their own: their frame is in screen pixels, the mouse in
+        // ours, so a globe window away from the screen's corner compares like with like.
+        const QRect frame = d->frameGeometry();
+        const QRect r = d->isWindow() ? QRect(mapFromGlobal(frame.topLeft()), frame.size()) : frame;
         if (r.left() <= x && x <= r.right() + 1 && r.top() - 20 <= y && y <= r.bottom() + 21)
             return true;
     }

@@ -72,7 +72,8 @@ bool CFileIO::WriteBytes(const void *bytes, int count)
     if (!mWriteOpen)
         return false;
     mStream->write(static_cast<const char *>(bytes), count);
-    return mWriteOpen;
+    // A write the device refused is no success.
+    return mWriteOpen && mStream->good();
 }
 
 bool CFileIO::WriteString(const char *text)
@@ -100,9 +101,10 @@ bool CFileIO::WriteOrAppendFile(const char *path, const void *bytes, int count)
         OpenFileAppend(path, std::ios_base::binary);
     if (!mWriteOpen)
         return false;
-    WriteBytes(bytes, count);
+    // The bytes are only written once they reach the disk: a full one says so at the flush.
+    const bool ok = WriteBytes(bytes, count) && mStream->flush().good();
     CloseFile();
-    return true;
+    return ok;
 }
 
 bool CFileIO::ReadBytes(void *buffer, int count)

@@ -114,8 +114,11 @@ private slots:
     void startStandsAtTheDistanceOfTheFirstMove();
     void measuringClicksShowTheDistanceBox_data();
     void measuringClicksShowTheDistanceBox();
+    void dragBesideALegendWindowTurnsTheGlobe_data();
+    void dragBesideALegendWindowTurnsTheGlobe();
     void penCursorOfTheDrawingTools_data();
     void penCursorOfTheDrawingTools();
+    void penCursorOverThePanel_data();
     void penCursorOverThePanel();
     void toolModeReachesTheDrawingToolAtOnce_data();
     void toolModeReachesTheDrawingToolAtOnce();
@@ -375,6 +378,47 @@ void TestGlobeFrame::measuringClicksShowTheDistanceBox()
     mZedore->SlotMeasureUnit(74);
 }
 
+void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe_data()
+{
+    QTest::addColumn<int>("toolMode");
+    QTest::newRow("hand") << int(ETOOL_HAND);
+    QTest::newRow("measuring: a drag is no click") << int(ETOOL_MEASURE);
+}
+
+// With the globe window away from the screen's corner, a drag on the globe beside the legend
+// window turns the globe, also where the legend's screen place matches the drag's widget pixels.
+void TestGlobeFrame::dragBesideALegendWindowTurnsTheGlobe()
+{
+    QFETCH(int, toolMode);
+    CG3D_Engine *engine = mZedore->Engine();
+    mZedore->SlotSetToolMode(EToolMode(toolMode));
+    CQtLegendeDialog *legend = mZedore->LegendeDialog();
+    QVERIFY(legend);
+    const QPoint home = mZedore->pos();
+    const auto back = qScopeGuard([&] {
+        legend->hide();
+        mZedore->move(home);
+    });
+    mZedore->move(home + QPoint(600, 250));
+    QTRY_COMPARE(mZedore->pos(), home + QPoint(600, 250));
+    const QPoint at = mZedore->rect().center();
+    // The legend stands on the screen where the drag lies in the widget, far from the drag.
+    legend->ShowAt(QPoint(0, 0));
+    legend->setGeometry(QRect(at - QPoint(20, 20), QSize(200, 150)));
+    QTRY_VERIFY(legend->isVisible() && legend->frameGeometry().contains(at + QPoint(60, 0)));
+    QVERIFY(!legend->frameGeometry().intersects(
+        QRect(mZedore->mapToGlobal(at), QSize(61, 1)).adjusted(-1, -21, 1, 21)));
+    const double lonAngle = engine->mLonAngle;
+    moveTo(at);
+    QTest::mousePress(mZedore, Qt::LeftButton, Qt::NoModifier, at);
+    for (int dx = 10; dx <= 60; dx += 10)
+        moveTo(at + QPoint(dx, 0));
+    QTest::mouseRelease(mZedore, Qt::LeftButton, Qt::NoModifier, at + QPoint(60, 0));
+    QVERIFY2(std::abs(engine->mLonAngle - lonAngle) > 1,
+        qPrintable(QString("%1 -> %2").arg(lonAngle).arg(engine->mLonAngle)));
+    QCOMPARE(engine->GetMeasureCircleCount(), 0);
+}
+
 // The drawing tools draw their pen image at the mouse in place of the cursor; the hand keeps
 // the arrow.
 void TestGlobeFrame::penCursorOfTheDrawingTools_data()
@@ -405,20 +449,38 @@ void TestGlobeFrame::penCursorOfTheDrawingTools()
     }
 }
 
+void TestGlobeFrame::penCursorOverThePanel_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<float>("panel"); // in device pixels, as the interface sets it
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("overPanel");
+    QTest::newRow("over the strip") << 1.0f << 55.0f << 20 << true;
+    QTest::newRow("below the strip") << 1.0f << 55.0f << 300 << false;
+    QTest::newRow("double ratio, over the strip") << 2.0f << 124.0f << 50 << true;
+    QTest::newRow("double ratio, just below the strip") << 2.0f << 124.0f << 80 << false;
+}
+
 void TestGlobeFrame::penCursorOverThePanel()
 {
+    QFETCH(float, ratio);
+    QFETCH(float, panel);
+    QFETCH(int, y);
+    QFETCH(bool, overPanel);
     mZedore->Interface()->SetToolMode(ETOOL_PEN);
-    GlobalSetPanelHeight(55);
-    const auto desktop = qScopeGuard([] { GlobalSetPanelHeight(kDesktopTopStrip); });
-    moveTo(QPoint(300, 20));
+    const float ratioBefore = GlobalDevicePixelRatio();
+    GlobalSetDevicePixelRatio(ratio);
+    GlobalSetPanelHeight(panel);
+    const auto desktop = qScopeGuard([ratioBefore] {
+        GlobalSetDevicePixelRatio(ratioBefore);
+        GlobalSetPanelHeight(kDesktopTopStrip);
+    });
+    moveTo(QPoint(300, y));
     const int before = mZedore->mFrameTrace.mPenCursors;
     mZedore->makeCurrent();
-    QVERIFY(!mZedore->PenCursor(1));
-    QCOMPARE(mZedore->mFrameTrace.mPenCursors, before);
-    QCOMPARE(mZedore->cursor().shape(), Qt::ArrowCursor);
-    moveTo(QPoint(300, 300));
-    QVERIFY(mZedore->PenCursor(1));
-    QCOMPARE(mZedore->cursor().shape(), Qt::BlankCursor);
+    QCOMPARE(mZedore->PenCursor(1), !overPanel);
+    QCOMPARE(mZedore->mFrameTrace.mPenCursors, before + (overPanel ? 0 : 1));
+    QCOMPARE(mZedore->cursor().shape(), overPanel ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
 // A drawing tool chosen on the interface is the drawing tool's mode before any press; the hand,

@@ -407,6 +407,10 @@ private slots:
         QCOMPARE(readAll(p), QByteArray("abcd"));
         QVERIFY(!f.WriteOrAppendFile(p.c_str(), nullptr, 2));
         QCOMPARE(f.WriteFileContents(p.c_str()), 4); // no write flag: nothing written
+        // A full device takes the file open but not its bytes.
+        const std::string full = path("full.bin");
+        QVERIFY(QFile::link("/dev/full", QString::fromStdString(full)));
+        QVERIFY(!f.WriteOrAppendFile(full.c_str(), "ef", 2));
     }
 
     void flagsFollowTheirOwnDirection()
