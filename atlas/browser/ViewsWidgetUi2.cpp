@@ -73,12 +73,14 @@ void ViewsWidgetUi2::showView(int id)
     int page = 0;
     switch (id) {
     case 0:
+        lendCaption(false);
         ui->wViewSelection->show();
         ui->lblCountText->hide();
         ui->wTitel->hide();
         page = 1;
         break;
     case 1:
+        lendCaption(false);
         ui->wViewSelection->show();
         ui->lblCountText->show();
         ui->wTitel->show();
@@ -87,6 +89,7 @@ void ViewsWidgetUi2::showView(int id)
         page = 0;
         break;
     default:
+        lendCaption(true);
         if (button)
             button->show();
         ui->lblCountText->hide();
@@ -162,7 +165,7 @@ PreviewScene *ViewsWidgetUi2::previewScene()
         emit coverFlowScene->signalChangeMapView(page);
         coverFlowScene->setCurrentMap(page);
     });
-    preview->setTitleLabel(ui->label);
+    lendCaption(ui->stackedWidget->currentIndex() == 2);
     ui->label->hide();
     ui->label->setStyleSheet(captionStyle());
     ui->label->setAutoFillBackground(true);
@@ -222,6 +225,14 @@ void ViewsWidgetUi2::keepCaptionHeight()
     label->setText(QStringLiteral("Ag"));
     label->setFixedHeight(label->sizeHint().height());
     label->setText(text);
+}
+
+// The caption label serves the scene whose page is shown: the hidden preview clears its caption
+// each time it settles its view size, which would wipe the name of the map in front of the wheel.
+void ViewsWidgetUi2::lendCaption(bool toPreview)
+{
+    if (preview)
+        preview->setTitleLabel(toPreview ? ui->label : nullptr);
 }
 
 KartenTitelWidget3 *ViewsWidgetUi2::mapTitleWidget() const

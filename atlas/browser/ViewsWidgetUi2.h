@@ -49,5 +49,6 @@ public slots:
 private:
     void renderCounter();
     void keepCaptionHeight();
+    void lendCaption(bool toPreview);
     static bool s_previewPageBuilt;
 };

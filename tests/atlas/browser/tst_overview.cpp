@@ -607,6 +607,41 @@ private slots:
         QVERIFY(pages->ui->wTable->isHidden());
     }
 
+    // The caption over the ring names the double page in front, as the table row does: when
+    // the page is shown, and after the user has looked at a page in the preview through its
+    // view button and gone back to the cover flow. The hidden preview shares the caption
+    // label and settles its own view size meanwhile.
+    void coverFlowCaptionNamesTheFrontPage()
+    {
+        PageDoppelseiten2 *pages = showDoublePageCoverFlow();
+        PreviewScene *preview = pages->viewsWidget->previewScene();
+        QLabel *caption = pages->viewsWidget->ui->label;
+        auto settled = [&] {
+            coverFlowPixels(pages->viewsWidget);
+            QTRY_VERIFY(!preview->isSceneTimerActive(ViewScene2::SceneRectTimer));
+            QTRY_VERIFY(pages->table->selectionModel()->hasSelection());
+        };
+        auto rowTitle = [&] {
+            return pages->table->selectionModel()->selectedIndexes().value(0).data(
+                MyListModel::ROLE_TITLE);
+        };
+        settled();
+        const QString title = rowTitle().toString();
+        QVERIFY(!title.isEmpty());
+        QVERIFY(pages->coverFlowScene->isTitleVisible());
+        QCOMPARE(caption->text(), title);
+
+        QButtonGroup *buttons = pages->viewsWidget->ui->viewSelection->buttonGroup;
+        buttons->button(2)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(previewView()->isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pages->currentPageId == pages->selectedTableMapId(), 30000);
+        QTRY_VERIFY(!preview->isSceneTimerActive(ViewScene2::SceneRectTimer));
+        buttons->button(1)->click();
+        settled();
+        QVERIFY(pages->coverFlowScene->isTitleVisible());
+        QCOMPARE(caption->text(), title);
+    }
+
     // The user opens the double page at one end of the list from the cover flow, goes back to
     // the cover flow and clicks the arrow that points past the list, a few times: the ring
     // springs back and rests on the end page, never on the free places past the list.
