@@ -185,6 +185,11 @@ void TestDrawingController::distanceTotalAfterUndo()
     QCOMPARE(labelsOf(path).size(), 2);
     QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("1.0 km"));
     QVERIFY(!undone->scene());
+    // The total goes back under the segment that is left, not where the undone one was.
+    QCOMPARE(labelsOf(path).last()->pos(), labelsOf(path).first()->pos());
+    c->redo();
+    QCOMPARE(labelsOf(path).last()->pos(), labelsOf(path).at(1)->pos());
+    c->undo();
     // The press already shows the new total, before its release rebuilds the line.
     sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(500, 300));
     QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("4.0 km"));
