@@ -77,9 +77,11 @@ private slots:
     void distanceLabels_data();
     void distanceLabels();
     void distanceTotalAfterUndo();
+    void undoneDistanceLineLeavesNoTotalBehind();
     void polylineRecordsOneCommandPerPoint();
     void polygonClosesNearItsFirstPoint();
-    void freehandClickMakesNothing();
+    void clickWithoutDraggingMakesNothing_data();
+    void clickWithoutDraggingMakesNothing();
     void freehandStrokeRepaintsAtMostEvery34ms();
     void shapeWithoutPositionGoesToViewCentre();
     void negativeModeIsIgnored();
@@ -201,6 +203,30 @@ void TestDrawingController::distanceTotalAfterUndo()
     QVERIFY(undone.isNull());
 }
 
+// Undoing the first segment takes the whole line away; the next line counts from zero.
+void TestDrawingController::undoneDistanceLineLeavesNoTotalBehind()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
+    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
+    c->setMeasureMode(float(1000.0 / (b.x() - a.x())), true); // 100 scene units = 1 km
+    click(c, QPointF(100, 300));
+    click(c, QPointF(300, 300));
+    QCOMPARE(c->itemList().size(), 1);
+    c->undo();
+    QVERIFY(c->itemList().isEmpty());
+    QVERIFY(!c->currentPathItem());
+    click(c, QPointF(100, 500));
+    click(c, QPointF(200, 500));
+    GraphicsPathItem *path = c->currentPathItem();
+    QVERIFY(path);
+    QStringList texts;
+    for (GraphicsSimpleTextItem *label : labelsOf(path))
+        texts << label->text();
+    QCOMPARE(texts, (QStringList {"1.0 km", "1.0 km"}));
+}
+
 void TestDrawingController::polylineRecordsOneCommandPerPoint()
 {
     DrawingScene d;
@@ -216,6 +242,8 @@ void TestDrawingController::polylineRecordsOneCommandPerPoint()
     click(c, QPointF(300, 100));
     QCOMPARE(stack->count(), 2);
     QCOMPARE(stack->text(1), QStringLiteral("Polyline hat sich geändert: Path"));
+    // Every release gives the stroke another six seconds.
+    QVERIFY(c->strokeTimer()->isActive());
     auto *path = static_cast<GraphicsPathItem *>(c->itemList().first());
     QCOMPARE(path->vertices().size(), 3);
     // Undo during the polyline goes back to the two-point line and the stroke goes on.
@@ -245,11 +273,20 @@ void TestDrawingController::polygonClosesNearItsFirstPoint()
     QCOMPARE(path->brush.color().alpha(), 128);
 }
 
-void TestDrawingController::freehandClickMakesNothing()
+void TestDrawingController::clickWithoutDraggingMakesNothing_data()
 {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("free-hand") << int(PaintItem::Freehand);
+    QTest::newRow("straight line") << int(PaintItem::Line);
+}
+
+// A click makes no drawing; the same press dragged makes one.
+void TestDrawingController::clickWithoutDraggingMakesNothing()
+{
+    QFETCH(int, mode);
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
-    c->setPaintMode(PaintItem::Freehand);
+    c->setPaintMode(mode);
     click(c, QPointF(100, 100));
     QVERIFY(c->itemList().isEmpty());
     QVERIFY(c->paintAreaItem()->path().isEmpty());
