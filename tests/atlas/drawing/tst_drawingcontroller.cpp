@@ -663,6 +663,12 @@ void TestDrawingController::copiedSnapshotHasCaption()
     QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
     QCOMPARE(QColor(copied.pixel(1, 1)), QColor(Qt::darkGreen));
     QCOMPARE(QColor(copied.pixel(300, copied.height() - 2)), QColor(Qt::white));
+    // The caption's letters stand in the strip.
+    int ink = 0;
+    for (int y = 101; y < copied.height() - 1; ++y)
+        for (int x = 1; x < 301; ++x)
+            ink += qGray(copied.pixel(x, y)) < 128;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
 }
 
 void TestDrawingController::pressedSnapshotGoesOnTop()
