@@ -334,6 +334,7 @@ private slots:
         auto lessons = styled(&MyUI::styleLektionenWidget);
         auto info = styled<Ui::ZRNetworkInfo, QDialog>(&MyUI::styleNetworkInfo);
         auto select = styled(&MyUI::styleProduktSelectWidget);
+        select->form.lblName->setText(QStringLiteral("Kartovia")); // the program names it
         auto tile = styled(&MyUI::styleProduktansicht);
         tile->form.btnApply->setText(QStringLiteral("Auswählen"));
         auto downloads = styled(&MyUI::styleKartenDLWidget3);
