@@ -290,5 +290,14 @@ void PaintItemBasis::setItemChildrenById(const QString &id, const QList<QGraphic
         last->setText(
             exact && list.size() >= 2 ? distanceText(total) : QString::asprintf("%g km", total));
         last->setData(distanceDataKey(), total);
+        // The total stands under the newest segment label: after an undo that is an earlier
+        // one, not the place of the segment taken away.
+        auto *newest = list.size() >= 2
+            ? dynamic_cast<GraphicsSimpleTextItem *>(list.at(list.size() - 2))
+            : nullptr;
+        if (newest && last->highlighted) {
+            last->setPos(newest->pos());
+            placeContent(last, newest->pos());
+        }
     }
 }

@@ -77,9 +77,11 @@ private slots:
     void distanceLabels_data();
     void distanceLabels();
     void distanceTotalAfterUndo();
+    void undoneDistanceLineLeavesNoTotalBehind();
     void polylineRecordsOneCommandPerPoint();
     void polygonClosesNearItsFirstPoint();
-    void freehandClickMakesNothing();
+    void clickWithoutDraggingMakesNothing_data();
+    void clickWithoutDraggingMakesNothing();
     void freehandStrokeRepaintsAtMostEvery34ms();
     void shapeWithoutPositionGoesToViewCentre();
     void negativeModeIsIgnored();
@@ -185,6 +187,11 @@ void TestDrawingController::distanceTotalAfterUndo()
     QCOMPARE(labelsOf(path).size(), 2);
     QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("1.0 km"));
     QVERIFY(!undone->scene());
+    // The total goes back under the segment that is left, not where the undone one was.
+    QCOMPARE(labelsOf(path).last()->pos(), labelsOf(path).first()->pos());
+    c->redo();
+    QCOMPARE(labelsOf(path).last()->pos(), labelsOf(path).at(1)->pos());
+    c->undo();
     // The press already shows the new total, before its release rebuilds the line.
     sendMouse(c, QEvent::GraphicsSceneMousePress, QPointF(500, 300));
     QCOMPARE(labelsOf(path).last()->text(), QStringLiteral("4.0 km"));
@@ -194,6 +201,30 @@ void TestDrawingController::distanceTotalAfterUndo()
         texts << label->text();
     QCOMPARE(texts, (QStringList {"1.0 km", "3.0 km", "4.0 km"}));
     QVERIFY(undone.isNull());
+}
+
+// Undoing the first segment takes the whole line away; the next line counts from zero.
+void TestDrawingController::undoneDistanceLineLeavesNoTotalBehind()
+{
+    DrawingScene d;
+    PaintItemManager *c = d.controller.get();
+    const QPointF a = d.scene->sceneToMap(QPointF(100, 300));
+    const QPointF b = d.scene->sceneToMap(QPointF(200, 300));
+    c->setMeasureMode(float(1000.0 / (b.x() - a.x())), true); // 100 scene units = 1 km
+    click(c, QPointF(100, 300));
+    click(c, QPointF(300, 300));
+    QCOMPARE(c->itemList().size(), 1);
+    c->undo();
+    QVERIFY(c->itemList().isEmpty());
+    QVERIFY(!c->currentPathItem());
+    click(c, QPointF(100, 500));
+    click(c, QPointF(200, 500));
+    GraphicsPathItem *path = c->currentPathItem();
+    QVERIFY(path);
+    QStringList texts;
+    for (GraphicsSimpleTextItem *label : labelsOf(path))
+        texts << label->text();
+    QCOMPARE(texts, (QStringList {"1.0 km", "1.0 km"}));
 }
 
 void TestDrawingController::polylineRecordsOneCommandPerPoint()
@@ -211,6 +242,8 @@ void TestDrawingController::polylineRecordsOneCommandPerPoint()
     click(c, QPointF(300, 100));
     QCOMPARE(stack->count(), 2);
     QCOMPARE(stack->text(1), QStringLiteral("Polyline hat sich geändert: Path"));
+    // Every release gives the stroke another six seconds.
+    QVERIFY(c->strokeTimer()->isActive());
     auto *path = static_cast<GraphicsPathItem *>(c->itemList().first());
     QCOMPARE(path->vertices().size(), 3);
     // Undo during the polyline goes back to the two-point line and the stroke goes on.
@@ -240,11 +273,20 @@ void TestDrawingController::polygonClosesNearItsFirstPoint()
     QCOMPARE(path->brush.color().alpha(), 128);
 }
 
-void TestDrawingController::freehandClickMakesNothing()
+void TestDrawingController::clickWithoutDraggingMakesNothing_data()
 {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("free-hand") << int(PaintItem::Freehand);
+    QTest::newRow("straight line") << int(PaintItem::Line);
+}
+
+// A click makes no drawing; the same press dragged makes one.
+void TestDrawingController::clickWithoutDraggingMakesNothing()
+{
+    QFETCH(int, mode);
     DrawingScene d;
     PaintItemManager *c = d.controller.get();
-    c->setPaintMode(PaintItem::Freehand);
+    c->setPaintMode(mode);
     click(c, QPointF(100, 100));
     QVERIFY(c->itemList().isEmpty());
     QVERIFY(c->paintAreaItem()->path().isEmpty());
@@ -621,6 +663,12 @@ void TestDrawingController::copiedSnapshotHasCaption()
     QCOMPARE(QColor(copied.pixel(0, 0)), QColor(Qt::black));
     QCOMPARE(QColor(copied.pixel(1, 1)), QColor(Qt::darkGreen));
     QCOMPARE(QColor(copied.pixel(300, copied.height() - 2)), QColor(Qt::white));
+    // The caption's letters stand in the strip.
+    int ink = 0;
+    for (int y = 101; y < copied.height() - 1; ++y)
+        for (int x = 1; x < 301; ++x)
+            ink += qGray(copied.pixel(x, y)) < 128;
+    QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
 }
 
 void TestDrawingController::pressedSnapshotGoesOnTop()

@@ -249,6 +249,9 @@ private slots:
         QVERIFY(w.root.styleSheet().isEmpty());
         QVERIFY(w.form.widget1->styleSheet().isEmpty());
         QCOMPARE(w.form.btnOkay->backgroundColor, QColor(Qt::transparent));
+        // The header bar keeps its form's look: no gradient on any of its parts.
+        for (QWidget *part : w.form.header->findChildren<QWidget *>())
+            QVERIFY2(part->styleSheet().isEmpty(), qPrintable(part->objectName()));
         MyUI::instance()->styleProxyAuthentication(&w.form, &w.root);
         QVERIFY(w.root.styleSheet().contains("#lblPass {"));
         QCOMPARE(w.form.btnOkay->backgroundColor, skinColor(70));
@@ -331,6 +334,7 @@ private slots:
         auto lessons = styled(&MyUI::styleLektionenWidget);
         auto info = styled<Ui::ZRNetworkInfo, QDialog>(&MyUI::styleNetworkInfo);
         auto select = styled(&MyUI::styleProduktSelectWidget);
+        select->form.lblName->setText(QStringLiteral("Kartovia")); // the program names it
         auto tile = styled(&MyUI::styleProduktansicht);
         tile->form.btnApply->setText(QStringLiteral("Auswählen"));
         auto downloads = styled(&MyUI::styleKartenDLWidget3);
