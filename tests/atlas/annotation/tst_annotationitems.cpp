@@ -345,6 +345,10 @@ void TestAnnotationItems::snapshotPixelRatio_data()
     QTest::newRow("saved at 2, read at 1") << "2" << 1.0 << QSize(50, 20);
     QTest::newRow("saved at 1, read at 2") << "1" << 2.0 << QSize(200, 80);
     QTest::newRow("same ratio") << "1" << 1.0 << QSize(100, 40);
+    // The logical size 100 / 1.5 by 40 / 1.5 at twice the density.
+    QTest::newRow("saved at 1.5, read at 2") << "1.5" << 2.0 << QSize(133, 53);
+    QTest::newRow("saved at 2, read at 1.25") << "2" << 1.25 << QSize(63, 25);
+    QTest::newRow("saved at 2, read at 3") << "2" << 3.0 << QSize(150, 60);
     QTest::newRow("ratio 0 refused") << "0" << 1.0 << QSize(0, 0);
     QTest::newRow("negative refused") << "-1" << 1.0 << QSize(0, 0);
     QTest::newRow("no number refused") << "nan" << 1.0 << QSize(0, 0);
