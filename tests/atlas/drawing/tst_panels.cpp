@@ -593,6 +593,8 @@ private slots:
         GraphicsPathItem *line = newLine();
         const QColor drawn = line->pen.color();
         QCOMPARE(line->pen.width(), palette->widths().value(1));
+        // Another width and shape chosen for the next drawing; the selection shows the line's.
+        palette->findChild<QToolButton *>(QStringLiteral("btnPx3"))->click();
         palette->findChild<QToolButton *>(QStringLiteral("btnCircleFill"))->click();
 
         line->setSelected(true);
