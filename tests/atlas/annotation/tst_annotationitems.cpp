@@ -125,6 +125,7 @@ private slots:
     void snapshotPixelRatio_data();
     void snapshotPixelRatio();
     void clickGroupRelayout();
+    void clickItemsAnswerOnlyOnThemselves();
     void textPlaceholderAndLayout_data();
     void textPlaceholderAndLayout();
     void shapeEditorTakesFourPointsOnly_data();
@@ -398,6 +399,45 @@ void TestAnnotationItems::clickGroupRelayout()
     QCOMPARE(bare.boundingRect(), QRectF(0, 0, 5, 5));
     bare.applyChecked(true);
     QVERIFY(!bare.checked);
+}
+
+// Of two overlapping buttons only the upper one answers a press where they overlap, the lower
+// one where it is uncovered; a picture button clicks only when the mouse is let go on it.
+void TestAnnotationItems::clickItemsAnswerOnlyOnThemselves()
+{
+    QGraphicsScene scene(0, 0, 400, 300);
+    QPixmap face(20, 10);
+    face.fill(Qt::gray);
+    ClickItem *lower = new ClickItem({{QStringLiteral("1"), 1}}, nullptr, 1);
+    ClickItem *upper = new ClickItem({{QStringLiteral("2"), 2}}, nullptr, 1);
+    for (ClickItem *item : {lower, upper}) {
+        item->setPixmap(face);
+        scene.addItem(item);
+    }
+    upper->setPos(10, 0);
+    upper->setZValue(1);
+    QSignalSpy lowerClicks(lower, &ClickItem::signalClicked);
+    QSignalSpy upperClicks(upper, &ClickItem::signalClicked);
+    sendToItem(scene, lower, QEvent::GraphicsSceneMousePress, QPointF(15, 5));
+    QCOMPARE(lowerClicks.count(), 0);
+    QVERIFY(!lower->checked);
+    sendToItem(scene, upper, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    QCOMPARE(upperClicks.count(), 1);
+    QVERIFY(upper->checked);
+    sendToItem(scene, lower, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    QCOMPARE(lowerClicks.count(), 1);
+
+    ClickItem2 *close = new ClickItem2(0);
+    close->pixmap = face;
+    scene.addItem(close);
+    close->setPos(100, 100);
+    QSignalSpy closeClicks(close, &ClickItem2::signalClicked);
+    sendToItem(scene, close, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    sendToItem(scene, close, QEvent::GraphicsSceneMouseRelease, QPointF(60, 40));
+    QCOMPARE(closeClicks.count(), 0);
+    sendToItem(scene, close, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    sendToItem(scene, close, QEvent::GraphicsSceneMouseRelease, QPointF(6, 4));
+    QCOMPARE(closeClicks.count(), 1);
 }
 
 void TestAnnotationItems::textPlaceholderAndLayout_data()
