@@ -953,9 +953,11 @@ QString linkOutsideAnchors(const QString &html, QRegExp rx, const QString &schem
 QString ZRRichTextEdit2::linkifiedHtml() const
 {
     QString html = textEdit->toHtml();
+    // The whole domain goes into the address: "a@mail.schule.de" cut after "schule" would
+    // send the mail nowhere.
     html = linkOutsideAnchors(html,
-        QRegExp(QStringLiteral(
-            "(<[^a][^>]+>(?:<span[^>]+>)?|\\s)([a-zA-Z\\d]+@[a-zA-Z\\d]+\\.[a-zA-Z]+)")),
+        QRegExp(QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)"
+                               "([a-zA-Z\\d]+@[a-zA-Z\\d]+(?:\\.[a-zA-Z\\d]+)*\\.[a-zA-Z]+)")),
         QStringLiteral("mailto:"));
     // Local files are never made into links: notes open only web and mail links.
     html = linkOutsideAnchors(html,

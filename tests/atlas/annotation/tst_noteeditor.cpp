@@ -277,6 +277,8 @@ void TestNoteEditor::automaticLinks_data()
     QTest::addColumn<QStringList>("hrefs");
     QTest::newRow("mail after blank")
         << "Frage an lehrer@schule.de bitte" << QStringList {"mailto:lehrer@schule.de"};
+    QTest::newRow("mail with three-label domain")
+        << "Frage an lehrer@mail.schule.de." << QStringList {"mailto:lehrer@mail.schule.de"};
     QTest::newRow("web after blank")
         << "Siehe http://example.org/karte heute" << QStringList {"http://example.org/karte"};
     QTest::newRow("https") << "Siehe https://example.org" << QStringList {"https://example.org"};
