@@ -126,6 +126,7 @@ private slots:
     void snapshotPixelRatio();
     void clickGroupRelayout();
     void clickItemsAnswerOnlyOnThemselves();
+    void sectionFrameCornerResizesBodyMoves();
     void textPlaceholderAndLayout_data();
     void textPlaceholderAndLayout();
     void shapeEditorTakesFourPointsOnly_data();
@@ -438,6 +439,48 @@ void TestAnnotationItems::clickItemsAnswerOnlyOnThemselves()
     sendToItem(scene, close, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
     sendToItem(scene, close, QEvent::GraphicsSceneMouseRelease, QPointF(6, 4));
     QCOMPARE(closeClicks.count(), 1);
+}
+
+// The map-section frame: a drag on a corner grip resizes it down to its smallest size with the
+// opposite corner fixed; a drag elsewhere moves the whole frame and keeps its size.
+void TestAnnotationItems::sectionFrameCornerResizesBodyMoves()
+{
+    QGraphicsScene scene(0, 0, 1000, 800);
+    auto *frame = new SnapShotFrameItem(QSizeF(300, 200));
+    frame->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    scene.addItem(frame);
+    frame->setPos(100, 100);
+    const double s = SnapShotItem::borderWidth() / 2.0;
+    const double least = 160 * s;
+    // Top-left grip dragged far past the bottom-right corner.
+    sendToItem(scene, frame, QEvent::GraphicsSceneMousePress, QPointF(2, 2));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseMove, QPointF(600, 500));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseRelease, QPointF(600, 500));
+    QCOMPARE(frame->pos(), QPointF(100, 100));
+    QCOMPARE(frame->frame(), QRectF(300 - least, 200 - least, least, least));
+    // Bottom-right grip a few pixels outwards.
+    const QPointF corner = frame->frame().bottomRight();
+    sendToItem(scene, frame, QEvent::GraphicsSceneMousePress, corner - QPointF(2, 2));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseMove, corner + QPointF(5, 3));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseRelease, corner + QPointF(5, 3));
+    QCOMPARE(frame->frame().size(), QSizeF(least + 7, least + 5));
+    // The middle of the frame drags it along.
+    const QRectF before = frame->frame();
+    const QPointF middle = before.center();
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setScenePos(frame->mapToScene(middle));
+    press.setButtonDownScenePos(Qt::LeftButton, press.scenePos());
+    press.setButton(Qt::LeftButton);
+    press.setButtons(Qt::LeftButton);
+    QCoreApplication::sendEvent(&scene, &press);
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setScenePos(press.scenePos() + QPointF(40, 30));
+    move.setLastScenePos(press.scenePos());
+    move.setButtonDownScenePos(Qt::LeftButton, press.scenePos());
+    move.setButtons(Qt::LeftButton);
+    QCoreApplication::sendEvent(&scene, &move);
+    QCOMPARE(frame->pos(), QPointF(140, 130));
+    QCOMPARE(frame->frame(), before);
 }
 
 void TestAnnotationItems::textPlaceholderAndLayout_data()
