@@ -588,6 +588,8 @@ void RichTextEdit::slotCursorPositionChanged()
     if (QAbstractButton *b = buttons.value(ResizeImage))
         b->setEnabled(
             imageFormat.isValid() && imageFormat.objectType() == QTextFormat::ImageObject);
+    // The items of one list may be aligned each its own way.
+    showAlignment(textEdit->alignment());
     QTextList *list = textEdit->textCursor().currentList();
     if (trackedList
         && (list == trackedList
@@ -595,7 +597,6 @@ void RichTextEdit::slotCursorPositionChanged()
         return;
     trackedList = list;
     showListState(list);
-    showAlignment(textEdit->alignment());
 }
 
 void RichTextEdit::slotClipboardDataChanged()

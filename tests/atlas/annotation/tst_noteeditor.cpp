@@ -102,6 +102,7 @@ private slots:
     void standardDialogsReadable();
     void listsFromTheKeyboard_data();
     void listsFromTheKeyboard();
+    void alignmentButtonsFollowTheCursorInAList();
     void keysAfterClickFromMainWindow();
 
 private:
@@ -894,5 +895,22 @@ void TestNoteEditor::keysAfterClickFromMainWindow()
     QVERIFY2(shown.contains(QLatin1String("Quelle")), qPrintable(shown));
 }
 
+// Moving from a centred to a right-aligned item of the same list checks "Right".
+void TestNoteEditor::alignmentButtonsFollowTheCursorInAList()
+{
+    ZRRichTextEdit2 editor;
+    editor.setText(QStringLiteral(
+        "<ul><li align=\"center\">eins</li><li align=\"right\">zwei</li></ul><p>drei</p>"));
+    QTextEdit *edit = editor.editor();
+    QTextCursor cursor(edit->document());
+    for (const auto &[block, button] : {std::pair {2, int(RichTextEdit::Left)},
+             std::pair {0, int(RichTextEdit::Center)}, std::pair {1, int(RichTextEdit::Right)}}) {
+        cursor.setPosition(edit->document()->findBlockByNumber(block).position() + 1);
+        edit->setTextCursor(cursor);
+        QVERIFY2(editor.button(button)->isChecked(), qPrintable(QString::number(block)));
+    }
+}
+
 QTEST_MAIN(TestNoteEditor)
 #include "tst_noteeditor.moc"
+
