@@ -913,4 +913,3 @@ void TestNoteEditor::alignmentButtonsFollowTheCursorInAList()
 
 QTEST_MAIN(TestNoteEditor)
 #include "tst_noteeditor.moc"
-
