@@ -331,6 +331,9 @@ void UtilsWidget::slotClickedItem(int id)
             ViewScene2 *scene = view->scene();
             scene->setGrey(!scene->isGrey(), QColor());
             scene->update();
+            // A map loaded since the last click is drawn in colour again: the button shows
+            // what the map now is, not its own toggle.
+            button(ColoredOverlay)->setChecked(scene->isGrey());
         }
         break;
     case Note:

@@ -773,6 +773,25 @@ private slots:
         QVERIFY(openMap(Germany));
     }
 
+    // "Neutraler Hintergrund" shows whether the map is drawn grey, also after another map
+    // was loaded in colour.
+    void neutralBackgroundShowsTheMapsState()
+    {
+        Button *grey = tools()->button(UtilsWidget::ColoredOverlay);
+        QVERIFY(!scene()->isGrey());
+        QVERIFY(!grey->isChecked());
+        grey->click();
+        QVERIFY(scene()->isGrey());
+        QVERIFY(grey->isChecked());
+        QVERIFY(openMap(World));
+        grey->click();
+        QCOMPARE(grey->isChecked(), scene()->isGrey());
+        if (scene()->isGrey())
+            grey->click();
+        QVERIFY(!scene()->isGrey());
+        QVERIFY(openMap(Germany));
+    }
+
     // The map-section frame goes when another map is loaded.
     void sectionFrameRemovedByMapLoad()
     {
