@@ -410,10 +410,13 @@ void UtilsWidget::slotRequestConfig(QString name, bool set)
     if (!content)
         return;
     if (content->type() == ItemKindGraphicsPath) {
-        if (set)
+        if (set) {
             m_palette->requestConfig(name, true);
-        else
+        } else {
+            // The line goes out of the selection: the palette shows what is drawn next.
+            m_palette->showOwnChoice();
             pointerUnlessToolInUse();
+        }
     } else if (content->type() == ItemKindTextContent) {
         if (!set)
             pointerUnlessToolInUse();

@@ -600,6 +600,13 @@ private slots:
         line->setSelected(true);
         QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::Line));
         QCOMPARE(palette->widthGroup()->checkedId(), 1);
+        // Let go, the palette shows again what the next drawing gets.
+        line->setSelected(false);
+        QCOMPARE(palette->shapeGroup()->checkedId(), drawing()->paintMode());
+        QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::CircleFill));
+        QCOMPARE(palette->widthGroup()->checkedId(), 4);
+        line->setSelected(true);
+        QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::Line));
 
         menuEntry(palette->colorMenu(), QStringLiteral("Rot"))->trigger();
         QCOMPARE(line->pen.color(), QColor(255, 24, 20));
