@@ -52,7 +52,9 @@ void ClickItem2::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void ClickItem2::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsObject::mouseReleaseEvent(event);
-    emit signalClicked(id);
+    // The press grabs the mouse: a release dragged off the button is no click.
+    if (boundingRect().contains(event->pos()))
+        emit signalClicked(id);
 }
 
 // --- ClickItem3

@@ -588,6 +588,8 @@ void RichTextEdit::slotCursorPositionChanged()
     if (QAbstractButton *b = buttons.value(ResizeImage))
         b->setEnabled(
             imageFormat.isValid() && imageFormat.objectType() == QTextFormat::ImageObject);
+    // The items of one list may be aligned each its own way.
+    showAlignment(textEdit->alignment());
     QTextList *list = textEdit->textCursor().currentList();
     if (trackedList
         && (list == trackedList
@@ -595,7 +597,6 @@ void RichTextEdit::slotCursorPositionChanged()
         return;
     trackedList = list;
     showListState(list);
-    showAlignment(textEdit->alignment());
 }
 
 void RichTextEdit::slotClipboardDataChanged()
@@ -953,9 +954,11 @@ QString linkOutsideAnchors(const QString &html, QRegExp rx, const QString &schem
 QString ZRRichTextEdit2::linkifiedHtml() const
 {
     QString html = textEdit->toHtml();
+    // The whole domain goes into the address: "a@mail.schule.de" cut after "schule" would
+    // send the mail nowhere.
     html = linkOutsideAnchors(html,
-        QRegExp(QStringLiteral(
-            "(<[^a][^>]+>(?:<span[^>]+>)?|\\s)([a-zA-Z\\d]+@[a-zA-Z\\d]+\\.[a-zA-Z]+)")),
+        QRegExp(QStringLiteral("(<[^a][^>]+>(?:<span[^>]+>)?|\\s)"
+                               "([a-zA-Z\\d]+@[a-zA-Z\\d]+(?:\\.[a-zA-Z\\d]+)*\\.[a-zA-Z]+)")),
         QStringLiteral("mailto:"));
     // Local files are never made into links: notes open only web and mail links.
     html = linkOutsideAnchors(html,

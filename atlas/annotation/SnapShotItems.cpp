@@ -340,10 +340,10 @@ bool SnapShotItem::fromXml(const QDomElement &element, const ItemXmlSizes *sizes
     if (std::abs(hd - pixelRatio) <= 1e-12 * qMax(std::abs(hd), std::abs(pixelRatio))) {
         setImage(decoded);
     } else {
-        const double w = pixelRatio < 2 ? std::round(decoded.width() / hd)
-                                        : std::trunc(decoded.width() * pixelRatio);
-        const double h = pixelRatio < 2 ? std::round(decoded.height() / hd)
-                                        : std::trunc(decoded.height() * pixelRatio);
+        // The picture keeps the logical size it was saved with, whichever two ratios meet
+        // (1.5 read at 2, or 2 read at 1.25, as well as 2 read at 1 and 1 read at 2).
+        const double w = std::round(decoded.width() * pixelRatio / hd);
+        const double h = std::round(decoded.height() * pixelRatio / hd);
         if (w < 1 || h < 1 || w > MAX_SNAPSHOT_SIDE || h > MAX_SNAPSHOT_SIDE)
             return false;
         setImage(decoded.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation));

@@ -227,6 +227,7 @@ void PaletteWidget::enableWidths(int paintMode)
 
 void PaletteWidget::slotSetPaintMode(int id)
 {
+    m_ownShape = -1;
     enableWidths(id);
     if (UtilsWidget *tools = toolsPanel())
         tools->setPaletteFlag(true);
@@ -237,6 +238,7 @@ void PaletteWidget::slotSetPaintMode(int id)
 
 void PaletteWidget::slotChangeLineWidth(int id)
 {
+    m_ownWidth = -1;
     if (PaintItemManager *controller = panels::controller())
         controller->setLineWidth(m_widths.value(id, 0));
 }
@@ -281,6 +283,20 @@ void PaletteWidget::showState(int paintMode, const QColor &colour, int widthKey)
     enableWidths(paintMode);
 }
 
+void PaletteWidget::showOwnChoice()
+{
+    if (!m_shapeGroup)
+        return;
+    if (m_ownShape >= 0) {
+        checkOnly(m_shapeGroup.get(), m_ownShape);
+        enableWidths(m_ownShape);
+    }
+    if (m_ownWidth >= 0)
+        checkOnly(m_widthGroup.get(), m_ownWidth);
+    m_ownShape = -1;
+    m_ownWidth = -1;
+}
+
 void PaletteWidget::requestConfig(const QString &itemId, bool show)
 {
     PaintItemManager *controller = panels::controller();
@@ -300,6 +316,11 @@ void PaletteWidget::requestConfig(const QString &itemId, bool show)
             key = it.key();
             break;
         }
+    // The buttons show the line's kind and width without choosing them for the next drawing.
+    if (m_ownShape < 0)
+        m_ownShape = m_shapeGroup->checkedId();
+    if (m_ownWidth < 0)
+        m_ownWidth = m_widthGroup->checkedId();
     showState(path->pathType(), path->pen.color(), key);
     if (isHidden())
         this->show();

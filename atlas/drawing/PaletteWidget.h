@@ -26,6 +26,9 @@ public:
     void reapply();
     void requestConfig(const QString &itemId, bool show);
     void showState(int paintMode, const QColor &colour, int widthKey);
+    // Shows again the shape and width that the next drawing gets, after a selected line's
+    // were shown.
+    void showOwnChoice();
 
     // Key → line width in pixels for a display scale.
     static QMap<int, int> widthTable(double scale);
@@ -56,4 +59,8 @@ private:
     std::unique_ptr<QButtonGroup> m_widthGroup;
     std::unique_ptr<ColorMenu> m_colorMenu;
     QMap<int, int> m_widths;
+    // The shape and width key chosen for drawing while a selected line's are shown; -1 when
+    // the buttons show the choice.
+    int m_ownShape = -1;
+    int m_ownWidth = -1;
 };

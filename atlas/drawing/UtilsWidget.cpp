@@ -331,6 +331,9 @@ void UtilsWidget::slotClickedItem(int id)
             ViewScene2 *scene = view->scene();
             scene->setGrey(!scene->isGrey(), QColor());
             scene->update();
+            // A map loaded since the last click is drawn in colour again: the button shows
+            // what the map now is, not its own toggle.
+            button(ColoredOverlay)->setChecked(scene->isGrey());
         }
         break;
     case Note:
@@ -407,10 +410,13 @@ void UtilsWidget::slotRequestConfig(QString name, bool set)
     if (!content)
         return;
     if (content->type() == ItemKindGraphicsPath) {
-        if (set)
+        if (set) {
             m_palette->requestConfig(name, true);
-        else
+        } else {
+            // The line goes out of the selection: the palette shows what is drawn next.
+            m_palette->showOwnChoice();
             pointerUnlessToolInUse();
+        }
     } else if (content->type() == ItemKindTextContent) {
         if (!set)
             pointerUnlessToolInUse();

@@ -125,6 +125,8 @@ private slots:
     void snapshotPixelRatio_data();
     void snapshotPixelRatio();
     void clickGroupRelayout();
+    void clickItemsAnswerOnlyOnThemselves();
+    void sectionFrameCornerResizesBodyMoves();
     void textPlaceholderAndLayout_data();
     void textPlaceholderAndLayout();
     void shapeEditorTakesFourPointsOnly_data();
@@ -345,6 +347,10 @@ void TestAnnotationItems::snapshotPixelRatio_data()
     QTest::newRow("saved at 2, read at 1") << "2" << 1.0 << QSize(50, 20);
     QTest::newRow("saved at 1, read at 2") << "1" << 2.0 << QSize(200, 80);
     QTest::newRow("same ratio") << "1" << 1.0 << QSize(100, 40);
+    // The logical size 100 / 1.5 by 40 / 1.5 at twice the density.
+    QTest::newRow("saved at 1.5, read at 2") << "1.5" << 2.0 << QSize(133, 53);
+    QTest::newRow("saved at 2, read at 1.25") << "2" << 1.25 << QSize(63, 25);
+    QTest::newRow("saved at 2, read at 3") << "2" << 3.0 << QSize(150, 60);
     QTest::newRow("ratio 0 refused") << "0" << 1.0 << QSize(0, 0);
     QTest::newRow("negative refused") << "-1" << 1.0 << QSize(0, 0);
     QTest::newRow("no number refused") << "nan" << 1.0 << QSize(0, 0);
@@ -394,6 +400,87 @@ void TestAnnotationItems::clickGroupRelayout()
     QCOMPARE(bare.boundingRect(), QRectF(0, 0, 5, 5));
     bare.applyChecked(true);
     QVERIFY(!bare.checked);
+}
+
+// Of two overlapping buttons only the upper one answers a press where they overlap, the lower
+// one where it is uncovered; a picture button clicks only when the mouse is let go on it.
+void TestAnnotationItems::clickItemsAnswerOnlyOnThemselves()
+{
+    QGraphicsScene scene(0, 0, 400, 300);
+    QPixmap face(20, 10);
+    face.fill(Qt::gray);
+    ClickItem *lower = new ClickItem({{QStringLiteral("1"), 1}}, nullptr, 1);
+    ClickItem *upper = new ClickItem({{QStringLiteral("2"), 2}}, nullptr, 1);
+    for (ClickItem *item : {lower, upper}) {
+        item->setPixmap(face);
+        scene.addItem(item);
+    }
+    upper->setPos(10, 0);
+    upper->setZValue(1);
+    QSignalSpy lowerClicks(lower, &ClickItem::signalClicked);
+    QSignalSpy upperClicks(upper, &ClickItem::signalClicked);
+    sendToItem(scene, lower, QEvent::GraphicsSceneMousePress, QPointF(15, 5));
+    QCOMPARE(lowerClicks.count(), 0);
+    QVERIFY(!lower->checked);
+    sendToItem(scene, upper, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    QCOMPARE(upperClicks.count(), 1);
+    QVERIFY(upper->checked);
+    sendToItem(scene, lower, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    QCOMPARE(lowerClicks.count(), 1);
+
+    ClickItem2 *close = new ClickItem2(0);
+    close->pixmap = face;
+    scene.addItem(close);
+    close->setPos(100, 100);
+    QSignalSpy closeClicks(close, &ClickItem2::signalClicked);
+    sendToItem(scene, close, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    sendToItem(scene, close, QEvent::GraphicsSceneMouseRelease, QPointF(60, 40));
+    QCOMPARE(closeClicks.count(), 0);
+    sendToItem(scene, close, QEvent::GraphicsSceneMousePress, QPointF(5, 5));
+    sendToItem(scene, close, QEvent::GraphicsSceneMouseRelease, QPointF(6, 4));
+    QCOMPARE(closeClicks.count(), 1);
+}
+
+// The map-section frame: a drag on a corner grip resizes it down to its smallest size with the
+// opposite corner fixed; a drag elsewhere moves the whole frame and keeps its size.
+void TestAnnotationItems::sectionFrameCornerResizesBodyMoves()
+{
+    QGraphicsScene scene(0, 0, 1000, 800);
+    auto *frame = new SnapShotFrameItem(QSizeF(300, 200));
+    frame->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable);
+    scene.addItem(frame);
+    frame->setPos(100, 100);
+    const double s = SnapShotItem::borderWidth() / 2.0;
+    const double least = 160 * s;
+    // Top-left grip dragged far past the bottom-right corner.
+    sendToItem(scene, frame, QEvent::GraphicsSceneMousePress, QPointF(2, 2));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseMove, QPointF(600, 500));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseRelease, QPointF(600, 500));
+    QCOMPARE(frame->pos(), QPointF(100, 100));
+    QCOMPARE(frame->frame(), QRectF(300 - least, 200 - least, least, least));
+    // Bottom-right grip a few pixels outwards.
+    const QPointF corner = frame->frame().bottomRight();
+    sendToItem(scene, frame, QEvent::GraphicsSceneMousePress, corner - QPointF(2, 2));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseMove, corner + QPointF(5, 3));
+    sendToItem(scene, frame, QEvent::GraphicsSceneMouseRelease, corner + QPointF(5, 3));
+    QCOMPARE(frame->frame().size(), QSizeF(least + 7, least + 5));
+    // The middle of the frame drags it along.
+    const QRectF before = frame->frame();
+    const QPointF middle = before.center();
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setScenePos(frame->mapToScene(middle));
+    press.setButtonDownScenePos(Qt::LeftButton, press.scenePos());
+    press.setButton(Qt::LeftButton);
+    press.setButtons(Qt::LeftButton);
+    QCoreApplication::sendEvent(&scene, &press);
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setScenePos(press.scenePos() + QPointF(40, 30));
+    move.setLastScenePos(press.scenePos());
+    move.setButtonDownScenePos(Qt::LeftButton, press.scenePos());
+    move.setButtons(Qt::LeftButton);
+    QCoreApplication::sendEvent(&scene, &move);
+    QCOMPARE(frame->pos(), QPointF(140, 130));
+    QCOMPARE(frame->frame(), before);
 }
 
 void TestAnnotationItems::textPlaceholderAndLayout_data()

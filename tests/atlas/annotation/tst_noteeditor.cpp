@@ -102,6 +102,7 @@ private slots:
     void standardDialogsReadable();
     void listsFromTheKeyboard_data();
     void listsFromTheKeyboard();
+    void alignmentButtonsFollowTheCursorInAList();
     void keysAfterClickFromMainWindow();
 
 private:
@@ -277,6 +278,8 @@ void TestNoteEditor::automaticLinks_data()
     QTest::addColumn<QStringList>("hrefs");
     QTest::newRow("mail after blank")
         << "Frage an lehrer@schule.de bitte" << QStringList {"mailto:lehrer@schule.de"};
+    QTest::newRow("mail with three-label domain")
+        << "Frage an lehrer@mail.schule.de." << QStringList {"mailto:lehrer@mail.schule.de"};
     QTest::newRow("web after blank")
         << "Siehe http://example.org/karte heute" << QStringList {"http://example.org/karte"};
     QTest::newRow("https") << "Siehe https://example.org" << QStringList {"https://example.org"};
@@ -890,6 +893,22 @@ void TestNoteEditor::keysAfterClickFromMainWindow()
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(answer.count, 1);
     QVERIFY2(shown.contains(QLatin1String("Quelle")), qPrintable(shown));
+}
+
+// Moving from a centred to a right-aligned item of the same list checks "Right".
+void TestNoteEditor::alignmentButtonsFollowTheCursorInAList()
+{
+    ZRRichTextEdit2 editor;
+    editor.setText(QStringLiteral(
+        "<ul><li align=\"center\">eins</li><li align=\"right\">zwei</li></ul><p>drei</p>"));
+    QTextEdit *edit = editor.editor();
+    QTextCursor cursor(edit->document());
+    for (const auto &[block, button] : {std::pair {2, int(RichTextEdit::Left)},
+             std::pair {0, int(RichTextEdit::Center)}, std::pair {1, int(RichTextEdit::Right)}}) {
+        cursor.setPosition(edit->document()->findBlockByNumber(block).position() + 1);
+        edit->setTextCursor(cursor);
+        QVERIFY2(editor.button(button)->isChecked(), qPrintable(QString::number(block)));
+    }
 }
 
 QTEST_MAIN(TestNoteEditor)

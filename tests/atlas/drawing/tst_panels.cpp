@@ -620,11 +620,20 @@ private slots:
         GraphicsPathItem *line = newLine();
         const QColor drawn = line->pen.color();
         QCOMPARE(line->pen.width(), palette->widths().value(1));
+        // Another width and shape chosen for the next drawing; the selection shows the line's.
+        palette->findChild<QToolButton *>(QStringLiteral("btnPx3"))->click();
         palette->findChild<QToolButton *>(QStringLiteral("btnCircleFill"))->click();
 
         line->setSelected(true);
         QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::Line));
         QCOMPARE(palette->widthGroup()->checkedId(), 1);
+        // Let go, the palette shows again what the next drawing gets.
+        line->setSelected(false);
+        QCOMPARE(palette->shapeGroup()->checkedId(), drawing()->paintMode());
+        QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::CircleFill));
+        QCOMPARE(palette->widthGroup()->checkedId(), 4);
+        line->setSelected(true);
+        QCOMPARE(palette->shapeGroup()->checkedId(), int(PaintItem::Line));
 
         menuEntry(palette->colorMenu(), QStringLiteral("Rot"))->trigger();
         QCOMPARE(line->pen.color(), QColor(255, 24, 20));
@@ -795,6 +804,25 @@ private slots:
         QCOMPARE(ok.parent, ShellHooks::topWidget());
         QCOMPARE(drawing()->paintMode(), int(PaintItem::Measure));
         tools()->triggerTool(UtilsWidget::Pointer);
+        QVERIFY(openMap(Germany));
+    }
+
+    // "Neutraler Hintergrund" shows whether the map is drawn grey, also after another map
+    // was loaded in colour.
+    void neutralBackgroundShowsTheMapsState()
+    {
+        Button *grey = tools()->button(UtilsWidget::ColoredOverlay);
+        QVERIFY(!scene()->isGrey());
+        QVERIFY(!grey->isChecked());
+        grey->click();
+        QVERIFY(scene()->isGrey());
+        QVERIFY(grey->isChecked());
+        QVERIFY(openMap(World));
+        grey->click();
+        QCOMPARE(grey->isChecked(), scene()->isGrey());
+        if (scene()->isGrey())
+            grey->click();
+        QVERIFY(!scene()->isGrey());
         QVERIFY(openMap(Germany));
     }
 
