@@ -36,6 +36,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -538,6 +539,44 @@ private slots:
         window()->homeWidget()->slotClose();
         QTRY_VERIFY(!window()->homeWidget()->isVisible());
         field->clear();
+    }
+
+    // Each hit shows the colour square of its map's type, and a click on "Kartentyp" orders the
+    // hits of a group by map type: the second click puts "Natur und Umwelt" (the blend maps)
+    // before "Politik und Geschichte" (Europe) before the physical map of Germany.
+    void mapTypeColumnShowsAndSortsTheTypes()
+    {
+        results->show();
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->search(QStringLiteral("Muenchen"));
+        MultisortTableView *all = results->ui->tvAllMaps;
+        const QAbstractItemModel *m = all->model();
+        const QHash<QString, int> colourOf {{Germany, 40}, {Europe, 20}};
+        auto mapsInOrder = [&] {
+            QStringList ids;
+            for (int r = 1; r < m->rowCount() && !m->index(r, 1).data(MapIdRole).isNull(); ++r)
+                ids << m->index(r, 1).data(MapIdRole).toString();
+            return ids;
+        };
+        const QStringList before = mapsInOrder();
+        QVERIFY2(before.size() >= 5, qPrintable(before.join(' ')));
+        for (int r = 1; r <= before.size(); ++r) {
+            const QIcon icon = qvariant_cast<QIcon>(m->index(r, 2).data(CellIconRole));
+            QVERIFY2(!icon.isNull(), qPrintable(before.at(r - 1)));
+            const QImage square = icon.pixmap(icon.availableSizes().value(0)).toImage();
+            const int colour = colourOf.value(before.at(r - 1), 10);
+            QCOMPARE(QColor(square.pixel(1, 1)), skinColor(colour));
+        }
+        QHeaderView *header = all->horizontalHeader();
+        const QPoint typeSection(header->sectionViewportPosition(2) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+        const QStringList after = mapsInOrder();
+        QCOMPARE(after.size(), before.size());
+        QVERIFY2(after.indexOf(Europe) == after.size() - 2 && after.last() == Germany,
+            qPrintable(after.join(' ')));
+        // Back to the order the table was filled in for the tests that follow.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
     }
 
     void screenshot()
