@@ -541,6 +541,26 @@ private slots:
         field->clear();
     }
 
+    // A name typed with its own letters, as the table shows it, is an exact hit: the register
+    // stores its search form without accents.
+    void nameTypedWithItsAccentsIsExact_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Łódź") << QString::fromUtf8("Łódź");
+        QTest::newRow("São Paulo") << QString::fromUtf8("São Paulo");
+        QTest::newRow("lower case") << QString::fromUtf8("łódź");
+    }
+    void nameTypedWithItsAccentsIsExact()
+    {
+        QFETCH(QString, text);
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->search(text);
+        const QAbstractItemModel *m = results->ui->tvAllMaps->model();
+        QVERIFY2(m->index(0, 0).data().toString().startsWith(QStringLiteral("Volltreffer (")),
+            qPrintable(m->index(0, 0).data().toString()));
+        QCOMPARE(m->index(1, 1).data().toString().toLower(), text.toLower());
+    }
+
     // Each hit shows the colour square of its map's type, and a click on "Kartentyp" orders the
     // hits of a group by map type: the second click puts "Natur und Umwelt" (the blend maps)
     // before "Politik und Geschichte" (Europe) before the physical map of Germany.
