@@ -288,7 +288,8 @@ int RegisterQuery::rank(
     // "Muenchen" is München typed without the umlaut, not merely a similar name.
     if (best != Exact && !typed.isEmpty())
         best = std::min(best, rankOne(s, typed));
-    // "Łódź" typed as shown is the register's "LODZ", which keeps no accents.
+    // "Łódź" typed as shown is the register's "LODZ", which keeps no accents; "St. Gallen" is
+    // its "SANKT GALLEN".
     if (best != Exact && !folded.isEmpty() && folded != q)
         best = std::min(best, rankOne(s, folded));
     return best;
@@ -343,7 +344,6 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
 
     const QString query = foldSearchText(userText, TypographicFold).toUpper();
     const QString typed = typedUmlauts(query);
-    const QString folded = foldSearchText(userText, SearchFold).toUpper();
     QList<SearchHit> kinds[4];
     for (const RegisterRow &r : merged) {
         SearchHit hit;
@@ -352,7 +352,8 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
         hit.code = r.code;
         hit.name = r.name;
         hit.polygon = r.polygon;
-        kinds[rank(r.input, query, typed, folded)] << hit;
+        // text is the form the register stores: search-folded, its own substitutions applied.
+        kinds[rank(r.input, query, typed, text)] << hit;
     }
     for (int k = Exact; k <= Similar; ++k)
         results->insert(k, kinds[k]);

@@ -90,6 +90,7 @@ private:
         {"100% Stadt", "M2", 3, "100% STADT", "7,7 8,8"},
         {"O'Brien", "M2", 3, "O'BRIEN", "9,9 9,10"},
         {"Wusterhausen", "M2", 3, "WUSTERHAUSEN", "1,2 3,4"},
+        {"Sankt Gallen", "M2", 3, "SANKT GALLEN", "2,2 3,3"},
     };
 
 private slots:
@@ -103,7 +104,8 @@ private slots:
         files.setMaterialPath(material);
         files.fillTable();
         QVERIFY(writeRegister(
-            files.path(ProduktFileStructure::RegisterDatabase), places, {{"MUENCHEN", "MÜNCHEN"}}));
+            files.path(ProduktFileStructure::RegisterDatabase), places,
+            {{"MUENCHEN", "MÜNCHEN"}, {"st. ", "SANKT "}}));
     }
 
     // No file: nothing is created, every search returns null.
@@ -188,6 +190,10 @@ private slots:
         // A real "ue" stays as typed.
         QTest::newRow("Wusterhausen") << "Wusterhausen" << QStringList {"Wusterhausen"}
                                       << QStringList {} << QStringList {} << QStringList {};
+        // The register's own substitution, whatever its letter case, makes the abbreviation the
+        // name it stands for.
+        QTest::newRow("St. Gallen") << "St. Gallen" << QStringList {"Sankt Gallen"}
+                                    << QStringList {} << QStringList {} << QStringList {};
         QTest::newRow("Munchen") << "Munchen" << QStringList {} << QStringList {} << QStringList {}
                                  << QStringList {QString::fromUtf8("München")};
         QTest::newRow("Mün") << QString::fromUtf8("Mün") << QStringList {}

@@ -542,23 +542,27 @@ private slots:
     }
 
     // A name typed with its own letters, as the table shows it, is an exact hit: the register
-    // stores its search form without accents.
-    void nameTypedWithItsAccentsIsExact_data()
+    // stores its search form without accents, and its own substitutions ("ST. " for "SANKT ")
+    // make an abbreviation the same name.
+    void nameTypedAsWrittenIsExact_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("Łódź") << QString::fromUtf8("Łódź");
-        QTest::newRow("São Paulo") << QString::fromUtf8("São Paulo");
-        QTest::newRow("lower case") << QString::fromUtf8("łódź");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Łódź") << QString::fromUtf8("Łódź") << QString::fromUtf8("Łódź");
+        QTest::newRow("São Paulo") << QString::fromUtf8("São Paulo") << QString::fromUtf8("São Paulo");
+        QTest::newRow("lower case") << QString::fromUtf8("łódź") << QString::fromUtf8("Łódź");
+        QTest::newRow("St. Gallen") << QStringLiteral("St. Gallen") << QStringLiteral("Sankt Gallen");
     }
-    void nameTypedWithItsAccentsIsExact()
+    void nameTypedAsWrittenIsExact()
     {
         QFETCH(QString, text);
+        QFETCH(QString, name);
         results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
         results->search(text);
         const QAbstractItemModel *m = results->ui->tvAllMaps->model();
         QVERIFY2(m->index(0, 0).data().toString().startsWith(QStringLiteral("Volltreffer (")),
             qPrintable(m->index(0, 0).data().toString()));
-        QCOMPARE(m->index(1, 1).data().toString().toLower(), text.toLower());
+        QCOMPARE(m->index(1, 1).data().toString(), name);
     }
 
     // Each hit shows the colour square of its map's type, and a click on "Kartentyp" orders the
