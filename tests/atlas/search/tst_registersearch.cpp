@@ -308,6 +308,30 @@ private slots:
         QVERIFY(search.isOpen());
         QCOMPARE(search.databaseList().size(), 2);
 
+        // A second edition on the same base, then the first edition on another base: the
+        // registers of the edition now running answer, not those opened before.
+        ProduktFileStructure f3;
+        f3.setProduktId("3");
+        f3.setMaterialPath(d.path());
+        f3.fillTable();
+        QVERIFY(writeRegister(
+            f3.path(ProduktFileStructure::RegisterDatabase), {{"Kassel", "K", 2, "KASSEL", "4,4"}}));
+        search.initialize(f3, &withBase);
+        QCOMPARE(QFileInfo(search.databaseList().value("part")).fileName(),
+            QStringLiteral("zr1_3.db"));
+        QCOMPARE(names(search.search("Kassel", {}, false), 0), QStringList {"Kassel"});
+        QVERIFY(writeRegister(d.path() + "/Ressourcen/zr1_4.db", {{"Bonn", "N", 2, "BONN", "5,5"}}));
+        ZRMapManager otherBase;
+        otherBase.setBasis("4");
+        search.initialize(f, &otherBase);
+        QCOMPARE(QFileInfo(search.databaseList().value("main")).fileName(),
+            QStringLiteral("zr1_4.db"));
+        QCOMPARE(names(search.search("Bonn", {}, false), 0), QStringList {"Bonn"});
+
+        // A search without the catalogue after one with it holds the register kinds only.
+        search.search("Bonn", {}, true);
+        QCOMPARE(search.search("Bonn", {}, false)->keys(), (QList<int> {0, 1, 2, 3}));
+
         // Without the base file nothing is open.
         ZRMapManager missingBase;
         missingBase.setBasis("404");
