@@ -267,12 +267,15 @@ BLEND_MEMBERS = [
 ]
 
 
+BLEND_TYPES = {"Landschaft": PHYSICAL, "Staaten": "Politik und Geschichte", "Gewässer": "Natur und Umwelt"}
+
+
 def blend_maps():
     maps = []
     for number, label, steps in BLEND_MEMBERS:
         m = dict(BLEND_COMMON)
         m.update({"id": "%s_030_01_%s" % (PRODUCT_ID, number), "title": "Mitteleuropa",
-                  "subtitle": label, "year": label, "types": ["Natur und Umwelt"],
+                  "subtitle": label, "year": label, "types": [BLEND_TYPES[label]],
                   "keywords": ["Mitteleuropa", label], "blend": (len(BLEND_MEMBERS), int(number)),
                   "variants": [{"name": "full", "steps": steps}]})
         maps.append(m)

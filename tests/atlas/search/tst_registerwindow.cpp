@@ -565,9 +565,9 @@ private slots:
         QCOMPARE(m->index(1, 1).data().toString(), name);
     }
 
-    // Each hit shows the colour square of its map's type, and a click on "Kartentyp" orders the
-    // hits of a group by map type: the second click puts "Natur und Umwelt" (the blend maps)
-    // before "Politik und Geschichte" (Europe) before the physical map of Germany.
+    // Each hit shows the colour square of its map's type. Equal names stand in the order of
+    // their maps' first types (physical, politics, ..., nature), then by map title; a second
+    // click on "Kartentyp" turns the types' order round.
     void mapTypeColumnShowsAndSortsTheTypes()
     {
         results->show();
@@ -575,30 +575,36 @@ private slots:
         results->search(QStringLiteral("Muenchen"));
         MultisortTableView *all = results->ui->tvAllMaps;
         const QAbstractItemModel *m = all->model();
-        const QHash<QString, int> colourOf {{Germany, 40}, {Europe, 20}};
+        const QString landscape = QStringLiteral("900100_030_01_01");
+        const QString states = QStringLiteral("900100_030_01_02");
+        const QString waters = QStringLiteral("900100_030_01_03");
+        // Skin colours of the maps' types: physical 40, politics 20, nature 10.
+        const QHash<QString, int> colourOf {
+            {Germany, 40}, {landscape, 40}, {Europe, 20}, {states, 20}, {waters, 10}};
         auto mapsInOrder = [&] {
             QStringList ids;
             for (int r = 1; r < m->rowCount() && !m->index(r, 1).data(MapIdRole).isNull(); ++r)
                 ids << m->index(r, 1).data(MapIdRole).toString();
             return ids;
         };
-        const QStringList before = mapsInOrder();
-        QVERIFY2(before.size() >= 5, qPrintable(before.join(' ')));
-        for (int r = 1; r <= before.size(); ++r) {
+        QCOMPARE(mapsInOrder(), (QStringList {Germany, landscape, Europe, states, waters}));
+        for (int r = 1; r <= 5; ++r) {
+            const QString map = m->index(r, 1).data(MapIdRole).toString();
             const QIcon icon = qvariant_cast<QIcon>(m->index(r, 2).data(CellIconRole));
-            QVERIFY2(!icon.isNull(), qPrintable(before.at(r - 1)));
+            QVERIFY2(!icon.isNull(), qPrintable(map));
             const QImage square = icon.pixmap(icon.availableSizes().value(0)).toImage();
-            const int colour = colourOf.value(before.at(r - 1), 10);
-            QCOMPARE(QColor(square.pixel(1, 1)), skinColor(colour));
+            QCOMPARE(QColor(square.pixel(1, 1)), skinColor(colourOf.value(map)));
         }
         QHeaderView *header = all->horizontalHeader();
         const QPoint typeSection(header->sectionViewportPosition(2) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
         const QStringList after = mapsInOrder();
-        QCOMPARE(after.size(), before.size());
-        QVERIFY2(after.indexOf(Europe) == after.size() - 2 && after.last() == Germany,
-            qPrintable(after.join(' ')));
+        QCOMPARE(after.size(), 5);
+        QCOMPARE(after.first(), waters);
+        QCOMPARE(QSet<QString>(after.begin() + 1, after.begin() + 3),
+            (QSet<QString> {Europe, states}));
+        QCOMPARE(QSet<QString>(after.begin() + 3, after.end()), (QSet<QString> {Germany, landscape}));
         // Back to the order the table was filled in for the tests that follow.
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
     }
