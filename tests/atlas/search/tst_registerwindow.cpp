@@ -134,7 +134,7 @@ private slots:
     // The signature legend holds the edition's "Items" symbols, two to a row.
     void signatureLegend()
     {
-        QCOMPARE(results->signatureCount, 3);
+        QCOMPARE(results->signatureCount, 5);
         QCOMPARE(results->signatureNames.value(1), QStringLiteral("Hauptstadt"));
         QCOMPARE(results->signatureNames.value(3), QStringLiteral("Stadt"));
         QCOMPARE(results->signatureOrder.value(0), 1);
@@ -145,8 +145,10 @@ private slots:
             auto *label = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr;
             return label ? label->text() : QString();
         };
+        // Filled down the first column, then the second.
         QCOMPARE(text(0, 1), QStringLiteral("Hauptstadt"));
-        QCOMPARE(text(0, 3), QStringLiteral("Stadt"));
+        QCOMPARE(text(2, 1), QStringLiteral("Stadt"));
+        QCOMPARE(text(0, 3), QStringLiteral("Karte"));
         for (ResultView2 *table : qAsConst(results->resultViews))
             QCOMPARE(table->signatureNames, &results->signatureNames);
     }
@@ -163,6 +165,10 @@ private slots:
                                       << "Koeln" << QString::fromUtf8("Köln") << "Stadt";
         QTest::newRow("town, English") << "en"
                                        << "Koeln" << QString::fromUtf8("Köln") << "Town";
+        // A map title's hit shows the symbol of the catalogue hits.
+        QTest::newRow("map title") << "de"
+                                   << "Mitteleuropa" << QString::fromUtf8("Mitteleuropa - Gewässer")
+                                   << "Stadt";
     }
 
     void categorySymbolOfEveryHit()
