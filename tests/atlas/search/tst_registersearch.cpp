@@ -103,8 +103,7 @@ private slots:
         files.setProduktId("900100");
         files.setMaterialPath(material);
         files.fillTable();
-        QVERIFY(writeRegister(
-            files.path(ProduktFileStructure::RegisterDatabase), places,
+        QVERIFY(writeRegister(files.path(ProduktFileStructure::RegisterDatabase), places,
             {{"MUENCHEN", "MÜNCHEN"}, {"st. ", "SANKT "}}));
     }
 
@@ -314,18 +313,19 @@ private slots:
         f3.setProduktId("3");
         f3.setMaterialPath(d.path());
         f3.fillTable();
-        QVERIFY(writeRegister(
-            f3.path(ProduktFileStructure::RegisterDatabase), {{"Kassel", "K", 2, "KASSEL", "4,4"}}));
+        QVERIFY(writeRegister(f3.path(ProduktFileStructure::RegisterDatabase),
+            {{"Kassel", "K", 2, "KASSEL", "4,4"}}));
         search.initialize(f3, &withBase);
-        QCOMPARE(QFileInfo(search.databaseList().value("part")).fileName(),
-            QStringLiteral("zr1_3.db"));
+        QCOMPARE(
+            QFileInfo(search.databaseList().value("part")).fileName(), QStringLiteral("zr1_3.db"));
         QCOMPARE(names(search.search("Kassel", {}, false), 0), QStringList {"Kassel"});
-        QVERIFY(writeRegister(d.path() + "/Ressourcen/zr1_4.db", {{"Bonn", "N", 2, "BONN", "5,5"}}));
+        QVERIFY(
+            writeRegister(d.path() + "/Ressourcen/zr1_4.db", {{"Bonn", "N", 2, "BONN", "5,5"}}));
         ZRMapManager otherBase;
         otherBase.setBasis("4");
         search.initialize(f, &otherBase);
-        QCOMPARE(QFileInfo(search.databaseList().value("main")).fileName(),
-            QStringLiteral("zr1_4.db"));
+        QCOMPARE(
+            QFileInfo(search.databaseList().value("main")).fileName(), QStringLiteral("zr1_4.db"));
         QCOMPARE(names(search.search("Bonn", {}, false), 0), QStringList {"Bonn"});
 
         // A search without the catalogue after one with it holds the register kinds only.

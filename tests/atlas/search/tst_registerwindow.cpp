@@ -166,9 +166,9 @@ private slots:
         QTest::newRow("town, English") << "en"
                                        << "Koeln" << QString::fromUtf8("Köln") << "Town";
         // A map title's hit shows the symbol of the catalogue hits.
-        QTest::newRow("map title") << "de"
-                                   << "Mitteleuropa" << QString::fromUtf8("Mitteleuropa - Gewässer")
-                                   << "Stadt";
+        QTest::newRow("map title")
+            << "de"
+            << "Mitteleuropa" << QString::fromUtf8("Mitteleuropa - Gewässer") << "Stadt";
     }
 
     void categorySymbolOfEveryHit()
@@ -555,9 +555,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         QTest::newRow("Łódź") << QString::fromUtf8("Łódź") << QString::fromUtf8("Łódź");
-        QTest::newRow("São Paulo") << QString::fromUtf8("São Paulo") << QString::fromUtf8("São Paulo");
+        QTest::newRow("São Paulo")
+            << QString::fromUtf8("São Paulo") << QString::fromUtf8("São Paulo");
         QTest::newRow("lower case") << QString::fromUtf8("łódź") << QString::fromUtf8("Łódź");
-        QTest::newRow("St. Gallen") << QStringLiteral("St. Gallen") << QStringLiteral("Sankt Gallen");
+        QTest::newRow("St. Gallen")
+            << QStringLiteral("St. Gallen") << QStringLiteral("Sankt Gallen");
     }
     void nameTypedAsWrittenIsExact()
     {
@@ -608,9 +610,10 @@ private slots:
         const QStringList after = mapsInOrder();
         QCOMPARE(after.size(), 5);
         QCOMPARE(after.first(), waters);
-        QCOMPARE(QSet<QString>(after.begin() + 1, after.begin() + 3),
-            (QSet<QString> {Europe, states}));
-        QCOMPARE(QSet<QString>(after.begin() + 3, after.end()), (QSet<QString> {Germany, landscape}));
+        QCOMPARE(
+            QSet<QString>(after.begin() + 1, after.begin() + 3), (QSet<QString> {Europe, states}));
+        QCOMPARE(
+            QSet<QString>(after.begin() + 3, after.end()), (QSet<QString> {Germany, landscape}));
         // Back to the order the table was filled in for the tests that follow.
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
     }
