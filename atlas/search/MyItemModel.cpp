@@ -35,6 +35,8 @@ QStandardItemModel *MyItemModel::groupModel(int group)
     view->setSourceModel(m);
     if (rankTable)
         view->setSortRanks(*rankTable);
+    // "Kartentyp" carries the map-type order itself; the legend's table knows signature codes.
+    view->sortModel()->setPlainRankColumns({2});
     groupViews.insert(group, view);
     return m;
 }

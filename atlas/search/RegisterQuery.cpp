@@ -280,14 +280,19 @@ QString RegisterQuery::typedUmlauts(const QString &q)
     return t == q ? QString() : t;
 }
 
-int RegisterQuery::rank(const QString &input, const QString &q, const QString &typed)
+int RegisterQuery::rank(
+    const QString &input, const QString &q, const QString &typed, const QString &folded)
 {
     const QString s = input.toUpper();
-    const int plain = rankOne(s, q);
-    if (plain == Exact || typed.isEmpty())
-        return plain;
+    int best = rankOne(s, q);
     // "Muenchen" is München typed without the umlaut, not merely a similar name.
-    return std::min(plain, rankOne(s, typed));
+    if (best != Exact && !typed.isEmpty())
+        best = std::min(best, rankOne(s, typed));
+    // "Łódź" typed as shown is the register's "LODZ", which keeps no accents; "St. Gallen" is
+    // its "SANKT GALLEN".
+    if (best != Exact && !folded.isEmpty() && folded != q)
+        best = std::min(best, rankOne(s, folded));
+    return best;
 }
 
 void RegisterQuery::execute(const QString &text, const QString &userText)
@@ -347,7 +352,8 @@ void RegisterQuery::execute(const QString &text, const QString &userText)
         hit.code = r.code;
         hit.name = r.name;
         hit.polygon = r.polygon;
-        kinds[rank(r.input, query, typed)] << hit;
+        // text is the form the register stores: search-folded, its own substitutions applied.
+        kinds[rank(r.input, query, typed, text)] << hit;
     }
     for (int k = Exact; k <= Similar; ++k)
         results->insert(k, kinds[k]);

@@ -75,7 +75,10 @@ public:
     static QList<RegisterRow> mergeRows(const QList<RegisterRow> &rows, const QString &text);
     // q: the typed text, typographically folded and upper-cased; typed: the same with "AE",
     // "OE" and "UE" read as the umlauts a German keyboard may lack (empty when there are none).
-    static int rank(const QString &input, const QString &q, const QString &typed = QString());
+    // folded: the search text in the form the register stores (search-folded, upper-cased,
+    // substituted).
+    static int rank(const QString &input, const QString &q, const QString &typed = QString(),
+        const QString &folded = QString());
     static QString typedUmlauts(const QString &q);
 };
 

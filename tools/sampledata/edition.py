@@ -133,10 +133,13 @@ LEGEND_BLEND = [
     (20, 4, "L", "01_K", "Staatsgrenze", ("line", (102, 102, 102))),
 ]
 
+# Map types as the catalogue names them; the result table knows these five and their colours.
+PHYSICAL = "Kartenerschließung und Topographie (physische Karte)"
+
 WORLD = {
     "id": PRODUCT_ID + "_004_01_01", "page": "4", "figure": "01",
     "title": "Die Erde", "subtitle": "Kontinente und Ozeane", "topic": "Die Erde",
-    "subtopic": "Kontinente", "types": ["Physische Karte"], "keywords": ["Erde", "Kontinent", "Ozean"],
+    "subtopic": "Kontinente", "types": [PHYSICAL, "Natur und Umwelt"], "keywords": ["Erde", "Kontinent", "Ozean"],
     "groups": [("1.0.0", "Natur und Umwelt"), ("3.0.0", "Kartenerschließung und Topographie")],
     "region": "-180/180/-90/90", "projection": "N0/{w}", "width": 4096, "dpi": 256,
     "scale_at": (0.0, 0.0), "scale_km": 2000, "tiles": ("jpeg", 24),
@@ -156,7 +159,7 @@ WORLD = {
 EUROPE = {
     "id": PRODUCT_ID + "_010_01_01", "page": "10", "figure": "01",
     "title": "Europa", "subtitle": "Staaten und Hauptstädte", "topic": "Europa",
-    "subtopic": "Staaten", "types": ["Politische Karte"], "keywords": ["Europa", "Hauptstadt"],
+    "subtopic": "Staaten", "types": ["Politik und Geschichte"], "keywords": ["Europa", "Hauptstadt"],
     "groups": [("2.0.0", "Politik und Geschichte")],
     "region": "-12/34/48/66+r", "projection": "L15/50/40/60/{w}", "width": 3072, "dpi": 256,
     "scale_at": (15.0, 50.0), "scale_km": 500, "tiles": ("tga32", 32),
@@ -210,7 +213,7 @@ GERMANY_LABELS = _cities(GERMAN_CITIES, "9p,Helvetica,black")
 GERMANY = {
     "id": PRODUCT_ID + "_020_01_01", "page": "20", "figure": "01",
     "title": "Deutschland", "subtitle": "Städte und Flüsse", "topic": "Deutschland",
-    "subtopic": "Übersicht", "types": ["Physische Karte"], "keywords": ["Deutschland", "Fluss", "Stadt"],
+    "subtopic": "Übersicht", "types": [PHYSICAL], "keywords": ["Deutschland", "Fluss", "Stadt"],
     "groups": [("3.0.0", "Kartenerschließung und Topographie")],
     "region": "5.5/15.5/47.1/55.2", "projection": "U32/{w}", "width": 2560, "dpi": 256,
     "scale_at": (10.5, 51.2), "scale_km": 100, "tiles": ("webp", 24),
@@ -264,12 +267,15 @@ BLEND_MEMBERS = [
 ]
 
 
+BLEND_TYPES = {"Landschaft": PHYSICAL, "Staaten": "Politik und Geschichte", "Gewässer": "Natur und Umwelt"}
+
+
 def blend_maps():
     maps = []
     for number, label, steps in BLEND_MEMBERS:
         m = dict(BLEND_COMMON)
         m.update({"id": "%s_030_01_%s" % (PRODUCT_ID, number), "title": "Mitteleuropa",
-                  "subtitle": label, "year": label, "types": ["Überblendkarte"],
+                  "subtitle": label, "year": label, "types": [BLEND_TYPES[label]],
                   "keywords": ["Mitteleuropa", label], "blend": (len(BLEND_MEMBERS), int(number)),
                   "variants": [{"name": "full", "steps": steps}]})
         maps.append(m)

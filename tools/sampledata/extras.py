@@ -28,11 +28,14 @@ SIGNATURE_GROUPS = [
         ("Kohle", "Coal", "square", (30, 30, 30), 301),
         ("Windkraft", "Wind power", "triangle", (60, 150, 200), 302),
     ]),
-    # One symbol per code of the sample register (register.py): capital, seat, town.
+    # One symbol per code of the sample register (register.py): capital, seat, town; then the
+    # codes the result table gives catalogue hits: 99 map and page titles, 15 topics and keywords.
     (("Items", "Items"), [
         ("Hauptstadt", "Capital", "disc", (200, 0, 0), 1),
         ("Verwaltungssitz", "Seat of government", "square", (0, 0, 0), 2),
         ("Stadt", "Town", "disc", (0, 0, 0), 3),
+        ("Karte", "Map", "square", (40, 110, 60), 99),
+        ("Thema", "Topic", "triangle", (40, 110, 60), 15),
     ]),
 ]
 

@@ -66,8 +66,11 @@ bool AlphanumSortProxyModel::lessThan(const QModelIndex &left, const QModelIndex
     const QVariant l = sourceModel()->data(left, RankRole);
     if (!l.isNull()) {
         const QVariant r = sourceModel()->data(right, RankRole);
-        const int nL = orderNumber(l.toInt());
-        const int nR = orderNumber(r.isNull() ? 0 : r.toInt());
+        const int vL = l.toInt();
+        const int vR = r.isNull() ? 0 : r.toInt();
+        const bool plain = plainRankColumns.contains(left.column());
+        const int nL = plain ? vL : orderNumber(vL);
+        const int nR = plain ? vR : orderNumber(vR);
         // Numbers, not their texts: order number 100 comes after 99.
         return nL < nR;
     }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSortFilterProxyModel>
 
 // Proxy that sorts by several columns and shows the sort state in the header.
@@ -18,6 +19,8 @@ public:
 
     void setSortIcons(const QIcon &ascending, const QIcon &descending);
     void setSortRanks(const QMap<int, int> &ranks);
+    // Columns whose RankRole value is already the order to sort by, not a key of the map.
+    void setPlainRankColumns(const QSet<int> &columns) { plainRankColumns = columns; }
     void setApplySorting(bool apply);
     void sortByColumn(int column, bool add);
     // Forgets every sort column and order; the header shows no indicators.
@@ -40,5 +43,6 @@ private:
     QIcon ascendingIcon;
     QIcon descendingIcon;
     QMap<int, int> sortRanks;
+    QSet<int> plainRankColumns;
     bool applySorting = true;
 };

@@ -31,7 +31,8 @@ private slots:
             "schooner", "Schenker", "schmidt", "Schneider", "Xavier", "Breaux", "Zhao", "Zola",
             "Arnoff", "Filipowicz", "Wasserman", "Womo", "Tichner", "nation", "Hochmeier",
             "Tagliaferro", "Abernathy", "lloyd", "Tchaikovsky", "Jaeger", "Heinrich", "Uomo",
-            "smith", "XAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXA"};
+            "smith", "XAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXAXA", "Knoblauch", "Gnome", "Pneumatik",
+            "Wright", "Psalm"};
         const QString registerFile
             = testtools::buildPath("sampledata/Material/Ressourcen/zr1_900100.db");
         int sampleNames = 0;

@@ -124,6 +124,26 @@ private slots:
 
     // The table keeps the published rules' layout: one group per first character, and the
     // first and last rules in place.
+    // Spellings that sound alike share one key; "äu" is rewritten to "eu" and read again.
+    void soundAlikesShareAKey_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("Häuser") << QString::fromUtf8("Häuser") << "Heuser";
+        QTest::newRow("Säule") << QString::fromUtf8("Säule") << "Seule";
+        QTest::newRow("Äußerung") << QString::fromUtf8("Äußerung") << "Euserung";
+        QTest::newRow("Chemnitz") << "Chemnitz"
+                                  << "Kemnitz";
+        QTest::newRow("Philipp") << "Philipp"
+                                 << "Filip";
+    }
+    void soundAlikesShareAKey()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QCOMPARE(key(a, PhonetGerman), key(b, PhonetGerman));
+    }
+
     void ruleTableShape() { QVERIFY(phonetGermanRuleCount() > 900); }
 };
 

@@ -90,6 +90,7 @@ private:
         {"100% Stadt", "M2", 3, "100% STADT", "7,7 8,8"},
         {"O'Brien", "M2", 3, "O'BRIEN", "9,9 9,10"},
         {"Wusterhausen", "M2", 3, "WUSTERHAUSEN", "1,2 3,4"},
+        {"Sankt Gallen", "M2", 3, "SANKT GALLEN", "2,2 3,3"},
     };
 
 private slots:
@@ -102,8 +103,8 @@ private slots:
         files.setProduktId("900100");
         files.setMaterialPath(material);
         files.fillTable();
-        QVERIFY(writeRegister(
-            files.path(ProduktFileStructure::RegisterDatabase), places, {{"MUENCHEN", "MÜNCHEN"}}));
+        QVERIFY(writeRegister(files.path(ProduktFileStructure::RegisterDatabase), places,
+            {{"MUENCHEN", "MÜNCHEN"}, {"st. ", "SANKT "}}));
     }
 
     // No file: nothing is created, every search returns null.
@@ -188,6 +189,10 @@ private slots:
         // A real "ue" stays as typed.
         QTest::newRow("Wusterhausen") << "Wusterhausen" << QStringList {"Wusterhausen"}
                                       << QStringList {} << QStringList {} << QStringList {};
+        // The register's own substitution, whatever its letter case, makes the abbreviation the
+        // name it stands for.
+        QTest::newRow("St. Gallen") << "St. Gallen" << QStringList {"Sankt Gallen"}
+                                    << QStringList {} << QStringList {} << QStringList {};
         QTest::newRow("Munchen") << "Munchen" << QStringList {} << QStringList {} << QStringList {}
                                  << QStringList {QString::fromUtf8("München")};
         QTest::newRow("Mün") << QString::fromUtf8("Mün") << QStringList {}
@@ -301,6 +306,31 @@ private slots:
         search.initialize(f, &withBase);
         QVERIFY(search.isOpen());
         QCOMPARE(search.databaseList().size(), 2);
+
+        // A second edition on the same base, then the first edition on another base: the
+        // registers of the edition now running answer, not those opened before.
+        ProduktFileStructure f3;
+        f3.setProduktId("3");
+        f3.setMaterialPath(d.path());
+        f3.fillTable();
+        QVERIFY(writeRegister(f3.path(ProduktFileStructure::RegisterDatabase),
+            {{"Kassel", "K", 2, "KASSEL", "4,4"}}));
+        search.initialize(f3, &withBase);
+        QCOMPARE(
+            QFileInfo(search.databaseList().value("part")).fileName(), QStringLiteral("zr1_3.db"));
+        QCOMPARE(names(search.search("Kassel", {}, false), 0), QStringList {"Kassel"});
+        QVERIFY(
+            writeRegister(d.path() + "/Ressourcen/zr1_4.db", {{"Bonn", "N", 2, "BONN", "5,5"}}));
+        ZRMapManager otherBase;
+        otherBase.setBasis("4");
+        search.initialize(f, &otherBase);
+        QCOMPARE(
+            QFileInfo(search.databaseList().value("main")).fileName(), QStringLiteral("zr1_4.db"));
+        QCOMPARE(names(search.search("Bonn", {}, false), 0), QStringList {"Bonn"});
+
+        // A search without the catalogue after one with it holds the register kinds only.
+        search.search("Bonn", {}, true);
+        QCOMPARE(search.search("Bonn", {}, false)->keys(), (QList<int> {0, 1, 2, 3}));
 
         // Without the base file nothing is open.
         ZRMapManager missingBase;

@@ -36,6 +36,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -133,7 +134,7 @@ private slots:
     // The signature legend holds the edition's "Items" symbols, two to a row.
     void signatureLegend()
     {
-        QCOMPARE(results->signatureCount, 3);
+        QCOMPARE(results->signatureCount, 5);
         QCOMPARE(results->signatureNames.value(1), QStringLiteral("Hauptstadt"));
         QCOMPARE(results->signatureNames.value(3), QStringLiteral("Stadt"));
         QCOMPARE(results->signatureOrder.value(0), 1);
@@ -144,8 +145,10 @@ private slots:
             auto *label = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr;
             return label ? label->text() : QString();
         };
+        // Filled down the first column, then the second.
         QCOMPARE(text(0, 1), QStringLiteral("Hauptstadt"));
-        QCOMPARE(text(0, 3), QStringLiteral("Stadt"));
+        QCOMPARE(text(2, 1), QStringLiteral("Stadt"));
+        QCOMPARE(text(0, 3), QStringLiteral("Karte"));
         for (ResultView2 *table : qAsConst(results->resultViews))
             QCOMPARE(table->signatureNames, &results->signatureNames);
     }
@@ -162,6 +165,10 @@ private slots:
                                       << "Koeln" << QString::fromUtf8("Köln") << "Stadt";
         QTest::newRow("town, English") << "en"
                                        << "Koeln" << QString::fromUtf8("Köln") << "Town";
+        // A map title's hit shows the symbol of the catalogue hits.
+        QTest::newRow("map title")
+            << "de"
+            << "Mitteleuropa" << QString::fromUtf8("Mitteleuropa - Gewässer") << "Stadt";
     }
 
     void categorySymbolOfEveryHit()
@@ -538,6 +545,77 @@ private slots:
         window()->homeWidget()->slotClose();
         QTRY_VERIFY(!window()->homeWidget()->isVisible());
         field->clear();
+    }
+
+    // A name typed with its own letters, as the table shows it, is an exact hit: the register
+    // stores its search form without accents, and its own substitutions ("ST. " for "SANKT ")
+    // make an abbreviation the same name.
+    void nameTypedAsWrittenIsExact_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Łódź") << QString::fromUtf8("Łódź") << QString::fromUtf8("Łódź");
+        QTest::newRow("São Paulo")
+            << QString::fromUtf8("São Paulo") << QString::fromUtf8("São Paulo");
+        QTest::newRow("lower case") << QString::fromUtf8("łódź") << QString::fromUtf8("Łódź");
+        QTest::newRow("St. Gallen")
+            << QStringLiteral("St. Gallen") << QStringLiteral("Sankt Gallen");
+    }
+    void nameTypedAsWrittenIsExact()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->search(text);
+        const QAbstractItemModel *m = results->ui->tvAllMaps->model();
+        QVERIFY2(m->index(0, 0).data().toString().startsWith(QStringLiteral("Volltreffer (")),
+            qPrintable(m->index(0, 0).data().toString()));
+        QCOMPARE(m->index(1, 1).data().toString(), name);
+    }
+
+    // Each hit shows the colour square of its map's type. Equal names stand in the order of
+    // their maps' first types (physical, politics, ..., nature), then by map title; a second
+    // click on "Kartentyp" turns the types' order round.
+    void mapTypeColumnShowsAndSortsTheTypes()
+    {
+        results->show();
+        results->scopeButtonGroup()->button(ResultWidget5::AllMaps)->click();
+        results->search(QStringLiteral("Muenchen"));
+        MultisortTableView *all = results->ui->tvAllMaps;
+        const QAbstractItemModel *m = all->model();
+        const QString landscape = QStringLiteral("900100_030_01_01");
+        const QString states = QStringLiteral("900100_030_01_02");
+        const QString waters = QStringLiteral("900100_030_01_03");
+        // Skin colours of the maps' types: physical 40, politics 20, nature 10.
+        const QHash<QString, int> colourOf {
+            {Germany, 40}, {landscape, 40}, {Europe, 20}, {states, 20}, {waters, 10}};
+        auto mapsInOrder = [&] {
+            QStringList ids;
+            for (int r = 1; r < m->rowCount() && !m->index(r, 1).data(MapIdRole).isNull(); ++r)
+                ids << m->index(r, 1).data(MapIdRole).toString();
+            return ids;
+        };
+        QCOMPARE(mapsInOrder(), (QStringList {Germany, landscape, Europe, states, waters}));
+        for (int r = 1; r <= 5; ++r) {
+            const QString map = m->index(r, 1).data(MapIdRole).toString();
+            const QIcon icon = qvariant_cast<QIcon>(m->index(r, 2).data(CellIconRole));
+            QVERIFY2(!icon.isNull(), qPrintable(map));
+            const QImage square = icon.pixmap(icon.availableSizes().value(0)).toImage();
+            QCOMPARE(QColor(square.pixel(1, 1)), skinColor(colourOf.value(map)));
+        }
+        QHeaderView *header = all->horizontalHeader();
+        const QPoint typeSection(header->sectionViewportPosition(2) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+        const QStringList after = mapsInOrder();
+        QCOMPARE(after.size(), 5);
+        QCOMPARE(after.first(), waters);
+        QCOMPARE(
+            QSet<QString>(after.begin() + 1, after.begin() + 3), (QSet<QString> {Europe, states}));
+        QCOMPARE(
+            QSet<QString>(after.begin() + 3, after.end()), (QSet<QString> {Germany, landscape}));
+        // Back to the order the table was filled in for the tests that follow.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
     }
 
     void screenshot()
