@@ -118,6 +118,7 @@ private slots:
     void toolModeReachesTheDrawingToolAtOnce_data();
     void toolModeReachesTheDrawingToolAtOnce();
     void eraserKeyDropsTheSelectedLine();
+    void polylineGoesOnAfterASceneWithDrawings();
     void deleteKeysTakeOneTextOrTheSelectedLine();
     void reliefKeysReachTheTiles();
     void cornerShowsTheProgramVersion();
@@ -466,6 +467,40 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
     QTest::keyClick(mZedore, Qt::Key_E);
     QCOMPARE(mZedore->Interface()->GetToolMode(), int(ETOOL_HAND));
     engine->ToolDelete(ETOOLDELETE_LINES, 0);
+}
+
+// A scene with drawings opened while a polyline is being drawn: the next clicks on the globe
+// draw again (a new line), rather than going to a line the scene has ended.
+void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
+{
+    CG3D_Engine *engine = mZedore->Engine();
+    engine->SelectToolDraw(0);
+    CGL_ToolDraw *tool = engine->GetToolDraw();
+    mZedore->Interface()->SetToolMode(ETOOL_POLYLINE);
+    const QPoint centre(mZedore->width() / 2, mZedore->height() / 2);
+    auto points = [tool] {
+        size_t n = 0;
+        for (const auto &p : tool->mPolygonList)
+            if (!p->Has(EPOLY_FLAG_SCENE))
+                n += p->mVertices.size();
+        return n;
+    };
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY_WITH_TIMEOUT(points() >= 1, 10000);
+    const QByteArray scene = "<tpx-szene><document><name>Linie</name><latitude>"
+        + QByteArray::number(engine->mFrontLati) + "</latitude><longitude>"
+        + QByteArray::number(engine->mFrontLong) + "</longitude><altitude>"
+        + QByteArray::number(engine->mHeightKm) + "</altitude><rotation>0</rotation><tilt>0</tilt>"
+        + "<texture>phy</texture><drawline2><color>1 0 0 1</color><width>2</width>"
+          "<flags>0</flags><vert>10 50 0</vert><vert>11 51 0</vert></drawline2>"
+          "</document></tpx-szene>";
+    mZedore->ActivateSzeneData(scene);
+    const size_t before = points();
+    QTest::mouseClick(mZedore, Qt::LeftButton, Qt::NoModifier, centre + QPoint(40, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(points() > before, 10000);
+    mZedore->SlotSzeneAus();
+    engine->ToolDelete(ETOOLDELETE_LINES, 0);
+    mZedore->Interface()->SetToolMode(ETOOL_HAND);
 }
 
 // In the text tool Backspace takes back the last text only; in the other tools Delete takes
