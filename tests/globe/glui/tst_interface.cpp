@@ -290,6 +290,12 @@ void TestInterface::positionReadouts_data()
                                              << QByteArray("52\xb0"
                                                            "31'12\" S")
                                              << QByteArray("5km");
+    QTest::newRow("nine minutes") << 10.15 << 48.1625 << 100.4
+                                  << QByteArray("10\xb0"
+                                                "09'00\" O")
+                                  << QByteArray("48\xb0"
+                                                "09'45\" N")
+                                  << QByteArray("100km");
     QTest::newRow("high") << 179.99 << 89.9 << 12799.6
                           << QByteArray("179\xb0"
                                         "59'24\" O")
