@@ -370,6 +370,26 @@ void TestInterface::zoomSlider()
     QVERIFY(std::fabs(mEngine->mHeightKm - (low + std::pow(0.5, 1.5) * (12800 - low))) < 300);
     mUi->LeftMouseButtonUp(0, 0);
     QCOMPARE(QString::fromStdString(gLastButton), QStringLiteral("-"));
+
+    // The satellite globe outside its detail regions: the knob stands where the camera is, so
+    // a press on it without a move leaves the camera there.
+    mEngine->mLandscape = ELANDSCAPE_SATELLITE;
+    mEngine->mFrontLong = mEngine->mFrontLati = -170;
+    QCOMPARE(mEngine->GetMinHeight(), 0.5);
+    QVERIFY(!mEngine->mInDetailRegion);
+    draw(); // takes the knob position of the drag above
+    mEngine->mHeightKm = 3200;
+    mUi->UpdateZoomSlider();
+    draw();
+    const QPoint still = centreOf("ZoomSlider");
+    QVERIFY(mUi->LeftMouseButtonDown(still.x(), still.y(), &context));
+    QVERIFY(mUi->MouseMove(mEngine.get(), still.x(), still.y(), &context));
+    draw();
+    QVERIFY(mUi->MouseMove(mEngine.get(), still.x(), still.y(), &context));
+    QVERIFY2(std::fabs(mEngine->mHeightKm - 3200) < 200,
+        qPrintable(QString::number(mEngine->mHeightKm)));
+    mUi->LeftMouseButtonUp(0, 0);
+    mEngine->mLandscape = ELANDSCAPE_PHYSICAL;
 }
 
 void TestInterface::tiltSlider()
