@@ -659,6 +659,11 @@ void TestInterface::whiteboardButtonsAndFade()
     QCOMPARE(mUi->GetDragMode(), int(EDRAG_DRAW));
     press("SbStiftBt");
     QCOMPARE(mUi->GetToolMode(), int(ETOOL_HAND));
+    // The text tool draws nothing either: the pen button brings the pen back.
+    mUi->SetToolMode(ETOOL_NODRAW);
+    press("SbStiftBt");
+    QCOMPARE(mUi->GetToolMode(), int(ETOOL_LINE));
+    mUi->SetToolMode(ETOOL_HAND);
 
     // Zoom knot: drag mode 4 while pressed, the saved mode after the release.
     const QPoint zoom = centreOf("SbZoomBt");
