@@ -479,7 +479,7 @@ void CQGL_TPX_Interface::UpdateZoomSlider()
     const double base = satellite ? 0.5 : 5.0;
     // The inverse of the drag's curve: with another exponent a press on the knob would move
     // the camera.
-    const double exponent = satellite ? (engine->mInDetailRegion ? 5.0 : 2.0) : 1.5;
+    const double exponent = satellite ? (engine->SatelliteDetailHere() ? 5.0 : 2.0) : 1.5;
     double v = 0;
     if (h >= base) {
         const CPowerCurve curve {int(base), int(kMaxHeightKm), 0.0, 1.0, 1.0 / exponent};

@@ -400,6 +400,8 @@ void TestGlobeScenes::savingAgainUnderAnUmlautNameAsks()
     QTemporaryDir home;
     GlobeServerProcess server;
     CQGL_VeltmarZedore *started = nullptr;
+    // The globe before this one in the process left its start stage behind.
+    GlobalSetInitStage(0);
     const QString error = globerun::startInProcess(server, home.path(), kProgramDir, &started);
     const std::unique_ptr<CQGL_VeltmarZedore> zedore(started);
     QVERIFY2(error.isEmpty(), qPrintable(error));
