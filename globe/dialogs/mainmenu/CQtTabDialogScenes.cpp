@@ -163,10 +163,13 @@ void CQtTabDialog::SlotVeltmarSzenenButton(bool checked)
 void CQtTabDialog::SlotSzeneSpeichernButton(bool)
 {
     const QString name = mUi->sceneNameEdit->text();
-    const std::string utf8 = name.toUtf8().toStdString();
-    if (mEngine && LocalSceneMode())
+    // The name as the own list holds it: the local store keeps UTF-8, the server the Latin-1
+    // name the upload names.
+    const bool local = LocalSceneMode();
+    const std::string listed = (local ? name.toUtf8() : name.toLatin1()).toStdString();
+    if (mEngine && local)
         mEngine->FillUserSzeneListLokal();
-    if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(utf8)) {
+    if (mEngine && !name.isEmpty() && mEngine->UserSceneHasName(listed)) {
         const QByteArray question = QString::fromUtf8(GetText(kOverwriteQuestion)).toLatin1();
         if (!ShowQuestionBox(question.constData()))
             return;
