@@ -474,6 +474,9 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
 void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
 {
     CG3D_Engine *engine = mZedore->Engine();
+    // Europe below the window's centre, whatever the tests before left.
+    engine->GotoView(10, 50, 5000, 0, 0);
+    engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     engine->SelectToolDraw(0);
     CGL_ToolDraw *tool = engine->GetToolDraw();
     mZedore->Interface()->SetToolMode(ETOOL_POLYLINE);
