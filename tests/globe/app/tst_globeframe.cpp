@@ -474,7 +474,12 @@ void TestGlobeFrame::eraserKeyDropsTheSelectedLine()
 void TestGlobeFrame::polylineGoesOnAfterASceneWithDrawings()
 {
     CG3D_Engine *engine = mZedore->Engine();
-    // Europe below the window's centre, whatever the tests before left.
+    // Europe below the window's centre, whatever the tests before left; their view comes back.
+    engine->CalcCenterPosition(nullptr);
+    const double view[5] = {
+        engine->mFrontLong, engine->mFrontLati, engine->mHeightKm, engine->mHeading, engine->mTilt};
+    const auto back = qScopeGuard(
+        [engine, view] { engine->GotoView(view[0], view[1], view[2], view[3], view[4]); });
     engine->GotoView(10, 50, 5000, 0, 0);
     engine->SetEngineFlag(EG3D_FLAG_REDRAW, true);
     engine->SelectToolDraw(0);
